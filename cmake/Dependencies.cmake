@@ -1,0 +1,16 @@
+# The outside libraries. `./dev setup` installs them.
+
+find_package(PkgConfig REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Svg Network Test)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+
+set(QUILLET_QT Qt6::Widgets Qt6::PrintSupport Qt6::Svg Qt6::Network)
+set(QUILLET_CODECS ZLIB::ZLIB PNG::PNG JPEG::JPEG PkgConfig::MINIZIP PkgConfig::TINYXML2)
+
+set(QUILLET_STANDARD_HEADERS
+    <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <functional> <limits> <map> <memory> <numeric> <optional>
+    <set> <span> <stdexcept> <string> <string_view> <unordered_map> <utility> <variant> <vector>)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/os/Folders.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet::test {
+
+/// An empty folder that goes, with all it holds, at the end of the scope.
+class TempFolder {
+public:
+    TempFolder() : path_(os::createPrivateFolder(os::sharedTemporaryFolder(), "quillet-test-")) {}
+    ~TempFolder() { os::removeTree(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(std::string_view name) const { return os::joinPath(path_, name); }
+
+    /// The names of what it holds, sorted.
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        for (const os::FolderEntry& entry : os::listFolder(path_)) result.push_back(entry.name);
+        return result;
+    }
+
+private:
+    std::string path_;
+};
+
+} // namespace quillet::test
