@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/gfx/PageSetup.h"
+#include "platform/gfx/Port.h"
+
+#include <memory>
+#include <string>
+
+namespace quillet::gfx {
+
+/// One document on its way to a printer or a PDF file. Text stays text, with its fonts embedded.
+///
+/// A job that is destroyed before `finish` is cancelled: nothing is printed and no file is touched.
+class PrintJob {
+public:
+    /// Throws `Failure` when the destination cannot be opened.
+    PrintJob(const PageSetup& setup, const PrintSettings& settings, const std::string& title);
+    ~PrintJob();
+
+    /// Starts the next page and answers its port, in a fresh state, with (0, 0) at the corner of the sheet. It is the
+    /// same port for every page and lives as long as the job.
+    Port& beginPage();
+
+    /// Hands the pages to the printer, or replaces the file. Throws `Failure` when that fails.
+    void finish();
+
+private:
+    class Pages;
+    std::unique_ptr<Pages> pages_;
+};
+
+} // namespace quillet::gfx
