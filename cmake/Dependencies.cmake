@@ -8,6 +8,9 @@ find_package(JPEG REQUIRED)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 
+# Qt Test would put the checkout's path into every compile command, which defeats the compiler cache.
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+
 set(QUILLET_QT Qt6::Widgets Qt6::PrintSupport Qt6::Svg Qt6::Network)
 set(QUILLET_CODECS ZLIB::ZLIB PNG::PNG JPEG::JPEG PkgConfig::MINIZIP PkgConfig::TINYXML2)
 
