@@ -1,0 +1,25 @@
+#pragma once
+
+#include "richtext/subdoc/Subref.h"
+
+/// A sub-document's box is measured from its own lines; the enclosing line makes room for it; then its lines are moved
+/// to where that line put the anchor.
+namespace quillet {
+
+/// Works out the box and the baseline of the entered sub-document, whose blocks have just been laid out.
+void rtMeasureSubref(RtDocument& doc);
+
+/// Measures a block of the current text like `rtMeasureBlock`; in a grid, all cells of a column then have one width.
+[[nodiscard]] RtMeasure rtLayoutGridLine(RtDocument& doc, RtTextBlock& block);
+
+/// Moves the sub-documents of a laid-out block of the current text, at every depth, to their anchors. Doing it again
+/// changes nothing.
+void rtPlaceBlockSubrefs(RtDocument& doc, RtTextBlock& block);
+
+/// The line piece of the anchor of the block's sub-document `index`.
+[[nodiscard]] const RtLineRecord& rtGetSubrefLinePiece(const RtTextBlock& block, std::int32_t index);
+
+/// The sub-document of the current text whose box, less its insets, holds a point relative to the drawing origin.
+[[nodiscard]] RtSubref* rtFindSubrefAtPoint(RtDocument& doc, RtPoint point);
+
+} // namespace quillet

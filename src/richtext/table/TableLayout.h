@@ -1,0 +1,34 @@
+#pragma once
+
+#include "richtext/document/Types.h"
+
+#include <span>
+
+/// A row is laid out cell by cell: each cell's text is broken into lines inside its column, and every cell starts
+/// again at the top of the row. The block layout brackets the lines of a row with these calls.
+namespace quillet {
+
+struct RtLayoutState;
+struct RtLineRecord;
+
+enum class RtTableStep : std::int8_t {
+    StartRow, ///< `available` is the row's rectangle between its indents
+    NextLine, ///< a line of the row has been accepted and another follows
+    EndRow,   ///< the row's last line has been accepted: `available` then starts below the row
+};
+
+/// Sets `available`, `cellWord` and the cell's values in `state` for the next line.
+void rtLayoutTableCell(RtDocument& doc, RtTableStep step, RtLayoutState& state);
+
+/// Marks the line just built with its cell's edges and makes room for their borders. After the last cell of a row it
+/// also aligns the cells that share a baseline and applies the least row height.
+void rtFinishTableRowLine(RtDocument& doc, RtLayoutState& state);
+
+struct RtPieceUnion {
+    RtRect rect{};
+    std::int32_t count = 0;
+};
+/// The pieces from the first up to the end of its paragraph, and what they cover.
+[[nodiscard]] RtPieceUnion rtUnionParagraphPieces(std::span<const RtLineRecord> pieces);
+
+} // namespace quillet
