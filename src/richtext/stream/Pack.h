@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/os/Bytes.h"
+#include "richtext/document/Memory.h"
+
+#include <cstdint>
+#include <optional>
+
+#include <string_view>
+
+/// Packed data, the payload of the stream's records: a sequence of numbers and data items (docs/text-stream.md).
+namespace quillet {
+
+/// The code byte that opens an item. A short and a long differ in nothing else: both carry 32 bits.
+enum class RtPackCode : std::uint8_t { Data = 0, Short = 1, Long = 2, End = 3 };
+
+/// Builds the payload of one record.
+class RtPacker {
+public:
+    void number(RtPackCode code, std::int32_t value);
+    void data(ByteSpan bytes);
+    /// A data item of the byte-order mark and the units. An empty text is no item at all.
+    void text(std::u16string_view units);
+
+    /// The payload, closed by the end code; empty when nothing was packed.
+    [[nodiscard]] RtBytes finish() &&;
+
+private:
+    void flushRepeats();
+
+    RtBytes bytes_;
+    std::int32_t lastValue_ = 0;
+    std::uint8_t repeatCode_ = 0;
+    std::uint8_t repeats_ = 0;
+};
+
+/// Reads the payload of one record, which must outlive it. Asking for an item that is not next consumes nothing and
+/// gives zero or no bytes: that is how a record written by an older version reads.
+class RtUnpacker {
+public:
+    /// Throws the not-a-stream failure when a data item is longer than the payload.
+    explicit RtUnpacker(ByteSpan payload);
+
+    [[nodiscard]] std::int32_t number();
+    [[nodiscard]] ByteSpan data();
+
+    /// `count`, if the rest of the payload can hold that many entries of at least `itemsEach` items (the last entry
+    /// may be cut short); throws the not-a-stream failure if not. Call it before allocating by a stored count.
+    [[nodiscard]] std::int32_t checkedCount(std::int32_t count, std::int32_t itemsEach) const;
+
+    [[nodiscard]] bool atEnd() const { return itemsLeft_ == 0; }
+
+    /// What is left, counting 2 for a short, 4 for a long and its length for a data item.
+    [[nodiscard]] std::int64_t unpackedSizeLeft() const { return sizeLeft_; }
+
+    /// From here on, numbers read as zero once `size` has been consumed.
+    void limitTo(std::int64_t size) { limit_ = sizeLeft_ - size; }
+
+private:
+    struct Item {
+        RtPackCode code = RtPackCode::End;
+        std::int32_t value = 0;
+        std::int32_t times = 1;
+        ByteSpan bytes{};
+    };
+
+    static Item parse(ByteSpan& rest, std::int32_t lastValue);
+    void consume();
+
+    ByteSpan rest_;
+    Item next_;
+    std::int32_t lastValue_ = 0;
+    std::int64_t itemsLeft_ = 0;
+    std::int64_t sizeLeft_ = 0;
+    std::optional<std::int64_t> limit_;
+};
+
+/// The value of an upper-case hexadecimal digit.
+[[nodiscard]] std::optional<std::uint32_t> rtHexDigitValue(std::uint8_t digit);
+
+/// Appends `value` in upper-case hexadecimal, padded with zeros to at least `width` digits.
+void rtAppendHex(RtBytes& bytes, std::uint32_t value, int width);
+
+/// Throws the failure that says that the data is not a native stream.
+[[noreturn]] void rtFailNotAStream();
+
+} // namespace quillet
