@@ -116,8 +116,8 @@ struct RtDocument : RtTextState, RtCounted {
     std::int32_t lastBlockBottom = 0;
     std::int32_t widestLine = 0;
     std::int32_t pageCount = 0;
-    /// Where the layout must start a new area; -1 for nowhere.
-    RtOffset forcedBreak = -1;
+    /// While the keep-together rules lay a block out again: the paragraphs that must start a new area.
+    RtArray<RtOffset> forcedBreaks;
     /// How far the text reaches beyond its pages.
     std::int32_t overflow = 0;
     /// Tabs count from the page area's left edge when this is -1, else from this far inside the line's area.

@@ -52,9 +52,12 @@ inline constexpr std::uint16_t PositionInvalid = 0x0002; ///< A block before it 
 inline constexpr std::uint16_t LaidOut = 0x0004;
 inline constexpr std::uint16_t Merge = 0x0010; ///< The next normalization joins it to the next block.
 inline constexpr std::uint16_t Hidden = 0x0020;
-inline constexpr std::uint16_t NoLines = 0x0080;     ///< Stored without line records.
-inline constexpr std::uint16_t BelowPage = 0x0100;   ///< Has only the placeholder line.
-inline constexpr std::uint16_t BoundsStale = 0x0800; ///< The text direction changed.
+inline constexpr std::uint16_t NoLines = 0x0080;         ///< Stored without line records.
+inline constexpr std::uint16_t BelowPage = 0x0100;       ///< Has only the placeholder line.
+inline constexpr std::uint16_t BoundsStale = 0x0800;     ///< The text direction changed.
+inline constexpr std::uint16_t EndsInParagraph = 0x0400; ///< The next block carries its last line on.
+inline constexpr std::uint16_t HoldsTable = 0x1000;      ///< Its lines are rebuilt rather than moved.
+inline constexpr std::uint16_t CutByExclusions = 0x2000;
 inline constexpr std::uint16_t NeedsLayout = 0x4000;
 
 /// The flags of a new or rebuilt block.
