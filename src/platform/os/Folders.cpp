@@ -144,6 +144,10 @@ bool removeTree(const std::string& path) noexcept {
     return !error;
 }
 
+bool setPermissions(const std::string& path, std::uint32_t bits) {
+    return ::chmod(path.c_str(), bits & 0777) == 0;
+}
+
 std::string createPrivateFolder(const std::string& parent, std::string_view prefix) {
     std::string path = joinPath(parent, prefix) + "XXXXXX";
     if (!::mkdtemp(path.data())) failFromErrno(parent);

@@ -44,6 +44,8 @@ std::vector<FolderEntry> listFolder(const std::string& path);
 void createFolders(const std::string& path);
 /// Removes a file, or a folder with all it holds; links are not followed. Answers whether it is gone.
 bool removeTree(const std::string& path) noexcept;
+/// Sets the nine permission bits; answers whether it could.
+bool setPermissions(const std::string& path, std::uint32_t bits);
 /// A new, empty folder in `parent` that only the user can enter. Throws `Failure`.
 std::string createPrivateFolder(const std::string& parent, std::string_view prefix);
 

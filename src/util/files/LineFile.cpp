@@ -1,0 +1,187 @@
+#include "util/files/LineFile.h"
+
+#include "platform/os/Failure.h"
+#include "util/Errors.h"
+#include "util/Paths.h"
+#include "util/files/AppFolders.h"
+#include "util/files/FileSink.h"
+#include "util/files/TextSource.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+constexpr int kLinesKeptInMemory = 1000;
+constexpr std::size_t kPieceSize = 16384;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+LineSpillFactory spillFactory;
+
+bool closesTag(const MString& line) {
+    return line.startsWith("</");
+}
+
+bool opensTag(const MString& line) {
+    return line.startsWith("<") && !line.startsWith("<?") && !line.startsWith("<!") && !line.contains("</") &&
+           !line.contains("/>");
+}
+
+} // namespace
+
+MString lineEndingText(LineEnding ending) {
+    switch (ending) {
+    case LineEnding::Cr: return u"\r";
+    case LineEnding::CrLf: return u"\r\n";
+    case LineEnding::Lf: return u"\n";
+    case LineEnding::None: break;
+    }
+    return {};
+}
+
+void setLineSpillFactory(LineSpillFactory factory) {
+    spillFactory = std::move(factory);
+}
+
+LineFile::LineFile(MString path, LineEnding ending, Indent indent)
+    : path_(std::move(path)), ending_(ending), indent_(indent) {}
+
+LineFile::LineFile(FileSink& sink, MString path) : sink_(&sink), path_(std::move(path)) {}
+
+LineFile::~LineFile() {
+    if (path_.isEmpty() || !unsaved_) return;
+    const bool refusedAsDuplicate = sink_ && sink_->hasName(path_);
+    if (!refusedAsDuplicate && !save()) report_error_alert("%s\nThe file could not be saved.", path_);
+}
+
+void LineFile::setPath(MString path) {
+    path_ = std::move(path);
+    unsaved_ = true;
+}
+
+void LineFile::setLineEnding(LineEnding ending) {
+    ending_ = ending;
+    unsaved_ = true;
+}
+
+void LineFile::setIndent(Indent indent) {
+    indent_ = indent;
+    unsaved_ = true;
+}
+
+void LineFile::setUtf8(bool utf8) {
+    utf8_ = utf8;
+    unsaved_ = true;
+}
+
+MString LineFile::lineAt(int index) const {
+    return spilledIds_.hasIndex(index) ? spill_->get(spilledIds_[index]) : lines_[index];
+}
+
+bool LineFile::containsLine(const MString& text) const {
+    return lines_.contains(text) ||
+           std::ranges::any_of(spilledIds_, [&](std::int32_t id) { return spill_->get(id) == text; });
+}
+
+int LineFile::insertText(int index, const MString& text) {
+    MString rest = text;
+    for (const char16_t* lineBreak : {u"\r\n", u"\n\r", u"\n"}) rest.replace(lineBreak, u"\r");
+    if (!rest.endsWith(u"\r")) rest += u'\r';
+    if (index < 0 || index > lineCount()) index = lineCount();
+
+    int count = 0;
+    for (int start = 0; start < rest.length(); ++count) {
+        const int end = rest.find(u'\r', start);
+        insertLine(index + count, rest.substring(start, end - start));
+        start = end + 1;
+    }
+    return count;
+}
+
+int LineFile::appendLinesFrom(const LineFile& other) {
+    const int count = other.lineCount();
+    for (int i = 0; i < count; ++i) insertLine(lineCount(), other.lineAt(i));
+    return count;
+}
+
+void LineFile::setLineAt(int index, const MString& text) {
+    if (spilledIds_.hasIndex(index)) spilledIds_.setAt(index, spill_->put(text));
+    lines_.setAt(index, text);
+    unsaved_ = true;
+}
+
+void LineFile::removeLine(int index) {
+    spilledIds_.removeAt(index);
+    lines_.removeAt(index);
+    unsaved_ = true;
+}
+
+void LineFile::insertLine(int index, const MString& line) {
+    unsaved_ = true;
+    if (lines_.count() == kLinesKeptInMemory) spillLines();
+    if (!spill_) return lines_.insertAt(line, index);
+    spilledIds_.insertAt(spill_->put(line), index);
+    if (spilledIds_.count() % kLinesKeptInMemory == 0) spill_->flush();
+}
+
+void LineFile::spillLines() {
+    static int storesMade = 0;
+    if (!spillFactory) return;
+    auto store = spillFactory(getTempFolderPath(formatText("%s-%d.tmp", getFileBaseName(path_), ++storesMade)));
+    if (!store) return;
+    LongArray ids;
+    for (const MString& line : lines_) ids.append(store->put(line));
+    spill_ = std::move(store);
+    spilledIds_ = std::move(ids);
+    lines_.removeAll();
+}
+
+void LineFile::forEachWrittenLine(const std::function<void(const MString&)>& visit) const {
+    const MString ending = lineEndingText(ending_);
+    std::u16string tabs;
+    for (int i = 0; i < lineCount(); ++i) {
+        const MString line = lineAt(i);
+        if (!tabs.empty() && closesTag(line)) tabs.pop_back();
+        visit(MString::concat(tabs, line, ending));
+        if (indent_ == Indent::ByTags && opensTag(line)) tabs += u'\t';
+    }
+}
+
+MString LineFile::getText() const {
+    MString text;
+    forEachWrittenLine([&](const MString& line) { text += line; });
+    return text;
+}
+
+void LineFile::writeTo(const std::function<void(ByteSpan)>& write) const {
+    std::string piece(utf8_ && indent_ == Indent::None && hasLines() ? kUtf8Mark : "");
+    forEachWrittenLine([&](const MString& line) {
+        piece += utf8_ ? line.toUtf8() : line.getCString();
+        if (piece.size() >= kPieceSize) write(asBytes(std::exchange(piece, {})));
+    });
+    write(asBytes(piece));
+}
+
+void LineFile::load() {
+    if (sink_) return;
+    const bool wasEmpty = !hasLines();
+    TextFileReader reader(path_);
+    for (std::string_view line = reader.readLineBytes(); !line.empty(); line = reader.readLineBytes()) {
+        if (utf8_ && line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
+        if (!line.empty()) insertLine(lineCount(), utf8_ ? MString::fromUtf8(line) : MString::fromMacRoman(line));
+    }
+    if (wasEmpty && reader.exists()) unsaved_ = false;
+}
+
+bool LineFile::save() {
+    if (!sink_) return writeToDisk();
+    unsaved_ = false;
+    return sink_->writeLineFile(*this, path_);
+}
+
+bool LineFile::writeToDisk() {
+    if (!sink_) unsaved_ = false;
+    return !path_.isEmpty() && DiskFileSink(getFolderPath(path_)).writeLineFile(*this, path_);
+}
+
+} // namespace quillet

@@ -1,0 +1,207 @@
+#include "util/packing/Rdc.h"
+
+#include "platform/os/Failure.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quillet {
+namespace {
+
+constexpr std::string_view kSignature = "RDC1";
+constexpr std::size_t kHeaderSize = 8;
+constexpr std::size_t kLongestUncodedBlock = 18;
+constexpr int kItemsPerGroup = 16;
+
+/// The high four bits of a command; from 3 up they are the length of a short copy.
+enum Command : std::uint8_t { ShortRun = 0, LongRun = 1, LongCopy = 2 };
+
+constexpr std::size_t kShortestItem = 3;
+constexpr std::size_t kShortestLongRun = 19;
+constexpr std::size_t kLongestRun = 4114;
+constexpr std::size_t kShortestLongCopy = 16;
+constexpr std::size_t kLongestCopy = 271;
+constexpr std::size_t kNearestCopy = 3;
+constexpr std::size_t kFarthestCopy = 4098;
+
+class BlockCoder {
+public:
+    explicit BlockCoder(ByteSpan input) : input_(input) { lastSeen_.fill(kNever); }
+
+    Bytes code() && {
+        while (position_ < input_.size()) {
+            if (!codeRun() && !codeCopy()) {
+                beginItem(false);
+                put(input_[position_++]);
+            }
+        }
+        return std::move(output_);
+    }
+
+private:
+    static constexpr std::uint16_t kNever = 0xFFFF;
+
+    bool codeRun() {
+        const std::uint8_t value = input_[position_];
+        const ByteSpan ahead = input_.subspan(position_, std::min(kLongestRun, input_.size() - position_));
+        const auto length = static_cast<std::size_t>(
+            std::ranges::find_if(ahead, [value](std::uint8_t byte) { return byte != value; }) - ahead.begin());
+        if (length < kShortestItem) return false;
+        beginItem(true);
+        if (length < kShortestLongRun)
+            put(length - kShortestItem);
+        else
+            putCommand(LongRun, length - kShortestLongRun);
+        put(value);
+        position_ += length;
+        return true;
+    }
+
+    bool codeCopy() {
+        const ByteSpan ahead = input_.subspan(position_);
+        if (ahead.size() < kShortestItem) return false;
+        const std::size_t hash = (((ahead[0] & 0x0F) << 8 | ahead[1]) ^ (ahead[2] << 4 | ahead[0] >> 4)) & 0xFFF;
+        const std::size_t earlier = std::exchange(lastSeen_[hash], static_cast<std::uint16_t>(position_));
+        const std::size_t distance = position_ - earlier;
+        if (earlier == kNever || distance > kFarthestCopy) return false;
+
+        const ByteSpan source = input_.subspan(earlier, std::min(distance, kLongestCopy));
+        const auto length = static_cast<std::size_t>(std::ranges::mismatch(source, ahead).in1 - source.begin());
+        if (length < kShortestItem) return false;
+        beginItem(true);
+        if (length < kShortestLongCopy) {
+            putCommand(length, distance - kNearestCopy);
+        } else {
+            putCommand(LongCopy, distance - kNearestCopy);
+            put(length - kShortestLongCopy);
+        }
+        position_ += length;
+        return true;
+    }
+
+    void beginItem(bool isCommand) {
+        const int slot = items_++ % kItemsPerGroup;
+        if (slot == 0) {
+            controlWord_ = output_.size();
+            output_.resize(controlWord_ + 2);
+        }
+        if (isCommand) output_[controlWord_ + (slot < 8 ? 1 : 0)] |= static_cast<std::uint8_t>(0x80 >> slot % 8);
+    }
+
+    void putCommand(std::size_t command, std::size_t twelveBits) {
+        put(command << 4 | (twelveBits & 0x0F));
+        put(twelveBits >> 4);
+    }
+
+    void put(std::size_t byte) { output_.push_back(static_cast<std::uint8_t>(byte)); }
+
+    ByteSpan input_;
+    std::size_t position_ = 0;
+    std::array<std::uint16_t, 4096> lastSeen_;
+    Bytes output_;
+    std::size_t controlWord_ = 0;
+    int items_ = 0;
+};
+
+void writeBlock(ByteWriter& out, ByteSpan block) {
+    if (block.size() > kLongestUncodedBlock) {
+        const Bytes coded = BlockCoder(block).code();
+        if (coded.size() <= block.size()) {
+            out.i16(static_cast<std::int16_t>(coded.size())).bytes(coded);
+            return;
+        }
+    }
+    out.i16(static_cast<std::int16_t>(-std::ssize(block))).bytes(block);
+}
+
+/// The output of one block. Whatever would leave it throws.
+class BlockOutput {
+public:
+    explicit BlockOutput(std::span<std::uint8_t> room) : room_(room) {}
+
+    bool isFull() const { return size_ == room_.size(); }
+    std::size_t size() const { return size_; }
+
+    void append(ByteSpan bytes) { std::ranges::copy(bytes, claim(bytes.size())); }
+    void repeat(std::uint8_t value, std::size_t count) { std::fill_n(claim(count), count, value); }
+    void copy(std::size_t distance, std::size_t count) {
+        if (distance > size_) throw Failure(os::BadParameter);
+        std::uint8_t* target = claim(count);
+        const std::uint8_t* source = target - distance;
+        for (std::size_t i = 0; i < count; ++i) target[i] = source[i];
+    }
+
+private:
+    std::uint8_t* claim(std::size_t count) {
+        if (count > room_.size() - size_) throw Failure(os::BadParameter);
+        return room_.data() + std::exchange(size_, size_ + count);
+    }
+
+    std::span<std::uint8_t> room_;
+    std::size_t size_ = 0;
+};
+
+void decodeCommand(ByteReader& in, BlockOutput& out) {
+    const std::uint8_t first = in.u8();
+    const std::size_t command = first >> 4;
+    const std::size_t lowBits = first & 0x0F;
+    if (command == ShortRun) return out.repeat(in.u8(), lowBits + kShortestItem);
+
+    const std::size_t twelveBits = lowBits + 16 * std::size_t{in.u8()};
+    if (command == LongRun) return out.repeat(in.u8(), twelveBits + kShortestLongRun);
+    out.copy(twelveBits + kNearestCopy, command == LongCopy ? in.u8() + kShortestLongCopy : command);
+}
+
+void decodeBlock(ByteReader in, BlockOutput& out) {
+    while (!in.atEnd() && !out.isFull()) {
+        const std::uint16_t control = in.u16();
+        for (int item = 0; item < kItemsPerGroup && !in.atEnd() && !out.isFull(); ++item) {
+            if (control & 0x8000 >> item)
+                decodeCommand(in, out);
+            else
+                out.repeat(in.u8(), 1);
+        }
+    }
+}
+
+} // namespace
+
+Bytes rdcPack(ByteSpan data) {
+    ByteWriter out(ByteOrder::Little);
+    out.text(kSignature).u32(static_cast<std::uint32_t>(data.size()));
+    for (std::size_t start = 0; start < data.size(); start += kRdcBlockSize)
+        writeBlock(out, data.subspan(start, std::min(kRdcBlockSize, data.size() - start)));
+    return out.u16(0).take();
+}
+
+bool isRdcContainer(ByteSpan bytes) {
+    return asText(bytes).starts_with(kSignature);
+}
+
+std::size_t rdcUnpackedSize(ByteSpan container) {
+    if (!isRdcContainer(container) || container.size() < kHeaderSize) return 0;
+    return ByteReader(container.subspan(kSignature.size()), ByteOrder::Little).u32();
+}
+
+bool rdcUnpack(ByteSpan container, std::span<std::uint8_t> destination) {
+    if (!isRdcContainer(container)) return false;
+    try {
+        ByteReader in(container, ByteOrder::Little);
+        in.skip(kHeaderSize);
+        while (!destination.empty()) {
+            const int length = in.i16();
+            if (length == 0) return false;
+            BlockOutput out(destination);
+            if (length < 0)
+                out.append(in.bytes(static_cast<std::size_t>(-length)));
+            else
+                decodeBlock(in.slice(static_cast<std::size_t>(length)), out);
+            destination = destination.subspan(out.size());
+        }
+        return true;
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+} // namespace quillet
