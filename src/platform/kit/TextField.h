@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/kit/Widget.h"
+
+#include <optional>
+#include <string>
+
+namespace quillet::kit {
+
+/// Plain text that the user edits. Every change by the user (a key, a paste, a cut, an input method) arrives as
+/// KeyTyped messages of one unit each, so one procedure checks them all; a paste stops at the first refused unit.
+class TextField : public Widget {
+public:
+    enum class Kind { OneLine, SeveralLines, Password };
+
+    /// Positions between units; both are the caret when nothing is selected.
+    struct Selection {
+        int start = 0;
+        int end = 0;
+        [[nodiscard]] bool empty() const { return start == end; }
+    };
+
+    explicit TextField(Kind kind = Kind::OneLine);
+
+    /// Lines are separated by "\n".
+    [[nodiscard]] std::u16string text() const;
+    void setText(const Text& text);
+    [[nodiscard]] int length() const { return static_cast<int>(text().size()); }
+    [[nodiscard]] bool empty() const { return text().empty(); }
+
+    /// The whole text, less surrounding blanks, as a number; nothing when it is not one.
+    [[nodiscard]] std::optional<int> number() const;
+    [[nodiscard]] std::optional<double> decimal() const;
+    void setNumber(long number);
+    /// With at most `places` decimals and no trailing zeros.
+    void setDecimal(double number, int places = 4);
+
+    [[nodiscard]] Selection selection() const;
+    void select(Selection selection);
+    void selectAll() { select({0, length()}); }
+    /// Replaces the selection, unchecked.
+    void insert(const Text& text);
+
+    /// The Edit menu's commands; they pass the checks as keys do.
+    void cut();
+    void copy();
+    void paste();
+    void deleteSelection();
+    /// Enters `text` as if it were typed.
+    void type(const Text& text);
+
+    /// Sends EntryEnded if the text was edited since the last one.
+    void endEntry();
+
+    /// Typing beyond it beeps. 0 is no limit.
+    [[nodiscard]] int maxLength() const { return maxLength_; }
+    void setMaxLength(int units) { maxLength_ = units; }
+    void setReadOnly(bool readOnly);
+    [[nodiscard]] bool isReadOnly() const;
+    /// Grey text shown while it is empty.
+    void setPlaceholder(const Text& hint);
+    [[nodiscard]] Kind kind() const { return kind_; }
+
+protected:
+    void handleByDefault(Message& message) override;
+
+private:
+    bool handleKey(Message& message);
+    bool sendTyped(Key key, char16_t character);
+    void applyTyped(const Message& message);
+    void showContextMenu(gfx::Point where);
+
+    Kind kind_;
+    int maxLength_ = 0;
+    bool keyApplied_ = false; ///< the latest KeyTyped went in and was not taken back
+    bool edited_ = false;     ///< since the last EntryEnded
+};
+
+} // namespace quillet::kit
