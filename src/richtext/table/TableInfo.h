@@ -45,6 +45,17 @@ inline constexpr std::uint8_t Solid = 0x80;
 /// Where a cell's text sits in a taller row. Any other value means the top.
 enum class RtCellAlignment : std::uint8_t { Unset = 0, Baseline = 1, Bottom = 2, Center = 3, Top = 5 };
 
+/// Bits of a line piece's `cellFlags`.
+namespace RtCellFlag {
+inline constexpr std::uint16_t ColumnMask = 0x00FF; ///< the column, from 1; 0 outside tables
+inline constexpr std::uint16_t LastColumn = 0x0400;
+inline constexpr std::uint16_t FirstColumn = 0x0800;
+inline constexpr std::uint16_t TableBottom = 0x1000; ///< the bottom edge is the table's border
+inline constexpr std::uint16_t TableTop = 0x2000;    ///< the top edge is the table's border
+inline constexpr std::uint16_t CellBottom = 0x4000;  ///< the cell's last line
+inline constexpr std::uint16_t CellTop = 0x8000;     ///< the cell's first line
+} // namespace RtCellFlag
+
 /// The table settings of a paragraph format, and what `rtInsertTable` is asked for.
 ///
 /// A table is a run of paragraphs with the same `tableID`: each is a row, and tabs separate its cells. An ordinary
