@@ -66,8 +66,9 @@ inline constexpr std::int16_t kRtItemOn = -1;
 namespace RtStyleFlag {
 inline constexpr std::uint32_t NoBreakInside = 0x00000002; ///< the line-break search passes over the run
 inline constexpr std::uint32_t Graphic = 0x00000004;
-inline constexpr std::uint32_t Unbreakable = 0x00000008; ///< a line ends only before or after the run
-inline constexpr std::uint32_t MarksPiece = 0x00000020;  ///< carried into the flags of the run's line pieces
+inline constexpr std::uint32_t Unbreakable = 0x00000008;  ///< a line ends only before or after the run
+inline constexpr std::uint32_t MarksPiece = 0x00000020;   ///< carried into the flags of the run's line pieces
+inline constexpr std::uint32_t ConfinesDrag = 0x00000040; ///< a drag that begins in the run stays inside it
 inline constexpr std::uint32_t NoParagraphEnd = 0x00000100;
 inline constexpr std::uint32_t WatchesText = 0x00000200; ///< `textCopied` and `textDeleted` are called
 inline constexpr std::uint32_t HasScript = 0x00000400;

@@ -25,4 +25,20 @@ enum class RtActivation { Unchanged, Active, Inactive };
 /// Sets the document's two independent inactive states and shows or hides the selection to match.
 void rtActivateDocument(RtDocument& doc, RtActivation first, RtActivation second, bool draw);
 
+/// Brackets a change of the selection: takes the caret off, and on `show` draws only what the change touched.
+class RtSelectionRedraw {
+public:
+    /// Nothing is drawn without `draw`, or in an inactive document.
+    RtSelectionRedraw(RtDocument& doc, bool draw);
+
+    void show(bool showCaret = true);
+
+private:
+    RtDocument& doc_;
+    bool draw_;
+    RtRange range_;
+    std::int32_t count_;
+    RtSubref* subref_;
+};
+
 } // namespace quillet

@@ -15,4 +15,7 @@ std::int32_t rtTrackClick(RtDocument& doc, RtPoint windowPoint, RtTrackPhase pha
 void rtExtendSelection(RtDocument& doc, RtSelectPoint point, RtModifiers modifiers, bool extend, bool showCaret,
                        bool draw);
 
+/// Ends a drag: puts every range in order and drops the empty ones.
+void rtSettleSelection(RtDocument& doc);
+
 } // namespace quillet
