@@ -33,6 +33,9 @@ enum class RtBlockNeed { Nothing, Text, Lines /**< and the text */ };
 /// Splits each over-long block once, merges those marked for it and drops empty ones. True when anything changed.
 bool rtNormalizeTextBlocks(RtDocument& doc);
 
+/// Normalizes until no block is too long.
+bool rtBalanceTextBlocks(RtDocument& doc);
+
 /// The default split hook: a place near the middle, after a paragraph end if there is one, else after a word.
 [[nodiscard]] RtOffset rtFindBlockSplit(RtDocument& doc, RtTextBlock& block);
 
@@ -48,7 +51,7 @@ void rtSetStoredBlockText(RtDocument& doc, RtTextBlock& block, std::span<const s
 /// Marks every selection point for recomputation.
 void rtInvalidateSelectionPoints(RtDocument& doc);
 
-/// Hands `tail` the last entries of `previous.subrefs`, one for each anchor in its text.
+/// Hands `tail` the entries of `previous.subrefs` whose anchors lie at or after its begin.
 void rtMoveSubrefEntries(RtTextBlock& previous, RtTextBlock& tail);
 
 } // namespace quillet

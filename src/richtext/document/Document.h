@@ -161,6 +161,8 @@ struct RtDocument : RtTextState, RtCounted {
 
     /// Where deferred blocks fetch their text; null when all text is in memory.
     std::shared_ptr<RtMedium> sourceFile;
+    /// Where the block that was last asked for begins. Someone may be reading it, so a purge spares it.
+    RtOffset blockInUse = -1;
 
     /// The innermost open batch.
     std::shared_ptr<RtBatch> batchStack;

@@ -2,6 +2,8 @@
 
 #include "platform/os/Failure.h"
 
+#include <new>
+
 namespace quillet {
 
 /// The engine's error codes.
@@ -32,6 +34,18 @@ public:
 
 /// Throws unless `code` is 0 or the tolerated one.
 void rtFailIfError(int code, int tolerated = RtError::None);
+
+/// What `work` answers, or an empty value of that type when it fails.
+template <class Work>
+auto rtOrNothing(Work&& work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const Failure&) {
+        return {};
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
 
 /// Folds a file-system result into the few file codes above.
 [[nodiscard]] int rtMapFileError(int fileError);

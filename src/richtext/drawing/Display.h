@@ -28,6 +28,9 @@ void rtRedrawRange(RtDocument& doc, RtRange range, RtDrawMode drawMode);
 /// or hands `verb` to the caret hook. With `collapse` the selection first becomes an insertion point at its start.
 void rtRedrawSelection(RtDocument& doc, bool collapse, RtOptionalRange range, RtCaretVerb verb);
 
+/// Draws the `count` units just inserted at `offset`, at the end of a line that is otherwise as it was.
+void rtDrawTypedChars(RtDocument& doc, RtOffset offset, RtOffset count, RtDrawMode drawMode);
+
 /// Whether the caret's blink time has passed; with `advance` the next period then begins.
 bool rtCaretTimer(RtDocument& doc, bool advance);
 

@@ -35,6 +35,12 @@ bool rtFlushKeys(RtDocument& doc);
 /// The default `replaceTyped` hook: turns a straight quote into an opening or closing one.
 void rtSmartQuote(RtDocument& doc, RtOffset offset, std::uint32_t classes, RtText& character);
 
+/// Whether the document takes keys now: it is active, not read-only, and the mouse is up.
+[[nodiscard]] bool rtAcceptsKeys(const RtDocument& doc);
+
+/// What backspace (or with `forward`, forward delete) would remove at the insertion point; it may be empty.
+[[nodiscard]] RtRange rtKeyDeleteRange(RtDocument& doc, bool forward);
+
 /// Notes in the attributes whether the text ends with a paragraph end.
 void rtCheckLastChar(RtDocument& doc);
 
