@@ -46,7 +46,8 @@ void fixedWidths(RtDocument& doc, RtStyleWalker& walker, std::u16string_view tex
                  std::span<RtPosition> positions, std::span<std::uint16_t> classes, RtMeasureMode mode) {
     const auto stretches = [&](char16_t unit) { return mode != RtMeasureMode::SpreadOverBlanks || unit == u' '; };
     const RtPosition width = rtToPosition(inProportion(RtEngine::kCharWidth, *walker.style));
-    const RtPosition extra = rtToPosition(justifyExtra) / std::max<RtPosition>(1, std::ranges::count_if(text, stretches));
+    const RtPosition extra =
+        rtToPosition(justifyExtra) / std::max<RtPosition>(1, std::ranges::count_if(text, stretches));
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         const bool lowSurrogate = (unit & 0xFC00) == 0xDC00;

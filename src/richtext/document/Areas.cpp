@@ -71,7 +71,8 @@ void rtSetAreaRects(RtDocument& doc, const std::optional<RtRect>& page, const st
         const RtRect old = doc.pageArea.bounds;
         if (*page != old) doc.device.changeBits |= RtChange::PageArea;
         const bool paged = doc.format.has(RtFormatFlag::FixedPages);
-        if (page->width() != old.width() || (paged && page->height() != old.height()) || doc.pageArea.parts.size() > 1) {
+        if (page->width() != old.width() || (paged && page->height() != old.height()) ||
+            doc.pageArea.parts.size() > 1) {
             rtSetShapeRect(doc.pageArea, *page);
             invalidateRootText(doc);
         } else {
@@ -115,7 +116,8 @@ void rtCopyPageBounds(RtDocument& doc) {
 
 void rtComputeTextBottom(RtDocument& doc, bool layOutLast) {
     const RtTextScope root{doc};
-    const RtTextBlock& last = rtFindTextBlock(doc, doc.textSize, layOutLast ? RtBlockNeed::Lines : RtBlockNeed::Nothing);
+    const RtTextBlock& last =
+        rtFindTextBlock(doc, doc.textSize, layOutLast ? RtBlockNeed::Lines : RtBlockNeed::Nothing);
     doc.textTop = doc.textBlocks.front().bounds.top;
     doc.bounds.bottom = doc.lastBlockBottom = last.bounds.bottom;
     if (doc.pageArea.parts.size() > 1) {

@@ -34,7 +34,8 @@ std::int32_t columnOf(const RtLineRecord& piece) {
 /// How far a cell's lines must move to stand where its column wants them in the row.
 std::int32_t cellShift(const RtParInfo& format, const RtRect& row, Pieces cell) {
     const std::int32_t column = columnOf(cell.front());
-    const RtCellAlignment alignment = column >= 0 && column < format.tabCount ? format.tab(column).cellAlignment() : RtCellAlignment::Top;
+    const RtCellAlignment alignment =
+        column >= 0 && column < format.tabCount ? format.tab(column).cellAlignment() : RtCellAlignment::Top;
     // Cells on a common baseline were placed when their row was finished.
     if (alignment == RtCellAlignment::Baseline) return 0;
 
@@ -81,7 +82,8 @@ void rtComputeBlockBounds(RtDocument& doc, RtTextBlock& block) {
             rtMirrorLinePieces(doc.pageArea.bounds, line);
         for (const RtLineRecord& piece : line) {
             const RtRect& r = piece.rect;
-            block.bounds = rtUnionRectPoints(block.bounds, {r.left, r.top - piece.spaceAbove, r.right, r.bottom + piece.spaceBelow});
+            block.bounds = rtUnionRectPoints(block.bounds,
+                                             {r.left, r.top - piece.spaceAbove, r.right, r.bottom + piece.spaceBelow});
         }
     }
 }
@@ -97,8 +99,10 @@ RtLineBounds rtGetLineBounds(const RtTextBlock& block, const RtSelectPoint& poin
 void rtPlaceBlockBelowPage(RtDocument& doc, RtTextBlock& block, std::int32_t area) {
     const RtRect& page = doc.pageArea.bounds;
     block.bounds = {page.left, page.bottom + 1, page.right, page.bottom + 2};
-    block.lastLine = {.flags = RtPiece::LineStart | RtPiece::LineEnd | RtPiece::Valid, .area = area, .rect = block.bounds};
-    block.lines = {block.lastLine, {.offset = static_cast<std::uint16_t>(block.length()), .flags = RtPiece::Terminator}};
+    block.lastLine = {
+        .flags = RtPiece::LineStart | RtPiece::LineEnd | RtPiece::Valid, .area = area, .rect = block.bounds};
+    block.lines = {block.lastLine,
+                   {.offset = static_cast<std::uint16_t>(block.length()), .flags = RtPiece::Terminator}};
     block.flags |= RtBlockFlag::BelowPage;
 }
 

@@ -9,9 +9,9 @@
 #include "richtext/layout/CharClass.h"
 #include "richtext/layout/Measure.h"
 #include "richtext/layout/lines/WordRuns.h"
-#include "richtext/stream/LegacyText.h"
 #include "richtext/stream/Medium.h"
 #include "richtext/stream/TextBytes.h"
+#include "richtext/stream/legacy/LegacyText.h"
 #include "richtext/subdoc/Subrefs.h"
 
 #include <algorithm>
@@ -89,10 +89,13 @@ public:
     }
 
 private:
-    std::uint32_t classAt(RtOffset at, std::uint32_t mask) { return rtClassAt(doc_, walker_, block_.view(), block_.begin, at, mask); }
+    std::uint32_t classAt(RtOffset at, std::uint32_t mask) {
+        return rtClassAt(doc_, walker_, block_.view(), block_.begin, at, mask);
+    }
 
     bool endsLineWithPrevious(RtOffset at) const {
-        return at > 0 && block_.text[at] == doc_.globals.lineBreakChar && block_.text[at - 1] == doc_.globals.paragraphEndChar;
+        return at > 0 && block_.text[at] == doc_.globals.lineBreakChar &&
+               block_.text[at - 1] == doc_.globals.paragraphEndChar;
     }
 
     RtDocument& doc_;

@@ -49,7 +49,8 @@ void applyScript(RtStyleInfo& style, const RtFontInfo& font) {
     constexpr int kFirstAlphabeticScript = 4;
     const bool hasScript = font.scriptCode != 0;
     rtSetFlag(style.styleFlags, RtStyleFlag::HasScript, hasScript);
-    rtSetFlag(style.styleFlags, RtStyleFlag::AsianScript, hasScript && (font.scriptCode & kScriptMask) < kFirstAlphabeticScript);
+    rtSetFlag(style.styleFlags, RtStyleFlag::AsianScript,
+              hasScript && (font.scriptCode & kScriptMask) < kFirstAlphabeticScript);
     rtSetFlag(style.styleFlags, RtStyleFlag::RightToLeft, font.scriptCode < 0);
 }
 
@@ -57,7 +58,8 @@ std::int32_t overhangOf(const RtStyleInfo& style) {
     // In 32nds of the line's height.
     constexpr std::int32_t kItalicSlant = 8;
     constexpr std::int32_t kShadowDepth = 2;
-    const std::int32_t reach = (style.has(RtStyleItem::Italic) ? kItalicSlant : 0) + (style.has(RtStyleItem::Shadow) ? kShadowDepth : 0);
+    const std::int32_t reach =
+        (style.has(RtStyleItem::Italic) ? kItalicSlant : 0) + (style.has(RtStyleItem::Shadow) ? kShadowDepth : 0);
     return ((style.ascent + style.descent - 1) * reach + 16) / 32;
 }
 
@@ -72,8 +74,10 @@ void makeRoomForShifts(RtStyleInfo& style) {
 
 void makeRoomForUnderlines(const RtDocument& doc, RtStyleInfo& style) {
     if (doc.has(RtAttr::NoWrap)) return;
-    const bool underlined = style.has(RtStyleItem::Underline) || style.has(RtStyleItem::WordUnderline) || style.has(RtStyleItem::DottedUnderline);
-    const std::int32_t room = (underlined && (style.styleFlags & RtStyleFlag::AsianScript) ? 1 : 0) + (style.has(RtStyleItem::DoubleUnderline) ? 2 : 0);
+    const bool underlined = style.has(RtStyleItem::Underline) || style.has(RtStyleItem::WordUnderline) ||
+                            style.has(RtStyleItem::DottedUnderline);
+    const std::int32_t room = (underlined && (style.styleFlags & RtStyleFlag::AsianScript) ? 1 : 0) +
+                              (style.has(RtStyleItem::DoubleUnderline) ? 2 : 0);
     add(style.has(RtStyleItem::Overline) ? style.ascent : style.leading, room);
 }
 
@@ -116,7 +120,8 @@ bool rtFindSystemFont(std::u16string_view name) {
 bool rtFontAvailable(const RtFontInfo& font, RtFontName which) {
     switch (which) {
     case RtFontName::Name: return rtFindSystemFont(font.name);
-    case RtFontName::Alternate: return !font.altName.empty() && !beginsWith(font.altName, u"DUDU") && rtFindSystemFont(font.altName);
+    case RtFontName::Alternate:
+        return !font.altName.empty() && !beginsWith(font.altName, u"DUDU") && rtFindSystemFont(font.altName);
     case RtFontName::Fallback: return rtFindSystemFont(u"Arial");
     }
     return false;
@@ -141,7 +146,8 @@ void rtDefaultStyleMetrics(RtDocument& doc, RtStyleInfo& style, const RtFontInfo
 void rtCheckInsertionFont(RtDocument& doc) {
     RtStyleInfo style = rtGetStyleRecord(doc, doc.insertStyle);
     if (!style.procs.prepareInsertion(doc, style)) return;
-    if (rtIsSymbolFont(rtGetFontRecord(doc, style.fontIndex))) style.fontIndex = textFontBefore(doc, rtGetInsertionOffset(doc));
+    if (rtIsSymbolFont(rtGetFontRecord(doc, style.fontIndex)))
+        style.fontIndex = textFontBefore(doc, rtGetInsertionOffset(doc));
     doc.insertStyle = rtAddStyle(doc, std::move(style));
 
     RtRun& first = doc.styleRuns.front();
@@ -151,7 +157,8 @@ void rtCheckInsertionFont(RtDocument& doc) {
     rtInvalidateRange(doc, 0, 0);
 }
 
-RtRtfFontTable rtWriteRtfFontTable(std::span<const RtFontInfo> fonts, std::string_view (*familyWordOf)(const RtFontInfo&)) {
+RtRtfFontTable rtWriteRtfFontTable(std::span<const RtFontInfo> fonts,
+                                   std::string_view (*familyWordOf)(const RtFontInfo&)) {
     RtRtfFontTable table{"{\\fonttbl", {}};
     std::optional<std::int32_t> palatino;
     for (RtFontInfo font : fonts) {

@@ -82,7 +82,8 @@ RtRect rtCopyScaleRect(const RtScale& scale, RtRect rect, RtPoint offset) {
 }
 
 RtRect rtScaleRectOffset(const RtScale& scale, RtPoint offset, RtRect rect, bool offsetUnscaled) {
-    return offsetUnscaled ? rtScaleRect(scale, rect).translated(offset) : rtScaleRect(scale, rect.translated(offset), offset);
+    return offsetUnscaled ? rtScaleRect(scale, rect).translated(offset)
+                          : rtScaleRect(scale, rect.translated(offset), offset);
 }
 
 } // namespace quillet

@@ -131,10 +131,11 @@ RtDocumentPtr rtNewDocumentEx(RtGlobals& globals, const RtDocumentSetup& setup) 
 
 RtDocumentPtr rtDuplicateDocumentSettings(const RtDocument& source) {
     return rtOrNothing([&] {
-        RtDocumentPtr doc = rtNewDocumentEx(source.globals, {.visibleArea = source.visibleArea,
-                                                             .pageArea = source.pageArea,
-                                                             .exclusionArea = source.exclusionArea,
-                                                             .attributes = source.attributes & ~RtAttr::EndsWithParagraph});
+        RtDocumentPtr doc =
+            rtNewDocumentEx(source.globals, {.visibleArea = source.visibleArea,
+                                             .pageArea = source.pageArea,
+                                             .exclusionArea = source.exclusionArea,
+                                             .attributes = source.attributes & ~RtAttr::EndsWithParagraph});
         if (doc) {
             doc->format = source.format;
             doc->flags2 = source.flags2;
@@ -200,8 +201,10 @@ std::size_t rtPurgeBlockText(RtDocument& doc) {
     const RtRect onScreen = textOnScreen(doc);
     std::size_t released = 0;
     for (RtTextBlock& block : doc.textBlocks) {
-        const bool reloadable = block.filePosition > 0 && !(block.loadFlags & (RtLoadFlag::Changed | RtLoadFlag::InLayout));
-        const bool shown = !block.has(RtBlockFlag::LinesInvalid | RtBlockFlag::PositionInvalid) && rtSectRect(block.bounds, onScreen);
+        const bool reloadable =
+            block.filePosition > 0 && !(block.loadFlags & (RtLoadFlag::Changed | RtLoadFlag::InLayout));
+        const bool shown =
+            !block.has(RtBlockFlag::LinesInvalid | RtBlockFlag::PositionInvalid) && rtSectRect(block.bounds, onScreen);
         if (block.text.empty() || !reloadable || shown || block.begin == doc.blockInUse) continue;
         released += block.text.capacity() * sizeof(char16_t);
         block.text = RtText{};

@@ -38,7 +38,8 @@ void rtNotifyActivation(RtDocument& doc, RtRange range) {
                     [&](RtStyleInfo& style, RtOffset, RtRange part) { style.procs.activate(doc, style, part); });
 }
 
-void rtCallRecordProcs(RtDocument* doc, RtRecordVerb verb, RtArray<RtStyleInfo>& styles, RtArray<RtParInfo>& paragraphs) {
+void rtCallRecordProcs(RtDocument* doc, RtRecordVerb verb, RtArray<RtStyleInfo>& styles,
+                       RtArray<RtParInfo>& paragraphs) {
     // A record that was still being read when its stream failed has no procedures yet.
     for (RtStyleInfo& style : styles)
         if (!style.isFree() && style.procs.removed) style.procs.removed(doc, verb, style);

@@ -25,7 +25,8 @@ void moveSelectionOutOfHiddenText(RtDocument& doc) {
         if (rtGetStyleAtOffset(doc, point.offset - (looksBack ? 1 : 0)).has(RtStyleItem::Hidden))
             rtAdjustPointForStyle(doc, RtAdjustDirection::Nearest, point);
     }
-    while (doc.selectCount > 0 && rtRemoveEmptyRange(doc)) {}
+    while (doc.selectCount > 0 && rtRemoveEmptyRange(doc)) {
+    }
     if (doc.selectCount == 0) doc.selection[1] = doc.selection[0];
     rtUpdateInsertionStyle(doc);
 }

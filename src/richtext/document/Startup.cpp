@@ -16,7 +16,7 @@
 #include "richtext/layout/query/TextUnits.h"
 #include "richtext/selection/HitTest.h"
 #include "richtext/stream/KeyTable.h"
-#include "richtext/stream/LegacyText.h"
+#include "richtext/stream/legacy/LegacyText.h"
 
 namespace quillet {
 namespace {
@@ -27,13 +27,13 @@ void makeIdle(Result (*&slot)(Arguments...)) {
     slot = [](Arguments...) { return Result(); };
 }
 template <class... Slots>
-    requires(sizeof...(Slots) > 1)
-void makeIdle(Slots&... slots) {
+requires(sizeof...(Slots) > 1) void makeIdle(Slots&... slots) {
     (makeIdle(slots), ...);
 }
 
 void drawLinkedDocument(RtDocument& doc, RtDrawMode drawMode) {
-    if (doc.linkedDocument && doc.procs.drawLinkedRecord) doc.procs.drawLinkedRecord(doc, *doc.linkedDocument, drawMode);
+    if (doc.linkedDocument && doc.procs.drawLinkedRecord)
+        doc.procs.drawLinkedRecord(doc, *doc.linkedDocument, drawMode);
 }
 
 void setDefaults(RtDocumentProcs& procs) {
@@ -52,8 +52,8 @@ void setDefaults(RtDocumentProcs& procs) {
     procs.drawPageArea = rtDrawPageAreaPart;
     procs.drawLinked = drawLinkedDocument;
     procs.drawLinkedRecord = nullptr;
-    makeIdle(procs.layoutNotify, procs.pageMargins, procs.subrefLayout, procs.textChanged, procs.progress, procs.holdKeys,
-             procs.undo, procs.clickTracked, procs.drawSubref, procs.scrollNotify, procs.scrollUpdate);
+    makeIdle(procs.layoutNotify, procs.pageMargins, procs.subrefLayout, procs.textChanged, procs.progress,
+             procs.holdKeys, procs.undo, procs.clickTracked, procs.drawSubref, procs.scrollNotify, procs.scrollUpdate);
 }
 
 void setDefaults(RtStyleProcs& procs) {
@@ -61,7 +61,8 @@ void setDefaults(RtStyleProcs& procs) {
     procs.prepareInsertion = rtDefaultPrepareInsertion;
     procs.toUnicode = rtBytesToUnicode;
     procs.fromUnicode = rtUnicodeToBytes;
-    makeIdle(procs.added, procs.removed, procs.changed, procs.save, procs.textCopied, procs.textDeleted, procs.click, procs.activate);
+    makeIdle(procs.added, procs.removed, procs.changed, procs.save, procs.textCopied, procs.textDeleted, procs.click,
+             procs.activate);
 }
 
 void setDefaults(RtParProcs& procs) {
@@ -83,7 +84,9 @@ void rtInitEngineGlobals(RtGlobals& globals) {
     globals = RtGlobals{};
     makeIdle(globals.defaultsHook);
     rtSetGlobalProcs(globals);
-    rtMemoryGlobals().freeMemoryProc = [&globals](std::size_t wanted) { return rtPurgeFileBackedText(globals, wanted); };
+    rtMemoryGlobals().freeMemoryProc = [&globals](std::size_t wanted) {
+        return rtPurgeFileBackedText(globals, wanted);
+    };
 
     rtInitDefaultFont(globals.defaultFont);
     rtInitDefaultStyle(globals, globals.defaultStyle);

@@ -52,9 +52,9 @@ struct RtUndoDetails {
 /// A record for the coming change; null when memory runs out.
 [[nodiscard]] RtUndoPtr rtPrepareUndo(RtDocument& doc, RtUndoVerb verb, const RtUndoDetails& details = {});
 
-/// Records one coming key (`Typing` so many `units`, `Backspace` or `ForwardDelete`) in `batch` when it continues that batch,
-/// and otherwise in a new record, which is answered. Null when `batch` took the key, when the key will change nothing,
-/// and when memory runs out.
+/// Records one coming key (`Typing` so many `units`, `Backspace` or `ForwardDelete`) in `batch` when it continues that
+/// batch, and otherwise in a new record, which is answered. Null when `batch` took the key, when the key will change
+/// nothing, and when memory runs out.
 [[nodiscard]] RtUndoPtr rtPrepareKeyUndo(RtDocument& doc, RtUndoVerb verb, RtUndoRecord* batch, RtOffset units = 1);
 
 /// Restores the document, which must be as the recorded change left it. Answers the opposite record when asked for
