@@ -4,7 +4,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Svg Network Test)
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
-find_package(JPEG REQUIRED)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 
@@ -12,7 +12,7 @@ pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 
 set(QUILLET_QT Qt6::Widgets Qt6::PrintSupport Qt6::Svg Qt6::Network)
-set(QUILLET_CODECS ZLIB::ZLIB PNG::PNG JPEG::JPEG PkgConfig::MINIZIP PkgConfig::TINYXML2)
+set(QUILLET_CODECS ZLIB::ZLIB PNG::PNG PkgConfig::JPEG PkgConfig::MINIZIP PkgConfig::TINYXML2)
 
 set(QUILLET_STANDARD_HEADERS
     <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <functional> <limits> <map> <memory> <numeric> <optional>
