@@ -31,6 +31,9 @@ public:
     [[nodiscard]] Bytes pictBytes() const;
     /// The picture on white, at `scale` pixels per point.
     [[nodiscard]] Image toImage(double scale = 1) const;
+    /// The image that the picture consists of, or else a rendering fine enough to print. Its resolution gives the
+    /// frame's size.
+    [[nodiscard]] Image bestImage() const;
 
 private:
     struct Content;

@@ -1,0 +1,136 @@
+#include "platform/gfx/fonts/DrawnGlyphs.h"
+#include "platform/gfx/fonts/Typeface.h"
+#include "platform/gfx/marks/Canvas.h"
+#include "platform/gfx/qt/QtBridge.h"
+
+#include <QGlyphRun>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillet::gfx {
+namespace {
+
+/// Larger text is drawn at this size and scaled, so that no font is opened at an absurd one.
+constexpr double kMaxPixelSize = 512;
+constexpr double kMinPixelSize = 0.25;
+
+// In ems.
+constexpr double kUnderlineOffset = 0.11;
+constexpr double kUnderlineThickness = 0.05;
+constexpr double kOutlineWidth = 0.035;
+constexpr double kShadowOffset = 0.06;
+
+/// Neighbouring glyphs of one font, and where they stand.
+struct Stretch {
+    const GlyphSource* source;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+};
+
+/// A run set at `emSize` units to the em, from (0, 0) on.
+struct SetRun {
+    double emSize;
+    std::vector<Stretch> stretches;
+    QPainterPath drawnGlyphs;
+    double width = 0; ///< in points
+
+    [[nodiscard]] QPainterPath outline() const {
+        QPainterPath path = drawnGlyphs;
+        for (const Stretch& stretch : stretches) {
+            const QRawFont& font = stretch.source->atPixelSize(emSize);
+            for (qsizetype i = 0; i < stretch.glyphs.size(); ++i) {
+                path.addPath(font.pathForGlyph(stretch.glyphs[i]).translated(stretch.positions[i]));
+            }
+        }
+        return path;
+    }
+};
+
+SetRun setRun(const PortState& state, std::u16string_view text, double emSize) {
+    SetRun run{emSize};
+    run.drawnGlyphs.setFillRule(Qt::WindingFill);
+    const double unitsPerPoint = emSize / state.font.size();
+    walkRun(state.font, text, state.textSpacing,
+            [&](char32_t character, const Glyph& glyph, std::size_t, double advance) {
+                const double x = run.width * unitsPerPoint;
+                run.width += advance;
+                if (glyph.kind == Glyph::Kind::Drawn) {
+                    run.drawnGlyphs.addPath(
+                        QTransform{emSize, 0, 0, emSize, x, 0}.map(drawnOutline(character, state.font.face())));
+                } else if (glyph.source != nullptr) {
+                    if (run.stretches.empty() || run.stretches.back().source != glyph.source) {
+                        run.stretches.push_back({glyph.source});
+                    }
+                    run.stretches.back().glyphs.append(glyph.index);
+                    run.stretches.back().positions.append({x, 0});
+                }
+            });
+    return run;
+}
+
+void drawSolid(QPainter& painter, const SetRun& run, const QBrush& brush) {
+    painter.setPen(brush.color());
+    for (const Stretch& stretch : run.stretches) {
+        QGlyphRun glyphs;
+        glyphs.setRawFont(stretch.source->atPixelSize(run.emSize));
+        glyphs.setGlyphIndexes(stretch.glyphs);
+        glyphs.setPositions(stretch.positions);
+        painter.drawGlyphRun({0, 0}, glyphs);
+    }
+    if (!run.drawnGlyphs.isEmpty()) painter.fillPath(run.drawnGlyphs, brush);
+}
+
+void drawHollow(QPainter& painter, const SetRun& run, const QBrush& brush, const PortState& state) {
+    const QPainterPath outline = run.outline();
+    if (state.font.face() & kShadow) {
+        painter.fillPath(outline.translated(kShadowOffset * run.emSize, kShadowOffset * run.emSize), brush);
+        painter.fillPath(outline, qt::toQt(state.backColor));
+    }
+    painter.strokePath(outline, QPen{brush, kOutlineWidth * run.emSize});
+}
+
+} // namespace
+
+void drawText(const Canvas& canvas, std::u16string_view text) {
+    const PortState& state = canvas.state;
+    const Mapping& map = canvas.map;
+    QPainter& painter = canvas.painter;
+    const QSizeF em{state.font.size() * map.scaleX, state.font.size() * map.scaleY};
+    if (em.width() < kMinPixelSize || em.height() < kMinPixelSize) return;
+
+    // Fonts come in steps of 1/64 pixel; on paper the size must be exact, and on pixels the glyph cache must be usable.
+    const double emSize = map.pixels ? std::min(em.height(), kMaxPixelSize) : 64;
+    const SetRun run = setRun(state, text, emSize);
+    const QPointF start{map.exact(state.penPosition.x + state.penFraction, 0).x(),
+                        map.snapped(0, state.penPosition.y).y()};
+    const double width = run.width * map.scaleX;
+
+    if (state.textMode == Transfer::Copy) {
+        const FontMetrics metrics = state.font.metrics();
+        painter.fillRect(QRectF{start.x(), start.y() - metrics.ascent * map.scaleY, width,
+                                (metrics.ascent + metrics.descent) * map.scaleY},
+                         qt::toQt(state.backColor));
+    }
+    const QBrush brush = canvas.take({state.foreColor, state.backColor, kSolidPattern, state.textMode});
+    if (state.font.face() & kUnderline) {
+        const auto whole = [&](double length) { return map.pixels ? std::max(std::round(length), 1.0) : length; };
+        const double left = map.pixels ? std::round(start.x()) : start.x();
+        painter.fillRect(QRectF{left, start.y() + whole(kUnderlineOffset * em.height()),
+                                whole(start.x() + width - left), whole(kUnderlineThickness * em.height())},
+                         brush);
+    }
+
+    painter.translate(start);
+    painter.scale(em.width() / emSize, em.height() / emSize);
+    if (state.font.face() & (kOutline | kShadow)) {
+        drawHollow(painter, run, brush, state);
+    } else if (state.textMode == Transfer::Invert && map.pixels) {
+        painter.fillPath(run.outline(), brush);
+    } else {
+        drawSolid(painter, run, brush);
+    }
+}
+
+} // namespace quillet::gfx

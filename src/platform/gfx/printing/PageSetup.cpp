@@ -1,0 +1,117 @@
+#include "platform/gfx/PageSetup.h"
+
+#include "platform/gfx/printing/QtPrinter.h"
+#include "platform/gfx/qt/Application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace quillet::gfx {
+namespace {
+
+QPrinterInfo printerFor(const PrintSettings& settings) {
+    qt::ensureApplication();
+    if (!settings.printerName.empty()) return QPrinterInfo::printerInfo(QString::fromStdString(settings.printerName));
+    const QPrinterInfo preferred = QPrinterInfo::defaultPrinter();
+    return preferred.isNull() ? QPrinterInfo::availablePrinters().value(0) : preferred;
+}
+
+std::string suggestedPdfPath(const std::string& title) {
+    const QString name = title.empty() ? "Untitled" : QString::fromStdString(title).replace('/', '_');
+    return QDir{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}
+        .filePath(name + ".pdf")
+        .toStdString();
+}
+
+class DesktopPrintDialogs final : public PrintDialogs {
+    bool choosePageSetup(PageSetup& setup) override {
+        const auto printer = makePrinter({}, setup);
+        QPageSetupDialog dialog{printer.get(), QApplication::activeWindow()};
+        if (dialog.exec() != QDialog::Accepted) return false;
+        setup = toPageSetup(printer->pageLayout());
+        return true;
+    }
+
+    bool chooseSettings(PrintSettings& settings, const PageSetup& setup, const std::string& title) override {
+        PrintSettings offered = settings;
+        if (!hasDestination(offered)) offered.pdfPath = suggestedPdfPath(title);
+        const auto printer = makePrinter(offered, setup);
+        printer->setDocName(QString::fromStdString(title));
+
+        const int first = settings.firstPage;
+        const int last = std::max(settings.lastPage, first);
+        QPrintDialog dialog{printer.get(), QApplication::activeWindow()};
+        dialog.setMinMax(first, last);
+        dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false); // the pages are laid out already
+        if (dialog.exec() != QDialog::Accepted) return false;
+
+        const bool ranged = printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
+        settings = settingsOf(*printer);
+        settings.firstPage = ranged ? std::clamp(printer->fromPage(), first, last) : first;
+        settings.lastPage = ranged ? std::clamp(printer->toPage(), settings.firstPage, last) : last;
+        return true;
+    }
+};
+
+std::optional<PageSetup> chosenDefault;
+PrintDialogs* installedDialogs = nullptr;
+
+} // namespace
+
+Size PageSetup::pageSize() const {
+    const Size upright{static_cast<std::int32_t>(paperWidth), static_cast<std::int32_t>(paperHeight)};
+    return orientation == Orientation::Landscape ? Size{upright.height, upright.width} : upright;
+}
+
+Rect PageSetup::printableArea() const {
+    const auto whole = [](double margin) { return static_cast<std::int32_t>(margin); };
+    const Size page = pageSize();
+    return {whole(margins.left), whole(margins.top), page.width - whole(margins.right),
+            page.height - whole(margins.bottom)};
+}
+
+PageSetup defaultPageSetup() {
+    if (!chosenDefault) {
+        PageSetup& setup = chosenDefault.emplace();
+        if (const QPageSize paper = printerFor({}).defaultPageSize(); paper.isValid()) {
+            setup.paperWidth = paper.sizePoints().width();
+            setup.paperHeight = paper.sizePoints().height();
+        }
+    }
+    return *chosenDefault;
+}
+
+void setDefaultPageSetup(const PageSetup& setup) {
+    chosenDefault = setup;
+}
+
+bool hasDestination(const PrintSettings& settings) {
+    return !settings.pdfPath.empty() || !printerFor(settings).isNull();
+}
+
+Margins minimumMargins(const PrintSettings& settings, const PageSetup& setup) {
+    if (!settings.pdfPath.empty() || !hasDestination(settings)) return {};
+    QPageLayout layout = makePrinter(settings, setup)->pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF least = layout.minimumMargins();
+    return {least.top(), least.left(), least.bottom(), least.right()};
+}
+
+PrintDialogs& printDialogs() {
+    static DesktopPrintDialogs desktop;
+    return installedDialogs ? *installedDialogs : desktop;
+}
+
+void installPrintDialogs(PrintDialogs* dialogs) {
+    installedDialogs = dialogs;
+}
+
+} // namespace quillet::gfx

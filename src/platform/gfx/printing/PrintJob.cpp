@@ -1,0 +1,101 @@
+#include "platform/gfx/PrintJob.h"
+
+#include "platform/gfx/Screen.h"
+#include "platform/gfx/marks/Renderer.h"
+#include "platform/gfx/printing/QtPrinter.h"
+#include "platform/gfx/qt/Application.h"
+#include "platform/os/FileSystem.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace quillet::gfx {
+namespace {
+
+using Page = std::vector<RecordedMark>;
+
+[[noreturn]] void failPrinting() {
+    throw Failure{os::InputOutput, "The pages could not be printed."};
+}
+
+void drawPages(QPagedPaintDevice& device, std::span<const Page> pages) {
+    QPainter painter;
+    if (!painter.begin(&device)) failPrinting();
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    const Mapping toDevice{.scaleX = static_cast<double>(device.logicalDpiX()) / kPointsPerInch,
+                           .scaleY = static_cast<double>(device.logicalDpiY()) / kPointsPerInch};
+    for (const Page& page : pages) {
+        if (&page != &pages.front() && !device.newPage()) failPrinting();
+        for (const RecordedMark& recorded : page) render(painter, toDevice, recorded.mark, recorded.state);
+    }
+    if (!painter.end()) failPrinting();
+}
+
+} // namespace
+
+/// Keeps the pages until the job is finished, because Qt cannot take back a page that a print queue has been given.
+class PrintJob::Pages final : public Port {
+public:
+    Pages(const PageSetup& setup, const PrintSettings& settings, const std::string& title)
+        : setup_(setup), settings_(settings), title_(QString::fromStdString(title)) {}
+
+    [[nodiscard]] bool isPaper() const override { return true; }
+
+    void beginPage() {
+        pages_.emplace_back();
+        setState({});
+    }
+
+    void finish() const { settings_.pdfPath.empty() ? sendToPrinter() : writePdf(); }
+
+private:
+    [[nodiscard]] Size surfaceSize() const override { return setup_.pageSize(); }
+    void put(const Mark& mark, const PortState& state) override { pages_.back().push_back({mark, state}); }
+
+    void sendToPrinter() const {
+        if (pages_.empty()) return;
+        const auto printer = makePrinter(settings_, setup_);
+        printer->setDocName(title_);
+        printer->setFullPage(true);
+        drawPages(*printer, pages_);
+        if (printer->printerState() == QPrinter::Error) failPrinting();
+    }
+
+    void writePdf() const {
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        QPdfWriter writer{&file};
+        QPageLayout layout = toPageLayout(setup_);
+        layout.setMargins({});
+        writer.setPageLayout(layout);
+        writer.setTitle(title_);
+        writer.setCreator("Quillet");
+        drawPages(writer, pages_);
+        os::writeFile(settings_.pdfPath, asBytes({file.data().data(), static_cast<std::size_t>(file.size())}));
+    }
+
+    PageSetup setup_;
+    PrintSettings settings_;
+    QString title_;
+    std::vector<Page> pages_;
+};
+
+PrintJob::PrintJob(const PageSetup& setup, const PrintSettings& settings, const std::string& title)
+    : pages_(std::make_unique<Pages>(setup, settings, title)) {
+    qt::ensureApplication();
+    if (!hasDestination(settings)) throw Failure{os::NotFound, "There is no printer selected."};
+}
+
+PrintJob::~PrintJob() = default;
+
+Port& PrintJob::beginPage() {
+    pages_->beginPage();
+    return *pages_;
+}
+
+void PrintJob::finish() {
+    pages_->finish();
+}
+
+} // namespace quillet::gfx
