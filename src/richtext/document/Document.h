@@ -78,6 +78,8 @@ struct RtDocument : RtTextState, RtCounted {
     RtSharedArray<RtFontInfo> fonts;
     RtSharedArray<RtNamedStyle> namedStyles;
     std::uint16_t defaultStyle = 0;
+    /// The named style of text that names none, from 1; 0 for none.
+    std::int32_t defaultNamedStyle = 0;
     std::uint32_t shareFlags = 0; ///< `RtShare` bits.
     /// The document whose lists this one borrows, while that one lives.
     RtDocument* sourceDocument = nullptr;

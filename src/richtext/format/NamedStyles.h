@@ -3,6 +3,7 @@
 #include "richtext/format/FontInfo.h"
 #include "richtext/format/NamedStyle.h"
 #include "richtext/format/ParInfo.h"
+#include "richtext/format/Runs.h"
 #include "richtext/format/StyleInfo.h"
 
 #include <array>
@@ -47,6 +48,14 @@ void rtRemoveNamedStyle(RtDocument& doc, std::int32_t index);
 /// These two do the same, also to the style of that name in the linked document.
 void rtRenameNamedStyle(RtDocument& doc, std::int32_t index, std::u16string_view name);
 void rtDeleteNamedStyle(RtDocument& doc, std::int32_t index);
+
+struct RtSheetBinding {
+    std::int32_t number = 0;
+    std::int32_t namedStyle = 0;
+};
+/// The sheet of `target` that stands for sheet `number` (or -`number`) of `source`: that of the named style of the same
+/// name, or else an equal one. It is made if need be. All zero when `source` has no such sheet.
+RtSheetBinding rtCopySheetToDocument(RtDocument& source, RtDocument& target, RtRunKind kind, std::int32_t number);
 
 /// The styles that imported HTML is given; stored in a style's `htmlKind`.
 enum class RtHtmlKind : std::uint8_t {

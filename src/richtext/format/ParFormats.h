@@ -2,6 +2,7 @@
 
 #include "richtext/format/ParInfo.h"
 
+#include <functional>
 #include <optional>
 
 /// The formats of the paragraphs that a range touches. No range means the selection.
@@ -33,6 +34,12 @@ void rtSetParInfo(RtDocument& doc, std::optional<RtRange> range, const RtParInfo
                   RtDrawMode drawMode = RtDrawMode::None);
 void rtSetTableParInfo(RtDocument& doc, std::optional<RtRange> range, const RtParInfo& format, const RtParMask& mask,
                        RtTableRule rule, RtDrawMode drawMode = RtDrawMode::None);
+
+/// Changes a copy of a paragraph's format.
+using RtParEdit = std::function<void(RtParInfo&)>;
+/// Gives every paragraph the format that `edit` makes of its own.
+void rtApplyParInfo(RtDocument& doc, std::optional<RtRange> range, const RtParEdit& edit,
+                    RtDrawMode drawMode = RtDrawMode::None);
 
 /// The part of the page area, between its margins, that holds the line at `offset`, moved right by `tabOrigin`. A tab
 /// origin of -1 asks for the first part, unmoved. In a sub-document it is that sub-document's box.

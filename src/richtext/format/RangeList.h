@@ -17,7 +17,7 @@ void rtExtendToParagraphs(RtDocument& doc, RtRangeList& ranges);
 /// The blanks just before `end`, not counting the character at `begin`.
 [[nodiscard]] RtOffset rtTrailingBlanks(RtDocument& doc, RtOffset end, RtOffset begin);
 
-/// Puts the ends of each range and the ranges in order, and cuts off what overlaps an earlier range.
+/// Puts the ends of each range and the ranges in order, and cuts off or drops what overlaps an earlier range.
 void rtSortRanges(RtRangeList& ranges);
 
 } // namespace quillet

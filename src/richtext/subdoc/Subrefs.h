@@ -7,9 +7,6 @@
 /// Making, filling, copying and disposing sub-documents.
 namespace quillet {
 
-struct RtStyleInfo;
-struct RtStyleMask;
-
 /// A sub-document of one empty item that belongs to no document yet.
 [[nodiscard]] RtSubrefPtr rtNewSubref();
 
@@ -44,9 +41,6 @@ void rtCopySubrefsForRange(RtDocument& source, RtDocument& target, RtRange range
 void rtDisposeSubref(RtDocument& doc, RtSubrefPtr subref);
 /// Disposes the sub-documents anchored in a part of a block. Call it before the text itself is removed.
 void rtDeleteSubrefsInRange(RtDocument& doc, RtTextBlock& block, RtOffset blockOffset, RtOffset length);
-
-/// Applies a style change to the whole text of every sub-document anchored in `range`, at every depth.
-void rtStyleNestedSubrefs(RtDocument& doc, RtRange range, const RtStyleInfo& style, const RtStyleMask& mask);
 
 /// Marks the current item of `subref`, entered or not, for measuring and layout.
 void rtInvalidateSubrefItem(RtDocument& doc, RtSubref& subref);
