@@ -168,8 +168,8 @@ struct RtDocument : RtTextState, RtCounted {
 
     /// The innermost open batch.
     std::shared_ptr<RtBatch> batchStack;
-    RtControl* control = nullptr;
-    std::uint32_t controlValue = 0;
+    /// What the program drives the document through (control/Control.h); it is the first thing to go.
+    std::shared_ptr<RtControl> control;
     /// Disposed with this document.
     RtDocumentPtr linkedDocument;
     std::array<RtDocumentPtr, 8> attached;

@@ -106,6 +106,7 @@ void RtDocumentDeleter::operator()(RtDocument* document) const noexcept {
     const auto attempt = [](auto step) { rtOrNothing([&] { return step(), true; }); };
 
     attempt([&] { doc.globals.documentHook(doc, RtDocumentEvent::Disposing); });
+    doc.control.reset();
     rtLeaveAllSubrefs(doc);
     attempt([&] { rtNotifyTextDeleted(doc, RtRecordVerb::DocumentDisposed, {0, doc.textSize}); });
     attempt([&] { rtDisposeWrapObjects(doc); });
