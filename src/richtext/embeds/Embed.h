@@ -21,8 +21,8 @@ struct RtEmbedCall;
 /// Styles, wrap objects and callers share an embedded object through this.
 using RtEmbedRef = std::shared_ptr<RtEmbed>;
 
-/// Makes every decision about one embedded object (the messages are in EmbedCall.h). The document is null when an
-/// object is disposed that no document holds.
+/// Makes every decision about one embedded object (the messages are in EmbedCall.h). The document is null when
+/// the object is let go of by a style that lies in no document.
 using RtEmbedProc = std::int32_t (*)(RtDocument*, RtEmbed&, const RtEmbedCall&);
 
 /// Types without a name here are kept and stored, and drawn as an "Unkn" placeholder.
@@ -32,12 +32,12 @@ enum class RtEmbedType : std::uint16_t {
     RoundRectangle = 2,
     Control = 4,
     Bitmap = 5,
-    ImageBlock = 6,
+    LineDrawing = 6,
     Object = 7, ///< Known to the program by `value`.
     Picture = 8,
     Metafile = 9,
     Text = 11,
-    Bytes = 12, ///< Data that the program measures and draws itself.
+    RawData = 12, ///< Data that the program measures and draws itself.
     VariableText = 13,
     Box = 14,
     ForeignMetafile = 15,
@@ -138,7 +138,7 @@ struct RtEmbed {
     std::int32_t userValue = 0;
     std::shared_ptr<const gfx::Picture> cachedPicture; ///< Made from `data` when first drawn.
     std::int32_t styleIndex = 0;                       ///< Of the style that `rtFindEmbedRef` last found it in.
-    std::int32_t useCount = 0;                         ///< Styles that hold it; the last to let go disposes it.
+    std::int32_t useCount = 0;                         ///< Styles that hold it; the last to let go tells its procedure.
 
     [[nodiscard]] bool has(std::uint32_t flag) const { return (flags & flag) != 0; }
     [[nodiscard]] bool isText() const { return type == RtEmbedType::Text || type == RtEmbedType::VariableText; }

@@ -78,7 +78,8 @@ struct RtEmbedCall {
     std::variant<std::monostate, Number, Drawing, Measuring, Label, RtPoint, Mouse, ExtraOut, ExtraIn, Item> detail{};
 };
 
-/// Draws by type, selects the object on a click and frees its data; answers 0 to the rest.
+/// Draws by type and selects the object on a click; answers 0 to the rest. The object's data needs no disposing: it
+/// goes with the last reference.
 std::int32_t rtDefaultEmbedProc(RtDocument* doc, RtEmbed& embed, const RtEmbedCall& call);
 
 /// Sends a message about the object of `style` to that style's procedure.

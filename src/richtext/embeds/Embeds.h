@@ -19,7 +19,7 @@ struct RtEmbedBinding {
 };
 
 /// Inserts the two units "[]" that carry the object, in place of a selected range. With `RtEmbedFlag::Share` an
-/// identical object of the document is used instead, and `embed` is disposed. True when the units went in.
+/// identical object of the document is used instead. True when the units went in.
 bool rtInsertEmbedRef(RtDocument& doc, RtEmbedRef embed, RtOffset offset = kRtSelection,
                       const RtEmbedBinding& binding = {}, RtDrawMode drawMode = RtDrawMode::None);
 

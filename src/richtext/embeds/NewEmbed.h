@@ -32,18 +32,12 @@ struct RtEmbedSettings {
     bool keep = false; ///< The object outlives the last style that holds it.
 };
 
-/// Copies `data`. Throws `RtFailure` for a bitmap or image block whose head promises more than there is.
+/// Copies `data`. Throws `RtFailure` for a bitmap or line drawing whose head promises more than there is.
 [[nodiscard]] RtEmbedRef rtNewEmbedRef(RtEmbedType type, const RtEmbedData& data = {},
                                        const RtEmbedSettings& settings = {});
 
 /// A copy that shares nothing with `embed` but a shared item, and that no style holds yet.
 [[nodiscard]] RtEmbedRef rtDuplicateEmbed(const RtEmbed& embed);
-
-/// Frees the object's data and its chained objects.
-void rtDisposeEmbedData(RtEmbed& embed);
-
-/// Does so whoever else holds the object, and lets go of it.
-void rtDisposeEmbedRef(RtEmbedRef& embed);
 
 void rtSetEmbedText(RtEmbed& embed, std::u16string_view text);
 
