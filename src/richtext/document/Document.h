@@ -96,6 +96,8 @@ struct RtDocument : RtTextState, RtCounted {
     /// Where the caret was; cleared whenever the insertion point moves.
     RtPoint caretMemo{};
     std::uint32_t lastBlinkTime = 0;
+    /// While `RtAttr::CaretShown`: the upper and lower half of the caret as they were drawn, in the port's coordinates.
+    std::array<RtRect, 2> drawnCaret{};
     /// Typed but not yet inserted, and the mode in which it is to be drawn.
     RtText keyBuffer;
     RtDrawMode pendingKeys = RtDrawMode::None;
@@ -137,6 +139,9 @@ struct RtDocument : RtTextState, RtCounted {
     RtPoint visibleOrigin{};
     RtPoint scrollPosition{};
     RtPoint previousScroll{};
+    /// What the scroll bars were last told.
+    RtPoint barValue{};
+    RtPoint barMaximum{};
     RtScrollUnits scrollUnits;
     std::int32_t scrollMaskH = -1;
     std::int32_t scrollMaskV = -1;
@@ -145,9 +150,8 @@ struct RtDocument : RtTextState, RtCounted {
     /// 0 when unscaled, also for 1:1.
     std::int32_t scale = 0;
     std::int32_t scaleAsGiven = 0;
-    /// How far down the last two drawing passes reached.
+    /// Where the text ended when it was last drawn on the document's own device.
     std::int32_t drawingExtent = 0;
-    std::int32_t previousDrawingExtent = 0;
     RtViewSnapshot lastView;
     /// Scratch for a run shown in another case than it is stored in.
     RtText caseBuffer;

@@ -20,8 +20,9 @@ inline constexpr std::uint32_t Scrolled = 0x10;
 inline constexpr std::uint32_t All = 0xFFFFFFFF;
 } // namespace RtChange
 
-/// The drawing code's own state of a device: clip regions, saved port states, recorded lines.
+/// The port states that a device has saved.
 struct RtDeviceState;
+struct RtLineDrawing;
 
 /// Where a document draws. Copies share the port and the state.
 struct RtDevice {
@@ -38,6 +39,8 @@ struct RtDevice {
     std::uint32_t changeBits = RtChange::All;
     std::int32_t resolution = kRtScreenResolution;
     std::int32_t layoutValue = 0;
+    /// While set, lines and frames are added to it instead of drawn, and fills, labels and images are skipped.
+    RtLineDrawing* recording = nullptr;
     std::shared_ptr<RtDeviceState> state;
 };
 

@@ -47,7 +47,8 @@ enum class RtStyleItem : std::uint8_t {
     RelativeSize = 20, ///< in twelfths of the point size
     Mark = 21,         ///< number of a style sheet laid over the style for showing it
     Nested = 23,       ///< the text gets smaller with every enclosing sub-document
-    FillsLine = 26,    ///< the piece reaches the right edge of its line
+    Blink = 24,
+    FillsLine = 26, ///< the piece reaches the right edge of its line
     Shaded = 27,
     UnderlineKind = 28, ///< 1 single, 2 double, 4 the third kind
     AskDoubleUnderline = 29,
