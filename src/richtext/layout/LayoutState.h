@@ -107,6 +107,13 @@ struct RtLayoutReport {
     bool inSubdocument = false;
     std::uint16_t linesRebuilt = 0;  ///< by a partial layout, or kEverything
     std::uint16_t piecesRebuilt = 0; ///< of those lines, or kEverything
+
+    /// Says that everything from `begin` on may have moved.
+    void coverRest(RtOffset begin, RtOffset textSize) {
+        changedBegin = begin;
+        changedEnd = textSize;
+        linesRebuilt = piecesRebuilt = kEverything;
+    }
 };
 
 /// Where the line-break hook ends a line.

@@ -8,7 +8,4 @@ namespace quillet {
 /// false after setting `state.available` to where it must be built again.
 [[nodiscard]] bool rtLineFitsArea(RtDocument& doc, RtLayoutState& state);
 
-/// Moves a line that holds no characters out of the exclusions, and into the next area when it overflows.
-void rtPlaceEndLine(RtDocument& doc, RtLayoutState& state);
-
 } // namespace quillet

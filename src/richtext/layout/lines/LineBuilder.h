@@ -12,8 +12,8 @@ void rtBuildParagraphLine(RtDocument& doc, RtLayoutState& state);
 /// Forgets the pieces of the current line, so that it can be built again.
 void rtDiscardLine(RtLayoutState& state);
 
-/// Closes the open record and opens the next one at `offset`.
-void rtNewPiece(RtLayoutState& state, RtOffset offset);
+/// Makes `piece` the next piece of the current line and opens a record after it at `nextOffset`.
+void rtNewPiece(RtLayoutState& state, const RtLineRecord& piece, RtOffset nextOffset);
 
 /// Moves the edges of `rect` in by the indents of the walker's paragraph; `firstLine` adds the first-line indent.
 void rtApplyIndents(const RtDocument& doc, const RtLayoutState& state, RtRect& rect, bool firstLine);

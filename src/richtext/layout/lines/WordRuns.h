@@ -11,6 +11,9 @@ struct RtStyleWalker;
 [[nodiscard]] std::uint32_t rtClassAt(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text,
                                       RtOffset textBegin, RtOffset index, std::uint32_t mask);
 
+/// How far it is from the walker to the next place where the style or a link changes; at least 1.
+[[nodiscard]] RtOffset rtDistanceToRunEnd(const RtStyleWalker& walker);
+
 struct RtWordRun {
     RtRange word{};              ///< indexes into the text; empty when no word is left
     RtOffset next = 0;           ///< where to look for the following word
