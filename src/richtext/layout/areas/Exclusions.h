@@ -43,7 +43,7 @@ struct RtLineCut {
 [[nodiscard]] RtLineCut rtCutLineAroundExclusions(const RtDocument& doc, const RtRect& line, std::int32_t minimumWidth,
                                                   RtOffset offset, bool fullWidth = false);
 
-/// Moves the exclusions anchored at `offset` so that they start at `top`. True when one moved.
-bool rtMoveAnchoredExclusions(RtDocument& doc, RtOffset offset, std::int32_t top);
+/// Moves the exclusions anchored at `offset` so that they start at `top`.
+void rtMoveAnchoredExclusions(RtDocument& doc, RtOffset offset, std::int32_t top);
 
 } // namespace quillet

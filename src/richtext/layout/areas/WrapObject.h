@@ -51,6 +51,8 @@ struct RtWrapObject {
 /// Places a copy of `object` as its flags ask and makes it exclusion 1.
 void rtInsertWrapObject(RtDocument& doc, RtWrapObject object, RtDrawMode drawMode);
 
+void rtCallWrapProc(RtDocument& doc, RtWrapObject& object, const RtRect& rect, RtWrapVerb verb);
+
 /// Places the wrap objects again after the page area changed.
 void rtPlaceWrapObjects(RtDocument& doc);
 void rtDisposeWrapObjects(RtDocument& doc);

@@ -2,6 +2,7 @@
 
 #include "platform/os/Fixed.h"
 #include "richtext/document/Document.h"
+#include "richtext/drawing/StyleFont.h"
 #include "richtext/format/StyleSheets.h"
 #include "richtext/format/StyleWalker.h"
 #include "richtext/subdoc/Subref.h"
@@ -22,7 +23,7 @@ RtStyleInfo shownStyle(RtDocument& doc, const RtStyleWalker& walker) {
     const RtFontInfo& font =
         walker.effectiveMark != 0 ? rtMergeStyleSheet(doc, style, walker.effectiveMark) : *walker.font;
     if (isScaled(style)) {
-        style.pointSize = rtEffectivePointSize(style, doc.subrefDepth);
+        style.pointSize = toFixed(rtNestedPointSize(doc, style));
         style.item(RtStyleItem::RelativeSize) = 0;
         style.item(RtStyleItem::Nested) = 0;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "richtext/document/Types.h"
-#include "richtext/layout/Shape.h"
 #include "richtext/selection/SelectPoint.h"
 
 #include <optional>
@@ -55,8 +54,5 @@ void rtSetOrigin(RtDocument& doc, RtPoint origin);
 
 /// Selects `ranges`, each moved by `offset`.
 void rtSetSelectionRanges(RtDocument& doc, std::span<const RtRange> ranges, RtOffset offset = 0, bool draw = false);
-
-/// The area, in window coordinates, that `ranges` (by default the selection) would be highlighted in.
-[[nodiscard]] RtShape rtGetHighlightRegion(RtDocument& doc, std::span<const RtRange> ranges = {});
 
 } // namespace quillet

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "richtext/document/Types.h"
+#include "richtext/layout/Shape.h"
 
 #include <optional>
+#include <span>
 
 namespace quillet {
+
+struct RtLineRecord;
+struct RtTextBlock;
 
 struct RtRangeBounds {
     RtRect rect{};
@@ -14,6 +19,12 @@ struct RtRangeBounds {
 /// The rectangle around a range, or around all selected ranges when none is given.
 [[nodiscard]] RtRangeBounds rtGetRangeBounds(RtDocument& doc, std::optional<RtRange> range, bool unscroll = false,
                                              bool scale = false);
+
+/// The rectangle of the part of `range` that lies in `piece`, a record of `block`.
+[[nodiscard]] RtRect rtGetPieceRangeRect(RtDocument& doc, RtTextBlock& block, const RtLineRecord& piece, RtRange range);
+
+/// The area, in window coordinates, that `ranges` (by default the selection) would be highlighted in.
+[[nodiscard]] RtShape rtGetHighlightRegion(RtDocument& doc, std::span<const RtRange> ranges = {});
 
 /// What lies under a point.
 namespace RtPointClass {

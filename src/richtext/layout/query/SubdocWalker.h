@@ -1,12 +1,10 @@
 #pragma once
 
-#include "richtext/document/Types.h"
+#include "richtext/subdoc/SubrefStack.h"
 
 #include <vector>
 
 namespace quillet {
-
-struct RtSubref;
 
 /// Visits every sub-document of a document, outer ones first, in the order of the text. The walk starts in the root
 /// text; when it ends, the sub-documents that were entered before are entered again.
@@ -14,10 +12,7 @@ struct RtSubref;
 ///     for (RtSubdocWalker walk{doc}; walk.next();) { /* the current text is a sub-document */ }
 class RtSubdocWalker {
 public:
-    explicit RtSubdocWalker(RtDocument& doc);
-    ~RtSubdocWalker();
-    RtSubdocWalker(const RtSubdocWalker&) = delete;
-    RtSubdocWalker& operator=(const RtSubdocWalker&) = delete;
+    explicit RtSubdocWalker(RtDocument& doc) : doc_(doc), root_(doc) {}
 
     /// Enters the next sub-document. False, in the root text, when none is left.
     bool next();
@@ -29,7 +24,7 @@ private:
     };
 
     RtDocument& doc_;
-    std::vector<RtSubref*> enteredBefore_;
+    RtTextScope root_;
     std::vector<Place> places_{Place{}}; ///< one per entered text, the root first
 };
 
