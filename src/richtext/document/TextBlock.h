@@ -62,6 +62,8 @@ inline constexpr std::uint16_t NeedsLayout = 0x4000;
 
 /// The flags of a new or rebuilt block.
 inline constexpr std::uint16_t Fresh = NeedsLayout | LinesInvalid;
+/// With either bit, the block's lines are not where they belong.
+inline constexpr std::uint16_t Outdated = LinesInvalid | PositionInvalid;
 } // namespace RtBlockFlag
 
 /// Bits of `RtTextBlock::loadFlags`.
