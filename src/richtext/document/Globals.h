@@ -65,6 +65,8 @@ struct RtEngineSettings {
     bool useOffscreen = true;
     /// An insertion lays its whole style run out again, for scripts whose letters depend on their neighbours.
     bool relayoutWholeRun = false;
+    /// The direction in which the desktop writes: 1 for left to right, -1 for right to left.
+    std::int32_t systemDirection = 1;
 
     RtFontInfo defaultFont;
     RtStyleInfo defaultStyle;

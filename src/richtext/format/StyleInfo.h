@@ -81,6 +81,8 @@ inline constexpr std::uint32_t NotSaved = 0x00080000;
 inline constexpr std::uint32_t EmbedSetUp = 0x00100000;
 inline constexpr std::uint32_t EmbedAttached = 0x00200000;
 inline constexpr std::uint32_t EmbedOverRange = 0x00400000;
+inline constexpr std::uint32_t EmbedFloats =
+    0x00800000; ///< no run uses the record: it holds the embed of a wrap object
 } // namespace RtStyleFlag
 
 /// What a style does. Every record carries its own copy, so an embedded object can replace any of them. A record

@@ -36,8 +36,7 @@ void completeBlock(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report, 
 bool layOut(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report) {
     RtBlockPass pass{doc, block};
     const RtLayoutReport result = pass.buildLines();
-    if (report)
-        *report = result;
+    if (report) *report = result;
     completeBlock(doc, block, report, {result.changedBegin, result.changedEnd});
     return result.changedEnd >= block.end;
 }
@@ -46,14 +45,12 @@ bool layOut(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report) {
 bool linesCanMove(const RtDocument& doc, const RtTextBlock& block) {
     constexpr std::uint16_t kRebuild = RtBlockFlag::LinesInvalid | RtBlockFlag::NoLines | RtBlockFlag::HoldsTable |
                                        RtBlockFlag::Hidden | RtBlockFlag::BelowPage;
-    if (doc.currentSubref || block.has(kRebuild) || !rtShapeIsEmpty(doc.exclusionArea))
-        return false;
+    if (doc.currentSubref || block.has(kRebuild) || !rtShapeIsEmpty(doc.exclusionArea)) return false;
     const unsigned kind = rtShapeKind(doc.pageArea);
     if ((kind & (RtShapeKind::UnequalWidths | RtShapeKind::Contiguous)) ||
         (kind != 0 && doc.format.has(RtFormatFlag::UseMargins)))
         return false;
-    if (!doc.format.has(RtFormatFlag::FixedPages | RtFormatFlag::Repeat))
-        return true;
+    if (!doc.format.has(RtFormatFlag::FixedPages | RtFormatFlag::Repeat)) return true;
     return doc.format.has(RtFormatFlag::Repeat) && block.lines.front().has(RtPiece::ParagraphStart);
 }
 
@@ -61,15 +58,13 @@ bool linesCanMove(const RtDocument& doc, const RtTextBlock& block) {
 void estimate(RtDocument& doc, RtTextBlock& block) {
     rtClearFlag(block.flags, RtBlockFlag::LaidOut | RtBlockFlag::PositionInvalid);
     block.flags |= RtBlockFlag::LinesInvalid;
-    if (block.has(RtBlockFlag::NeedsLayout))
-        rtCountBlockLines(doc, block);
+    if (block.has(RtBlockFlag::NeedsLayout)) rtCountBlockLines(doc, block);
 
     const RtStyleInfo& style = rtGetStyleRecord(doc, 0);
     const std::int32_t lineHeight = style.ascent + style.descent + style.leading;
     const std::int32_t index = doc.textBlocks.indexOf(block);
     block.bounds = doc.pageArea.bounds;
-    if (index > 0)
-        block.bounds.top = doc.textBlocks[index - 1].bounds.bottom;
+    if (index > 0) block.bounds.top = doc.textBlocks[index - 1].bounds.bottom;
     block.bounds.bottom = block.bounds.top + std::max<std::int32_t>(block.parCount, 1) * lineHeight;
     block.lastLine = {.flags = RtPiece::ParagraphEnd, .rect = block.bounds};
     block.lastLine.rect.top = block.bounds.bottom - lineHeight;
@@ -89,8 +84,7 @@ bool passOnChange(RtDocument& doc, RtTextBlock& block, const RtLineRecord& oldLa
 
     const std::int32_t down = last.rect.bottom + last.spaceBelow - (oldLast.rect.bottom + oldLast.spaceBelow);
     const bool exclusionsMayHaveMoved = lastLineRebuilt && !doc.exclusionAnchors.empty();
-    if (down == 0 && last.area == oldLast.area && !endsDifferently && !exclusionsMayHaveMoved)
-        return carriesOn;
+    if (down == 0 && last.area == oldLast.area && !endsDifferently && !exclusionsMayHaveMoved) return carriesOn;
     for (RtTextBlock& later : following) {
         rtOffsetRect(later.bounds, 0, down);
         rtOffsetRect(later.lastLine.rect, 0, down);
@@ -114,18 +108,15 @@ void update(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report, bool es
 
 /// A sub-document's lines have been moved to its anchor, so they are all built again or not at all.
 void layOutSubdocument(RtDocument& doc, RtLayoutReport* report) {
-    if (std::ranges::none_of(doc.textBlocks, [](const RtTextBlock& block) { return block.has(kNeedsWork); }))
-        return;
+    if (std::ranges::none_of(doc.textBlocks, [](const RtTextBlock& block) { return block.has(kNeedsWork); })) return;
     RtSubrefItem& item = doc.currentSubref->item();
     // The columns of a grid are found from its lines, which one that was just read does not have yet.
     const int passes = item.has(RtSubrefFlag::Grid) && item.has(RtSubrefFlag::FromStream) ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
-        for (RtTextBlock& block : doc.textBlocks)
-            layOut(doc, block, report);
+        for (RtTextBlock& block : doc.textBlocks) layOut(doc, block, report);
     }
     rtClearFlag(item.itemFlags, RtSubrefFlag::FromStream);
-    if (report)
-        report->coverRest(0, doc.textSize);
+    if (report) report->coverRest(0, doc.textSize);
 }
 
 } // namespace
@@ -135,42 +126,36 @@ void rtLayoutBlocks(RtDocument& doc, RtTextBlock& target, RtLayoutReport* report
     // A hook that asks for lines while they are being built gets those there are.
     if (std::ranges::any_of(doc.textBlocks, [](const RtTextBlock& b) { return b.loadFlags & RtLoadFlag::InLayout; }))
         return;
-    if (doc.currentSubref)
-        return layOutSubdocument(doc, report);
+    if (doc.currentSubref) return layOutSubdocument(doc, report);
 
     for (RtTextBlock& block : upToTarget) {
-        if (block.has(RtBlockFlag::BoundsStale) && !block.has(RtBlockFlag::Outdated))
-            rtComputeBlockBounds(doc, block);
+        if (block.has(RtBlockFlag::BoundsStale) && !block.has(RtBlockFlag::Outdated)) rtComputeBlockBounds(doc, block);
     }
     const bool estimating = doc.has(RtAttr::NoWrap);
     const auto needsWork = [&](const RtTextBlock& block) {
-        if (&block == &target)
-            return block.has(force ? kNeedsWork : RtBlockFlag::Outdated);
-        const bool estimated = estimating && !block.has(RtBlockFlag::LaidOut | RtBlockFlag::NeedsLayout | RtBlockFlag::PositionInvalid);
+        if (&block == &target) return block.has(force ? kNeedsWork : RtBlockFlag::Outdated);
+        const bool estimated =
+            estimating && !block.has(RtBlockFlag::LaidOut | RtBlockFlag::NeedsLayout | RtBlockFlag::PositionInvalid);
         return block.has(RtBlockFlag::Outdated) && !estimated;
     };
     const std::span blocks{std::ranges::find_if(upToTarget, needsWork), upToTarget.end()};
-    if (blocks.empty())
-        return;
+    if (blocks.empty()) return;
 
     const bool pageLayoutChanged = doc.has(RtAttr::PageLayoutChanged);
     rtClearFlag(doc.attributes, RtAttr::PageLayoutChanged);
     const auto total = static_cast<std::int32_t>(blocks.size());
     const bool showProgress = total > 1 || (!target.has(RtBlockFlag::LaidOut) && target.length() > kProgressLength);
-    if (report && total > 1)
-        std::exchange(report, nullptr)->coverRest(blocks.front().begin, doc.textSize);
+    if (report && total > 1) std::exchange(report, nullptr)->coverRest(blocks.front().begin, doc.textSize);
 
-    for (std::int32_t done = 0; RtTextBlock& block : blocks) {
-        if (showProgress)
-            doc.procs.progress(doc, RtProgressKind::Layout, done++, total);
-        const bool canWait = &block == &target ? !force && block.has(RtBlockFlag::NeedsLayout)
-                                               : block.has(RtBlockFlag::LinesInvalid) && !block.has(RtBlockFlag::LaidOut);
-        if (needsWork(block))
-            update(doc, block, report, estimating && canWait);
+    for (std::int32_t done = 0; RtTextBlock & block : blocks) {
+        if (showProgress) doc.procs.progress(doc, RtProgressKind::Layout, done++, total);
+        const bool canWait = &block == &target
+                                 ? !force && block.has(RtBlockFlag::NeedsLayout)
+                                 : block.has(RtBlockFlag::LinesInvalid) && !block.has(RtBlockFlag::LaidOut);
+        if (needsWork(block)) update(doc, block, report, estimating && canWait);
     }
     rtComputeTextBottom(doc, pageLayoutChanged);
-    if (showProgress)
-        doc.procs.progress(doc, RtProgressKind::Layout, total, total);
+    if (showProgress) doc.procs.progress(doc, RtProgressKind::Layout, total, total);
 }
 
 void rtLayoutBlock(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report) {
@@ -178,12 +163,10 @@ void rtLayoutBlock(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report) 
 }
 
 void rtMoveBlockLines(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report) {
-    if (block.has(RtBlockFlag::BoundsStale))
-        rtComputeBlockBounds(doc, block);
+    if (block.has(RtBlockFlag::BoundsStale)) rtComputeBlockBounds(doc, block);
     RtBlockPass pass{doc, block};
     const RtRange changed = pass.moveLines();
-    if (report)
-        *report = {.changedBegin = changed.begin, .changedEnd = changed.end};
+    if (report) *report = {.changedBegin = changed.begin, .changedEnd = changed.end};
     completeBlock(doc, block, report, changed);
 }
 
@@ -193,8 +176,7 @@ void rtCountBlockLines(RtDocument& doc, RtTextBlock& block) {
     block.linesBefore = previous ? previous->linesBefore + previous->lineCount : 0;
     block.parsBefore = previous ? previous->parsBefore + previous->parCount : 0;
     block.lineCount = block.parCount = 0;
-    if (block.length() == 0 || block.has(RtBlockFlag::Hidden))
-        return;
+    if (block.length() == 0 || block.has(RtBlockFlag::Hidden)) return;
 
     rtClearFlag(block.flags, RtBlockFlag::NeedsLayout);
     if (block.has(RtBlockFlag::LinesInvalid)) {

@@ -62,8 +62,7 @@ RtLayoutReport describeChange(const RtTextBlock& block, std::span<const RtLineRe
         report.linesRebuilt += block.lines[i].has(RtPiece::LineStart);
         report.tabPieceFlags |= block.lines[i].flags & RtPiece::Tab;
     }
-    if (report.linesRebuilt != 1)
-        report.tabPieceFlags = 0;
+    if (report.linesRebuilt != 1) report.tabPieceFlags = 0;
     return report;
 }
 
@@ -79,8 +78,8 @@ RtBlockPass::RtBlockPass(RtDocument& doc, RtTextBlock& block)
 RtLayoutReport RtBlockPass::buildLines() {
     const InLayout busy{block_};
     const auto firstInvalid = std::ranges::find_if(block_.lines, isInvalid);
-    constexpr std::uint16_t kRebuildAll =
-        RtBlockFlag::PositionInvalid | RtBlockFlag::NoLines | RtBlockFlag::BelowPage | RtBlockFlag::Hidden | RtBlockFlag::BoundsStale;
+    constexpr std::uint16_t kRebuildAll = RtBlockFlag::PositionInvalid | RtBlockFlag::NoLines | RtBlockFlag::BelowPage |
+                                          RtBlockFlag::Hidden | RtBlockFlag::BoundsStale;
     const bool partial = block_.has(RtBlockFlag::LaidOut) && !block_.has(kRebuildAll) && !doc_.currentSubref &&
                          doc_.exclusionAnchors.empty() && firstInvalid != block_.lines.end() && length_ > 0;
     const auto firstInvalidIndex = static_cast<std::int32_t>(firstInvalid - block_.lines.begin());
@@ -114,12 +113,9 @@ void RtBlockPass::startAt(std::int32_t piece) {
 void RtBlockPass::buildAll() {
     rtClearFlag(block_.flags, RtBlockFlag::HoldsTable | RtBlockFlag::CutByExclusions);
     startAt(0);
-    if (rtBlockIsHidden(doc_, block_))
-        return collapseHiddenBlock();
-    if (length_ > 0 && rtBlockBelowPages(doc_, state_))
-        return rtPlaceBlockBelowPage(doc_, block_, state_.area.index);
-    while (state_.openOffset() < length_)
-        buildLine();
+    if (rtBlockIsHidden(doc_, block_)) return collapseHiddenBlock();
+    if (length_ > 0 && rtBlockBelowPages(doc_, state_)) return rtPlaceBlockBelowPage(doc_, block_, state_.area.index);
+    while (state_.openOffset() < length_) buildLine();
     buildEndLine();
     rtFinishBlockLines();
 }
@@ -132,8 +128,7 @@ RtLayoutReport RtBlockPass::rebuildFrom(std::int32_t firstInvalid) {
     // Once a line starts where a valid one did, at the same height, all that follows is as it was.
     auto kept = std::find_if(old.rbegin(), old.rend(), isInvalid).base();
     const auto resynchronised = [&] {
-        while (kept != old.end() && kept->offset < state_.openOffset())
-            ++kept;
+        while (kept != old.end() && kept->offset < state_.openOffset()) ++kept;
         const bool startsParagraph = (state_.previousFlags & (RtPiece::ParagraphEnd | RtPiece::AreaBreak)) != 0;
         return kept != old.end() && !kept->isTerminator() && kept->offset == state_.openOffset() &&
                kept->has(RtPiece::LineStart) && kept->has(RtPiece::ParagraphStart) == startsParagraph &&
@@ -156,13 +151,11 @@ RtLayoutReport RtBlockPass::rebuildFrom(std::int32_t firstInvalid) {
 }
 
 void RtBlockPass::buildLine() {
-    if (state_.previousFlags & RtPiece::ParagraphEnd)
-        doc_.procs.layoutNotify(doc_, state_, RtLayoutPhase::Paragraph);
+    if (state_.previousFlags & RtPiece::ParagraphEnd) doc_.procs.layoutNotify(doc_, state_, RtLayoutPhase::Paragraph);
     for (std::size_t attempts = 0;; ++attempts) {
         rtWalkerSetOffset(walker_, block_.begin + state_.openOffset());
         state_.remaining = length_ - state_.openOffset();
-        if (doc_.lineLengthLimit > 0)
-            state_.remaining = std::min(state_.remaining, doc_.lineLengthLimit);
+        if (doc_.lineLengthLimit > 0) state_.remaining = std::min(state_.remaining, doc_.lineLengthLimit);
         prepareTableCell();
         const bool inRow = state_.tableMode;
         const RtParInfo& paragraph = *walker_.paragraph;
@@ -202,8 +195,7 @@ void RtBlockPass::leaveLine() {
 /// An empty block has one line, and so has the place after a break that ends the text.
 void RtBlockPass::buildEndLine() {
     const bool endsWithBreak = (state_.previousFlags & RtPiece::AnyBreak) && block_.end == doc_.textSize;
-    if (state_.record == 0 || (endsWithBreak && !doc_.has(RtAttr::NoEndLine)))
-        buildLine();
+    if (state_.record == 0 || (endsWithBreak && !doc_.has(RtAttr::NoEndLine))) buildLine();
 }
 
 void RtBlockPass::collapseHiddenBlock() {
@@ -225,8 +217,7 @@ void RtBlockPass::rtFinishBlockLines() {
     rtSetFlag(last.flags, RtPiece::EndsBlockInParagraph, carriesOn);
     rtSetFlag(block_.flags, RtBlockFlag::EndsInParagraph, carriesOn);
     block_.lastLine = last;
-    if (block_.has(RtBlockFlag::HoldsTable))
-        rtAlignTableCellLines(doc_, block_);
+    if (block_.has(RtBlockFlag::HoldsTable)) rtAlignTableCellLines(doc_, block_);
 
     block_.lastLine = last;
     block_.lines.back() = {.offset = static_cast<std::uint16_t>(length_),
@@ -236,7 +227,8 @@ void RtBlockPass::rtFinishBlockLines() {
     RtRect& bounds = block_.bounds = pieces.front().rect;
     for (const RtLineRecord& piece : pieces) {
         bounds = {std::min(bounds.left, piece.rect.left), std::min(bounds.top, piece.rect.top - piece.spaceAbove),
-                  std::max(bounds.right, piece.rect.right), std::max(bounds.bottom, piece.rect.bottom + piece.spaceBelow)};
+                  std::max(bounds.right, piece.rect.right),
+                  std::max(bounds.bottom, piece.rect.bottom + piece.spaceBelow)};
     }
 }
 
@@ -258,8 +250,7 @@ RtRange RtBlockPass::rtShiftBlockLines() {
         RtPoint shift{0, state_.available.top - first.rect.top};
         if (first.area != state_.area.index)
             shift.x = rtGetAreaRectangle(doc_, state_.area.index).left - rtGetAreaRectangle(doc_, first.area).left;
-        if (shift != RtPoint{})
-            changed.begin = std::min(changed.begin, block_.begin + first.offset);
+        if (shift != RtPoint{}) changed.begin = std::min(changed.begin, block_.begin + first.offset);
         for (RtLineRecord& piece : pieces) {
             piece.rect = piece.rect.translated(shift);
             piece.area = state_.area.index;
@@ -272,7 +263,8 @@ RtRange RtBlockPass::rtShiftBlockLines() {
         state_.record += state_.linePieces;
         state_.previousFlags = state_.pieces().back().flags;
         placeLine();
-        for (std::size_t attempts = doc_.pageArea.parts.size(); attempts > 0 && !doc_.procs.lineFits(doc_, state_); --attempts)
+        for (std::size_t attempts = doc_.pageArea.parts.size(); attempts > 0 && !doc_.procs.lineFits(doc_, state_);
+             --attempts)
             placeLine();
         rtNextLinePosition(doc_, state_);
     }

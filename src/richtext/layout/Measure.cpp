@@ -27,28 +27,24 @@ void forEachSlot(RtDocument& doc, Visit visit) {
         return;
     }
     for (RtMeasureSlot& slot : doc.globals.measureCache) {
-        if (!slot.isFree() && slot.owner == doc.ownerID)
-            visit(slot);
+        if (!slot.isFree() && slot.owner == doc.ownerID) visit(slot);
     }
 }
 
 RtMeasureSlot* rtFindMeasureSlot(RtDocument& doc, const RtTextBlock& block) {
     RtMeasureSlot* found = nullptr;
     forEachSlot(doc, [&](RtMeasureSlot& slot) {
-        if (slot.blockBegin == block.begin)
-            found = &slot;
+        if (slot.blockBegin == block.begin) found = &slot;
     });
     return found;
 }
 
 /// A free slot, else one that nobody is using. Even one in use will do: its users keep what they have.
 RtMeasureSlot& claimSlot(RtDocument& doc) {
-    if (doc.currentSubref)
-        return doc.currentSubref->item().cacheEntry;
+    if (doc.currentSubref) return doc.currentSubref->item().cacheEntry;
     RtMeasureCache& cache = doc.globals.measureCache;
     auto slot = std::ranges::find_if(cache, &RtMeasureSlot::isFree);
-    if (slot == cache.end())
-        slot = std::ranges::find_if_not(cache, &RtMeasureSlot::hasUsers);
+    if (slot == cache.end()) slot = std::ranges::find_if_not(cache, &RtMeasureSlot::hasUsers);
     return slot == cache.end() ? cache.front() : *slot;
 }
 
@@ -78,15 +74,13 @@ void measureRange(RtDocument& doc, RtTextBlock& block, RtRange range, RtMeasured
             prepareStyle(doc, walker);
             walker.style->procs.measureText(doc, walker, run, 0, positions, classes, RtMeasureMode::Layout);
         }
-        if (object == 0)
-            ++objectIndex;
+        if (object == 0) ++objectIndex;
         at += rtLength(run);
     }
 }
 
 void shiftPositions(std::span<RtPosition> positions, RtPosition by) {
-    for (RtPosition& position : positions)
-        position += by;
+    for (RtPosition& position : positions) position += by;
 }
 
 /// Whether inserted characters measure the same alone as among their new neighbours.
@@ -105,8 +99,7 @@ bool standsAlone(RtDocument& doc, const RtTextBlock& block, RtRange inserted) {
 
 RtMeasure rtMeasureBlock(RtDocument& doc, RtTextBlock& block) {
     if (RtMeasureSlot* slot = rtFindMeasureSlot(doc, block)) {
-        if (slot->blockEnd == block.end)
-            return slot->text;
+        if (slot->blockEnd == block.end) return slot->text;
         *slot = {};
     }
     doc.procs.loadText(doc, block);
@@ -124,14 +117,12 @@ void rtFlushMeasureCache(RtDocument& doc) {
 
 void rtDropPositionSlots(RtDocument& doc, RtRange range) {
     forEachSlot(doc, [&](RtMeasureSlot& slot) {
-        if (slot.blockBegin <= range.end && slot.blockEnd >= range.begin)
-            slot = {};
+        if (slot.blockBegin <= range.end && slot.blockEnd >= range.begin) slot = {};
     });
 }
 
 void rtFreeMeasureSlot(RtDocument& doc, const RtTextBlock& block) {
-    if (RtMeasureSlot* slot = rtFindMeasureSlot(doc, block))
-        *slot = {};
+    if (RtMeasureSlot* slot = rtFindMeasureSlot(doc, block)) *slot = {};
 }
 
 void rtShiftMeasureSlots(RtDocument& doc, RtOffset from, RtOffset delta) {
@@ -145,13 +136,11 @@ void rtShiftMeasureSlots(RtDocument& doc, RtOffset from, RtOffset delta) {
 
 void rtRemeasureRange(RtDocument& doc, RtOffset blockOffset, RtOffset count, RtTextBlock& block) {
     RtMeasureSlot* slot = rtFindMeasureSlot(doc, block);
-    if (!slot)
-        return;
+    if (!slot) return;
     // The slot stays free until the patch is complete, so that a failure leaves nothing half measured behind.
     RtMeasureSlot patched = std::exchange(*slot, {});
     const RtRange inserted{blockOffset, blockOffset + count};
-    if (patched.hasUsers() || patched.blockEnd + count != block.end || !standsAlone(doc, block, inserted))
-        return;
+    if (patched.hasUsers() || patched.blockEnd + count != block.end || !standsAlone(doc, block, inserted)) return;
 
     auto& [positions, classes] = *patched.text;
     positions.insert(positions.begin() + blockOffset + 1, count, 0);
@@ -164,8 +153,7 @@ void rtRemeasureRange(RtDocument& doc, RtOffset blockOffset, RtOffset count, RtT
 
 void rtRemoveMeasuredRange(RtDocument& doc, RtOffset blockOffset, RtOffset count, const RtTextBlock& block) {
     RtMeasureSlot* slot = rtFindMeasureSlot(doc, block);
-    if (!slot)
-        return;
+    if (!slot) return;
     const RtOffset end = blockOffset + count;
     if (slot->hasUsers() || slot->blockBegin + end > slot->blockEnd || count == slot->blockEnd - slot->blockBegin) {
         *slot = {};
@@ -183,8 +171,7 @@ std::vector<std::int32_t> rtMeasurePiece(RtDocument& doc, RtTextBlock& block, co
     doc.procs.loadText(doc, block);
     std::vector<std::int32_t> edges(std::max(count, 0) + 1);
     RtOffset shown = std::min(count, block.length() - piece.offset);
-    if (shown <= 0 || piece.has(RtPiece::Hidden))
-        return edges;
+    if (shown <= 0 || piece.has(RtPiece::Hidden)) return edges;
     if (block.text[piece.offset] == kRtSubrefChar && rtBlockHasSubrefAt(block, piece.offset)) {
         std::fill(edges.begin() + 1, edges.end(),
                   rtMeasureObjectWidth(doc, rtCountSubrefsBefore(block, piece.offset), block));
@@ -195,11 +182,11 @@ std::vector<std::int32_t> rtMeasurePiece(RtDocument& doc, RtTextBlock& block, co
     const bool flushRight = piece.has(RtPiece::RightToLeft) || walker.paragraph->justification != RtJustification::Left;
     if (flushRight && piece.has(RtPiece::LineEnd) && !piece.has(RtPiece::ParagraphEnd)) {
         RtStyleWalker probe = walker;
-        while (shown > 0 && rtClassAt(doc, probe, block.view(), block.begin, piece.offset + shown - 1, RtCharClass::Blank))
+        while (shown > 0 &&
+               rtClassAt(doc, probe, block.view(), block.begin, piece.offset + shown - 1, RtCharClass::Blank))
             --shown;
     }
-    if (shown == 0)
-        return edges;
+    if (shown == 0) return edges;
 
     std::vector<RtPosition> positions(shown + 1);
     prepareStyle(doc, walker);
@@ -212,8 +199,7 @@ std::vector<std::int32_t> rtMeasurePiece(RtDocument& doc, RtTextBlock& block, co
 }
 
 std::int32_t rtMeasureObjectWidth(RtDocument& doc, std::int32_t objectIndex, RtTextBlock& block) {
-    if (!block.subrefs.hasIndex(objectIndex) || !block.subrefs[objectIndex])
-        return kPlaceholderWidth;
+    if (!block.subrefs.hasIndex(objectIndex) || !block.subrefs[objectIndex]) return kPlaceholderWidth;
     RtSubref& subref = *block.subrefs[objectIndex];
     {
         const RtSubrefScope inside{doc, subref};

@@ -36,8 +36,7 @@ RtOffset firstAffectedOffset(RtDocument& doc, const RtRect& rect) {
     const auto affected = std::ranges::find_if(blocks, [&](const RtTextBlock& block) {
         return block.has(RtBlockFlag::Outdated) || block.bounds.bottom + kReach > rect.top;
     });
-    if (affected == blocks.end())
-        return blocks.back().end;
+    if (affected == blocks.end()) return blocks.back().end;
     return affected == blocks.begin() ? 0 : std::prev(affected)->begin;
 }
 
@@ -83,36 +82,33 @@ int rtCountExclusions(const RtDocument& doc) {
 }
 
 RtRect rtGetExclusionRect(const RtDocument& doc, int number, bool scrolled, bool scaled) {
-    if (number != 0 && !exists(doc, number))
-        return {};
+    if (number != 0 && !exists(doc, number)) return {};
     const RtPoint offset = scrolled ? -doc.origin : RtPoint{};
-    const RtRect rect = (number == 0 ? doc.exclusionArea.bounds : doc.exclusionArea.parts[number - 1]).translated(offset);
+    const RtRect rect =
+        (number == 0 ? doc.exclusionArea.bounds : doc.exclusionArea.parts[number - 1]).translated(offset);
     return scaled ? rtScaleRect(doc.scaling(), rect, offset) : rect;
 }
 
 int rtExclusionAtPoint(const RtDocument& doc, RtPoint point, RtPoint inset) {
-    return rtPointInShape(doc.exclusionArea, rtScalePoint(rtInverseScale(doc.scaling()), point) + doc.origin, {}, inset);
+    return rtPointInShape(doc.exclusionArea, rtScalePoint(rtInverseScale(doc.scaling()), point) + doc.origin, {},
+                          inset);
 }
 
 void rtInsertExclusion(RtDocument& doc, const RtRect& rect, int after, RtExclusionRef value, RtDrawMode drawMode) {
-    if (rect.isEmpty())
-        return;
+    if (rect.isEmpty()) return;
     after = std::clamp(after, 0, rtCountExclusions(doc));
     values(doc).insertAt(after, std::move(value));
     std::vector<RtRect>& parts = doc.exclusionArea.parts;
-    if (rtShapeIsEmpty(doc.exclusionArea))
-        parts.clear();
+    if (rtShapeIsEmpty(doc.exclusionArea)) parts.clear();
     parts.insert(parts.begin() + after, rect);
     for (RtRun& anchor : doc.exclusionAnchors) {
-        if (anchor.index > after)
-            ++anchor.index;
+        if (anchor.index > after) ++anchor.index;
     }
     finishChange(doc, firstAffectedOffset(doc, rect), drawMode);
 }
 
 void rtRemoveExclusion(RtDocument& doc, int number, RtDrawMode drawMode) {
-    if (!exists(doc, number))
-        return;
+    if (!exists(doc, number)) return;
     if (const auto object = values(doc)[number - 1].wrapObject)
         rtCallWrapProc(doc, *object, partOf(doc, number), RtWrapVerb::Removed);
     const RtOffset from = rtCountExclusions(doc) == 1 ? 0 : firstAffectedOffset(doc, number);
@@ -120,23 +116,20 @@ void rtRemoveExclusion(RtDocument& doc, int number, RtDrawMode drawMode) {
     doc.exclusionArea.parts.erase(doc.exclusionArea.parts.begin() + number - 1);
     std::erase_if(doc.exclusionAnchors, [&](const RtRun& anchor) { return anchor.index == number; });
     for (RtRun& anchor : doc.exclusionAnchors) {
-        if (anchor.index > number)
-            --anchor.index;
+        if (anchor.index > number) --anchor.index;
     }
     finishChange(doc, from, drawMode);
 }
 
 void rtSetExclusionRect(RtDocument& doc, const RtRect& rect, int number, RtDrawMode drawMode) {
-    if (!exists(doc, number))
-        return;
+    if (!exists(doc, number)) return;
     const RtOffset from = std::min(firstAffectedOffset(doc, number), firstAffectedOffset(doc, rect));
     partOf(doc, number) = rect;
     finishChange(doc, from, drawMode);
 }
 
 void rtExchangeExclusions(RtDocument& doc, int first, int second, RtDrawMode drawMode) {
-    if (!exists(doc, first) || !exists(doc, second))
-        return;
+    if (!exists(doc, first) || !exists(doc, second)) return;
     const RtOffset from = std::min(firstAffectedOffset(doc, first), firstAffectedOffset(doc, second));
     std::swap(partOf(doc, first), partOf(doc, second));
     std::swap(values(doc)[first - 1], values(doc)[second - 1]);
@@ -144,12 +137,12 @@ void rtExchangeExclusions(RtDocument& doc, int first, int second, RtDrawMode dra
 }
 
 RtExclusionRef rtGetExclusionValue(const RtDocument& doc, int number) {
-    return exists(doc, number) && doc.exclusionRefs.hasIndex(number - 1) ? doc.exclusionRefs[number - 1] : RtExclusionRef{};
+    return exists(doc, number) && doc.exclusionRefs.hasIndex(number - 1) ? doc.exclusionRefs[number - 1]
+                                                                         : RtExclusionRef{};
 }
 
 void rtSetExclusionValue(RtDocument& doc, int number, RtExclusionRef value) {
-    if (exists(doc, number))
-        values(doc)[number - 1] = std::move(value);
+    if (exists(doc, number)) values(doc)[number - 1] = std::move(value);
 }
 
 RtOffset rtAnchorExclusion(RtDocument& doc, RtOffset offset, int number, RtDrawMode drawMode) {
@@ -164,19 +157,18 @@ RtOffset rtAnchorExclusion(RtDocument& doc, RtOffset offset, int number, RtDrawM
         if (anchor.offset == start && exists(doc, anchor.index))
             from = std::min(from, firstAffectedOffset(doc, anchor.index));
     }
-    if (exists(doc, number))
-        from = std::min(from, firstAffectedOffset(doc, number));
+    if (exists(doc, number)) from = std::min(from, firstAffectedOffset(doc, number));
     std::erase_if(anchors, [&](const RtRun& anchor) { return anchor.offset == start || anchor.index == number; });
     if (exists(doc, number))
-        anchors.insert(std::ranges::lower_bound(anchors, start, {}, &RtRun::offset), {start, static_cast<RtRecordIndex>(number)});
+        anchors.insert(std::ranges::lower_bound(anchors, start, {}, &RtRun::offset),
+                       {start, static_cast<RtRecordIndex>(number)});
     finishChange(doc, from, drawMode);
     return start;
 }
 
 std::optional<RtOffset> rtGetExclusionAnchor(const RtDocument& doc, int number) {
     const auto anchor = std::ranges::find(doc.exclusionAnchors, number, &RtRun::index);
-    if (doc.currentSubref || anchor == doc.exclusionAnchors.end())
-        return std::nullopt;
+    if (doc.currentSubref || anchor == doc.exclusionAnchors.end()) return std::nullopt;
     return anchor->offset;
 }
 
@@ -190,27 +182,21 @@ RtLineCut rtCutLineAroundExclusions(const RtDocument& doc, const RtRect& line, s
             part.left = line.left;
             part.right = line.right;
         }
-        if (!part.intersects(line) || !isPlaced(doc, number, offset))
-            continue;
+        if (!part.intersects(line) || !isPlaced(doc, number, offset)) continue;
         cut.obstacleBottom = std::min(cut.obstacleBottom, part.bottom);
         addGap(cut.gaps, part.intersected(line), minimumWidth);
     }
-    if (cut.gaps.empty())
-        return cut;
+    if (cut.gaps.empty()) return cut;
     std::ranges::sort(cut.gaps, {}, &RtRect::left);
-    if (cut.gaps.front().left - line.left < minimumWidth)
-        cut.line.left = cut.gaps.front().right;
-    if (line.right - cut.gaps.back().right < minimumWidth)
-        cut.line.right = cut.gaps.back().left;
+    if (cut.gaps.front().left - line.left < minimumWidth) cut.line.left = cut.gaps.front().right;
+    if (line.right - cut.gaps.back().right < minimumWidth) cut.line.right = cut.gaps.back().left;
     return cut;
 }
 
 void rtMoveAnchoredExclusions(RtDocument& doc, RtOffset offset, std::int32_t top) {
-    if (doc.currentSubref)
-        return;
+    if (doc.currentSubref) return;
     for (const RtRun& anchor : doc.exclusionAnchors) {
-        if (anchor.offset != offset || !exists(doc, anchor.index) || partOf(doc, anchor.index).top == top)
-            continue;
+        if (anchor.offset != offset || !exists(doc, anchor.index) || partOf(doc, anchor.index).top == top) continue;
         const std::int32_t down = top - partOf(doc, anchor.index).top;
         rtOffsetRect(partOf(doc, anchor.index), 0, down);
         if (const auto object = rtGetExclusionValue(doc, anchor.index).wrapObject) {

@@ -17,22 +17,18 @@ bool isForcedToBreak(const RtDocument& doc, const RtLayoutState& state, const Rt
 /// Whether what stands between `top` and `bottom` has to move on. What has a page's area to itself never does.
 bool overflows(const RtDocument& doc, const RtLayoutState& state, const RtLineRecord& firstPiece, std::int32_t top,
                std::int32_t bottom) {
-    if (doc.format.has(RtFormatFlag::NoAreaAdvance) || (state.paginating && rtAtAreaTop(state, top)))
-        return false;
+    if (doc.format.has(RtFormatFlag::NoAreaAdvance) || (state.paginating && rtAtAreaTop(state, top))) return false;
     return bottom > state.area.rect.bottom || isForcedToBreak(doc, state, firstPiece);
 }
 
 /// A row is judged at its last line and moves on as a whole: all its lines then count as the one to be built again.
 bool rowFits(RtDocument& doc, RtLayoutState& state) {
-    if (!(state.previousFlags & RtPiece::ParagraphEnd))
-        return true;
+    if (!(state.previousFlags & RtPiece::ParagraphEnd)) return true;
     const std::int32_t rowPieces = state.record - state.table.firstPiece;
     const auto row = std::span(state.block->lines).subspan(state.table.firstPiece, rowPieces);
     std::int32_t bottom = state.line.bottom;
-    for (const RtLineRecord& piece : row)
-        bottom = std::max(bottom, piece.rect.bottom + piece.spaceBelow);
-    if (!overflows(doc, state, row.front(), state.table.row.top, bottom))
-        return true;
+    for (const RtLineRecord& piece : row) bottom = std::max(bottom, piece.rect.bottom + piece.spaceBelow);
+    if (!overflows(doc, state, row.front(), state.table.row.top, bottom)) return true;
 
     rtLayoutTableCell(doc, RtTableStep::EndRow, state);
     rtAdvanceArea(doc, state);
@@ -52,16 +48,12 @@ bool fitsContiguousAreas(RtDocument& doc, RtLayoutState& state) {
 } // namespace
 
 bool rtLineFitsArea(RtDocument& doc, RtLayoutState& state) {
-    if (state.tableMode)
-        rtFinishTableRowLine(doc, state);
-    if (doc.currentSubref || !doc.format.has(RtFormatFlag::FixedPages))
-        return true;
-    if (state.tableMode)
-        return rowFits(doc, state);
+    if (state.tableMode) rtFinishTableRowLine(doc, state);
+    if (doc.currentSubref || !doc.format.has(RtFormatFlag::FixedPages)) return true;
+    if (state.tableMode) return rowFits(doc, state);
 
     const RtLineRecord& first = state.pieces().front();
-    if (state.contiguousAreas && !isForcedToBreak(doc, state, first))
-        return fitsContiguousAreas(doc, state);
+    if (state.contiguousAreas && !isForcedToBreak(doc, state, first)) return fitsContiguousAreas(doc, state);
     return !overflows(doc, state, first, state.line.top, state.line.bottom) || !rtAdvanceArea(doc, state);
 }
 

@@ -28,26 +28,21 @@ bool isNarrow(const RtDocument& doc, std::int32_t index) {
 /// The first area from `index` on that is wide enough, or `index` when a whole page has none.
 std::int32_t rtSkipNarrowAreas(const RtDocument& doc, const RtLayoutState& state, std::int32_t index) {
     for (std::int32_t candidate = index; candidate < index + partCount(doc); ++candidate) {
-        if (!isNarrow(doc, candidate))
-            return candidate;
-        if (isFinalArea(doc, state, candidate))
-            break;
+        if (!isNarrow(doc, candidate)) return candidate;
+        if (isFinalArea(doc, state, candidate)) break;
     }
     return index;
 }
 
 /// Moves the edges of the current area in by the page margins. Side margins belong to a page's outer areas.
 void rtApplyPageMargins(RtDocument& doc, RtLayoutState& state) {
-    if (doc.currentSubref || (!state.paginating && doc.format.has(RtFormatFlag::FixedPages)))
-        return;
+    if (doc.currentSubref || (!state.paginating && doc.format.has(RtFormatFlag::FixedPages))) return;
     RtRect margins = doc.format.has(RtFormatFlag::UseMargins) ? doc.format.pageMargins : RtRect{};
     if (state.paginating) {
         doc.procs.pageMargins(doc, state.area.index + 1, margins);
         const std::int32_t part = state.area.index % partCount(doc);
-        if (part != 0)
-            margins.left = 0;
-        if (part != partCount(doc) - 1)
-            margins.right = 0;
+        if (part != 0) margins.left = 0;
+        if (part != partCount(doc) - 1) margins.right = 0;
     }
     RtRect& rect = state.area.rect;
     rect.left += rtBoundedDistance(margins.left);
@@ -59,19 +54,16 @@ void rtApplyPageMargins(RtDocument& doc, RtLayoutState& state) {
 /// In contiguous areas the width of a line depends on its height, so the search starts with that of its first style.
 void findRoomForNextLine(RtDocument& doc, RtLayoutState& state) {
     rtResetAvailableWidth(state);
-    if (!state.contiguousAreas)
-        return;
+    if (!state.contiguousAreas) return;
     const RtStyleInfo& style = rtGetStyleAtOffset(doc, state.block->begin + state.openOffset());
     rtFindFittingArea(doc, state, style.ascent + style.descent + style.leading);
 }
 
 /// The last piece before the open record, in this block or an earlier one that shows something.
 const RtLineRecord* rtGetLayoutStart(const RtDocument& doc, const RtLayoutState& state) {
-    if (state.record > 0)
-        return &state.block->lines[state.record - 1];
+    if (state.record > 0) return &state.block->lines[state.record - 1];
     for (std::int32_t i = doc.textBlocks.indexOf(*state.block) - 1; i >= 0; --i) {
-        if (!doc.textBlocks[i].has(RtBlockFlag::Hidden))
-            return &doc.textBlocks[i].lastLine;
+        if (!doc.textBlocks[i].has(RtBlockFlag::Hidden)) return &doc.textBlocks[i].lastLine;
     }
     return nullptr;
 }
@@ -81,8 +73,7 @@ const RtLineRecord* rtGetLayoutStart(const RtDocument& doc, const RtLayoutState&
 RtRepeatedArea rtRepeatedAreaIndex(const RtDocument& doc, std::int32_t areaIndex) {
     const auto parts = static_cast<std::int32_t>(doc.pageArea.parts.size());
     areaIndex = std::max(areaIndex, 0);
-    if (!doc.format.has(RtFormatFlag::Repeat))
-        return {std::min(areaIndex, parts - 1)};
+    if (!doc.format.has(RtFormatFlag::Repeat)) return {std::min(areaIndex, parts - 1)};
 
     const auto pageOffset = [&](std::uint32_t flag, std::int64_t extent, std::int32_t gap) {
         const std::int64_t offset = doc.format.has(flag) ? (extent + gap) * (areaIndex / parts) : 0;
@@ -106,8 +97,7 @@ bool rtFitRectInParts(const RtShape& shape, RtRect& line, std::int32_t minimumWi
     line.right = part.right;
     while (part.bottom < line.bottom && line.width() >= minimumWidth && index + 1 < std::ssize(shape.parts)) {
         const RtRect next = shape.parts[index + 1].translated(offset);
-        if (next.top != part.bottom)
-            break;
+        if (next.top != part.bottom) break;
         part = next;
         ++index;
         line.left = std::max(line.left, part.left);
@@ -142,8 +132,7 @@ void rtBeginBlockLayout(RtDocument& doc, RtLayoutState& state) {
 void rtSetAreaRectangle(RtDocument& doc, RtLayoutState& state, std::int32_t index) {
     state.area = {index, rtGetAreaRectangle(doc, index)};
     rtApplyPageMargins(doc, state);
-    if (isFinalArea(doc, state, index))
-        state.area.rect.bottom = kOpenBottom;
+    if (isFinalArea(doc, state, index)) state.area.rect.bottom = kOpenBottom;
     state.available = state.area.rect;
     state.continued.reset();
 }
@@ -155,8 +144,7 @@ void rtResetAvailableWidth(RtLayoutState& state) {
 }
 
 bool rtAdvanceArea(RtDocument& doc, RtLayoutState& state) {
-    if (isFinalArea(doc, state, state.area.index))
-        return false;
+    if (isFinalArea(doc, state, state.area.index)) return false;
     rtSetAreaRectangle(doc, state, rtSkipNarrowAreas(doc, state, state.area.index + 1));
     return true;
 }
@@ -165,8 +153,7 @@ void rtSkipAreasAbove(RtDocument& doc, RtLayoutState& state) {
     while (state.available.top >= state.area.rect.bottom && !doc.format.has(RtFormatFlag::NoAreaAdvance)) {
         const std::int32_t top = state.available.top;
         const RtRect left = state.area.rect;
-        if (!rtAdvanceArea(doc, state))
-            break;
+        if (!rtAdvanceArea(doc, state)) break;
         // An area beside the last one starts afresh, and one without height will never hold more than a line.
         if (state.area.rect.top < left.bottom || state.area.rect.bottom <= left.bottom || state.area.rect.height() <= 0)
             break;
@@ -178,8 +165,7 @@ void rtSkipAreasAbove(RtDocument& doc, RtLayoutState& state) {
 void rtNextLinePosition(RtDocument& doc, RtLayoutState& state) {
     state.available.top = std::max(state.line.bottom, state.continued.value_or(state.line).bottom);
     state.continued.reset();
-    if (state.tableMode)
-        return;
+    if (state.tableMode) return;
     if (rtBreakBefore(doc, state, state.previousFlags, state.openOffset()))
         rtTakeBreak(doc, state, state.previousFlags);
     else if (state.contiguousAreas)
@@ -209,8 +195,7 @@ void rtFindFittingArea(RtDocument& doc, RtLayoutState& state, std::int32_t heigh
             state.available.right = std::min(line.right, state.area.rect.right);
             return;
         }
-        if (doc.format.has(RtFormatFlag::NoAreaAdvance) || !rtAdvanceArea(doc, state))
-            return;
+        if (doc.format.has(RtFormatFlag::NoAreaAdvance) || !rtAdvanceArea(doc, state)) return;
     }
 }
 
@@ -219,10 +204,8 @@ bool rtAtAreaTop(const RtLayoutState& state, std::int32_t top) {
 }
 
 bool rtBreakBefore(RtDocument& doc, const RtLayoutState& state, std::uint16_t lineFlags, RtOffset blockOffset) {
-    if (!doc.format.has(RtFormatFlag::RepeatV | RtFormatFlag::FixedPages))
-        return false;
-    if (lineFlags & (RtPiece::AreaBreak | RtPiece::PageBreak))
-        return true;
+    if (!doc.format.has(RtFormatFlag::RepeatV | RtFormatFlag::FixedPages)) return false;
+    if (lineFlags & (RtPiece::AreaBreak | RtPiece::PageBreak)) return true;
     const RtOffset offset = state.block->begin + blockOffset;
     return !state.tableMode && (lineFlags & RtPiece::ParagraphEnd) && offset != 0 &&
            (rtGetParInfoAtOffset(doc, offset).flags & RtParFlag::BreakBefore);

@@ -29,7 +29,8 @@ bool keepsTogether(const RtParInfo& paragraph) {
 
 bool hasRules(const RtDocument& doc) {
     const auto [leastBefore, leastAfter] = doc.format.pageLayout;
-    return leastBefore != 0 || leastAfter != 0 || std::any_of(doc.paragraphs.begin(), doc.paragraphs.end(), keepsTogether);
+    return leastBefore != 0 || leastAfter != 0 ||
+           std::any_of(doc.paragraphs.begin(), doc.paragraphs.end(), keepsTogether);
 }
 
 /// Where the paragraphs that are kept together with the one at `offset` begin.
@@ -48,8 +49,7 @@ std::vector<Passage> passagesOf(RtDocument& doc, std::int32_t firstBlock, std::i
         for (const RtLineRecord& piece : std::span(block.lines).first(block.lines.size() - 1)) {
             const RtOffset offset = block.begin + piece.offset;
             const RtLineRecord before = std::exchange(previous, piece);
-            if (!piece.has(RtPiece::LineStart) || offset == doc.textSize)
-                continue;
+            if (!piece.has(RtPiece::LineStart) || offset == doc.textSize) continue;
             const bool newArea = piece.area != before.area;
             const RtParInfo& paragraph = rtGetParInfoAtOffset(doc, offset);
             const bool startsParagraph = piece.has(RtPiece::ParagraphStart);
@@ -122,11 +122,9 @@ std::int32_t overflowOf(const RtDocument& doc) {
 
 void rtBlockLaidOut(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report, RtRange changed) {
     if (doc.currentSubref) {
-        if (&block == &doc.textBlocks.back())
-            rtMeasureSubref(doc);
+        if (&block == &doc.textBlocks.back()) rtMeasureSubref(doc);
     } else if (doc.format.has(RtFormatFlag::RepeatV)) {
-        if (!doc.forcedBreaks.empty() || changed.empty() || block.has(RtBlockFlag::Hidden) || !hasRules(doc))
-            return;
+        if (!doc.forcedBreaks.empty() || changed.empty() || block.has(RtBlockFlag::Hidden) || !hasRules(doc)) return;
         if (const auto moved = enforceRules(doc, block); moved && report)
             report->coverRest(std::min(*moved, report->changedBegin), doc.textSize);
     } else if (doc.has2(RtFlags2::OverflowIndicator)) {
@@ -139,8 +137,7 @@ void rtBlockLaidOut(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report,
 void rtUpdateWidestLine(RtDocument& doc) {
     doc.widestLine = 0;
     for (const RtTextBlock& block : doc.textBlocks) {
-        if (!block.has(RtBlockFlag::Outdated))
-            doc.widestLine = std::max(doc.widestLine, block.bounds.width());
+        if (!block.has(RtBlockFlag::Outdated)) doc.widestLine = std::max(doc.widestLine, block.bounds.width());
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "richtext/document/Types.h"
+#include "richtext/embeds/Embed.h"
 
 #include <memory>
 #include <string>
 
 namespace quillet {
 
-struct RtEmbed;
 struct RtWrapObject;
 
 enum class RtWrapVerb : std::int16_t { Draw = 1, AfterDrawing = 2, Removed = 3 };
@@ -18,7 +18,7 @@ using RtWrapProc = void (*)(RtDocument&, RtWrapObject&, const RtRect& rect, RtPo
 /// Bits of `RtWrapObject::flags`.
 namespace RtWrapFlag {
 inline constexpr std::uint32_t Anchored = 0x1;
-inline constexpr std::uint32_t Invalidate = 0x2; ///< the window is told to repaint the object
+inline constexpr std::uint32_t Invalidate = 0x2; ///< the object is drawn again after every drawing pass
 inline constexpr std::uint32_t DrawPending = 0x4;
 inline constexpr std::uint32_t Left = 0x80;
 inline constexpr std::uint32_t Centred = 0x100;
@@ -48,8 +48,9 @@ struct RtWrapObject {
     std::int32_t embedID = 0; ///< stands for `embed` in a stream; the reader resolves it once the embeds are read
 };
 
-/// Places a copy of `object` as its flags ask and makes it exclusion 1.
-void rtInsertWrapObject(RtDocument& doc, RtWrapObject object, RtDrawMode drawMode);
+/// Places a copy of `object` as its flags ask and makes it exclusion 1. Without an `embedProc`, the default one draws
+/// its embed.
+void rtInsertWrapObject(RtDocument& doc, RtWrapObject object, RtEmbedProc embedProc, RtDrawMode drawMode);
 
 void rtCallWrapProc(RtDocument& doc, RtWrapObject& object, const RtRect& rect, RtWrapVerb verb);
 

@@ -1,6 +1,5 @@
 #include "richtext/layout/lines/Direction.h"
 
-#include "platform/gfx/Screen.h"
 #include "richtext/document/Blocks.h"
 #include "richtext/document/Document.h"
 #include "richtext/document/Geometry.h"
@@ -24,10 +23,8 @@ std::span<Piece> runAround(std::span<Piece> line, std::size_t index) {
     const bool direction = runsRightToLeft(line[index]);
     std::size_t begin = index;
     std::size_t end = index + 1;
-    while (begin > 0 && runsRightToLeft(line[begin - 1]) == direction)
-        --begin;
-    while (end < line.size() && runsRightToLeft(line[end]) == direction)
-        ++end;
+    while (begin > 0 && runsRightToLeft(line[begin - 1]) == direction) --begin;
+    while (end < line.size() && runsRightToLeft(line[end]) == direction) ++end;
     return line.subspan(begin, end - begin);
 }
 
@@ -55,8 +52,7 @@ std::int32_t rtMirrorX(const RtRect& bounds, std::int32_t x) {
 
 void rtOrderRightToLeftRuns(std::span<RtLineRecord> line) {
     forEachRun(line, [](std::span<RtLineRecord> run) {
-        if (!runsRightToLeft(run.front()))
-            return;
+        if (!runsRightToLeft(run.front())) return;
         std::int32_t x = run.front().rect.left;
         for (RtLineRecord& piece : run | std::views::reverse) {
             rtOffsetRect(piece.rect, x - piece.rect.left, 0);
@@ -72,18 +68,15 @@ void rtMirrorRect(const RtRect& bounds, RtRect& rect) {
 void rtMirrorLinePieces(const RtRect& bounds, std::span<RtLineRecord> line) {
     forEachRun(line, [&](std::span<RtLineRecord> run) {
         const RtRect extent = rtRunExtent(run);
-        for (RtLineRecord& piece : run)
-            rtOffsetRect(piece.rect, rtMirrorX(bounds, extent.right) - extent.left, 0);
+        for (RtLineRecord& piece : run) rtOffsetRect(piece.rect, rtMirrorX(bounds, extent.right) - extent.left, 0);
     });
 }
 
 bool rtUpdateDirection(RtDocument& doc) {
-    const std::int32_t direction = rtSystemDirection();
-    if ((doc.direction == kRtRightToLeft) == (direction == kRtRightToLeft))
-        return false;
+    const std::int32_t direction = doc.globals.systemDirection;
+    if ((doc.direction == kRtRightToLeft) == (direction == kRtRightToLeft)) return false;
     doc.direction = direction;
-    for (RtTextBlock& block : doc.textBlocks)
-        block.flags |= RtBlockFlag::BoundsStale;
+    for (RtTextBlock& block : doc.textBlocks) block.flags |= RtBlockFlag::BoundsStale;
     rtInvalidateSelectionPoints(doc);
     doc.caretMemo = {};
     return true;
@@ -95,23 +88,20 @@ std::int32_t rtParagraphDirection(const RtDocument& doc, const RtParInfo& paragr
 
 void rtSetCaretForDirection(RtDocument& doc, const RtTextBlock& block, RtSelectPoint& point) {
     point.hposWanted = point.hpos;
-    if (doc.textSize == 0 || !block.lines.hasIndex(point.line + 1))
-        return;
+    if (doc.textSize == 0 || !block.lines.hasIndex(point.line + 1)) return;
     const RtLineSpan span = rtGetLineSpan(block, point.line);
     const auto line = std::span(block.lines).subspan(span.firstPiece, span.pieceCount);
     const auto index = static_cast<std::size_t>(point.line - span.firstPiece);
     const RtLineRecord& piece = line[index];
     const bool atStart = point.offset == block.begin + piece.offset;
     const bool atEnd = !atStart && point.offset == block.begin + block.lines[point.line + 1].offset;
-    if (!atStart && !atEnd)
-        return;
+    if (!atStart && !atEnd) return;
 
     const bool paragraphRightToLeft =
         rtParagraphDirection(doc, rtGetParInfoAtOffset(doc, point.offset)) == kRtRightToLeft;
     const bool hasNeighbour = atStart ? index > 0 : index + 1 < line.size();
     const std::size_t neighbour = atStart ? index - 1 : index + 1;
-    if ((hasNeighbour ? runsRightToLeft(line[neighbour]) : paragraphRightToLeft) == runsRightToLeft(piece))
-        return;
+    if ((hasNeighbour ? runsRightToLeft(line[neighbour]) : paragraphRightToLeft) == runsRightToLeft(piece)) return;
 
     if (runsRightToLeft(piece) != paragraphRightToLeft) {
         const RtRect own = rtRunExtent(runAround(line, index));

@@ -21,17 +21,15 @@ struct Extras {
 };
 
 /// The room that the paragraph wants around a line. A row's spacing and borders are the table layout's business.
-Extras verticalExtras(RtDocument& doc, const RtLayoutState& state, Pieces line, std::int32_t height, const RtParInfo& paragraph) {
+Extras verticalExtras(RtDocument& doc, const RtLayoutState& state, Pieces line, std::int32_t height,
+                      const RtParInfo& paragraph) {
     Extras extras;
     if (paragraph.lineSpacing > 0)
         extras.above = rtBoundedDistance(fixedMultiply(height, paragraph.lineSpacing) - height);
-    if (line.front().cellFlags != 0)
-        return extras;
+    if (line.front().cellFlags != 0) return extras;
 
-    if (line.front().has(RtPiece::ParagraphStart))
-        extras.above += rtBoundedDistance(paragraph.spaceBefore);
-    if (line.back().has(RtPiece::ParagraphEnd))
-        extras.below += rtBoundedDistance(paragraph.spaceAfter);
+    if (line.front().has(RtPiece::ParagraphStart)) extras.above += rtBoundedDistance(paragraph.spaceBefore);
+    if (line.back().has(RtPiece::ParagraphEnd)) extras.below += rtBoundedDistance(paragraph.spaceAfter);
     if (paragraph.table.tableBorder != 0) {
         if (const auto box = rtGetBorderBox(doc, *state.block, line.front())) {
             extras.above += rtBoundedDistance(box->topExtent) + rtBorderThickness(box->border, RtBorderSide::Top);
@@ -61,10 +59,8 @@ void spread(Pieces pieces, std::int32_t room) {
         return betweenStops || (pieces[i].measure & RtPieceMeasure::Object) ? 0 : pieces[i].rect.width();
     };
     std::int64_t total = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        total += stretchable(i);
-    if (total <= 0)
-        return;
+    for (std::size_t i = 0; i < pieces.size(); ++i) total += stretchable(i);
+    if (total <= 0) return;
 
     std::int64_t passed = 0;
     std::int32_t given = 0;
@@ -74,14 +70,12 @@ void spread(Pieces pieces, std::int32_t room) {
         pieces[i].rect.left += given;
         given += share;
         pieces[i].rect.right += given;
-        if (share != 0)
-            pieces[i].measure = rtEncodeExtra(share);
+        if (share != 0) pieces[i].measure = rtEncodeExtra(share);
     }
 }
 
 bool mayBeSpread(const RtDocument& doc, const RtLayoutState& state, const RtLineRecord& last) {
-    if (last.has(RtPiece::AnyBreak) || (last.cellFlags != 0 && last.has(RtPiece::Tab)))
-        return false;
+    if (last.has(RtPiece::AnyBreak) || (last.cellFlags != 0 && last.has(RtPiece::Tab))) return false;
     const RtTextBlock& block = *state.block;
     const std::int32_t next = block.lines.indexOf(last) + 1;
     const RtOffset end = block.lines.hasIndex(next) ? block.begin + block.lines[next].offset : block.end;
@@ -96,15 +90,13 @@ std::uint16_t rtEncodeExtra(std::int32_t amount) {
 }
 
 std::int32_t rtDecodeExtra(std::uint16_t measure) {
-    if (measure & (RtPieceMeasure::TabIndex | RtPieceMeasure::Object))
-        return 0;
+    if (measure & (RtPieceMeasure::TabIndex | RtPieceMeasure::Object)) return 0;
     const std::int32_t size = measure & RtPieceMeasure::AmountMask;
     return (measure & RtPieceMeasure::Negative) ? -size : size;
 }
 
 void rtAdjustLine(RtDocument& doc, RtLayoutState& state, Pieces pieces, RtRect& lineRect, const RtParInfo& paragraph) {
-    if (pieces.empty())
-        return;
+    if (pieces.empty()) return;
     if (!state.suppressExtras) {
         // Beside an exclusion the pieces are only a part of the line, and every part needs the same extras.
         const Pieces line = state.linePieces > 0 ? state.pieces() : pieces;
@@ -120,22 +112,19 @@ void rtAdjustLine(RtDocument& doc, RtLayoutState& state, Pieces pieces, RtRect& 
     case RtJustification::Center: shift = (freeRight - freeLeft) / 2; break;
     case RtJustification::Right: shift = freeRight; break;
     case RtJustification::Full:
-        if (freeRight != 0 && mayBeSpread(doc, state, pieces.back()))
-            spread(pieces, freeRight);
+        if (freeRight != 0 && mayBeSpread(doc, state, pieces.back())) spread(pieces, freeRight);
         break;
     case RtJustification::ForceLeft:
     case RtJustification::ForceRight: break;
     }
-    for (RtLineRecord& piece : pieces)
-        rtOffsetRect(piece.rect, shift, 0);
+    for (RtLineRecord& piece : pieces) rtOffsetRect(piece.rect, shift, 0);
 }
 
 void rtScaleParInfo(const RtDocument& doc, RtParInfo& paragraph, std::int16_t numerator, std::int16_t denominator) {
     const std::int32_t factor = rtScaleFactor(numerator, denominator);
     for (std::int32_t* indent : {&paragraph.leftIndent, &paragraph.rightIndent, &paragraph.firstIndent})
         *indent = rtScaleValue(factor, doc.scaleOrigin.x, *indent);
-    for (RtTab& tab : paragraph.usedTabs())
-        tab.tabPosition = rtScaleValue(factor, doc.scaleOrigin.x, tab.tabPosition);
+    for (RtTab& tab : paragraph.usedTabs()) tab.tabPosition = rtScaleValue(factor, doc.scaleOrigin.x, tab.tabPosition);
     for (std::int32_t* distance :
          {&paragraph.extraLeftIndent, &paragraph.extraRightIndent, &paragraph.defaultTabSpacing, &paragraph.spaceBefore,
           &paragraph.spaceAfter, &paragraph.extraLeading, &paragraph.leading, &paragraph.minLineHeight})

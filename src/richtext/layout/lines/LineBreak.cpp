@@ -66,14 +66,11 @@ public:
         for (RtOffset at = overflow_ - 1; at >= start_; --at) {
             const std::uint32_t styleFlags = styleAt(at).styleFlags;
             if (styleFlags & RtStyleFlag::Unbreakable) {
-                if (walker_.styleRun->offset == walker_.position)
-                    return {at};
-                if (!overflowsInUnbreakable)
-                    return {at + 1};
+                if (walker_.styleRun->offset == walker_.position) return {at};
+                if (!overflowsInUnbreakable) return {at + 1};
             } else if (!(styleFlags & RtStyleFlag::NoBreakInside)) {
                 at = rtBackOverCharacterParts(at);
-                if (const std::uint32_t classes = classAt(at); separates(classes))
-                    return breakAt(at, classes);
+                if (const std::uint32_t classes = classAt(at); separates(classes)) return breakAt(at, classes);
             }
         }
         return {start_};
@@ -111,28 +108,23 @@ private:
     }
 
     RtOffset rtBackOverCharacterParts(RtOffset at) {
-        while (at > start_ && (classAt(at) & Continuation))
-            --at;
+        while (at > start_ && (classAt(at) & Continuation)) --at;
         return at;
     }
 
     RtOffset pastCharacterParts(RtOffset at) {
-        while (classAt(at) & Continuation)
-            ++at;
+        while (classAt(at) & Continuation) ++at;
         return at;
     }
 
     RtLineBreak breakAt(RtOffset at, std::uint32_t classes) {
-        if (classes & hyphenMask_)
-            return {at + 1, true};
+        if (classes & hyphenMask_) return {at + 1, true};
         if (classes & Blank) {
-            while (at > start_ && (classAt(at - 1) & (Blank | OptionalHyphen | Continuation)) == Blank)
-                --at;
+            while (at > start_ && (classAt(at - 1) & (Blank | OptionalHyphen | Continuation)) == Blank) --at;
             return {at};
         }
         const bool after = (classes & BreakAfter) && !(classes & AsianRules);
-        if (const RtOffset next = pastCharacterParts(at + 1); after && next < overflow_)
-            return {next};
+        if (const RtOffset next = pastCharacterParts(at + 1); after && next < overflow_) return {next};
         return {at};
     }
 
@@ -156,12 +148,9 @@ RtLineBreak rtFindLineBreak(RtDocument& doc, RtLayoutState& state, RtOffset line
 std::uint32_t rtAsianBreakClass(RtDocument&, std::u16string_view character, const RtStyleInfo&, const RtFontInfo& font,
                                 std::uint32_t classes) {
     const auto rules = std::ranges::find(kScriptRules, font.scriptCode & kScriptMask, &ScriptRules::script);
-    if (rules == std::end(kScriptRules) || character.empty())
-        return classes;
-    if (rtCharInList(rules->notAtLineStart, character.front()))
-        return classes | NotAtLineStart;
-    if (rtCharInList(rules->notAtLineEnd, character.front()))
-        return classes | NotAtLineEnd;
+    if (rules == std::end(kScriptRules) || character.empty()) return classes;
+    if (rtCharInList(rules->notAtLineStart, character.front())) return classes | NotAtLineStart;
+    if (rtCharInList(rules->notAtLineEnd, character.front())) return classes | NotAtLineEnd;
     return classes;
 }
 

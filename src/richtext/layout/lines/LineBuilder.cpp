@@ -45,8 +45,7 @@ std::vector<Segment> freeSegments(const RtLineCut& cut, std::int32_t minimumWidt
     std::int32_t left = cut.line.left;
     const auto add = [&](std::int32_t right) {
         right = std::min(right, cut.line.right);
-        if (right - left >= minimumWidth)
-            segments.push_back({left, right});
+        if (right - left >= minimumWidth) segments.push_back({left, right});
     };
     for (const RtRect& gap : cut.gaps) {
         add(gap.left);
@@ -69,11 +68,11 @@ public:
 
     void build() {
         const bool followsParagraph = (state_.previousFlags & RtPiece::ParagraphEnd) && walker_.position > 0;
-        state_.previousParagraphFlags =
-            followsParagraph && !doc_.exclusionArea.bounds.isEmpty() ? rtGetParInfoAtOffset(doc_, walker_.position - 1).flags : 0;
+        state_.previousParagraphFlags = followsParagraph && !doc_.exclusionArea.bounds.isEmpty()
+                                            ? rtGetParInfoAtOffset(doc_, walker_.position - 1).flags
+                                            : 0;
         rtMoveAnchoredExclusions(doc_, block_.begin + start_, state_.available.top);
-        while (const auto lower = tryAtTop())
-            moveDownTo(*lower);
+        while (const auto lower = tryAtTop()) moveDownTo(*lower);
     }
 
 private:
@@ -83,38 +82,33 @@ private:
     std::optional<std::int32_t> tryAtTop() {
         const RtRect room = lineRectangle();
         Segment whole{room.left, room.right};
-        if (!buildIn(room, {&whole, 1}, state_.continued.has_value()))
-            return state_.continued->bottom;
+        if (!buildIn(room, {&whole, 1}, state_.continued.has_value())) return state_.continued->bottom;
 
         const bool fullWidth = (state_.previousParagraphFlags & RtParFlag::ClearsExclusions) != 0;
         const std::int32_t minimumWidth = doc_.globals.minAreaWidth;
-        const RtLineCut cut = rtCutLineAroundExclusions(doc_, state_.line, minimumWidth, block_.begin + start_, fullWidth);
-        if (cut.gaps.empty())
-            return std::nullopt;
+        const RtLineCut cut =
+            rtCutLineAroundExclusions(doc_, state_.line, minimumWidth, block_.begin + start_, fullWidth);
+        if (cut.gaps.empty()) return std::nullopt;
 
         block_.flags |= RtBlockFlag::CutByExclusions;
         rtDiscardLine(state_);
         std::vector<Segment> segments = freeSegments(cut, minimumWidth);
-        if (start_ == limit_ && paragraph_->justification == RtJustification::Right)
-            std::ranges::reverse(segments);
-        if (buildIn(room, segments, true))
-            return std::nullopt;
+        if (start_ == limit_ && paragraph_->justification == RtJustification::Right) std::ranges::reverse(segments);
+        if (buildIn(room, segments, true)) return std::nullopt;
         return cut.obstacleBottom;
     }
 
     void moveDownTo(std::int32_t top) {
         state_.continued.reset();
         state_.available.top = top;
-        if (!state_.tableMode)
-            rtSkipAreasAbove(doc_, state_);
+        if (!state_.tableMode) rtSkipAreasAbove(doc_, state_);
     }
 
     RtRect lineRectangle() {
         seek(start_);
         RtRect rect = state_.available;
         rtApplyIndents(doc_, state_, rect, startsParagraph_);
-        if (state_.continued)
-            rect.left = state_.continued->right;
+        if (state_.continued) rect.left = state_.continued->right;
         rect.bottom = rect.top;
         return rect;
     }
@@ -128,17 +122,14 @@ private:
         RtOffset at = start_;
         for (Segment& segment : segments) {
             Fill fill = fillSegment(segment, at, wholeWords);
-            if (fill.end == at && at < limit_)
-                continue;
+            if (fill.end == at && at < limit_) continue;
             const std::int32_t before = state_.linePieces;
             addPieces(segment, fill);
             segment.pieceCount = state_.linePieces - before;
             at = fill.end;
-            if (fill.endsLine)
-                break;
+            if (fill.endsLine) break;
         }
-        if (state_.linePieces == 0)
-            return false;
+        if (state_.linePieces == 0) return false;
         closeLine(at);
         adjust(segments);
         return true;
@@ -155,27 +146,25 @@ private:
         for (RtOffset at = begin; at < limit_;) {
             seek(at);
             const RtOffset runEnd = std::min(limit_, at + rtDistanceToRunEnd(walker_));
-            const RtPosition room = doc_.has(RtAttr::NoWidthLimit)
-                                        ? std::numeric_limits<RtPosition>::max()
-                                        : rtToPosition(width) - rtToPosition(walker_.style->overhang) - kRtPositionUnit / 2;
+            const RtPosition room =
+                doc_.has(RtAttr::NoWidthLimit)
+                    ? std::numeric_limits<RtPosition>::max()
+                    : rtToPosition(width) - rtToPosition(walker_.style->overhang) - kRtPositionUnit / 2;
             while (at < runEnd) {
                 const std::uint16_t charClass = classes_[at++];
                 if (charClass > Blank) {
-                    if (endsLine(charClass))
-                        return {begin, pastJoinedLineFeed(at), at - 1, false, true};
+                    if (endsLine(charClass)) return {begin, pastJoinedLineFeed(at), at - 1, false, true};
                     if (charClass & (Tab | LineBreak | OptionalHyphen))
                         origin -= addStop(at, textLeft(segment), origin);
                 }
-                if (positions_[at] - origin >= room)
-                    return wrap(begin, at, wholeWords);
+                if (positions_[at] - origin >= room) return wrap(begin, at, wholeWords);
             }
         }
         return {begin, limit_, limit_, false, true};
     }
 
     bool endsLine(std::uint32_t charClass) const {
-        if (state_.tableMode)
-            return (charClass & (AnyBreak | Tab)) != 0;
+        if (state_.tableMode) return (charClass & (AnyBreak | Tab)) != 0;
         return (charClass & (doc_.has(RtAttr::JoinLineFeed) ? AnyBreak & ~LineBreak : AnyBreak)) != 0;
     }
 
@@ -211,8 +200,7 @@ private:
                 fill.endsLine = true;
                 break;
             }
-            if (!(charClass & (Blank | OptionalHyphen | LineBreak)))
-                break;
+            if (!(charClass & (Blank | OptionalHyphen | LineBreak))) break;
             ++fill.end;
         }
         fill.endsLine = fill.endsLine || fill.end == limit_;
@@ -223,20 +211,16 @@ private:
 
     /// A piece ends with its style run or link, at a stop, and on both sides of a sub-document.
     RtOffset pieceEnd(RtOffset begin, RtOffset end) const {
-        if (begin == end || isObject(begin))
-            return std::min(begin + 1, end);
+        if (begin == end || isObject(begin)) return std::min(begin + 1, end);
         end = std::min(end, begin + rtDistanceToRunEnd(walker_));
-        if (block_.subrefs.empty())
-            return end;
-        while (begin < end && !isObject(begin))
-            ++begin;
+        if (block_.subrefs.empty()) return end;
+        while (begin < end && !isObject(begin)) ++begin;
         return begin;
     }
 
     bool hasInnerBlank(RtOffset begin, RtOffset end) const {
         for (RtOffset at = begin; at + 1 < end; ++at) {
-            if (classes_[at] == Blank && classes_[at + 1] != Blank)
-                return true;
+            if (classes_[at] == Blank && classes_[at + 1] != Blank) return true;
         }
         return false;
     }
@@ -252,17 +236,16 @@ private:
         rtSetFlag(piece.flags, RtPiece::RightToLeft, style.styleFlags & RtStyleFlag::RightToLeft);
         rtSetFlag(piece.flags, RtPiece::Hidden, doc_.has(RtAttr::HideHiddenText) && style.has(RtStyleItem::Hidden));
         const RtSubref* subref = isObject(at) ? rtBlockSubrefAt(block_, at) : nullptr;
-        if (isObject(at))
-            piece.measure = RtPieceMeasure::Object;
-        piece.descent = static_cast<std::int16_t>(rtAddPieceHeight(doc_, state_, height_, subref ? &subref->item() : nullptr));
+        if (isObject(at)) piece.measure = RtPieceMeasure::Object;
+        piece.descent =
+            static_cast<std::int16_t>(rtAddPieceHeight(doc_, state_, height_, subref ? &subref->item() : nullptr));
         return piece;
     }
 
     /// Lets the document end the line before the fill does.
     void applyPieceLength(RtOffset at, Fill& fill) {
         const RtOffset allowed = at + std::max(doc_.procs.pieceLength(doc_, state_, at, fill.end - at), 1);
-        if (allowed < fill.end)
-            fill = {fill.begin, allowed, std::min(fill.visibleEnd, allowed), false, true};
+        if (allowed < fill.end) fill = {fill.begin, allowed, std::min(fill.visibleEnd, allowed), false, true};
     }
 
     void addPieces(const Segment& segment, Fill& fill) {
@@ -293,12 +276,10 @@ private:
                 origin -= positions_[end] - positions_[end - 1];
                 piece.rect.right = edge(end);
             }
-            if (end == fill.end)
-                piece.rect.right += overhang;
+            if (end == fill.end) piece.rect.right += overhang;
             if (paragraph_->justification == RtJustification::Full && hasInnerBlank(at, end))
                 piece.flags |= RtPiece::Justifiable;
-            if (walker_.style->has(RtStyleItem::FillsLine))
-                fillsLine = true;
+            if (walker_.style->has(RtStyleItem::FillsLine)) fillsLine = true;
             if (walker_.style->has(RtStyleItem::FillsLine) || (fillsLine && end == fill.end))
                 piece.rect.right = state_.available.right;
             rtNewPiece(state_, piece, end);
@@ -308,21 +289,16 @@ private:
 
     /// What the characters before `end` say about how the line ends.
     std::uint16_t endFlags(RtOffset end) const {
-        if (end == start_)
-            return 0;
+        if (end == start_) return 0;
         const std::uint16_t last = classes_[end - 1];
-        if (last & ParagraphBreak)
-            return RtPiece::ParagraphEnd;
+        if (last & ParagraphBreak) return RtPiece::ParagraphEnd;
         if (last & LineBreak) {
-            if (!doc_.has(RtAttr::JoinLineFeed))
-                return RtPiece::SoftBreak;
+            if (!doc_.has(RtAttr::JoinLineFeed)) return RtPiece::SoftBreak;
             const bool joined = end - 2 >= start_ && (classes_[end - 2] & ParagraphBreak);
             return joined ? RtPiece::ParagraphEnd | RtPiece::SoftBreak : 0;
         }
-        if (last & AreaBreak)
-            return RtPiece::AreaBreak;
-        if (last & PageBreak)
-            return RtPiece::PageBreak;
+        if (last & AreaBreak) return RtPiece::AreaBreak;
+        if (last & PageBreak) return RtPiece::PageBreak;
         return state_.tableMode && (last & Tab) ? RtPiece::Tab : 0;
     }
 
@@ -346,14 +322,11 @@ private:
         const RtRect unadjusted = state_.line;
         auto pieces = state_.pieces();
         for (const Segment& segment : segments) {
-            if (segment.pieceCount == 0)
-                continue;
+            if (segment.pieceCount == 0) continue;
             const auto own = pieces.first(segment.pieceCount);
             pieces = pieces.subspan(segment.pieceCount);
-            if (!pieces.empty() && !own.back().has(RtPiece::Tab))
-                own.back().flags |= RtPiece::EndsAtStop;
-            if (doc_.currentSubref && !state_.tableMode)
-                continue;
+            if (!pieces.empty() && !own.back().has(RtPiece::Tab)) own.back().flags |= RtPiece::EndsAtStop;
+            if (doc_.currentSubref && !state_.tableMode) continue;
             RtRect rect{segment.left, unadjusted.top, segment.right, unadjusted.bottom};
             doc_.procs.adjustLine(doc_, state_, own, rect, *paragraph_);
             state_.line.bottom = rect.bottom;
@@ -398,8 +371,7 @@ void rtNewPiece(RtLayoutState& state, const RtLineRecord& piece, RtOffset nextOf
     RtArray<RtLineRecord>& lines = state.block->lines;
     lines.push_back(openRecord(nextOffset));
     RtLineRecord& closed = lines[state.record] = piece;
-    if (closed.rect.right < closed.rect.left)
-        std::swap(closed.rect.left, closed.rect.right);
+    if (closed.rect.right < closed.rect.left) std::swap(closed.rect.left, closed.rect.right);
     ++state.record;
     ++state.linePieces;
 }
@@ -419,8 +391,7 @@ void rtApplyIndents(const RtDocument& doc, const RtLayoutState& state, RtRect& r
             first = firstLine ? rtBoundedDistance(paragraph.firstIndent) : 0;
         }
     }
-    if (paragraph.flags & RtParFlag::Bulleted)
-        left += doc.globals.bulletIndent + kBulletGap;
+    if (paragraph.flags & RtParFlag::Bulleted) left += doc.globals.bulletIndent + kBulletGap;
     rect.left += std::max(left, 0) + first;
     rect.right -= std::max(right, 0);
 }
@@ -430,10 +401,8 @@ RtLineSpan rtGetLineSpan(const RtTextBlock& block, std::int32_t piece) {
     const std::int32_t lastPiece = std::max(lines.count() - 2, 0);
     std::int32_t first = std::clamp(piece, 0, lastPiece);
     std::int32_t last = first;
-    while (first > 0 && !lines[first].has(RtPiece::LineStart))
-        --first;
-    while (last < lastPiece && !lines[last].has(RtPiece::LineEnd))
-        ++last;
+    while (first > 0 && !lines[first].has(RtPiece::LineStart)) --first;
+    while (last < lastPiece && !lines[last].has(RtPiece::LineEnd)) ++last;
     const RtOffset end = last == lastPiece ? block.end : block.begin + lines[last + 1].offset;
     return {first, last - first + 1, {block.begin + lines[first].offset, end}};
 }

@@ -35,8 +35,7 @@ std::int32_t addStyleHeight(RtLayoutState& state, const RtStyleInfo& style, RtLi
                             const RtSubrefItem* object) {
     std::int32_t ascent = style.ascent + style.ascentAdjust + state.table.extraAscent;
     std::int32_t descent = style.descent + state.table.extraDescent;
-    if (style.descentAdjust < 0)
-        descent = std::max(descent + style.leadingAdjust, 0);
+    if (style.descentAdjust < 0) descent = std::max(descent + style.leadingAdjust, 0);
     const std::int32_t leading =
         std::max(rtBoundedDistance(state.walker->paragraph->extraLeading) + style.leading + style.leadingAdjust, 0);
 
@@ -59,8 +58,7 @@ std::int32_t addStyleHeight(RtLayoutState& state, const RtStyleInfo& style, RtLi
 
 std::int32_t rtAddPieceHeight(RtDocument& doc, RtLayoutState& state, RtLineHeight& line, const RtSubrefItem* object) {
     const RtStyleWalker& walker = *state.walker;
-    if (doc.has(RtAttr::HideHiddenText) && walker.style->has(RtStyleItem::Hidden))
-        return 0;
+    if (doc.has(RtAttr::HideHiddenText) && walker.style->has(RtStyleItem::Hidden)) return 0;
     if (walker.effectiveMark != 0 || isScaled(*walker.style))
         return addStyleHeight(state, shownStyle(doc, walker), line, object);
     return addStyleHeight(state, *walker.style, line, object);
@@ -68,10 +66,8 @@ std::int32_t rtAddPieceHeight(RtDocument& doc, RtLayoutState& state, RtLineHeigh
 
 RtLineMetrics rtGetLineMetrics(const RtLineHeight& line, const RtParInfo& paragraph) {
     const std::int32_t natural = line.ascent + line.descent + line.leading;
-    if (natural == 0)
-        return {};
-    if (natural < paragraph.minLineHeight)
-        return {rtBoundedDistance(paragraph.minLineHeight), line.descent};
+    if (natural == 0) return {};
+    if (natural < paragraph.minLineHeight) return {rtBoundedDistance(paragraph.minLineHeight), line.descent};
     return {std::max(natural, rtBoundedDistance(paragraph.leading)), line.descent + line.leading};
 }
 

@@ -44,24 +44,20 @@ TabStop rtNextTabStop(const RtParInfo& paragraph, std::int32_t x, std::int32_t l
     }
     const std::int32_t indent =
         rtBoundedDistance(paragraph.leftIndent) + std::max(rtBoundedDistance(paragraph.firstIndent), 0);
-    if (indent > x && (!nearest || nearest->position > indent))
-        return {indent};
-    if (nearest)
-        return *nearest;
+    if (indent > x && (!nearest || nearest->position > indent)) return {indent};
+    if (nearest) return *nearest;
     const std::int32_t spacing = rtBoundedDistance(paragraph.defaultTabSpacing);
     return {spacing > 0 ? (x / spacing + 1) * spacing : x + 1};
 }
 
 /// How much of the text after a tab stands before the stop.
 std::int32_t widthBeforeStop(RtDocument& doc, const RtLayoutState& state, RtOffset after, RtTabKind kind) {
-    if (kind != RtTabKind::Center && kind != RtTabKind::Right && kind != RtTabKind::Decimal)
-        return 0;
+    if (kind != RtTabKind::Center && kind != RtTabKind::Right && kind != RtTabKind::Decimal) return 0;
     using namespace RtCharClass;
     const std::uint32_t enders = Tab | Control | (kind == RtTabKind::Decimal ? DecimalPoint : 0);
     RtStyleWalker walker = *state.walker;
     RtOffset end = after;
-    while (end < rtLength(state.text) && !rtClassAt(doc, walker, state.text, state.block->begin, end, enders))
-        ++end;
+    while (end < rtLength(state.text) && !rtClassAt(doc, walker, state.text, state.block->begin, end, enders)) ++end;
     const std::int32_t width = state.measure->width(after, end);
     return kind == RtTabKind::Center ? width / 2 : width;
 }
@@ -71,16 +67,14 @@ std::int32_t widthBeforeStop(RtDocument& doc, const RtLayoutState& state, RtOffs
 RtTabList rtGetTabs(RtDocument& doc, std::optional<RtRange> range) {
     const RtRangeList ranges = rtGetRangeList(doc, range, true);
     RtTabList list;
-    if (!ranges.empty())
-        list.origin = rtGetLineAreaRect(doc, ranges.front().begin, doc.tabOrigin).left;
+    if (!ranges.empty()) list.origin = rtGetLineAreaRect(doc, ranges.front().begin, doc.tabOrigin).left;
 
     std::vector<int> agreeing;
     int formatsWithTabs = 0;
     for (const RtRange& each : ranges) {
         for (const RtRun& run : rtWalkRuns(doc.parRuns, each)) {
             const RtParInfo& paragraph = rtGetParRecord(doc, run.index);
-            if (paragraph.isTable() || paragraph.tabCount == 0)
-                continue;
+            if (paragraph.isTable() || paragraph.tabCount == 0) continue;
             ++formatsWithTabs;
             for (const RtTab& tab : paragraph.usedTabs()) {
                 const auto index = static_cast<std::size_t>(rtFindTabByPosition(list.tabs, tab));
@@ -92,32 +86,25 @@ RtTabList rtGetTabs(RtDocument& doc, std::optional<RtRange> range) {
             }
         }
     }
-    for (const int count : agreeing)
-        list.uniform.push_back(count >= formatsWithTabs);
+    for (const int count : agreeing) list.uniform.push_back(count >= formatsWithTabs);
     return list;
 }
 
 void rtSetTabs(RtDocument& doc, std::optional<RtRange> range, std::span<const RtTab> tabs, RtDrawMode drawMode) {
-    if (tabs.empty())
-        return;
-    if (drawMode != RtDrawMode::None)
-        rtEraseCaret(doc);
+    if (tabs.empty()) return;
+    if (drawMode != RtDrawMode::None) rtEraseCaret(doc);
     const auto withTabs = [&](RtRecordIndex index) {
         const RtParInfo old = rtGetParRecord(doc, index);
-        if (old.isTable())
-            return index;
+        if (old.isTable()) return index;
         RtParInfo changed = old;
         bool differs = false;
-        for (const RtTab& tab : tabs)
-            differs |= rtSetOneTab(changed, tab);
-        if (!differs)
-            return index;
+        for (const RtTab& tab : tabs) differs |= rtSetOneTab(changed, tab);
+        if (!differs) return index;
         changed.parHooks.changed(doc, old, changed);
         return rtAddParFormat(doc, changed);
     };
     RtFormatChange change{doc, RtRunKind::Paragraph};
-    for (const RtRange& each : rtGetRangeList(doc, range, true))
-        rtApplyToRuns(change, each, withTabs);
+    for (const RtRange& each : rtGetRangeList(doc, range, true)) rtApplyToRuns(change, each, withTabs);
     rtFinishFormatChange(change, true, drawMode);
 }
 
@@ -129,33 +116,28 @@ bool rtSetOneTab(RtParInfo& paragraph, const RtTab& tab) {
     const std::int32_t index = rtFindTabByPosition(paragraph.usedTabs(), tab);
     const bool exists = index < paragraph.tabCount;
     if (tab.tabKind == 0) {
-        if (exists)
-            rtDeleteTab(paragraph, index);
+        if (exists) rtDeleteTab(paragraph, index);
         return exists;
     }
-    if (exists)
-        return std::exchange(paragraph.tab(index), tab) != tab;
-    if (paragraph.tabCount == kRtMaxTabs)
-        return false;
+    if (exists) return std::exchange(paragraph.tab(index), tab) != tab;
+    if (paragraph.tabCount == kRtMaxTabs) return false;
     paragraph.tab(paragraph.tabCount++) = tab;
     return true;
 }
 
 void rtDeleteTab(RtParInfo& paragraph, std::int32_t index) {
-    if (index < 0 || index >= paragraph.tabCount)
-        return;
+    if (index < 0 || index >= paragraph.tabCount) return;
     const auto tabs = paragraph.usedTabs();
     *std::shift_left(tabs.begin() + index, tabs.end(), 1) = {};
     --paragraph.tabCount;
 }
 
 void rtSetTabOrigin(RtDocument& doc, std::int32_t origin) {
-    if (std::exchange(doc.tabOrigin, origin) != origin)
-        rtInvalidateRange(doc, 0, doc.textSize);
+    if (std::exchange(doc.tabOrigin, origin) != origin) rtInvalidateRange(doc, 0, doc.textSize);
 }
 
 std::int32_t rtGetTabOrigin(RtDocument& doc, std::int32_t lineLeft) {
-    std::int32_t origin = doc.tabOrigin >= 0                ? rtBoundedDistance(doc.tabOrigin)
+    std::int32_t origin = doc.tabOrigin >= 0                 ? rtBoundedDistance(doc.tabOrigin)
                           : doc.tabOrigin == kPageEdgeOrigin ? doc.pageArea.bounds.left
                                                              : lineLeft;
     if (doc.format.has(RtFormatFlag::UseMargins)) {
@@ -168,10 +150,8 @@ std::int32_t rtGetTabOrigin(RtDocument& doc, std::int32_t lineLeft) {
 
 RtTabTarget rtTabProc(RtDocument& doc, RtLayoutState& state, std::int32_t x, RtOffset after) {
     const RtParInfo& paragraph = *state.walker->paragraph;
-    if (paragraph.isTable())
-        return {x};
-    if (doc.has(RtAttr::FixedTabs))
-        return {x + rtBoundedDistance(paragraph.defaultTabSpacing)};
+    if (paragraph.isTable()) return {x};
+    if (doc.has(RtAttr::FixedTabs)) return {x + rtBoundedDistance(paragraph.defaultTabSpacing)};
 
     const std::int32_t origin = rtGetTabOrigin(doc, state.available.left);
     const std::int32_t limit = doc.has(RtAttr::NoWidthLimit) ? kRtUnbounded : state.line.right - origin;

@@ -10,8 +10,7 @@ namespace quillet {
 
 std::uint32_t rtClassAt(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, RtOffset textBegin,
                         RtOffset index, std::uint32_t mask) {
-    if (index < 0 || index >= rtLength(text))
-        return 0;
+    if (index < 0 || index >= rtLength(text)) return 0;
     rtWalkerSetOffset(walker, textBegin + index);
     return walker.style->procs.charInfo(doc, walker, text, textBegin, index, mask) & mask;
 }
@@ -21,8 +20,7 @@ RtOffset rtDistanceToRunEnd(const RtStyleWalker& walker) {
                               walker.linkTarget->end};
     RtOffset end = walker.nextStyleRun->offset;
     for (const RtOffset edge : edges) {
-        if (edge > walker.position)
-            end = std::min(end, edge);
+        if (edge > walker.position) end = std::min(end, edge);
     }
     return std::max(end - walker.position, 1);
 }
@@ -36,8 +34,7 @@ RtWordRun rtNextWordRun(RtDocument& doc, RtStyleWalker& walker, std::u16string_v
     };
 
     RtOffset at = range.begin;
-    while (at < range.end && classAt(at, Continuation | WordChar) != WordChar)
-        ++at;
+    while (at < range.end && classAt(at, Continuation | WordChar) != WordChar) ++at;
     RtWordRun run{.word = {at, at}, .next = range.end};
     for (; run.word.end < range.end; ++run.word.end) {
         const std::uint32_t classes = classAt(run.word.end, Continuation | WordChar | Punctuation | kSpacing);
@@ -53,15 +50,13 @@ RtWordRun rtNextWordRun(RtDocument& doc, RtStyleWalker& walker, std::u16string_v
 }
 
 RtCaseRun rtCaseRunLength(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, RtOffset textBegin) {
-    if (text.empty())
-        return {};
+    if (text.empty()) return {};
     const auto isUpper = [&](RtOffset index) {
         return (walker.style->procs.charInfo(doc, walker, text, textBegin, index, RtCharClass::UpperCase) &
                 RtCharClass::UpperCase) != 0;
     };
     RtCaseRun run{.length = 1, .upperCase = isUpper(0)};
-    while (run.length < rtLength(text) && isUpper(run.length) == run.upperCase)
-        ++run.length;
+    while (run.length < rtLength(text) && isUpper(run.length) == run.upperCase) ++run.length;
     return run;
 }
 

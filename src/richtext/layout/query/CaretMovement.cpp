@@ -30,7 +30,8 @@ RtSelectPoint startingPoint(RtDocument& doc, bool extend, int direction) {
     const auto points = doc.selectPoints();
     RtSelectPoint point = points.front();
     if (extend)
-        point = direction > 0 ? std::ranges::max(points, {}, &RtSelectPoint::offset) : std::ranges::min(points, {}, &RtSelectPoint::offset);
+        point = direction > 0 ? std::ranges::max(points, {}, &RtSelectPoint::offset)
+                              : std::ranges::min(points, {}, &RtSelectPoint::offset);
     point.offset = std::clamp(point.offset, 0, doc.textSize);
     rtLayoutToOffset(doc, point.offset);
     rtComputeSelectPoint(doc, point);
@@ -40,12 +41,10 @@ RtSelectPoint startingPoint(RtDocument& doc, bool extend, int direction) {
 CaretPlace lineEdge(RtDocument& doc, const RtSelectPoint& from, bool toEnd) {
     const RtTextBlock& block = rtFindTextBlock(doc, from.offset, RtBlockNeed::Lines);
     const RtLineSpan line = rtGetLineSpan(block, from.line);
-    if (!toEnd)
-        return {line.range.begin};
+    if (!toEnd) return {line.range.begin};
     const RtLineRecord& last = block.lines[line.firstPiece + line.pieceCount - 1];
     const bool endsCell = last.cellFlags != 0 && last.has(RtPiece::Tab);
-    if (last.has(RtPiece::AnyBreak) || endsCell)
-        return {rtNextCharPosition(doc, line.range.end - 1, -1)};
+    if (last.has(RtPiece::AnyBreak) || endsCell) return {rtNextCharPosition(doc, line.range.end - 1, -1)};
     return {line.range.end, line.range.end < doc.textSize};
 }
 
@@ -54,40 +53,34 @@ bool separatesWords(RtDocument& doc, RtOffset offset) {
 }
 
 RtOffset nextWordStart(RtDocument& doc, RtOffset offset) {
-    while (offset < doc.textSize && !separatesWords(doc, offset))
-        ++offset;
-    while (offset < doc.textSize && separatesWords(doc, offset))
-        ++offset;
+    while (offset < doc.textSize && !separatesWords(doc, offset)) ++offset;
+    while (offset < doc.textSize && separatesWords(doc, offset)) ++offset;
     return rtNextCharPosition(doc, offset, 1);
 }
 
 RtOffset previousWordStart(RtDocument& doc, RtOffset offset) {
-    while (offset > 0 && separatesWords(doc, offset - 1))
-        --offset;
-    while (offset > 0 && !separatesWords(doc, offset - 1))
-        --offset;
+    while (offset > 0 && separatesWords(doc, offset - 1)) --offset;
+    while (offset > 0 && !separatesWords(doc, offset - 1)) --offset;
     return offset;
 }
 
 void selectFromAnchor(RtDocument& doc, RtOffset anchor, RtOffset movingEnd, bool draw) {
-    rtSetSelection(doc, std::min(anchor, movingEnd), std::max(anchor, movingEnd), 0, draw ? RtDrawMode::Best : RtDrawMode::None);
+    rtSetSelection(doc, std::min(anchor, movingEnd), std::max(anchor, movingEnd), 0,
+                   draw ? RtDrawMode::Best : RtDrawMode::None);
     doc.selectAnchor = anchor;
 }
 
 void placeCaret(RtDocument& doc, CaretPlace place, bool draw) {
     selectFromAnchor(doc, place.offset, place.offset, draw);
     if (place.atLineEnd) {
-        if (doc.has(RtAttr::CaretShown))
-            rtEraseCaret(doc);
+        if (doc.has(RtAttr::CaretShown)) rtEraseCaret(doc);
         doc.selection.front().pointFlags |= RtPointFlag::AtLineEnd | RtPointFlag::Dirty;
     }
-    if (draw)
-        rtDrawCaret(doc, RtCaretVerb::Show);
+    if (draw) rtDrawCaret(doc, RtCaretVerb::Show);
 }
 
 void hideShownCaret(RtDocument& doc) {
-    if (doc.has(RtAttr::CaretShown | RtAttr::CaretDrawn) && doc.selectCount == 0)
-        rtEraseCaret(doc);
+    if (doc.has(RtAttr::CaretShown | RtAttr::CaretDrawn) && doc.selectCount == 0) rtEraseCaret(doc);
 }
 
 /// The first piece of the nearest line that lies wholly above or below `from`. In a table that passes over the
@@ -98,15 +91,13 @@ std::optional<RtLineRecord> neighbouringLine(RtDocument& doc, const RtSelectPoin
     for (std::int32_t index = point.line + direction;; index += direction) {
         while (!doc.textBlocks[blockIndex].lines.hasIndex(index)) {
             blockIndex += direction;
-            if (!doc.textBlocks.hasIndex(blockIndex))
-                return std::nullopt;
+            if (!doc.textBlocks.hasIndex(blockIndex)) return std::nullopt;
             const RtTextBlock& block = rtFindTextBlock(doc, doc.textBlocks[blockIndex].begin, RtBlockNeed::Lines);
             index = direction > 0 ? 0 : block.lines.count() - 1;
         }
         const RtLineRecord& piece = doc.textBlocks[blockIndex].lines[index];
         const bool beyond = direction > 0 ? piece.rect.top >= from.rect.bottom : piece.rect.bottom <= from.rect.top;
-        if (!piece.isTerminator() && piece.rect.height() > 0 && (beyond || piece.area != from.area))
-            return piece;
+        if (!piece.isTerminator() && piece.rect.height() > 0 && (beyond || piece.area != from.area)) return piece;
     }
 }
 
@@ -135,14 +126,14 @@ void rtMoveCaret(RtDocument& doc, RtCaretMove move, bool extend, bool draw) {
 }
 
 RtOffset rtNextCharPosition(RtDocument& doc, RtOffset offset, int direction) {
-    const std::uint32_t passed = RtCharClass::Continuation | (doc.has(RtAttr::JoinLineFeed) ? RtCharClass::LineBreak : 0);
+    const std::uint32_t passed =
+        RtCharClass::Continuation | (doc.has(RtAttr::JoinLineFeed) ? RtCharClass::LineBreak : 0);
     const auto isNoPlace = [&](RtOffset at) {
         return rtGetCharInfo(doc, at, passed | RtCharClass::OptionalHyphen) != 0 ||
                (doc.has(RtAttr::HideHiddenText) && rtGetStyleAtOffset(doc, at).has(RtStyleItem::Hidden));
     };
     offset = std::clamp(offset, 0, doc.textSize);
-    while (offset > 0 && offset < doc.textSize && isNoPlace(offset))
-        offset += direction < 0 ? -1 : 1;
+    while (offset > 0 && offset < doc.textSize && isNoPlace(offset)) offset += direction < 0 ? -1 : 1;
     return offset;
 }
 
@@ -155,8 +146,7 @@ RtOffset rtMoveByChar(RtDocument& doc, int delta, RtModifiers modifiers, bool dr
     hideShownCaret(doc);
     if (extend) {
         auto [anchor, movingEnd] = rtGetSelection(doc);
-        if (doc.selectAnchor > anchor)
-            std::swap(anchor, movingEnd);
+        if (doc.selectAnchor > anchor) std::swap(anchor, movingEnd);
         selectFromAnchor(doc, anchor, rtNextCharPosition(doc, movingEnd + delta, delta), draw);
     } else {
         placeCaret(doc, {rtNextCharPosition(doc, rtGetInsertionOffset(doc) + delta, delta)}, draw);
@@ -173,8 +163,7 @@ void rtMoveByLine(RtDocument& doc, RtModifiers modifiers, int direction) {
     const std::int32_t fromArea = block.lines[from.line].area;
     std::int32_t x = rtGetLineBounds(block, from).x;
     const auto line = neighbouringLine(doc, from, direction);
-    if (!line)
-        return;
+    if (!line) return;
 
     if (line->area != fromArea) {
         const RtRect area = rtGetAreaRectangle(doc, line->area);

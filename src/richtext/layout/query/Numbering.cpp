@@ -27,8 +27,7 @@ const RtTextBlock& countUpTo(RtDocument& doc, Predicate isWanted) {
     for (RtTextBlock& block : doc.textBlocks) {
         rtLayoutBlocks(doc, block);
         rtCountBlockLines(doc, block);
-        if (isWanted(block))
-            return block;
+        if (isWanted(block)) return block;
     }
     return doc.textBlocks.back();
 }
@@ -38,16 +37,14 @@ std::span<const RtLineRecord> piecesOf(const RtTextBlock& block) {
 }
 
 std::int32_t total(RtDocument& doc, const Unit& unit) {
-    if (!doc.has(RtAttr::CountLines))
-        return 0;
+    if (!doc.has(RtAttr::CountLines)) return 0;
     const RtTextBlock& last = countUpTo(doc, [](const RtTextBlock&) { return false; });
     return last.*unit.before + last.*unit.count;
 }
 
 /// How many units start at or before `offset`.
 std::int32_t numberAt(RtDocument& doc, const Unit& unit, RtOffset offset) {
-    if (!doc.has(RtAttr::CountLines))
-        return 0;
+    if (!doc.has(RtAttr::CountLines)) return 0;
     const RtTextBlock& block = countUpTo(doc, [&](const RtTextBlock& each) { return each.end > offset; });
     const auto started = std::ranges::count_if(piecesOf(block), [&](const RtLineRecord& piece) {
         return piece.has(unit.startFlag) && block.begin + piece.offset <= offset;
@@ -61,8 +58,7 @@ std::optional<RtOffset> startOf(RtDocument& doc, const Unit& unit, std::int32_t 
         countUpTo(doc, [&](const RtTextBlock& each) { return each.*unit.before + each.*unit.count >= number; });
     std::int32_t reached = block.*unit.before;
     for (const RtLineRecord& piece : piecesOf(block)) {
-        if (piece.has(unit.startFlag) && ++reached >= number)
-            return block.begin + piece.offset;
+        if (piece.has(unit.startFlag) && ++reached >= number) return block.begin + piece.offset;
     }
     return std::nullopt;
 }
@@ -86,20 +82,17 @@ std::int32_t rtGetParagraphNumber(RtDocument& doc, RtOffset offset) {
 }
 
 RtRange rtGetLineOffsets(RtDocument& doc, std::int32_t line) {
-    if (!doc.has(RtAttr::CountLines))
-        return {};
+    if (!doc.has(RtAttr::CountLines)) return {};
     const RtOffset first = startOf(doc, kLines, line).value_or(doc.textSize);
     const auto next = startOf(doc, kLines, line + 1);
     return {first, next ? std::max(*next - 1, first) : doc.textSize};
 }
 
 RtRange rtGetParagraphOffsets(RtDocument& doc, std::int32_t paragraph) {
-    if (!doc.has(RtAttr::CountLines))
-        return {};
+    if (!doc.has(RtAttr::CountLines)) return {};
     const RtOffset first = startOf(doc, kParagraphs, paragraph).value_or(doc.textSize);
     const auto next = startOf(doc, kParagraphs, paragraph + 1);
-    if (!next)
-        return {first, doc.textSize};
+    if (!next) return {first, doc.textSize};
     return {first, *next - first > 1 ? *next - 1 : *next};
 }
 

@@ -34,8 +34,7 @@ void rtLayoutToOffset(RtDocument& doc, RtOffset offset) {
     const auto layOutTo = [&](RtOffset rootOffset) {
         rtLayoutBlocks(doc, rtFindTextBlock(doc, rootOffset, RtBlockNeed::Nothing));
     };
-    if (!doc.currentSubref)
-        return layOutTo(rtClampOffset(doc, offset));
+    if (!doc.currentSubref) return layOutTo(rtClampOffset(doc, offset));
     const RtOffset anchor = rtGetOutermostEmbedOffset(doc);
     const RtTextScope root{doc};
     layOutTo(anchor);
@@ -76,10 +75,8 @@ RtCharRect rtGetCharRect(RtDocument& doc, RtOffset offset, bool scrolled, bool s
 }
 
 std::uint32_t rtGetCharInfo(RtDocument& doc, RtOffset offset, std::uint32_t mask) {
-    if (offset == kRtSelection)
-        offset = rtGetInsertionOffset(doc);
-    if (offset < 0 || offset >= doc.textSize)
-        return 0;
+    if (offset == kRtSelection) offset = rtGetInsertionOffset(doc);
+    if (offset < 0 || offset >= doc.textSize) return 0;
     const RtTextBlock& block = rtFindTextBlock(doc, offset);
     RtStyleWalker walker = rtPrepareWalker(doc, offset);
     return rtClassAt(doc, walker, block.view(), block.begin, offset - block.begin, mask);
@@ -91,8 +88,7 @@ std::u16string_view rtGetCharCluster(RtDocument& doc, RtOffset offset) {
     RtOffset units = 0;
     while (units < rtLength(text)) {
         const std::uint32_t classes = rtGetCharInfo(doc, offset + units++, RtCharClass::AnyUnit);
-        if (classes == 0 || (classes & RtCharClass::LastUnit))
-            break;
+        if (classes == 0 || (classes & RtCharClass::LastUnit)) break;
     }
     return text.substr(0, units);
 }
@@ -102,11 +98,9 @@ std::u16string_view rtGetTextPointer(RtDocument& doc, RtOffset offset) {
 }
 
 RtOffset rtFindLineEdge(RtDocument& doc, RtOffset offset, bool toEnd) {
-    if (offset <= 0 || offset >= doc.textSize)
-        return offset;
+    if (offset <= 0 || offset >= doc.textSize) return offset;
     const RtTextBlock& block = rtFindTextBlock(doc, offset, RtBlockNeed::Nothing);
-    if (block.has(RtBlockFlag::LinesInvalid | RtBlockFlag::NoLines))
-        return offset;
+    if (block.has(RtBlockFlag::LinesInvalid | RtBlockFlag::NoLines)) return offset;
     const RtRange line = rtGetLineSpan(block, rtFindPiece(block, offset - block.begin)).range;
     return toEnd ? line.end : line.begin;
 }
@@ -126,10 +120,10 @@ RtRangeList rtGetSelectionRanges(RtDocument& doc, bool wholeParagraphs) {
 
 void rtSetSelectionRanges(RtDocument& doc, std::span<const RtRange> ranges, RtOffset offset, bool draw) {
     draw = draw && rtIsActive(doc);
-    if (draw)
-        rtRedrawSelection(doc, true, std::nullopt, RtCaretVerb::Hide);
+    if (draw) rtRedrawSelection(doc, true, std::nullopt, RtCaretVerb::Hide);
     const auto pointAt = [&](RtOffset at) {
-        return RtSelectPoint{.offset = std::clamp(at, 0, doc.textSize), .subref = doc.currentSubref, .pointFlags = RtPointFlag::Dirty};
+        return RtSelectPoint{
+            .offset = std::clamp(at, 0, doc.textSize), .subref = doc.currentSubref, .pointFlags = RtPointFlag::Dirty};
     };
     RtArray<RtSelectPoint> points;
     for (const RtRange& range : ranges) {
@@ -141,8 +135,7 @@ void rtSetSelectionRanges(RtDocument& doc, std::span<const RtRange> ranges, RtOf
     doc.selectCount = caretOnly ? 0 : points.count() / 2;
     doc.selection = std::move(points);
     doc.caretMemo = {};
-    if (draw)
-        rtRedrawSelection(doc, false, std::nullopt, RtCaretVerb::Activate);
+    if (draw) rtRedrawSelection(doc, false, std::nullopt, RtCaretVerb::Activate);
 }
 
 } // namespace quillet

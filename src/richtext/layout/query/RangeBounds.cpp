@@ -55,8 +55,7 @@ RtRect rtGetPieceRangeRect(RtDocument& doc, RtTextBlock& block, const RtLineReco
     const RtOffset begin = std::clamp(range.begin - start, 0, length);
     const RtOffset end = std::clamp(range.end - start, begin, length);
     RtRect rect = piece.rect;
-    if (begin == 0 && end == length)
-        return rect;
+    if (begin == 0 && end == length) return rect;
 
     const auto edges = rtMeasurePiece(doc, block, piece, length, rtDecodeExtra(piece.measure));
     const auto distance = [&](RtOffset at) { return at == length ? rect.width() : std::min(edges[at], rect.width()); };
@@ -67,8 +66,7 @@ RtRect rtGetPieceRangeRect(RtDocument& doc, RtTextBlock& block, const RtLineReco
 
 RtRangeBounds rtGetRangeBounds(RtDocument& doc, std::optional<RtRange> range, bool unscroll, bool scale) {
     std::optional<RtRangeBounds> bounds;
-    for (const RtRange& each : rtGetRangeList(doc, range))
-        rtAddRangeBounds(doc, each, bounds);
+    for (const RtRange& each : rtGetRangeList(doc, range)) rtAddRangeBounds(doc, each, bounds);
     if (!bounds) {
         RtCharRect caret = rtGetCharRect(doc, range ? range->begin : kRtSelection);
         caret.rect.right = caret.rect.left;
@@ -99,7 +97,8 @@ unsigned rtClassifyPoint(RtDocument& doc, RtPoint point, RtPoint extraOffset) {
     const RtPagePart part = rtPagePartAtPoint(doc, point, extraOffset);
 
     unsigned classes = classifyAgainst(doc.bounds, inDocument);
-    rtSetFlag(classes, Visible, rtPointInShape(doc.visibleArea, point + extraOffset, doc.device.offset, {}, &visibleScale));
+    rtSetFlag(classes, Visible,
+              rtPointInShape(doc.visibleArea, point + extraOffset, doc.device.offset, {}, &visibleScale));
     rtSetFlag(classes, InExclusion, rtPointInShape(doc.exclusionArea, inDocument));
     rtSetFlag(classes, BetweenPages, part.betweenPages);
     rtSetFlag(classes, InPageArea, part.number != 0);
@@ -129,14 +128,14 @@ RtPageRepetition rtPageIndexAtPoint(const RtDocument& doc, RtPoint point, bool u
 
 RtPagePart rtPagePartAtPoint(RtDocument& doc, RtPoint point, RtPoint extraOffset) {
     point = rtPointToDocument(doc, point, extraOffset);
-    if (!doc.format.has(RtFormatFlag::Repeat))
-        return {rtPointInShape(doc.pageArea, point)};
+    if (!doc.format.has(RtFormatFlag::Repeat)) return {rtPointInShape(doc.pageArea, point)};
 
     const RtPoint offset = rtPageIndexAtPoint(doc, point).offset;
     const RtRect page = doc.pageArea.bounds.translated(offset);
     const bool offPage = (doc.format.has(RtFormatFlag::RepeatV) && (point.y < page.top || point.y >= page.bottom)) ||
                          (doc.format.has(RtFormatFlag::RepeatH) && (point.x < page.left || point.x >= page.right));
-    return {rtPointInShape(doc.pageArea, point, offset), offPage && point.y >= doc.bounds.top && point.y < doc.bounds.bottom};
+    return {rtPointInShape(doc.pageArea, point, offset),
+            offPage && point.y >= doc.bounds.top && point.y < doc.bounds.bottom};
 }
 
 } // namespace quillet

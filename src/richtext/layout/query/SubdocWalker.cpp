@@ -8,8 +8,7 @@ bool RtSubdocWalker::next() {
     for (;;) {
         Place& place = places_.back();
         if (!doc_.textBlocks.hasIndex(place.block)) {
-            if (places_.size() == 1)
-                return false;
+            if (places_.size() == 1) return false;
             places_.pop_back();
             rtLeaveSubref(doc_);
         } else if (const auto& subrefs = doc_.textBlocks[place.block].subrefs; !subrefs.hasIndex(place.entry)) {

@@ -26,15 +26,15 @@ public:
 
     /// The group of units around `offset`, when words are wanted and its style has groups.
     std::optional<RtRange> groupAt(RtOffset offset) {
-        if (offset >= doc_.textSize || !isGrouped(offset))
-            return std::nullopt;
+        if (offset >= doc_.textSize || !isGrouped(offset)) return std::nullopt;
         const RtOffset size = groupSize(offset);
         const RtOffset begin = offset - (offset - walker_.styleRun->offset) % size;
         return RtRange{begin, std::min(begin + size, doc_.textSize)};
     }
 
     RtOffset beginBefore(RtOffset offset) {
-        while (offset > block_.begin && !isGrouped(offset - 1) && !delimits(classAt(offset - 1, delimiters_ | Continuation)))
+        while (offset > block_.begin && !isGrouped(offset - 1) &&
+               !delimits(classAt(offset - 1, delimiters_ | Continuation)))
             --offset;
         return offset;
     }
@@ -43,7 +43,8 @@ public:
         for (; offset < block_.end && !isGrouped(offset); ++offset) {
             const std::uint32_t classes = classAt(offset, delimiters_ | Continuation | WordChar);
             if (delimits(classes)) {
-                const bool closesUnit = (wantsWords() && (classes & WordChar)) || (delimiters_ & (Control | ParagraphBreak));
+                const bool closesUnit =
+                    (wantsWords() && (classes & WordChar)) || (delimiters_ & (Control | ParagraphBreak));
                 return closesUnit ? offset + 1 : offset;
             }
         }
@@ -53,15 +54,13 @@ public:
     RtOffset pastBlanks(RtOffset offset) {
         for (; offset < block_.end; ++offset) {
             const std::uint32_t classes = classAt(offset, Blank | Control | Continuation);
-            if (classes != Blank && !(classes & Continuation))
-                break;
+            if (classes != Blank && !(classes & Continuation)) break;
         }
         return offset;
     }
 
     RtOffset rtSkipContinuation(RtOffset offset, int direction) {
-        while (offset > block_.begin && classAt(offset, Continuation))
-            offset += direction;
+        while (offset > block_.begin && classAt(offset, Continuation)) offset += direction;
         return offset;
     }
 
@@ -94,8 +93,7 @@ RtOffset paragraphBegin(RtDocument& doc, RtOffset offset) {
             continue;
         }
         offset = block.begin + static_cast<RtOffset>(found);
-        if (rtCountsAsParagraphEnd(doc, offset + 1))
-            return offset + 1;
+        if (rtCountsAsParagraphEnd(doc, offset + 1)) return offset + 1;
     }
     return 0;
 }
@@ -105,8 +103,7 @@ RtOffset paragraphEnd(RtDocument& doc, RtOffset offset) {
         const std::u16string_view text = rtGetTextAt(doc, offset);
         const std::size_t found = text.find(doc.globals.paragraphEndChar);
         offset += found == text.npos ? std::max(rtLength(text), 1) : static_cast<RtOffset>(found) + 1;
-        if (found != text.npos && rtCountsAsParagraphEnd(doc, offset))
-            break;
+        if (found != text.npos && rtCountsAsParagraphEnd(doc, offset)) break;
     }
     return offset;
 }
@@ -114,16 +111,13 @@ RtOffset paragraphEnd(RtDocument& doc, RtOffset offset) {
 } // namespace
 
 RtRange rtFindTextUnit(RtDocument& doc, RtOffset offset, std::uint32_t delimiters, bool preferLeft) {
-    if (doc.textSize == 0)
-        return {};
+    if (doc.textSize == 0) return {};
     offset = rtClampOffset(doc, offset);
     UnitScanner scanner{doc, offset, delimiters};
-    if (const auto group = scanner.groupAt(offset))
-        return *group;
+    if (const auto group = scanner.groupAt(offset)) return *group;
 
     RtRange unit{scanner.beginBefore(offset), scanner.endAfter(offset)};
-    if (delimiters & Blank)
-        unit.end = scanner.pastBlanks(unit.end);
+    if (delimiters & Blank) unit.end = scanner.pastBlanks(unit.end);
     if (unit.empty() && !preferLeft)
         unit.end = std::min(unit.end + scanner.groupSize(unit.end), doc.textSize);
     else if (unit.empty() && unit.begin > 0)
@@ -142,7 +136,8 @@ RtRange rtFindPhrase(RtDocument& doc, RtOffset offset, bool preferLeft) {
 bool rtFindParagraph(RtDocument& doc, RtRange* range) {
     if (!range) {
         const RtOffset caret = rtGetInsertionOffset(doc);
-        return caret == 0 || (rtGetCharAt(doc, caret - 1) == doc.globals.paragraphEndChar && rtCountsAsParagraphEnd(doc, caret));
+        return caret == 0 ||
+               (rtGetCharAt(doc, caret - 1) == doc.globals.paragraphEndChar && rtCountsAsParagraphEnd(doc, caret));
     }
     const RtOffset offset = rtClampOffset(doc, range->begin);
     *range = {paragraphBegin(doc, offset), paragraphEnd(doc, offset)};
