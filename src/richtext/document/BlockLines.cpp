@@ -39,11 +39,9 @@ std::int32_t cellShift(const RtParInfo& format, const RtRect& row, Pieces cell) 
     // Cells on a common baseline were placed when their row was finished.
     if (alignment == RtCellAlignment::Baseline) return 0;
 
-    const std::int32_t padding = format.table.verticalInset();
-    const std::int32_t topBorder = rtGetCellBorders(format, cell.front().cellFlags).top;
-    const std::int32_t bottomBorder = rtGetCellBorders(format, cell.back().cellFlags).bottom;
-    const std::int32_t toTop = row.top + topBorder + padding - cell.front().rect.top;
-    const std::int32_t toBottom = row.bottom - bottomBorder - padding - cell.back().rect.bottom;
+    const std::int32_t toTop = row.top + rtGetCellExtents(format, cell.front().cellFlags).top - cell.front().rect.top;
+    const std::int32_t toBottom =
+        row.bottom - rtGetCellExtents(format, cell.back().cellFlags).bottom - cell.back().rect.bottom;
     switch (alignment) {
     case RtCellAlignment::Bottom: return toBottom;
     case RtCellAlignment::Center: return (toTop + toBottom) / 2;

@@ -44,7 +44,7 @@ RtDocumentPtr copyRanges(RtDocument& doc, RtRangeList ranges) {
     const RtOffset start = ranges.front().begin;
     for (RtRange& range : ranges) range = {range.begin - start, range.end - start};
     copy->copyData = std::move(ranges);
-    rtRepairCopiedTables(*copy);
+    rtRepairCopiedTables(*copy, std::max(rtGetTableColumn(doc, start), 0));
     return copy;
 }
 

@@ -87,17 +87,6 @@ void overlay(RtStyleInfo& style, const RtStyleInfo& sheet) {
     copyIfSet(sheet.backColor, style.backColor);
 }
 
-class ApplyingSheet {
-public:
-    explicit ApplyingSheet(RtDocument& doc) : doc_(doc) { doc_.flags2 |= RtFlags2::ApplyingNamedStyle; }
-    ~ApplyingSheet() { doc_.flags2 &= ~RtFlags2::ApplyingNamedStyle; }
-    ApplyingSheet(const ApplyingSheet&) = delete;
-    ApplyingSheet& operator=(const ApplyingSheet&) = delete;
-
-private:
-    RtDocument& doc_;
-};
-
 } // namespace
 
 std::int32_t rtNewStyleSheet(RtDocument& doc, RtStyleInfo style, const RtFontInfo* font) {
@@ -162,7 +151,7 @@ void rtChangeStyleSheet(RtDocument& doc, std::int32_t number, RtStyleInfo style,
 void rtApplyStyleSheet(RtDocument& doc, std::optional<RtRange> range, std::int32_t number, RtDrawMode drawMode) {
     const RtStyleInfo* sheet = rtFindStyleByID(doc, number);
     if (!sheet) return;
-    const ApplyingSheet applying(doc);
+    const RtFlagScope applying(doc.flags2, RtFlags2::ApplyingNamedStyle);
     rtApplyStyleInfo(doc, range, *sheet, RtStyleMask::all(), drawMode);
 }
 
@@ -176,7 +165,7 @@ void rtApplyParSheet(RtDocument& doc, std::optional<RtRange> range, std::int32_t
     const auto edit = [&rowMask, sheet = *found](RtParInfo& paragraph) {
         rtCopyMasked(paragraph.isTable() && !sheet.isTable() ? rowMask : RtParMask::all(), paragraph, sheet);
     };
-    const ApplyingSheet applying(doc);
+    const RtFlagScope applying(doc.flags2, RtFlags2::ApplyingNamedStyle);
     rtApplyParInfo(doc, range, edit, drawMode);
 }
 

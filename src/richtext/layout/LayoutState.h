@@ -32,16 +32,15 @@ struct RtAreaCursor {
 
 /// The row being laid out. The table code fills it; the line builder reads the cell's values.
 struct RtTableLayout {
-    std::int32_t tableID = 0;
-    RtRange tableRange{};
-    RtRange firstRow{};
-    RtRange lastRow{};
-    std::int32_t columnCount = 0;
-    std::int32_t cellIndex = 0;  ///< 1-based
-    std::int32_t firstPiece = 0; ///< index of the row's first line record
-    RtRect row{};                ///< top of the row, left of the table, and the lowest bottom reached so far
-    RtRect cell{};               ///< where the lines of the current cell go
-    RtRect outside{};            ///< the available rectangle before the row began
+    RtRange rowRange{};
+    bool isTop = false; ///< the row's top edge is the table's: it is the first, or the first of an area
+    bool isBottom = false;
+    std::int32_t column = 0;         ///< from 0
+    std::int32_t firstPiece = 0;     ///< index of the row's first line record
+    std::int32_t cellFirstPiece = 0; ///< and of the current cell's
+    RtRect row{};                    ///< top of the row and left of the table; once the row is finished, its bottom
+    RtRect cell{};                   ///< left and right of where the lines of the current cell go
+    RtRect outside{};                ///< the available rectangle before the row began
     std::int16_t justification = 0;
     std::int32_t insetLeft = 0;
     std::int32_t insetRight = 0;

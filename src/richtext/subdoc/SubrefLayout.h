@@ -16,10 +16,7 @@ void rtMeasureSubref(RtDocument& doc);
 /// changes nothing.
 void rtPlaceBlockSubrefs(RtDocument& doc, RtTextBlock& block);
 
-/// The line piece of the anchor of the block's sub-document `index`.
-[[nodiscard]] const RtLineRecord& rtGetSubrefLinePiece(const RtTextBlock& block, std::int32_t index);
-
-/// The sub-document of the current text whose box, less its insets, holds a point relative to the drawing origin.
+/// The sub-document of the current text whose box, less its insets, holds a point of the window.
 [[nodiscard]] RtSubref* rtFindSubrefAtPoint(RtDocument& doc, RtPoint point);
 
 } // namespace quillet

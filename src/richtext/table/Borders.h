@@ -40,6 +40,9 @@ enum class RtBorderShare : std::uint8_t {
 
 [[nodiscard]] RtSides rtGetBorderHalves(const RtParInfo& format, std::uint16_t cellFlags, RtBorderShare share);
 
+/// The room that a line with these flags needs above and below its text: for borders, insets and paragraph spacing.
+[[nodiscard]] RtSides rtGetCellExtents(const RtParInfo& format, std::uint16_t cellFlags);
+
 /// The cell's own fill, else its table's, else that of the cells around a nested table; 0 for none.
 [[nodiscard]] std::uint32_t rtGetCellFillColor(RtDocument& doc, std::int32_t column, const RtParInfo& format);
 

@@ -38,10 +38,11 @@ void rtMoveToAdjacentCell(RtDocument& doc, bool backward);
 /// and what the table cannot take goes after it. False, and nothing is inserted, outside a table.
 bool rtPasteIntoTableCells(RtDocument& doc, RtOffset offset, std::u16string_view text);
 
-/// Makes whole rows of the partial ones at the two ends of a copied range.
-void rtRepairCopiedTables(RtDocument& doc);
+/// Makes whole rows of the partial ones at the two ends of a copied range. `firstColumn` is the column in which the
+/// copy began, where that is known.
+void rtRepairCopiedTables(RtDocument& doc, std::optional<std::int32_t> firstColumn = {});
 
-/// Makes the selection an insertion point, without drawing.
+/// Makes the selection an insertion point that types in the style of its place, without drawing.
 void rtPlaceCaret(RtDocument& doc, RtOffset offset);
 
 } // namespace quillet

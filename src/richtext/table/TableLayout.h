@@ -24,6 +24,9 @@ void rtLayoutTableCell(RtDocument& doc, RtTableStep step, RtLayoutState& state);
 /// also aligns the cells that share a baseline and applies the least row height.
 void rtFinishTableRowLine(RtDocument& doc, RtLayoutState& state);
 
+/// What the pieces cover, with the room around the lines of cells. A piece without width counts too.
+[[nodiscard]] RtRect rtUnionPieces(std::span<const RtLineRecord> pieces);
+
 struct RtPieceUnion {
     RtRect rect{};
     std::int32_t count = 0;

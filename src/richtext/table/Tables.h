@@ -3,6 +3,7 @@
 #include "richtext/format/ParInfo.h"
 
 #include <optional>
+#include <vector>
 
 /// Finding one's way in the tables of the current text. Rows and columns count from 0, and `kRtSelection` stands for
 /// the insertion point.
@@ -31,6 +32,9 @@ std::int32_t rtGetTableRow(RtDocument& doc, RtOffset offset, RtRange* rowRange =
 
 /// A row of the table at `offset`, with its paragraph end. Past the last row, the empty range at the table's end.
 [[nodiscard]] RtRange rtGetRowRange(RtDocument& doc, std::int32_t row, RtOffset offset);
+
+/// Every row of the table at `offset`; none outside tables.
+[[nodiscard]] std::vector<RtRange> rtGetTableRows(RtDocument& doc, RtOffset offset);
 
 /// The position after the next cell separator, or with `rowsOnly` after the next paragraph end; at most the text size.
 [[nodiscard]] RtOffset rtNextCellStart(RtDocument& doc, RtOffset offset, bool rowsOnly = false);

@@ -1,0 +1,137 @@
+#include "richtext/subdoc/SubrefStack.h"
+
+#include "richtext/document/Document.h"
+#include "richtext/drawing/Display.h"
+#include "richtext/selection/Caret.h"
+#include "richtext/selection/Selection.h"
+#include "richtext/subdoc/Anchors.h"
+#include "richtext/subdoc/SubrefLayout.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quillet {
+namespace {
+
+/// Moves the document's text out to `resting` and makes `entering` its text.
+void rtSwapSubrefState(RtDocument& doc, RtTextState& resting, std::uint32_t& restingFlags, RtTextState& entering,
+                       std::uint32_t enteringFlags) noexcept {
+    RtTextState& current = doc;
+    resting = std::exchange(current, std::move(entering));
+    restingFlags = (restingFlags & ~RtAttr::PerText) | (doc.attributes & RtAttr::PerText);
+    doc.attributes = (doc.attributes & ~RtAttr::PerText) | (enteringFlags & RtAttr::PerText);
+}
+
+RtSubrefChain pathTo(RtSubref* subref) {
+    RtSubrefChain path;
+    for (; subref; subref = subref->parent) path.push_back(subref);
+    std::ranges::reverse(path);
+    return path;
+}
+
+void enterInnermostAt(RtDocument& doc, RtPoint point) {
+    while (RtSubref* subref = rtFindSubrefAtPoint(doc, point)) rtEnterSubref(doc, *subref);
+    while (doc.currentSubref && doc.currentSubref->isPassThrough()) rtLeaveSubref(doc);
+    doc.activeSubref = doc.currentSubref;
+}
+
+/// Redraws the lines of the root text that show these two sub-documents, whose frames have changed.
+void rtRedrawSubrefFrames(RtDocument& doc, RtSubref* left, RtSubref* entered) {
+    const RtTextScope root(doc);
+    const RtFlagScope switching(doc.flags2, RtFlags2::SwitchingSubref);
+    const RtSubref* drawn = nullptr;
+    for (RtSubref* subref : {left, entered}) {
+        const RtSubref* outermost = subref ? pathTo(subref).front() : nullptr;
+        if (!outermost || outermost == std::exchange(drawn, outermost)) continue;
+        const RtOffset anchor = rtFindEmbedOffset(doc, *outermost);
+        rtRedrawRange(doc, {anchor, anchor + 1}, RtDrawMode::Erase);
+    }
+}
+
+} // namespace
+
+void rtEnterSubref(RtDocument& doc, RtSubref& subref) {
+    RtSubrefFrame& frame = doc.subrefStack.emplace_back();
+    RtSubrefItem& item = subref.item();
+    rtSwapSubrefState(doc, frame.text, frame.textFlags, item, item.textFlags);
+    frame.previous = std::exchange(doc.currentSubref, &subref);
+    if (!subref.isPassThrough()) ++doc.subrefDepth;
+}
+
+RtSubref* rtLeaveSubref(RtDocument& doc) noexcept {
+    if (doc.subrefStack.empty()) return nullptr;
+    RtSubrefFrame& frame = doc.subrefStack.back();
+    RtSubref* left = std::exchange(doc.currentSubref, frame.previous);
+    RtSubrefItem& item = left->item();
+    rtSwapSubrefState(doc, item, item.textFlags, frame.text, frame.textFlags);
+    doc.subrefStack.pop_back();
+    if (!left->isPassThrough()) --doc.subrefDepth;
+    return left;
+}
+
+void rtLeaveAllSubrefs(RtDocument& doc) noexcept {
+    while (!doc.subrefStack.empty()) rtLeaveSubref(doc);
+}
+
+RtSubrefChain rtSaveSubrefState(RtDocument& doc, bool leave) {
+    RtSubrefChain chain;
+    for (const RtSubrefFrame& frame : doc.subrefStack)
+        if (frame.previous) chain.push_back(frame.previous);
+    if (doc.currentSubref) chain.push_back(doc.currentSubref);
+    if (leave) rtLeaveAllSubrefs(doc);
+    return chain;
+}
+
+void rtRestoreSubrefState(RtDocument& doc, const RtSubrefChain& chain) {
+    rtLeaveAllSubrefs(doc);
+    for (RtSubref* subref : chain) rtEnterSubref(doc, *subref);
+}
+
+RtSubrefChain rtEnterSubrefChain(RtDocument& doc, RtSubref* subref, std::optional<RtRange> range, RtDrawMode drawMode) {
+    if (drawMode != RtDrawMode::None) rtEraseCaret(doc);
+    RtSubrefChain before = rtSaveSubrefState(doc);
+    rtRestoreSubrefState(doc, pathTo(subref));
+    doc.activeSubref = subref;
+    if (range) rtSetSelection(doc, range->begin, range->end);
+    rtRedraw(doc, drawMode);
+    return before;
+}
+
+void rtSelectInSubref(RtDocument& doc, RtSubref* subref, RtOffset begin, RtOffset end) {
+    rtEnterSubrefChain(doc, subref, RtRange{begin, end});
+}
+
+bool rtActivateSubrefAt(RtDocument& doc, RtPoint point) {
+    RtSubref* before = doc.currentSubref;
+    rtEraseCaret(doc);
+    rtLeaveAllSubrefs(doc);
+    enterInnermostAt(doc, point);
+    if (doc.activeSubref == before) return false;
+    if (!doc.format.has(RtFormatFlag::NoSubrefFrameRedraw)) rtRedrawSubrefFrames(doc, before, doc.activeSubref);
+    return true;
+}
+
+RtSubrefChain rtEnterSubrefAt(RtDocument& doc, RtPoint point) {
+    RtSubrefChain before = rtSaveSubrefState(doc);
+    enterInnermostAt(doc, point);
+    return before;
+}
+
+RtTextState& rtTextOf(RtDocument& doc, RtSubref* subref) {
+    if (subref == doc.currentSubref) return doc;
+    for (RtSubrefFrame& frame : doc.subrefStack)
+        if (frame.previous == subref) return frame.text;
+    return subref->item();
+}
+
+RtTextState& rtTextOf(RtDocument& doc, RtSubref& subref, RtSubrefItem& item) {
+    return &item == &subref.item() ? rtTextOf(doc, &subref) : item;
+}
+
+RtTextScope::RtTextScope(RtDocument& doc, RtSubref* subref) : doc_(doc), saved_(rtSaveSubrefState(doc, false)) {
+    const RtSubrefChain path = pathTo(subref);
+    doc.subrefStack.reserve(path.size()); // nothing can fail once the first text has been left
+    rtRestoreSubrefState(doc, path);
+}
+
+} // namespace quillet
