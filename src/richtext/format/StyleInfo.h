@@ -164,13 +164,13 @@ struct RtStyleInfo {
     std::int32_t htmlKind = 0;                  ///< [value 9]
     std::array<std::int32_t, 3> userValues{};   ///< [values 10-12]
     std::int32_t refValue = 0;                  ///< [value 13]
-    std::array<std::int32_t, 8> spareWords{};   ///< [array]
+    std::array<std::int32_t, 4> spareWords{};   ///< [first half of the array]
 
     RtEmbedProc embedProc = nullptr; ///< null for plain text
     std::intptr_t embedRefCon = 0;   ///< handed to `embedProc` with every message
-    std::int32_t embedValue = 0;     ///< a copy of the object's user value: the default answer to mouse messages
+    std::int32_t embedValue = 0;     ///< a copy of the object's user value
     RtEmbedRef embedRef;             ///< the object the run stands for
-    std::int32_t embedID = 0;        ///< [value 15] the record ID that ties the style to its object in a stream
+    std::int32_t embedID = 0;        ///< [value 15] the record ID: the default answer to mouse messages
     RtBytes altCompareRef;           ///< [attached data] when present, procedures are ignored in matching
     RtStyleProcs procs;
 

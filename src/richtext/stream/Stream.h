@@ -1,9 +1,11 @@
 #pragma once
 
+#include "richtext/embeds/Embed.h"
 #include "richtext/stream/KeyTable.h"
 #include "richtext/stream/Medium.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -21,6 +23,10 @@ std::int32_t rtSaveDocumentAsBacking(RtDocument& doc, const std::shared_ptr<RtMe
 
 /// Writes the records of the document's embedded objects.
 std::int32_t rtWriteEmbeds(RtDocument& doc, RtMedium& medium, std::int32_t position);
+
+/// Adds the keys of embedded objects to the table; without them a text is read as if it had none. Objects that are
+/// read get `proc` (null: the default procedure), and `readHook` sees each of them.
+void rtRegisterEmbedReaders(RtEmbedProc proc = nullptr, std::function<void(RtDocument&, RtEmbed&)> readHook = {});
 
 std::int32_t rtWriteEndRecord(RtMedium& medium, std::int32_t position);
 

@@ -15,6 +15,15 @@ void RtFieldWriter::name(std::u16string units) {
     text(units);
 }
 
+void RtFieldWriter::countedData(RtPackCode code, std::size_t unitSize, ByteSpan bytes) {
+    put(code, bytes.size() / unitSize);
+    if (!bytes.empty()) data(bytes);
+}
+
+void RtFieldReader::countedData(RtPackCode, std::size_t, RtBytes& bytes) {
+    if (items.number() != 0) data(bytes);
+}
+
 void RtFieldReader::halves(std::int16_t& high, std::int16_t& low) {
     const std::int32_t both = items.number();
     high = static_cast<std::int16_t>(both >> 16);

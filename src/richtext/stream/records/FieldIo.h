@@ -47,8 +47,10 @@ public:
     void coordinates(const auto&... fields) { longs(fields...); }
     void longOrData(const auto& field) { longs(field); }
     void halves(std::int16_t high, std::int16_t low) { longs(high << 16 | static_cast<std::uint16_t>(low)); }
-    void color(RtColor color) { shorts(color.red * 0x101, color.green * 0x101, color.blue * 0x101, kRtUnused); }
+    void color(RtColor color) { shorts(rtComponent16(color.red), rtComponent16(color.green), rtComponent16(color.blue), kRtUnused); }
     void data(ByteSpan bytes) { packer_.data(bytes); }
+    /// The length in steps of `unitSize`, then the bytes unless there are none.
+    void countedData(RtPackCode code, std::size_t unitSize, ByteSpan bytes);
     void text(std::u16string_view units) { packer_.text(units); }
     /// A text that fills a field of 64 units.
     void name(std::u16string units);
@@ -90,6 +92,7 @@ public:
         const ByteSpan item = items.data();
         std::ranges::copy(item.first(std::min(item.size(), N)), bytes.begin());
     }
+    void countedData(RtPackCode code, std::size_t unitSize, RtBytes& bytes);
     void text(std::u16string& units);
     void name(std::u16string& units);
 
