@@ -71,7 +71,8 @@ namespace RtLoadFlag {
 inline constexpr std::uint16_t Changed = 0x1; ///< The text differs from the file's and must stay in memory.
 inline constexpr std::uint16_t StoredAsUnicode = 0x4;
 inline constexpr std::uint16_t InLayout = 0x8;
-inline constexpr std::uint16_t EightBit = 0x10; ///< While a stream is read: the units are widened bytes, still to be mapped.
+inline constexpr std::uint16_t EightBit =
+    0x10; ///< While a stream is read: the units are widened bytes, still to be mapped.
 } // namespace RtLoadFlag
 
 /// A stretch of a text with its lines. The blocks of a text tile it in order, and there is always at least one.

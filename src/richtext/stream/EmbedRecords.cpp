@@ -1,3 +1,4 @@
+#include "richtext/drawing/Colors.h"
 #include "richtext/embeds/EmbedCall.h"
 #include "richtext/embeds/EmbedImages.h"
 #include "richtext/embeds/EmbedStyle.h"
@@ -8,7 +9,6 @@
 #include "richtext/stream/records/FieldTables.h"
 #include "richtext/stream/records/KeyWriters.h"
 #include "richtext/stream/records/ReadState.h"
-#include "richtext/drawing/Colors.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -106,7 +106,8 @@ void writeData(RtFieldWriter& io, const RtEmbed& embed, const SharedItems& items
     }
 }
 
-RtBytes embedRecord(RtDocument& doc, RtStyleInfo& style, RtEmbed& embed, std::int32_t serial, const SharedItems& items) {
+RtBytes embedRecord(RtDocument& doc, RtStyleInfo& style, RtEmbed& embed, std::int32_t serial,
+                    const SharedItems& items) {
     const bool hasData = !embed.data.empty() || !embed.data2.empty() || embed.item || embed.value != 0;
     const RtEmbedWords words{serial, RtEmbedWords::kRecordVersion, embed.flags | static_cast<std::uint32_t>(embed.type),
                              isValueType(embed.type) ? embed.value : hasData, !embed.data2.empty()};

@@ -79,7 +79,8 @@ private:
     void handle(const RtKeyHandler& entry, RtReadRecord& record) {
         record.state = &target().state;
         if (!entry.read) return rtDefaultKeyReader(target().doc, record);
-        while (!entry.read(target().doc, record)) {}
+        while (!entry.read(target().doc, record)) {
+        }
     }
 
     void filterError(std::int32_t code) {

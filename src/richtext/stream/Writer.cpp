@@ -66,7 +66,8 @@ private:
         const RtKeyHandler* filter = rtFindKeyHandler(keys_, RtKey::Error);
         if (!filter) return;
         RtWriteRecord record{RtKey::Error, code};
-        while (!pack(*filter, record)) {}
+        while (!pack(*filter, record)) {
+        }
         rtFailIfError(record.element);
     }
 

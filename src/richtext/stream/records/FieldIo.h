@@ -47,7 +47,9 @@ public:
     void coordinates(const auto&... fields) { longs(fields...); }
     void longOrData(const auto& field) { longs(field); }
     void halves(std::int16_t high, std::int16_t low) { longs(high << 16 | static_cast<std::uint16_t>(low)); }
-    void color(RtColor color) { shorts(rtComponent16(color.red), rtComponent16(color.green), rtComponent16(color.blue), kRtUnused); }
+    void color(RtColor color) {
+        shorts(rtComponent16(color.red), rtComponent16(color.green), rtComponent16(color.blue), kRtUnused);
+    }
     void data(ByteSpan bytes) { packer_.data(bytes); }
     /// The length in steps of `unitSize`, then the bytes unless there are none.
     void countedData(RtPackCode code, std::size_t unitSize, ByteSpan bytes);

@@ -40,7 +40,9 @@ void forEveryText(RtTextState& text, const auto& visit) {
 
 /// Cuts the text off at the first block that did not get all of its own.
 bool dropMissingText(RtTextState& text) {
-    const auto incomplete = [](const RtTextBlock& block) { return !block.deferred && block.text.count() != block.length(); };
+    const auto incomplete = [](const RtTextBlock& block) {
+        return !block.deferred && block.text.count() != block.length();
+    };
     const auto first = std::ranges::find_if(text.textBlocks, incomplete);
     const bool whole = first == text.textBlocks.end();
     if (!whole) {
@@ -115,7 +117,8 @@ void countUses(RtDocument& doc, const RtReadState& state) {
 
 void repairSelection(RtDocument& doc) {
     const auto inText = [&](RtOffset offset) { return std::clamp(offset, 0, doc.textSize); };
-    for (RtSelectPoint& point : doc.selection) point = {.offset = inText(point.offset), .pointFlags = RtPointFlag::Dirty};
+    for (RtSelectPoint& point : doc.selection)
+        point = {.offset = inText(point.offset), .pointFlags = RtPointFlag::Dirty};
     if (doc.selectCount == 1 && doc.selection[0].offset == doc.selection[1].offset) doc.selectCount = 0;
     doc.selectAnchor = inText(doc.selectAnchor);
     for (RtRange* unit : {&doc.anchorUnit, &doc.dragUnit}) *unit = {inText(unit->begin), inText(unit->end)};
@@ -134,7 +137,8 @@ void repairExclusions(RtDocument& doc) {
 void refreshScale(RtDocument& doc) {
     const std::int32_t numerator = doc.scaleAsGiven >> 16;
     const std::int32_t denominator = doc.scaleAsGiven & 0xFFFF;
-    const bool usable = numerator > 0 && numerator <= denominator * kLargestZoom && denominator <= numerator * kLargestZoom;
+    const bool usable =
+        numerator > 0 && numerator <= denominator * kLargestZoom && denominator <= numerator * kLargestZoom;
     if (!usable) doc.scaleAsGiven = 0;
     doc.scale = numerator == denominator ? 0 : doc.scaleAsGiven;
     doc.device.scale = doc.scaling();
@@ -148,8 +152,12 @@ void convertResolution(RtDocument& doc, const RtReadState& state) {
     const auto convert = [](std::int32_t to, std::int32_t from, std::initializer_list<std::int32_t*> lengths) {
         for (std::int32_t* length : lengths) *length = saturate32(std::lround(1.0 * *length * to / from));
     };
-    const auto across = [&](std::initializer_list<std::int32_t*> lengths) { convert(doc.resolution >> 16, stored >> 16, lengths); };
-    const auto down = [&](std::initializer_list<std::int32_t*> lengths) { convert(doc.resolution & 0xFFFF, stored & 0xFFFF, lengths); };
+    const auto across = [&](std::initializer_list<std::int32_t*> lengths) {
+        convert(doc.resolution >> 16, stored >> 16, lengths);
+    };
+    const auto down = [&](std::initializer_list<std::int32_t*> lengths) {
+        convert(doc.resolution & 0xFFFF, stored & 0xFFFF, lengths);
+    };
     const auto convertRect = [&](RtRect& rect) {
         across({&rect.left, &rect.right});
         down({&rect.top, &rect.bottom});
@@ -190,7 +198,8 @@ void callAfterRead(RtDocument& doc, RtReadState& state, const RtKeyReader& hook)
 void repairStyles(RtDocument& doc, const RtReadState& state) {
     for (const auto& [serial, index] : state.waitingStyles) rtEmbedStripProc(doc, doc.styles[index]);
     for (RtStyleInfo& style : doc.styles) {
-        style.fontIndex = static_cast<std::int16_t>(std::clamp<std::int32_t>(style.fontIndex, 0, doc.fonts.count() - 1));
+        style.fontIndex =
+            static_cast<std::int16_t>(std::clamp<std::int32_t>(style.fontIndex, 0, doc.fonts.count() - 1));
         if (!doc.styles.hasIndex(style.smallCapsStyle)) style.smallCapsStyle = 0;
     }
     if (!doc.styles.hasIndex(doc.defaultStyle)) doc.defaultStyle = 0;
@@ -207,7 +216,8 @@ void measureRecords(RtDocument& doc) {
     }
     for (RtStyleInfo& style : doc.styles) {
         style.procs.measure(doc, style, doc.fonts[style.fontIndex]);
-        if (style.embedRef && std::ranges::count(kFloatingValues, style.embedValue) != 0) style.ascent = style.descent = 0;
+        if (style.embedRef && std::ranges::count(kFloatingValues, style.embedValue) != 0)
+            style.ascent = style.descent = 0;
     }
 }
 

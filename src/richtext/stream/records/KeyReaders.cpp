@@ -77,7 +77,8 @@ struct RecordReader {
     /// Reads the records of a shared list, to take the place of those it has or with `appendFlag` to follow them.
     /// Answers the index of the first.
     template <class Record, class Read>
-    std::int32_t sharedList(RtSharedArray<Record>& records, std::uint32_t appendFlag, std::int32_t itemsEach, Read read) {
+    std::int32_t sharedList(RtSharedArray<Record>& records, std::uint32_t appendFlag, std::int32_t itemsEach,
+                            Read read) {
         const std::int32_t first = doc.has2(appendFlag) ? records.count() : 0;
         if (count > kMostRecords - first) rtFailNotAStream();
         const RtArray<Record> entries = list<Record>(itemsEach, read);
@@ -95,7 +96,8 @@ struct RecordReader {
         io.setVersion(doc.version = io.items.number());
         RtHeaderWords words{doc.attributes, doc.flags2};
         rtHeaderFields(io, doc, words);
-        doc.attributes = (words.attributes & ~kOwnAttributes) | (doc.attributes & kOwnAttributes) | RtAttr::ReadingHeader;
+        doc.attributes =
+            (words.attributes & ~kOwnAttributes) | (doc.attributes & kOwnAttributes) | RtAttr::ReadingHeader;
         doc.flags2 = (words.flags2 & ~kOwnFlags2) | (doc.flags2 & kOwnFlags2);
         doc.recordIDCounter = std::clamp(doc.recordIDCounter, 0, kHighestCounter);
         doc.direction = doc.direction < 0 ? -1 : 1;
@@ -203,7 +205,8 @@ struct RecordReader {
     }
 
     void selection() {
-        auto points = list<RtSelectPoint>(kSelectPointItems, [&](RtSelectPoint& point) { rtSelectPointFields(io, point); });
+        auto points =
+            list<RtSelectPoint>(kSelectPointItems, [&](RtSelectPoint& point) { rtSelectPointFields(io, point); });
         points.setCount(count + 2);
         doc.selection = std::move(points);
         doc.selectCount = count / 2;
@@ -244,8 +247,14 @@ struct RecordReader {
         case Paragraphs: return paragraphs();
         case Fonts: return fonts();
         case VisibleArea: return visibleArea();
-        case PageArea: doc.pageArea = shape(); state.pageAreaRead = true; return;
-        case ExclusionArea: doc.exclusionArea = shape(); state.exclusionAreaRead = true; return;
+        case PageArea:
+            doc.pageArea = shape();
+            state.pageAreaRead = true;
+            return;
+        case ExclusionArea:
+            doc.exclusionArea = shape();
+            state.exclusionAreaRead = true;
+            return;
         case Selection: return selection();
         case CopyData: doc.copyData = list<RtRange>(kPairItems, [&](RtRange& range) { io.coordinates(range); }); return;
         case Format: return format();
