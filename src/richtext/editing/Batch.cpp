@@ -195,7 +195,7 @@ void rtEndBatch(RtDocument& doc, bool caretAtStart, RtDrawMode drawMode) {
     }
     for (RtWrapObject& object : batch->wrapObjects) {
         object.anchor += placed.begin;
-        rtInsertWrapObject(doc, std::move(object), RtDrawMode::None);
+        rtInsertWrapObject(doc, std::move(object), nullptr, RtDrawMode::None);
     }
     display.showEverything();
 }

@@ -6,8 +6,8 @@
 #include "richtext/document/RecordProcs.h"
 #include "richtext/editing/Splice.h"
 #include "richtext/format/Lookup.h"
+#include "richtext/format/NamedStyles.h"
 #include "richtext/format/Records.h"
-#include "richtext/format/StyleSheets.h"
 #include "richtext/layout/query/TextUnits.h"
 #include "richtext/selection/Links.h"
 #include "richtext/subdoc/Subrefs.h"
@@ -38,19 +38,6 @@ void copyStyleRuns(const RtTransfer& transfer) {
     rtNotifyTextCopied(&transfer.source, transfer.target, transfer.verb, transfer.targetRange());
 }
 
-/// The target's number for the style sheet that a link of the source is shown in.
-std::int16_t copyLinkSheet(const RtTransfer& transfer, std::int16_t number) {
-    const RtStyleInfo* found = rtFindStyleByID(transfer.source, number);
-    if (!found) return 0;
-    RtStyleInfo sheet = *found;
-    sheet.fontIndex = rtCopyFontToDocument(transfer.source, transfer.target, sheet);
-    const RtStyleMask looks{
-        {RtStyleField::FontIndex, RtStyleField::PointSize, RtStyleField::TextColor, RtStyleField::BackColor},
-        RtFieldSet<RtStyleItem>::all()};
-    const std::int32_t known = rtFindStyleSheet(transfer.target, sheet, looks);
-    return static_cast<std::int16_t>(known != 0 ? known : rtNewStyleSheet(transfer.target, std::move(sheet)));
-}
-
 void copyLinkList(const RtTransfer& transfer, RtLinkList list) {
     const RtArray<RtLink>& from = rtLinkList(transfer.source, list);
     RtArray<RtLink>& to = rtLinkList(transfer.target, list);
@@ -65,7 +52,8 @@ void copyLinkList(const RtTransfer& transfer, RtLinkList list) {
         link.end += distance;
         link.id = rtNewLinkIDInList(to);
         for (std::int16_t* sheet : {&link.currentStyle, &link.normalStyle, &link.activeStyle, &link.visitedStyle})
-            *sheet = copyLinkSheet(transfer, *sheet);
+            *sheet = static_cast<std::int16_t>(
+                rtCopySheetToDocument(transfer.source, transfer.target, RtRunKind::Style, *sheet).number);
         to.insertAt(place++, std::move(link));
     }
 }
