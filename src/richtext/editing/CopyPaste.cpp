@@ -92,20 +92,12 @@ public:
     void finish() { progress_.finish(); }
 
 private:
-    /// In a table, a tab leads to the next cell and a paragraph end to the next row.
     RtOffset insert(RtRange range, RtOffset offset) {
-        const char16_t separators[] = {doc_.globals.tabChar, doc_.globals.paragraphEndChar, 0};
-        const std::u16string text = rtIsInTable(doc_, offset) ? rtGetText(source_, range) : std::u16string{};
-        const RtOffset start = range.begin;
-        while (!range.empty() && !text.empty() && rtIsInTable(doc_, offset)) {
-            const std::size_t found = text.find_first_of(separators, range.begin - start);
-            if (found == text.npos) return insertPiece(range, offset, true);
-            const RtOffset separator = start + static_cast<RtOffset>(found);
-            offset = insertPiece({range.begin, separator}, offset, true);
-            range.begin = separator + 1;
-            if (!range.empty()) offset = rtNextCellStart(doc_, offset, text[found] == doc_.globals.paragraphEndChar);
-        }
-        return insertPiece(range, offset, false);
+        if (!rtIsInTable(doc_, offset)) return insertPiece(range, offset, false);
+        return rtPasteIntoTableCells(
+            doc_, offset, rtGetText(source_, range), [&](RtRange part, RtOffset at, bool inCell) {
+                return insertPiece({range.begin + part.begin, range.begin + part.end}, at, inCell);
+            });
     }
 
     RtOffset insertPiece(RtRange range, RtOffset offset, bool inCell) {

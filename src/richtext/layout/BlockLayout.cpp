@@ -109,13 +109,8 @@ void update(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report, bool es
 /// A sub-document's lines have been moved to its anchor, so they are all built again or not at all.
 void layOutSubdocument(RtDocument& doc, RtLayoutReport* report) {
     if (std::ranges::none_of(doc.textBlocks, [](const RtTextBlock& block) { return block.has(kNeedsWork); })) return;
-    RtSubrefItem& item = doc.currentSubref->item();
-    // The columns of a grid are found from its lines, which one that was just read does not have yet.
-    const int passes = item.has(RtSubrefFlag::Grid) && item.has(RtSubrefFlag::FromStream) ? 2 : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (RtTextBlock& block : doc.textBlocks) layOut(doc, block, report);
-    }
-    rtClearFlag(item.itemFlags, RtSubrefFlag::FromStream);
+    for (RtTextBlock& block : doc.textBlocks) layOut(doc, block, report);
+    rtClearFlag(doc.currentSubref->item().itemFlags, RtSubrefFlag::FromStream);
     if (report) report->coverRest(0, doc.textSize);
 }
 

@@ -272,21 +272,17 @@ void rtMoveToAdjacentCell(RtDocument& doc, bool backward) {
         rtPlaceCaret(doc, rtNextCellStart(doc, offset));
 }
 
-bool rtPasteIntoTableCells(RtDocument& doc, RtOffset offset, std::u16string_view text) {
-    offset = rtClampOffset(doc, offset);
-    if (!rtIsInTable(doc, offset)) return false;
-
+RtOffset rtPasteIntoTableCells(RtDocument& doc, RtOffset offset, std::u16string_view text, const RtCellFiller& insert) {
     const char16_t separators[] = {doc.globals.tabChar, doc.globals.paragraphEndChar};
-    while (!text.empty() && offset < doc.textSize && rtIsInTable(doc, offset)) {
-        const std::u16string_view part = text.substr(0, text.find_first_of(separators, 0, std::size(separators)));
-        rtInsertText(doc, part, offset);
-        text.remove_prefix(part.size());
-        if (text.empty()) break;
-        offset = rtNextCellStart(doc, offset + rtLength(part), text.front() == doc.globals.paragraphEndChar);
-        text.remove_prefix(1);
+    RtRange rest{0, rtLength(text)};
+    while (!rest.empty() && rtIsInTable(doc, offset)) {
+        const std::size_t found = text.find_first_of(separators, rest.begin, std::size(separators));
+        if (found == text.npos) return insert(rest, offset, true);
+        offset = insert({rest.begin, static_cast<RtOffset>(found)}, offset, true);
+        rest.begin = static_cast<RtOffset>(found) + 1;
+        if (!rest.empty()) offset = rtNextCellStart(doc, offset, text[found] == doc.globals.paragraphEndChar);
     }
-    if (!text.empty()) rtInsertText(doc, text, offset);
-    return true;
+    return insert(rest, offset, false);
 }
 
 void rtRepairCopiedTables(RtDocument& doc, std::optional<std::int32_t> firstColumn) {

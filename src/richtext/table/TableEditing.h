@@ -2,6 +2,7 @@
 
 #include "richtext/format/ParInfo.h"
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -34,9 +35,12 @@ bool rtClipToTableCell(RtDocument& doc, RtRange& range);
 /// Moves the insertion point to the start of the next cell, or back to the end of the previous one.
 void rtMoveToAdjacentCell(RtDocument& doc, bool backward);
 
-/// Spreads plain text over the cells from `offset` on: a tab leads to the next cell, a paragraph end to the next row,
-/// and what the table cannot take goes after it. False, and nothing is inserted, outside a table.
-bool rtPasteIntoTableCells(RtDocument& doc, RtOffset offset, std::u16string_view text);
+/// Inserts `part` of a text at `offset`, in a cell or else outside the table, and answers the offset after it.
+using RtCellFiller = std::function<RtOffset(RtRange part, RtOffset offset, bool inCell)>;
+
+/// Spreads `text` over the cells from `offset` on: a tab leads to the next cell, a paragraph end to the next row, and
+/// what the table cannot take goes after it. Answers the offset after the last part.
+RtOffset rtPasteIntoTableCells(RtDocument& doc, RtOffset offset, std::u16string_view text, const RtCellFiller& insert);
 
 /// Makes whole rows of the partial ones at the two ends of a copied range. `firstColumn` is the column in which the
 /// copy began, where that is known.
