@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+/// The arithmetic that the expression tree and the formula engine share. Stored questions compute their keys with
+/// these exact formulas, so none may be swapped for a more accurate library call.
+namespace quillet {
+
+/// Halves go up (-2.5 gives -2), and so does what misses a half by a representation error.
+double roundHalfUp(double x);
+/// To a multiple of 10^power.
+double roundToPowerOfTen(double x, int power);
+/// Nothing for more places than a double can be scaled by. No places, or fewer, give a whole number.
+std::optional<double> roundToPlaces(double x, double places);
+/// Cut downwards at that many decimal places.
+double truncateToPlaces(double x, int places);
+/// floor(log10 |x|), for a finite x other than 0.
+int decimalExponent(double x);
+
+/// Toward zero, stopping at the limits of the type; 0 for a NaN.
+std::int32_t truncateToLong(double x);
+std::int16_t truncateToShort(double x);
+bool isWholeNumber(double x);
+
+double exprSign(double x);
+std::int16_t signAsShort(double x);
+
+/// Euclid's rule on the magnitudes, whole or not; 1 when `a` is 0.
+double calcGcf(double a, double b);
+/// 1 when `b` is 0 or either is not whole.
+double greatestCommonFactor(double a, double b);
+
+/// Of a whole number from 0; nothing when the result overflows.
+std::optional<double> exprFactorial(double n);
+/// The largest whole number whose square divides floor |x|; nothing once doubles no longer tell whole numbers apart.
+std::optional<double> largestSquareFactor(double x);
+/// How many digits of x, printed without decimals, are 0.
+double countZeros(double x);
+
+/// 0 outside its domain.
+double exprAcosh(double x);
+double exprAsinh(double x);
+
+using MathFunction = double (*)(double);
+
+/// The formula behind a one-operand code, with no test of its domain; null for any other code, and for the factorial
+/// and the square factor, which can fail.
+MathFunction findMathFunction(char16_t code);
+
+} // namespace quillet

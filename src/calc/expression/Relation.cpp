@@ -1,0 +1,57 @@
+#include "calc/expression/Relation.h"
+
+#include <iterator>
+
+namespace quillet {
+namespace {
+
+struct Spelling {
+    char16_t symbol;
+    std::u16string_view text;
+    char macRoman;
+};
+
+Spelling spellingOf(Relation relation) {
+    constexpr Spelling kSpellings[] = {
+        {u'≠', u"<>", '?'}, {u'=', u"=", '='}, {u'<', u"<", '<'}, {u'≤', u"<=", '\xB2'}, {u'>', u">", '>'}, {u'≥', u">=", '\xB3'},
+    };
+    const auto index = static_cast<std::size_t>(relation);
+    return index < std::size(kSpellings) ? kSpellings[index] : Spelling{u'?', u"?", '?'};
+}
+
+} // namespace
+
+bool relationHolds(Relation relation, double left, double right) {
+    switch (relation) {
+    case Relation::NotEqual: return left != right;
+    case Relation::Equal: return left == right;
+    case Relation::Less: return left < right;
+    case Relation::LessOrEqual: return left <= right;
+    case Relation::Greater: return left > right;
+    case Relation::GreaterOrEqual: return left >= right;
+    }
+    return false;
+}
+
+char16_t comparisonSymbol(Relation relation) {
+    return spellingOf(relation).symbol;
+}
+
+std::u16string_view comparisonText(Relation relation) {
+    return spellingOf(relation).text;
+}
+
+char comparisonSymbolRoman(Relation relation) {
+    return spellingOf(relation).macRoman;
+}
+
+char16_t connectiveSymbol(Connective connective) {
+    switch (connective) {
+    case Connective::And: return u'&';
+    case Connective::Or: return u'|';
+    case Connective::ExclusiveOr: return u'!';
+    }
+    return u'?';
+}
+
+} // namespace quillet

@@ -1,0 +1,162 @@
+#include "calc/expression/ValueFormat.h"
+
+#include "calc/expression/TextCursor.h"
+#include "util/Errors.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace quillet {
+namespace {
+
+using Notation = CalcFormat::Notation;
+
+constexpr int kMostPlaces = 9;
+constexpr std::size_t kGroupLength = 3;
+constexpr std::size_t kValueLengthLimit = 256;
+constexpr std::size_t kGroupedLengthLimit = 30;
+constexpr double kSmallestFixed = 1e-9;
+constexpr double kLargestFixed = 999999999.0;
+
+std::u16string print(double value, std::chars_format style, int places) {
+    std::string text(std::numeric_limits<double>::max_exponent10 + places + 16, '\0');
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, style, places).ptr;
+    return {text.data(), end};
+}
+
+bool isZeroText(std::u16string_view digits) {
+    return digits.find_first_not_of(u"-0.") == digits.npos;
+}
+
+/// A printed magnitude, taken apart at its exponent.
+struct Digits {
+    std::u16string mantissa;
+    std::u16string exponent; ///< Such as "e+05"; empty in the fixed notation.
+};
+
+Digits printWithExponent(double magnitude, int places) {
+    const std::u16string text = print(magnitude, std::chars_format::scientific, std::clamp(places, 0, kMostPlaces));
+    const std::size_t mark = text.find(u'e');
+    return {text.substr(0, mark), text.substr(mark)};
+}
+
+std::u16string timesTenMarkup(std::u16string_view exponent) {
+    const std::size_t firstDigit = exponent.find_first_of(u"123456789");
+    if (firstDigit == exponent.npos) return {};
+    const std::u16string sign = exponent[1] == u'-' ? u"-" : u"";
+    return u" \u00D7 10\\r" + sign + std::u16string{exponent.substr(firstDigit)} + u"\\l";
+}
+
+void cutTrailingZeros(std::u16string& mantissa) {
+    if (mantissa.find(u'.') == mantissa.npos) return;
+    mantissa.erase(mantissa.find_last_not_of(u'0') + 1);
+    if (mantissa.back() == u'.') mantissa.pop_back();
+}
+
+/// The length of the value printed without decimals, with its minus sign.
+std::size_t wholeLength(double value) {
+    const std::u16string whole = printFixed(value, 0);
+    return isZeroText(whole) ? 1 : whole.size();
+}
+
+Notation chooseNotation(double value, Notation wanted) {
+    if (const std::size_t length = wholeLength(value); length >= kValueLengthLimit) {
+        report_error_alert("ERROR: Variable exceeded %d chars. Length was: %d", kValueLengthLimit, length);
+        return wanted == Notation::TimesTen ? wanted : Notation::Exponent;
+    }
+    if (wanted != Notation::Automatic) return wanted;
+    const double magnitude = std::abs(value);
+    return value == 0 || (magnitude > kSmallestFixed && magnitude < kLargestFixed) ? Notation::Fixed : Notation::Exponent;
+}
+
+Digits printMagnitude(double value, Notation notation, const CalcFormat& format) {
+    const bool automatic = format.decimals == CalcFormat::kAutomaticDecimals;
+    const int places = automatic ? kMostPlaces : format.decimals;
+    if (notation == Notation::TimesTen) {
+        const Digits digits = printWithExponent(std::abs(value), format.significantDigits > 0 ? format.significantDigits - 1 : places);
+        return {digits.mantissa, timesTenMarkup(digits.exponent)};
+    }
+
+    Digits digits;
+    if (notation == Notation::Fixed) {
+        const int taken = automatic ? static_cast<int>(wholeLength(value)) : 0;
+        digits.mantissa = printFixed(std::abs(value), std::clamp(places - taken, 0, kMostPlaces));
+    } else {
+        digits = printWithExponent(std::abs(value), places);
+    }
+    if (automatic) cutTrailingZeros(digits.mantissa);
+    return digits;
+}
+
+std::u16string withSign(std::u16string magnitude, bool negative, const CalcFormat& format) {
+    if (!negative && format.plusSign) magnitude.insert(0, u"+");
+    if (format.currency) magnitude.insert(0, u"$");
+    if (!negative) return magnitude;
+    return format.parentheses ? u"(" + magnitude + u")" : u"-" + magnitude;
+}
+
+std::u16string padded(std::u16string text, const CalcFormat& format) {
+    const int padding = std::max(0, format.width - static_cast<int>(text.size()));
+    const int behind = format.centre ? padding / 2 : 0;
+    if (format.raisedSign && (text.front() == u'+' || text.front() == u'-')) text.insert(1, u"\\l").insert(0, u"\\r");
+    return std::u16string(padding - behind, u' ') + text + std::u16string(behind, u' ');
+}
+
+std::u16string groupDigits(std::u16string number, const NumberSeparators& separators) {
+    const std::size_t wholeDigits = std::min(number.find(separators.decimalPoint), number.size());
+    if (separators.groupDecimals) {
+        for (std::size_t at = wholeDigits + 1 + kGroupLength; at < number.size(); at += kGroupLength + 1)
+            number.insert(at, 1, separators.thousands);
+    }
+    if (wholeDigits > kGroupLength + (separators.keepFourDigits ? 1 : 0)) {
+        for (std::size_t at = wholeDigits; at > kGroupLength;) number.insert(at -= kGroupLength, 1, separators.thousands);
+    }
+    return number;
+}
+
+} // namespace
+
+NumberSeparators NumberSeparators::fromFormat(std::u16string_view format) {
+    NumberSeparators separators;
+    if (format.size() > 0) separators.thousands = format[0];
+    if (format.size() > 1) separators.decimalPoint = format[1];
+    if (format.size() > 2) separators.keepFourDigits = format[2] == u'1';
+    if (format.size() > 3) separators.groupDecimals = format[3] == u'1';
+    return separators;
+}
+
+std::u16string printFixed(double value, int places) {
+    return print(value, std::chars_format::fixed, places);
+}
+
+MString formatCalcValue(double value, const CalcFormat& format) {
+    if (!std::isfinite(value)) return printFixed(value, 0);
+
+    const Notation notation = chooseNotation(value, format.notation);
+    auto [mantissa, exponent] = printMagnitude(value, notation, format);
+    const bool negative = value < 0 && !isZeroText(mantissa);
+    std::ranges::replace(mantissa, u'.', format.separators.decimalPoint);
+    if (format.groupDigits && notation != Notation::Exponent) insert_commas(mantissa, format.separators);
+    return padded(withSign(mantissa + exponent, negative, format), format);
+}
+
+MString formatCalcValueDefault(double value) {
+    return formatCalcValue(value, {});
+}
+
+void insert_commas(std::u16string& text, const NumberSeparators& separators) {
+    const std::u16string digits = u"0123456789";
+    std::u16string result;
+    for (TextCursor cursor{text}; !cursor.atEnd();) {
+        result += cursor.takeUntilAnyOf(digits);
+        const std::u16string number{cursor.takeWhileAnyOf(digits + separators.decimalPoint)};
+        if (number.size() >= kGroupedLengthLimit)
+            report_error_alert("ERROR: Variable exceeded %d chars in, insert_commas. Length was: %d", kGroupedLengthLimit, number.size());
+        result += groupDigits(number, separators);
+    }
+    text = std::move(result);
+}
+
+} // namespace quillet

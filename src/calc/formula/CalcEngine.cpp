@@ -1,0 +1,105 @@
+#include "calc/formula/CalcEngine.h"
+
+#include "calc/expression/ExprMath.h"
+#include "calc/expression/Postfix.h"
+#include "util/Errors.h"
+#include "util/Utf16.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace quillet {
+namespace {
+
+bool isQuiet = false;
+
+double readHexadecimal(TextCursor& text) {
+    constexpr std::u16string_view kDigits = u"0123456789ABCDEF";
+    double value = 0;
+    for (std::size_t digit; (digit = kDigits.find(utf16ToUpper(text.peek()))) != kDigits.npos; text.skip())
+        value = value * static_cast<double>(kDigits.size()) + static_cast<double>(digit);
+    return value;
+}
+
+std::optional<double> readMagnitude(TextCursor& text) {
+    const TextCursor start = text;
+    text.takeDigits();
+    if (isAsciiDigit(text.peek(1)) && text.accept(u".")) text.takeDigits();
+    const std::u16string_view digits = text.since(start);
+    if (digits.empty()) return std::nullopt;
+    return utf16ToDouble(digits).value;
+}
+
+void loadVariable(CalcEngine& engine, double number) {
+    if (number > kLastVariable) reportCalcMessage("Variable subscript over 50.");
+    const CalcValue* variable = calcFindValue(engine, truncateToShort(number));
+    if (!variable) return;
+    engine.valueSign = variable->current >= 0 ? u'+' : u'-';
+    if (engine.writtenSign) engine.writtenSign = engine.valueSign;
+    engine.numberRegister = std::abs(variable->current);
+}
+
+} // namespace
+
+void calcReset(CalcEngine& engine) {
+    engine = {.format = {.separators = engine.format.separators}};
+}
+
+const CalcValue* calcFindValue(const CalcEngine& engine, int number, CalcKind kind) {
+    const auto found = std::ranges::find_if(engine.table, [=](const CalcValue& variable) {
+        return variable.kind == kind && variable.number == number;
+    });
+    return found == engine.table.end() ? nullptr : &*found;
+}
+
+CalcValue* calcFindValue(CalcEngine& engine, int number, CalcKind kind) {
+    return const_cast<CalcValue*>(calcFindValue(std::as_const(engine), number, kind));
+}
+
+bool parseCalcNumber(TextCursor& text, CalcEngine& engine, bool allowVariable) {
+    engine.writtenSign = engine.valueSign = text.peek() == u'+' || isMinus(text.peek()) ? text.take() : u'\0';
+    if (text.accept(u"x") || text.accept(u"X")) {
+        engine.numberRegister = readHexadecimal(text);
+        return false;
+    }
+
+    const bool isReference = allowVariable && text.accept(kVariableCode);
+    const bool bracketed = isReference && text.accept(kOpenCode);
+    const std::optional<double> number = readMagnitude(text);
+    if (isReference) loadVariable(engine, number.value_or(0));
+    else engine.numberRegister = number.value_or(0);
+    if (bracketed) skipVariableBracket(text);
+    return number.has_value();
+}
+
+double parseSignedNumber(TextCursor& text, CalcEngine& engine) {
+    parseCalcNumber(text, engine);
+    if (isMinus(engine.valueSign)) engine.numberRegister = -engine.numberRegister;
+    return engine.numberRegister;
+}
+
+std::optional<double> readCalcNumber(TextCursor& text) {
+    CalcEngine scratch;
+    TextCursor ahead = text;
+    if (!parseCalcNumber(ahead, scratch, false)) return std::nullopt;
+    text = ahead;
+    return isMinus(scratch.valueSign) ? -scratch.numberRegister : scratch.numberRegister;
+}
+
+bool looksLikeNumber(std::u16string_view text) {
+    TextCursor cursor{text};
+    cursor.skipSpaces();
+    for (const char16_t* optional : {u"-", u"\u2212", u"."}) cursor.accept(optional);
+    return isAsciiDigit(cursor.peek());
+}
+
+bool setCalcQuiet(bool quiet) {
+    return std::exchange(isQuiet, quiet);
+}
+
+void reportCalcMessage(const MString& message) {
+    if (!isQuiet) report_error_alert(message);
+}
+
+} // namespace quillet

@@ -1,0 +1,132 @@
+#include "calc/expression/ExprMath.h"
+#include "calc/expression/Postfix.h"
+#include "calc/formula/Evaluator.h"
+#include "calc/formula/Formula.h"
+#include "util/Utf16.h"
+
+#include <cmath>
+
+namespace quillet {
+namespace {
+
+/// Stored texts have clause units with a stray high byte.
+char lowByte(char16_t unit) {
+    return static_cast<char>(unit);
+}
+
+bool acceptClauseStart(TextCursor& text) {
+    text.skipSpaces();
+    const bool named = lowByte(text.peek()) == 'n' || lowByte(text.peek()) == 'N';
+    if (named ? text.peek(1) != u'(' : lowByte(text.peek()) != '(') return false;
+    text.skip(named ? 2 : 1);
+    return true;
+}
+
+/// An operator is the sum of the outcomes that make it true.
+enum Outcome { Greater = 1, Equal = 2, Less = 4 };
+
+int outcomeOf(char16_t unit) {
+    switch (lowByte(unit)) {
+    case '>': return Greater;
+    case '=': return Equal;
+    case '<': return Less;
+    default: return 0;
+    }
+}
+
+int readOperator(TextCursor& text) {
+    const int first = outcomeOf(text.take());
+    return first + (outcomeOf(text.peek()) ? outcomeOf(text.take()) : 0);
+}
+
+std::optional<bool> compare(float left, int outcomes, float right) {
+    switch (outcomes) {
+    case Greater: return left > right;
+    case Equal: return left == right;
+    case Greater + Equal: return left >= right;
+    case Less: return left < right;
+    case Less + Greater: return left != right;
+    case Less + Equal: return left <= right;
+    default: return std::nullopt;
+    }
+}
+
+/// Leaves the cursor on the clause's closing bracket.
+bool testClause(TextCursor& text, CalcEngine& engine) {
+    bool allTrue = true;
+    bool truth = false;
+    while (!text.atEnd() && text.peek() != u')') {
+        text.accept(u"&");
+        const auto left = static_cast<float>(evaluateCalculation(text, engine).value);
+        const int outcomes = readOperator(text);
+        const auto right = static_cast<float>(evaluateCalculation(text, engine).value);
+        truth = compare(left, outcomes, right).value_or(truth);
+        allTrue = allTrue && truth;
+    }
+    return allTrue;
+}
+
+CalcResult evaluateConditional(TextCursor& text, CalcEngine& engine) {
+    CalcListener nobody;
+    const bool holds = testCalcConditions(nobody, text.rest(), engine);
+    text.takeUntilAnyOf(holds ? u"?" : u":");
+    text.skip();
+    const CalcResult result = evaluateCalculation(text, engine);
+
+    // The else-branch may hold brackets of its own: those of a statistic.
+    for (int depth = 0; !text.atEnd() && (depth > 0 || text.peek() != u')'); text.skip())
+        depth += (text.peek() == u'(') - (text.peek() == u')');
+    return result;
+}
+
+CalcValue& findOrAddVariable(CalcEngine& engine, std::int16_t number) {
+    if (CalcValue* variable = calcFindValue(engine, number)) return *variable;
+    return engine.table.emplace_back(CalcValue{.kind = CalcKind::Number, .number = number});
+}
+
+void runStatement(CalcListener& listener, TextCursor& text, CalcEngine& engine) {
+    const std::int16_t number = truncateToShort(utf16ToLong(nextExprToken(text).digits).value);
+    const TextCursor statement = text;
+    text.skip();
+    const CalcResult result = text.peek() == u'(' ? evaluateConditional(text, engine) : evaluateCalculation(text, engine);
+    text.skip();
+
+    CalcValue& variable = findOrAddVariable(engine, number);
+    variable.current = result.value;
+    if (text.accept(u":")) {
+        parseCalcNumber(text, engine);
+        variable.decimals = truncateToShort(engine.numberRegister);
+        variable.current = roundToPowerOfTen(variable.current, -variable.decimals);
+    } else {
+        variable.decimals = result.decimals;
+        variable.significantDigits = result.significantDigits;
+    }
+    if (!std::isfinite(variable.current)) {
+        engine.errorFlags |= CalcDrawAgain;
+        variable.current = 0;
+    }
+    listener.calculated(number, text.since(statement), engine);
+}
+
+} // namespace
+
+std::u16string_view calculateCalcValues(CalcListener& listener, std::u16string_view text, CalcEngine& engine) {
+    listener.generating = false;
+    TextCursor cursor{text};
+    for (cursor.skipSpaces(); cursor.isAt(kVariableCode) && !engine.errorFlags; cursor.skipSpaces())
+        runStatement(listener, cursor, engine);
+    return cursor.rest();
+}
+
+bool testCalcConditions(CalcListener& listener, std::u16string_view text, CalcEngine& engine, CalcClauses clauses) {
+    if (engine.errorFlags) return false;
+    bool holds = false;
+    for (TextCursor cursor{text}; (!holds || clauses == CalcClauses::All) && acceptClauseStart(cursor); cursor.skip()) {
+        const TextCursor clause = cursor;
+        holds = testClause(cursor, engine);
+        listener.conditionTested(listener.generating, cursor.since(clause));
+    }
+    return holds;
+}
+
+} // namespace quillet

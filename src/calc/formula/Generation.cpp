@@ -1,0 +1,205 @@
+#include "calc/expression/ExprMath.h"
+#include "calc/expression/Postfix.h"
+#include "calc/formula/Formula.h"
+#include "util/Random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace quillet {
+namespace {
+
+using View = std::u16string_view;
+using Group = std::span<CalcValue>;
+
+constexpr View kEndOfString = u"\\x";
+
+constexpr int kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163, 167, 173, 179, 181, 191, 193, 197, 199, 211, 223, 227, 229, 233, 239, 241, 251};
+
+/// A range never gives 0, unless it can give nothing else.
+template <typename Draw>
+double drawNonZero(Draw draw) {
+    constexpr int kAttempts = 1000;
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
+        if (const double value = draw(); value != 0) return value;
+    return 0;
+}
+
+struct Range {
+    double lower = 0;
+    double upper = 0;
+    char16_t option = 0;
+
+    std::optional<std::int16_t> decimals() const {
+        if (!isAsciiDigit(option)) return std::nullopt;
+        return option - u'0';
+    }
+
+    double draw() const {
+        if (const auto places = decimals())
+            return truncateToPlaces(drawNonZero([&] { return lower + (upper - lower) * randomUnit(); }), *places);
+        if (option == u'p' || option == u'P') return drawPrime();
+        if (lower == upper) return upper;
+        return drawNonZero([&] { return std::floor(lower + (upper - lower + 1) * randomUnit()); });
+    }
+
+    /// Without a prime in the range, the next one above it.
+    double drawPrime() const {
+        const auto first = std::ranges::lower_bound(kPrimes, std::abs(lower)) - kPrimes;
+        const auto end = std::ranges::upper_bound(kPrimes, std::abs(upper)) - kPrimes;
+        const auto index = first + truncateToLong(std::floor(static_cast<double>(end - first) * randomUnit()));
+        return kPrimes[std::min(index, std::ssize(kPrimes) - 1)];
+    }
+};
+
+/// Passes over a markup construct, such as a fraction, whose slots end with the same code as a string does.
+void skipConstruct(TextCursor& text) {
+    const View code = text.rest().substr(0, 2);
+    int depth = 0;
+    do {
+        if (text.accept(code)) depth += text.accept(kOpenCode) ? 1 : -1;
+        else text.skip(text.peek() == u'\\' ? 2 : 1);
+    } while (depth > 0 && !text.atEnd());
+}
+
+/// The text of a string; the cursor is left behind its closing code and any spaces.
+View takeString(TextCursor& text) {
+    const TextCursor start = text;
+    while (!text.atEnd() && !text.isAt(kEndOfString)) {
+        if (text.peek() != u'\\') text.skip();
+        else if (!text.isAt(kVariableCode) && !text.isAt(kOpenCode) && text.rest().substr(1).find(kOpenCode) == 1) skipConstruct(text);
+        else text.skip(2);
+    }
+    const View value = text.since(start);
+    if (!text.accept(kEndOfString)) reportCalcMessage("Array overflow.");
+    text.skipSpaces();
+    return value;
+}
+
+class Generator {
+public:
+    Generator(CalcListener& listener, View text, CalcEngine& engine, CalcDraw draw)
+        : listener_(listener), text_(text), engine_(engine), afresh_(draw == CalcDraw::Afresh) {}
+
+    View run() {
+        listener_.generating = true;
+        if (afresh_) engine_.table.clear();
+        for (text_.skipSpaces(); text_.isAt(kVariableCode); text_.skipSpaces()) runStatement();
+        if (afresh_) engine_.variableCount = static_cast<int>(defined_);
+        return text_.rest();
+    }
+
+private:
+    void runStatement() {
+        const Group group = readGroup();
+        text_.skipSpaces();
+        const TextCursor rule = text_;
+        text_.skip();
+
+        int listGroup = 0;
+        if (group.size() == 1 && group.front().kind == CalcKind::String && text_.peek() != u'{') {
+            assignString(group.front());
+        } else if (text_.skipSpaces(); text_.peek() == u'{') {
+            assignFromList(group);
+            if (group.size() > 1) listGroup = ++listGroups_;
+        } else {
+            assignFromRange(group);
+        }
+        for (const CalcValue& variable : group) listener_.generated(variable, listGroup, text_.since(rule), engine_);
+    }
+
+    Group readGroup() {
+        const std::size_t first = defined_;
+        while (text_.accept(kVariableCode)) {
+            const bool bracketed = text_.accept(kOpenCode);
+            const CalcKind kind = text_.accept(u"$") ? CalcKind::String : CalcKind::Number;
+            parseCalcNumber(text_, engine_);
+            if (bracketed) skipVariableBracket(text_);
+            text_.accept(u",");
+
+            if (engine_.table.size() == defined_) engine_.table.emplace_back();
+            CalcValue& variable = engine_.table[defined_++];
+            variable.kind = kind;
+            variable.number = truncateToShort(engine_.numberRegister);
+        }
+        return Group{engine_.table}.subspan(first, defined_ - first);
+    }
+
+    void assignString(CalcValue& variable) {
+        const View value = takeString(text_);
+        text_.skip();
+        if (variable.number >= 1 && variable.number <= kLastVariable) {
+            variable.text = value;
+        } else {
+            reportCalcMessage("String variable out of range.");
+            engine_.errorFlags |= CalcBadText;
+        }
+    }
+
+    /// For each alternative, the texts of its elements.
+    std::vector<std::vector<View>> readAlternatives(Group group) {
+        std::vector<std::vector<View>> alternatives;
+        for (; text_.take() == u'{'; text_.takeUntilAnyOf(u"{)")) {
+            std::vector<View>& elements = alternatives.emplace_back();
+            for (const CalcValue& variable : group) {
+                elements.push_back(variable.kind == CalcKind::String ? takeString(text_) : text_.takeUntilAnyOf(u",{})"));
+                text_.accept(u",");
+            }
+        }
+        return alternatives;
+    }
+
+    void assignFromList(Group group) {
+        const auto alternatives = readAlternatives(group);
+        const std::size_t choice = afresh_ ? randomInt(static_cast<std::int32_t>(alternatives.size())) : storedChoice(group);
+        if (choice == 0 || choice > alternatives.size()) return;
+
+        auto element = alternatives[choice - 1].begin();
+        for (CalcValue& variable : group) {
+            variable.text = *element++;
+            variable.choice = static_cast<std::uint16_t>(choice);
+            if (variable.kind != CalcKind::Number) continue;
+            TextCursor number{variable.text};
+            number.skipSpaces();
+            variable.value = variable.current = parseSignedNumber(number, engine_);
+            variable.decimals = CalcFormat::kAutomaticDecimals;
+        }
+    }
+
+    static std::size_t storedChoice(Group group) {
+        const auto chosen = std::ranges::find_if(group, [](const CalcValue& variable) { return variable.choice != 0; });
+        return chosen == group.end() ? 0 : chosen->choice;
+    }
+
+    /// Only a written sign counts, so a plain variable reference gives its magnitude.
+    double readBound() {
+        parseCalcNumber(text_, engine_);
+        text_.skip();
+        return isMinus(engine_.writtenSign) ? -engine_.numberRegister : engine_.numberRegister;
+    }
+
+    void assignFromRange(Group group) {
+        const Range range{readBound(), readBound(), text_.accept(u":") ? text_.take() : u'\0'};
+        for (CalcValue& variable : group) {
+            if (afresh_) variable.value = range.draw();
+            variable.current = variable.value;
+            variable.decimals = range.decimals().value_or(variable.decimals);
+        }
+    }
+
+    CalcListener& listener_;
+    TextCursor text_;
+    CalcEngine& engine_;
+    bool afresh_;
+    std::size_t defined_ = 0;
+    int listGroups_ = 0;
+};
+
+} // namespace
+
+std::u16string_view generateCalcValues(CalcListener& listener, std::u16string_view text, CalcEngine& engine, CalcDraw draw) {
+    return Generator{listener, text, engine, draw}.run();
+}
+
+} // namespace quillet

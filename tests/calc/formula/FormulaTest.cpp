@@ -1,0 +1,110 @@
+#include "calc/formula/Formula.h"
+
+#include "util/Random.h"
+
+#include <gmock/gmock.h>
+#include <set>
+
+namespace quillet {
+namespace {
+
+using testing::ElementsAre;
+
+class FormulaTest : public testing::Test, protected CalcListener {
+protected:
+    FormulaTest() { seedRandom(1); }
+
+    std::u16string_view generate(std::u16string_view text, CalcDraw draw = CalcDraw::Afresh) {
+        return generateCalcValues(*this, text, engine, draw);
+    }
+
+    std::set<double> valuesDrawnBy(const MString& rule) {
+        std::set<double> values;
+        for (int i = 0; i < 300; ++i) {
+            generate("\\v2(-4,-4) \\v1" + rule);
+            values.insert(variable(1).current);
+        }
+        return values;
+    }
+
+    const CalcValue& calculate(const MString& statement) {
+        calcReset(engine);
+        generate(u"\\v1(2,2) \\v2(4,4) \\v3(4,4) \\v5(10,10)");
+        calculateCalcValues(*this, "\\v9" + statement, engine);
+        return variable(9);
+    }
+
+    const CalcValue& variable(int number, CalcKind kind = CalcKind::Number) { return *calcFindValue(engine, number, kind); }
+
+    const CalcQuietScope quiet;
+    CalcEngine engine;
+};
+
+TEST_F(FormulaTest, ARangeDrawsAllItsValuesAndNoOthers) {
+    EXPECT_THAT(valuesDrawnBy("(-2,2)"), ElementsAre(-2, -1, 1, 2));
+    EXPECT_THAT(valuesDrawnBy("(1,1.3):1"), ElementsAre(1, 1.1, 1.2));
+    EXPECT_THAT(valuesDrawnBy("(4,14):p"), ElementsAre(5, 7, 11, 13));
+    EXPECT_THAT(valuesDrawnBy("(24,28):p"), ElementsAre(29));
+    EXPECT_THAT(valuesDrawnBy("(245,999):P"), ElementsAre(251));
+    EXPECT_THAT(valuesDrawnBy("(3,\\v2)"), ElementsAre(3, 4));
+    EXPECT_THAT(valuesDrawnBy("(+\\v2,-3)"), ElementsAre(-4, -3));
+    EXPECT_THAT(valuesDrawnBy("(0,0):2"), ElementsAre(0));
+    EXPECT_THAT(valuesDrawnBy("(0,-1)"), ElementsAre(0));
+}
+
+TEST_F(FormulaTest, LinkedListsKeepTheirAlternativeAndTakeAnyText) {
+    const auto text = u"\\v$1,\\v1({f(x)\\x,-1},{{a}\\x,2},{\\f\\o1\\x2\\x\\f\\x,3}) \\v$2(one)\\x) n(\\v1=2)";
+    std::set<std::pair<double, MString>> pairs;
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(generate(text), u"n(\\v1=2)");
+        const std::pair drawn{variable(1).current, variable(1, CalcKind::String).text};
+        pairs.insert(drawn);
+
+        engine.table = {{.choice = engine.table.front().choice}};
+        generate(text, CalcDraw::KeepValues);
+        EXPECT_EQ(drawn, std::pair(variable(1).current, variable(1, CalcKind::String).text));
+    }
+    EXPECT_THAT(pairs, ElementsAre(std::pair(-1, "f(x)"), std::pair(2, "{a}"), std::pair(3, "\\f\\o1\\x2\\x\\f")));
+    EXPECT_EQ(variable(2, CalcKind::String).text, "one)");
+    EXPECT_EQ(engine.variableCount, 3);
+}
+
+TEST_F(FormulaTest, AStatementGivesAValueAndItsDecimals) {
+    const struct {
+        const char* statement;
+        double value;
+        int decimals = CalcFormat::kAutomaticDecimals;
+    } cases[] = {
+        {"(\\v1 \\v\\o2\\o x -)", 2}, {"(\\v1 3 /):2", 0.67, 2}, {"(12345.678 3 Z)", 12300}, {"(0.012345 3 Z)", 0.0123, 4},
+        {"(9.99996i 4 Z)", -10, 2}, {"((\\v1<\\v2&\\v2=\\v3)?7:8):1", 7, 1}, {"((\\v1>=\\v2)?7:8)", 8},
+        {"((1=1)?7:@1(\\v1,\\v5)):1", 7, 1}, {"(@1(\\v1,\\v5))", 5}, {"(@2(\\v1,\\v5))", 4}, {"(@3(\\v1,\\v5))", 1},
+        {"(@4(\\v1,\\v5))", 4}, {"(@5(\\v1,\\v5))", 3}, {"(@0(\\v1,\\v5) 1 +)", 21},
+    };
+    for (const auto& [statement, value, decimals] : cases) {
+        const CalcValue& result = calculate(statement);
+        EXPECT_NEAR(result.current, value, 1e-12) << statement;
+        EXPECT_EQ(result.decimals, decimals) << statement;
+        EXPECT_EQ(engine.errorFlags, 0) << statement;
+    }
+}
+
+TEST_F(FormulaTest, BadValuesAskForAnotherDrawAndBadTextsGiveUp) {
+    for (const char* statement : {"(2 0 /)", "(1iD)", "(1i!)", "(0 l)", "(0 r)", "(8i .5 ^)", "(5 0 m)", "(9 99 ^ !)", "(9 99 ^ f)", "(1 9 99 ^ d)", "(@1(\\v6,\\v8))"}) {
+        EXPECT_EQ(calculate(statement).current, 0);
+        EXPECT_EQ(engine.errorFlags, CalcDrawAgain) << statement;
+    }
+    for (const char* statement : {"()", "(1 +)", "(\\v4)", "(\\v51)", "(1 #)", "(1 2 3 4 5 6 7 8 9 10 11)"}) {
+        calculate(statement);
+        EXPECT_EQ(engine.errorFlags, CalcBadText) << statement;
+    }
+}
+
+TEST_F(FormulaTest, AnyTrueClauseRejectsAndComparesInSinglePrecision) {
+    generate(u"\\v1(2,2)");
+    EXPECT_TRUE(testCalcConditions(*this, u"n(\\v1>2) N(.1 .2 +=.3&\\v1<>3) (1>2)", engine));
+    EXPECT_FALSE(testCalcConditions(*this, u"n(\\v1>2) n(\\v1=2&\\v1<=1)", engine));
+    EXPECT_FALSE(testCalcConditions(*this, u"n(1=1) n(1=2)", engine, CalcClauses::All));
+}
+
+} // namespace
+} // namespace quillet
