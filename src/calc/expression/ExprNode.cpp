@@ -70,7 +70,8 @@ constexpr Function kFunctions[] = {
     {ExprAcsch, "acsch", Curve::Broken, [](double x) { return x != 0; }},
 };
 
-constexpr ExprCode kOperators[] = {ExprAdd, ExprSubtract, ExprMultiply, ExprDivide, ExprPower, ExprLogBase, ExprMod, ExprGcf, ExprSigDig, ExprRound};
+constexpr ExprCode kOperators[] = {ExprAdd,     ExprSubtract, ExprMultiply, ExprDivide, ExprPower,
+                                   ExprLogBase, ExprMod,      ExprGcf,      ExprSigDig, ExprRound};
 
 const Function* findFunction(char16_t code) {
     const auto function = std::ranges::find(kFunctions, code, &Function::code);
@@ -99,7 +100,8 @@ public:
         if (opcode() == ExprFactorial) return x + name;
         if (opcode() == ExprNegate) return name + x;
         if (mode == PrintMode::Display && opcode() == ExprReciprocal) return fractionMarkup("1", x);
-        if (mode == PrintMode::Display && opcode() == ExprSqrt) return MString::concat("\\s\\o", stripParentheses(x), "\\s");
+        if (mode == PrintMode::Display && opcode() == ExprSqrt)
+            return MString::concat("\\s\\o", stripParentheses(x), "\\s");
         return name + parenthesize(x);
     }
 
@@ -139,7 +141,8 @@ class ExprOperator final : public ExprNode {
 public:
     static bool keepsRightFirst(char16_t code) { return code == ExprAdd || code == ExprLogBase; }
 
-    ExprOperator(char16_t code, ExprTree first, ExprTree second) : ExprNode(std::move(first), std::move(second)), code_(code) {}
+    ExprOperator(char16_t code, ExprTree first, ExprTree second)
+        : ExprNode(std::move(first), std::move(second)), code_(code) {}
 
     double evaluate() const override {
         const double l = left().evaluate();

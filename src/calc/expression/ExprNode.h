@@ -55,7 +55,8 @@ public:
     const ExprNode* secondOperand() const { return second_.get(); }
 
 protected:
-    explicit ExprNode(ExprTree first = {}, ExprTree second = {}) : first_(std::move(first)), second_(std::move(second)) {}
+    explicit ExprNode(ExprTree first = {}, ExprTree second = {})
+        : first_(std::move(first)), second_(std::move(second)) {}
 
 private:
     ExprTree first_;
@@ -105,7 +106,8 @@ private:
 
 class ExprComparison final : public ExprNode {
 public:
-    ExprComparison(Relation kind, ExprTree left, ExprTree right) : ExprNode(std::move(left), std::move(right)), kind_(kind) {}
+    ExprComparison(Relation kind, ExprTree left, ExprTree right)
+        : ExprNode(std::move(left), std::move(right)), kind_(kind) {}
 
     double evaluate() const override;
     MString print(PrintMode mode) const override;
@@ -117,7 +119,8 @@ private:
 
 class ExprConnective final : public ExprNode {
 public:
-    ExprConnective(Connective kind, ExprTree left, ExprTree right) : ExprNode(std::move(left), std::move(right)), kind_(kind) {}
+    ExprConnective(Connective kind, ExprTree left, ExprTree right)
+        : ExprNode(std::move(left), std::move(right)), kind_(kind) {}
 
     double evaluate() const override;
     MString print(PrintMode mode) const override;

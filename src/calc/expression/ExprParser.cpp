@@ -100,7 +100,8 @@ private:
         ExprTree chain = buildComparison(text.takeUntilAnyOf(kConnectives));
         while (!text.atEnd()) {
             const auto kind = static_cast<Connective>(kConnectives.find(text.take()) + 1);
-            chain = std::make_unique<ExprConnective>(kind, std::move(chain), buildComparison(text.takeUntilAnyOf(kConnectives)));
+            chain = std::make_unique<ExprConnective>(kind, std::move(chain),
+                                                     buildComparison(text.takeUntilAnyOf(kConnectives)));
         }
         return chain;
     }

@@ -39,14 +39,17 @@ struct FunctionName {
 };
 
 constexpr FunctionName kFunctionNames[] = {
-    {u"abs", ExprAbs}, {u"arccos", ExprAcos}, {u"arccosecant", ExprAcsc}, {u"arccosh", ExprAcosh}, {u"arccosine", ExprAcos},
-    {u"arccot", ExprAcot}, {u"arccotangent", ExprAcot}, {u"arccoth", ExprAcoth}, {u"arccsc", ExprAcsc}, {u"arccsch", ExprAcsch},
-    {u"arcsec", ExprAsec}, {u"arcsecant", ExprAsec}, {u"arcsech", ExprAsech}, {u"arcsin", ExprAsin}, {u"arcsine", ExprAsin},
-    {u"arcsinh", ExprAsinh}, {u"arctan", ExprAtan}, {u"arctangent", ExprAtan}, {u"arctanh", ExprAtanh}, {u"cos", ExprCos},
-    {u"cosecant", ExprCsc}, {u"cosh", ExprCosh}, {u"cosine", ExprCos}, {u"cot", ExprCot}, {u"cotangent", ExprCot},
-    {u"coth", ExprCoth}, {u"csc", ExprCsc}, {u"csch", ExprCsch}, {u"ln", ExprLn}, {u"log", ExprLogBase}, {u"sec", ExprSec},
-    {u"secant", ExprSec}, {u"sech", ExprSech}, {u"sin", ExprSin}, {u"sine", ExprSin}, {u"sinh", ExprSinh}, {u"sqrt", ExprSqrt},
-    {u"squareroot", ExprSqrt}, {u"tan", ExprTan}, {u"tangent", ExprTan}, {u"tanh", ExprTanh},
+    {u"abs", ExprAbs},        {u"arccos", ExprAcos},     {u"arccosecant", ExprAcsc},  {u"arccosh", ExprAcosh},
+    {u"arccosine", ExprAcos}, {u"arccot", ExprAcot},     {u"arccotangent", ExprAcot}, {u"arccoth", ExprAcoth},
+    {u"arccsc", ExprAcsc},    {u"arccsch", ExprAcsch},   {u"arcsec", ExprAsec},       {u"arcsecant", ExprAsec},
+    {u"arcsech", ExprAsech},  {u"arcsin", ExprAsin},     {u"arcsine", ExprAsin},      {u"arcsinh", ExprAsinh},
+    {u"arctan", ExprAtan},    {u"arctangent", ExprAtan}, {u"arctanh", ExprAtanh},     {u"cos", ExprCos},
+    {u"cosecant", ExprCsc},   {u"cosh", ExprCosh},       {u"cosine", ExprCos},        {u"cot", ExprCot},
+    {u"cotangent", ExprCot},  {u"coth", ExprCoth},       {u"csc", ExprCsc},           {u"csch", ExprCsch},
+    {u"ln", ExprLn},          {u"log", ExprLogBase},     {u"sec", ExprSec},           {u"secant", ExprSec},
+    {u"sech", ExprSech},      {u"sin", ExprSin},         {u"sine", ExprSin},          {u"sinh", ExprSinh},
+    {u"sqrt", ExprSqrt},      {u"squareroot", ExprSqrt}, {u"tan", ExprTan},           {u"tangent", ExprTan},
+    {u"tanh", ExprTanh},
 };
 
 bool isIn(View set, char16_t unit) {
@@ -78,8 +81,10 @@ View takeGroup(TextCursor& text) {
 View takeLevelUntil(TextCursor& text, View stops) {
     const TextCursor start = text;
     while (!text.atEnd() && text.peek() != u')' && !text.isAtAnyOf(stops)) {
-        if (text.peek() == u'(') takeGroup(text);
-        else text.skip();
+        if (text.peek() == u'(')
+            takeGroup(text);
+        else
+            text.skip();
     }
     return text.since(start);
 }
@@ -136,8 +141,10 @@ std::optional<View> takeFraction(TextCursor& source) {
     if (numerator.empty() || !text.accept(u"/")) return std::nullopt;
 
     text.skipSpaces();
-    if (text.peek() == u'(') takeGroup(text);
-    else if (text.takeWhileAnyOf(kNumberUnits).empty()) takeLevelUntil(text, u" +-\u2212*/^|");
+    if (text.peek() == u'(')
+        takeGroup(text);
+    else if (text.takeWhileAnyOf(kNumberUnits).empty())
+        takeLevelUntil(text, u" +-\u2212*/^|");
     return text.since(std::exchange(source, text));
 }
 
@@ -147,7 +154,8 @@ Text joinMixedNumbers(View source) {
         const View whole = text.takeWhileAnyOf(kNumberUnits);
         if (whole.empty()) {
             result += text.take();
-        } else if (const auto fraction = isAsciiDigit(whole.back()) && text.accept(u" ") ? takeFraction(text) : std::nullopt) {
+        } else if (const auto fraction =
+                       isAsciiDigit(whole.back()) && text.accept(u" ") ? takeFraction(text) : std::nullopt) {
             result += bracketed(Text{whole} + u"+" + joinMixedNumbers(*fraction));
         } else {
             result += whole;
@@ -227,8 +235,10 @@ Text bracketExponents(View source, int depth = 0) {
         const TextCursor start = text;
         if (text.isAtAnyOf(kSigns)) text.skip();
         if (text.isAtAnyOf(kFunctionLetters)) text.skip();
-        if (text.peek() == u'(') takeGroup(text);
-        else text.takeUntilAnyOf(kOperatorSet);
+        if (text.peek() == u'(')
+            takeGroup(text);
+        else
+            text.takeUntilAnyOf(kOperatorSet);
         result += bracketed(bracketExponents(text.since(start), depth + 1));
     }
     return result;
@@ -265,8 +275,10 @@ Text reduceSigns(View source) {
 
         const bool negative = std::ranges::count_if(signs, isMinus) % 2 != 0;
         const bool binary = !result.empty() && (result.back() == u')' || !isIn(kOperatorSet, result.back()));
-        if (binary) result += negative ? signs[signs.find_last_not_of(u'+')] : u'+';
-        else if (negative) result += ExprNegate;
+        if (binary)
+            result += negative ? signs[signs.find_last_not_of(u'+')] : u'+';
+        else if (negative)
+            result += ExprNegate;
     }
     return result;
 }

@@ -12,7 +12,7 @@ enum ExprCode : char16_t {
     ExprEnd = 0,
     ExprNumber = u'0',
     ExprVariableMark = 0x16, ///< Followed by the variable's number.
-    ExprSeparator = u'e', ///< Keeps two numbers apart.
+    ExprSeparator = u'e',    ///< Keeps two numbers apart.
     ExprPi = u'\u03C0',
     ExprEuler = u'\u212F',
     ExprPlusMinus = u'\u00B1',

@@ -13,7 +13,8 @@ struct Spelling {
 
 Spelling spellingOf(Relation relation) {
     constexpr Spelling kSpellings[] = {
-        {u'≠', u"<>", '?'}, {u'=', u"=", '='}, {u'<', u"<", '<'}, {u'≤', u"<=", '\xB2'}, {u'>', u">", '>'}, {u'≥', u">=", '\xB3'},
+        {u'≠', u"<>", '?'},    {u'=', u"=", '='}, {u'<', u"<", '<'},
+        {u'≤', u"<=", '\xB2'}, {u'>', u">", '>'}, {u'≥', u">=", '\xB3'},
     };
     const auto index = static_cast<std::size_t>(relation);
     return index < std::size(kSpellings) ? kSpellings[index] : Spelling{u'?', u"?", '?'};

@@ -68,14 +68,16 @@ Notation chooseNotation(double value, Notation wanted) {
     }
     if (wanted != Notation::Automatic) return wanted;
     const double magnitude = std::abs(value);
-    return value == 0 || (magnitude > kSmallestFixed && magnitude < kLargestFixed) ? Notation::Fixed : Notation::Exponent;
+    return value == 0 || (magnitude > kSmallestFixed && magnitude < kLargestFixed) ? Notation::Fixed
+                                                                                   : Notation::Exponent;
 }
 
 Digits printMagnitude(double value, Notation notation, const CalcFormat& format) {
     const bool automatic = format.decimals == CalcFormat::kAutomaticDecimals;
     const int places = automatic ? kMostPlaces : format.decimals;
     if (notation == Notation::TimesTen) {
-        const Digits digits = printWithExponent(std::abs(value), format.significantDigits > 0 ? format.significantDigits - 1 : places);
+        const Digits digits =
+            printWithExponent(std::abs(value), format.significantDigits > 0 ? format.significantDigits - 1 : places);
         return {digits.mantissa, timesTenMarkup(digits.exponent)};
     }
 
@@ -111,7 +113,8 @@ std::u16string groupDigits(std::u16string number, const NumberSeparators& separa
             number.insert(at, 1, separators.thousands);
     }
     if (wholeDigits > kGroupLength + (separators.keepFourDigits ? 1 : 0)) {
-        for (std::size_t at = wholeDigits; at > kGroupLength;) number.insert(at -= kGroupLength, 1, separators.thousands);
+        for (std::size_t at = wholeDigits; at > kGroupLength;)
+            number.insert(at -= kGroupLength, 1, separators.thousands);
     }
     return number;
 }
@@ -153,7 +156,8 @@ void insert_commas(std::u16string& text, const NumberSeparators& separators) {
         result += cursor.takeUntilAnyOf(digits);
         const std::u16string number{cursor.takeWhileAnyOf(digits + separators.decimalPoint)};
         if (number.size() >= kGroupedLengthLimit)
-            report_error_alert("ERROR: Variable exceeded %d chars in, insert_commas. Length was: %d", kGroupedLengthLimit, number.size());
+            report_error_alert("ERROR: Variable exceeded %d chars in, insert_commas. Length was: %d",
+                               kGroupedLengthLimit, number.size());
         result += groupDigits(number, separators);
     }
     text = std::move(result);

@@ -47,9 +47,8 @@ void calcReset(CalcEngine& engine) {
 }
 
 const CalcValue* calcFindValue(const CalcEngine& engine, int number, CalcKind kind) {
-    const auto found = std::ranges::find_if(engine.table, [=](const CalcValue& variable) {
-        return variable.kind == kind && variable.number == number;
-    });
+    const auto found = std::ranges::find_if(
+        engine.table, [=](const CalcValue& variable) { return variable.kind == kind && variable.number == number; });
     return found == engine.table.end() ? nullptr : &*found;
 }
 
@@ -67,8 +66,10 @@ bool parseCalcNumber(TextCursor& text, CalcEngine& engine, bool allowVariable) {
     const bool isReference = allowVariable && text.accept(kVariableCode);
     const bool bracketed = isReference && text.accept(kOpenCode);
     const std::optional<double> number = readMagnitude(text);
-    if (isReference) loadVariable(engine, number.value_or(0));
-    else engine.numberRegister = number.value_or(0);
+    if (isReference)
+        loadVariable(engine, number.value_or(0));
+    else
+        engine.numberRegister = number.value_or(0);
     if (bracketed) skipVariableBracket(text);
     return number.has_value();
 }

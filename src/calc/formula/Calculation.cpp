@@ -88,7 +88,8 @@ void runStatement(CalcListener& listener, TextCursor& text, CalcEngine& engine) 
     const std::int16_t number = truncateToShort(utf16ToLong(nextExprToken(text).digits).value);
     const TextCursor statement = text;
     text.skip();
-    const CalcResult result = text.peek() == u'(' ? evaluateConditional(text, engine) : evaluateCalculation(text, engine);
+    const CalcResult result =
+        text.peek() == u'(' ? evaluateConditional(text, engine) : evaluateCalculation(text, engine);
     text.skip();
 
     CalcValue& variable = findOrAddVariable(engine, number);

@@ -140,7 +140,8 @@ private:
     }
 
     void applyOperator(char16_t code) {
-        if (std::u16string_view{u"+-*/^LmgdZx"}.find(code) == std::u16string_view::npos) raiseCalcError("Unknown operator.", CalcBadText);
+        if (std::u16string_view{u"+-*/^LmgdZx"}.find(code) == std::u16string_view::npos)
+            raiseCalcError("Unknown operator.", CalcBadText);
         const double right = stack_.pop();
         const double left = stack_.pop();
         switch (code) {
@@ -168,7 +169,9 @@ private:
         const bool inRange = number >= 1 && number <= kLastVariable;
         const CalcValue* variable = inRange ? calcFindValue(engine_, number) : nullptr;
         if (!variable) {
-            reportCalcMessage(formatText(inRange ? "Calculation uses undefined variable: v%d." : "Calculation variable index out of range: %d.", number));
+            reportCalcMessage(formatText(inRange ? "Calculation uses undefined variable: v%d."
+                                                 : "Calculation variable index out of range: %d.",
+                                         number));
             raiseCalcError("Calculation terminated!", CalcBadText);
         }
         stack_.push(variable->current);

@@ -17,7 +17,8 @@ public:
 
     /// `rule` runs from the opening bracket. Variables that one list defines together share a `listGroup`, counted
     /// from 1; it is 0 for all others.
-    virtual void generated(const CalcValue& /*variable*/, int /*listGroup*/, std::u16string_view /*rule*/, CalcEngine&) {}
+    virtual void generated(const CalcValue& /*variable*/, int /*listGroup*/, std::u16string_view /*rule*/,
+                           CalcEngine&) {}
     /// `statement` runs from behind the variable's number.
     virtual void calculated(int /*number*/, std::u16string_view /*statement*/, CalcEngine&) {}
     /// `clause` is what stands between the brackets. The conditions of conditional statements are not told.
@@ -33,7 +34,8 @@ enum class CalcDraw {
 };
 
 /// Answers the rest of the text, behind the statements.
-std::u16string_view generateCalcValues(CalcListener& listener, std::u16string_view text, CalcEngine& engine, CalcDraw draw);
+std::u16string_view generateCalcValues(CalcListener& listener, std::u16string_view text, CalcEngine& engine,
+                                       CalcDraw draw);
 
 /// Stops at the first error. Answers the rest of the text, behind the statements that were run.
 std::u16string_view calculateCalcValues(CalcListener& listener, std::u16string_view text, CalcEngine& engine);
@@ -44,6 +46,7 @@ enum class CalcClauses {
 };
 
 /// A clause is true when all its comparisons are, in single precision. False at once when an error is flagged.
-bool testCalcConditions(CalcListener& listener, std::u16string_view text, CalcEngine& engine, CalcClauses clauses = CalcClauses::UntilTrue);
+bool testCalcConditions(CalcListener& listener, std::u16string_view text, CalcEngine& engine,
+                        CalcClauses clauses = CalcClauses::UntilTrue);
 
 } // namespace quillet

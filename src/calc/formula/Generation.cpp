@@ -15,7 +15,9 @@ using Group = std::span<CalcValue>;
 
 constexpr View kEndOfString = u"\\x";
 
-constexpr int kPrimes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163, 167, 173, 179, 181, 191, 193, 197, 199, 211, 223, 227, 229, 233, 239, 241, 251};
+constexpr int kPrimes[] = {2,   3,   5,   7,   11,  13,  17,  19,  23,  29,  31,  37,  41,  43,  47,  53,  59,  61,
+                           67,  71,  73,  79,  83,  89,  97,  101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151,
+                           157, 163, 167, 173, 179, 181, 191, 193, 197, 199, 211, 223, 227, 229, 233, 239, 241, 251};
 
 /// A range never gives 0, unless it can give nothing else.
 template <typename Draw>
@@ -58,8 +60,10 @@ void skipConstruct(TextCursor& text) {
     const View code = text.rest().substr(0, 2);
     int depth = 0;
     do {
-        if (text.accept(code)) depth += text.accept(kOpenCode) ? 1 : -1;
-        else text.skip(text.peek() == u'\\' ? 2 : 1);
+        if (text.accept(code))
+            depth += text.accept(kOpenCode) ? 1 : -1;
+        else
+            text.skip(text.peek() == u'\\' ? 2 : 1);
     } while (depth > 0 && !text.atEnd());
 }
 
@@ -67,9 +71,12 @@ void skipConstruct(TextCursor& text) {
 View takeString(TextCursor& text) {
     const TextCursor start = text;
     while (!text.atEnd() && !text.isAt(kEndOfString)) {
-        if (text.peek() != u'\\') text.skip();
-        else if (!text.isAt(kVariableCode) && !text.isAt(kOpenCode) && text.rest().substr(1).find(kOpenCode) == 1) skipConstruct(text);
-        else text.skip(2);
+        if (text.peek() != u'\\')
+            text.skip();
+        else if (!text.isAt(kVariableCode) && !text.isAt(kOpenCode) && text.rest().substr(1).find(kOpenCode) == 1)
+            skipConstruct(text);
+        else
+            text.skip(2);
     }
     const View value = text.since(start);
     if (!text.accept(kEndOfString)) reportCalcMessage("Array overflow.");
@@ -143,7 +150,8 @@ private:
         for (; text_.take() == u'{'; text_.takeUntilAnyOf(u"{)")) {
             std::vector<View>& elements = alternatives.emplace_back();
             for (const CalcValue& variable : group) {
-                elements.push_back(variable.kind == CalcKind::String ? takeString(text_) : text_.takeUntilAnyOf(u",{})"));
+                elements.push_back(variable.kind == CalcKind::String ? takeString(text_)
+                                                                     : text_.takeUntilAnyOf(u",{})"));
                 text_.accept(u",");
             }
         }
@@ -152,7 +160,8 @@ private:
 
     void assignFromList(Group group) {
         const auto alternatives = readAlternatives(group);
-        const std::size_t choice = afresh_ ? randomInt(static_cast<std::int32_t>(alternatives.size())) : storedChoice(group);
+        const std::size_t choice =
+            afresh_ ? randomInt(static_cast<std::int32_t>(alternatives.size())) : storedChoice(group);
         if (choice == 0 || choice > alternatives.size()) return;
 
         auto element = alternatives[choice - 1].begin();
@@ -198,7 +207,8 @@ private:
 
 } // namespace
 
-std::u16string_view generateCalcValues(CalcListener& listener, std::u16string_view text, CalcEngine& engine, CalcDraw draw) {
+std::u16string_view generateCalcValues(CalcListener& listener, std::u16string_view text, CalcEngine& engine,
+                                       CalcDraw draw) {
     return Generator{listener, text, engine, draw}.run();
 }
 

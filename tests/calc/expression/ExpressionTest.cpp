@@ -30,23 +30,40 @@ TEST(ExpressionCompilerTest, WritesTheStoredPostfixForm) {
 
 TEST(ExpressionCompilerTest, ReadsMathematicsAsPeopleTypeIt) {
     const std::pair<const char16_t*, double> casesAtThree[] = {
-        {u"2x(x+1)", 24}, {u"sin^2(x)+cos^2(x)", 1}, {u"xSIN(pi/2)", 3}, {u"2p", 2 * pi}, {u"ln(ℯ^x)", 3},
-        {u"log(1,000)", 3}, {u"logÈ2^8+1", 4}, {u"(logÈ(1+1)^8)x", 9}, {u"2^3^2", 64}, {u"2^-1", 0.5},
-        {u"sin(x)^2", std::sin(9.0)}, {u"3--2", 5}, {u"3*--2", 6}, {u"3+−2", 1}, {u"[3.+.5}", 3.5},
-        {u"|1-(|-x|)|", 2}, {u"-2 3/4", -2.75}, {u"5-2 (3)/(4)", 2.25}, {u"5*2 +3/4", 10.75}, {u"(-8)^(2/3)", 4},
+        {u"2x(x+1)", 24},
+        {u"sin^2(x)+cos^2(x)", 1},
+        {u"xSIN(pi/2)", 3},
+        {u"2p", 2 * pi},
+        {u"ln(ℯ^x)", 3},
+        {u"log(1,000)", 3},
+        {u"logÈ2^8+1", 4},
+        {u"(logÈ(1+1)^8)x", 9},
+        {u"2^3^2", 64},
+        {u"2^-1", 0.5},
+        {u"sin(x)^2", std::sin(9.0)},
+        {u"3--2", 5},
+        {u"3*--2", 6},
+        {u"3+−2", 1},
+        {u"[3.+.5}", 3.5},
+        {u"|1-(|-x|)|", 2},
+        {u"-2 3/4", -2.75},
+        {u"5-2 (3)/(4)", 2.25},
+        {u"5*2 +3/4", 10.75},
+        {u"(-8)^(2/3)", 4},
     };
     for (const auto& [text, expected] : casesAtThree)
         EXPECT_NEAR(valueOf(compileLinearExpression(text, u"x").value_or(""), 3), expected, 1e-12) << MString{text};
 }
 
 TEST(ExpressionCompilerTest, RefusesWhatIsNoExpression) {
-    for (const char* text : {"", "-", "2*-", "(2", "2)", "()", "|2", "1,23", "1.2.3", "5e", "sin x", "log8", "2**3", "2#3", "\\v\\o$1\\v", "2^(2^(2^(2^(2^(2^(2^(2^(2^(2^(2^2))))))))))"})
+    for (const char* text : {"", "-", "2*-", "(2", "2)", "()", "|2", "1,23", "1.2.3", "5e", "sin x", "log8", "2**3",
+                             "2#3", "\\v\\o$1\\v", "2^(2^(2^(2^(2^(2^(2^(2^(2^(2^(2^2))))))))))"})
         EXPECT_EQ(compileLinearExpression(text, u"x"), std::nullopt) << text;
 }
 
 TEST(ExprParserTest, SaysWhyATextMakesNoTree) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "Stack underflow."}, {"3 +", "Stack underflow."}, {"1 2 3 4 5 6 7 8 9 10 11", "Stack overflow."},
+        {"", "Stack underflow."},      {"3 +", "Stack underflow."},    {"1 2 3 4 5 6 7 8 9 10 11", "Stack overflow."},
         {"\\v0", "Unknown variable."}, {"2 x *", "Unknown operator."}, {"(\\v1>0?1:-1)", "Stack underflow."},
     };
     for (const auto& [postfix, reason] : cases) {
@@ -64,11 +81,28 @@ TEST(ExprNodeTest, EvaluatesAndFlagsWhatIsUndefined) {
         double value;
         int status = 0;
     } cases[] = {
-        {"1 2 3 - - ) 9", 2}, {"1 S", pi / 2}, {"1iC", pi}, {"1 R", 0}, {"2.345 2 d", 2.35}, {"2.5i 0 d", -2},
-        {"123456 2 Z", 120000}, {"7i 3 m", -1}, {"12 18 g", 6}, {"72 f", 6}, {"999966000289 f", 999983}, {"1000 n", 3},
-        {"5 !", 120}, {"(2>1&1>2|3=3?4:5)", 4}, {"(1<>1?1e0/:5)", 5},
-        {"8 0 /", 0, ExprDomainError}, {"0 1i ^", 0, ExprDomainError}, {"8i .5 ^", 0, ExprDomainError},
-        {"2.5 !", 0, ExprDomainError}, {"7 0 m", 0, ExprDomainError}, {"10 30 ^ !", 0, ExprRangeError}, {"10 30 ^ f", 0, ExprRangeError},
+        {"1 2 3 - - ) 9", 2},
+        {"1 S", pi / 2},
+        {"1iC", pi},
+        {"1 R", 0},
+        {"2.345 2 d", 2.35},
+        {"2.5i 0 d", -2},
+        {"123456 2 Z", 120000},
+        {"7i 3 m", -1},
+        {"12 18 g", 6},
+        {"72 f", 6},
+        {"999966000289 f", 999983},
+        {"1000 n", 3},
+        {"5 !", 120},
+        {"(2>1&1>2|3=3?4:5)", 4},
+        {"(1<>1?1e0/:5)", 5},
+        {"8 0 /", 0, ExprDomainError},
+        {"0 1i ^", 0, ExprDomainError},
+        {"8i .5 ^", 0, ExprDomainError},
+        {"2.5 !", 0, ExprDomainError},
+        {"7 0 m", 0, ExprDomainError},
+        {"10 30 ^ !", 0, ExprRangeError},
+        {"10 30 ^ f", 0, ExprRangeError},
     };
     for (const auto& [postfix, value, status] : cases) {
         EXPECT_NEAR(valueOf(postfix), value, 1e-12) << postfix;

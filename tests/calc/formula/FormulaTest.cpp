@@ -34,7 +34,9 @@ protected:
         return variable(9);
     }
 
-    const CalcValue& variable(int number, CalcKind kind = CalcKind::Number) { return *calcFindValue(engine, number, kind); }
+    const CalcValue& variable(int number, CalcKind kind = CalcKind::Number) {
+        return *calcFindValue(engine, number, kind);
+    }
 
     const CalcQuietScope quiet;
     CalcEngine engine;
@@ -75,10 +77,13 @@ TEST_F(FormulaTest, AStatementGivesAValueAndItsDecimals) {
         double value;
         int decimals = CalcFormat::kAutomaticDecimals;
     } cases[] = {
-        {"(\\v1 \\v\\o2\\o x -)", 2}, {"(\\v1 3 /):2", 0.67, 2}, {"(12345.678 3 Z)", 12300}, {"(0.012345 3 Z)", 0.0123, 4},
-        {"(9.99996i 4 Z)", -10, 2}, {"((\\v1<\\v2&\\v2=\\v3)?7:8):1", 7, 1}, {"((\\v1>=\\v2)?7:8)", 8},
-        {"((1=1)?7:@1(\\v1,\\v5)):1", 7, 1}, {"(@1(\\v1,\\v5))", 5}, {"(@2(\\v1,\\v5))", 4}, {"(@3(\\v1,\\v5))", 1},
-        {"(@4(\\v1,\\v5))", 4}, {"(@5(\\v1,\\v5))", 3}, {"(@0(\\v1,\\v5) 1 +)", 21},
+        {"(\\v1 \\v\\o2\\o x -)", 2}, {"(\\v1 3 /):2", 0.67, 2},
+        {"(12345.678 3 Z)", 12300},   {"(0.012345 3 Z)", 0.0123, 4},
+        {"(9.99996i 4 Z)", -10, 2},   {"((\\v1<\\v2&\\v2=\\v3)?7:8):1", 7, 1},
+        {"((\\v1>=\\v2)?7:8)", 8},    {"((1=1)?7:@1(\\v1,\\v5)):1", 7, 1},
+        {"(@1(\\v1,\\v5))", 5},       {"(@2(\\v1,\\v5))", 4},
+        {"(@3(\\v1,\\v5))", 1},       {"(@4(\\v1,\\v5))", 4},
+        {"(@5(\\v1,\\v5))", 3},       {"(@0(\\v1,\\v5) 1 +)", 21},
     };
     for (const auto& [statement, value, decimals] : cases) {
         const CalcValue& result = calculate(statement);
@@ -89,7 +94,8 @@ TEST_F(FormulaTest, AStatementGivesAValueAndItsDecimals) {
 }
 
 TEST_F(FormulaTest, BadValuesAskForAnotherDrawAndBadTextsGiveUp) {
-    for (const char* statement : {"(2 0 /)", "(1iD)", "(1i!)", "(0 l)", "(0 r)", "(8i .5 ^)", "(5 0 m)", "(9 99 ^ !)", "(9 99 ^ f)", "(1 9 99 ^ d)", "(@1(\\v6,\\v8))"}) {
+    for (const char* statement : {"(2 0 /)", "(1iD)", "(1i!)", "(0 l)", "(0 r)", "(8i .5 ^)", "(5 0 m)", "(9 99 ^ !)",
+                                  "(9 99 ^ f)", "(1 9 99 ^ d)", "(@1(\\v6,\\v8))"}) {
         EXPECT_EQ(calculate(statement).current, 0);
         EXPECT_EQ(engine.errorFlags, CalcDrawAgain) << statement;
     }

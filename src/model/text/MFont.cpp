@@ -1,0 +1,49 @@
+#include "model/text/MFont.h"
+
+#include <cmath>
+
+namespace quillet {
+namespace {
+
+constexpr std::uint32_t kFaceBits =
+    gfx::kBold | gfx::kItalic | gfx::kUnderline | gfx::kOutline | gfx::kShadow | gfx::kCondense | gfx::kExtend;
+
+int rounded(double points) {
+    return static_cast<int>(std::lround(points));
+}
+
+} // namespace
+
+MFont::MFont(const MString& name, int size, std::uint32_t style, ColorCode color, ColorCode backColor)
+    : fontName_(name), displayName_(name), size_(static_cast<std::uint16_t>(size)), style_(style), color_(color),
+      backColor_(backColor) {}
+
+void MFont::setFontName(const MString& name) {
+    fontNumber_ = 0;
+    fontName_ = displayName_ = name;
+}
+
+gfx::Font MFont::getKitFont() const {
+    return {getFontName().view(), static_cast<double>(size_), static_cast<gfx::Face>(style_ & kFaceBits)};
+}
+
+void MFont::setFromKitFont(const gfx::Font& font, gfx::Color color) {
+    setFontName(gfx::fontFamilyName(font.family()));
+    setSize(rounded(font.size()));
+    style_ = font.face();
+    color_ = kitColorToColorCode(color);
+}
+
+int MFont::getFontAscent() const {
+    return rounded(getKitFont().metrics().ascent);
+}
+
+int MFont::getFontHeight() const {
+    return getFontAscent() + rounded(getKitFont().metrics().descent);
+}
+
+int MFont::getLineHeight() const {
+    return getFontHeight() + rounded(getKitFont().metrics().leading);
+}
+
+} // namespace quillet
