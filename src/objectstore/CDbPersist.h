@@ -139,7 +139,7 @@ protected:
     /// Drops unsaved changes by reading the record again.
     virtual void revert();
 
-    [[nodiscard]] virtual CDbPersist* getParent() const { return nullptr; }
+    [[nodiscard]] virtual CDbPersist* getParentInIndex() const { return nullptr; }
 
 private:
     friend class CDbDirtyList;

@@ -130,6 +130,15 @@ private:
     }
 };
 
+/// An array of members, each enrolled with `owner`.
+template <class Member, std::size_t kCount>
+std::array<Member, kCount> membersOf(CDbPersist* owner) {
+    return [owner]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
+        return std::array<Member, kCount>{Member{(static_cast<void>(kIndex), owner)}...};
+    }
+    (std::make_index_sequence<kCount>{});
+}
+
 /// The object that a reference names. Only the caller holds it afterwards, so the cache can drop it again.
 template <class T>
 MRefPtr<T> follow(const CDbIDRef& reference) {

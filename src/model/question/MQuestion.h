@@ -17,6 +17,7 @@ class MDocument;
 class MFormattedText;
 class MNode;
 class MResourceManager;
+class NameList;
 
 /// The origin tag of a question that the teacher wrote, and the label of one written in a test.
 inline constexpr const char16_t* kUserOrigin = u"USER";
@@ -102,6 +103,12 @@ public:
     MRefPtr<MResourceManager> getResourceManager() const;
     void setResourceManager(MRefPtr<MResourceManager> manager);
 
+    /// Adds the names above, and those of the graphics in its generation text; not what its rich texts use.
+    void collectResourceNames(NameList& names) const;
+    /// Makes this question, which is stored in `target`, a copy of `other`. The texts, variables, answers and resources
+    /// come along; the origin tag and the lock do not.
+    void copyFromDocument(const MQuestion& other, MDocument* source, MDocument& target);
+
     // Plain strings and dates
 
     MString getPageReference() const { return pageReference_; }
@@ -142,6 +149,8 @@ public:
     /// An empty text counts as null.
     void setAuxiliaryText(MRefPtr<MFormattedText> text);
 
+    /// Every text that exists: its own, then each answer's feedback, text and evaluated texts.
+    MRefArray<MFormattedText> getAllTexts() const;
     /// Saves and unloads the question text and the answer texts.
     void closeTextDocuments();
     bool hasUnloadedText() const;
@@ -219,6 +228,9 @@ private:
     void useResource(MPersistentString& field, const MString& name);
     void stamp(MPersistentString& date);
     MRefArray<MFormattedText> questionAndAnswerTexts() const;
+    void copySettingsFrom(const MQuestion& other);
+    void copyTextsFrom(const MQuestion& other, MDocument* source, MDocument& target);
+    void copyResourcesFrom(const MQuestion& other, MDocument& target);
 
     Settings settings_;
     CDbPartList answers_{this, ModelClass::Answer, CDbPartList::Order::Insertion};

@@ -72,8 +72,7 @@ private:
     void sortBranch(MNode& node, Progress& progress);
 
     MPersistentString name_{this}, abbreviation_{this}, author_{this}, edition_{this}, isbn_{this};
-    std::array<MPersistentString, 4> spareStrings_{
-        {MPersistentString{this}, MPersistentString{this}, MPersistentString{this}, MPersistentString{this}}};
+    std::array<MPersistentString, 4> spareStrings_ = membersOf<MPersistentString, 4>(this);
     InfoFields info_{this};
     CDbPartList levelFormats_{this, ModelClass::LevelFormat, CDbPartList::Order::Insertion};
     /// Held, because what they have parsed would not outlast the cache.

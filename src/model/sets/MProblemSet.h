@@ -239,6 +239,7 @@ protected:
     MRefPtr<MNode> newNodeNear(const MNode* near, MRefPtr<MNode> (*newQuestionNode)());
 
 private:
+    static constexpr std::size_t kStyleCount = 8;
     static constexpr std::size_t kOptionBlockLength = 22;
 
     const MStoredFont& styleAt(StyleRole role) const { return styles_[static_cast<std::size_t>(role)]; }
@@ -247,11 +248,8 @@ private:
 
     DisplayOptions display_;
     PageSettings page_;
-    std::array<MStoredFont, 8> styles_{{MStoredFont{this}, MStoredFont{this}, MStoredFont{this}, MStoredFont{this},
-                                        MStoredFont{this}, MStoredFont{this}, MStoredFont{this}, MStoredFont{this}}};
-    std::array<CDbIDRef, kAdornmentPlaces.size()> adornments_{{CDbIDRef{this}, CDbIDRef{this}, CDbIDRef{this},
-                                                               CDbIDRef{this}, CDbIDRef{this}, CDbIDRef{this},
-                                                               CDbIDRef{this}}};
+    std::array<MStoredFont, kStyleCount> styles_ = membersOf<MStoredFont, kStyleCount>(this);
+    std::array<CDbIDRef, kAdornmentPlaces.size()> adornments_ = membersOf<CDbIDRef, kAdornmentPlaces.size()>(this);
     CDbIDRef resourceManager_{this}, topNode_{this}, deliveredTopNode_{this}, optionsReference_{this};
     MPersistentString optionLetters_{this}, exportStamp_{this}, creationDate_{this}, modificationDate_{this};
     MPersistentString spareB_{this}, spareC_{this}, spareD_{this}, spareE_{this};
@@ -269,9 +267,7 @@ private:
 class InfoFields {
 public:
     explicit InfoFields(CDbPersist* owner)
-        : fields_{{MPersistentString{owner}, MPersistentString{owner}, MPersistentString{owner},
-                   MPersistentString{owner}, MPersistentString{owner}, MPersistentString{owner},
-                   MPersistentString{owner}}} {}
+        : fields_(membersOf<MPersistentString, MProblemSet::kInfoFieldCount>(owner)) {}
 
     MString get(int index) const { return holds(index) ? fields_[index].get() : "Unknown"; }
     void set(int index, const MString& text) {
