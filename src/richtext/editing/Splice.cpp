@@ -8,7 +8,6 @@
 #include "richtext/format/Records.h"
 #include "richtext/layout/Invalidate.h"
 #include "richtext/layout/Measure.h"
-#include "richtext/layout/lines/LineBuilder.h"
 #include "richtext/layout/query/TextUnits.h"
 #include "richtext/selection/Links.h"
 #include "richtext/subdoc/Subrefs.h"
@@ -42,12 +41,8 @@ void rebuildLater(RtDocument& doc, RtTextBlock& block) {
     rtFreeMeasureSlot(doc, block);
 }
 
-/// Marks the lines of `range`, and the line before them: a word that gets shorter may move up.
 void invalidateLines(RtDocument& doc, RtTextBlock& block, RtRange range) {
-    RtLineSpan line = rtGetLineSpan(block, rtFindPiece(block, range.begin - block.begin));
-    if (line.firstPiece > 0 && !block.lines[line.firstPiece - 1].has(RtPiece::ParagraphEnd))
-        line = rtGetLineSpan(block, line.firstPiece - 1);
-    rtInvalidateBlockLines(doc, block, line.range.begin, range.end - line.range.begin);
+    rtInvalidateBlockLines(doc, block, range.begin, range.length());
 }
 
 /// `shift` counts from the block's start. The piece at an insertion takes the new text in.

@@ -4,6 +4,7 @@
 #include "richtext/document/Document.h"
 #include "richtext/document/Lifecycle.h"
 #include "richtext/drawing/Display.h"
+#include "richtext/editing/Batch.h"
 #include "richtext/editing/Edit.h"
 #include "richtext/format/Lookup.h"
 #include "richtext/format/Records.h"
@@ -155,13 +156,18 @@ RtSubref& rtInsertSubref(RtDocument& doc, RtSubrefPtr owned, RtOffset offset, bo
 
     const RtRecordIndex style = styleOfNewText(doc, offset, content.styleID);
     rtAdjustStyleUse(doc, style, 1);
-    RtTextBlock& block = rtFindTextBlock(doc, offset);
-    block.subrefs.insertAt(rtCountSubrefsBefore(block, offset - block.begin), std::move(owned));
-    rtInsertText(doc, {&kRtSubrefChar, 1}, offset);
+    if (doc.batchStack) {
+        doc.batchStack->subrefs.push_back(std::move(owned));
+    } else {
+        RtTextBlock& block = rtFindTextBlock(doc, offset);
+        block.subrefs.insertAt(rtCountSubrefsBefore(block, offset - block.begin), std::move(owned));
+        rtInsertText(doc, {&kRtSubrefChar, 1}, offset);
+    }
 
     // The text goes in last, because inserting the anchor may give the insertion style to all that hangs on it.
     replaceText(doc, subref, content.text, style);
     rtAdjustStyleUse(doc, style, -1);
+    if (doc.batchStack) return subref;
     rtRefreshSubrefText(doc, subref);
 
     if (select) {

@@ -20,7 +20,8 @@ struct RtSubrefText {
 };
 
 /// Anchors a new sub-document at `offset` (or `kRtSelection`) of the current text. Its text is in the insertion style,
-/// with the items of the sheet added. With `select` it is entered, with the insertion point at its start.
+/// with the items of the sheet added. With `select` it is entered, with the insertion point at its start. An open
+/// batch only collects it; the importer adds the anchor unit to the text.
 RtSubref& rtInsertSubref(RtDocument& doc, RtSubrefPtr subref, RtOffset offset, bool select, RtSubrefText content = {},
                          RtDrawMode drawMode = RtDrawMode::None);
 
