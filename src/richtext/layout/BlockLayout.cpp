@@ -46,6 +46,9 @@ bool linesCanMove(const RtDocument& doc, const RtTextBlock& block) {
     constexpr std::uint16_t kRebuild = RtBlockFlag::LinesInvalid | RtBlockFlag::NoLines | RtBlockFlag::HoldsTable |
                                        RtBlockFlag::Hidden | RtBlockFlag::BelowPage;
     if (doc.currentSubref || block.has(kRebuild) || !rtShapeIsEmpty(doc.exclusionArea)) return false;
+    // Whether its first word still fits on the line that it carries on shows only when that line is built.
+    const std::int32_t index = doc.textBlocks.indexOf(block);
+    if (index > 0 && doc.textBlocks[index - 1].lastLine.has(RtPiece::EndsBlockInParagraph)) return false;
     const unsigned kind = rtShapeKind(doc.pageArea);
     if ((kind & (RtShapeKind::UnequalWidths | RtShapeKind::Contiguous)) ||
         (kind != 0 && doc.format.has(RtFormatFlag::UseMargins)))
