@@ -4,6 +4,8 @@
 #include "richtext/document/DocumentProcs.h"
 #include "richtext/drawing/DeviceRecord.h"
 
+#include <vector>
+
 /// Setting a device up for drawing, and clipping it to a document's areas.
 namespace quillet {
 
@@ -40,6 +42,18 @@ private:
 [[nodiscard]] RtRect rtRectToWindow(const RtDocument& doc, const RtRect& rect);
 /// A length of the document as it is drawn.
 [[nodiscard]] std::int32_t rtScaleLength(const RtDocument& doc, std::int32_t length);
+/// The document's scale as a number.
+[[nodiscard]] double rtScaleRatio(const RtDocument& doc);
+/// The part of the document that the visible area shows.
+[[nodiscard]] RtRect rtVisibleDocumentRect(const RtDocument& doc);
+
+/// One repetition of the page area.
+struct RtPageInView {
+    std::int32_t index = 0;
+    RtPoint offset{}; ///< From the first page.
+};
+/// Just the first when the page area does not repeat.
+[[nodiscard]] std::vector<RtPageInView> rtPagesInView(const RtDocument& doc);
 
 /// The union of the shape's parts, each moved by `offset`, scaled and then inset.
 [[nodiscard]] gfx::Region rtShapeToRegion(const RtShape& shape, RtPoint offset = {}, const RtScale& scale = {},

@@ -1,0 +1,176 @@
+#include "richtext/drawing/Lines.h"
+
+#include "richtext/document/Blocks.h"
+#include "richtext/document/Document.h"
+#include "richtext/drawing/Device.h"
+#include "richtext/drawing/DrawPosition.h"
+#include "richtext/drawing/Primitives.h"
+#include "richtext/format/StyleWalker.h"
+#include "richtext/layout/CharClass.h"
+#include "richtext/layout/lines/LineAdjust.h"
+#include "richtext/subdoc/Anchors.h"
+#include "richtext/subdoc/Subref.h"
+#include "richtext/subdoc/SubrefLayout.h"
+#include "richtext/subdoc/SubrefStack.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+constexpr std::int32_t kLeastOverhang = 8;
+constexpr std::uint32_t kFrameColor = 0xC0C0C0;
+
+const RtLineRecord& pieceAfter(const RtLineRecord& piece) { return (&piece)[1]; }
+
+/// A hidden piece at the end of a line is not marked as its last.
+bool endsLine(const RtLineRecord& piece) { return piece.has(RtPiece::LineEnd) || pieceAfter(piece).has(RtPiece::LineStart); }
+
+bool endsRow(const RtLineRecord& piece) {
+    const RtLineRecord& next = pieceAfter(piece);
+    const bool rowGoesOn = piece.cellFlags != 0 && next.cellFlags != 0 && !piece.has(RtPiece::ParagraphEnd);
+    return next.isTerminator() || (endsLine(piece) && !rowGoesOn);
+}
+
+RtRow makeRow(RtTextBlock& block, std::span<const RtLineRecord> pieces) {
+    RtRect bounds = pieces.front().rect;
+    for (const RtLineRecord& piece : pieces) {
+        bounds = {std::min(bounds.left, piece.rect.left), std::min(bounds.top, piece.rect.top),
+                  std::max(bounds.right, piece.rect.right), std::max(bounds.bottom, piece.rect.bottom)};
+    }
+    return {&block, pieces, {block.begin + pieces.front().offset, block.begin + pieceAfter(pieces.back()).offset}, bounds};
+}
+
+/// How many of a piece's units are drawn: not the control character that ends it, nor the blanks that end a line.
+RtOffset rtVisibleLength(RtDocument& doc, RtStyleWalker& walker, const RtTextBlock& block, const RtLineRecord& piece) {
+    RtOffset length = pieceAfter(piece).offset - piece.offset;
+    if (walker.style->groupExtra != 0) return length;
+    const auto endsWith = [&](std::uint32_t classes) {
+        return length > 0 &&
+               walker.style->procs.charInfo(doc, walker, block.view(), block.begin, piece.offset + length - 1, classes) != 0;
+    };
+    if (!piece.has(RtPiece::LineEnd | RtPiece::EndsAtStop)) return endsWith(RtCharClass::Control) ? length - 1 : length;
+    while (endsWith(RtCharClass::Blank)) --length;
+    return length;
+}
+
+RtDrawPosition positionOf(const RtDocument& doc, const RtLineRecord& piece) {
+    const RtRect rect = rtRectToWindow(doc, piece.rect);
+    const std::int32_t descent = rtScaleLength(doc, piece.descent);
+    const RtPoint pen{rect.left, rect.bottom - descent};
+    // The `measure` of a piece that ends at a tab names the tab instead.
+    const std::int32_t extra = piece.has(RtPiece::Tab) ? 0 : rtDecodeExtra(piece.measure);
+    return {pen, pen, rect.height() - descent, descent, extra, piece.flags};
+}
+
+void rtDrawSubdocLines(RtDocument& doc, RtDrawMode drawMode) {
+    for (RtTextBlock& block : doc.textBlocks) rtDrawRows(doc, rtBlockRows(doc, block), drawMode);
+}
+
+void rtDrawEmbedFrame(RtDocument& doc, const RtRect& frame) {
+    rtFrameRectColor(doc.device, rtRectToWindow(doc, frame), kFrameColor);
+}
+
+/// Parts that can be typed in show their frames along with the other invisibles.
+void rtDrawSubref(RtDocument& doc, RtStyleWalker& walker, RtSubref& subref, const RtLineRecord& piece,
+                  RtDrawPosition& position, RtDrawMode drawMode) {
+    RtSubrefItem& item = subref.item();
+    item.frame = {piece.rect.left + item.insetLeft, piece.rect.top, piece.rect.right - item.insetRight, piece.rect.bottom};
+    if (!subref.isPassThrough() && doc.has(RtAttr::ShowInvisibles) && !doc.has(RtAttr::Printing)) rtDrawEmbedFrame(doc, item.box);
+
+    const RtSubrefScope inside{doc, subref};
+    rtDrawSubdocLines(doc, drawMode);
+    position.to.x = rtRectToWindow(doc, piece.rect).right;
+
+    const gfx::SavedPortState saved{rtDevicePort(doc.device)};
+    walker.style->procs.prepare(doc, *walker.style, *walker.font, nullptr, walker.effectiveMark);
+    const RtPoint offset = rtDrawingOffset(doc);
+    doc.procs.drawSubref(doc, position, item.frame.translated(offset), offset, walker);
+}
+
+void drawLeader(RtDocument& doc, RtStyleWalker& walker, const RtLineRecord& piece, const RtDrawPosition& position) {
+    const RtParInfo& paragraph = *walker.paragraph;
+    const int index = piece.measure & RtPieceMeasure::AmountMask;
+    const RtTab tab = (piece.measure & RtPieceMeasure::TabIndex) && index < paragraph.tabCount ? paragraph.tab(index) : RtTab{};
+    const RtRect gap{position.to.x, position.from.y - position.ascent, rtRectToWindow(doc, piece.rect).right, position.from.y};
+    paragraph.parHooks.drawLeader(doc, walker, tab, gap);
+}
+
+void drawPiece(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, RtDrawMode drawMode) {
+    doc.procs.loadText(doc, block);
+    const std::u16string_view text = block.view().substr(piece.offset, pieceAfter(piece).offset - piece.offset);
+    RtDrawPosition position = positionOf(doc, piece);
+
+    if (RtSubref* subref = text.starts_with(kRtSubrefChar) ? rtBlockSubrefAt(block, piece.offset) : nullptr) {
+        rtDrawSubref(doc, walker, *subref, piece, position, drawMode);
+    } else if (piece.measure == RtPieceMeasure::Object) {
+        rtDrawEmbedFrame(doc, piece.rect);
+    } else if (const RtOffset length = rtVisibleLength(doc, walker, block, piece); length > 0 || piece.has(RtPiece::Hyphenated)) {
+        walker.style->procs.draw(doc, walker, block.view(), piece.offset, length, position, drawMode);
+    }
+    doc.procs.pieceDrawn(doc, walker, text, position, drawMode);
+    if (piece.has(RtPiece::Tab) && !walker.paragraph->isTable()) drawLeader(doc, walker, piece, position);
+}
+
+/// Calls `visit` with the walker on each piece of the rows that is not hidden, and tells it whether that is the first
+/// such piece of its line.
+template <class Visit>
+void forEachPiece(RtDocument& doc, std::span<const RtRow> rows, Visit visit) {
+    RtStyleWalker walker = rtPrepareWalker(doc, rows.front().range.begin, true);
+    for (const RtRow& row : rows) {
+        bool firstOfLine = true;
+        for (const RtLineRecord& piece : row.pieces) {
+            if (!piece.has(RtPiece::Hidden)) {
+                rtWalkerSetOffset(walker, row.block->begin + piece.offset);
+                visit(walker, *row.block, piece, std::exchange(firstOfLine, false));
+            }
+            firstOfLine = firstOfLine || endsLine(piece);
+        }
+    }
+}
+
+bool showsHighlight(const RtDocument& doc) {
+    // A sub-document that is selected as a whole is covered by the highlight of its anchor.
+    return doc.selectCount != 0 && doc.selection[0].subref == doc.currentSubref && !doc.has(RtAttr::Inactive | RtAttr::Printing);
+}
+
+} // namespace
+
+RtRect RtRow::reach() const { return bounds.inset(0, -std::max(kLeastOverhang, bounds.height() / 2)); }
+
+std::vector<RtRow> rtBlockRows(RtDocument& doc, RtTextBlock& block) {
+    std::vector<RtRow> rows;
+    RtTextBlock& laidOut = block.length() > 0 ? rtFindTextBlock(doc, block.begin, RtBlockNeed::Lines) : block;
+    if (laidOut.has(RtBlockFlag::Hidden | RtBlockFlag::BelowPage)) return rows;
+
+    const std::span<const RtLineRecord> pieces{laidOut.lines};
+    for (std::size_t first = 0, last = 0; last + 1 < pieces.size() && !pieces[last].isTerminator(); ++last) {
+        if (!endsRow(pieces[last])) continue;
+        rows.push_back(makeRow(laidOut, pieces.subspan(first, last + 1 - first)));
+        first = last + 1;
+    }
+    return rows;
+}
+
+void rtDrawRows(RtDocument& doc, std::span<const RtRow> rows, RtDrawMode drawMode) {
+    if (rows.empty()) return;
+    const RtPoint offset = rtDrawingOffset(doc);
+    const auto decorate = [&](RtDecorVerb verb) {
+        forEachPiece(doc, rows, [&](RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, bool firstOfLine) {
+            if (firstOfLine || verb == RtDecorVerb::Highlight) walker.paragraph->parHooks.drawDecor(doc, walker, block, piece, offset, verb);
+        });
+    };
+
+    const RtTextBlock* placed = nullptr;
+    for (const RtRow& row : rows) {
+        if (std::exchange(placed, row.block) != row.block) rtPlaceBlockSubrefs(doc, *row.block);
+    }
+    decorate(RtDecorVerb::Fill);
+    forEachPiece(doc, rows, [&](RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, bool) {
+        drawPiece(doc, walker, block, piece, drawMode);
+    });
+    decorate(RtDecorVerb::Borders);
+    if (showsHighlight(doc)) decorate(RtDecorVerb::Highlight);
+}
+
+} // namespace quillet

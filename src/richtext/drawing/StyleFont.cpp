@@ -1,0 +1,133 @@
+#include "richtext/drawing/StyleFont.h"
+
+#include "platform/os/Fixed.h"
+#include "richtext/document/Document.h"
+#include "richtext/document/Fonts.h"
+#include "richtext/document/Globals.h"
+#include "richtext/drawing/Device.h"
+#include "richtext/drawing/DrawingDefaults.h"
+#include "richtext/drawing/runs/ShownStyle.h"
+#include "richtext/format/Lookup.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quillet {
+namespace {
+
+constexpr std::int32_t kFullSize = 12;
+constexpr std::uint32_t kFaceItems = 0x7F;
+
+/// Set in the record of a font that is shown by a family which was only its substitute.
+constexpr std::uint16_t kTookNameFamily = 0x0008;
+constexpr std::uint16_t kResolutionFlags = RtFontFlag::FamilyResolved | RtFontFlag::DrawByName | kTookNameFamily |
+                                           RtFontFlag::ReportAltName | RtFontFlag::DrawByFamily;
+
+struct EngineFonts {
+    gfx::FontFamily own = gfx::findFontFamily(u"Quillet Regular");
+    gfx::FontFamily arial = gfx::findFontFamily(u"Arial");
+    /// Other fonts fall back to our own first, which has the symbols and accents of question texts.
+    std::array<gfx::FontFamily, 3> behindOthers{own, gfx::findFontFamily(u"Symbol"), gfx::findFontFamily(u"Lucida Grande")};
+    /// Symbols before sans-serif letters: a Greek letter or an operator should match the text around it.
+    std::array<gfx::FontFamily, 2> behindOwn{gfx::findFontFamily(u"Symbol"), arial};
+};
+
+const EngineFonts& engineFonts() {
+    static const EngineFonts fonts;
+    return fonts;
+}
+
+struct Resolution {
+    gfx::FontFamily family;
+    std::uint16_t flag;
+};
+
+/// Always by name: the numbers in a record may come from a stream, and so from another machine.
+Resolution resolve(const RtFontInfo& font) {
+    if (const gfx::FontFamily family = gfx::findFontFamily(font.name)) return {family, RtFontFlag::DrawByName};
+    if (rtFontAvailable(font, RtFontName::Alternate)) return {gfx::findFontFamily(font.altName), RtFontFlag::ReportAltName};
+    return {engineFonts().arial, RtFontFlag::DrawByFamily};
+}
+
+bool isResized(const RtStyleInfo& style) { return style.has(RtStyleItem::RelativeSize) || style.has(RtStyleItem::Nested); }
+
+Fixed statedSize(const RtStyleInfo& style) { return style.pointSize != 0 ? style.pointSize : toFixed(kFullSize); }
+
+} // namespace
+
+std::uint32_t rtStyleItemsToBits(const RtStyleInfo& style) {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < kRtStyleItemCount; ++k) bits |= std::uint32_t{style.styleItems[k] != 0} << k;
+    return bits;
+}
+
+void rtBitsToStyleItems(std::uint32_t bits, RtStyleInfo& style) {
+    for (std::size_t k = 0; k < kRtStyleItemCount; ++k) style.styleItems[k] = (bits >> k & 1) ? kRtItemOn : 0;
+}
+
+std::uint32_t rtDecorationBits(const RtStyleInfo& style) {
+    constexpr std::pair<RtStyleItem, std::uint32_t> kDecorations[] = {
+        {RtStyleItem::Underline, RtDecoration::Underline},
+        {RtStyleItem::WordUnderline, RtDecoration::Underline | RtDecoration::ByWord},
+        {RtStyleItem::DoubleUnderline, RtDecoration::Double},
+        {RtStyleItem::DottedUnderline, RtDecoration::Dotted},
+        {RtStyleItem::Overline, RtDecoration::Overline},
+        {RtStyleItem::Strikeout, RtDecoration::Strikeout},
+        {RtStyleItem::ExtraDecoration, RtDecoration::Wavy},
+    };
+    std::uint32_t bits = 0;
+    for (const auto& [item, decoration] : kDecorations) {
+        if (style.has(item)) bits |= decoration;
+    }
+    if (style.styleFlags & RtStyleFlag::AsianScript) rtClearFlag(bits, RtDecoration::ByWord);
+    return bits;
+}
+
+std::int32_t rtEnclosingDepth(const RtDocument& doc) { return doc.subrefDepth; }
+
+std::int32_t rtNestedPointSize(const RtDocument& doc, const RtStyleInfo& style) {
+    constexpr std::int32_t kTwelfthsAtDepth[] = {12, 10, 9};
+    std::int32_t twelfths = style.has(RtStyleItem::RelativeSize) ? style.item(RtStyleItem::RelativeSize) : kFullSize;
+    if (const std::int32_t depth = rtEnclosingDepth(doc); depth > 0 && style.has(RtStyleItem::Nested))
+        twelfths = std::min(twelfths, kTwelfthsAtDepth[std::min<std::size_t>(depth, std::size(kTwelfthsAtDepth)) - 1]);
+    return fixedFloor(saturate32(std::int64_t{statedSize(style)} * twelfths / kFullSize));
+}
+
+gfx::Font rtStyleFont(const RtDocument& doc, const RtStyleInfo& style, const RtFontInfo& font) {
+    const EngineFonts& fonts = engineFonts();
+    const gfx::FontFamily family = rtIsPalatino(font) ? fonts.own : resolve(font).family;
+    const double size = isResized(style) ? rtNestedPointSize(doc, style) : fixedToDouble(statedSize(style));
+    const auto face = static_cast<gfx::Face>(rtStyleItemsToBits(style) & kFaceItems & ~gfx::kUnderline);
+    if (family == fonts.own) return {family, size, face, fonts.behindOwn};
+    return {family, size, face, fonts.behindOthers};
+}
+
+void rtResolveFont(RtDocument&, RtFontInfo& font) {
+    if (font.name.empty()) return;
+    if (font.name.size() > kRtMaxNameLength) font.name.resize(kRtMaxNameLength);
+    if (font.charset == 0) font.charset = 1;
+
+    const auto [family, flag] = resolve(font);
+    font.fontFlags = static_cast<std::uint16_t>((font.fontFlags & ~kResolutionFlags) | flag);
+    (flag == RtFontFlag::ReportAltName ? font.drawFamily : font.familyNumber) = family;
+    font.scriptCode = 0; // every family is a Unicode font and has no script of its own
+}
+
+void rtInitDefaultFont(RtFontInfo& font) {
+    const gfx::FontFamily family = gfx::defaultFontFamily();
+    font = {.name = gfx::fontFamilyName(family), .fontFlags = RtFontFlag::DrawByName, .familyNumber = family, .charset = 1};
+}
+
+void rtSetDrawingStyle(RtDocument& doc, const RtStyleInfo& style, const RtFontInfo& font, RtStyleInfo* used, int mark) {
+    if (!used && !doc.globals.currentDevice) return;
+    const RtShownStyle shown{doc, style, font, mark};
+    if (doc.globals.currentDevice) shown.applyTo(rtDevicePort(*doc.globals.currentDevice), shown.font(), shown.spacing());
+    if (used) *used = shown.style();
+}
+
+std::int32_t rtMeasureStyledChar(RtDocument& doc, const RtStyleInfo& style, char16_t character) {
+    const RtShownStyle shown{doc, style, rtGetFontRecord(doc, style.fontIndex), 0};
+    return shown.font().width({&character, 1}, shown.spacing());
+}
+
+} // namespace quillet
