@@ -22,7 +22,9 @@ using CaretShape = std::array<RtRect, 2>;
 /// Every document blinks on the same beat.
 bool oddBeat = false;
 
-std::uint32_t now() { return static_cast<std::uint32_t>(os::ticks()); }
+std::uint32_t now() {
+    return static_cast<std::uint32_t>(os::ticks());
+}
 
 CaretShape caretShape(RtDocument& doc, RtSelectPoint point) {
     rtLayoutToOffset(doc, point.offset);
@@ -79,7 +81,7 @@ void rtCaretProc(RtDocument& doc, RtSelectPoint& point, RtCaretVerb verb) {
     case RtCaretVerb::Idle: break;
     case RtCaretVerb::Blink: shown || !mayShow ? hideCaret(doc) : showCaret(doc, point); break;
     case RtCaretVerb::Show: mayShow ? showCaret(doc, point) : hideCaret(doc); break;
-    case RtCaretVerb::Activate: shown && mayShow ? showCaret(doc, point) : hideCaret(doc); break;
+    case RtCaretVerb::Activate: shown&& mayShow ? showCaret(doc, point) : hideCaret(doc); break;
     case RtCaretVerb::Hide:
     case RtCaretVerb::ForceHide: hideCaret(doc); break;
     case RtCaretVerb::Deactivate:

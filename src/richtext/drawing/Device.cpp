@@ -62,9 +62,13 @@ void rtInitDevice(RtGlobals& globals, gfx::Port* port, RtDevice& device) {
     device = {.port = used, .drawingPort = used, .backColor = globals.backColor};
 }
 
-void rtInitDeviceForCurrentPort(RtGlobals& globals, RtDevice& device) { rtInitDevice(globals, &gfx::currentPort(), device); }
+void rtInitDeviceForCurrentPort(RtGlobals& globals, RtDevice& device) {
+    rtInitDevice(globals, &gfx::currentPort(), device);
+}
 
-gfx::Port& rtDevicePort(const RtDevice& device) { return device.port ? *device.port : gfx::nullPort(); }
+gfx::Port& rtDevicePort(const RtDevice& device) {
+    return device.port ? *device.port : gfx::nullPort();
+}
 
 void rtDefaultDeviceResolution(RtDevice& device, const RtDocument& doc) {
     if (device.resolution == 0) device.resolution = doc.resolution;
@@ -74,17 +78,25 @@ void rtSaveRestoreDrawState(RtDocument& doc, RtDrawPhase phase, RtDevice& device
     phase == RtDrawPhase::End ? endDrawing(doc, device) : beginDrawing(doc, device, background);
 }
 
-RtDeviceScope::RtDeviceScope(RtDocument& doc) : doc_(doc) { doc.procs.drawState(doc, RtDrawPhase::Begin, doc.device, nullptr); }
+RtDeviceScope::RtDeviceScope(RtDocument& doc) : doc_(doc) {
+    doc.procs.drawState(doc, RtDrawPhase::Begin, doc.device, nullptr);
+}
 
-RtDeviceScope::~RtDeviceScope() { doc_.procs.drawState(doc_, RtDrawPhase::End, doc_.device, nullptr); }
+RtDeviceScope::~RtDeviceScope() {
+    doc_.procs.drawState(doc_, RtDrawPhase::End, doc_.device, nullptr);
+}
 
-RtPoint rtDrawingOffset(const RtDocument& doc) { return doc.device.offset - doc.origin; }
+RtPoint rtDrawingOffset(const RtDocument& doc) {
+    return doc.device.offset - doc.origin;
+}
 
 RtRect rtRectToWindow(const RtDocument& doc, const RtRect& rect) {
     return rtCopyScaleRect(doc.scaling(), rect, rtDrawingOffset(doc));
 }
 
-std::int32_t rtScaleLength(const RtDocument& doc, std::int32_t length) { return rtScaleValue(doc.scale, 0, length); }
+std::int32_t rtScaleLength(const RtDocument& doc, std::int32_t length) {
+    return rtScaleValue(doc.scale, 0, length);
+}
 
 double rtScaleRatio(const RtDocument& doc) {
     const std::int64_t factor = std::abs(std::int64_t{doc.scale});
@@ -130,7 +142,8 @@ gfx::Region rtShapeToRegion(const RtShape& shape, RtPoint offset, const RtScale&
 }
 
 gfx::Region rtVisibleRegion(const RtDocument& doc) {
-    return rtShapeToRegion(doc.visibleArea, doc.device.offset, doc.has(RtAttr::ScaleVisibleArea) ? doc.scaling() : RtScale{});
+    return rtShapeToRegion(doc.visibleArea, doc.device.offset,
+                           doc.has(RtAttr::ScaleVisibleArea) ? doc.scaling() : RtScale{});
 }
 
 gfx::Region rtPageAreaRegion(RtDocument& doc) {

@@ -30,7 +30,8 @@ struct Pass {
 
 bool paintsBackground(const RtDocument& doc, RtDrawMode drawMode) {
     using enum RtDrawMode;
-    return (drawMode == Best || drawMode == Copy || drawMode == Erase || drawMode == Scroll) && !doc.has(RtAttr::Printing);
+    return (drawMode == Best || drawMode == Copy || drawMode == Erase || drawMode == Scroll) &&
+           !doc.has(RtAttr::Printing);
 }
 
 /// An empty row at the end of the text meets a range that reaches that end.
@@ -38,7 +39,9 @@ bool meets(const RtRow& row, RtRange range) {
     return row.range.begin <= range.end && (row.range.end > range.begin || row.range.begin == range.begin);
 }
 
-bool overlapsVertically(const RtRect& a, const RtRect& b) { return a.top < b.bottom && b.top < a.bottom; }
+bool overlapsVertically(const RtRect& a, const RtRect& b) {
+    return a.top < b.bottom && b.top < a.bottom;
+}
 
 /// The rows of the range that can leave ink in the port's clip.
 std::vector<RtRow> rowsInView(RtDocument& doc, RtRange range) {
@@ -75,7 +78,8 @@ RtOffset drawText(RtDocument& doc, const Pass& pass) {
     const gfx::SavedPortState saved{rtDevicePort(doc.device)};
     const RtFlagScope erasing{doc.attributes, pass.drawMode >= RtDrawMode::Erase ? RtAttr::Erasing : 0};
     rtSetDocumentClip(doc, RtClipMode::Text);
-    const std::vector<RtRow> rows = doc.has(RtAttr::Printing) ? rowsOfPage(doc, pass.range) : rowsInView(doc, pass.range);
+    const std::vector<RtRow> rows =
+        doc.has(RtAttr::Printing) ? rowsOfPage(doc, pass.range) : rowsInView(doc, pass.range);
     rtDrawRows(doc, rows, pass.drawMode);
     return rows.empty() ? doc.textSize : rows.back().range.end;
 }
@@ -111,7 +115,9 @@ void followSelection(RtDocument& doc) {
         rtEraseCaret(doc);
 }
 
-std::int32_t textBottom(const RtDocument& doc) { return doc.textBlocks.back().bounds.bottom; }
+std::int32_t textBottom(const RtDocument& doc) {
+    return doc.textBlocks.back().bounds.bottom;
+}
 
 /// Paints the area that `findArea` answers, once the root text is laid out, anew on the document's own device.
 template <class FindArea>
@@ -184,7 +190,9 @@ private:
 
 } // namespace
 
-RtDrawScope::RtDrawScope(RtDocument& doc) : device_(doc) { rtSetDocumentClip(doc, RtClipMode::Text); }
+RtDrawScope::RtDrawScope(RtDocument& doc) : device_(doc) {
+    rtSetDocumentClip(doc, RtClipMode::Text);
+}
 
 void rtDisplay(RtDocument& doc, const RtDisplayTarget& target, RtDrawMode drawMode) {
     rtDisplayRange(doc, {0, kRtUnbounded}, target, drawMode);
@@ -245,7 +253,8 @@ void rtDrawTypedChars(RtDocument& doc, RtOffset offset, RtOffset count, RtDrawMo
         RtOffset first = offset;
         while (first > 0 && rtGetCharAt(doc, first - 1) == u' ') --first;
         const RtRect place = rtRectToWindow(doc, rtGetCharRect(doc, first).rect);
-        if (rtFindLineEdge(doc, first, false) == rtFindLineEdge(doc, offset, false)) band.left = place.left - place.height();
+        if (rtFindLineEdge(doc, first, false) == rtFindLineEdge(doc, offset, false))
+            band.left = place.left - place.height();
         return band;
     });
 }
@@ -268,7 +277,8 @@ void rtDrawPages(RtDocument& doc, RtDrawMode drawMode) {
     }
     if (drawMode == RtDrawMode::PageAreas) return;
     for (const RtPageInView& page : pages)
-        doc.procs.drawPage(doc, parts, page.index, rtDrawingOffset(doc) + page.offset, rtResolveDrawMode(drawMode), kWholePages);
+        doc.procs.drawPage(doc, parts, page.index, rtDrawingOffset(doc) + page.offset, rtResolveDrawMode(drawMode),
+                           kWholePages);
     rtClearFlag(doc.flags2, RtFlags2::ExclusionMoved);
 }
 

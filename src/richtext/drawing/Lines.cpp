@@ -21,10 +21,14 @@ namespace {
 constexpr std::int32_t kLeastOverhang = 8;
 constexpr std::uint32_t kFrameColor = 0xC0C0C0;
 
-const RtLineRecord& pieceAfter(const RtLineRecord& piece) { return (&piece)[1]; }
+const RtLineRecord& pieceAfter(const RtLineRecord& piece) {
+    return (&piece)[1];
+}
 
 /// A hidden piece at the end of a line is not marked as its last.
-bool endsLine(const RtLineRecord& piece) { return piece.has(RtPiece::LineEnd) || pieceAfter(piece).has(RtPiece::LineStart); }
+bool endsLine(const RtLineRecord& piece) {
+    return piece.has(RtPiece::LineEnd) || pieceAfter(piece).has(RtPiece::LineStart);
+}
 
 bool endsRow(const RtLineRecord& piece) {
     const RtLineRecord& next = pieceAfter(piece);
@@ -38,7 +42,8 @@ RtRow makeRow(RtTextBlock& block, std::span<const RtLineRecord> pieces) {
         bounds = {std::min(bounds.left, piece.rect.left), std::min(bounds.top, piece.rect.top),
                   std::max(bounds.right, piece.rect.right), std::max(bounds.bottom, piece.rect.bottom)};
     }
-    return {&block, pieces, {block.begin + pieces.front().offset, block.begin + pieceAfter(pieces.back()).offset}, bounds};
+    return {
+        &block, pieces, {block.begin + pieces.front().offset, block.begin + pieceAfter(pieces.back()).offset}, bounds};
 }
 
 /// How many of a piece's units are drawn: not the control character that ends it, nor the blanks that end a line.
@@ -46,8 +51,8 @@ RtOffset rtVisibleLength(RtDocument& doc, RtStyleWalker& walker, const RtTextBlo
     RtOffset length = pieceAfter(piece).offset - piece.offset;
     if (walker.style->groupExtra != 0) return length;
     const auto endsWith = [&](std::uint32_t classes) {
-        return length > 0 &&
-               walker.style->procs.charInfo(doc, walker, block.view(), block.begin, piece.offset + length - 1, classes) != 0;
+        return length > 0 && walker.style->procs.charInfo(doc, walker, block.view(), block.begin,
+                                                          piece.offset + length - 1, classes) != 0;
     };
     if (!piece.has(RtPiece::LineEnd | RtPiece::EndsAtStop)) return endsWith(RtCharClass::Control) ? length - 1 : length;
     while (endsWith(RtCharClass::Blank)) --length;
@@ -75,8 +80,10 @@ void rtDrawEmbedFrame(RtDocument& doc, const RtRect& frame) {
 void rtDrawSubref(RtDocument& doc, RtStyleWalker& walker, RtSubref& subref, const RtLineRecord& piece,
                   RtDrawPosition& position, RtDrawMode drawMode) {
     RtSubrefItem& item = subref.item();
-    item.frame = {piece.rect.left + item.insetLeft, piece.rect.top, piece.rect.right - item.insetRight, piece.rect.bottom};
-    if (!subref.isPassThrough() && doc.has(RtAttr::ShowInvisibles) && !doc.has(RtAttr::Printing)) rtDrawEmbedFrame(doc, item.box);
+    item.frame = {piece.rect.left + item.insetLeft, piece.rect.top, piece.rect.right - item.insetRight,
+                  piece.rect.bottom};
+    if (!subref.isPassThrough() && doc.has(RtAttr::ShowInvisibles) && !doc.has(RtAttr::Printing))
+        rtDrawEmbedFrame(doc, item.box);
 
     const RtSubrefScope inside{doc, subref};
     rtDrawSubdocLines(doc, drawMode);
@@ -91,12 +98,15 @@ void rtDrawSubref(RtDocument& doc, RtStyleWalker& walker, RtSubref& subref, cons
 void drawLeader(RtDocument& doc, RtStyleWalker& walker, const RtLineRecord& piece, const RtDrawPosition& position) {
     const RtParInfo& paragraph = *walker.paragraph;
     const int index = piece.measure & RtPieceMeasure::AmountMask;
-    const RtTab tab = (piece.measure & RtPieceMeasure::TabIndex) && index < paragraph.tabCount ? paragraph.tab(index) : RtTab{};
-    const RtRect gap{position.to.x, position.from.y - position.ascent, rtRectToWindow(doc, piece.rect).right, position.from.y};
+    const RtTab tab =
+        (piece.measure & RtPieceMeasure::TabIndex) && index < paragraph.tabCount ? paragraph.tab(index) : RtTab{};
+    const RtRect gap{position.to.x, position.from.y - position.ascent, rtRectToWindow(doc, piece.rect).right,
+                     position.from.y};
     paragraph.parHooks.drawLeader(doc, walker, tab, gap);
 }
 
-void drawPiece(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, RtDrawMode drawMode) {
+void drawPiece(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece,
+               RtDrawMode drawMode) {
     doc.procs.loadText(doc, block);
     const std::u16string_view text = block.view().substr(piece.offset, pieceAfter(piece).offset - piece.offset);
     RtDrawPosition position = positionOf(doc, piece);
@@ -105,7 +115,8 @@ void drawPiece(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, const
         rtDrawSubref(doc, walker, *subref, piece, position, drawMode);
     } else if (piece.measure == RtPieceMeasure::Object) {
         rtDrawEmbedFrame(doc, piece.rect);
-    } else if (const RtOffset length = rtVisibleLength(doc, walker, block, piece); length > 0 || piece.has(RtPiece::Hyphenated)) {
+    } else if (const RtOffset length = rtVisibleLength(doc, walker, block, piece);
+               length > 0 || piece.has(RtPiece::Hyphenated)) {
         walker.style->procs.draw(doc, walker, block.view(), piece.offset, length, position, drawMode);
     }
     doc.procs.pieceDrawn(doc, walker, text, position, drawMode);
@@ -131,12 +142,15 @@ void forEachPiece(RtDocument& doc, std::span<const RtRow> rows, Visit visit) {
 
 bool showsHighlight(const RtDocument& doc) {
     // A sub-document that is selected as a whole is covered by the highlight of its anchor.
-    return doc.selectCount != 0 && doc.selection[0].subref == doc.currentSubref && !doc.has(RtAttr::Inactive | RtAttr::Printing);
+    return doc.selectCount != 0 && doc.selection[0].subref == doc.currentSubref &&
+           !doc.has(RtAttr::Inactive | RtAttr::Printing);
 }
 
 } // namespace
 
-RtRect RtRow::reach() const { return bounds.inset(0, -std::max(kLeastOverhang, bounds.height() / 2)); }
+RtRect RtRow::reach() const {
+    return bounds.inset(0, -std::max(kLeastOverhang, bounds.height() / 2));
+}
 
 std::vector<RtRow> rtBlockRows(RtDocument& doc, RtTextBlock& block) {
     std::vector<RtRow> rows;
@@ -156,9 +170,11 @@ void rtDrawRows(RtDocument& doc, std::span<const RtRow> rows, RtDrawMode drawMod
     if (rows.empty()) return;
     const RtPoint offset = rtDrawingOffset(doc);
     const auto decorate = [&](RtDecorVerb verb) {
-        forEachPiece(doc, rows, [&](RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, bool firstOfLine) {
-            if (firstOfLine || verb == RtDecorVerb::Highlight) walker.paragraph->parHooks.drawDecor(doc, walker, block, piece, offset, verb);
-        });
+        forEachPiece(doc, rows,
+                     [&](RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, bool firstOfLine) {
+                         if (firstOfLine || verb == RtDecorVerb::Highlight)
+                             walker.paragraph->parHooks.drawDecor(doc, walker, block, piece, offset, verb);
+                     });
     };
 
     const RtTextBlock* placed = nullptr;

@@ -56,7 +56,9 @@ void rtDrawLine(RtDevice& device, RtPoint from, RtPoint to, std::uint32_t color,
 }
 
 void rtFrameShape(RtDevice& device, const gfx::Shape& shape, std::int32_t penWidth) {
-    if (!device.recording) return PlainPort{device, penWidth}->frame(shape);
+    if (!device.recording) return PlainPort {
+            device, penWidth
+            } -> frame(shape);
     if (const auto rect = edgesOf(shape)) recordFrame(*device.recording, *rect, std::max(penWidth, 1));
 }
 

@@ -30,7 +30,9 @@ std::int32_t barScale(std::int32_t extent) {
 }
 
 /// A mask of -1 allows every position; so does one that would allow none.
-std::int32_t usableMask(std::int32_t mask) { return mask < 0 ? mask : -1; }
+std::int32_t usableMask(std::int32_t mask) {
+    return mask < 0 ? mask : -1;
+}
 
 /// Where `amount` takes a position: by whole grains, but never past the ends.
 std::int32_t movedPosition(std::int32_t position, std::int64_t amount, std::int32_t mask, std::int32_t maximum) {
@@ -47,7 +49,8 @@ std::optional<std::int32_t> nearestAtEdge(RtDocument& doc, std::int32_t edge, Me
         if (block.bounds.top > edge || block.bounds.bottom < edge) continue;
         for (const RtRow& row : rtBlockRows(doc, block)) {
             for (const RtLineRecord& piece : row.pieces) {
-                if (const std::int32_t distance = measure(piece.rect); distance > 0 && distance < nearest.value_or(kRtUnbounded))
+                if (const std::int32_t distance = measure(piece.rect);
+                    distance > 0 && distance < nearest.value_or(kRtUnbounded))
                     nearest = distance;
             }
         }
@@ -60,8 +63,12 @@ std::optional<std::int32_t> lineStep(RtDocument& doc, Direction direction) {
     const RtRect view = rtVisibleDocumentRect(doc);
     const std::int32_t near = view.height() / 8;
     if (direction > 0)
-        return nearestAtEdge(doc, view.top, [&](const RtRect& line) { return line.bottom <= view.top + near ? view.top - line.top : 0; });
-    return nearestAtEdge(doc, view.bottom, [&](const RtRect& line) { return line.top >= view.bottom - near ? line.bottom - view.bottom : 0; });
+        return nearestAtEdge(doc, view.top, [&](const RtRect& line) {
+            return line.bottom <= view.top + near ? view.top - line.top : 0;
+        });
+    return nearestAtEdge(doc, view.bottom, [&](const RtRect& line) {
+        return line.top >= view.bottom - near ? line.bottom - view.bottom : 0;
+    });
 }
 
 /// How much shows of a line that the edge cuts but that is mostly in view; a page scroll keeps it.
@@ -96,9 +103,11 @@ std::int32_t verticalAmount(RtDocument& doc, RtScrollCode code) {
     switch (code) {
     case RtScrollCode::LineBack:
     case RtScrollCode::LineForward:
-        return direction * (doc.scrollUnits.unitV != 0 ? doc.scrollUnits.unitV : lineStep(doc, direction).value_or(kPlainStep));
+        return direction *
+               (doc.scrollUnits.unitV != 0 ? doc.scrollUnits.unitV : lineStep(doc, direction).value_or(kPlainStep));
     case RtScrollCode::PageBack:
-    case RtScrollCode::PageForward: return direction * (rtVisibleDocumentRect(doc).height() - pageOverlap(doc, direction));
+    case RtScrollCode::PageForward:
+        return direction * (rtVisibleDocumentRect(doc).height() - pageOverlap(doc, direction));
     case RtScrollCode::ToStart: return doc.scrollPosition.y;
     case RtScrollCode::ToEnd: return -maximum;
     case RtScrollCode::None: break;
@@ -212,7 +221,8 @@ std::int32_t amountToShow(std::int32_t begin, std::int32_t end, std::int32_t vie
 
 RtRect rtGetDocExtent(RtDocument& doc) {
     rtComputeTextBottom(doc, true);
-    if (!doc.format.has(RtFormatFlag::ExtentCountsPages) || !doc.format.has(RtFormatFlag::FixedPages)) return doc.bounds;
+    if (!doc.format.has(RtFormatFlag::ExtentCountsPages) || !doc.format.has(RtFormatFlag::FixedPages))
+        return doc.bounds;
     RtRect extent = doc.pageArea.bounds;
     if (doc.format.has(RtFormatFlag::RepeatV))
         extent.bottom += rtPageIndexAtPoint(doc, {extent.left, std::max(doc.bounds.bottom - 1, extent.top)}).offset.y;
@@ -220,12 +230,15 @@ RtRect rtGetDocExtent(RtDocument& doc) {
 }
 
 RtPoint rtGetMaxScroll(RtDocument& doc) {
-    const RtPoint beyondView = rtGetDocExtent(doc).bottomRight() - (rtVisibleDocumentRect(doc).bottomRight() - doc.origin);
+    const RtPoint beyondView =
+        rtGetDocExtent(doc).bottomRight() - (rtVisibleDocumentRect(doc).bottomRight() - doc.origin);
     return {std::max(beyondView.x + doc.scrollUnits.extraH, 0) & usableMask(doc.scrollMaskH),
             std::max(beyondView.y + doc.scrollUnits.extraV, 0) & usableMask(doc.scrollMaskV)};
 }
 
-RtPoint rtGetScrollPosition(const RtDocument& doc) { return doc.scrollPosition; }
+RtPoint rtGetScrollPosition(const RtDocument& doc) {
+    return doc.scrollPosition;
+}
 
 RtScrollRange rtGetScrollRange(RtDocument& doc) {
     const RtRect extent = rtGetDocExtent(doc);
@@ -249,7 +262,8 @@ void rtSetScrollBarValues(RtDocument& doc, RtPoint value, bool alignLines, RtDra
         const std::int32_t position = doc.scrollPosition.*axis;
         if (value.*axis >= range.barMaximum.*axis) return position - range.maximum.*axis;
         // A bar that has not moved must not round its position off.
-        return value.*axis == position / range.scale.*axis ? 0 : position - std::int64_t{value.*axis} * range.scale.*axis;
+        return value.*axis == position / range.scale.*axis ? 0
+                                                           : position - std::int64_t{value.*axis} * range.scale.*axis;
     };
     Scroller scroller{doc, drawMode};
     scroller.moveBy(amountFor(&RtPoint::x), amountFor(&RtPoint::y));
@@ -276,8 +290,9 @@ bool rtScrollToShowOffset(RtDocument& doc, RtOffset offset, RtPoint margin, bool
     margin.x = std::min(margin.x, view.width() / 2);
 
     Scroller scroller{doc, drawMode};
-    scroller.moveBy(doc.has2(RtFlags2::NoAutoScrollH) ? 0 : amountToShow(caret.left, caret.right, view.left, view.right, margin.x),
-                    doc.has2(RtFlags2::NoAutoScrollV) ? 0 : amountToShow(caret.top, caret.bottom, view.top, view.bottom, margin.y));
+    scroller.moveBy(
+        doc.has2(RtFlags2::NoAutoScrollH) ? 0 : amountToShow(caret.left, caret.right, view.left, view.right, margin.x),
+        doc.has2(RtFlags2::NoAutoScrollV) ? 0 : amountToShow(caret.top, caret.bottom, view.top, view.bottom, margin.y));
     if (alignLines && !tall) scroller.alignLines();
     return scroller.finish();
 }

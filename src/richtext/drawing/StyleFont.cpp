@@ -27,9 +27,10 @@ struct EngineFonts {
     gfx::FontFamily own = gfx::findFontFamily(u"Quillet Regular");
     gfx::FontFamily arial = gfx::findFontFamily(u"Arial");
     /// Other fonts fall back to our own first, which has the symbols and accents of question texts.
-    std::array<gfx::FontFamily, 3> behindOthers{own, gfx::findFontFamily(u"Symbol"), gfx::findFontFamily(u"Lucida Grande")};
-    /// Symbols before sans-serif letters: a Greek letter or an operator should match the text around it.
-    std::array<gfx::FontFamily, 2> behindOwn{gfx::findFontFamily(u"Symbol"), arial};
+    std::array<gfx::FontFamily, 3> behindOthers{own, gfx::findFontFamily(u"Symbol"),
+                                                gfx::findFontFamily(u"Lucida Grande")};
+    std::array<gfx::FontFamily, 3> behindOwn{gfx::findFontFamily(u"Palatino"), gfx::findFontFamily(u"Book Antiqua"),
+                                             arial};
 };
 
 const EngineFonts& engineFonts() {
@@ -45,13 +46,18 @@ struct Resolution {
 /// Always by name: the numbers in a record may come from a stream, and so from another machine.
 Resolution resolve(const RtFontInfo& font) {
     if (const gfx::FontFamily family = gfx::findFontFamily(font.name)) return {family, RtFontFlag::DrawByName};
-    if (rtFontAvailable(font, RtFontName::Alternate)) return {gfx::findFontFamily(font.altName), RtFontFlag::ReportAltName};
+    if (rtFontAvailable(font, RtFontName::Alternate))
+        return {gfx::findFontFamily(font.altName), RtFontFlag::ReportAltName};
     return {engineFonts().arial, RtFontFlag::DrawByFamily};
 }
 
-bool isResized(const RtStyleInfo& style) { return style.has(RtStyleItem::RelativeSize) || style.has(RtStyleItem::Nested); }
+bool isResized(const RtStyleInfo& style) {
+    return style.has(RtStyleItem::RelativeSize) || style.has(RtStyleItem::Nested);
+}
 
-Fixed statedSize(const RtStyleInfo& style) { return style.pointSize != 0 ? style.pointSize : toFixed(kFullSize); }
+Fixed statedSize(const RtStyleInfo& style) {
+    return style.pointSize != 0 ? style.pointSize : toFixed(kFullSize);
+}
 
 } // namespace
 
@@ -83,7 +89,9 @@ std::uint32_t rtDecorationBits(const RtStyleInfo& style) {
     return bits;
 }
 
-std::int32_t rtEnclosingDepth(const RtDocument& doc) { return doc.subrefDepth; }
+std::int32_t rtEnclosingDepth(const RtDocument& doc) {
+    return doc.subrefDepth;
+}
 
 std::int32_t rtNestedPointSize(const RtDocument& doc, const RtStyleInfo& style) {
     constexpr std::int32_t kTwelfthsAtDepth[] = {12, 10, 9};
@@ -115,13 +123,15 @@ void rtResolveFont(RtDocument&, RtFontInfo& font) {
 
 void rtInitDefaultFont(RtFontInfo& font) {
     const gfx::FontFamily family = gfx::defaultFontFamily();
-    font = {.name = gfx::fontFamilyName(family), .fontFlags = RtFontFlag::DrawByName, .familyNumber = family, .charset = 1};
+    font = {
+        .name = gfx::fontFamilyName(family), .fontFlags = RtFontFlag::DrawByName, .familyNumber = family, .charset = 1};
 }
 
 void rtSetDrawingStyle(RtDocument& doc, const RtStyleInfo& style, const RtFontInfo& font, RtStyleInfo* used, int mark) {
     if (!used && !doc.globals.currentDevice) return;
     const RtShownStyle shown{doc, style, font, mark};
-    if (doc.globals.currentDevice) shown.applyTo(rtDevicePort(*doc.globals.currentDevice), shown.font(), shown.spacing());
+    if (doc.globals.currentDevice)
+        shown.applyTo(rtDevicePort(*doc.globals.currentDevice), shown.font(), shown.spacing());
     if (used) *used = shown.style();
 }
 

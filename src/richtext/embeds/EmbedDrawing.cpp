@@ -5,7 +5,7 @@
 #include "platform/os/Fixed.h"
 #include "richtext/document/Document.h"
 #include "richtext/document/Geometry.h"
-#include "richtext/drawing/Colors.h"
+#include "richtext/drawing/Primitives.h"
 #include "richtext/embeds/EmbedImages.h"
 #include "richtext/layout/Decoration.h"
 #include "richtext/selection/HitTest.h"
@@ -19,7 +19,6 @@ namespace {
 constexpr std::uint32_t kSourceBoxBorder = rtUniformBorder(RtBorderStyle::Bevelled | 1);
 constexpr std::int32_t kSourceBoxInset = 3;
 constexpr std::size_t kLongestSourceLabel = 32;
-constexpr std::int32_t kBulletPen = 2;
 
 RtMetafileConverter& metafileConverter() {
     static RtMetafileConverter converter;
@@ -40,7 +39,9 @@ struct Painter {
         case Box: return outline(box);
         case Oval: return outline(gfx::Oval{box});
         case RoundRectangle: return outline(gfx::RoundRect{box, {embed.modifier >> 16, embed.modifier >> 16}});
-        case Bitmap: return port.drawImage(rtBitmapImage(embed.data, embed.colorTable), box);
+        case Bitmap:
+            return rtDrawPixMap(doc.device, rtBitmapImage(embed.data, embed.colorTable), std::nullopt, box,
+                                RtDrawMode::Erase);
         case LineDrawing: return lines();
         case Picture:
         case PictureData:
@@ -62,11 +63,7 @@ struct Painter {
         }
     }
 
-    void outline(const gfx::Shape& shape) const {
-        const std::int32_t pen = std::max(embed.modifier & 0xFFFF, 1);
-        port.setPenSize(pen, pen);
-        port.frame(shape);
-    }
+    void outline(const gfx::Shape& shape) const { rtFrameShape(doc.device, shape, embed.modifier & 0xFFFF); }
 
     void label(std::u16string_view text) const {
         while (text.size() > 1 && port.textWidth(text) >= box.width()) text.remove_suffix(1);
@@ -104,29 +101,13 @@ struct Painter {
     }
 
     void lines() const {
-        const auto drawing = rtReadLineDrawing(embed.data);
-        if (!drawing || drawing->size.width <= 0 || drawing->size.height <= 0) return;
-        const auto place = [&](RtPoint point) {
-            const auto stretch = [](std::int64_t value, std::int32_t to, std::int32_t from) {
-                return rtClampCoordinate(saturate32(value * to / from));
-            };
-            return box.topLeft() + RtPoint{stretch(point.x, box.width(), drawing->size.width),
-                                           stretch(point.y, box.height(), drawing->size.height)};
-        };
-        for (std::size_t i = 0; i + 1 < drawing->points.size(); i += 2)
-            port.drawLine(place(drawing->points[i]), place(drawing->points[i + 1]));
+        if (const auto drawing = rtReadLineDrawing(embed.data)) rtDrawRecordedLines(doc.device, *drawing, box);
     }
 
     /// Deeper levels of a list get a ring, a square and a hollow square.
     void bullet() const {
         const std::int32_t side = rtScaleValue(doc.device.scale.factor, 0, embed.height);
-        const RtRect place = RtRect::at({box.left, box.center().y - side / 2}, {side, side});
-        const gfx::Shape shape = embed.modifier == 3 || embed.modifier == 4 ? gfx::Shape{place} : gfx::Oval{place};
-        port.setPenSize(kBulletPen, kBulletPen);
-        if (embed.modifier == 2 || embed.modifier == 4)
-            port.frame(shape);
-        else
-            port.paint(shape);
+        rtDrawBullet(doc.device, RtRect::at({box.left, box.center().y - side / 2}, {side, side}), embed.modifier);
     }
 };
 

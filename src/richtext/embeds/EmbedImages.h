@@ -3,6 +3,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/os/Bytes.h"
 #include "richtext/document/Types.h"
+#include "richtext/drawing/Primitives.h"
 
 #include <optional>
 #include <vector>
@@ -27,12 +28,7 @@ struct RtBitmapHead {
 /// Empty when the bitmap is damaged. `colorTable` holds four 16-bit values for each colour.
 [[nodiscard]] gfx::Image rtBitmapImage(ByteSpan bitmap, ByteSpan colorTable);
 
-/// The data of a `LineDrawing` object: each pair of points is a line within `size`.
-struct RtLineDrawing {
-    gfx::Size size;
-    std::vector<RtPoint> points;
-};
-
+/// The data of a `LineDrawing` object.
 [[nodiscard]] std::optional<RtLineDrawing> rtReadLineDrawing(ByteSpan bytes);
 [[nodiscard]] RtBytes rtLineDrawingBytes(const RtLineDrawing& drawing);
 

@@ -33,7 +33,9 @@ std::uint16_t layoutClass(const RtGlobals& globals, char16_t unit) {
     return static_cast<std::uint16_t>(unit == u' ' ? Blank : Control | controlKind(globals, unit));
 }
 
-RtPosition toPosition(double width) { return static_cast<RtPosition>(width * kRtPositionUnit + (width < 0 ? -0.5 : 0.5)); }
+RtPosition toPosition(double width) {
+    return static_cast<RtPosition>(width * kRtPositionUnit + (width < 0 ? -0.5 : 0.5));
+}
 
 std::uint32_t groupClass(const RtStyleWalker& walker, RtOffset offset) {
     const RtOffset length = walker.style->groupExtra + 1;
@@ -121,15 +123,16 @@ std::uint32_t rtCharInfo(RtDocument& doc, RtStyleWalker& walker, std::u16string_
     if (isLowSurrogate(unit)) return (LastUnit | kWordClass) & mask;
 
     const RtGlobals& globals = doc.globals;
-    std::uint32_t classes = unit <= u' '                    ? blankClass(globals, unit, mask)
+    std::uint32_t classes = unit <= u' '                   ? blankClass(globals, unit, mask)
                             : walker.font->scriptCode != 0 ? scriptClass(unit) | DoubleByteScript
-                                                            : alphabeticClass(globals, unit, mask);
+                                                           : alphabeticClass(globals, unit, mask);
     if (unit == globals.periodChar) classes |= DecimalPoint;
     if (mask & AnyQuote) classes |= quoteClass(globals, unit);
     if (mask & (Digit | UpperCase | Symbol)) classes |= rtCharTypeFlags(unit);
     if ((classes & (kSpecialClasses | Control)) == 0) classes |= Ordinary;
     if (mask & (AsianRules | WordBreak | Punctuation))
-        classes = doc.procs.breakClass(doc, text.substr(static_cast<std::size_t>(index), 1), style, *walker.font, classes);
+        classes =
+            doc.procs.breakClass(doc, text.substr(static_cast<std::size_t>(index), 1), style, *walker.font, classes);
     return classes & mask;
 }
 

@@ -12,7 +12,7 @@ void rtMeasureChars(RtDocument& doc, RtStyleWalker& walker, std::u16string_view 
                     std::span<RtPosition> positions, std::span<std::uint16_t> classes, RtMeasureMode mode);
 
 /// The default `charInfo` of a style.
-[[nodiscard]] std::uint32_t rtCharInfo(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, RtOffset textBegin,
-                                       std::int32_t index, std::uint32_t mask);
+[[nodiscard]] std::uint32_t rtCharInfo(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text,
+                                       RtOffset textBegin, std::int32_t index, std::uint32_t mask);
 
 } // namespace quillet

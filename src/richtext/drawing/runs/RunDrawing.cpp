@@ -23,11 +23,13 @@ constexpr std::int32_t kBulletGap = 5;
 
 gfx::Transfer transferOf(RtDrawMode drawMode) {
     using enum RtDrawMode;
-    return drawMode == Xor || drawMode == EraseXor || drawMode == ScrollXor ? gfx::Transfer::Invert : gfx::Transfer::Over;
+    return drawMode == Xor || drawMode == EraseXor || drawMode == ScrollXor ? gfx::Transfer::Invert
+                                                                            : gfx::Transfer::Over;
 }
 
 RtMeasureMode spreadOf(const RtDrawPosition& position) {
-    return position.pieceFlags & RtPiece::Justifiable ? RtMeasureMode::SpreadOverBlanks : RtMeasureMode::SpreadOverChars;
+    return position.pieceFlags & RtPiece::Justifiable ? RtMeasureMode::SpreadOverBlanks
+                                                      : RtMeasureMode::SpreadOverChars;
 }
 
 /// The edges of the characters of `text` in the port's coordinates.
@@ -42,7 +44,8 @@ std::vector<std::int32_t> edgesOf(RtDocument& doc, RtStyleWalker& walker, std::u
 
 /// How far the letters of a style reach above the baseline, as drawn. Its own ascent also makes room for a shift.
 std::int32_t letterHeight(const RtDocument& doc, const RtShownStyle& shown) {
-    return rtScaleLength(doc, std::min<std::int32_t>(shown.style().ascent, static_cast<std::int32_t>(shown.font().size())));
+    return rtScaleLength(doc,
+                         std::min<std::int32_t>(shown.style().ascent, static_cast<std::int32_t>(shown.font().size())));
 }
 
 void drawWave(gfx::Port& port, RtPoint start, std::int32_t width) {
@@ -55,7 +58,9 @@ void drawWave(gfx::Port& port, RtPoint start, std::int32_t width) {
 void rtDrawRunLines(gfx::Port& port, RtPoint start, std::int32_t width, std::int32_t height, std::uint32_t lines) {
     using namespace RtDecoration;
     if (width <= 0) return;
-    const auto lineAt = [&](std::int32_t below) { port.drawLine(start + RtPoint{0, below}, start + RtPoint{width - 1, below}); };
+    const auto lineAt = [&](std::int32_t below) {
+        port.drawLine(start + RtPoint{0, below}, start + RtPoint{width - 1, below});
+    };
     port.setPen({.style = lines & Dotted ? gfx::LineStyle::Dotted : gfx::LineStyle::Solid});
     if (lines & (Underline | Double | Dotted)) lineAt(1);
     if (lines & Double) lineAt(3);
@@ -97,7 +102,8 @@ struct Run {
     }
 
     void drawBackground() const {
-        const RtColor color = shown.style().has(RtStyleItem::Shaded) ? rtWalkerShading(walker) : shown.style().backColor;
+        const RtColor color =
+            shown.style().has(RtStyleItem::Shaded) ? rtWalkerShading(walker) : shown.style().backColor;
         if (color != doc.globals.transparentColor) port.fill(lineBox(), color);
     }
 
@@ -162,9 +168,11 @@ char16_t markOf(const RtGlobals& globals, char16_t unit) {
 
 void drawMarks(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, const RtDrawPosition& position) {
     const RtGlobals& globals = doc.globals;
-    const bool endsText = walker.position + rtLength(text) == doc.textSize && !(position.pieceFlags & RtPiece::AnyBreak);
+    const bool endsText =
+        walker.position + rtLength(text) == doc.textSize && !(position.pieceFlags & RtPiece::AnyBreak);
     // The blanks that end a justified line take no share of its extra width.
-    if (position.justifyExtra != 0 && (position.pieceFlags & RtPiece::LineEnd)) text = text.substr(0, text.find_last_not_of(u' ') + 1);
+    if (position.justifyExtra != 0 && (position.pieceFlags & RtPiece::LineEnd))
+        text = text.substr(0, text.find_last_not_of(u' ') + 1);
     const std::vector<std::int32_t> edges = edgesOf(doc, walker, text, position);
 
     gfx::Port& port = rtDevicePort(doc.device);
@@ -179,8 +187,8 @@ void drawMarks(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text,
 
 } // namespace
 
-void rtDrawTextProc(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, std::int32_t index, std::int32_t count,
-                    RtDrawPosition& position, RtDrawMode drawMode) {
+void rtDrawTextProc(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, std::int32_t index,
+                    std::int32_t count, RtDrawPosition& position, RtDrawMode drawMode) {
     position.to = position.from;
     const RtShownStyle shown{doc, walker};
     if (shown.isSuppressed()) return;
@@ -212,8 +220,10 @@ void rtDrawTabLeader(RtDocument& doc, RtStyleWalker& walker, const RtTab& tab, c
         rtDrawRunLines(port, {gap.left, gap.bottom}, gap.width(), letterHeight(doc, shown), lines);
 }
 
-void rtDrawInvisibles(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, RtDrawPosition& position, RtDrawMode) {
-    const bool bulleted = (position.pieceFlags & RtPiece::ParagraphStart) && (walker.paragraph->flags & RtParFlag::Bulleted);
+void rtDrawInvisibles(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, RtDrawPosition& position,
+                      RtDrawMode) {
+    const bool bulleted =
+        (position.pieceFlags & RtPiece::ParagraphStart) && (walker.paragraph->flags & RtParFlag::Bulleted);
     const bool marked = doc.has(RtAttr::ShowInvisibles) && !doc.has(RtAttr::Printing) &&
                         !(walker.style->styleFlags & RtStyleFlag::NotText);
     if (!(bulleted || marked) || text.starts_with(kRtSubrefChar)) return;

@@ -9,8 +9,8 @@ struct RtStyleWalker;
 struct RtTab;
 
 /// The default `draw` of a style: the text on its background, with its box and its lines.
-void rtDrawTextProc(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, std::int32_t index, std::int32_t count,
-                    RtDrawPosition& position, RtDrawMode drawMode);
+void rtDrawTextProc(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, std::int32_t index,
+                    std::int32_t count, RtDrawPosition& position, RtDrawMode drawMode);
 
 /// The default `drawLeader` of a paragraph: the tab's leader and the style's lines, on the baseline at `gap.bottom`.
 void rtDrawTabLeader(RtDocument& doc, RtStyleWalker& walker, const RtTab& tab, const RtRect& gap);

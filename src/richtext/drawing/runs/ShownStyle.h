@@ -33,7 +33,8 @@ public:
     /// The style's own spacing.
     [[nodiscard]] gfx::TextSpacing spacing() const;
     /// That spacing with `justifyExtra` spread over the spaces of `text`, or over its other characters.
-    [[nodiscard]] gfx::TextSpacing spacing(std::u16string_view text, std::int32_t justifyExtra, RtMeasureMode mode) const;
+    [[nodiscard]] gfx::TextSpacing spacing(std::u16string_view text, std::int32_t justifyExtra,
+                                           RtMeasureMode mode) const;
 
     /// One segment, but for small capitals. The walker stands on the first unit of `text`.
     [[nodiscard]] std::vector<RtFontSegment> segments(RtStyleWalker& walker, std::u16string_view text) const;
