@@ -15,8 +15,7 @@
 namespace quillet {
 
 RtEditDisplay::RtEditDisplay(RtDocument& doc, RtDrawMode drawMode)
-    : doc_(doc), drawMode_(drawMode), bottomBefore_(doc.bounds.bottom),
-      everything_(doc.selectCount > 0 || doc.currentSubref) {
+    : doc_(doc), drawMode_(drawMode), everything_(doc.selectCount > 0 || doc.currentSubref) {
     if (drawMode_ != RtDrawMode::None && doc.selectCount == 0 && rtIsActive(doc)) rtEraseCaret(doc);
 }
 
@@ -50,10 +49,6 @@ bool RtEditDisplay::show(RtRange inserted) {
     RtTextBlock& block = rtFindTextBlock(doc_, inserted.begin);
     RtLayoutReport report;
     rtLayoutBlocks(doc_, block, &report);
-    // A text that got shorter leaves lines behind below it.
-    if (doc_.bounds.bottom != bottomBefore_ || report.changedEnd >= doc_.textSize + (report.linesRebuilt == 1 ? 1 : 0))
-        return showEverything();
-
     if (report.linesRebuilt == 1 && onlyExtendsLine(block, inserted))
         rtDrawTypedChars(doc_, inserted.begin, inserted.length(), RtDrawMode::Or);
     else

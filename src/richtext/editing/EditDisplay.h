@@ -26,7 +26,6 @@ private:
 
     RtDocument& doc_;
     RtDrawMode drawMode_;
-    std::int32_t bottomBefore_;
     bool everything_;
     std::optional<RtLineRecord> pieceBefore_;
 };
