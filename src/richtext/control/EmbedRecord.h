@@ -54,7 +54,7 @@ struct RtEmbedRecord {
     std::u16string text;
     /// The length of the item's whole text.
     RtOffset contentLength = 0;
-    /// How far the frame reaches beyond the text.
+    /// The width that the engine measured for the text alone.
     std::int32_t overhang = 0;
     std::uint32_t lineKind = 0; ///< `RtSubrefLayout` bits.
     std::int16_t raise = 0;

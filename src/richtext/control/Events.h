@@ -46,7 +46,7 @@ struct RtEvent {
 
     Kind kind{};
     RtModifiers modifiers = 0;
-    /// Of a mouse event: the port under the mouse, and the point in its coordinates.
+    /// The port of the widget that gets the event, and the mouse in its coordinates. A key may leave it null.
     gfx::Port* port = nullptr;
     RtPoint point{};
     int clickCount = 1;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/os/Bytes.h"
 #include "richtext/document/Types.h"
 
 #include <any>
 #include <concepts>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <type_traits>
 
 /// Every operation of a control by its number.
@@ -13,6 +14,7 @@
 /// Code that knows what it wants calls the typed function instead: `RtMsg::SetFontName` is `rtmsg::setFontName`
 /// (`messages/`), and a comment names the function where it is called otherwise. The numbered form takes the same
 /// arguments, as `Dispatch.cpp` lists them: the "draw" flag or a small number as the word, and the rest as the long.
+/// Numbers 48 and 52, which make and destroy a control, are `RtWindowControl`'s constructor and destructor.
 namespace quillet {
 
 class RtMedium;
@@ -305,6 +307,23 @@ template <class Result>
 struct RtRangeRequest {
     RtOptionalRange range{};
     Result result{};
+};
+
+/// The long of the messages that are given an offset or a number and have more than a number to answer.
+template <class Result>
+struct RtIndexRequest {
+    std::int32_t index = 0;
+    Result result{};
+};
+
+/// The long of the file messages. Those of memory take the position as the word and an `RtBytes` as the long.
+/// A failed save answers -1, and a failed read its error code made negative.
+struct RtFileRequest {
+    std::shared_ptr<RtMedium> medium;
+    std::int32_t position = 0;
+    /// Of a custom record.
+    std::int32_t element = 0;
+    ByteSpan data{};
 };
 
 /// Answers 0 for a number that means nothing and for a document without a control.

@@ -56,4 +56,10 @@ private:
     std::vector<Level> levels_;
 };
 
+/// The long of the three numbered messages of a walk.
+struct SubrefWalkRequest {
+    std::optional<SubrefWalk> walk;
+    std::optional<SubrefWalk::Step> step;
+};
+
 } // namespace quillet::rtmsg
