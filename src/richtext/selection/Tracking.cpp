@@ -107,6 +107,11 @@ void beginPress(RtDocument& doc, RtPoint windowPoint, RtModifiers modifiers) {
     RtSelectionRedraw redraw{doc, true};
     doc.selectCount = 0;
     redraw.show(false);
+    {
+        // Only a sub-document that has been laid out has a box to be hit.
+        const RtTextScope root{doc};
+        (void)rtFindLineAtPoint(doc, rtPointToDocument(doc, windowPoint));
+    }
     rtActivateSubrefAt(doc, windowPoint);
 }
 
