@@ -167,7 +167,7 @@ public:
     // Settings
 
     MFont getStyle(StyleRole role) const { return styleAt(role).get(); }
-    void setStyle(StyleRole role, const MFont& style) { styles_[static_cast<std::size_t>(role)].set(style); }
+    void setStyle(StyleRole role, const MFont& style) { styleAt(role).set(style); }
     MFont getAnswerEditStyle() const { return getStyle(StyleRole::AnswerEdit); }
     MFont getInstructionEditStyle() const { return getStyle(StyleRole::InstructionEdit); }
     MFont getQuestionEditStyle() const { return getStyle(StyleRole::QuestionEdit); }
@@ -243,6 +243,7 @@ private:
     static constexpr std::size_t kOptionBlockLength = 22;
 
     const MStoredFont& styleAt(StyleRole role) const { return styles_[static_cast<std::size_t>(role)]; }
+    MStoredFont& styleAt(StyleRole role) { return styles_[static_cast<std::size_t>(role)]; }
     void listPageFields(RecordFields& record);
     void listAnswerFields(RecordFields& record);
 
