@@ -24,12 +24,15 @@ void check(int minizipResult) {
     if (minizipResult != ZIP_OK) throw Failure(minizipResult);
 }
 
-/// Lets minizip work on one of our files. No exception may pass through it, so failures become short counts.
+/// Lets minizip work on one of our files. No exception may pass through it, and it leaks when a write fails, so
+/// failures are only noted here, for `check`.
 class MinizipFile {
 public:
     explicit MinizipFile(os::File& file) : file_(file) {}
 
-    bool failed() const { return failed_; }
+    void check() const {
+        if (failed_) throw Failure(ZipArchive::kFileError);
+    }
 
     zlib_filefunc64_def functions() {
         return {
@@ -42,10 +45,11 @@ public:
                 },
             .zwrite_file =
                 [](void* self, void*, const void* buffer, uLong size) {
-                    return from(self).transfer([&](os::File& file, std::uint64_t position) {
+                    from(self).transfer([&](os::File& file, std::uint64_t position) {
                         file.write(position, {static_cast<const std::uint8_t*>(buffer), size});
                         return size;
                     });
+                    return size;
                 },
             .ztell64_file = [](void* self, void*) -> ZPOS64_T { return from(self).position_; },
             .zseek64_file = [](void* self, void*, ZPOS64_T offset,
@@ -78,7 +82,7 @@ private:
             transfer([](os::File& file, std::uint64_t) { return file.length(); });
         }
         position_ += offset;
-        return failed_ ? -1 : 0;
+        return 0;
     }
 
     os::File& file_;
@@ -123,12 +127,14 @@ public:
         beginEntry(toRelativeUnixPath(entryName).toUtf8(), os::toLocalTime(time));
         produce([this](ByteSpan bytes) { write(bytes); });
         check(zipCloseFileInZip(zip_));
+        io_.check();
         whole_ = wasWhole;
     }
 
     void finish() {
         check(zipClose(std::exchange(zip_, nullptr), nullptr));
-        if (!whole_ || io_.failed()) throw Failure(kFileError);
+        io_.check();
+        if (!whole_) throw Failure(kFileError);
         replacement_.commit();
     }
 
