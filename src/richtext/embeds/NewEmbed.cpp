@@ -59,6 +59,7 @@ struct DataTaker {
             const auto head = rtReadBitmapHead(bytes);
             if (!head) rtFailure(RtError::BadStream);
             embed.data.append(bytes.first(head->totalSize()));
+            setHeader(embed, RtRect::at({}, head->size));
             return head->size;
         }
         case LineDrawing: {
