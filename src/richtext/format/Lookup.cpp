@@ -25,10 +25,6 @@ RtRun& rtFindRun(RtRunList& runs, RtOffset offset) {
     return runs[rtFindRunIndex(runs, offset)];
 }
 
-std::int32_t rtFindOffsetEntry(const RtRunList& entries, RtOffset offset) {
-    return static_cast<std::int32_t>(std::ranges::lower_bound(entries, offset, {}, &RtRun::offset) - entries.begin());
-}
-
 RtRun& rtGetStyleRun(RtDocument& doc, RtOffset offset) {
     return rtFindRun(doc.styleRuns, offset);
 }

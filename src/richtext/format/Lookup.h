@@ -14,9 +14,6 @@ namespace quillet {
 [[nodiscard]] std::int32_t rtFindRunIndex(const RtRunList& runs, RtOffset offset);
 [[nodiscard]] RtRun& rtFindRun(RtRunList& runs, RtOffset offset);
 
-/// The position of the first entry at or after `offset`; the number of entries when there is none.
-[[nodiscard]] std::int32_t rtFindOffsetEntry(const RtRunList& entries, RtOffset offset);
-
 [[nodiscard]] RtRun& rtGetStyleRun(RtDocument& doc, RtOffset offset);
 [[nodiscard]] RtRun& rtGetParRun(RtDocument& doc, RtOffset offset);
 

@@ -6,7 +6,6 @@
 #include "richtext/format/Lookup.h"
 #include "richtext/format/Records.h"
 #include "richtext/layout/Invalidate.h"
-#include "richtext/layout/query/TextUnits.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,8 +20,6 @@ public:
         : doc_(doc), kind_(kind), runs_(kind == RtRunKind::Style ? doc.styleRuns : doc.parRuns) {}
 
     RtRun& operator[](std::int32_t position) { return runs_[position]; }
-
-    [[nodiscard]] bool startsAt(RtOffset offset) const { return runs_[rtFindRunIndex(runs_, offset)].offset == offset; }
 
     /// The position of the run that starts at `offset`, which is split off the one that holds it if need be.
     std::int32_t splitAt(RtOffset offset) {
@@ -147,32 +144,6 @@ void rtCompactRuns(RtDocument& doc, RtRunKind kind) {
 void rtCleanRuns(RtDocument& doc, bool styles, bool paragraphs) {
     if (styles) rtCompactRuns(doc, RtRunKind::Style);
     if (paragraphs) rtCompactRuns(doc, RtRunKind::Paragraph);
-}
-
-RtFormatIndexes rtGetFormatIndexes(RtDocument& doc, RtOffset offset, bool addUse) {
-    const RtFormatIndexes formats{
-        static_cast<RtRecordIndex>(doc.styles->indexOf(rtGetStyleAtOffset(doc, offset))),
-        static_cast<RtRecordIndex>(doc.paragraphs->indexOf(rtGetParInfoAtOffset(doc, offset))),
-    };
-    if (addUse) {
-        rtAdjustStyleUse(doc, formats.style, 1);
-        rtAdjustParUse(doc, formats.paragraph, 1);
-    }
-    return formats;
-}
-
-void rtSetFormatAtOffset(RtDocument& doc, RtFormatIndexes formats, RtOffset offset) {
-    if (offset < doc.textSize) {
-        RunEditor styles(doc, RtRunKind::Style);
-        styles.assign(styles.splitAt(offset), formats.style);
-    }
-    rtAdjustStyleUse(doc, formats.style, -1);
-
-    RunEditor paragraphs(doc, RtRunKind::Paragraph);
-    const RtRange paragraph = rtGetParagraphRange(doc, offset);
-    if (!paragraphs.startsAt(paragraph.end)) paragraphs.assign(paragraphs.splitAt(paragraph.end), formats.paragraph);
-    if (paragraph.begin == offset) paragraphs.assign(paragraphs.splitAt(offset), formats.paragraph);
-    rtAdjustParUse(doc, formats.paragraph, -1);
 }
 
 } // namespace quillet

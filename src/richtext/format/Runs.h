@@ -35,16 +35,4 @@ void rtFinishFormatChange(RtFormatChange& change, bool invalidate, RtDrawMode dr
 void rtCompactRuns(RtDocument& doc, RtRunKind kind);
 void rtCleanRuns(RtDocument& doc, bool styles = true, bool paragraphs = true);
 
-struct RtFormatIndexes {
-    RtRecordIndex style = 0;
-    RtRecordIndex paragraph = 0;
-};
-
-/// The records in force at `offset`; with `addUse` the caller then holds a use of each.
-RtFormatIndexes rtGetFormatIndexes(RtDocument& doc, RtOffset offset, bool addUse = false);
-
-/// Lets `formats` continue from `offset`, where text has been put in or taken out. The uses that
-/// `rtGetFormatIndexes` took go to runs or are given back.
-void rtSetFormatAtOffset(RtDocument& doc, RtFormatIndexes formats, RtOffset offset);
-
 } // namespace quillet

@@ -111,12 +111,6 @@ bool rtActivateSubrefAt(RtDocument& doc, RtPoint point) {
     return true;
 }
 
-RtSubrefChain rtEnterSubrefAt(RtDocument& doc, RtPoint point) {
-    RtSubrefChain before = rtSaveSubrefState(doc);
-    enterInnermostAt(doc, point);
-    return before;
-}
-
 RtTextState& rtTextOf(RtDocument& doc, RtSubref* subref) {
     if (subref == doc.currentSubref) return doc;
     for (RtSubrefFrame& frame : doc.subrefStack)

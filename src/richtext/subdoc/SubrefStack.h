@@ -36,8 +36,6 @@ void rtSelectInSubref(RtDocument& doc, RtSubref* subref, RtOffset begin, RtOffse
 /// Enters the innermost sub-document under `point` that can hold the insertion point, or the root text, and redraws
 /// the frames. True when that made another one active.
 bool rtActivateSubrefAt(RtDocument& doc, RtPoint point);
-/// The same without drawing. Answers what was entered before.
-RtSubrefChain rtEnterSubrefAt(RtDocument& doc, RtPoint point);
 
 /// The text of the current item of `subref` (null: the root text), whether entered, enclosing or at rest.
 [[nodiscard]] RtTextState& rtTextOf(RtDocument& doc, RtSubref* subref);

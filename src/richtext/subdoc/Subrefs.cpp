@@ -254,15 +254,6 @@ void rtInvalidateNestedSubrefs(RtDocument& doc, RtRange range) {
     for (const RtAnchor& anchor : rtAnchorsInRange(doc, range)) invalidateDeeply(doc, *anchor.subref);
 }
 
-RtSubref* rtInvalidateSubrefChain(RtDocument& doc) {
-    RtSubref* outermost = doc.currentSubref;
-    while (outermost && outermost->parent) {
-        outermost = outermost->parent;
-        rtInvalidateSubrefItem(doc, *outermost);
-    }
-    return outermost;
-}
-
 void rtRefreshSubrefText(RtDocument& doc, RtSubref& subref) {
     const RtSubref* outermost = nullptr;
     for (RtSubref* level = &subref; level; level = level->parent) {

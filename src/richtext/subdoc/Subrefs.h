@@ -47,8 +47,6 @@ void rtDeleteSubrefsInRange(RtDocument& doc, RtTextBlock& block, RtOffset blockO
 void rtInvalidateSubrefItem(RtDocument& doc, RtSubref& subref);
 /// Does so for every sub-document anchored in `range` of the current text, at every depth.
 void rtInvalidateNestedSubrefs(RtDocument& doc, RtRange range);
-/// Does so for the sub-documents that enclose the current one. Answers the outermost entered one.
-RtSubref* rtInvalidateSubrefChain(RtDocument& doc);
 /// Marks `subref`, all that enclose it and the block of the root text that holds them, after its size changed.
 void rtRefreshSubrefText(RtDocument& doc, RtSubref& subref);
 

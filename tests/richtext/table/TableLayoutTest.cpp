@@ -1,0 +1,161 @@
+#include "richtext/table/TableLayout.h"
+
+#include "platform/os/Fixed.h"
+#include "richtext/document/Settings.h"
+#include "richtext/editing/Edit.h"
+#include "richtext/format/Lookup.h"
+#include "richtext/format/ParFormats.h"
+#include "richtext/format/TextStyles.h"
+#include "richtext/subdoc/Subref.h"
+#include "richtext/subdoc/SubrefStack.h"
+#include "richtext/table/Borders.h"
+#include "richtext/table/TableSizing.h"
+#include "richtext/table/Tables.h"
+#include "support/TableFixture.h"
+
+#include <algorithm>
+
+namespace quillet::test {
+namespace {
+
+constexpr std::uint32_t kThinBorder = rtUniformBorder(RtBorderStyle::Solid | 1);
+
+class TableLayoutTest : public TableFixture {
+protected:
+    const RtLineRecord& pieceAt(RtOffset offset) {
+        static_cast<void>(rtGetDocHeight(*doc));
+        return *std::ranges::find(doc->textBlocks.front().lines, offset, &RtLineRecord::offset);
+    }
+    RtPoint placeOf(RtOffset offset) { return pieceAt(offset).rect.topLeft(); }
+    std::optional<RtBorderBox> boxAt(RtOffset offset) {
+        const RtLineRecord& piece = pieceAt(offset);
+        return rtGetBorderBox(*doc, doc->textBlocks.front(), piece);
+    }
+
+    void changeRows(const RtParEdit& edit) { rtApplyParInfo(*doc, rtGetTableRange(*doc, 0), edit); }
+    std::int32_t widthOf(int column) { return rtGetParInfoAtOffset(*doc, 0).tab(column).cellWidth(); }
+};
+
+TEST_F(TableLayoutTest, CellsWrapInTheirColumnsAndARowIsAsHighAsItsTallest) {
+    addTable({.columnCount = 2, .defaultColumnWidth = 60, .cellInset = 2}, 2, u"one two\tb\rc\td");
+    EXPECT_EQ(placeOf(0), (RtPoint{2, 0}));
+    EXPECT_EQ(placeOf(4), (RtPoint{2, 12}));
+    EXPECT_EQ(placeOf(8), (RtPoint{62, 0}));
+    EXPECT_EQ(placeOf(12), (RtPoint{62, 24}));
+    EXPECT_EQ(placeOf(14), (RtPoint{0, 36}));
+
+    const auto hit = rtHitTableCell(*doc, {100, 20});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->column, 2);
+    EXPECT_EQ(hit->range, (RtRange{8, 9}));
+    EXPECT_EQ(hit->rect, (RtRect{60, 0, 120, 24}));
+    EXPECT_FALSE(rtHitTableCell(*doc, {10, 40}));
+
+    rtDeleteText(*doc, RtRange{3, 7});
+    EXPECT_EQ(placeOf(8), (RtPoint{62, 12}));
+}
+
+TEST_F(TableLayoutTest, CellsAreAlignedBothWaysAndTheTableOnThePage) {
+    addTable({.columnCount = 3, .defaultColumnWidth = 100, .rowHeight = 40}, 1, u"a\tb\tc");
+    const auto kind = [](RtTabKind across, RtCellAlignment down) {
+        return static_cast<std::uint32_t>(across) | static_cast<std::uint32_t>(down) << 16;
+    };
+    changeRows([&](RtParInfo& row) {
+        row.justification = RtJustification::Center;
+        row.tab(1).tabKind = kind(RtTabKind::Center, RtCellAlignment::Center);
+        row.tab(2).tabKind = kind(RtTabKind::Right, RtCellAlignment::Bottom);
+    });
+    EXPECT_EQ(placeOf(0), (RtPoint{50, 0}));
+    EXPECT_EQ(placeOf(2), (RtPoint{195, 14}));
+    EXPECT_EQ(placeOf(4), (RtPoint{340, 28}));
+
+    rtSetStyleInfo(*doc, RtRange{2, 3}, {.pointSize = toFixed(30)}, RtStyleMask::of(RtStyleField::PointSize));
+    changeRows([&](RtParInfo& row) {
+        for (RtTab& cell : row.usedTabs()) cell.tabKind = kind(RtTabKind::Left, RtCellAlignment::Baseline);
+    });
+    for (const RtOffset offset : {0, 2, 4})
+        EXPECT_EQ(pieceAt(offset).rect.bottom - pieceAt(offset).descent, 3 * kAscent);
+}
+
+TEST_F(TableLayoutTest, CellBoxesTileTheTableAndItsEdgesTakeTheTableBorder) {
+    constexpr std::uint8_t kThick = RtBorderStyle::Solid | 3;
+    addTable({.columnCount = 2,
+              .defaultColumnWidth = 50,
+              .tableBorder = rtUniformBorder(kThick),
+              .defaultCellBorder = kThinBorder},
+             2, u"a\tb\rc\td");
+
+    EXPECT_EQ(boxAt(0)->outer, (RtRect{0, 0, 52, 15}));
+    EXPECT_EQ(boxAt(2)->outer, (RtRect{52, 0, 104, 15}));
+    EXPECT_EQ(boxAt(6)->outer, (RtRect{52, 15, 104, 31}));
+    EXPECT_EQ(boxAt(0)->border, 0x81838183U);
+    EXPECT_EQ(boxAt(6)->border, 0x83818381U);
+}
+
+TEST(BorderTest, ThicknessFollowsTheLineStyle) {
+    const std::pair<std::uint32_t, std::int32_t> cases[] = {{0x80, 0}, {0x82, 2}, {0x42, 6},
+                                                            {0x0A, 5}, {0x22, 2}, {0x2222, 5}};
+    for (const auto& [border, thickness] : cases)
+        EXPECT_EQ(rtBorderThickness(border, RtBorderSide::Left), thickness) << border;
+}
+
+TEST_F(TableLayoutTest, ParagraphsWithTheSameBorderShareOneBox) {
+    doc = makeDocument(u"one\rtwo\rplain");
+    rtApplyParInfo(*doc, RtRange{0, 8}, [](RtParInfo& format) { format.table.tableBorder = kThinBorder; });
+    EXPECT_EQ(boxAt(0)->border, kThinBorder & ~rtBorderSideMask(RtBorderSide::Bottom));
+    EXPECT_EQ(boxAt(4)->border, kThinBorder & ~rtBorderSideMask(RtBorderSide::Top));
+    EXPECT_FALSE(boxAt(8));
+}
+
+TEST_F(TableLayoutTest, ATableInACellFitsItAndMakesTheRowGrow) {
+    const RtTableInfo table{.columnCount = 2, .tableBorder = kThinBorder, .cellInset = 4};
+    RtTableInfo filled = table;
+    filled.defaultFill = 0xC0FFEE;
+    addTable(filled, 1, u"a");
+    const std::int32_t heightBefore = rtGetDocHeight(*doc);
+
+    rtInsertTable(*doc, 2, table, 2);
+    RtSubref* nested = doc->currentSubref;
+    ASSERT_NE(nested, nullptr);
+    paste(u"p\tq\rr\ts");
+    EXPECT_EQ(shown(*doc), "p|q/r|s/");
+    const RtBorderBox last = *boxAt(6);
+    EXPECT_EQ(last.fill, filled.defaultFill);
+    EXPECT_EQ(last.outer.bottomRight(), nested->item().box.bottomRight());
+    EXPECT_EQ(boxAt(0)->outer.topLeft(), nested->item().box.topLeft());
+    EXPECT_EQ(rtHitTableCell(*doc, last.outer.center())->range, (RtRange{6, 7}));
+
+    rtLeaveAllSubrefs(*doc);
+    EXPECT_TRUE(boxAt(2)->inner.inset(4, 0).contains(nested->item().box));
+    EXPECT_EQ(rtGetDocHeight(*doc), heightBefore - kLineHeight + nested->item().box.height());
+}
+
+TEST_F(TableLayoutTest, OnlyATableThatIsTooWideShrinks) {
+    addTable({.columnCount = 2, .defaultColumnWidth = 150}, 2);
+    EXPECT_FALSE(rtShrinkTables(*doc));
+
+    changeRows([](RtParInfo& row) {
+        row.tab(0).tabPosition = 790;
+        row.tab(1).tabPosition = 10;
+        row.table.tableWidth = 800;
+    });
+    rtFitTablesToWidth(*doc);
+    EXPECT_EQ(widthOf(1), 12);
+    EXPECT_EQ(widthOf(0), 388);
+}
+
+TEST_F(TableLayoutTest, ColumnsWithoutAWidthAreSizedByTheirText) {
+    addTable({.columnCount = 3, .defaultColumnWidth = 70, .cellInset = 3}, 2, u"x\tab\t\rlong text here\tabcde");
+    const auto clearWidths = [](RtParInfo& row) { row.tab(1).tabPosition = row.tab(2).tabPosition = 0; };
+    changeRows(clearWidths);
+    rtAutoSizeTableColumns(*doc, rtGetTableRange(*doc, 0), false);
+    EXPECT_EQ((std::array{widthOf(0), widthOf(1), widthOf(2)}), (std::array{70, 58, 12}));
+
+    rtInsertText(*doc, std::u16string(100, u'w'), 2);
+    changeRows(clearWidths);
+    rtAutoSizeTableColumns(*doc, rtGetTableRange(*doc, 0), true);
+    EXPECT_EQ(widthOf(1), 300) << "no column takes more than three quarters of the page";
+}
+
+} // namespace
+} // namespace quillet::test
