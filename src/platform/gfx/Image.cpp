@@ -110,15 +110,17 @@ Image::Image(Size size, Pixel fill) {
     *this = ImageAccess::make(pixels);
 }
 
-Image::Image(const IndexedImage& indexed) : Image(indexed.size, kBlackPixel) {
+Image Image::fromIndexed(const IndexedImage& indexed) {
+    Image image{indexed.size, kBlackPixel};
     auto index = indexed.indexes.begin();
-    for (std::int32_t y = 0; y < height(); ++y) {
-        for (Pixel& pixel : writableRow(y)) {
-            if (index == indexed.indexes.end()) return;
+    for (std::int32_t y = 0; y < image.height(); ++y) {
+        for (Pixel& pixel : image.writableRow(y)) {
+            if (index == indexed.indexes.end()) return image;
             if (*index < indexed.palette.size()) pixel = indexed.palette[*index];
             ++index;
         }
     }
+    return image;
 }
 
 std::int32_t Image::width() const {

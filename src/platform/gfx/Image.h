@@ -51,7 +51,7 @@ public:
     /// Fails with "out of memory" beyond the limits above; a size without area gives an empty image.
     explicit Image(Size size, Pixel fill = kWhitePixel);
     /// Indexes outside the palette show as black.
-    explicit Image(const IndexedImage& indexed);
+    [[nodiscard]] static Image fromIndexed(const IndexedImage& indexed);
 
     [[nodiscard]] bool isEmpty() const { return pixels_ == nullptr; }
     [[nodiscard]] std::int32_t width() const;

@@ -36,11 +36,15 @@ Image readWithQt(ByteSpan data, const char* format, bool statesResolution) {
     return ImageAccess::make(pixels, statesResolution ? resolution : Resolution{});
 }
 
-/// Qt answers the screen's resolution for a bitmap that states none.
+/// Qt makes up the rows of a bitmap that is cut off, and the resolution of one that states none.
 Image readBmp(ByteSpan data) {
+    constexpr std::size_t kFileSizeOffset = 2;
     constexpr std::size_t kResolutionOffset = 38;
-    const bool stated = data.size() > kResolutionOffset + 8 && ByteReader{data.subspan(kResolutionOffset)}.u32() != 0;
-    return readWithQt(data, "bmp", stated);
+    ByteReader header{data, ByteOrder::Little};
+    header.seek(kFileSizeOffset);
+    if (header.u32() > data.size()) failDamagedPicture();
+    header.seek(kResolutionOffset);
+    return readWithQt(data, "bmp", header.u32() != 0);
 }
 
 Bytes writeWithQt(const Image& image, const char* format) {
