@@ -46,13 +46,11 @@ public:
     MString labelOf(const MNode& node) const override;
     MString formatNumber(int level, int number) const override;
     bool isTest() const override { return false; }
-    int questionCount() const override;
     MRefPtr<MNode> newOutlineNode(const MNode* near = nullptr) override;
 
     /// A testbank does not store its sort keys, and its order of types is fixed.
     MString getSortKeys() const override { return sortKeys_; }
     void setSortKeys(const MString& keys) override { sortKeys_ = keys; }
-    void setQuestionTypeOrder(const QuestionTypeOrder&) override {}
     int getQuestionTypeOrder(DisplayType type, bool makeRoom = false) const override;
     /// Both sort the questions within each section; equal ones keep their order.
     void applyOrdering(Progress& progress = noProgress()) override;

@@ -112,7 +112,4 @@ private:
     TestType testType_ = TestType::Unspecified;
 };
 
-/// Orders labels as people do: "Q2" before "Q10", and case only where nothing else differs.
-std::weak_ordering compareNaturally(const MString& first, const MString& second);
-
 } // namespace quillet

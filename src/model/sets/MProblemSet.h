@@ -132,7 +132,11 @@ public:
     /// For a test that a student has taken, the questions in their first order; else null.
     MRefPtr<MNode> getDeliveredTopNode() const;
     void setDeliveredTopNode(MRefPtr<MNode> node);
-    virtual int questionCount() const = 0;
+    virtual int questionCount() const { return countQuestionNodes(); }
+    /// The class of the nodes that hold this set's questions.
+    ClassID getQuestionNodeClass() const;
+    /// From the store's count, without walking the outline.
+    int countQuestionNodes() const;
 
     /// Both are stored and belong to this set, but have no parent yet.
     virtual MRefPtr<MNode> newSectionNode();
@@ -155,12 +159,12 @@ public:
     // Order
 
     /// See `MNode::compareBySortKeys`.
-    virtual MString getSortKeys() const = 0;
-    virtual void setSortKeys(const MString& keys) = 0;
-    virtual void setQuestionTypeOrder(const QuestionTypeOrder& order) = 0;
+    virtual MString getSortKeys() const { return {}; }
+    virtual void setSortKeys(const MString&) {}
+    virtual void setQuestionTypeOrder(const QuestionTypeOrder&) {}
     /// With `makeRoom`, the ranks after vocabulary move up to let its second form in.
-    virtual int getQuestionTypeOrder(DisplayType type, bool makeRoom = false) const = 0;
-    virtual void applyOrdering(Progress& progress = noProgress()) = 0;
+    virtual int getQuestionTypeOrder(DisplayType, bool /*makeRoom*/ = false) const { return 0; }
+    virtual void applyOrdering(Progress& = noProgress()) {}
     /// How the set's own options show the question.
     DisplayType displayTypeOf(const MQuestion* question) const;
 
@@ -233,6 +237,8 @@ public:
 protected:
     MProblemSet();
     void listFields(RecordFields& record) override;
+    /// Puts the root's children into the natural order of their ID labels.
+    void sortByLabel();
     /// Stores a new node as one of this set.
     MRefPtr<MNode> adopt(MRefPtr<MNode> node);
     /// What `newOutlineNode` answers, given how to make the set's own kind of question node.
@@ -263,6 +269,9 @@ private:
     MRefPtr<CDbPersist> attached_;
     bool runningNumbers_ = false;
 };
+
+/// Orders labels as people do: "Q2" before "Q10", and case only where nothing else differs.
+std::weak_ordering compareNaturally(const MString& first, const MString& second);
 
 /// The seven heading texts of a testbank or test, by `MProblemSet::getInfoField` index.
 class InfoFields {

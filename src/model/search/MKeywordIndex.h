@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/base/MRecord.h"
+#include "model/base/ModelClasses.h"
+#include "model/base/Progress.h"
+#include "model/search/SearchCriteria.h"
+#include "objectstore/MPersistentString.h"
+
+#include <vector>
+
+namespace quillet {
+
+class MNode;
+
+/// One word of a testbank, with the questions that hold it and the kinds of text in which they do.
+class MKeywordEntry final : public MRecord<> {
+public:
+    static constexpr ClassID kClassID = ModelClass::KeywordEntry;
+    static constexpr DbTag kKeywordTag = 0x59000000;
+
+    explicit MKeywordEntry(const MString& keyword = {}) { keyword_ = keyword; }
+
+    /// `mask` holds `maskOf` bits.
+    void addReference(ObjectID node, std::uint32_t mask);
+    void clearReferences();
+    void collectNodeIDs(std::uint32_t mask, NodeIDSet& nodes) const;
+
+    ClassID getClassID() const override { return kClassID; }
+    std::optional<DbValue> getValue(DbTag tag) const override;
+    void copyFrom(const CDbPersist& other) override;
+
+private:
+    void listFields(RecordFields& record) override { record(keyword_, references_); }
+
+    MPersistentString keyword_{this};
+    CDbBlobData references_{this}; ///< Little-endian pairs of node ID and mask; ID 0 is an empty slot.
+};
+
+/// The words of a testbank's questions. The testbank's document decides when it is built anew.
+class MKeywordIndex final : public MRecord<> {
+public:
+    static constexpr ClassID kClassID = ModelClass::KeywordIndex;
+
+    /// The testbank's modification date when the index was built.
+    MString getStamp() const { return stamp_; }
+    void setStamp(const MString& stamp) { stamp_ = stamp; }
+
+    /// The entries stay, without their references.
+    void clearEntries();
+    /// Adds every question at or under the node, with a step of progress for each, and saves as it goes.
+    void indexNode(MNode& node, Progress& progress = noProgress());
+
+    MRefPtr<MKeywordEntry> findEntry(const MString& word) const;
+    NodeIDSet lookup(const MString& word, std::uint32_t mask) const;
+
+    ClassID getClassID() const override { return kClassID; }
+    void copyFrom(const CDbPersist& other) override;
+
+private:
+    void listFields(RecordFields& record) override { record(stamp_, reservedTexts_, reservedValues_); }
+    void indexQuestionNode(MNode& node);
+
+    MPersistentString stamp_{this};
+    std::array<MPersistentString, 2> reservedTexts_ = membersOf<MPersistentString, 2>(this);
+    std::array<std::uint32_t, 2> reservedValues_{};
+};
+
+/// The words of a plain text, cut and lower-cased as the index holds them.
+std::vector<MString> keywordsOf(const MString& text);
+
+} // namespace quillet
