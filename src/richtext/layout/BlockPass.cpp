@@ -95,7 +95,7 @@ RtLayoutReport RtBlockPass::buildLines() {
         buildAll();
         report.coverRest(block_.begin, doc_.textSize);
     } else {
-        report = rebuildFrom(firstInvalidIndex);
+        report = rtRelayoutChangedLines(firstInvalidIndex);
     }
     report.inSubdocument = doc_.currentSubref != nullptr;
     doc_.procs.layoutNotify(doc_, state_, RtLayoutPhase::EndBlock);
@@ -120,7 +120,7 @@ void RtBlockPass::buildAll() {
     rtFinishBlockLines();
 }
 
-RtLayoutReport RtBlockPass::rebuildFrom(std::int32_t firstInvalid) {
+RtLayoutReport RtBlockPass::rtRelayoutChangedLines(std::int32_t firstInvalid) {
     const std::int32_t first = restartPiece(block_, firstInvalid);
     const Pieces old(block_.lines.begin() + first, block_.lines.end());
     startAt(first);
@@ -224,12 +224,7 @@ void RtBlockPass::rtFinishBlockLines() {
                            .flags = RtPiece::Terminator,
                            .area = last.area,
                            .rect = RtRect::at(last.rect.bottomRight(), {})};
-    RtRect& bounds = block_.bounds = pieces.front().rect;
-    for (const RtLineRecord& piece : pieces) {
-        bounds = {std::min(bounds.left, piece.rect.left), std::min(bounds.top, piece.rect.top - piece.spaceAbove),
-                  std::max(bounds.right, piece.rect.right),
-                  std::max(bounds.bottom, piece.rect.bottom + piece.spaceBelow)};
-    }
+    block_.bounds = rtUnionPieces(pieces);
 }
 
 RtRange RtBlockPass::moveLines() {

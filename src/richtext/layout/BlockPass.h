@@ -27,7 +27,7 @@ private:
 
     void startAt(std::int32_t piece);
     void buildAll();
-    RtLayoutReport rebuildFrom(std::int32_t firstInvalid);
+    RtLayoutReport rtRelayoutChangedLines(std::int32_t firstInvalid);
     void buildLine();
     void prepareTableCell();
     void leaveLine();

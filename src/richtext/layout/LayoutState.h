@@ -48,7 +48,7 @@ struct RtTableLayout {
     std::int32_t extraDescent = 0;
 };
 
-/// How the fit test treats the line it is shown.
+/// What kind of line the fit hook is shown.
 enum class RtFitState : std::int16_t {
     Building = 0, ///< a line just built
     Moving = 1,   ///< an unchanged line being placed again

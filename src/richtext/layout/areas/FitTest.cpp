@@ -26,9 +26,7 @@ bool rowFits(RtDocument& doc, RtLayoutState& state) {
     if (!(state.previousFlags & RtPiece::ParagraphEnd)) return true;
     const std::int32_t rowPieces = state.record - state.table.firstPiece;
     const auto row = std::span(state.block->lines).subspan(state.table.firstPiece, rowPieces);
-    std::int32_t bottom = state.line.bottom;
-    for (const RtLineRecord& piece : row) bottom = std::max(bottom, piece.rect.bottom + piece.spaceBelow);
-    if (!overflows(doc, state, row.front(), state.table.row.top, bottom)) return true;
+    if (!overflows(doc, state, row.front(), state.table.row.top, rtUnionPieces(row).bottom)) return true;
 
     rtLayoutTableCell(doc, RtTableStep::EndRow, state);
     rtAdvanceArea(doc, state);
