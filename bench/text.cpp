@@ -50,7 +50,7 @@ QFont engineFont() {
     const RtEngine engine{RtEngine::Fonts::Real};
     const auto doc = RtEngine::makeDocument();
     const gfx::Font font = rtStyleFont(*doc, rtGetStyleRecord(*doc, 0), rtGetFontRecord(*doc, 0));
-    QFont same = gfx::toQt(font);
+    QFont same = gfx::qt::toQt(font);
     same.setPixelSize(rtNestedPointSize(*doc, rtGetStyleRecord(*doc, 0)));
     same.setKerning(false);
     return same;
@@ -61,7 +61,7 @@ std::unique_ptr<QTextDocument> makeQtDocument(const QFont& font) {
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);
     doc->setDefaultFont(font);
-    doc->setPlainText(gfx::toQt(sampleText(u'\n')));
+    doc->setPlainText(gfx::qt::toQt(sampleText(u'\n')));
     return doc;
 }
 
