@@ -30,7 +30,7 @@ constexpr int kTypedAtOnce = 100;
 
 /// Paragraphs of about sixty words.
 std::u16string sampleText(char16_t paragraphEnd) {
-    constexpr std::u16string_view kWords[] = {u"which", u"of", u"the",  u"following", u"equations", u"has",  u"a",
+    constexpr std::u16string_view kWords[] = {u"which", u"of", u"the",  u"following", u"equations", u"has",   u"a",
                                               u"root,", u"if", u"any?", u"Explain",   u"your",      u"answer"};
     std::mt19937 random{1};
     std::u16string text;
@@ -97,8 +97,7 @@ void type(benchmark::State& state) {
     for (auto _ : state) {
         const char16_t key = typedCharacter(typed);
         rtInsertText(*doc, {&key, 1}, kMiddle + typed, RtInsertMode::Flushed);
-        if (++typed == kTypedAtOnce)
-            rtDeleteText(*doc, RtRange{kMiddle, kMiddle + std::exchange(typed, 0)});
+        if (++typed == kTypedAtOnce) rtDeleteText(*doc, RtRange{kMiddle, kMiddle + std::exchange(typed, 0)});
         benchmark::DoNotOptimize(rtGetDocHeight(*doc));
     }
 }

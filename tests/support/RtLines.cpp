@@ -36,8 +36,7 @@ std::vector<LaidOutLine> linesOf(RtDocument& doc) {
 std::string wrapped(RtDocument& doc) {
     std::string text;
     for (const LaidOutLine& line : linesOf(doc)) {
-        for (const char16_t unit : rtGetText(doc, line.range))
-            text += unit < 0x80 ? static_cast<char>(unit) : '?';
+        for (const char16_t unit : rtGetText(doc, line.range)) text += unit < 0x80 ? static_cast<char>(unit) : '?';
         text += '|';
     }
     text.pop_back();

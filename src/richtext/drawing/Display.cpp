@@ -59,16 +59,22 @@ std::vector<RtRow> rowsInView(RtDocument& doc, RtRange range) {
     return rows;
 }
 
-/// The rows from the start of the range on that fit whole in the visible area; at least one.
+/// The lines of `range` and no others: of a table row that runs over several pages, only this page's.
 std::vector<RtRow> rowsOfPage(RtDocument& doc, RtRange range) {
-    const std::int32_t bottom = rtVisibleRegion(doc).bounds().bottom;
     std::vector<RtRow> rows;
     for (RtTextBlock& block : std::span{doc.textBlocks}.subspan(rtFindBlockIndex(doc.textBlocks, range.begin))) {
-        for (const RtRow& row : rtBlockRows(doc, block)) {
-            if (row.range.begin > range.end) return rows;
+        const auto startsBefore = [&](RtOffset offset) {
+            return [&block, offset](const RtLineRecord& piece) { return block.begin + piece.offset < offset; };
+        };
+        for (RtRow row : rtBlockRows(doc, block)) {
+            if (row.range.begin >= range.end && range.end < doc.textSize) return rows;
             if (!meets(row, range)) continue;
-            if (!rows.empty() && rtRectToWindow(doc, row.bounds).bottom > bottom) return rows;
-            rows.push_back(row);
+            if (row.pieces.front().cellFlags != 0) {
+                row.pieces = {std::ranges::partition_point(row.pieces, startsBefore(range.begin)),
+                              std::ranges::partition_point(row.pieces, startsBefore(range.end))};
+                row.range = {std::max(row.range.begin, range.begin), std::min(row.range.end, range.end)};
+            }
+            if (!row.pieces.empty()) rows.push_back(row);
         }
     }
     return rows;

@@ -30,9 +30,8 @@ struct RtDisplayTarget {
 /// Draws the whole text with its pages, whatever is entered. Nothing happens for `RtDrawMode::None`.
 void rtDisplay(RtDocument& doc, const RtDisplayTarget& target, RtDrawMode drawMode);
 
-/// The same for the lines of the root text that meet `range`. While the document is `RtAttr::Printing`, drawing ends
-/// before the first line, after the first, that does not fit whole in the visible area. Answers the offset after the
-/// last line drawn.
+/// The same for the lines of the root text that meet `range`. While the document is `RtAttr::Printing`, the line
+/// that starts at the range's end is left to the next page. Answers the offset after the last line drawn.
 RtOffset rtDisplayRange(RtDocument& doc, RtRange range, const RtDisplayTarget& target, RtDrawMode drawMode);
 
 /// Brings the document's own device up to date and puts the caret back. In every mode but `None` it then shows what

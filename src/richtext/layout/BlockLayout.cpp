@@ -53,6 +53,8 @@ bool linesCanMove(const RtDocument& doc, const RtTextBlock& block) {
     if ((kind & (RtShapeKind::UnequalWidths | RtShapeKind::Contiguous)) ||
         (kind != 0 && doc.format.has(RtFormatFlag::UseMargins)))
         return false;
+    // Tabs that count from the edge of the page fall differently in each column.
+    if (doc.tabOrigin < 0 && (kind != 0 || doc.format.has(RtFormatFlag::RepeatH))) return false;
     if (!doc.format.has(RtFormatFlag::FixedPages | RtFormatFlag::Repeat)) return true;
     return doc.format.has(RtFormatFlag::Repeat) && block.lines.front().has(RtPiece::ParagraphStart);
 }

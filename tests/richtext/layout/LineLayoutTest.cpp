@@ -26,8 +26,7 @@ class LineLayoutTest : public RtFixture {
 protected:
     static Edges lineEdges(RtDocument& doc) {
         Edges edges;
-        for (const LaidOutLine& line : linesOf(doc))
-            edges.emplace_back(line.rect.left, line.rect.right);
+        for (const LaidOutLine& line : linesOf(doc)) edges.emplace_back(line.rect.left, line.rect.right);
         return edges;
     }
 
@@ -104,7 +103,8 @@ TEST_F(LineLayoutTest, AlignsLinesBetweenTheIndents) {
     };
     for (const auto& each : cases) {
         const auto doc = makeDocument(u"one two three to four", 135);
-        setParagraph(*doc, {0, 1}, {.justification = each.justification, .leftIndent = 10, .rightIndent = 20, .firstIndent = 20},
+        setParagraph(*doc, {0, 1},
+                     {.justification = each.justification, .leftIndent = 10, .rightIndent = 20, .firstIndent = 20},
                      {Field::Justification, Field::LeftIndent, Field::RightIndent, Field::FirstIndent});
         EXPECT_EQ(lineEdges(*doc), each.edges) << static_cast<int>(each.justification);
     }
@@ -124,9 +124,12 @@ TEST_F(LineLayoutTest, TabsPlaceTheTextAfterThem) {
         RtTab tab;
         int textLeft;
     } cases[] = {
-        {RtTab::at(200, RtTabKind::Left), 200},  {RtTab::at(200, RtTabKind::Center), 175},
-        {RtTab::at(200, RtTabKind::Right), 150}, {RtTab::at(200, RtTabKind::Decimal), 180},
-        {RtTab::at(60, RtTabKind::Right), 40},   {RtTab::at(30), 48},
+        {RtTab::at(200, RtTabKind::Left), 200},
+        {RtTab::at(200, RtTabKind::Center), 175},
+        {RtTab::at(200, RtTabKind::Right), 150},
+        {RtTab::at(200, RtTabKind::Decimal), 180},
+        {RtTab::at(60, RtTabKind::Right), 40},
+        {RtTab::at(30), 48},
         {RtTab::at(2000), 48},
     };
     for (const auto& each : cases) {
@@ -154,8 +157,7 @@ TEST_F(LineLayoutTest, ReadsTheTabsOfSeveralParagraphsAsOneList) {
 
 TEST_F(LineLayoutTest, AFullTabListRefusesOnlyANewStop) {
     RtParInfo paragraph;
-    for (int i = 1; i <= kRtMaxTabs; ++i)
-        ASSERT_TRUE(rtSetOneTab(paragraph, RtTab::at(i * 10)));
+    for (int i = 1; i <= kRtMaxTabs; ++i) ASSERT_TRUE(rtSetOneTab(paragraph, RtTab::at(i * 10)));
     EXPECT_FALSE(rtSetOneTab(paragraph, RtTab::at(5)));
     EXPECT_FALSE(rtSetOneTab(paragraph, RtTab::at(10)));
     EXPECT_TRUE(rtSetOneTab(paragraph, RtTab::at(10, RtTabKind::Right)));
@@ -182,7 +184,8 @@ TEST_F(LineLayoutTest, ParagraphSpacingSetsHeightAndBaseline) {
     for (const auto& each : cases) {
         const auto doc = makeDocument(u"a\rb");
         setParagraph(*doc, {0, 1}, each.format,
-                     {Field::LineSpacing, Field::ExtraLeading, Field::Leading, Field::MinLineHeight, Field::SpaceBefore, Field::SpaceAfter});
+                     {Field::LineSpacing, Field::ExtraLeading, Field::Leading, Field::MinLineHeight, Field::SpaceBefore,
+                      Field::SpaceAfter});
         const auto lines = linesOf(*doc);
         EXPECT_EQ(lines[1].rect.top, each.height);
         EXPECT_EQ(lines[0].pieces[0].descent, each.descent) << each.height;

@@ -36,15 +36,15 @@ TEST_F(PageDrawingTest, EveryLineOfALongTextIsDrawnOnExactlyOnePage) {
     globals.defaultStyle.procs.draw = [](RtDocument&, RtStyleWalker&, std::u16string_view text, std::int32_t index,
                                          std::int32_t count, RtDrawPosition& position, RtDrawMode) {
         drawn += text.substr(index, count);
-        EXPECT_TRUE(kPage.contains({position.from.x, position.from.y - kAscent, position.from.x, position.from.y + kDescent}));
+        EXPECT_TRUE(
+            kPage.contains({position.from.x, position.from.y - kAscent, position.from.x, position.from.y + kDescent}));
     };
     std::u16string text;
-    for (char16_t letter = u'a'; letter <= u'z'; ++letter)
-        text += std::u16string(letter - u'a' + 20, letter) + u'\r';
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter) text += std::u16string(letter - u'a' + 20, letter) + u'\r';
     const auto doc = makeDocument(text, kPage.width());
-    rtInsertTable(*doc, 41, {.columnCount = 2}, 2);
-    rtInsertText(*doc, std::u16string(60, u'2'), 43);
-    rtInsertText(*doc, std::u16string(20, u'1'), 41);
+    rtInsertTable(*doc, 43, {.columnCount = 2}, 2);
+    rtInsertText(*doc, std::u16string(60, u'2'), 45);
+    rtInsertText(*doc, std::u16string(20, u'1'), 43);
 
     RtDevice paper;
     rtInitDevice(globals, &port, paper);
@@ -56,8 +56,7 @@ TEST_F(PageDrawingTest, EveryLineOfALongTextIsDrawnOnExactlyOnePage) {
     } while (next != 0 && pages.size() < 100);
 
     std::u16string printed;
-    for (const std::u16string& page : pages)
-        printed += page;
+    for (const std::u16string& page : pages) printed += page;
     text.insert(43, std::u16string(20, u'1') + std::u16string(60, u'2'));
     const auto isControl = [](char16_t unit) { return unit < u' '; };
     std::erase_if(text, isControl);
@@ -89,7 +88,12 @@ TEST_F(PageDrawingTest, PaintsAParagraphsBoxAndWhatSurroundsThePages) {
 TEST_F(PageDrawingTest, AWrapObjectIsDrawnAndLetsGoOfItsEmbedWhenRemoved) {
     const auto doc = makeDocument(u"text", 300, &port);
     const RtEmbedRef embed = rtNewEmbedRef(RtEmbedType::Rectangle, RtRect{0, 0, 20, 20});
-    rtInsertWrapObject(*doc, {.flags = RtWrapFlag::Centred, .color = 0x0000FF, .frameRect = {10, 10, 30, 30}, .wrapRect = {0, 0, 40, 40}, .embed = embed},
+    rtInsertWrapObject(*doc,
+                       {.flags = RtWrapFlag::Centred,
+                        .color = 0x0000FF,
+                        .frameRect = {10, 10, 30, 30},
+                        .wrapRect = {0, 0, 40, 40},
+                        .embed = embed},
                        nullptr, RtDrawMode::Best);
     EXPECT_EQ(colorAt({133, 3}), (gfx::Color{255, 0, 0}));
     EXPECT_EQ(colorAt({140, 20}), gfx::kBlack);

@@ -29,12 +29,15 @@ protected:
     template <class Projection>
     static Numbers each(RtDocument& doc, Projection project) {
         Numbers numbers;
-        for (const LaidOutLine& line : linesOf(doc))
-            numbers.push_back(project(line));
+        for (const LaidOutLine& line : linesOf(doc)) numbers.push_back(project(line));
         return numbers;
     }
-    static Numbers tops(RtDocument& doc) { return each(doc, [](auto& line) { return line.rect.top; }); }
-    static Numbers lefts(RtDocument& doc) { return each(doc, [](auto& line) { return line.rect.left; }); }
+    static Numbers tops(RtDocument& doc) {
+        return each(doc, [](auto& line) { return line.rect.top; });
+    }
+    static Numbers lefts(RtDocument& doc) {
+        return each(doc, [](auto& line) { return line.rect.left; });
+    }
 };
 
 TEST_F(PagesTest, ALineThatDoesNotFitStartsTheNextPage) {
@@ -44,7 +47,9 @@ TEST_F(PagesTest, ALineThatDoesNotFitStartsTheNextPage) {
 }
 
 TEST_F(PagesTest, BreaksStartTheNextColumnOrPage) {
-    const auto doc = makeDocument(u"a\x0E" u"b\x0E" u"c\fd\re");
+    const auto doc = makeDocument(u"a\x0E"
+                                  u"b\x0E"
+                                  u"c\fd\re");
     paginate(*doc, {{0, 0, 100, 50}, {120, 0, 220, 50}}, 10);
     setParagraph(*doc, {8, 9}, {.flags = RtParFlag::BreakBefore}, {RtParField::Flags});
     EXPECT_EQ(lefts(*doc), (Numbers{0, 120, 0, 0, 0}));
@@ -133,8 +138,7 @@ TEST_F(PagesTest, TextFlowsRoundAnExclusion) {
         EXPECT_EQ(lefts(*doc), each.lefts);
         EXPECT_EQ(tops(*doc), each.tops);
         for (const LaidOutLine& line : linesOf(*doc)) {
-            for (const RtLineRecord& piece : line.pieces)
-                EXPECT_FALSE(piece.rect.intersects(each.exclusion));
+            for (const RtLineRecord& piece : line.pieces) EXPECT_FALSE(piece.rect.intersects(each.exclusion));
         }
         rtRemoveExclusion(*doc, 1, kNoDrawing);
         EXPECT_EQ(tops(*doc), (Numbers{0, 12}));
@@ -144,8 +148,9 @@ TEST_F(PagesTest, TextFlowsRoundAnExclusion) {
 TEST_F(PagesTest, AWrapObjectFollowsItsParagraphAndThePageEdge) {
     const auto doc = makeDocument(u"first line\raa bb cc", 105);
     const RtRect frame{0, 0, 50, 12};
-    rtInsertWrapObject(*doc, {.flags = RtWrapFlag::Anchored | RtWrapFlag::Right, .anchor = 13, .frameRect = frame, .wrapRect = frame},
-                       nullptr, kNoDrawing);
+    rtInsertWrapObject(
+        *doc, {.flags = RtWrapFlag::Anchored | RtWrapFlag::Right, .anchor = 13, .frameRect = frame, .wrapRect = frame},
+        nullptr, kNoDrawing);
     EXPECT_EQ(wrapped(*doc), "first line\r|aa bb |cc");
     rtInsertText(*doc, u"\r", 0);
     const RtShape wider = rtNewRectShape({0, 0, 200, 100});

@@ -29,11 +29,11 @@ public:
     int upTo(int limit) { return static_cast<int>(random_() % static_cast<unsigned>(limit + 1)); }
 
     std::u16string words(int count) {
-        constexpr std::u16string_view kWords[] = {u"i ",  u"the ", u"Which ", u"of ", u"following ", u"x\t",     u"  ", u"W",
-                                                  u"\r", u"is ",  u"true?\r", u"\n",  u"al\x1Fgebra ", u"illimitably"};
+        constexpr std::u16string_view kWords[] = {
+            u"i ", u"the ", u"Which ", u"of ",     u"following ", u"x\t",          u"  ",
+            u"W",  u"\r",   u"is ",    u"true?\r", u"\n",         u"al\x1Fgebra ", u"illimitably"};
         std::u16string text;
-        while (count-- > 0)
-            text += kWords[upTo(std::size(kWords) - 1)];
+        while (count-- > 0) text += kWords[upTo(std::size(kWords) - 1)];
         return text;
     }
 
@@ -46,7 +46,8 @@ public:
         else if (choice < 14)
             rtDeleteText(doc, range, drawMode);
         else if (choice == 14)
-            rtSetStyleInfo(doc, range, {.pointSize = toFixed(8 + upTo(10))}, RtStyleMask::of(RtStyleField::PointSize), drawMode);
+            rtSetStyleInfo(doc, range, {.pointSize = toFixed(8 + upTo(10))}, RtStyleMask::of(RtStyleField::PointSize),
+                           drawMode);
         else
             formatParagraphs(doc, range, drawMode);
     }
@@ -55,7 +56,10 @@ private:
     void formatParagraphs(RtDocument& doc, RtRange range, RtDrawMode drawMode) {
         using enum RtParField;
         setParagraph(doc, range,
-                     {.justification = static_cast<RtJustification>(upTo(3)), .firstIndent = upTo(20), .spaceBefore = upTo(5), .spaceAfter = upTo(5)},
+                     {.justification = static_cast<RtJustification>(upTo(3)),
+                      .firstIndent = upTo(20),
+                      .spaceBefore = upTo(5),
+                      .spaceAfter = upTo(5)},
                      {Justification, FirstIndent, SpaceBefore, SpaceAfter});
         rtRedraw(doc, drawMode);
     }
@@ -68,9 +72,16 @@ struct Setting {
     void (*apply)(RtDocument&);
 };
 
+void PrintTo(const Setting& setting, std::ostream* out) {
+    *out << setting.name;
+}
+
 constexpr Setting kSettings[] = {
     {"Continuous", [](RtDocument&) {}},
-    {"Columns", [](RtDocument& doc) { paginate(doc, {{0, 0, 150, 100}, {170, 0, 320, 100}}, 20); }},
+    {"Columns",
+     [](RtDocument& doc) {
+         paginate(doc, {{0, 0, 150, 100}, {170, 0, 320, 100}}, 20);
+     }},
     {"LeastLines",
      [](RtDocument& doc) {
          paginate(doc, {{0, 0, 150, 100}}, 20);
@@ -82,7 +93,8 @@ constexpr Setting kSettings[] = {
          rtInsertExclusion(doc, {0, 0, 60, 70}, 1, {}, RtDrawMode::None);
          rtAnchorExclusion(doc, 500, 2, RtDrawMode::None);
      }},
-    {"Table", [](RtDocument& doc) { rtInsertTable(doc, 300, {.columnCount = 2, .tableBorder = rtUniformBorder(1)}, 8); }},
+    {"Table",
+     [](RtDocument& doc) { rtInsertTable(doc, 300, {.columnCount = 2, .tableBorder = rtUniformBorder(1)}, 8); }},
 };
 
 class PartialLayoutTest : public testing::TestWithParam<Setting> {
@@ -98,8 +110,7 @@ TEST_P(PartialLayoutTest, EqualsAFreshLayoutAfterAnyEdit) {
     for (int round = 0; round < 300; ++round) {
         for (int edits = editor.upTo(2); edits >= 0; --edits) {
             editor.edit(*doc);
-            if (editor.upTo(1))
-                rtLayoutToOffset(*doc, editor.upTo(doc->textSize));
+            if (editor.upTo(1)) rtLayoutToOffset(*doc, editor.upTo(doc->textSize));
         }
         const auto partial = linesOf(*doc);
         rtInvalidateRange(*doc, 0, doc->textSize);
@@ -129,14 +140,13 @@ TEST_P(PartialLayoutTest, WhatIsDrawnEditByEditEqualsAFullRedraw) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, PartialLayoutTest, testing::ValuesIn(kSettings), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(, PartialLayoutTest, testing::ValuesIn(kSettings), testing::PrintToStringParamName());
 
 class LayoutWorkTest : public RtFixture {
 protected:
     static std::u16string paragraphs(int count) {
         std::u16string text;
-        while (count-- > 0)
-            text += u"one two three four\r";
+        while (count-- > 0) text += u"one two three four\r";
         return text;
     }
 
@@ -154,6 +164,7 @@ protected:
 TEST_F(LayoutWorkTest, AnEditRebuildsOnlyTheLinesAroundItAndMovesLaterBlocks) {
     rtGetGlobals().maxBlockLength = 200;
     const auto doc = makeDocument(paragraphs(100), 105);
+    rtBalanceTextBlocks(*doc);
     const std::int32_t height = rtGetDocHeight(*doc);
     countLines(*doc);
 
@@ -166,7 +177,7 @@ TEST_F(LayoutWorkTest, AnEditRebuildsOnlyTheLinesAroundItAndMovesLaterBlocks) {
 
     rtInsertText(*doc, u"\r", 38);
     EXPECT_EQ(rtGetDocHeight(*doc), height + kLineHeight);
-    EXPECT_LT(linesBuilt, 30);
+    EXPECT_LT(linesBuilt, 3 + doc->textBlocks.front().lineCount);
 }
 
 TEST_F(LayoutWorkTest, TextThatDoesNotWrapGetsEstimatedHeightsAboveTheBlockInUse) {
@@ -175,7 +186,7 @@ TEST_F(LayoutWorkTest, TextThatDoesNotWrapGetsEstimatedHeightsAboveTheBlockInUse
     rtSetAttributes(*doc, RtAttr::NoWrap);
     countLines(*doc);
     EXPECT_EQ(rtGetCharRect(*doc, doc->textSize).rect.top, 100 * kLineHeight);
-    EXPECT_LT(linesBuilt, 12);
+    EXPECT_EQ(linesBuilt, doc->textBlocks.back().lineCount + 1);
     EXPECT_EQ(linesOf(*doc)[50].rect.top, 50 * kLineHeight);
 }
 

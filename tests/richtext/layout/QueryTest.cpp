@@ -1,3 +1,4 @@
+#include "richtext/document/Blocks.h"
 #include "richtext/document/Geometry.h"
 #include "richtext/document/Settings.h"
 #include "richtext/editing/Edit.h"
@@ -9,7 +10,6 @@
 #include "richtext/layout/query/TextUnits.h"
 #include "richtext/selection/Selection.h"
 #include "richtext/subdoc/Subrefs.h"
-#include "richtext/document/Blocks.h"
 #include "richtext/table/TableEditing.h"
 #include "support/RtFixture.h"
 #include "support/RtLines.h"
@@ -24,12 +24,12 @@ using QueryTest = RtFixture;
 TEST(PositionsTest, APointOnACharacterGivesItsOffsetAlsoScrolledAndScaled) {
     const RtEngine engine{RtEngine::Fonts::Real};
     std::u16string text;
-    for (int i = 0; i < 4; ++i)
-        text += u"Which of\tthese \U0001D465 words will wrap at the margin?\r";
+    for (int i = 0; i < 4; ++i) text += u"Which of\tthese \U0001D465 words will wrap at the margin?\r";
     const auto doc = RtEngine::makeDocument(text, 120);
     for (int i = 0; i < 4; ++i) {
         const RtOffset paragraph = i * rtLength(text) / 4;
-        setParagraph(*doc, {paragraph, paragraph + 1}, {.justification = static_cast<RtJustification>(i)}, {RtParField::Justification});
+        setParagraph(*doc, {paragraph, paragraph + 1}, {.justification = static_cast<RtJustification>(i)},
+                     {RtParField::Justification});
     }
     setStyleItem(*doc, {20, 170}, RtStyleItem::Bold);
 
@@ -37,11 +37,11 @@ TEST(PositionsTest, APointOnACharacterGivesItsOffsetAlsoScrolledAndScaled) {
         rtSetScale(*doc, {{}, factor});
         doc->scrollPosition += {7, 30};
         doc->origin = doc->scrollPosition;
-        for (RtOffset offset = 0; offset <= doc->textSize; offset += std::max(rtLength(rtGetCharCluster(*doc, offset)), 1)) {
+        for (RtOffset offset = 0; offset <= doc->textSize;
+             offset += std::max(rtLength(rtGetCharCluster(*doc, offset)), 1)) {
             const RtRect rect = rtGetCharRect(*doc, offset, true, true).rect;
             // A blank at a wrap may hang outside the page, where no click reaches.
-            if (rtGetCharAt(*doc, offset) == u' ' && rtGetLineRange(*doc, offset).end == offset + 1)
-                continue;
+            if (rtGetCharAt(*doc, offset) == u' ' && rtGetLineRange(*doc, offset).end == offset + 1) continue;
             ASSERT_EQ(rtPointToOffset(*doc, {rect.left, rect.center().y}), offset) << "scale " << std::hex << factor;
         }
     }
@@ -52,10 +52,8 @@ TEST_F(QueryTest, ArrowsAndBackspaceNeverSplitACharacter) {
     setStyleItem(*doc, {5, 12}, RtStyleItem::Hidden);
     rtSetAttributes(*doc, RtAttr::HideHiddenText);
     rtSetSelection(*doc, 0, 0);
-    for (const RtOffset stop : {1, 3, 4, 12, 13, 13})
-        EXPECT_EQ(rtMoveByChar(*doc, 1, 0, false), stop);
-    for (const RtOffset stop : {12, 4, 3, 1, 0, 0})
-        EXPECT_EQ(rtMoveByChar(*doc, -1, 0, false), stop);
+    for (const RtOffset stop : {1, 3, 4, 12, 13, 13}) EXPECT_EQ(rtMoveByChar(*doc, 1, 0, false), stop);
+    for (const RtOffset stop : {12, 4, 3, 1, 0, 0}) EXPECT_EQ(rtMoveByChar(*doc, -1, 0, false), stop);
 
     rtSetSelection(*doc, 3, 3);
     rtMoveByChar(*doc, -1, RtSelect::Extend, false);
@@ -74,8 +72,8 @@ TEST_F(QueryTest, MovesTheCaretByLinesAndWords) {
         RtCaretMove move;
         RtOffset to;
     } cases[] = {
-        {6, LineStart, 0},    {11, LineStart, 9},    {11, LineEnd, 14},    {16, LineEnd, 19}, {1, NextWord, 5},
-        {16, NextWord, 19},   {9, PreviousWord, 5},  {11, PreviousWord, 9}, {7, TextStart, 0}, {7, TextEnd, 19},
+        {6, LineStart, 0},  {11, LineStart, 9},   {11, LineEnd, 14},     {16, LineEnd, 19}, {1, NextWord, 5},
+        {16, NextWord, 19}, {9, PreviousWord, 5}, {11, PreviousWord, 9}, {7, TextStart, 0}, {7, TextEnd, 19},
     };
     for (const auto& each : cases) {
         rtSetSelection(*doc, each.from, each.from);
@@ -129,6 +127,7 @@ TEST_F(QueryTest, FindsTheUnitAroundAnOffset) {
 TEST_F(QueryTest, NumbersLinesAndParagraphsAcrossBlocks) {
     rtGetGlobals().maxBlockLength = 30;
     const auto doc = makeDocument(u"123456789 123456789\r123456789 12\rlast", 105);
+    rtBalanceTextBlocks(*doc);
     ASSERT_GT(doc->textBlocks.size(), 1U);
     EXPECT_EQ(rtCountLines(*doc), 0);
     rtSetAttributes(*doc, RtAttr::CountLines);
@@ -170,8 +169,7 @@ TEST_F(QueryTest, WalksSubdocumentsInTextOrderAndReturnsToWhereItWas) {
     rtInsertSubref(*doc, rtNewSubref(), 5, false, {u"inner"});
 
     std::vector<std::u16string> texts;
-    for (RtSubdocWalker walk{*doc}; walk.next();)
-        texts.push_back(rtGetText(*doc));
+    for (RtSubdocWalker walk{*doc}; walk.next();) texts.push_back(rtGetText(*doc));
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"outer\a", u"inner", u"second"}));
     EXPECT_EQ(doc->currentSubref, &outer);
     rtLeaveSubref(*doc);

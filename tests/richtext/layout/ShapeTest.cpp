@@ -51,7 +51,8 @@ TEST(ShapeTest, NeighboursMergeOnlyWhenTheyLineUp) {
 
     rtUnionRectWithShape(sideBySide, {20, 0, 25, 5});
     EXPECT_EQ(sideBySide.parts.size(), 2U);
-    EXPECT_EQ(rtShapeKind(sideBySide), RtShapeKind::SeveralParts | RtShapeKind::UnequalWidths | RtShapeKind::Columns | RtShapeKind::Contiguous);
+    EXPECT_EQ(rtShapeKind(sideBySide),
+              RtShapeKind::SeveralParts | RtShapeKind::UnequalWidths | RtShapeKind::Columns | RtShapeKind::Contiguous);
     EXPECT_EQ(rtSubtractShape(rtNewRectShape({0, 0, 99, 99}), sideBySide), RtShape{});
 }
 

@@ -8,6 +8,7 @@
 #include "richtext/layout/CharClass.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -104,6 +105,9 @@ void rtMeasureChars(RtDocument& doc, RtStyleWalker& walker, std::u16string_view 
         unmeasured = unmeasured.subspan(segment.text.size());
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // The first unit of a pair has its whole width, so that no point lies nearest to the middle of it.
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
+            widths[i] += std::exchange(widths[i + 1], 0);
         if (text[i] == globals.optionalHyphenChar) widths[i] = shown.font().exactWidth({&globals.hyphenChar, 1});
         positions[i + 1] = positions[i] + toPosition(widths[i]);
     }

@@ -9,6 +9,7 @@
 #include "richtext/format/StyleWalker.h"
 #include "richtext/layout/CharClass.h"
 #include "richtext/layout/Invalidate.h"
+#include "richtext/layout/areas/PageAreas.h"
 #include "richtext/layout/lines/LineHeight.h"
 #include "richtext/layout/lines/WordRuns.h"
 #include "richtext/selection/Caret.h"
@@ -136,10 +137,9 @@ void rtSetTabOrigin(RtDocument& doc, std::int32_t origin) {
     if (std::exchange(doc.tabOrigin, origin) != origin) rtInvalidateRange(doc, 0, doc.textSize);
 }
 
-std::int32_t rtGetTabOrigin(RtDocument& doc, std::int32_t lineLeft) {
-    std::int32_t origin = doc.tabOrigin >= 0                 ? rtBoundedDistance(doc.tabOrigin)
-                          : doc.tabOrigin == kPageEdgeOrigin ? doc.pageArea.bounds.left
-                                                             : lineLeft;
+std::int32_t rtGetTabOrigin(RtDocument& doc, std::int32_t areaLeft) {
+    std::int32_t origin = doc.tabOrigin == kPageEdgeOrigin ? doc.pageArea.bounds.left
+                                                           : areaLeft + std::max(rtBoundedDistance(doc.tabOrigin), 0);
     if (doc.format.has(RtFormatFlag::UseMargins)) {
         RtRect margins = doc.format.pageMargins;
         doc.procs.pageMargins(doc, 0, margins);
@@ -153,7 +153,7 @@ RtTabTarget rtTabProc(RtDocument& doc, RtLayoutState& state, std::int32_t x, RtO
     if (paragraph.isTable()) return {x};
     if (doc.has(RtAttr::FixedTabs)) return {x + rtBoundedDistance(paragraph.defaultTabSpacing)};
 
-    const std::int32_t origin = rtGetTabOrigin(doc, state.available.left);
+    const std::int32_t origin = rtGetTabOrigin(doc, rtGetAreaRectangle(doc, state.area.index).left);
     const std::int32_t limit = doc.has(RtAttr::NoWidthLimit) ? kRtUnbounded : state.line.right - origin;
     const TabStop stop = rtNextTabStop(paragraph, x + 1 - origin, limit);
     return {std::max(x, origin + stop.position - widthBeforeStop(doc, state, after, stop.kind)), stop.code};

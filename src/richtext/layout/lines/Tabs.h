@@ -25,9 +25,9 @@ void rtSetTab(RtDocument& doc, std::optional<RtRange> range, const RtTab& tab, R
 bool rtSetOneTab(RtParInfo& paragraph, const RtTab& tab);
 void rtDeleteTab(RtParInfo& paragraph, std::int32_t index);
 
-/// Tabs count from `origin` when it is not negative, from the page area's left edge for -1, else from the line's.
+/// Tabs count from the whole page area's left edge for -1, else from `origin` units inside the line's own area.
 void rtSetTabOrigin(RtDocument& doc, std::int32_t origin);
-[[nodiscard]] std::int32_t rtGetTabOrigin(RtDocument& doc, std::int32_t lineLeft);
+[[nodiscard]] std::int32_t rtGetTabOrigin(RtDocument& doc, std::int32_t areaLeft);
 
 /// The default tab procedure of a paragraph: where a tab takes the pen from `x`. `after` is the block offset of the
 /// character that follows the tab.
