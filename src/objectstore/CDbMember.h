@@ -27,8 +27,9 @@ protected:
 
 private:
     friend class CDbPersist;
+    friend struct DbRecord;
 
-    /// The owner has been given a record.
+    /// The owner has a record: take file space for whatever has none yet.
     virtual void ownerAdded() {}
     /// The owner is about to leave its store: load all that the file holds for this member.
     virtual void loadAll() {}

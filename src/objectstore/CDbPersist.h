@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objectstore/CDbMember.h"
 #include "objectstore/DbTypes.h"
 #include "objectstore/DbValue.h"
 #include "util/MRefPtr.h"
@@ -14,7 +15,6 @@ namespace quillet {
 
 class CDbDirtyList;
 class CDbFormat;
-class CDbMember;
 class CDbStore;
 class CDbStream;
 
@@ -146,8 +146,10 @@ private:
     friend class CDbMember;
     friend struct DbRecord;
 
-    template <class Action>
-    void forEachMember(Action action) const;
+    template <class Event, class... Args>
+    void forEachMember(Event event, Args&&... args) const {
+        for (CDbMember* member = firstMember_; member; member = member->nextMember_) (member->*event)(args...);
+    }
     void unfile();
     void refile();
 

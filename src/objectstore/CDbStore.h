@@ -12,7 +12,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace quillet {
@@ -80,10 +79,10 @@ public:
     [[nodiscard]] std::string getName() const;
     [[nodiscard]] bool exists() const;
 
-    /// Makes an empty file in place of any at the path. The target of a save-as is left alone until the commit.
+    /// Makes an empty file in place of any at the path. An open store's files are left alone.
     void create();
     /// A file too short to hold a database counts as a new one if `createAllowed`, and raises BadData if not.
-    /// After a failure the store is closed.
+    /// After a failure the store is closed. An open store keeps its contents and only takes the new permission.
     void open(DbPermission permission, bool createAllowed = false);
     /// Drops unsaved changes. Objects that are still held are no longer stored, and lose what they had not loaded.
     void close();
@@ -106,7 +105,7 @@ public:
 
     [[nodiscard]] bool isDirty() const;
     /// Writes all changes and flushes them to disk. Does nothing for a store that is closed or read-only.
-    /// After a failure every change is still pending, and a later commit can complete the file.
+    /// After a failure every change is still pending, and the file is put back as it was if the disk allows.
     void commit(DbCommit mode = DbCommit::Changes);
     /// Goes back to the last commit. Held objects read their records again; those added since are no longer stored.
     void revertAll();
@@ -185,8 +184,6 @@ public:
     /// Takes free space that lies before `limit`, if there is any.
     [[nodiscard]] std::optional<FileMark> findFreeSpace(std::uint32_t length, FileMark limit);
     void markDirty(CDbPersist& object, DirtyLevel level);
-    /// Remembers that the file cannot be trusted, and raises BadData.
-    [[noreturn]] void reportDamage(std::string_view what);
     [[nodiscard]] CDbFileStream& getMainStream() const { return *stream_; }
     [[nodiscard]] CDbClassIndex& getClassIndex() const { return *classes_; }
     [[nodiscard]] CDbFreeList& getFreeList() const { return *freeList_; }
@@ -194,17 +191,16 @@ public:
     [[nodiscard]] std::uint32_t getSerial() const { return serial_; }
 
 private:
-    struct Header;
     class Operation;
 
     void openMainFile(DbPermission permission, bool createAllowed);
     void loadFile();
     void dropContents();
-    void useFormats(std::uint32_t formatVersion, std::uint32_t fileVersion);
-    void convertFormat();
+    void resetIndexes();
+    [[nodiscard]] const CDbFormat& findFormat(std::uint32_t formatVersion, std::uint32_t fileVersion) const;
+    bool convertFormat();
     void prepareRecords(DbCommit mode);
-    void writeChanges(CDbFileStream& target);
-    void commitInPlace();
+    void writeChanges();
     void commitIntoTarget();
     void changesWritten();
 
@@ -221,9 +217,7 @@ private:
     bool open_ = false;
     bool headerDirty_ = false;
     bool committing_ = false;
-    bool createRequested_ = false;
     bool saveACopy_ = false;
-    bool damaged_ = false;
 };
 
 /// Files carry no type or creator codes here, so a file store adds nothing.

@@ -50,7 +50,7 @@ public:
     /// The passes of the running `reserve` that have released nothing so far.
     [[nodiscard]] static int failedPasses();
 
-    /// While one lives, `reserve` never fails: for work that has to hold its changes until a single commit.
+    /// While one lives, `reserve` neither purges nor fails: for work that must keep all it loads until it is done.
     class Waiver {
     public:
         Waiver();

@@ -3,6 +3,7 @@
 #include "objectstore/CDbFormat.h"
 #include "objectstore/DbTypes.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,8 +19,8 @@ public:
     virtual ~CDbStream() = default;
 
     /// The format of what the stream holds, for readers; and the one in which records are written.
-    [[nodiscard]] const CDbFormat& getStoredFormat() const;
-    [[nodiscard]] const CDbFormat& getWriteFormat() const;
+    [[nodiscard]] const CDbFormat& getStoredFormat() const { return *storedFormat_; }
+    [[nodiscard]] const CDbFormat& getWriteFormat() const { return *writeFormat_; }
     void setFormats(const CDbFormat& stored, const CDbFormat& write);
     /// The program version that wrote what is being read; see dbFileVersion.
     [[nodiscard]] std::uint32_t getFileVersion() const { return getStoredFormat().fileVersion; }
@@ -56,19 +57,28 @@ public:
     /// Writes zeros up to `end`.
     void padTo(FileMark end);
 
+    /// Raises EndOfFile, and counts as damage, unless the range lies inside the stream.
+    void requireInside(FileMark position, std::size_t length);
+    /// For a reader that meets what no writer can have written: raises BadData, and remembers it.
+    [[noreturn]] void reportDamage(std::string_view what);
+    [[nodiscard]] bool isDamaged() const { return damaged_; }
+    void setDamaged(bool damaged) { damaged_ = damaged; }
+
 protected:
     /// Fills `bytes` from a range that lies inside the stream.
     virtual void readAt(FileMark position, std::span<std::uint8_t> bytes) = 0;
     virtual void writeAt(FileMark position, ByteSpan bytes) = 0;
-    /// Raises EndOfFile.
-    [[noreturn]] virtual void readPastEnd();
 
 private:
-    void requireInside(FileMark position, std::size_t length);
+    [[nodiscard]] ByteReader readNumber(std::size_t width, ByteOrder order = ByteOrder::Big);
+    [[nodiscard]] ByteWriter& startNumber(ByteOrder order = ByteOrder::Big);
 
     FileMark mark_ = 0;
     const CDbFormat* storedFormat_ = nullptr;
     const CDbFormat* writeFormat_ = nullptr;
+    std::array<std::uint8_t, 8> numberRead_{};
+    ByteWriter numberWritten_;
+    bool damaged_ = false;
 };
 
 } // namespace quillet

@@ -1,0 +1,53 @@
+#include "objectstore/CDbIDRef.h"
+
+#include "objectstore/CDbStore.h"
+#include "objectstore/DbRecord.h"
+#include "objectstore/stream/CDbStream.h"
+
+namespace quillet {
+
+MRefPtr<CDbPersist> CDbIDRef::resolve(ClassID family) const {
+    if (object_ || id_ == 0 || !getOwner()) return object_;
+    const MRefPtr<CDbPersist> owner{getOwner()}; // Loading may purge.
+    if (CDbStore* store = owner->getHomeStore()) object_ = store->findByID(family, id_);
+    return object_;
+}
+
+void CDbIDRef::setObject(MRefPtr<CDbPersist> object) {
+    if (object && getOwner()) DbRecord::shareHome(*getOwner(), *object);
+    id_ = object ? object->getID() : 0;
+    object_ = std::move(object);
+}
+
+void CDbIDRef::setID(ObjectID id) {
+    id_ = id;
+    object_.reset();
+}
+
+void CDbIDRef::copyFrom(const CDbIDRef& other) {
+    const ObjectID id = other.getID();
+    setObject(other.getObject());
+    id_ = id;
+}
+
+bool CDbIDRef::clear() const {
+    id_ = getID();
+    return static_cast<bool>(std::exchange(object_, nullptr));
+}
+
+bool CDbIDRef::purge() {
+    const bool findable =
+        object_ && object_->isStored() && getOwner() && getOwner()->getHomeStore() == object_->getStore();
+    if (findable) clear();
+    return !object_;
+}
+
+void CDbIDRef::readObject(CDbStream& stream) {
+    setID(stream.readULong());
+}
+
+void CDbIDRef::writeObject(CDbStream& stream) const {
+    stream.writeULong(getID());
+}
+
+} // namespace quillet

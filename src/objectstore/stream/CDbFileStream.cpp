@@ -1,0 +1,132 @@
+#include "objectstore/stream/CDbFileStream.h"
+
+#include "objectstore/DbFailure.h"
+
+#include <algorithm>
+#include <limits>
+#include <ranges>
+#include <utility>
+
+namespace quillet {
+namespace {
+
+constexpr std::uint32_t kReadAhead = 1024;
+constexpr std::uint32_t kCopyBlock = 1 << 20;
+
+std::uint32_t usableLength(const os::File& file) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(file.length(), std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+void CDbFileStream::open(bool writable) {
+    adopt(path_, os::fileSystem().open(path_, writable ? os::OpenMode::ReadWrite : os::OpenMode::Read));
+    readOnly_ = !writable;
+}
+
+void CDbFileStream::adopt(std::string path, std::unique_ptr<os::File> file) {
+    close();
+    length_ = usableLength(*file);
+    path_ = std::move(path);
+    file_ = std::move(file);
+    readOnly_ = false;
+}
+
+void CDbFileStream::close() {
+    file_.reset();
+    readAhead_.bytes.clear();
+    pending_.clear();
+}
+
+os::File& CDbFileStream::file() const {
+    if (!file_) dbThrow(DbError::NotOpen, "The database file is not open.");
+    return *file_;
+}
+
+void CDbFileStream::readRaw(FileMark position, std::span<std::uint8_t> bytes) {
+    if (file().read(position, bytes) == bytes.size()) return;
+    // Somebody else has cut the file.
+    length_ = std::min(position, usableLength(file()));
+    requireInside(position, bytes.size());
+}
+
+void CDbFileStream::readAt(FileMark position, std::span<std::uint8_t> bytes) {
+    auto& [start, buffer] = readAhead_;
+    if (position < start || position - start + bytes.size() > buffer.size()) {
+        if (bytes.size() >= kReadAhead) return readRaw(position, bytes);
+        Bytes fresh = std::exchange(buffer, {}); // A failed read must not leave stale bytes behind.
+        fresh.resize(std::min(kReadAhead, length_ - position));
+        readRaw(position, fresh);
+        readAhead_ = {position, std::move(fresh)};
+    }
+    std::copy_n(buffer.begin() + (position - start), bytes.size(), bytes.begin());
+}
+
+void CDbFileStream::writeAt(FileMark position, ByteSpan bytes) {
+    if (pending_.empty() || pending_.back().position + pending_.back().bytes.size() != position)
+        pending_.push_back({position, {}});
+    Bytes& run = pending_.back().bytes;
+    run.insert(run.end(), bytes.begin(), bytes.end());
+}
+
+void CDbFileStream::flush(std::uint32_t length) {
+    const std::vector<Run> runs = std::exchange(pending_, {});
+    readAhead_.bytes.clear();
+    std::vector<Run> undo;
+    try {
+        grow(runs, length);
+        overwrite(runs, length, undo);
+        file().flush();
+    } catch (...) {
+        putBack(undo);
+        throw;
+    }
+    length_ = length;
+}
+
+void CDbFileStream::grow(const std::vector<Run>& runs, std::uint32_t length) {
+    for (const auto& [position, bytes] : runs) {
+        const FileMark start = std::max(position, length_);
+        if (start - position < bytes.size()) file().write(start, ByteSpan{bytes}.subspan(start - position));
+    }
+    if (length > length_) file().setLength(length);
+}
+
+void CDbFileStream::overwrite(const std::vector<Run>& runs, std::uint32_t length, std::vector<Run>& undo) {
+    const auto remember = [&](FileMark position, std::size_t count) {
+        Run old{position, Bytes(count)};
+        readRaw(position, old.bytes);
+        undo.push_back(std::move(old));
+    };
+    for (const auto& [position, bytes] : runs) {
+        if (position >= length_) continue;
+        const std::size_t count = std::min<std::size_t>(bytes.size(), length_ - position);
+        remember(position, count);
+        file().write(position, ByteSpan{bytes}.first(count));
+    }
+    if (length < length_) {
+        remember(length, length_ - length);
+        file().setLength(length);
+    }
+}
+
+void CDbFileStream::putBack(const std::vector<Run>& undo) noexcept {
+    try {
+        for (const auto& [position, bytes] : undo | std::views::reverse) file().write(position, bytes);
+        file().setLength(length_);
+        file().flush();
+    } catch (const Failure&) {
+        // The first failure is the one to report.
+    }
+}
+
+void CDbFileStream::flushIntoCopy(os::File& copy, std::uint32_t length) {
+    const std::vector<Run> runs = std::exchange(pending_, {});
+    const std::uint32_t kept = std::min(length_, length);
+    for (FileMark position = 0; position < kept; position += kCopyBlock)
+        copy.write(position, readBlock(position, std::min(kCopyBlock, kept - position)));
+    for (const auto& [position, bytes] : runs) copy.write(position, bytes);
+    copy.setLength(length);
+}
+
+} // namespace quillet

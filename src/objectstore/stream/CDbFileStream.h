@@ -1,0 +1,60 @@
+#pragma once
+
+#include "objectstore/stream/CDbStream.h"
+#include "platform/os/FileSystem.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillet {
+
+/// The stream of a database file. Reads go through a read-ahead buffer, so a record costs one call of the system.
+/// Writes are gathered in memory and reach the file only through `flush`; until then reads do not see them.
+class CDbFileStream final : public CDbStream {
+public:
+    [[nodiscard]] const std::string& getPath() const { return path_; }
+    void setPath(std::string path) { path_ = std::move(path); }
+
+    void open(bool writable);
+    /// Goes on with a file that is open for writing already.
+    void adopt(std::string path, std::unique_ptr<os::File> file);
+    void close();
+    [[nodiscard]] bool isOpen() const { return file_ != nullptr; }
+    /// How the file is open, or last was.
+    [[nodiscard]] bool isReadOnly() const { return readOnly_; }
+    /// The length on disk, and at most 2 GB.
+    [[nodiscard]] std::uint32_t getLength() const override { return length_; }
+
+    /// Carries out the gathered writes, gives the file this length and waits for the disk.
+    /// The file grows before anything in it is overwritten, so a full disk leaves it as it was; after a later
+    /// failure the overwritten bytes are put back, as far as the disk allows.
+    void flush(std::uint32_t length);
+    /// As flush, but into an empty file that first gets a copy of this one, which stays as it is.
+    void flushIntoCopy(os::File& copy, std::uint32_t length);
+    void discardWrites() { pending_.clear(); }
+
+private:
+    struct Run {
+        FileMark position;
+        Bytes bytes;
+    };
+
+    void readAt(FileMark position, std::span<std::uint8_t> bytes) override;
+    void writeAt(FileMark position, ByteSpan bytes) override;
+
+    [[nodiscard]] os::File& file() const;
+    void readRaw(FileMark position, std::span<std::uint8_t> bytes);
+    void grow(const std::vector<Run>& runs, std::uint32_t length);
+    void overwrite(const std::vector<Run>& runs, std::uint32_t length, std::vector<Run>& undo);
+    void putBack(const std::vector<Run>& undo) noexcept;
+
+    std::string path_;
+    std::unique_ptr<os::File> file_;
+    std::uint32_t length_ = 0;
+    bool readOnly_ = true;
+    Run readAhead_{};
+    std::vector<Run> pending_;
+};
+
+} // namespace quillet

@@ -1,0 +1,87 @@
+#include "StoreTest.h"
+
+namespace quillet::test {
+namespace {
+
+class CacheTest : public StoreTest {
+protected:
+    static constexpr std::size_t kBudget = 200'000;
+    static constexpr std::uint32_t kCards = 1000, kPictureLength = 2000;
+
+    CacheTest() {
+        dbStoreSettings().cacheLimit = kBudget;
+        store.options().commitBeforePurge = CDbStore::CommitBeforePurge::AsLastResort;
+        for (std::uint32_t id = 1; id <= kCards; ++id) {
+            const auto card = store.add<Card>(0, u"Übung 数学");
+            card->picture.setData(Bytes(kPictureLength, static_cast<std::uint8_t>(id)));
+            card->link.setID(id % kCards + 1);
+        }
+        store.options().commitBeforePurge = CDbStore::CommitBeforePurge::Never;
+        commitAndReopen();
+    }
+
+    void readEverything() {
+        std::uint32_t count = 0;
+        for (const auto& card : store.each<Card>()) {
+            ASSERT_EQ(card->picture.getData().back(), static_cast<std::uint8_t>(++count));
+            ASSERT_EQ(card->link.get<Card>()->getID(), count % kCards + 1);
+            ASSERT_LE(DbCache::bytesInUse(), kBudget);
+        }
+        EXPECT_EQ(count, kCards);
+    }
+};
+
+TEST_F(CacheTest, AFileOfTenBudgetsIsReadWithinOneAndChangesSurvive) {
+    ASSERT_GT(store.getFileLength(), 10 * kBudget);
+    store.find<Card>(500)->name = "changed";
+    const auto held = store.find<Card>(3);
+    const ByteSpan view = held->picture.getData();
+
+    readEverything();
+    EXPECT_EQ(view.back(), 3);
+    EXPECT_EQ(store.find<Card>(500)->name.get(), "changed");
+    commitAndReopen();
+    EXPECT_EQ(store.find<Card>(500)->name.get(), "changed");
+    EXPECT_EQ(store.find<Card>(501)->name.get(), u"Übung 数学");
+}
+
+TEST_F(CacheTest, HeldObjectsGiveUpTheirBlobsAsALastResortUnlessTheyAreBusy) {
+    std::vector<MRefPtr<Card>> held;
+    for (ObjectID id = 1; id <= 200; ++id) {
+        held.push_back(store.find<Card>(id));
+        held.back()->picture.setBusy(id == 1);
+        ASSERT_EQ(held.back()->picture.getData().front(), id);
+    }
+    EXPECT_TRUE(held[0]->picture.isLoaded());
+    EXPECT_FALSE(held[1]->picture.isLoaded());
+    EXPECT_EQ(held[1]->picture.getData().front(), 2);
+}
+
+TEST_F(CacheTest, MoreChangesThanTheBudgetHoldsFailAndLoseNothing) {
+    ObjectID id = 1;
+    const auto changeAll = [&] {
+        for (; id <= kCards; ++id) store.find<Card>(id)->picture.setData(Bytes(kPictureLength, 0xEE));
+    };
+    EXPECT_EQ(failureCodeOf(changeAll), os::OutOfMemory);
+    commitAndReopen();
+    EXPECT_EQ(store.find<Card>(id - 1)->picture.getData().front(), 0xEE);
+    EXPECT_EQ(store.find<Card>(id)->picture.getData().front(), id);
+}
+
+TEST_F(CacheTest, ClosingFreesEverythingThoughObjectsHoldEachOther) {
+    readEverything();
+    store.find<Card>(2)->link.setObject(store.find<Card>(1));
+    store.find<Card>(1)->link.setObject(store.find<Card>(2));
+    store.close();
+    EXPECT_EQ(CDbPersist::getLiveCount(), 0u);
+    EXPECT_EQ(DbCache::bytesInUse(), 0u);
+}
+
+TEST_F(CacheTest, AShortageThatNothingRelievesEndsInAFailure) {
+    readEverything();
+    dbStoreSettings().memoryShortage = [](std::size_t) { return false; };
+    EXPECT_EQ(failureCodeOf(dbMemoryShortage), os::OutOfMemory);
+}
+
+} // namespace
+} // namespace quillet::test

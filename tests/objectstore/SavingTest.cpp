@@ -1,0 +1,190 @@
+#include "StoreTest.h"
+#include "support/FailingDisk.h"
+
+namespace quillet::test {
+namespace {
+
+struct Disk {
+    FailingDisk disk;
+};
+
+/// The disk comes first, so that the store's file is opened through it.
+class SavingTest : public Disk, public StoreTest {
+protected:
+    SavingTest() {
+        for (int i = 1; i <= 40; ++i) store.add<Card>(i, "old");
+        commitAndReopen();
+        before = os::readFile(path);
+    }
+
+    void edit() {
+        store.add<Card>(41, "new")->picture.setData(Bytes(3000, 7));
+        store.find<Card>(2)->picture.setData(Bytes(10, 1));
+        store.removeObject(*store.find<Card>(5));
+    }
+    static bool hasEdits(CDbStore& in) {
+        const auto added = in.find<Card>(CDbStringSelect{Card::kName, "new"});
+        return added && added->picture.getData().back() == 7 && in.find<Card>(2)->picture.getLength() == 10 &&
+               !in.find<Card>(5);
+    }
+    void startSaveAs(const std::string& target) {
+        store.setPath(target);
+        store.create();
+        store.open(DbPermission::ReadWrite, true);
+    }
+    void restore() {
+        disk.arm();
+        store.close();
+        os::writeFile(path, before);
+        reopen();
+    }
+
+    Bytes before;
+};
+
+TEST_F(SavingTest, EveryFailedWriteIsReportedAndTheCommitCanBeRepeated) {
+    for (const bool lasting : {false, true}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            restore();
+            edit();
+            disk.arm(lasting ? fillDiskAtWrite(n) : failWrite(n));
+            const std::int32_t code = failureCodeOf([&] { store.commit(); });
+            ASSERT_EQ(code != 0, disk.failed());
+            if (code == 0) break;
+            EXPECT_TRUE(lasting || os::readFile(path) == before);
+
+            disk.arm();
+            commitAndReopen();
+            EXPECT_TRUE(hasEdits(store));
+            expectFileIsTiled();
+        }
+    }
+}
+
+TEST_F(SavingTest, NothingReachesTheFileWithoutACommitOrThroughAReadOnlyStore) {
+    edit();
+    reopen(DbPermission::Read);
+    edit();
+    store.commit();
+    EXPECT_EQ(os::readFile(path), before);
+}
+
+TEST_F(SavingTest, ACommitWhileTheFileIsClosedFails) {
+    edit();
+    store.closeFile();
+    EXPECT_EQ(failureCodeOf([&] { store.commit(); }), os::NotOpen);
+    store.reopenFile(DbPermission::ReadWrite);
+    commitAndReopen();
+    EXPECT_TRUE(hasEdits(store));
+}
+
+TEST_F(SavingTest, SaveAsReplacesItsTargetOnlyWhenTheNewFileIsComplete) {
+    const std::string target = folder / "target.db";
+    os::writeFile(target, asBytes("precious"));
+    edit();
+    for (int n = 1;; ++n) {
+        disk.arm(fillDiskAtWrite(n));
+        startSaveAs(target);
+        if (failureCodeOf([&] { store.commit(); }) == 0) break;
+        EXPECT_EQ(asText(os::readFile(target)), "precious");
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"cards.db", "target.db"}));
+        store.setPath(path);
+    }
+    disk.arm();
+    EXPECT_EQ(store.getName(), "target.db");
+    EXPECT_EQ(os::readFile(path), before);
+    reopen();
+    EXPECT_TRUE(hasEdits(store));
+    expectFileIsTiled();
+}
+
+TEST_F(SavingTest, SaveAsOntoTheStoresOwnFileIsAnOrdinarySave) {
+    edit();
+    startSaveAs(folder / "./cards.db");
+    commitAndReopen();
+    EXPECT_TRUE(hasEdits(store));
+    EXPECT_EQ(store.getObjectCount(Card::kClassID), 40u);
+}
+
+TEST_F(SavingTest, ACopyLeavesTheChangesPendingAndCarriesNothingDeleted) {
+    store.find<Card>(1)->picture.setDataCopy(asBytes("the answers to Friday's test"));
+    store.add<Card>()->picture.setData(Bytes(64, 1));
+    store.commit();
+    edit();
+    store.find<Card>(1)->picture.setData({});
+    store.setSaveACopy(true);
+    startSaveAs(folder / "copy.db");
+    store.commit();
+
+    EXPECT_TRUE(store.isDirty());
+    EXPECT_EQ(store.getPath(), path);
+    EXPECT_EQ(asText(os::readFile(folder / "copy.db")).find("Friday"), std::string_view::npos);
+    CDbStore copy;
+    copy.setPath(folder / "copy.db");
+    copy.open(DbPermission::Read);
+    EXPECT_TRUE(hasEdits(copy));
+}
+
+TEST_F(SavingTest, ASecondWriterIsKeptOut) {
+    CDbStore other;
+    other.setPath(path);
+    EXPECT_EQ(failureCodeOf([&] { other.open(DbPermission::ReadWrite); }), os::AlreadyOpenForWriting);
+    EXPECT_EQ(failureCodeOf([&] { other.create(); }), os::AlreadyOpenForWriting);
+    EXPECT_EQ(os::readFile(path), before);
+}
+
+TEST_F(SavingTest, AfterARevertHeldObjectsAreTheStoredOnesAgain) {
+    const auto changed = store.find<Card>(2), removed = store.find<Card>(5), added = store.add<Card>(0, "added");
+    changed->name = "changed";
+    store.removeObject(*removed);
+    store.revertAll();
+
+    EXPECT_EQ(store.find<Card>(2), changed);
+    EXPECT_EQ(changed->name.get(), "old");
+    EXPECT_EQ(store.find<Card>(5), removed);
+    EXPECT_FALSE(added->isStored());
+    EXPECT_EQ(added->name.get(), "added");
+    EXPECT_FALSE(store.isDirty());
+}
+
+TEST_F(SavingTest, AnObjectMovesFromOneStoreIntoOneThatGetsItsFileLater) {
+    const auto card = store.find<Card>(7);
+    CDbStore other;
+    EXPECT_EQ(failureCodeOf([&] { other.addObject(*card); }), os::BadParameter);
+    store.removeObject(*card);
+    other.addObject(*card);
+    commitAndReopen();
+
+    other.setPath(folder / "other.db");
+    other.create();
+    other.open(DbPermission::ReadWrite, true);
+    other.commit();
+    other.close();
+    other.open(DbPermission::Read);
+    EXPECT_EQ(other.find<Card>(7)->name.get(), "old");
+    EXPECT_FALSE(store.find<Card>(7));
+}
+
+TEST_F(SavingTest, VersionsAdvanceByTheStampMode) {
+    const auto card = store.find<Card>(1);
+    for (const auto& [mode, version] :
+         {std::pair{CDbStore::kKeepVersions, 1u}, {CDbStore::kCountVersions, 2u}, {77, 77u}}) {
+        store.options().stampMode = mode;
+        card->setDirty();
+        store.commit();
+        EXPECT_EQ(card->getVersion(), version);
+    }
+}
+
+TEST_F(SavingTest, ARecordThatOutgrowsItsLengthIsRefusedBeforeItOverwritesANeighbour) {
+    struct Liar final : Card {
+        std::uint32_t getFileLength(const CDbFormat&) const override { return 8; }
+    };
+    store.add<Liar>();
+    EXPECT_EQ(failureCodeOf([&] { store.commit(); }), -84);
+    EXPECT_EQ(os::readFile(path), before);
+}
+
+} // namespace
+} // namespace quillet::test
