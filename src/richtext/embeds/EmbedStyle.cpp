@@ -84,8 +84,8 @@ std::int32_t boxWidth(RtDocument& doc, RtStyleWalker& walker, std::u16string_vie
 }
 
 /// Every unit of a run advances by the same amount, so a part of the run measures as it does within the whole.
-void measureEmbed(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, std::int32_t,
-                  std::span<RtPosition> positions, std::span<std::uint16_t> classes, RtMeasureMode mode) {
+void rtEmbedMeasureProc(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, std::int32_t,
+                        std::span<RtPosition> positions, std::span<std::uint16_t> classes, RtMeasureMode mode) {
     const bool oneBox = walker.style->embedRef->type == RtEmbedType::RawData;
     const RtOffset units = oneBox ? std::max(runOf(walker).length(), 1) : groupLength(*walker.style);
     const RtPosition advance = rtToPosition(boxWidth(doc, walker, text, mode)) / units;
@@ -98,8 +98,8 @@ void measureEmbed(RtDocument& doc, RtStyleWalker& walker, std::u16string_view te
 }
 
 /// Each group of the run is one character, with a break allowed after it.
-std::uint32_t embedCharInfo(RtDocument&, RtStyleWalker& walker, std::u16string_view, RtOffset textBegin,
-                            std::int32_t index, std::uint32_t mask) {
+std::uint32_t rtEmbedCharInfoProc(RtDocument&, RtStyleWalker& walker, std::u16string_view, RtOffset textBegin,
+                                  std::int32_t index, std::uint32_t mask) {
     using namespace RtCharClass;
     const RtOffset place = (textBegin + index - walker.styleRun->offset) % groupLength(*walker.style);
     std::uint32_t classes = WordBreak | Punctuation;
@@ -123,8 +123,8 @@ RtRect placeBox(const RtDocument& doc, const RtEmbed& embed, const RtDrawPositio
     return RtRect::at({x + scaled(embed.extraBefore), top}, {scaled(embed.width), height});
 }
 
-void drawEmbed(RtDocument& doc, RtStyleWalker& walker, std::u16string_view, std::int32_t, std::int32_t count,
-               RtDrawPosition& position, RtDrawMode drawMode) {
+void rtEmbedDrawProc(RtDocument& doc, RtStyleWalker& walker, std::u16string_view, std::int32_t, std::int32_t count,
+                     RtDrawPosition& position, RtDrawMode drawMode) {
     RtStyleInfo& style = *walker.style;
     const RtEmbedRef embed = style.embedRef;
     if (embed->item && embed->item->data.empty())
@@ -149,7 +149,7 @@ void drawEmbed(RtDocument& doc, RtStyleWalker& walker, std::u16string_view, std:
     position.to = {x, position.from.y};
 }
 
-std::int32_t clickEmbed(RtDocument& doc, RtStyleWalker& walker, RtClickInfo& click) {
+std::int32_t rtEmbedMouseProc(RtDocument& doc, RtStyleWalker& walker, RtClickInfo& click) {
     // A copy, because what the procedure does may move the document's styles.
     RtStyleInfo style = *walker.style;
     const RtRange run = runOf(walker);
@@ -170,11 +170,11 @@ std::int32_t clickEmbed(RtDocument& doc, RtStyleWalker& walker, RtClickInfo& cli
     return rtSendEmbedMessage(&doc, style, message, RtEmbedCall::Mouse{box, point, offset, &click});
 }
 
-void activateEmbed(RtDocument& doc, RtStyleInfo& style, RtRange) {
+void rtEmbedActivateProc(RtDocument& doc, RtStyleInfo& style, RtRange) {
     rtSendEmbedMessage(&doc, style, doc.has(RtAttr::Inactive) ? RtEmbedMessage::Deactivate : RtEmbedMessage::Activate);
 }
 
-void takeEmbed(RtDocument*, RtDocument& target, RtRecordVerb verb, RtStyleInfo& style) {
+void rtEmbedDuplicateProc(RtDocument*, RtDocument& target, RtRecordVerb verb, RtStyleInfo& style) {
     if (!style.embedRef) return;
     if (verb != RtRecordVerb::Derived) style.embedID = rtNextRecordID(target);
     const bool copied = verb == RtRecordVerb::Copied || verb == RtRecordVerb::Pasted;
@@ -196,7 +196,7 @@ void makePlain(RtStyleInfo& style, const RtStyleProcs& defaults) {
     style.procs = defaults;
 }
 
-void releaseEmbed(RtDocument* doc, RtRecordVerb, RtStyleInfo& style) {
+void rtEmbedDeleteProc(RtDocument* doc, RtRecordVerb, RtStyleInfo& style) {
     if (!style.embedRef) return;
     std::int32_t& uses = style.embedRef->useCount;
     if (uses > 0 && --uses == 0) rtSendEmbedMessage(doc, style, RtEmbedMessage::Dispose);
@@ -208,14 +208,14 @@ void releaseEmbed(RtDocument* doc, RtRecordVerb, RtStyleInfo& style) {
 void rtInstallEmbedProcs(RtDocument& doc, RtStyleInfo& style) {
     RtStyleProcs& procs = style.procs = doc.globals.styleProcs;
     procs.measure = rtEmbedStyleInitProc;
-    procs.measureText = measureEmbed;
-    procs.charInfo = embedCharInfo;
-    procs.draw = drawEmbed;
-    procs.added = takeEmbed;
-    procs.removed = releaseEmbed;
+    procs.measureText = rtEmbedMeasureProc;
+    procs.charInfo = rtEmbedCharInfoProc;
+    procs.draw = rtEmbedDrawProc;
+    procs.added = rtEmbedDuplicateProc;
+    procs.removed = rtEmbedDeleteProc;
     procs.prepareInsertion = rtEmbedStripProc;
-    procs.click = clickEmbed;
-    if (style.embedRef->has(RtEmbedFlag::Activates)) procs.activate = activateEmbed;
+    procs.click = rtEmbedMouseProc;
+    if (style.embedRef->has(RtEmbedFlag::Activates)) procs.activate = rtEmbedActivateProc;
 }
 
 void rtEmbedStyleInitProc(RtDocument& doc, RtStyleInfo& style, const RtFontInfo& font) {

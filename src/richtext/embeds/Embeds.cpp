@@ -47,7 +47,7 @@ bool isIdentical(const RtEmbed& a, const RtEmbed& b) {
            a.data == b.data && a.value == b.value && a.item == b.item;
 }
 
-RtEmbedRef findSharedEmbed(RtDocument& doc, const RtEmbed& embed, std::int16_t styleTag) {
+RtEmbedRef rtFindSharedEmbedStyle(RtDocument& doc, const RtEmbed& embed, std::int16_t styleTag) {
     for (const RtStyleInfo& style : doc.styles) {
         if (style.embedRef && style.styleTag == styleTag && isIdentical(*style.embedRef, embed)) return style.embedRef;
     }
@@ -92,7 +92,7 @@ bool rtInsertEmbedRef(RtDocument& doc, RtEmbedRef embed, RtOffset offset, const 
     if (doc.textSize == sizeBefore) return false;
 
     if (embed->has(RtEmbedFlag::Share)) {
-        if (RtEmbedRef shared = findSharedEmbed(doc, *embed, binding.styleTag)) embed = std::move(shared);
+        if (RtEmbedRef shared = rtFindSharedEmbedStyle(doc, *embed, binding.styleTag)) embed = std::move(shared);
     }
     RtStyleInfo style = rtGetStyleAtOffset(doc, offset);
     rtEmbedStripProc(doc, style);

@@ -106,8 +106,8 @@ void writeData(RtFieldWriter& io, const RtEmbed& embed, const SharedItems& items
     }
 }
 
-RtBytes embedRecord(RtDocument& doc, RtStyleInfo& style, RtEmbed& embed, std::int32_t serial,
-                    const SharedItems& items) {
+RtBytes rtWriteEmbedRecord(RtDocument& doc, RtStyleInfo& style, RtEmbed& embed, std::int32_t serial,
+                           const SharedItems& items) {
     const bool hasData = !embed.data.empty() || !embed.data2.empty() || embed.item || embed.value != 0;
     const RtEmbedWords words{serial, RtEmbedWords::kRecordVersion, embed.flags | static_cast<std::uint32_t>(embed.type),
                              isValueType(embed.type) ? embed.value : hasData, !embed.data2.empty()};
@@ -125,7 +125,7 @@ RtBytes embedRecord(RtDocument& doc, RtStyleInfo& style, RtEmbed& embed, std::in
     return std::move(packer).finish();
 }
 
-RtBytes sharedItemRecord(const RtSharedEmbedItem& item) {
+RtBytes rtWriteSharedEmbed(const RtSharedEmbedItem& item) {
     RtPacker packer;
     RtFieldWriter io{packer};
     io.shorts(item.source.size(), item.alternateText.size());
@@ -135,7 +135,7 @@ RtBytes sharedItemRecord(const RtSharedEmbedItem& item) {
     return std::move(packer).finish();
 }
 
-void readSharedItem(RtFieldReader& io, RtReadState& state) {
+void rtReadSharedEmbed(RtFieldReader& io, RtReadState& state) {
     RtSharedEmbedItem& item = *state.sharedItems.emplace_back(std::make_shared<RtSharedEmbedItem>());
     std::array<std::int32_t, 2> lengths{};
     io.shorts(lengths);
@@ -145,7 +145,7 @@ void readSharedItem(RtFieldReader& io, RtReadState& state) {
 }
 
 /// The block names one side or all of them, a line and a colour. A longer form has the width last, in 32 bits.
-void readOldBorder(ByteSpan block, RtEmbed& embed) {
+void rtOldBorderToWord(ByteSpan block, RtEmbed& embed) {
     constexpr std::uint32_t kSides[] = {0, 0x01010101, 0x00010000, 0x01000000, 0x00000001, 0x00000100};
     constexpr std::uint8_t kLines[] = {0, RtBorderStyle::Double, RtBorderStyle::Dotted, RtBorderStyle::Dotted,
                                        RtBorderStyle::Shadowed};
@@ -225,7 +225,7 @@ void attach(RtDocument& doc, RtReadState& state, const RtEmbedRef& embed, std::i
     }
 }
 
-RtEmbedRef readEmbed(RtDocument& doc, RtFieldReader& io, RtReadState& state, RtEmbedProc proc) {
+RtEmbedRef rtReadEmbedRecord(RtDocument& doc, RtFieldReader& io, RtReadState& state, RtEmbedProc proc) {
     const RtEmbedRef embed = rtDuplicateEmbed({});
     RtEmbedWords words;
     rtEmbedFields(io, *embed, words);
@@ -235,7 +235,7 @@ RtEmbedRef readEmbed(RtDocument& doc, RtFieldReader& io, RtReadState& state, RtE
     embed->height = std::abs(embed->height);
     readInlineArea(io, *embed);
     if (io.version() < kVersionWithBorderWord)
-        readOldBorder(io.items.data(), *embed);
+        rtOldBorderToWord(io.items.data(), *embed);
     else
         io.longs(embed->borderSides, embed->borderColor, embed->backColor);
     if (words.hasData != 0) readData(io, *embed, words, state.sharedItems);
@@ -262,14 +262,15 @@ std::int32_t rtWriteEmbeds(RtDocument& doc, RtMedium& medium, std::int32_t posit
         items.push_back(item);
         if (item->data.empty() && !item->dataElsewhere)
             rtSendEmbedMessage(&doc, style, RtEmbedMessage::LoadItem, RtEmbedCall::Item{*item});
-        position = rtWriteKeyRecord(medium, position, RtKey::SharedEmbedItem, sharedItemRecord(*item));
+        position = rtWriteKeyRecord(medium, position, RtKey::SharedEmbedItem, rtWriteSharedEmbed(*item));
     }
     for (std::int32_t i = 0; i < doc.styles.count(); ++i) {
         RtStyleInfo& style = doc.styles[i];
         std::int32_t serial = rtEmbedSerial(doc, style.embedRef.get());
         if (serial != i + 1) continue;
         for (RtEmbedRef embed = style.embedRef; embed; embed = embed->next, serial = RtEmbedWords::kChained)
-            position = rtWriteKeyRecord(medium, position, RtKey::Embed, embedRecord(doc, style, *embed, serial, items));
+            position =
+                rtWriteKeyRecord(medium, position, RtKey::Embed, rtWriteEmbedRecord(doc, style, *embed, serial, items));
     }
     return position;
 }
@@ -277,12 +278,12 @@ std::int32_t rtWriteEmbeds(RtDocument& doc, RtMedium& medium, std::int32_t posit
 void rtRegisterEmbedReaders(RtEmbedProc proc, std::function<void(RtDocument&, RtEmbed&)> readHook) {
     rtRegisterKeyHandler(RtKey::SharedEmbedItem, [](RtDocument& doc, RtReadRecord& record) {
         RtFieldReader io = rtFieldsOf(doc, record.payload);
-        readSharedItem(io, *record.state);
+        rtReadSharedEmbed(io, *record.state);
         return true;
     });
     rtRegisterKeyHandler(RtKey::Embed, [proc, readHook = std::move(readHook)](RtDocument& doc, RtReadRecord& record) {
         RtFieldReader io = rtFieldsOf(doc, record.payload);
-        const RtEmbedRef embed = readEmbed(doc, io, *record.state, proc ? proc : rtDefaultEmbedProc);
+        const RtEmbedRef embed = rtReadEmbedRecord(doc, io, *record.state, proc ? proc : rtDefaultEmbedProc);
         if (readHook) readHook(doc, *embed);
         return true;
     });

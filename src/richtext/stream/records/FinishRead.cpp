@@ -125,6 +125,17 @@ void repairSelection(RtDocument& doc) {
     doc.activeSubref = nullptr;
 }
 
+/// A copy's ranges share its text out in order. If they cannot, the text is pasted in one piece.
+void repairCopyData(RtDocument& doc) {
+    RtOffset reached = 0;
+    RtOffset left = doc.textSize;
+    for (const RtRange range : doc.copyData) {
+        if (range.begin < reached || range.length() < 0 || range.length() > left) return doc.copyData.clear();
+        reached = range.end;
+        left -= range.length();
+    }
+}
+
 void repairExclusions(RtDocument& doc) {
     const auto parts = rtShapeIsEmpty(doc.exclusionArea) ? 0 : std::ssize(doc.exclusionArea.parts);
     doc.exclusionRefs.setCount(parts);
@@ -250,6 +261,7 @@ bool rtFinishRead(RtDocument& doc, RtReadState& state, const RtKeyTable& keys) {
     forEveryText(doc, [&](RtTextState& text) { repairText(doc, text); });
     countUses(doc, state);
     repairSelection(doc);
+    repairCopyData(doc);
     repairExclusions(doc);
     refreshScale(doc);
     convertResolution(doc, state);
