@@ -1,6 +1,7 @@
 #include "support/RtFixture.h"
 
 #include "platform/os/Fixed.h"
+#include "richtext/control/Engine.h"
 #include "richtext/document/Blocks.h"
 #include "richtext/document/Lifecycle.h"
 #include "richtext/editing/Edit.h"
@@ -76,9 +77,7 @@ testing::AssertionResult runsAreSound(const RtRunList& runs, const Records& reco
 
 RtEngine::RtEngine(Fonts fonts) {
     RtGlobals& globals = rtGetGlobals();
-    rtStartupMemory();
-    rtInitEngineGlobals(globals);
-    globals.defaultFont = {.name = u"Palatino"};
+    rtStartup(u"Palatino");
     if (fonts == Fonts::Real) return;
     globals.styleProcs.measure = fixedMetrics;
     globals.styleProcs.measureText = fixedWidths;
@@ -86,8 +85,7 @@ RtEngine::RtEngine(Fonts fonts) {
 }
 
 RtEngine::~RtEngine() {
-    rtDisposeEngineGlobals(rtGetGlobals());
-    rtShutdownMemory();
+    rtShutdown();
 }
 
 RtDocumentPtr RtEngine::makeDocument(std::u16string_view text, std::int32_t width, gfx::Port* port) {
