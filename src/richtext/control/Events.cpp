@@ -2,6 +2,7 @@
 
 #include "platform/kit/Canvas.h"
 #include "platform/kit/Message.h"
+#include "platform/os/Clock.h"
 #include "richtext/control/WindowControl.h"
 #include "richtext/control/messages/Input.h"
 #include "richtext/document/Document.h"
@@ -41,6 +42,19 @@ char16_t characterOf(const kit::Message& message) {
     case kit::Key::Down: return RtKeyCode::Down;
     default: return 0;
     }
+}
+
+/// The kit counts to two; a third click in the same place and in time is told apart here.
+int countClicks(const kit::Message& press) {
+    constexpr std::int32_t kSamePlace = 3;
+    constexpr std::int64_t kInTime = 400; // milliseconds
+    static RtRect doubleClickPlace;
+    static std::int64_t doubleClickTime = 0;
+    const bool third = doubleClickPlace.contains(press.point) && os::milliseconds() - doubleClickTime <= kInTime;
+    doubleClickPlace =
+        press.clickCount == 2 ? RtRect::at(press.point, {1, 1}).inset(-kSamePlace, -kSamePlace) : RtRect{};
+    doubleClickTime = os::milliseconds();
+    return third ? 3 : press.clickCount;
 }
 
 RtWindowControl* controlUnder(const RtEvent& event) {
@@ -107,12 +121,12 @@ bool keyDown(const RtEvent& event) {
 std::optional<RtEvent> rtEventFromKit(const kit::Message& message) {
     auto* canvas = dynamic_cast<kit::Canvas*>(message.widget);
     if (!canvas) return std::nullopt;
-    RtEvent event{.modifiers = convertModifiers(message.modifiers),
-                  .port = &canvas->port(),
-                  .point = message.point,
-                  .clickCount = message.clickCount};
+    RtEvent event{.modifiers = convertModifiers(message.modifiers), .port = &canvas->port(), .point = message.point};
     switch (message.id) {
-    case kit::Msg::MouseDown: event.kind = RtEvent::Kind::MouseDown; break;
+    case kit::Msg::MouseDown:
+        event.kind = RtEvent::Kind::MouseDown;
+        event.clickCount = countClicks(message);
+        break;
     case kit::Msg::MouseMove: event.kind = RtEvent::Kind::MouseMove; break;
     case kit::Msg::MouseUp: event.kind = RtEvent::Kind::MouseUp; break;
     case kit::Msg::KeyDown:

@@ -52,7 +52,10 @@ TEST_F(ScrapTest, TheTranslatorsSeeTheOwnerAndRtfWinsOverText) {
     RtOwner owner;
     rtmsg::setOwner(doc, &owner);
     rtSetScrapTranslators({
-        .exportRtf = [&](RtDocument& scrap) { return scrap.control->owner == &owner ? Bytes{'{', '}'} : Bytes{}; },
+        .exportRtf =
+            [&](RtDocument& scrap) {
+                return scrap.control->owner == &owner ? Bytes{'{', '}'} : Bytes{};
+            },
         .importRtf = [](RtDocument& empty, ByteSpan) { rtInsertText(empty, u"rich"); },
     });
     rtmsg::selectAll(doc);

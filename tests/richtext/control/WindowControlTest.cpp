@@ -3,7 +3,6 @@
 #include "platform/gfx/ImagePort.h"
 #include "richtext/control/EmbedRecord.h"
 #include "richtext/control/Events.h"
-#include "richtext/control/messages/Areas.h"
 #include "richtext/control/messages/Editing.h"
 #include "richtext/control/messages/Files.h"
 #include "richtext/control/messages/Input.h"
@@ -147,7 +146,7 @@ TEST_F(WindowControlTest, EachNotificationArrivesOnlyUnderItsFlag) {
         RtEmbedRecord object{.kind = static_cast<std::int16_t>(RtEmbedType::Object), .width = 9, .height = 9};
         rtmsg::insertObject(text, object);
         rtmsg::addHotSpot(text, {.name = "GR:1"});
-        rtmsg::setPageMargins(text, 1);
+        if (flag != RtNotifyFlag::HeightChanged) rtmsg::setOptions(text, RtOption::RepeatPages);
         rtmsg::setNotifyFlags(text, flag);
         heard.clear();
 
