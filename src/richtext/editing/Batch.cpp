@@ -27,7 +27,6 @@ namespace {
 
 using AdjustUse = void (*)(RtDocument&, RtRecordIndex, std::int32_t);
 
-constexpr RtOffset kEmbedLength = 2;
 constexpr std::int32_t kPointsPerInch = 72;
 
 /// Lets `index` apply from `offset` on, in place of whatever was collected for that stretch.
@@ -51,7 +50,7 @@ void collectStyle(RtDocument& doc, RtBatch& batch, const RtPieceFormat& format, 
 
     // An object takes two units; text that came after them without a style of its own is not part of it.
     const RtRun last = batch.styleRuns.back();
-    if (rtGetStyleRecord(doc, last.index).embedRef) start = std::min(start, last.offset + kEmbedLength);
+    if (rtGetStyleRecord(doc, last.index).embedRef) start = std::min(start, last.offset + kRtEmbedLength);
     collectRun(doc, batch.styleRuns, rtAdjustStyleUse, start, index);
 }
 

@@ -6,6 +6,9 @@
 /// count a change.
 namespace quillet {
 
+/// The units that an inserted object takes in the text.
+inline constexpr RtOffset kRtEmbedLength = 2;
+
 /// Inserts into the block that holds `offset`, however long that gets. With `kRtNoStyle` the text joins the run there.
 void rtInsertInBlock(RtDocument& doc, std::u16string_view text, RtOffset offset, RtRecordIndex style);
 

@@ -6,6 +6,7 @@
 #include "richtext/editing/CopyPaste.h"
 #include "richtext/editing/Edit.h"
 #include "richtext/editing/EditDisplay.h"
+#include "richtext/editing/Splice.h"
 #include "richtext/editing/UndoRecord.h"
 #include "richtext/format/RangeList.h"
 #include "richtext/layout/query/Positions.h"
@@ -20,8 +21,6 @@
 
 namespace quillet {
 namespace {
-
-constexpr RtOffset kEmbedLength = 2;
 
 RtUndoVerb kindOf(RtUndoVerb verb) {
     return rtIsRedo(verb) ? -verb : verb;
@@ -85,6 +84,7 @@ void savePaste(RtDocument& doc, RtUndoRecord& record, const RtDocument& source) 
 /// How much of the text now stands for the saved span. Less may have been inserted than was announced: a key that only
 /// moved the caret, or separators that a table took as moves.
 RtOffset presentLength(const RtDocument& doc, const RtTextUndo& change) {
+    if (doc.textSize == change.textSize) return change.before.span().length();
     const RtOffset inserted =
         std::clamp(doc.textSize - (change.textSize - change.removed), 0, std::max(change.inserted, 0));
     return change.before.span().length() - change.removed + inserted;
@@ -171,7 +171,7 @@ RtUndoPtr prepare(RtDocument& doc, RtUndoVerb verb, const RtUndoDetails& details
         savePaste(doc, *record, *details.source);
         break;
     case RtUndoVerb::Insert: saveInsertion(doc, *record, kRtSelection, details.length); break;
-    case RtUndoVerb::InsertEmbed: saveInsertion(doc, *record, details.offset, kEmbedLength); break;
+    case RtUndoVerb::InsertEmbed: saveInsertion(doc, *record, details.offset, kRtEmbedLength); break;
     case RtUndoVerb::InsertAt: saveInsertion(doc, *record, details.offset, details.length); break;
     case RtUndoVerb::Format: record->saved.emplace<RtSavedFormats>(doc); break;
     case RtUndoVerb::PageArea:

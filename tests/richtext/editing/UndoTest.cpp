@@ -109,6 +109,10 @@ TEST_F(UndoTest, ChangesInATableAreUndoneWithoutLosingACell) {
     rtPasteDocument(*doc, *source);
     texts.push_back(rtGetText(*doc));
 
+    rtSetSelection(*doc, 0, 2);
+    type(u"\t");
+    texts.push_back(rtGetText(*doc));
+
     rtSetSelection(*doc, 1, 6);
     prepare(RtUndoVerb::Delete);
     rtDeleteText(*doc);
