@@ -34,9 +34,10 @@ bool paintsBackground(const RtDocument& doc, RtDrawMode drawMode) {
            !doc.has(RtAttr::Printing);
 }
 
-/// An empty row at the end of the text meets a range that reaches that end.
+/// An empty range meets the row that it starts in, and the empty row that ends a text a range that reaches it.
 bool meets(const RtRow& row, RtRange range) {
-    return row.range.begin <= range.end && (row.range.end > range.begin || row.range.begin == range.begin);
+    if (row.range.empty()) return range.begin <= row.range.begin && row.range.begin <= range.end;
+    return row.range.begin < std::max(range.end, range.begin + 1) && range.begin < row.range.end;
 }
 
 bool overlapsVertically(const RtRect& a, const RtRect& b) {
