@@ -83,8 +83,14 @@ RtBorderLine rtAdjustBorderEnds(RtBorderLine line, std::int32_t width) {
 
 void drawBevel(RtDevice& device, const RtBorderLine& line, std::int32_t width) {
     const RtColor body = line.bevelColor != 0 ? rtUnpackColor(line.bevelColor) : device.backColor;
+    // The strokes of two sides meet in a mitre at the top left and at the bottom right.
     const auto stroke = [&](std::int32_t at, std::uint32_t color, std::int32_t penWidth) {
-        rtDrawLine(device, line.start + across(line.side, at), line.end + across(line.side, at), color, penWidth);
+        const RtPoint start = line.start + across(line.side, at);
+        const RtPoint end = line.end + across(line.side, at);
+        if (line.side == Top || line.side == Left)
+            rtDrawLine(device, line.start + RtPoint{at, at}, end, color, penWidth);
+        else
+            rtDrawLine(device, start, line.end + RtPoint{at, at}, color, penWidth);
     };
     stroke(1, rtPackColor(body), width - 2);
     stroke(0, rtShadeColor(body, kLightShade), 1);
@@ -185,10 +191,10 @@ void rtDrawBorderSide(RtDevice& device, RtBorderLine line) {
     const auto stroke = [&](const RtBorderLine& each) { rtDrawLine(device, each.start, each.end, color, width); };
 
     if (shared && (isHorizontal(line.side) || !doubled)) move(line, across(line.side, -rtHalveWidth(width, false)));
-    if (bevelled || doubled)
-        reachOverTableEdges(line, doubled ? fullWidth - width : fullWidth);
-    else if (isHorizontal(line.side))
-        line.end.x -= width;
+    if (doubled)
+        reachOverTableEdges(line, fullWidth - width);
+    else if (isHorizontal(line.side) && rtBorderThickness(line.border, Right) < width)
+        line.end.x -= width; // otherwise it runs on under the right side, so that no pixel is left open between them
 
     if (bevelled) return drawBevel(device, line, width);
     if (!doubled || !shared || line.cellFlags == 0) stroke(line);
