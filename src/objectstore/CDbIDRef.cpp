@@ -4,6 +4,8 @@
 #include "objectstore/DbRecord.h"
 #include "objectstore/stream/CDbStream.h"
 
+#include <utility>
+
 namespace quillet {
 
 MRefPtr<CDbPersist> CDbIDRef::resolve(ClassID family) const {

@@ -6,6 +6,7 @@
 #include "objectstore/index/CDbFreeList.h"
 
 #include <set>
+#include <utility>
 
 namespace quillet {
 namespace {

@@ -5,6 +5,7 @@
 #include "objectstore/stream/CDbStream.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet {
 namespace {

@@ -9,6 +9,10 @@ void* CDbIndexNode::operator new(std::size_t size) {
     return CDbPersist::operator new(size);
 }
 
+void CDbIndexNode::operator delete(void* memory, std::size_t size) {
+    CDbPersist::operator delete(memory, size);
+}
+
 std::uint32_t CDbIndexNode::getFileLength(const CDbFormat& format) const {
     return CDbPersist::getFileLength(format) + 2 + static_cast<std::uint32_t>(getMaxEntries()) * getEntrySize(format);
 }

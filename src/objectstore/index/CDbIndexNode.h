@@ -25,7 +25,7 @@ class CDbIndexNode : public CDbPersist {
 public:
     /// Nodes count against the budget but never purge or fail for it: they are made while a tree is half changed.
     static void* operator new(std::size_t size);
-    static void operator delete(void* memory, std::size_t size) { CDbPersist::operator delete(memory, size); }
+    static void operator delete(void* memory, std::size_t size);
 
     [[nodiscard]] bool isLeaf() const { return hasFlag(Flag::Leaf); }
     [[nodiscard]] int getCount() const { return count_; }

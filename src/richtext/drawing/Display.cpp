@@ -12,6 +12,7 @@
 #include "richtext/subdoc/SubrefStack.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet {
 namespace {
