@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/control/Notifications.h"
+#include "richtext/control/Owner.h"
 #include "richtext/control/UndoList.h"
 #include "richtext/document/Memory.h"
 #include "richtext/document/Types.h"
@@ -64,12 +65,6 @@ using RtPenSpec = std::uint32_t;
 [[nodiscard]] constexpr std::int32_t rtPenWidth(RtPenSpec pen) {
     return static_cast<std::int32_t>(pen >> 16 & 0xFF);
 }
-
-/// The base of whatever a document belongs to: a stored text or a widget.
-class RtOwner {
-public:
-    virtual ~RtOwner() = default;
-};
 
 /// The part of a control that a program reads and sets in one piece.
 struct RtControlSettings {
