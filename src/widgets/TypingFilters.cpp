@@ -85,7 +85,7 @@ void applyCheckedKey(kit::TextField& field, kit::Message& message) {
 
 bool isInUse(const kit::Widget& widget) {
     for (const kit::Widget* each = &widget; each->parent(); each = each->parent())
-        if (!each->isShown() && each->attribute("kind") != "page") return false;
+        if (!each->isShown()) return false;
     return widget.isEnabled();
 }
 

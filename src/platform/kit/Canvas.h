@@ -2,7 +2,6 @@
 
 #include "platform/kit/Widget.h"
 
-#include <memory>
 #include <utility>
 
 namespace quillet::kit {
@@ -15,7 +14,6 @@ class Surface;
 class Canvas : public Widget {
 public:
     Canvas();
-    ~Canvas() override;
 
     /// In its own coordinates. The same port for as long as the widget lives.
     [[nodiscard]] gfx::Port& port();
@@ -35,7 +33,7 @@ public:
 
     /// White unless set.
     void setBackground(gfx::Color color);
-    void setFramed(bool framed);
+    virtual void setFramed(bool framed);
 
     /// Makes it a place to type in: dead keys and input methods deliver plain characters, and Tab and every key
     /// without Ctrl come here instead of moving the focus or choosing a menu item.
@@ -47,8 +45,8 @@ public:
 
 protected:
     /// For a subclass that surrounds the drawn part with more.
-    struct Scrolling {};
-    explicit Canvas(Scrolling);
+    struct Unattached {};
+    explicit Canvas(Unattached);
 
     void handleByDefault(Message& message) override;
     [[nodiscard]] Surface& surface() const { return *surface_; }
@@ -76,7 +74,7 @@ public:
     void setContentSize(gfx::Size size);
     [[nodiscard]] gfx::Size contentSize() const { return contentSize_; }
     /// The size of the opening, without the scroll bars.
-    [[nodiscard]] gfx::Size viewSize() const;
+    [[nodiscard]] gfx::Size viewSize() const { return viewSize_; }
 
     /// The point of the content at the top left of the opening.
     [[nodiscard]] gfx::Point scrollPosition() const { return position_; }
@@ -91,17 +89,23 @@ public:
 
     /// How far the scroll bars' arrows and the wheel's steps go.
     void setLineStep(int points);
+    void setFramed(bool framed) override;
 
 protected:
     [[nodiscard]] gfx::Point origin() const override { return position_; }
     void handleByDefault(Message& message) override;
     /// Brings the scroll bars into line with the content and the opening.
     void updateScrollBars();
+    /// Called when the opening may have changed its size.
+    virtual void fitContentToView() {}
+    /// For `fitContentToView`: the scroll bars are about to be updated anyway.
+    void noteContentSize(gfx::Size size) { contentSize_ = size; }
 
 private:
-    friend struct Native;
+    friend class ScrollFrame;
 
     gfx::Size contentSize_ = {};
+    gfx::Size viewSize_ = {};
     gfx::Point position_ = {};
     bool updatingBars_ = false;
 };

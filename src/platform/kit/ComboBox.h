@@ -69,6 +69,7 @@ private:
     void commitTypedText();
 
     TextField* editField_ = nullptr;
+    int announcedIndex_ = -1;
 };
 
 } // namespace quillet::kit

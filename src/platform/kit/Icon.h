@@ -16,7 +16,7 @@ namespace quillet::kit {
 /// A small picture for a button, an item or a label: the resource `NAME.svg`, or a drawing made by the program.
 class Icon {
 public:
-    /// Draws into `frame`, which starts at the origin and is transparent.
+    /// Draws into `frame`, which starts at the origin; what stays white is transparent.
     using Drawing = std::function<void(gfx::Port& port, const gfx::Rect& frame)>;
 
     Icon() = default;

@@ -36,7 +36,7 @@ public:
         bool editable = false;
     };
 
-    enum class Branch { Leaf, Contracted, Expanded };
+    using Branch = RowTable::Branch;
 
     /// The band at the left of an outline row that holds its expand control.
     static constexpr int kExpandBand = 20;
@@ -173,6 +173,7 @@ public:
 
 protected:
     void handleByDefault(Message& message) override;
+    void fitContentToView() override;
 
 private:
     [[nodiscard]] bool contains(Cell cell) const;
@@ -180,7 +181,11 @@ private:
     [[nodiscard]] int columnLeft(int column) const;
     void rowsChanged();
     void columnsChanged();
-    void tell(Msg id, Cell cell, const Message* cause = nullptr);
+    void shiftRows(int first, int by);
+    void tell(Msg id, Cell cell, bool byUser, const Message* cause = nullptr);
+    [[nodiscard]] bool isEditable(Cell cell) const;
+    [[nodiscard]] std::set<Cell> cellsBetween(Cell one, Cell other) const;
+    void announceSelection(const std::vector<Cell>& changed, bool byUser);
     void changeSelection(std::set<Cell> wanted, bool byUser);
     void moveFocus(Cell cell, bool byUser);
     void selectByUser(Cell cell, Modifiers modifiers, bool byClick);
@@ -208,7 +213,6 @@ private:
     Selection mode_ = Selection::Single;
     TextField* editField_ = nullptr;
     std::u16string placeholder_;
-    std::vector<Icon> icons_;
     int defaultRowHeight_ = 18;
     int indent_ = 14;
     bool outline_;

@@ -17,7 +17,6 @@ public:
     };
 
     explicit Panel(Look look = Look::Plain);
-    ~Panel() override;
 
     /// A group's title.
     void setTitle(const Text& title);

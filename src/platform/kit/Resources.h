@@ -2,6 +2,7 @@
 
 #include "platform/kit/Error.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +43,9 @@ void addResourceFolder(const std::string& folder);
 /// The file's bytes.
 [[nodiscard]] std::string loadResource(ResourceKind kind, std::string_view name);
 
-/// Shows the window and each of its notebook pages, and describes every label and button whose text does not fit.
+/// Shows the window, and then each of its other notebook pages, calling `look` every time.
+void showEachPage(Window& window, const std::function<void()>& look);
+/// The texts of the labels and buttons, on any page, that do not fit.
 [[nodiscard]] std::vector<std::string> findClippedLabels(Window& window);
 /// Writes a PNG picture of the window as it looks now.
 void saveScreenshot(Window& window, const std::string& path);

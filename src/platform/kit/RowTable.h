@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/kit/Icon.h"
+
 #include <any>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +16,14 @@ namespace quillet::kit {
 /// that changed, and only as far down as anyone asks.
 class RowTable {
 public:
+    enum class Branch : std::uint8_t { Leaf, Contracted, Expanded };
+
     struct Row {
         std::vector<std::u16string> texts;
         std::any data;
-        int icon = 0; ///< 1-based, into the list's icons
+        std::shared_ptr<const Icon> icon;
         std::int16_t level = 0;
-        std::uint8_t branch = 0;
+        Branch branch = Branch::Leaf;
         bool dimmed = false;
     };
 

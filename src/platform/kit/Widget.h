@@ -216,12 +216,11 @@ protected:
     [[nodiscard]] virtual gfx::Point origin() const { return {}; }
     /// Moves the children that were placed with `setRect` after the origin has changed.
     void placeChildren();
-    /// Deletes the children; a destructor calls it first when they may still send messages to this widget.
-    void deleteChildren();
 
 private:
     friend struct Message;
     friend struct Native;
+    friend class Panel;
     friend class Window;
 
     struct Stage {

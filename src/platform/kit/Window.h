@@ -85,6 +85,7 @@ public:
     void sendCommand(Id command);
 
     void setDefaultButton(Button* button);
+    [[nodiscard]] Button* defaultButton() const { return defaultButton_; }
     void setCancelButton(Button* button) { cancelButton_ = button; }
     /// The widget that has the focus while this window is active; null for none.
     [[nodiscard]] Widget* focusWidget() const;
@@ -98,8 +99,11 @@ private:
     struct ModalLoop;
 
     void setActive(bool active);
+    void noteWorkInside();
+    void updateDockedActivity();
     bool handleKey(const Message& message);
-    void placeAtFirstShowing();
+    void prepareFirstShowing();
+    void focusFirstWidget();
 
     WindowKind kind_;
     std::unique_ptr<Menu> menuBar_;
@@ -110,6 +114,7 @@ private:
     bool runningModal_ = false;
     bool realized_ = false;
     bool placed_ = false;
+    bool shownBefore_ = false;
     bool active_ = false;
     bool closed_ = false;
 };

@@ -1,0 +1,87 @@
+#include "platform/kit/ListBox.h"
+
+#include "platform/gfx/Port.h"
+#include "platform/kit/Theme.h"
+#include "platform/kit/drawn/TextInRect.h"
+
+#include <algorithm>
+
+namespace quillet::kit {
+
+namespace {
+
+constexpr int kPadding = 5;
+constexpr int kIconSize = 12;
+
+} // namespace
+
+void ListBox::draw(gfx::Port& port, const gfx::Rect& area) {
+    const gfx::SavedPortState saved{port};
+    port.setFont(theme::font());
+    if (rowCount() == 0) {
+        port.setForeColor(theme::kNoteText);
+        return drawTextInRect(port, gfx::Rect::at({}, viewSize()).inset(kPadding, 0), placeholder_, Align::Centre);
+    }
+    // Drawing moves the cursor from cell to cell, which is nobody else's business.
+    const Cell cursor = cursor_;
+    for (int row = rows_.rowAt(std::max(0, area.top)); rows_.contains(row) && rows_.top(row) < area.bottom; ++row)
+        drawRow(port, row);
+    cursor_ = cursor;
+}
+
+void ListBox::drawRow(gfx::Port& port, int row) {
+    const bool onScreen = !isPrintingWidget();
+    const bool focused = hasFocus() && isEnabled();
+    const gfx::Color highlight = focused ? theme::kSelection : theme::kInactiveSelection;
+    const bool showsSelection = highlights_ && onScreen;
+    if (showsSelection && !singleCells_ && isRowSelected(row)) port.fill(rowRect(row), highlight);
+    if (outline_ && onScreen) drawExpandControl(port, row);
+
+    for (Cell cell{row, 1}; contains(cell); ++cell.column) {
+        const gfx::Rect whole = cellRect(cell);
+        const gfx::SavedPortState saved{port};
+        if (showsSelection && isSelected(cell)) {
+            if (singleCells_) port.fill(whole, highlight);
+            port.setBackColor(highlight);
+        }
+        if (gridLines_) {
+            port.fill(gfx::Rect{whole.left, whole.bottom - 1, whole.right, whole.bottom}, theme::kLine);
+            port.fill(gfx::Rect{whole.right - 1, whole.top, whole.right, whole.bottom}, theme::kLine);
+        }
+        port.clipTo(whole);
+        port.setForeColor(!isEnabled() || rows_[row].dimmed ? theme::kDisabledText : theme::kText);
+        Message message{Msg::DrawCell};
+        message.cell = cursor_ = cell;
+        message.port = &port;
+        message.rect = contentRect(cell);
+        send(message);
+    }
+
+    if (showsSelection && focused && row == focus_.row && mode_ != Selection::None && !isSelected(focus_)) {
+        port.setForeColor(theme::kSelection);
+        port.frame(singleCells_ ? cellRect(focus_) : rowRect(row));
+    }
+}
+
+void ListBox::drawExpandControl(gfx::Port& port, int row) const {
+    if (rowBranch(row) == Branch::Leaf) return;
+    const gfx::Rect content = contentRect({row, 1});
+    const gfx::Point at{content.left - kExpandBand / 2, content.center().y};
+    const gfx::Polygon arrow = rowBranch(row) == Branch::Expanded
+                                   ? gfx::Polygon{{{at.x - 4, at.y - 2}, {at.x + 4, at.y - 2}, {at.x, at.y + 3}}}
+                                   : gfx::Polygon{{{at.x - 2, at.y - 4}, {at.x + 3, at.y}, {at.x - 2, at.y + 4}}};
+    port.fill(arrow, theme::kNoteText);
+}
+
+void ListBox::drawCellText(const Message& drawCell, const Text& text) const {
+    if (!contains(drawCell.cell)) return;
+    gfx::Rect room = drawCell.rect.inset(kPadding, 0);
+    if (outline_ && drawCell.cell.column == 1) room.left -= kPadding;
+    if (const auto& icon = rows_[drawCell.cell.row].icon; icon && drawCell.cell.column == 1) {
+        icon->draw(*drawCell.port, gfx::Rect::at({room.left, room.center().y - kIconSize / 2}, {kIconSize, kIconSize}));
+        room.left += kIconSize + kPadding;
+    }
+    drawTextInRect(*drawCell.port, room, text.units(), columns_[static_cast<std::size_t>(drawCell.cell.column - 1)].align);
+}
+
+} // namespace quillet::kit

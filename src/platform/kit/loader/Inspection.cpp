@@ -1,0 +1,79 @@
+#include "platform/kit/EventLoop.h"
+#include "platform/kit/Panel.h"
+#include "platform/kit/Resources.h"
+#include "platform/kit/Window.h"
+#include "platform/kit/qt/Native.h"
+#include "platform/kit/qt/Surface.h"
+#include "platform/os/FileSystem.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QLabel>
+
+#include <set>
+
+namespace quillet::kit {
+
+namespace {
+
+bool isTooSmall(const QWidget& widget) {
+    if (widget.sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) return false;
+    if (widget.hasHeightForWidth()) return widget.height() < widget.heightForWidth(widget.width());
+    return widget.width() < widget.sizeHint().width() || widget.height() < widget.sizeHint().height();
+}
+
+/// What scrolls may lie out of sight.
+bool sticksOut(const QWidget& widget) {
+    for (const QWidget* each = &widget; !each->isWindow(); each = each->parentWidget()) {
+        const QWidget* above = each->parentWidget();
+        if (dynamic_cast<const ScrollFrame*>(above->parentWidget())) break;
+        if (!above->rect().contains(QRect{widget.mapTo(above, QPoint{}), widget.size()})) return true;
+    }
+    return false;
+}
+
+void collectClipped(const QWidget& window, std::set<std::string>& clipped) {
+    flushUpdates();
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        const QString text = label ? label->text() : button ? button->text() : QString{};
+        if (!text.isEmpty() && widget->isVisible() && (isTooSmall(*widget) || sticksOut(*widget)))
+            clipped.insert(text.toStdString());
+    }
+}
+
+} // namespace
+
+void showEachPage(Window& window, const std::function<void()>& look) {
+    window.show();
+    flushUpdates();
+    look();
+    window.forEach([&](Widget& widget) {
+        auto* book = dynamic_cast<Notebook*>(&widget);
+        if (!book) return;
+        const int first = book->page();
+        for (int page = 0; page < book->childCount(); ++page) {
+            if (page == first) continue;
+            book->selectPage(page);
+            look();
+        }
+        book->selectPage(first);
+    });
+}
+
+std::vector<std::string> findClippedLabels(Window& window) {
+    std::set<std::string> clipped;
+    showEachPage(window, [&] { collectClipped(*window.native().outer, clipped); });
+    return {clipped.begin(), clipped.end()};
+}
+
+void saveScreenshot(Window& window, const std::string& path) {
+    flushUpdates();
+    QByteArray bytes;
+    QBuffer buffer{&bytes};
+    window.native().outer->grab().save(&buffer, "PNG");
+    os::writeFile(path, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+}
+
+} // namespace quillet::kit

@@ -1,0 +1,124 @@
+#include "platform/kit/Resources.h"
+#include "platform/kit/User.h"
+#include "platform/kit/Window.h"
+#include "platform/kit/qt/Dispatch.h"
+#include "platform/kit/qt/Native.h"
+#include "platform/os/Folders.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quillet::kit {
+
+namespace {
+
+constexpr int kAlertIconSize = 40;
+
+QWidget* frontWidget() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    const Window* front = frontWindow();
+    return front && front->kind() != WindowKind::Splash ? front->native().outer.data() : nullptr;
+}
+
+const char* iconNameOf(AlertKind kind) {
+    switch (kind) {
+    case AlertKind::Information: break;
+    case AlertKind::Question: return "AlertQuestion";
+    case AlertKind::Warning: return "AlertWarning";
+    case AlertKind::Error: return "AlertError";
+    }
+    return "AlertInformation";
+}
+
+/// Qt's own chooser ignores case, but a desktop's may not.
+QString nameFilterOf(const FileFilter& filter) {
+    const QString patterns = QString::fromStdString(filter.patterns).simplified();
+    QStringList spellings = (patterns.toLower() + u' ' + patterns.toUpper()).split(u' ');
+    spellings.removeDuplicates();
+    return toQt(filter.description).section(u'(', 0, 0).trimmed() + " (" + spellings.join(u' ') + u')';
+}
+
+/// ".bok" for "*.BOK *.bos"; nothing for "*" and "*.*".
+std::string extensionOf(const FileFilter& filter) {
+    const QString first = QString::fromStdString(filter.patterns).simplified().section(u' ', 0, 0);
+    return first.startsWith(u"*.") && !first.endsWith(u'*') ? first.mid(1).toLower().toStdString() : std::string{};
+}
+
+void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request) {
+    dialog.setAcceptMode(kind == ChooserKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(kind == ChooserKind::Open          ? QFileDialog::ExistingFile
+                       : kind == ChooserKind::OpenSeveral ? QFileDialog::ExistingFiles
+                       : kind == ChooserKind::Folder      ? QFileDialog::Directory
+                                                          : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ShowDirsOnly, kind == ChooserKind::Folder);
+
+    const bool startsAtFile = !request.start.empty() && !os::isFolder(request.start);
+    dialog.setDirectory(QString::fromStdString(startsAtFile ? os::parentFolder(request.start) : request.start));
+    QStringList filters;
+    for (const FileFilter& filter : request.filters) filters << nameFilterOf(filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!request.name.empty() || startsAtFile)
+        dialog.selectFile(QString::fromStdString(request.name.empty() ? request.start : request.name));
+}
+
+class DesktopUser final : public User {
+public:
+    int answer(const Alert& alert) override {
+        const HandlerScope asking;
+        hideBusyCursor();
+        QMessageBox box{frontWidget()};
+        box.setWindowTitle(QApplication::applicationName());
+        box.setTextFormat(Qt::PlainText);
+        box.setText(toQtLines(alert.message));
+        if (findResource(ResourceKind::Icon, iconNameOf(alert.kind)))
+            box.setIconPixmap(toQt(Icon{iconNameOf(alert.kind)}).pixmap(kAlertIconSize));
+
+        // All of one role, so that they keep their order.
+        QList<QAbstractButton*> buttons;
+        for (const Text& text : alert.buttons) buttons << box.addButton(toQt(text), QMessageBox::YesRole);
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.first()));
+        box.setEscapeButton(buttons.last());
+        box.exec();
+        const qsizetype pressed = buttons.indexOf(box.clickedButton());
+        return static_cast<int>(pressed < 0 ? buttons.size() : pressed + 1);
+    }
+
+    std::vector<std::string> choose(ChooserKind kind, const FileRequest& request) override {
+        const HandlerScope asking;
+        hideBusyCursor();
+        QFileDialog dialog{frontWidget(), toQt(request.prompt)};
+        configure(dialog, kind, request);
+        while (dialog.exec() == QDialog::Accepted) {
+            std::vector<std::string> paths;
+            for (const QString& path : dialog.selectedFiles()) paths.push_back(path.toStdString());
+            if (kind != ChooserKind::Save || paths.empty() || completeName(paths.front(), dialog, request)) return paths;
+        }
+        return {};
+    }
+
+    void hearBeep() override { QApplication::beep(); }
+    void seeBusyCursor() override { showBusyCursor(); }
+
+private:
+    /// False when the completed name is that of a file which the user wants to keep.
+    static bool completeName(std::string& path, const QFileDialog& dialog, const FileRequest& request) {
+        const auto fits = [&path](const FileFilter& filter) { return filter.matches(path); };
+        if (request.filters.empty() || std::ranges::any_of(request.filters, fits)) return true;
+        const qsizetype chosen = std::max<qsizetype>(0, dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+        const std::string extension = extensionOf(request.filters[static_cast<std::size_t>(chosen)]);
+        path += extension;
+        if (extension.empty() || !os::exists(path)) return true;
+        return askYesNo(path.substr(path.rfind('/') + 1) + " already exists. Do you want to replace it?");
+    }
+};
+
+} // namespace
+
+User& desktopUser() {
+    static DesktopUser user;
+    return user;
+}
+
+} // namespace quillet::kit

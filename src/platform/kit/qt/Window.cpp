@@ -1,0 +1,383 @@
+#include "platform/kit/Window.h"
+
+#include "platform/kit/Controls.h"
+#include "platform/kit/Error.h"
+#include "platform/kit/EventLoop.h"
+#include "platform/kit/ListBox.h"
+#include "platform/kit/Menu.h"
+#include "platform/kit/Palette.h"
+#include "platform/kit/TextField.h"
+#include "platform/kit/User.h"
+#include "platform/kit/qt/Dispatch.h"
+#include "platform/kit/qt/Native.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace quillet::kit {
+
+namespace {
+
+/// Most recently active first. Never destroyed, as windows may outlive other statics.
+std::vector<Window*>& windowOrder() {
+    static auto& windows = *new std::vector<Window*>;
+    return windows;
+}
+
+void moveToFront(Window* window) {
+    const auto place = std::ranges::find(windowOrder(), window);
+    if (place != windowOrder().end()) std::rotate(windowOrder().begin(), place, place + 1);
+}
+
+Qt::WindowFlags flagsOf(WindowKind kind) {
+    switch (kind) {
+    case WindowKind::Dialog: return Qt::Dialog;
+    case WindowKind::Tool: return Qt::Tool;
+    case WindowKind::Popup: return Qt::Popup;
+    case WindowKind::Splash: return Qt::SplashScreen;
+    default: return Qt::Window;
+    }
+}
+
+class WindowWidget final : public QWidget {
+public:
+    explicit WindowWidget(WindowKind kind) : QWidget(nullptr, flagsOf(kind)) {}
+
+    /// A window with no frame from the desktop draws its own.
+    void paintEvent(QPaintEvent*) override {
+        if (windowType() != Qt::Popup && windowType() != Qt::SplashScreen) return;
+        QPainter painter{this};
+        painter.fillRect(rect(), palette().base());
+        painter.setPen(palette().mid().color());
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+QRect availableArea(QPoint near) {
+    const QScreen* screen = QApplication::screenAt(near);
+    return (screen ? screen : QApplication::primaryScreen())->availableGeometry();
+}
+
+QPoint keptWithin(const QRect& area, QRect window) {
+    return {std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width())),
+            std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height()))};
+}
+
+void fitToContent(QWidget& window) {
+    if (!window.layout()) return;
+    window.ensurePolished();
+    window.layout()->activate();
+    if (window.testAttribute(Qt::WA_Resized)) return;
+    QSize size = window.sizeHint();
+    if (window.hasHeightForWidth()) size.setHeight(window.layout()->totalHeightForWidth(size.width()));
+    window.resize(size);
+}
+
+} // namespace
+
+struct Window::ModalLoop : QEventLoop {};
+
+Window::Window(WindowKind kind) : kind_(kind) {
+    auto* made = new WindowWidget{kind};
+    made->setAcceptDrops(true);
+    made->setAttribute(Qt::WA_ShowWithoutActivating, kind == WindowKind::Splash);
+    native().attach(made);
+    native().shown = false;
+    windowOrder().push_back(this);
+}
+
+Window::~Window() {
+    mute();
+    pane() ? pane()->undock() : Window::setShown(false);
+    std::erase(windowOrder(), this);
+    forEach([](Widget& each) {
+        if (auto* panel = dynamic_cast<Panel*>(&each)) panel->undock();
+    });
+    // Qt would delete the windows that this one owns along with it.
+    for (const QWidget* child : native().outer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* owned = child->isWindow() ? dynamic_cast<Window*>(Native::ownerOf(child)) : nullptr)
+            owned->setOwner(nullptr);
+}
+
+std::u16string Window::title() const {
+    return native().outer->windowTitle().toStdU16String();
+}
+
+void Window::setTitle(const Text& title) {
+    native().outer->setWindowTitle(toQt(title));
+}
+
+void Window::realize() {
+    if (std::exchange(realized_, true)) return;
+    forEach([](Widget& each) { each.send(Msg::Created); });
+}
+
+void Window::setShown(bool shown) {
+    QWidget& widget = *native().outer;
+    if (shown && closed_) return;
+    if (shown) realize();
+    if (shown && !pane() && !std::exchange(shownBefore_, true)) prepareFirstShowing();
+    const bool wasActive = !pane() && widget.isVisible() && widget.isActiveWindow() && kind_ != WindowKind::Popup;
+    native().shown = shown;
+    widget.setVisible(shown);
+    if (pane()) return topWindow().updateDockedActivity();
+    if (shown) return;
+
+    widget.setWindowModality(Qt::NonModal);
+    setActive(false);
+    if (Window* next = wasActive ? frontWindow() : nullptr) next->native().outer->activateWindow();
+}
+
+void Window::prepareFirstShowing() {
+    QWidget& widget = *native().outer;
+    fitToContent(widget);
+    if (!widget.focusWidget()) focusFirstWidget();
+    if (auto* field = dynamic_cast<TextField*>(focusWidget()); field && field->kind() != TextField::Kind::SeveralLines)
+        if (field->selection().empty()) field->selectAll();
+    if (placed_) return;
+
+    const QWidget* owner = widget.parentWidget();
+    const QRect area = availableArea(owner ? owner->geometry().center() : QCursor::pos());
+    widget.resize(widget.size().boundedTo(area.size()));
+    QRect place = widget.rect();
+    place.moveCenter(owner && owner->isVisible() ? owner->geometry().center() : area.center());
+    widget.move(keptWithin(area, place));
+}
+
+void Window::focusFirstWidget() {
+    QWidget& widget = *native().outer;
+    QWidget* first = nullptr;
+    forEach([&](Widget& each) {
+        QWidget* face = each.native().face;
+        const bool isTabStop = (face->focusPolicy() & Qt::TabFocus) && !dynamic_cast<Notebook*>(&each);
+        const bool takesKeys = kind_ == WindowKind::Popup && dynamic_cast<Palette*>(&each);
+        if (!first && (isTabStop || takesKeys) && face->isEnabled() && face->isVisibleTo(&widget))
+            first = face;
+    });
+    // Return presses the button that has the focus, which had better be the default one.
+    if (qobject_cast<QPushButton*>(first) && defaultButton_) first = defaultButton_->native().face;
+    if (first) first->setFocus(Qt::OtherFocusReason);
+}
+
+void Window::activate() {
+    setShown(true);
+    if (closed_) return;
+    QWidget& top = *native().outer->window();
+    if (top.isMinimized()) top.showNormal();
+    top.raise();
+    top.activateWindow();
+    if (!pane()) return moveToFront(this);
+    noteWorkInside();
+    if (!native().outer->isAncestorOf(top.focusWidget())) {
+        QWidget* remembered = native().outer->focusWidget();
+        remembered ? remembered->setFocus(Qt::OtherFocusReason) : focusFirstWidget();
+    }
+}
+
+void Window::setActive(bool active) {
+    if (std::exchange(active_, active) == active) return;
+    if (active) moveToFront(this);
+    if (!closed_) forEach([active](Widget& each) { each.send(active ? Msg::Activated : Msg::Deactivated); });
+    if (!pane()) updateDockedActivity();
+}
+
+void Window::noteWorkInside() {
+    moveToFront(this);
+    topWindow().updateDockedActivity();
+}
+
+void Window::updateDockedActivity() {
+    std::vector<Window*> docked;
+    for (Window* each : windowOrder())
+        if (each != this && &each->topWindow() == this) docked.push_back(each);
+    const auto latest = std::ranges::find_if(docked, [](const Window* each) { return each->isOnScreen(); });
+    Window* chosen = active_ && latest != docked.end() ? *latest : nullptr;
+    for (Window* each : docked)
+        if (each != chosen) each->setActive(false);
+    if (chosen) chosen->setActive(true);
+}
+
+void Window::setOwner(Window* owner) {
+    QWidget& widget = *native().outer;
+    QWidget* above = owner ? owner->native().outer->window() : nullptr;
+    if (pane() || widget.parentWidget() == above || above == &widget) return;
+    const bool wasVisible = widget.isVisible();
+    widget.setParent(above, widget.windowFlags());
+    if (wasVisible) widget.show();
+}
+
+gfx::Rect Window::rect() const {
+    return toPoints(native().outer->geometry());
+}
+
+void Window::setRect(const gfx::Rect& rect) {
+    resize(rect.size());
+    moveTo(rect.topLeft());
+}
+
+void Window::resize(gfx::Size size) {
+    native().outer->resize(toPixels(size));
+}
+
+void Window::moveTo(gfx::Point onScreen) {
+    placed_ = true;
+    QWidget& widget = *native().outer;
+    widget.move(toPixels(onScreen) - (widget.geometry().topLeft() - widget.pos()));
+}
+
+void Window::placeBelow(const gfx::Rect& anchorOnScreen) {
+    constexpr int kGap = 5;
+    QWidget& widget = *native().outer;
+    realize();
+    fitToContent(widget);
+    const QRect anchor = toPixels(anchorOnScreen);
+    const QRect area = availableArea(anchor.center());
+    QRect place{anchor.bottomLeft() + QPoint{0, kGap}, widget.size()};
+    if (place.bottom() > area.bottom()) place.moveBottom(anchor.top() - kGap);
+    placed_ = true;
+    widget.move(keptWithin(area, place));
+}
+
+void Window::showModal() {
+    QWidget& widget = *native().outer;
+    if (!widget.isVisible() && !widget.parentWidget() && kind_ != WindowKind::Main)
+        if (Window* front = frontWindow(); front && front->kind() != WindowKind::Splash) setOwner(front);
+    if (kind_ != WindowKind::Popup && !widget.isModal()) {
+        // Qt heeds a window's modality only as it appears.
+        if (widget.isVisible()) widget.hide();
+        widget.setWindowModality(Qt::ApplicationModal);
+    }
+    kind_ == WindowKind::Popup ? setShown(true) : activate();
+}
+
+int Window::runModal() {
+    if (runningModal_ || closed_ || pane()) throw Error(Error::WrongUse, "The window " + name() + " cannot be run now.");
+    const HandlerScope waiting;
+    hideBusyCursor();
+    runningModal_ = true;
+    modalResult_ = 0;
+    const auto finish = qScopeGuard([this] {
+        modalLoop_ = nullptr;
+        if (std::exchange(runningModal_, false)) setShown(false);
+    });
+    showModal();
+    if (runningModal_ && !currentUser().operate(*this)) {
+        ModalLoop loop;
+        modalLoop_ = &loop;
+        loop.exec(QEventLoop::DialogExec);
+    }
+    return modalResult_;
+}
+
+void Window::endModal(int result, bool stayOnScreen) {
+    if (!std::exchange(runningModal_, false)) return;
+    modalResult_ = result;
+    if (modalLoop_) modalLoop_->exit();
+    if (!stayOnScreen) setShown(false);
+}
+
+void Window::close() {
+    if (closed_) return;
+    endModal();
+    if (pane()) pane()->undock();
+    setShown(false);
+    closed_ = true;
+    std::erase(windowOrder(), this);
+    forEach([](Widget& each) { each.send(Msg::Destroyed); });
+}
+
+void Window::mute() {
+    forEach([](Widget& each) { each.muted_ = true; });
+}
+
+void Window::finishEntry() {
+    forEach([](Widget& each) {
+        if (auto* list = dynamic_cast<ListBox*>(&each)) list->endEdit();
+        if (auto* field = dynamic_cast<TextField*>(&each)) field->endEntry();
+    });
+}
+
+Panel* Window::pane() const {
+    return static_cast<Panel*>(parent());
+}
+
+Window& Window::topWindow() {
+    return pane() ? pane()->window().topWindow() : *this;
+}
+
+Menu* Window::menuBar() {
+    return menuBar_ || !pane() ? menuBar_.get() : pane()->window().menuBar();
+}
+
+void Window::loadMenuBar(std::string_view name) {
+    menuBar_.reset();
+    menuBar_ = std::make_unique<Menu>(name, *this);
+}
+
+void Window::sendCommand(Id command) {
+    Message message{Msg::MenuChoice};
+    message.item = command;
+    send(message);
+}
+
+void Window::setDefaultButton(Button* button) {
+    const auto mark = [](const Button* each, bool isDefault) {
+        if (auto* push = each ? qobject_cast<QPushButton*>(each->native().outer) : nullptr) push->setDefault(isDefault);
+    };
+    mark(std::exchange(defaultButton_, button), false);
+    mark(button, true);
+}
+
+Widget* Window::focusWidget() const {
+    return Native::ownerOf(native().outer->focusWidget());
+}
+
+bool Window::handleKey(const Message& message) {
+    if (message.isReturn() && defaultButton_ && defaultButton_->isOnScreen()) {
+        defaultButton_->press();
+        return true;
+    }
+    if (message.key != Key::Escape) return false;
+    if (cancelButton_ && cancelButton_->isOnScreen()) {
+        cancelButton_->press();
+        return true;
+    }
+    const bool closesOnEscape = kind_ == WindowKind::Dialog || kind_ == WindowKind::Popup || kind_ == WindowKind::Tool;
+    if (closesOnEscape && !pane()) requestClose();
+    return closesOnEscape && !pane();
+}
+
+void Window::handleByDefault(Message& message) {
+    if (message.id == Msg::KeyDown && handleKey(message)) return;
+    if (message.id == Msg::CloseRequest)
+        runningModal_ ? endModal() : setShown(false);
+    else if (message.id == Msg::MenuChoice && pane())
+        pane()->window().send(message);
+    else
+        Widget::handleByDefault(message);
+}
+
+std::vector<Window*> allWindows() {
+    return windowOrder();
+}
+
+Window* frontWindow() {
+    const auto found = std::ranges::find_if(windowOrder(), [](const Window* each) {
+        return !each->pane() && each->isOnScreen() && each->kind() != WindowKind::Popup;
+    });
+    return found != windowOrder().end() ? *found : nullptr;
+}
+
+gfx::Rect screenRect() {
+    start();
+    return toPoints(QApplication::primaryScreen()->availableGeometry());
+}
+
+} // namespace quillet::kit
