@@ -1,5 +1,7 @@
 #include "support/TestHome.h"
 
+#include "platform/kit/Offscreen.h"
+
 #include <cstdlib>
 
 namespace quillet::test {
@@ -7,7 +9,7 @@ namespace quillet::test {
 TestHome::TestHome() {
     ::setenv("HOME", folder_.path().c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    kit::useOffscreenDisplay(folder_.path());
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) ::unsetenv(variable);
 }
 

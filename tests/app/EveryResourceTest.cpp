@@ -1,0 +1,56 @@
+#include "app/WindowHandlers.h"
+#include "platform/kit/Resources.h"
+#include "support/WindowDriver.h"
+#include "widgets/VProcRegistry.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+using kit::ResourceKind;
+using testing::IsEmpty;
+
+/// Goes on after a bad resource, so that one run names them all.
+void forEach(ResourceKind kind, const std::function<void(const std::string&)>& check) {
+    for (const std::string& name : kit::resourceNames(kind)) {
+        SCOPED_TRACE(name);
+        try {
+            check(name);
+        } catch (const Failure& failure) {
+            ADD_FAILURE() << failure.what();
+        }
+    }
+}
+
+TEST(EveryResourceTest, WindowsLoadWithTheirIconsAndHandlersAndNothingIsClipped) {
+    const test::WindowDriver ui;
+    registerWindowHandlers();
+    ASSERT_THAT(kit::resourceNames(ResourceKind::Window), testing::Not(IsEmpty()));
+    forEach(ResourceKind::Window, [](const std::string& name) {
+        const auto window = kit::loadWindow(name);
+        EXPECT_THAT(VProcRegistry::unboundNames(*window), IsEmpty());
+        EXPECT_THAT(kit::findClippedLabels(*window), IsEmpty());
+    });
+}
+
+TEST(EveryResourceTest, MenusStringListsAndIconsLoad) {
+    forEach(ResourceKind::Menu, [](const std::string& name) { const kit::Menu menu{name}; });
+    forEach(ResourceKind::Strings, [](const std::string& name) { (void)kit::loadStrings(name); });
+    forEach(ResourceKind::Icon, [](const std::string& name) { EXPECT_GT(kit::Icon{name}.size().width, 0); });
+}
+
+TEST(EveryResourceTest, NoTwoFilesOfAKindShareAName) {
+    using enum ResourceKind;
+    for (const ResourceKind kind : {Window, Part, Menu, Strings, Icon}) {
+        const std::vector<std::string> names = kit::resourceNames(kind);
+        const auto twice = std::ranges::adjacent_find(
+            names, {}, [kind](const std::string& name) { return kit::findResource(kind, name); });
+        EXPECT_TRUE(twice == names.end()) << *twice;
+    }
+}
+
+} // namespace
+} // namespace quillet
