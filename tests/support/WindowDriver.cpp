@@ -232,7 +232,10 @@ kit::Widget* WindowDriver::reach(std::string_view name) {
     QWidget& window = *found.native().outer->window();
     const bool blocked = !scripted_.empty() && &found.window().topWindow() != scripted_.back();
     if (blocked || !found.isOnScreen() || !found.isEnabled()) {
-        ADD_FAILURE() << name << " is " << (blocked ? "behind a modal window" : found.isOnScreen() ? "disabled" : "hidden");
+        ADD_FAILURE() << name << " is "
+                      << (blocked              ? "behind a modal window"
+                          : found.isOnScreen() ? "disabled"
+                                               : "hidden");
         return nullptr;
     }
     if (!window.isActiveWindow() && window.windowType() != Qt::Popup) {
@@ -374,6 +377,8 @@ void WindowDriver::pressMouse(std::string_view name, gfx::Point point, kit::Modi
 void WindowDriver::moveMouse(std::string_view name, gfx::Point point) {
     const kit::Widget& target = widget(name);
     if (QApplication::mouseButtons() == Qt::NoButton) mouse_->window = target.native().outer->window()->windowHandle();
+    // A hand never arrives in one step, and the first may only start a drag.
+    mouse_->move(onScreen(target, point) - QPoint{1, 0});
     mouse_->move(onScreen(target, point));
     settle();
 }
@@ -419,8 +424,11 @@ void WindowDriver::type(const kit::Text& text) {
     settle();
     for (const char32_t character : kit::toQt(text).toUcs4()) {
         const bool isReturn = character == U'\n' || character == U'\r';
-        const int key = isReturn ? Qt::Key_Return : character == U'\t' ? Qt::Key_Tab : static_cast<int>(QChar::toUpper(character));
-        sendKey(key, QChar::isUpper(character) ? Qt::ShiftModifier : Qt::NoModifier, QString::fromUcs4(&character, 1), frontWindow());
+        const int key = isReturn             ? Qt::Key_Return
+                        : character == U'\t' ? Qt::Key_Tab
+                                             : static_cast<int>(QChar::toUpper(character));
+        sendKey(key, QChar::isUpper(character) ? Qt::ShiftModifier : Qt::NoModifier, QString::fromUcs4(&character, 1),
+                frontWindow());
         settle();
     }
 }

@@ -107,10 +107,14 @@ TEST_F(DialogTest, NumberFieldsAreCheckedKeyByKeyHoweverTheTextArrives) {
         const char* alert;
         int beeps;
     } cases[] = {
-        {"Points", "7x", "7", nullptr, 1},          {"Points", "123", "12", "from 1 to 99", 0},
-        {"Points", "0", "5", "from 1 to 99", 0},    {"Size", "24", "24", nullptr, 0},
-        {"Size", "3", "12", "Sizes run", 0},        {"Indent", "-.75", "-.75", nullptr, 0},
-        {"Indent", "2.5", "2.", "from -2 to 2", 0}, {"Note", "123456789012345678901", "12345678901234567890", nullptr, 1},
+        {"Points", "7x", "7", nullptr, 1},
+        {"Points", "123", "12", "from 1 to 99", 0},
+        {"Points", "0", "5", "from 1 to 99", 0},
+        {"Size", "24", "24", nullptr, 0},
+        {"Size", "3", "12", "Sizes run", 0},
+        {"Indent", "-.75", "-.75", nullptr, 0},
+        {"Indent", "2.5", "2.", "from -2 to 2", 0},
+        {"Note", "123456789012345678901", "12345678901234567890", nullptr, 1},
     };
     for (const auto deliver : {&test::WindowDriver::type, &test::WindowDriver::paste, &test::WindowDriver::compose}) {
         for (const auto& each : cases) {

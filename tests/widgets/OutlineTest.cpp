@@ -18,8 +18,11 @@ class VOutline : public VWindow {
 public:
     explicit VOutline(int chapters)
         : VWindow("Outline"),
-          outline(listBox("Rows"), {.childCount = [chapters](int node) { return node == kTop ? chapters : node > 0 ? 3 : 0; },
-                                    .child = [](int node, int index) { return node == kTop ? index : -10 * node - index; }}) {
+          outline(listBox("Rows"),
+                  {.childCount = [chapters](int node) { return node == kTop ? chapters
+                                                               : node > 0   ? 3
+                                                                            : 0; },
+                   .child = [](int node, int index) { return node == kTop ? index : -10 * node - index; }}) {
         outline.showChildrenOf(kTop);
         outline->onDrawCell([this](gfx::Port&, kit::Cell cell, const gfx::Rect&) { drawn.insert(cell.row); });
         outline->on(kRowExpanded, [this](int row) { expanded.push_back(row); });

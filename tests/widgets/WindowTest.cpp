@@ -65,7 +65,8 @@ TEST_F(WindowTest, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
     ui.click("Lost");
     EXPECT_THAT(VProcRegistry::unboundNames(window.window()), ElementsAre("Nobody::knows"));
 
-    window.get<kit::Canvas>("Text").onDraw([](gfx::Port&, const gfx::Rect&) { throw Failure(os::DiskFull, "No room."); });
+    window.get<kit::Canvas>("Text").onDraw(
+        [](gfx::Port&, const gfx::Rect&) { throw Failure(os::DiskFull, "No room."); });
     ui.expectAlert("No room.");
     window.widget("Text").invalidate();
     ui.enter("Name", "still here");
@@ -83,7 +84,8 @@ TEST_F(WindowTest, AHandlerClosesItsOwnWindowWhichOutlastsEvenAModalLoop) {
     });
     ui.expectDialog("DInfoDialog", [&] { ui.press("Return"); });
     ui.click("Act");
-    EXPECT_THAT(diary, ElementsAre("Library closed", "Test closed", "Test handler ends", "Test deleted", "Library deleted"));
+    EXPECT_THAT(diary,
+                ElementsAre("Library closed", "Test closed", "Test handler ends", "Test deleted", "Library deleted"));
 }
 
 TEST_F(WindowTest, TheCloseCheckGuardsTheCloseBoxAndTheCloseButton) {

@@ -23,7 +23,8 @@ bool portray(const std::string& name, const std::string& folder) {
             kit::saveScreenshot(*window, os::joinPath(folder, name + number + ".png"));
         });
         const std::vector<std::string> clipped = kit::findClippedLabels(*window);
-        for (const std::string& text : clipped) std::fprintf(stderr, "%s: \"%s\" is clipped\n", name.c_str(), text.c_str());
+        for (const std::string& text : clipped)
+            std::fprintf(stderr, "%s: \"%s\" is clipped\n", name.c_str(), text.c_str());
         return clipped.empty();
     } catch (const Failure& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
@@ -32,6 +33,11 @@ bool portray(const std::string& name, const std::string& folder) {
 }
 
 } // namespace
+
+/// The font library keeps its caches until the process ends; the sanitizer asks for this by name.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig";
+}
 
 int main(int argc, char** argv) {
     if (argc < 2) {

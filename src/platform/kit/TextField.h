@@ -73,8 +73,8 @@ private:
     Kind kind_;
     int maxLength_ = 0;
     char16_t pendingHalf_ = 0; ///< of a surrogate pair
-    bool keyApplied_ = false; ///< the latest KeyTyped went in and was not taken back
-    bool edited_ = false;     ///< since the last EntryEnded
+    bool keyApplied_ = false;  ///< the latest KeyTyped went in and was not taken back
+    bool edited_ = false;      ///< since the last EntryEnded
 };
 
 } // namespace quillet::kit

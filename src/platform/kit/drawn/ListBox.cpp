@@ -219,7 +219,8 @@ gfx::Rect ListBox::rowRect(int row) const {
 
 gfx::Rect ListBox::cellRect(Cell cell) const {
     if (!contains(cell)) return {};
-    return gfx::Rect::at({columnLeft(cell.column), rows_.top(cell.row)}, {columnWidth(cell.column), rows_.height(cell.row)});
+    return gfx::Rect::at({columnLeft(cell.column), rows_.top(cell.row)},
+                         {columnWidth(cell.column), rows_.height(cell.row)});
 }
 
 gfx::Rect ListBox::contentRect(Cell cell) const {
@@ -311,7 +312,8 @@ void ListBox::setRowSelected(int row, bool selected) {
 }
 
 std::set<Cell> ListBox::cellsBetween(Cell one, Cell other) const {
-    const auto [left, right] = singleCells_ ? std::pair<int, int>{std::minmax(one.column, other.column)} : std::pair{1, 1};
+    const auto [left, right] =
+        singleCells_ ? std::pair<int, int>{std::minmax(one.column, other.column)} : std::pair{1, 1};
     std::set<Cell> cells;
     for (int row = std::min(one.row, other.row); row <= std::max(one.row, other.row); ++row)
         for (int column = left; column <= right; ++column) cells.insert(cells.end(), {row, column});
@@ -319,7 +321,8 @@ std::set<Cell> ListBox::cellsBetween(Cell one, Cell other) const {
 }
 
 void ListBox::selectAll() {
-    if (mode_ != Selection::Single && rowCount() > 0) changeSelection(cellsBetween({1, 1}, {rowCount(), columnCount()}), false);
+    if (mode_ != Selection::Single && rowCount() > 0)
+        changeSelection(cellsBetween({1, 1}, {rowCount(), columnCount()}), false);
 }
 
 void ListBox::deselectAll() {

@@ -81,7 +81,8 @@ void ListBox::drawCellText(const Message& drawCell, const Text& text) const {
         icon->draw(*drawCell.port, gfx::Rect::at({room.left, room.center().y - kIconSize / 2}, {kIconSize, kIconSize}));
         room.left += kIconSize + kPadding;
     }
-    drawTextInRect(*drawCell.port, room, text.units(), columns_[static_cast<std::size_t>(drawCell.cell.column - 1)].align);
+    drawTextInRect(*drawCell.port, room, text.units(),
+                   columns_[static_cast<std::size_t>(drawCell.cell.column - 1)].align);
 }
 
 } // namespace quillet::kit

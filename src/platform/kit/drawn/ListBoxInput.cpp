@@ -53,7 +53,8 @@ void ListBox::handleMouseDown(const Message& message) {
         return;
     }
     const int contentLeft = contentRect({cell.row, 1}).left;
-    if (rowBranch(cell.row) != Branch::Leaf && message.point.x < contentLeft && message.point.x >= contentLeft - kExpandBand)
+    if (rowBranch(cell.row) != Branch::Leaf && message.point.x < contentLeft &&
+        message.point.x >= contentLeft - kExpandBand)
         return toggleBranch(cell);
 
     pressed_ = cell;
@@ -108,7 +109,8 @@ bool ListBox::handleKey(const Message& message) {
 
 bool ListBox::handleOutlineKey(Key key) {
     const Branch branch = rowBranch(focus_.row);
-    const bool toggles = (key == Key::Right && branch == Branch::Contracted) || (key == Key::Left && branch == Branch::Expanded);
+    const bool toggles =
+        (key == Key::Right && branch == Branch::Contracted) || (key == Key::Left && branch == Branch::Expanded);
     if (toggles) toggleBranch(focus_);
     return toggles;
 }
@@ -127,7 +129,9 @@ Cell ListBox::cellAfterKey(Key key) const {
     case Key::PageDown:
         cell.row = std::max(cell.row + 1, rows_.rowAt(std::min(rows_.totalHeight() - 1, top + viewSize().height)));
         break;
-    case Key::Left: cell = parentRow(cell.row) > 0 ? Cell{parentRow(cell.row), 1} : Cell{cell.row, cell.column - 1}; break;
+    case Key::Left:
+        cell = parentRow(cell.row) > 0 ? Cell{parentRow(cell.row), 1} : Cell{cell.row, cell.column - 1};
+        break;
     default: cell = descendantCount(cell.row) > 0 ? Cell{cell.row + 1, 1} : Cell{cell.row, cell.column + 1};
     }
     return {std::clamp(cell.row, 1, rowCount()), std::clamp(cell.column, 1, columnCount())};

@@ -87,7 +87,9 @@ bool Palette::handleKey(const Message& message) {
     }
     if (message.key < Key::Up || message.key > Key::Right) return false;
     const int step = message.key == Key::Up || message.key == Key::Down ? columns_ : 1;
-    selectByUser(selected_ < 0 ? 0 : message.key == Key::Up || message.key == Key::Left ? selected_ - step : selected_ + step);
+    selectByUser(selected_ < 0                                        ? 0
+                 : message.key == Key::Up || message.key == Key::Left ? selected_ - step
+                                                                      : selected_ + step);
     return true;
 }
 
@@ -103,7 +105,8 @@ void Palette::handleByDefault(Message& message) {
         if (message.buttonDown) selectByUser(hovered_);
         break;
     case Msg::MouseUp:
-        if (selected_ >= 0 && cellAt(message.point) == selected_) tell(Msg::PaletteClickEnded, selected_, message.clickCount);
+        if (selected_ >= 0 && cellAt(message.point) == selected_)
+            tell(Msg::PaletteClickEnded, selected_, message.clickCount);
         break;
     default: Canvas::handleByDefault(message);
     }
@@ -117,7 +120,8 @@ void Palette::draw(gfx::Port& port, const gfx::Rect& area) {
         const gfx::Rect lines{cell.left, cell.top, cell.right + 1, cell.bottom + 1};
         if (!lines.intersects(area)) continue;
         const gfx::SavedPortState saved{port};
-        if (index == selected_ || index == hovered_) port.fill(cell, index == selected_ ? theme::kSelection : theme::kHover);
+        if (index == selected_ || index == hovered_)
+            port.fill(cell, index == selected_ ? theme::kSelection : theme::kHover);
         port.setForeColor(theme::kLine);
         port.frame(lines);
         port.setForeColor(isEnabled() ? theme::kText : theme::kDisabledText);

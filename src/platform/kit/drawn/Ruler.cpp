@@ -38,7 +38,8 @@ void drawTabStop(gfx::Port& port, int x, Ruler::TabKind kind) {
     const int right = kind == Ruler::TabKind::Right ? x + 1 : x + kArm + 1;
     port.fill(gfx::Rect{x, kScaleBottom - 6, x + 1, kScaleBottom}, theme::kText);
     port.fill(gfx::Rect{left, kScaleBottom - 1, right, kScaleBottom}, theme::kText);
-    if (kind == Ruler::TabKind::Decimal) port.fill(gfx::Rect{x + 2, kScaleBottom - 5, x + 4, kScaleBottom - 3}, theme::kText);
+    if (kind == Ruler::TabKind::Decimal)
+        port.fill(gfx::Rect{x + 2, kScaleBottom - 5, x + 4, kScaleBottom - 3}, theme::kText);
 }
 
 void drawIndent(gfx::Port& port, int x, int base, int tip) {
@@ -84,7 +85,8 @@ void Ruler::grab(const Message& press) {
         if (tab == tabs.end())
             tab = tabs.insert(tabs.end(), {snapped(at)});
         else if (press.clickCount > 1)
-            tab->kind = tab->kind == TabKind::Decimal ? TabKind::Left : static_cast<TabKind>(static_cast<int>(tab->kind) + 1);
+            tab->kind =
+                tab->kind == TabKind::Decimal ? TabKind::Left : static_cast<TabKind>(static_cast<int>(tab->kind) + 1);
         grabbed_ = Marker::Tab;
         grabbedTab_ = static_cast<std::size_t>(tab - tabs.begin());
     }
@@ -99,9 +101,12 @@ void Ruler::moveGrabbed(gfx::Point point) {
     const int firstLine = paragraph.firstLineIndent;
     switch (grabbed_) {
     case Marker::FirstLine: paragraph.firstLineIndent = within(at, 0, lastStart) - paragraph.leftIndent; break;
-    case Marker::Left: paragraph.leftIndent = within(at, std::max(0, -firstLine), lastStart - std::max(0, firstLine)); break;
+    case Marker::Left:
+        paragraph.leftIndent = within(at, std::max(0, -firstLine), lastStart - std::max(0, firstLine));
+        break;
     case Marker::Right:
-        paragraph.rightIndent = width_ - within(at, paragraph.leftIndent + std::max(0, firstLine) + kNarrowestParagraph, width_);
+        paragraph.rightIndent =
+            width_ - within(at, paragraph.leftIndent + std::max(0, firstLine) + kNarrowestParagraph, width_);
         break;
     default: paragraph.tabs[grabbedTab_].position = within(at, 1, width_);
     }
@@ -129,7 +134,8 @@ void Ruler::drawScale(gfx::Port& port) const {
         const int x = left_ + tick * kTickSpacing;
         const int reach = tick % 4 == 0 ? 2 : 1;
         if (tick % 8 == 0)
-            drawTextInRect(port, {x - 8, kScaleTop, x + 9, kScaleBottom}, Text{std::to_string(tick / 8)}.units(), Align::Centre);
+            drawTextInRect(port, {x - 8, kScaleTop, x + 9, kScaleBottom}, Text{std::to_string(tick / 8)}.units(),
+                           Align::Centre);
         else
             port.fill(gfx::Rect{x, kMiddle - reach, x + 1, kMiddle + reach + 1}, theme::kBorder);
     }

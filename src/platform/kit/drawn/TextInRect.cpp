@@ -16,7 +16,8 @@ constexpr std::u16string_view kEllipsis = u"\u2026";
 std::u16string fitted(const gfx::Font& font, std::u16string_view text, int room) {
     // No letter is narrower than a point, so the rest need not even be measured.
     std::u16string line{text.substr(0, static_cast<std::size_t>(std::max(room, 0)) + 1)};
-    std::ranges::replace_if(line, [](char16_t unit) { return unit < u' '; }, u' ');
+    std::ranges::replace_if(
+        line, [](char16_t unit) { return unit < u' '; }, u' ');
     std::vector<std::int32_t> positions(line.size() + 1);
     font.measure(line, positions);
     if (positions.back() <= room) return line;
@@ -35,7 +36,11 @@ void drawTextInRect(gfx::Port& port, const gfx::Rect& rect, std::u16string_view 
     const int spare = rect.width() - port.textWidth(line);
     const gfx::FontMetrics metrics = port.font().metrics();
     const int baseline = static_cast<int>(std::lround((rect.height() + metrics.ascent - metrics.descent) / 2));
-    port.drawText({rect.left + (align == Align::Left ? 0 : align == Align::Right ? spare : spare / 2), rect.top + baseline}, line);
+    port.drawText({rect.left + (align == Align::Left    ? 0
+                                : align == Align::Right ? spare
+                                                        : spare / 2),
+                   rect.top + baseline},
+                  line);
 }
 
 } // namespace quillet::kit

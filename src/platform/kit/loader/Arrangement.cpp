@@ -15,7 +15,8 @@ constexpr int kCaptionGap = 10;
 
 Growth most(const Pieces& pieces, Growth Piece::*direction) {
     Growth growth = Growth::None;
-    for (const Piece& piece : pieces) growth = std::max(growth, piece.isRoom() ? std::min(piece.*direction, Growth::Fills) : piece.*direction);
+    for (const Piece& piece : pieces)
+        growth = std::max(growth, piece.isRoom() ? std::min(piece.*direction, Growth::Fills) : piece.*direction);
     return growth;
 }
 
@@ -78,10 +79,12 @@ Piece arrangeRow(const Pieces& pieces, int spacing) {
 Piece arrangeColumn(const Pieces& pieces, int spacing) {
     auto* column = new QVBoxLayout;
     column->setSpacing(spacing);
-    const bool onlyButtons = std::ranges::all_of(pieces, [](const Piece& each) { return qobject_cast<QPushButton*>(each.widget) || each.isRoom(); });
+    const bool onlyButtons = std::ranges::all_of(
+        pieces, [](const Piece& each) { return qobject_cast<QPushButton*>(each.widget) || each.isRoom(); });
     bool takesSpareRoom = most(pieces, &Piece::down) == Growth::Grows || std::ranges::any_of(pieces, &Piece::isRoom);
     for (const Piece& piece : pieces) {
-        if (piece.isButtonRow && &piece == &pieces.back() && !std::exchange(takesSpareRoom, true)) column->addStretch(1);
+        if (piece.isButtonRow && &piece == &pieces.back() && !std::exchange(takesSpareRoom, true))
+            column->addStretch(1);
         if (piece.caption) column->addWidget(piece.caption);
         const bool keepsWidth = piece.across == Growth::None && !onlyButtons && !qobject_cast<QLabel*>(piece.widget);
         addTo(*column, piece, piece.stretch(piece.down), keepsWidth ? Qt::AlignLeft : Qt::Alignment{});

@@ -23,7 +23,7 @@ struct Piece {
     Growth across = Growth::None;
     Growth down = Growth::None;
     std::optional<int> weight;
-    bool spans = false;       ///< takes both columns of a form
+    bool spans = false; ///< takes both columns of a form
     bool isButtonRow = false;
 
     [[nodiscard]] bool isRoom() const { return !widget && !layout; }

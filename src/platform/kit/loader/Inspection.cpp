@@ -73,7 +73,8 @@ void saveScreenshot(Window& window, const std::string& path) {
     QByteArray bytes;
     QBuffer buffer{&bytes};
     window.native().outer->grab().save(&buffer, "PNG");
-    os::writeFile(path, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+    os::writeFile(path,
+                  {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
 }
 
 } // namespace quillet::kit

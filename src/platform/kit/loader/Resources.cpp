@@ -96,7 +96,8 @@ std::string loadResource(ResourceKind kind, std::string_view name) {
 std::vector<std::u16string> loadStrings(std::string_view name) {
     const QJsonDocument document = loadJson(ResourceKind::Strings, name);
     const QJsonArray list = document.array();
-    if (!document.isArray() || !std::all_of(list.begin(), list.end(), [](const QJsonValue& each) { return each.isString(); }))
+    if (!document.isArray() ||
+        !std::all_of(list.begin(), list.end(), [](const QJsonValue& each) { return each.isString(); }))
         throw ResourceError(*findResource(ResourceKind::Strings, name), "it must hold a list of strings");
     std::vector<std::u16string> strings;
     for (const QJsonValue& each : list) strings.push_back(each.toString().toStdU16String());

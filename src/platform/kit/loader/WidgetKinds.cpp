@@ -25,7 +25,8 @@ constexpr int kLongestShortField = 10;
 constexpr int kFieldWidth = 200;
 
 Align alignmentOf(Description& description) {
-    return description.choice<Align>("align", {{"left", Align::Left}, {"center", Align::Centre}, {"right", Align::Right}});
+    return description.choice<Align>("align",
+                                     {{"left", Align::Left}, {"center", Align::Centre}, {"right", Align::Right}});
 }
 
 int widthOfCharacters(const Widget& widget, int count) {
@@ -59,8 +60,12 @@ MadeWidget makeLabel(Widget& parent, std::string name, Description& description)
     using Look = Label::Look;
     auto& label = parent.add<Label>(std::move(name));
     label.setText(description.text("text"));
-    label.setLook(description.choice<Look>("look", {{"plain", Look::Plain}, {"bold", Look::Bold}, {"heading", Look::Heading},
-                                                    {"title", Look::Title}, {"note", Look::Note}, {"problem", Look::Problem}}));
+    label.setLook(description.choice<Look>("look", {{"plain", Look::Plain},
+                                                    {"bold", Look::Bold},
+                                                    {"heading", Look::Heading},
+                                                    {"title", Look::Title},
+                                                    {"note", Look::Note},
+                                                    {"problem", Look::Problem}}));
     label.setAlignment(alignmentOf(description));
     const bool elides = description.flag("elide").value_or(false);
     const bool wraps = description.flag("wrap").value_or(!elides && label.text().size() > kLongestUnwrappedLabel);
@@ -74,7 +79,8 @@ MadeWidget makeLabel(Widget& parent, std::string name, Description& description)
 
 MadeWidget makeImage(Widget& parent, std::string name, Description& description) {
     auto& image = parent.add<Image>(std::move(name));
-    if (const auto size = description.integer("size")) image.native().outer->setFixedSize(toPixels(gfx::Size{*size, *size}));
+    if (const auto size = description.integer("size"))
+        image.native().outer->setFixedSize(toPixels(gfx::Size{*size, *size}));
     image.setIcon(description.icon("icon"));
     return {&image};
 }
@@ -89,7 +95,8 @@ MadeWidget describeButton(Button& button, Description& description) {
 MadeWidget makeButton(Widget& parent, std::string name, Description& description) {
     using Look = Button::Look;
     const Role role = roleOf(description);
-    const auto look = description.choice<Look>("look", {{"push", Look::Push}, {"tile", Look::Tile}, {"link", Look::Link}});
+    const auto look =
+        description.choice<Look>("look", {{"push", Look::Push}, {"tile", Look::Tile}, {"link", Look::Link}});
     auto& button = parent.add<Button>(name.empty() ? role.name : std::move(name), look);
     button.setText(role.text);
     if (!description.has("command")) button.setAttribute("onClick", role.procedure);
@@ -119,7 +126,8 @@ MadeWidget makeRadioButton(Widget& parent, std::string name, Description& descri
 /// The checks themselves are the framework's, which finds them among the attributes.
 void describeChecks(TextField& field, Description& description) {
     const auto filter = description.choice<std::string>(
-        "filter", {{"none", ""}, {"digits", "digits"}, {"decimal", "decimal"}, {"fraction", "fraction"}, {"signed", "signed"}});
+        "filter",
+        {{"none", ""}, {"digits", "digits"}, {"decimal", "decimal"}, {"fraction", "fraction"}, {"signed", "signed"}});
     field.setAttribute("filter", filter);
     field.setAttribute("complaint", description.string("complaint").value_or(""));
     field.setMaxLength(description.integer("maxLength").value_or(0));
@@ -133,7 +141,9 @@ MadeWidget makeField(Widget& parent, std::string name, Description& description)
     using Kind = TextField::Kind;
     const int lines = description.integer("lines").value_or(1);
     const bool secret = description.flag("password").value_or(false);
-    auto& field = parent.add<TextField>(std::move(name), secret ? Kind::Password : lines > 1 ? Kind::SeveralLines : Kind::OneLine);
+    auto& field = parent.add<TextField>(std::move(name), secret      ? Kind::Password
+                                                         : lines > 1 ? Kind::SeveralLines
+                                                                     : Kind::OneLine);
     field.setText(description.text("text"));
     field.setPlaceholder(description.text("placeholder"));
     field.setReadOnly(description.flag("readOnly").value_or(false));
@@ -142,7 +152,8 @@ MadeWidget makeField(Widget& parent, std::string name, Description& description)
     QWidget& widget = *field.native().outer;
     const bool numeric = !field.attribute("filter").empty() || !field.attribute("highest").empty();
     const int longest = field.maxLength() > 0 ? field.maxLength() : numeric ? 6 : 0;
-    const int characters = description.integer("chars").value_or(longest > 0 && longest <= kLongestShortField ? std::max(longest, 4) : 0);
+    const int characters =
+        description.integer("chars").value_or(longest > 0 && longest <= kLongestShortField ? std::max(longest, 4) : 0);
     widget.setMinimumWidth(characters > 0 ? widthOfCharacters(field, characters) : kFieldWidth);
     if (lines > 1) {
         widget.setMinimumHeight(widget.fontMetrics().lineSpacing() * lines + 12);
@@ -239,8 +250,10 @@ MadeWidget describeList(ListBox& list, Description& description) {
     }
     const bool titled = std::ranges::any_of(columns, [](const auto& each) { return !each.title.empty(); });
     list.setColumns(std::move(columns));
-    list.setSelectionMode(description.choice<Selection>("select", {{"single", Selection::Single}, {"multiple", Selection::Multiple},
-                                                                   {"toggle", Selection::Toggle}, {"none", Selection::None}}),
+    list.setSelectionMode(description.choice<Selection>("select", {{"single", Selection::Single},
+                                                                   {"multiple", Selection::Multiple},
+                                                                   {"toggle", Selection::Toggle},
+                                                                   {"none", Selection::None}}),
                           description.flag("cells").value_or(false));
     list.setDefaultRowHeight(description.integer("rowHeight").value_or(list.defaultRowHeight()));
     if (const auto indent = description.integer("indent")) list.setIndent(*indent);
@@ -265,16 +278,17 @@ MadeWidget makeOutline(Widget& parent, std::string name, Description& descriptio
 }
 
 constexpr WidgetKind kWidgetKinds[] = {
-    {"label", makeLabel},       {"image", makeImage},          {"button", makeButton},   {"iconButton", makeIconButton},
-    {"check", makeCheckBox},    {"radio", makeRadioButton},    {"field", makeField},     {"combo", makeComboBox},
-    {"slider", makeSlider},     {"progress", makeProgressBar}, {"canvas", makeCanvas},   {"richText", makeRichTextArea},
-    {"ruler", makeRuler},       {"palette", makePalette},      {"list", makeList},       {"outline", makeOutline},
+    {"label", makeLabel},    {"image", makeImage},          {"button", makeButton}, {"iconButton", makeIconButton},
+    {"check", makeCheckBox}, {"radio", makeRadioButton},    {"field", makeField},   {"combo", makeComboBox},
+    {"slider", makeSlider},  {"progress", makeProgressBar}, {"canvas", makeCanvas}, {"richText", makeRichTextArea},
+    {"ruler", makeRuler},    {"palette", makePalette},      {"list", makeList},     {"outline", makeOutline},
 };
 
 } // namespace
 
 const WidgetKind* findWidgetKind(const Description& description) {
-    const auto* found = std::ranges::find_if(kWidgetKinds, [&](const WidgetKind& kind) { return description.has(kind.key); });
+    const auto* found =
+        std::ranges::find_if(kWidgetKinds, [&](const WidgetKind& kind) { return description.has(kind.key); });
     return found != std::end(kWidgetKinds) ? found : nullptr;
 }
 

@@ -12,7 +12,7 @@ class Description;
 /// How much of the spare room in one direction something takes.
 enum class Growth {
     None,
-    Fills,  ///< when nothing beside it wants more
+    Fills, ///< when nothing beside it wants more
     Grows,
 };
 

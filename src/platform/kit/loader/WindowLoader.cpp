@@ -25,7 +25,7 @@ constexpr int kNarrowestDialog = 280;
 
 constexpr int kDeepestInclusion = 8;
 
-constexpr const char* kAttributeKeys[] = {"onClick", "onChange",   "onSelect", "onDoubleClick", "onDraw",   "onDrop",
+constexpr const char* kAttributeKeys[] = {"onClick",  "onChange",   "onSelect", "onDoubleClick", "onDraw",   "onDrop",
                                           "onExpand", "onContract", "proc",     "validateDrag",  "dragType", "status"};
 
 bool hasArrangement(const Description& description) {
@@ -38,13 +38,21 @@ public:
     std::unique_ptr<Window> load(std::string_view name) {
         using enum WindowKind;
         Description root = Description::load(ResourceKind::Window, name);
-        const auto kind = root.choice<WindowKind>("window", {{"dialog", Dialog}, {"main", Main}, {"document", Document},
-                                                             {"tool", Tool}, {"popup", Popup}, {"splash", Splash}});
+        const auto kind = root.choice<WindowKind>("window", {{"dialog", Dialog},
+                                                             {"main", Main},
+                                                             {"document", Document},
+                                                             {"tool", Tool},
+                                                             {"popup", Popup},
+                                                             {"splash", Splash}});
         auto window = std::make_unique<Window>(kind);
         window->setName(std::string{name});
         window->setTitle(root.text("title"));
         flush_ = kind == Main || kind == Document;
-        const Piece content = fill(*window, root, flush_ ? 0 : kind == Popup ? 4 : kDialogMargin, flush_ ? 0 : kInnerMargin);
+        const Piece content = fill(*window, root,
+                                   flush_          ? 0
+                                   : kind == Popup ? 4
+                                                   : kDialogMargin,
+                                   flush_ ? 0 : kInnerMargin);
         if (const auto menu = root.string("menu")) window->loadMenuBar(*menu);
         size(*window, root, content);
         describeHandlers(*window, root);
@@ -57,7 +65,8 @@ private:
         const std::vector<double> size = root.numbers("size", 2);
         if (!size.empty()) window.resize({qRound(size[0]), qRound(size[1])});
         QLayout* layout = window.native().outer->layout();
-        const bool resizable = root.flag("resizable").value_or(flush_ || !size.empty() || content.down == Growth::Grows);
+        const bool resizable =
+            root.flag("resizable").value_or(flush_ || !size.empty() || content.down == Growth::Grows);
         if (!layout) return;
         if (!resizable) layout->setSizeConstraint(QLayout::SetFixedSize);
         if (auto* column = qobject_cast<QVBoxLayout*>(layout); column && window.kind() == WindowKind::Dialog)
@@ -68,7 +77,8 @@ private:
     Piece fill(Widget& holder, Description& description, int margin, int spacing = kSpacing) {
         if (const auto given = description.integer("margin")) margin = toPixels(*given);
         QRect covered;
-        for (const QJsonValue& value : description.list("children")) covered |= makePlaced(holder, description.inner(value));
+        for (const QJsonValue& value : description.list("children"))
+            covered |= makePlaced(holder, description.inner(value));
         if (!hasArrangement(description)) {
             if (!covered.isEmpty() && !dynamic_cast<Canvas*>(&holder))
                 holder.native().outer->setMinimumSize(covered.right() + 1, covered.bottom() + 1);
@@ -85,7 +95,8 @@ private:
     QRect makePlaced(Widget& holder, Description description) {
         const std::vector<double> place = description.numbers("rect", 4);
         if (place.empty()) description.fail("each of the \"children\" needs a \"rect\"");
-        const gfx::Rect rect = gfx::Rect::at({qRound(place[0]), qRound(place[1])}, {qRound(place[2]), qRound(place[3])});
+        const gfx::Rect rect =
+            gfx::Rect::at({qRound(place[0]), qRound(place[1])}, {qRound(place[2]), qRound(place[3])});
         const MadeWidget made = makeWidget(holder, description);
         made.widget->native().outer->setMinimumSize(0, 0);
         made.widget->native().outer->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -97,9 +108,12 @@ private:
 
     Piece arrange(Widget& holder, Description& description, int spacing) {
         if (const auto given = description.integer("spacing")) spacing = toPixels(*given);
-        if (description.has("row")) return arrangeRow(makePieces(holder, description, description.list("row"), true), spacing);
-        if (description.has("column")) return arrangeColumn(makePieces(holder, description, description.list("column")), spacing);
-        if (description.has("form")) return arrangeForm(makePieces(holder, description, description.list("form")), spacing);
+        if (description.has("row"))
+            return arrangeRow(makePieces(holder, description, description.list("row"), true), spacing);
+        if (description.has("column"))
+            return arrangeColumn(makePieces(holder, description, description.list("column")), spacing);
+        if (description.has("form"))
+            return arrangeForm(makePieces(holder, description, description.list("form")), spacing);
         std::vector<Pieces> rows;
         for (const QJsonValue& row : description.list("grid")) {
             if (!row.isArray()) description.fail("a \"grid\" is a list of lists");
@@ -147,9 +161,10 @@ private:
         }
         QLabel* caption = makeText(holder, description, "caption");
         QLabel* suffix = makeText(holder, description, "suffix");
-        Piece piece = description.has("buttons")                              ? makeButtonRow(holder, description)
-                      : hasArrangement(description) && !isHolder(description) ? makeArrangement(holder, description)
-                                                                              : makeArranged(holder, description, caption, suffix);
+        Piece piece = description.has("buttons") ? makeButtonRow(holder, description)
+                      : hasArrangement(description) && !isHolder(description)
+                          ? makeArrangement(holder, description)
+                          : makeArranged(holder, description, caption, suffix);
         if (suffix) piece = arrangeRow({piece, Piece{.widget = suffix}}, kSpacing);
         if (caption) caption->setBuddy(piece.focus ? piece.focus : caption->parentWidget());
         piece.caption = caption;
@@ -164,14 +179,16 @@ private:
 
     /// Whether it is of a kind that can use more height, when asked to.
     static bool growsDown(const Piece& piece) {
-        return piece.widget && piece.widget->sizePolicy().verticalPolicy() != QSizePolicy::Fixed && !qobject_cast<QLabel*>(piece.widget);
+        return piece.widget && piece.widget->sizePolicy().verticalPolicy() != QSizePolicy::Fixed &&
+               !qobject_cast<QLabel*>(piece.widget);
     }
 
     Piece makeArrangement(Widget& holder, Description& description) {
         const QScopedValueRollback padded{unpadded_, unpadded_ && !description.has("margin")};
         Piece piece = arrange(holder, description, kSpacing);
         const int margin = toPixels(description.integer("margin").value_or(0));
-        piece.layout->setContentsMargins(margin + toPixels(description.integer("indent").value_or(0)), margin, margin, margin);
+        piece.layout->setContentsMargins(margin + toPixels(description.integer("indent").value_or(0)), margin, margin,
+                                         margin);
         return piece;
     }
 
@@ -217,9 +234,9 @@ private:
 
     static const std::pair<const char*, HolderMaker>* findHolderKind(const Description& description) {
         static constexpr std::pair<const char*, HolderMaker> kinds[] = {
-            {"panel", &WindowLoader::makePanel},       {"group", &WindowLoader::makeGroup},
+            {"panel", &WindowLoader::makePanel},        {"group", &WindowLoader::makeGroup},
             {"scroll", &WindowLoader::makeScrollPanel}, {"notebook", &WindowLoader::makeNotebook},
-            {"splitter", &WindowLoader::makeSplitter}, {"toolbar", &WindowLoader::makeToolbar},
+            {"splitter", &WindowLoader::makeSplitter},  {"toolbar", &WindowLoader::makeToolbar},
         };
         const auto* found = std::ranges::find_if(kinds, [&](const auto& kind) { return description.has(kind.first); });
         return found != std::end(kinds) ? found : nullptr;
@@ -236,15 +253,20 @@ private:
                                        : kind->make(parent, std::move(name), description);
         made.widget->setAttribute("kind", key);
         if (dynamic_cast<Canvas*>(made.widget) && !holder)
-            for (const QJsonValue& value : description.list("children")) makePlaced(*made.widget, description.inner(value));
+            for (const QJsonValue& value : description.list("children"))
+                makePlaced(*made.widget, description.inner(value));
         return made;
     }
 
     MadeWidget makePanel(Widget& parent, std::string name, Description& description) {
         using Look = Panel::Look;
-        const auto look = description.choice<Look>("look", {{"plain", Look::Plain}, {"card", Look::Card}, {"bar", Look::Bar}});
+        const auto look =
+            description.choice<Look>("look", {{"plain", Look::Plain}, {"card", Look::Card}, {"bar", Look::Bar}});
         auto& panel = parent.add<Panel>(std::move(name), look);
-        const Piece content = fill(panel, description, look == Look::Plain ? 0 : look == Look::Card ? kInnerMargin : kSpacing);
+        const Piece content = fill(panel, description,
+                                   look == Look::Plain  ? 0
+                                   : look == Look::Card ? kInnerMargin
+                                                        : kSpacing);
         return {&panel, std::max(content.across, Growth::Fills), content.down};
     }
 

@@ -128,7 +128,8 @@ void ScrollPanel::scrollIntoView(const gfx::Rect& area) {
         ScrollFrame::of(*this).wanted = area;
         return;
     }
-    const bool showsAcross = area.width() > viewSize_.width && area.right > position_.x && area.left < position_.x + viewSize_.width;
+    const bool showsAcross =
+        area.width() > viewSize_.width && area.right > position_.x && area.left < position_.x + viewSize_.width;
     scrollTo({showsAcross ? position_.x : nearestShowing(position_.x, viewSize_.width, area.left, area.right),
               nearestShowing(position_.y, viewSize_.height, area.top, area.bottom)});
 }

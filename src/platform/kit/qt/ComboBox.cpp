@@ -221,7 +221,8 @@ int ComboBox::findId(Id id) const {
 }
 
 int ComboBox::findText(const Text& text, bool ignoreCase) const {
-    return widgetOf(*this).findText(toQt(text), ignoreCase ? Qt::MatchFixedString : Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    return widgetOf(*this).findText(toQt(text),
+                                    ignoreCase ? Qt::MatchFixedString : Qt::MatchFixedString | Qt::MatchCaseSensitive);
 }
 
 int ComboBox::selectedIndex() const {

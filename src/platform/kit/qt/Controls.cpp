@@ -99,7 +99,9 @@ void Label::setLook(Look look) {
 }
 
 void Label::setAlignment(Align alignment) {
-    const Qt::Alignment across = alignment == Align::Left ? Qt::AlignLeft : alignment == Align::Right ? Qt::AlignRight : Qt::AlignHCenter;
+    const Qt::Alignment across = alignment == Align::Left    ? Qt::AlignLeft
+                                 : alignment == Align::Right ? Qt::AlignRight
+                                                             : Qt::AlignHCenter;
     native().as<QLabel>().setAlignment(across | Qt::AlignVCenter);
 }
 
@@ -221,7 +223,8 @@ void RadioButton::handleByDefault(Message& message) {
     std::vector<RadioButton*> set = setOf(*this);
     if (message.key == Key::Up || message.key == Key::Left) std::ranges::reverse(set);
     std::ranges::rotate(set, std::ranges::find(set, this) + 1);
-    const auto next = std::ranges::find_if(set, [](const RadioButton* each) { return each->isEnabled() && each->isShown(); });
+    const auto next =
+        std::ranges::find_if(set, [](const RadioButton* each) { return each->isEnabled() && each->isShown(); });
     if (next == set.end()) return;
     (*next)->native().face->setFocus(Qt::TabFocusReason);
     (*next)->press();
@@ -261,7 +264,9 @@ ProgressBar::ProgressBar() {
 void ProgressBar::setProgress(long done, long total) {
     auto& bar = native().as<QProgressBar>();
     bar.setMaximum(total > 0 ? 100 : 0);
-    if (total > 0) bar.setValue(static_cast<int>(100.0 * static_cast<double>(std::clamp(done, 0L, total)) / static_cast<double>(total)));
+    if (total > 0)
+        bar.setValue(
+            static_cast<int>(100.0 * static_cast<double>(std::clamp(done, 0L, total)) / static_cast<double>(total)));
 }
 
 int ProgressBar::percent() const {

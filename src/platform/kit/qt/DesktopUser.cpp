@@ -93,7 +93,8 @@ public:
         while (dialog.exec() == QDialog::Accepted) {
             std::vector<std::string> paths;
             for (const QString& path : dialog.selectedFiles()) paths.push_back(path.toStdString());
-            if (kind != ChooserKind::Save || paths.empty() || completeName(paths.front(), dialog, request)) return paths;
+            if (kind != ChooserKind::Save || paths.empty() || completeName(paths.front(), dialog, request))
+                return paths;
         }
         return {};
     }

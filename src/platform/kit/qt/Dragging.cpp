@@ -47,7 +47,8 @@ public:
         for (Widget* former : std::exchange(asked_, asked))
             if (std::ranges::find(asked, former) == asked.end()) tell(*former, Msg::DragLeave);
         for (Widget* each : asked)
-            if (auto* scroller = dynamic_cast<ScrollPanel*>(each); scroller && (each == target_ || each == drag_.source))
+            if (auto* scroller = dynamic_cast<ScrollPanel*>(each);
+                scroller && (each == target_ || each == drag_.source))
                 scroller_ = scroller;
     }
 
@@ -120,7 +121,9 @@ public:
         if (!ownDrag || !receiver->isWidgetType()) return false;
         switch (event->type()) {
         case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease: runInErrorFrame([&] { follow(*static_cast<QMouseEvent*>(event)); }); return true;
+        case QEvent::MouseButtonRelease:
+            runInErrorFrame([&] { follow(*static_cast<QMouseEvent*>(event)); });
+            return true;
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) runInErrorFrame([&] { end()->leave(); });
             return true;

@@ -90,7 +90,8 @@ QImage renderDrawing(gfx::Size size, const Icon::Drawing& drawing, double device
     }
     QImage image = gfx::qt::toQt(port.image()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
-        for (QRgb& pixel : std::span{reinterpret_cast<QRgb*>(image.scanLine(y)), static_cast<std::size_t>(image.width())}) {
+        for (QRgb& pixel :
+             std::span{reinterpret_cast<QRgb*>(image.scanLine(y)), static_cast<std::size_t>(image.width())}) {
             const int white = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
             pixel = qRgba(qRed(pixel) - white, qGreen(pixel) - white, qBlue(pixel) - white, 255 - white);
         }
@@ -101,7 +102,8 @@ QImage renderDrawing(gfx::Size size, const Icon::Drawing& drawing, double device
 
 QIcon toQt(const Icon& icon) {
     if (icon.empty()) return {};
-    if (icon.drawing()) return QPixmap::fromImage(renderDrawing(icon.size(), icon.drawing(), qGuiApp->devicePixelRatio()));
+    if (icon.drawing())
+        return QPixmap::fromImage(renderDrawing(icon.size(), icon.drawing(), qGuiApp->devicePixelRatio()));
     return QIcon{new ArtworkEngine{Artwork::named(icon.name())}};
 }
 

@@ -71,7 +71,8 @@ QMenu& Menu::Native::addSubmenu(QWidget& into, std::optional<Id> id, const Text&
     auto* menu = new QMenu{toQt(label), &into};
     into.addAction(menu->menuAction());
     if (id) actions[id->value] = menu->menuAction();
-    if (window && &into == root) window->native().onSignal(menu, &QMenu::aboutToShow, [target = window] { target->send(Msg::MenuOpening); });
+    if (window && &into == root)
+        window->native().onSignal(menu, &QMenu::aboutToShow, [target = window] { target->send(Msg::MenuOpening); });
     return *menu;
 }
 

@@ -39,11 +39,21 @@ private:
 };
 
 constexpr std::pair<int, Key> kKeys[] = {
-    {Qt::Key_Backspace, Key::Backspace}, {Qt::Key_Delete, Key::Delete},     {Qt::Key_Insert, Key::Insert},
-    {Qt::Key_Tab, Key::Tab},             {Qt::Key_Backtab, Key::Tab},       {Qt::Key_Return, Key::Return},
-    {Qt::Key_Enter, Key::Enter},         {Qt::Key_Escape, Key::Escape},     {Qt::Key_Home, Key::Home},
-    {Qt::Key_End, Key::End},             {Qt::Key_Up, Key::Up},             {Qt::Key_Down, Key::Down},
-    {Qt::Key_Left, Key::Left},           {Qt::Key_Right, Key::Right},       {Qt::Key_PageUp, Key::PageUp},
+    {Qt::Key_Backspace, Key::Backspace},
+    {Qt::Key_Delete, Key::Delete},
+    {Qt::Key_Insert, Key::Insert},
+    {Qt::Key_Tab, Key::Tab},
+    {Qt::Key_Backtab, Key::Tab},
+    {Qt::Key_Return, Key::Return},
+    {Qt::Key_Enter, Key::Enter},
+    {Qt::Key_Escape, Key::Escape},
+    {Qt::Key_Home, Key::Home},
+    {Qt::Key_End, Key::End},
+    {Qt::Key_Up, Key::Up},
+    {Qt::Key_Down, Key::Down},
+    {Qt::Key_Left, Key::Left},
+    {Qt::Key_Right, Key::Right},
+    {Qt::Key_PageUp, Key::PageUp},
     {Qt::Key_PageDown, Key::PageDown},
 };
 
@@ -183,7 +193,9 @@ bool Native::translateForWindow(Window& window, QEvent& event) {
         return false;
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop: runInErrorFrame([&] { handleOutsideDrag(*outer, static_cast<QDropEvent&>(event)); }); return true;
+    case QEvent::Drop:
+        runInErrorFrame([&] { handleOutsideDrag(*outer, static_cast<QDropEvent&>(event)); });
+        return true;
     case QEvent::DragLeave: runInErrorFrame(endOutsideDrag); return true;
     default: return false;
     }
@@ -281,8 +293,8 @@ void Native::noteFocus(bool gained, Qt::FocusReason reason) {
     if (!top) return;
     QPointer<QWidget>& holder = top->native().focusHolder_;
     if (!gained) {
-        const bool comesBack = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
-                               reason == Qt::ActiveWindowFocusReason;
+        const bool comesBack =
+            reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason || reason == Qt::ActiveWindowFocusReason;
         if (comesBack || holder != face) return;
         holder = nullptr;
         owner.send(Msg::FocusLost);

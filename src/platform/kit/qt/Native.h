@@ -88,8 +88,8 @@ struct Native {
     Widget& owner;
     std::unique_ptr<QObject> link; ///< the event filter, and the receiver of signals
     QPointer<QWidget> outer;
-    QPointer<QWidget> face;      ///< takes the input; the widget's own coordinates start at its corner
-    QPointer<QWidget> container; ///< the Qt parent of the children
+    QPointer<QWidget> face;                    ///< takes the input; the widget's own coordinates start at its corner
+    QPointer<QWidget> container;               ///< the Qt parent of the children
     std::function<void(QWidget*)> insertChild; ///< for a container that has its own way of taking children
     QPointer<QLabel> caption;
     QPointer<QLabel> suffix;

@@ -27,7 +27,8 @@ bool handOver(const QString& path, const std::vector<std::string>& documents) {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(kPatienceMs)) return false;
-    for (const std::string& document : documents) socket.write(QByteArray::fromStdString(os::canonicalPath(document) + '\0'));
+    for (const std::string& document : documents)
+        socket.write(QByteArray::fromStdString(os::canonicalPath(document) + '\0'));
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(kPatienceMs)) continue;
     socket.disconnectFromServer();
     return true;

@@ -73,6 +73,9 @@ void Panel::undock() {
     window->setShown(false);
     window->parent_ = nullptr;
     QWidget& guest = *window->native().outer;
+    // Qt would go on remembering the focus of a window that has left.
+    for (const QWidget* above = guest.parentWidget(); above; above = above->parentWidget())
+        if (guest.isAncestorOf(above->focusWidget())) above->focusWidget()->clearFocus();
     guest.setParent(nullptr, Qt::WindowFlags::fromInt(guest.property("undockedFlags").toInt()));
     guest.setAcceptDrops(true);
 }

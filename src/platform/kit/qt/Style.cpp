@@ -71,8 +71,12 @@ QColor buttonFaceOf(const QStyleOption& option) {
 }
 
 void drawPushButton(QPainter& painter, const QStyleOption& option) {
-    if (!isAccented(option)) return drawBox(painter, option.rect, buttonFaceOf(option), borderOf(option, showsFocus(option)));
-    const QColor accent = toQt(theme::kAccent).darker(has(option, QStyle::State_Sunken) ? 125 : isHovered(option) ? 110 : 100);
+    if (!isAccented(option))
+        return drawBox(painter, option.rect, buttonFaceOf(option), borderOf(option, showsFocus(option)));
+    const QColor accent = toQt(theme::kAccent)
+                              .darker(has(option, QStyle::State_Sunken) ? 125
+                                      : isHovered(option)               ? 110
+                                                                        : 100);
     drawBox(painter, option.rect, accent, accent);
     if (showsFocus(option)) drawBox(painter, option.rect.adjusted(2, 2, -2, -2), accent, Qt::white, kCorner - 2);
 }
@@ -89,7 +93,8 @@ void drawIndicator(QPainter& painter, const QStyleOption& option, bool round) {
     const bool mixed = has(option, QStyle::State_NoChange);
     const double corner = round ? box.width() / 2 : 3;
     if (!mixed && !has(option, QStyle::State_On)) {
-        const QColor border = isEnabled(option) ? toQt(isHovered(option) ? theme::kAccent : theme::kDisabledText) : toQt(theme::kLine);
+        const QColor border =
+            isEnabled(option) ? toQt(isHovered(option) ? theme::kAccent : theme::kDisabledText) : toQt(theme::kLine);
         return drawBox(painter, box, isEnabled(option) ? QColor{Qt::white} : toQt(theme::kWindow), border, corner);
     }
     const QColor fill = toQt(isEnabled(option) ? theme::kAccent : theme::kBorder);
@@ -137,10 +142,13 @@ public:
         case PE_PanelLineEdit:
             if (frame && frame->lineWidth > 0) drawField(*painter, *option);
             return;
-        case PE_Frame: return drawBox(*painter, option->rect, Qt::transparent, borderOf(*option, has(*option, State_HasFocus)), 0);
-        case PE_FrameGroupBox: return drawBox(*painter, option->rect, QColor{255, 255, 255, 150}, toQt(theme::kLine), kCorner + 1);
+        case PE_Frame:
+            return drawBox(*painter, option->rect, Qt::transparent, borderOf(*option, has(*option, State_HasFocus)), 0);
+        case PE_FrameGroupBox:
+            return drawBox(*painter, option->rect, QColor{255, 255, 255, 150}, toQt(theme::kLine), kCorner + 1);
         case PE_FrameTabWidget:
-            return painter->fillRect(option->rect.left(), option->rect.top(), option->rect.width(), 1, toQt(theme::kLine));
+            return painter->fillRect(option->rect.left(), option->rect.top(), option->rect.width(), 1,
+                                     toQt(theme::kLine));
         case PE_FrameFocusRect:
             if (has(*option, State_KeyboardFocusChange) && widget && !widget->inherits("QPushButton"))
                 drawBox(*painter, option->rect, Qt::transparent, toQt(theme::kAccent).lighter(150), 3);
@@ -154,8 +162,17 @@ public:
         const auto* progress = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
         if (element == CE_TabBarTabShape) return drawTab(*painter, *option);
         if (element == CE_Splitter) return painter->fillRect(option->rect, toQt(theme::kLine));
-        if (element == CE_ProgressBarGroove) return drawBox(*painter, option->rect, toQt(theme::kLine), toQt(theme::kLine), 4);
-        if (element == CE_ProgressBarContents && progress && progress->maximum > 0) return drawProgress(*painter, *progress);
+        if (element == CE_ProgressBarGroove)
+            return drawBox(*painter, option->rect, toQt(theme::kLine), toQt(theme::kLine), 4);
+        if (element == CE_ProgressBarContents && progress && progress->maximum > 0)
+            return drawProgress(*painter, *progress);
+        const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+        if (element == CE_ToolButtonLabel && tool && tool->toolButtonStyle == Qt::ToolButtonTextUnderIcon) {
+            QStyleOptionToolButton lowered = *tool;
+            lowered.rect.setTop(tool->rect.center().y() - (tool->iconSize.height() + tool->fontMetrics.height()) / 2 -
+                                4);
+            return QProxyStyle::drawControl(element, &lowered, painter, widget);
+        }
         if (element == CE_PushButtonLabel && isAccented(*option)) {
             QStyleOptionButton white = *qstyleoption_cast<const QStyleOptionButton*>(option);
             white.palette.setColor(QPalette::ButtonText, Qt::white);
@@ -170,12 +187,19 @@ public:
             const bool focused = box->editable ? has(*box, State_HasFocus) : showsFocus(*box);
             const QColor face = box->editable && isEnabled(*box) ? QColor{Qt::white} : buttonFaceOf(*box);
             drawBox(*painter, box->rect, face, borderOf(*box, focused), kCorner - 1);
-            drawStroke(*painter, subControlRect(control, box, SC_ComboBoxArrow, widget), {{-4.5, -1.5}, {-1, 2}, {2.5, -1.5}},
-                       toQt(isEnabled(*box) ? theme::kNoteText : theme::kBorder));
+            drawStroke(*painter, subControlRect(control, box, SC_ComboBoxArrow, widget),
+                       {{-4.5, -1.5}, {-1, 2}, {2.5, -1.5}}, toQt(isEnabled(*box) ? theme::kNoteText : theme::kBorder));
+        } else if (control == CC_GroupBox) {
+            QFont bold = painter->font();
+            bold.setBold(true);
+            painter->setFont(bold);
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
         } else if (control == CC_ScrollBar) {
-            const QColor thumb = toQt(isHovered(*option) || has(*option, State_Sunken) ? theme::kDisabledText : theme::kBorder);
+            const QColor thumb =
+                toQt(isHovered(*option) || has(*option, State_Sunken) ? theme::kDisabledText : theme::kBorder);
             painter->fillRect(option->rect, toQt(theme::kWindow));
-            drawBox(*painter, subControlRect(control, option, SC_ScrollBarSlider, widget).adjusted(3, 3, -3, -3), thumb, thumb, 3);
+            drawBox(*painter, subControlRect(control, option, SC_ScrollBarSlider, widget).adjusted(3, 3, -3, -3), thumb,
+                    thumb, 3);
         } else {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
         }
@@ -186,10 +210,13 @@ public:
         if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option); bar && control == CC_ScrollBar)
             return scrollBarPart(*bar, part);
         const QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        // A group's title stands inside its frame, with room for being bold.
+        if (control == CC_GroupBox && part == SC_GroupBoxLabel) return rect.adjusted(12, 8, 12 + rect.width() / 4, 8);
         return control == CC_ComboBox && part == SC_ComboBoxEditField ? rect.adjusted(3, 0, 0, 0) : rect;
     }
 
-    [[nodiscard]] QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+    [[nodiscard]] QRect subElementRect(SubElement element, const QStyleOption* option,
+                                       const QWidget* widget) const override {
         const QRect rect = QProxyStyle::subElementRect(element, option, widget);
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
         return element == SE_LineEditContents && frame && frame->lineWidth > 0 ? rect.adjusted(3, 0, -3, 0) : rect;
@@ -209,7 +236,8 @@ public:
         }
     }
 
-    [[nodiscard]] int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    [[nodiscard]] int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                                  const QWidget* widget) const override {
         switch (metric) {
         case PM_IndicatorWidth:
         case PM_IndicatorHeight:
@@ -240,8 +268,10 @@ private:
         const bool upright = bar.orientation == Qt::Vertical;
         const int length = upright ? bar.rect.height() : bar.rect.width();
         const qint64 whole = std::max<qint64>(1, qint64{bar.maximum} - bar.minimum + bar.pageStep);
-        const int thumb = std::min(length, std::max(kShortestThumb, static_cast<int>(qint64{length} * bar.pageStep / whole)));
-        const int start = sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, length - thumb, bar.upsideDown);
+        const int thumb =
+            std::min(length, std::max(kShortestThumb, static_cast<int>(qint64{length} * bar.pageStep / whole)));
+        const int start =
+            sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, length - thumb, bar.upsideDown);
         const auto span = [&](int from, int to) {
             return upright ? QRect{0, from, bar.rect.width(), to - from} : QRect{from, 0, to - from, bar.rect.height()};
         };
@@ -258,12 +288,12 @@ private:
 QPalette makePalette() {
     QPalette palette{toQt(theme::kWindow), toQt(theme::kWindow)};
     const std::pair<QPalette::ColorRole, gfx::Color> colors[] = {
-        {QPalette::WindowText, theme::kText},      {QPalette::Text, theme::kText},
-        {QPalette::ButtonText, theme::kText},      {QPalette::Base, gfx::kWhite},
-        {QPalette::Highlight, theme::kSelection},  {QPalette::HighlightedText, theme::kText},
-        {QPalette::Mid, theme::kBorder},           {QPalette::Midlight, theme::kLine},
-        {QPalette::Link, theme::kAccent},          {QPalette::PlaceholderText, theme::kDisabledText},
-        {QPalette::ToolTipBase, gfx::kWhite},      {QPalette::ToolTipText, theme::kText},
+        {QPalette::WindowText, theme::kText},     {QPalette::Text, theme::kText},
+        {QPalette::ButtonText, theme::kText},     {QPalette::Base, gfx::kWhite},
+        {QPalette::Highlight, theme::kSelection}, {QPalette::HighlightedText, theme::kText},
+        {QPalette::Mid, theme::kBorder},          {QPalette::Midlight, theme::kLine},
+        {QPalette::Link, theme::kAccent},         {QPalette::PlaceholderText, theme::kDisabledText},
+        {QPalette::ToolTipBase, gfx::kWhite},     {QPalette::ToolTipText, theme::kText},
     };
     for (const auto& [role, color] : colors) palette.setColor(role, toQt(color));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})

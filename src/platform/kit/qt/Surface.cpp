@@ -56,7 +56,8 @@ Surface::Surface(Canvas& canvas) : canvas_(canvas) {
         if (drawing_) return;
         const QRectF area{gfx::qt::toQt(pixels)};
         const double ratio = devicePixelRatio();
-        update(QRectF{area.topLeft() / ratio, area.size() / ratio}.toAlignedRect().translated(toPixels(covered_.topLeft())));
+        update(QRectF{area.topLeft() / ratio, area.size() / ratio}.toAlignedRect().translated(
+            toPixels(covered_.topLeft())));
     });
 }
 
@@ -68,8 +69,11 @@ gfx::Port& Surface::port() {
 void Surface::followWidget() {
     const bool whole = std::max(width(), height()) <= toPixels(kWholeImageLimit);
     const QRect part = whole ? rect() : unclippedPart(*this);
-    const auto aligned = [](int pixels) { return static_cast<int>(pixels / kPixelsPerPoint) / kPixelPeriod * kPixelPeriod; };
-    gfx::Rect covered{aligned(part.x()), aligned(part.y()), pointsCovering(part.right() + 1), pointsCovering(part.bottom() + 1)};
+    const auto aligned = [](int pixels) {
+        return static_cast<int>(pixels / kPixelsPerPoint) / kPixelPeriod * kPixelPeriod;
+    };
+    gfx::Rect covered{aligned(part.x()), aligned(part.y()), pointsCovering(part.right() + 1),
+                      pointsCovering(part.bottom() + 1)};
     if (covered.isEmpty()) covered = gfx::Rect::at({}, {1, 1});
     const gfx::Point origin = canvas_.origin() + covered.topLeft();
     const double scale = kPixelsPerPoint * devicePixelRatio();
@@ -151,8 +155,9 @@ ScrollFrame::ScrollFrame(ScrollPanel& panel, Surface& surface)
     setLineStep(kDefaultLineStep);
     for (QScrollBar* bar : {horizontal_, vertical_}) {
         bar->hide();
-        panel.native().onSignal(bar, &QScrollBar::valueChanged,
-                                [this] { panel_.scrollTo({horizontal_->value(), vertical_->value()}); });
+        panel.native().onSignal(bar, &QScrollBar::valueChanged, [this] {
+            panel_.scrollTo({horizontal_->value(), vertical_->value()});
+        });
     }
 }
 
@@ -177,7 +182,8 @@ void ScrollFrame::arrange() {
         panel_.viewSize_ = toPoints(view.size().expandedTo({0, 0}));
         content_ ? measureArrangedContent(view.width()) : panel_.fitContentToView();
         const bool vertical = needsVertical || panel_.contentSize_.height > panel_.viewSize_.height;
-        const bool horizontal = needsHorizontal || (panel_.contentSize_.width > panel_.viewSize_.width && vertical == needsVertical);
+        const bool horizontal =
+            needsHorizontal || (panel_.contentSize_.width > panel_.viewSize_.width && vertical == needsVertical);
         if (vertical == needsVertical && horizontal == needsHorizontal) break;
         needsVertical = vertical;
         needsHorizontal = horizontal;
@@ -234,7 +240,8 @@ void ScrollFrame::setHeading(std::vector<Title> titles) {
 
 QSize ScrollFrame::sizeHint() const {
     if (!content_) return preferred;
-    return {std::max(preferred.width(), content_->sizeHint().width() + vertical_->sizeHint().width() + 2), preferred.height()};
+    return {std::max(preferred.width(), content_->sizeHint().width() + vertical_->sizeHint().width() + 2),
+            preferred.height()};
 }
 
 bool ScrollFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -257,7 +264,8 @@ void ScrollFrame::showEvent(QShowEvent*) {
 
 void ScrollFrame::wheelEvent(QWheelEvent* event) {
     constexpr double kAnglePerNotch = 120;
-    QPointF turned = QPointF{event->angleDelta()} / kAnglePerNotch * QApplication::wheelScrollLines() * vertical_->singleStep();
+    QPointF turned =
+        QPointF{event->angleDelta()} / kAnglePerNotch * QApplication::wheelScrollLines() * vertical_->singleStep();
     if (event->modifiers().testFlag(Qt::ShiftModifier)) turned = turned.transposed();
     wheelRest_ -= turned;
     const QPoint whole = wheelRest_.toPoint();
@@ -277,11 +285,16 @@ void ScrollFrame::paintEvent(QPaintEvent*) {
     }
     painter.setPen(toQt(isEnabled() ? theme::kNoteText : theme::kDisabledText));
     for (const Title& title : heading_) {
-        const QRect cell{surface_.x() + toPixels(title.left - panel_.position_.x), strip.top(), toPixels(title.width), strip.height()};
+        const QRect cell{surface_.x() + toPixels(title.left - panel_.position_.x), strip.top(), toPixels(title.width),
+                         strip.height()};
         const QRect inner = cell.adjusted(kPadding, 0, -kPadding, 0);
-        const int across = title.align == Align::Left ? Qt::AlignLeft : title.align == Align::Right ? Qt::AlignRight : Qt::AlignHCenter;
-        painter.drawText(inner, across | Qt::AlignVCenter, fontMetrics().elidedText(title.text, Qt::ElideRight, inner.width()));
-        if (&title != &heading_.back()) painter.fillRect(cell.right(), cell.top() + 4, 1, cell.height() - 8, toQt(theme::kLine));
+        const int across = title.align == Align::Left    ? Qt::AlignLeft
+                           : title.align == Align::Right ? Qt::AlignRight
+                                                         : Qt::AlignHCenter;
+        painter.drawText(inner, across | Qt::AlignVCenter,
+                         fontMetrics().elidedText(title.text, Qt::ElideRight, inner.width()));
+        if (&title != &heading_.back())
+            painter.fillRect(cell.right(), cell.top() + 4, 1, cell.height() - 8, toQt(theme::kLine));
     }
     if (framed) drawBorder(painter, rect(), surface_.hasFocus());
 }

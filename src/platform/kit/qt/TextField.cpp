@@ -27,7 +27,8 @@ struct Editor {
     /// The selection, or else the character or word before or after the caret.
     void erase(bool backwards, bool word) const {
         if (line) {
-            if (word && !line->hasSelectedText()) backwards ? line->cursorWordBackward(true) : line->cursorWordForward(true);
+            if (word && !line->hasSelectedText())
+                backwards ? line->cursorWordBackward(true) : line->cursorWordForward(true);
             return backwards ? line->backspace() : line->del();
         }
         QTextCursor cursor = lines->textCursor();
@@ -59,9 +60,8 @@ TextField::TextField(Kind kind) : kind_(kind) {
         // Qt's own menu and drops would change the text without the checks.
         lines->viewport()->setAcceptDrops(false);
         lines->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(lines, &QWidget::customContextMenuRequested, native().link.get(), [this](QPoint where) {
-            native().runUnlessMuted([&] { showContextMenu(toPoints(where)); });
-        });
+        QObject::connect(lines, &QWidget::customContextMenuRequested, native().link.get(),
+                         [this](QPoint where) { native().runUnlessMuted([&] { showContextMenu(toPoints(where)); }); });
         made = lines;
     } else {
         auto* line = new QLineEdit;
@@ -81,7 +81,8 @@ void TextField::setText(const Text& text) {
     const Editor editor{*this};
     editor.line ? editor.line->setText(toQt(text)) : editor.lines->setPlainText(toQtLines(text));
     // Of a long text that nobody is typing in, the beginning is what should show.
-    if (editor.line && !hasFocus() && editor.line->fontMetrics().horizontalAdvance(editor.text()) > editor.line->width())
+    if (editor.line && !hasFocus() &&
+        editor.line->fontMetrics().horizontalAdvance(editor.text()) > editor.line->width())
         editor.line->setCursorPosition(0);
 }
 
@@ -118,7 +119,8 @@ void TextField::select(Selection selection) {
     const int start = std::clamp(selection.start, 0, length());
     const int end = std::clamp(selection.end, start, length());
     const Editor editor{*this};
-    if (editor.line) return start == end ? editor.line->setCursorPosition(start) : editor.line->setSelection(start, end - start);
+    if (editor.line)
+        return start == end ? editor.line->setCursorPosition(start) : editor.line->setSelection(start, end - start);
     QTextCursor cursor = editor.lines->textCursor();
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);

@@ -158,8 +158,7 @@ void Window::focusFirstWidget() {
         QWidget* face = each.native().face;
         const bool isTabStop = (face->focusPolicy() & Qt::TabFocus) && !dynamic_cast<Notebook*>(&each);
         const bool takesKeys = kind_ == WindowKind::Popup && dynamic_cast<Palette*>(&each);
-        if (!first && (isTabStop || takesKeys) && face->isEnabled() && face->isVisibleTo(&widget))
-            first = face;
+        if (!first && (isTabStop || takesKeys) && face->isEnabled() && face->isVisibleTo(&widget)) first = face;
     });
     // Return presses the button that has the focus, which had better be the default one.
     if (qobject_cast<QPushButton*>(first) && defaultButton_) first = defaultButton_->native().face;
@@ -258,7 +257,8 @@ void Window::showModal() {
 }
 
 int Window::runModal() {
-    if (runningModal_ || closed_ || pane()) throw Error(Error::WrongUse, "The window " + name() + " cannot be run now.");
+    if (runningModal_ || closed_ || pane())
+        throw Error(Error::WrongUse, "The window " + name() + " cannot be run now.");
     const HandlerScope waiting;
     hideBusyCursor();
     runningModal_ = true;

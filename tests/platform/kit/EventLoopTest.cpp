@@ -1,0 +1,87 @@
+#include "support/TestResources.h"
+#include "support/WindowDriver.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet::kit {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(EventLoopTest, TimersAndHooksRunInAModalLoopWhileDocumentsWait) {
+    test::WindowDriver ui;
+    test::addResource("Waiting.window.json", R"({"column": [{"field": "Name"}]})");
+    const auto window = loadWindow("Waiting");
+    std::vector<std::string> heard;
+    setOpenDocumentHandler([&](const std::string& path) { heard.push_back(path); });
+    setEventHook([](Message& message) { return message.character == u'x'; });
+    Timer timer;
+    setIdleHook([&] {
+        setIdleHook(nullptr);
+        openDocuments({"/quiz.tst"});
+        ui.type("axb");
+        timer.startOnce(1ms, [&] { window->endModal(7); });
+    });
+
+    User* script = setUser(nullptr);
+    EXPECT_EQ(window->runModal(), 7);
+    setUser(script);
+    EXPECT_EQ(window->get<TextField>("Name").text(), u"ab");
+    EXPECT_THAT(heard, IsEmpty());
+    ui.settle();
+    EXPECT_THAT(heard, ElementsAre("/quiz.tst"));
+    setEventHook(nullptr);
+    setOpenDocumentHandler(nullptr);
+}
+
+TEST(EventLoopTest, FlushingRepaintsAndDoesNothingElse) {
+    test::WindowDriver ui;
+    Window window;
+    auto& canvas = window.add<Canvas>("Canvas");
+    canvas.setRect({0, 0, 50, 50});
+    window.show();
+    ui.settle();
+    std::vector<std::string> heard;
+    canvas.onDraw([&](gfx::Port&, const gfx::Rect&) { heard.push_back("drawn"); });
+    Timer timer;
+    timer.startOnce(0ms, [&] { heard.push_back("timer"); });
+    post([&] { heard.push_back("posted"); });
+    canvas.invalidate();
+    flushUpdates();
+    EXPECT_THAT(heard, ElementsAre("drawn"));
+    ui.waitUntil([&] { return heard.size() == 3; });
+}
+
+TEST(EventLoopTest, ASecondStartHandsItsFilesToTheFirst) {
+    test::WindowDriver ui;
+    std::vector<std::string> opened;
+    setOpenDocumentHandler([&](const std::string& path) { opened.push_back(path); });
+    const test::TempFolder settings;
+    ASSERT_TRUE(becomeOnlyInstance(settings.path(), {}));
+    EXPECT_FALSE(becomeOnlyInstance(settings.path(), {"/a b.tst", "/ü.bok"}));
+    ui.waitUntil([&] { return opened.size() == 2; });
+    EXPECT_THAT(opened, ElementsAre("/a b.tst", "/ü.bok"));
+    setOpenDocumentHandler(nullptr);
+}
+
+TEST(AlertTest, ButtonsGiveTheirNamedAnswersAndNobodyCancels) {
+    {
+        test::ScriptedUser user;
+        for (const auto& [button, answer] :
+             {std::pair{"Yes", Answer::Yes}, {"No", Answer::No}, {"Cancel", Answer::Cancel}}) {
+            user.expectAlert("Save", button);
+            EXPECT_EQ(askYesNoCancel("Save?"), answer);
+        }
+    }
+    User* earlier = setUser(nullptr);
+    EXPECT_FALSE(askOkCancel("Delete?"));
+    EXPECT_EQ(chooseFileToSave({}), std::nullopt);
+    setUser(earlier);
+    EXPECT_TRUE((FileFilter{"Testbanks", "*.bok *.BOS"}.matches("/books/Algebra.bos")));
+    EXPECT_FALSE((FileFilter{"Testbanks", "*.bok"}.matches("/a.bok/notes")));
+}
+
+} // namespace
+} // namespace quillet::kit

@@ -1,0 +1,233 @@
+#include "platform/gfx/ImagePort.h"
+#include "platform/gfx/PageSetup.h"
+#include "platform/kit/Ruler.h"
+#include "support/TestResources.h"
+#include "support/WindowDriver.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet::kit {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class WidgetTest : public testing::Test {
+protected:
+    /// Shows a window that holds the entries, and answers the one named "It".
+    template <class Kind>
+    Kind& show(const std::string& entries) {
+        test::addResource("Sample.window.json",
+                          R"({"window": "document", "size": [400, 200], "column": [)" + entries + "]}");
+        window = loadWindow("sample");
+        window->activate();
+        ui.settle();
+        return window->get<Kind>("It");
+    }
+
+    test::WindowDriver ui;
+    std::unique_ptr<Window> window;
+    std::vector<std::string> heard;
+};
+
+TEST_F(WidgetTest, WidgetsAreFoundByNamePathAndIndex) {
+    auto& panel = show<Panel>(R"({"panel": "It", "column": [
+        {"panel": "Inner", "row": [{"field": "Name", "text": "inner"}]}, {"row": [{"field": "Name", "caption": "Name:"}]}]})");
+    EXPECT_EQ(window->findWidget("NAME"), &panel.child(1));
+    EXPECT_EQ(ui.text("it.inner.name"), "inner");
+    EXPECT_EQ(window->findWidget("Inner.Other"), nullptr);
+    EXPECT_THROW((void)window->get<Button>("Name"), Error);
+}
+
+TEST_F(WidgetTest, AComboBoxTellsWhoSelectedAndKeepsItsChoiceWhileItemsChange) {
+    auto& box = show<ComboBox>(R"({"combo": "It"})");
+    box.after(Msg::ItemSelected,
+              [&](Message& m) { heard.push_back((m.byUser ? "user " : "program ") + std::to_string(m.item.value)); });
+    box.onChange([&] { heard.push_back("changed"); });
+    box.addItem("Essay", 7);
+    box.addItem("Matching", 3);
+    EXPECT_FALSE(box.hasSelection());
+    EXPECT_FALSE(box.selectId(4));
+    EXPECT_TRUE(box.selectId(3));
+    box.insertItem(0, "Bimodal", 5);
+    EXPECT_EQ(box.selectedIndex(), 2);
+    ui.pick("It", "Matching");
+    ui.pick("It", "Essay");
+    box.removeItem(1);
+    EXPECT_FALSE(box.hasSelection());
+    EXPECT_THAT(heard, ElementsAre("program 3", "user 3", "user 7", "changed"));
+}
+
+TEST_F(WidgetTest, AnEditableComboBoxChecksKeysAndCommitsItsText) {
+    auto& box = show<ComboBox>(R"({"combo": "It", "editable": true, "items": ["Arial", "Palatino"]})");
+    box.instead(Msg::KeyTyped, [](Message& key) {
+        if (key.character != u'!') key.passOn();
+    });
+    box.after(Msg::ItemSelected, [&] { heard.push_back("item " + ui.text("It")); });
+    box.after(Msg::EntryCommitted, [&] { heard.push_back("text " + ui.text("It")); });
+    ui.enter("It", "pala!tino\n");
+    ui.enter("It", "Other\n");
+    EXPECT_THAT(heard, ElementsAre("item Palatino", "text Other"));
+    EXPECT_FALSE(box.hasSelection());
+}
+
+TEST_F(WidgetTest, AFieldOfSeveralLinesTakesReturnAndWholeCharacters) {
+    auto& field = show<TextField>(R"({"field": "It", "lines": 3, "maxLength": 6}, {"field": "Next"})");
+    field.after(Msg::EntryEnded, [&] { heard.push_back(ui.text("It")); });
+    ui.type("a\n");
+    ui.paste("\U0001D465b\U0001D466");
+    EXPECT_EQ(ui.beeps(), 1);
+    ui.press("Tab Shift+Tab Tab");
+    EXPECT_THAT(heard, ElementsAre("a\n\U0001D465b"));
+}
+
+TEST_F(WidgetTest, ListsSelectAsTheirModeSays) {
+    const struct {
+        const char* mode;
+        std::vector<int> selected;
+    } cases[] = {{"none", {}}, {"single", {5}}, {"multiple", {1, 3, 4, 5}}, {"toggle", {1, 2, 3, 4, 5}}};
+    for (const auto& each : cases) {
+        auto& list = show<ListBox>(R"({"list": "It", "items": ["a", "b", "c", "d", "e"], "select": ")" +
+                                   std::string{each.mode} + "\"}");
+        ui.clickCell("It", {2});
+        ui.clickCell("It", {1});
+        ui.clickCell("It", {3}, test::kCommand);
+        ui.clickCell("It", {5}, {.shift = true, .command = true});
+        EXPECT_EQ(list.selectedRows(), each.selected) << each.mode;
+    }
+}
+
+TEST_F(WidgetTest, CellsAreEditedInPlace) {
+    auto& list =
+        show<ListBox>(R"({"list": "It", "cells": true, "columns": ["Name", {"title": "Value", "editable": true}]})");
+    for (const char* name : {"x", "y", "locked"}) list.addRow({name, "0"});
+    list.instead(Msg::EditBegin, [](Message& begin) {
+        if (begin.cell.row != 3) begin.passOn();
+    });
+    list.instead(Msg::KeyTyped, [](Message& key) {
+        if (key.character != u'!') key.passOn();
+    });
+    ui.doubleClickCell("It", {1, 2});
+    ui.type("4!2");
+    ui.press("Down");
+    ui.type("7");
+    ui.press("Escape Down");
+    ui.type("9");
+    ui.doubleClickCell("It", {2, 1});
+    EXPECT_FALSE(list.editedCell());
+    EXPECT_THAT(ui.rows("It", 2), ElementsAre("42", "0", "0"));
+}
+
+TEST_F(WidgetTest, AScrollingPanelDrawsAndHearsInContentCoordinatesFarDown) {
+    auto& panel = show<ScrollPanel>(
+        R"({"scroll": "It", "children": [{"button": "Far", "text": "Far", "rect": [10, 5000040, 60, 24]}]})");
+    gfx::Rect drawn;
+    gfx::Point clicked;
+    panel.onDraw([&](gfx::Port& port, const gfx::Rect& area) {
+        drawn = area;
+        port.fill(gfx::Rect{0, 5'000'000, 30, 5'000'030}, gfx::kBlack);
+    });
+    panel.after(Msg::MouseDown, [&](Message& press) { clicked = press.point; });
+    window->get<Button>("Far").onClick([&] { heard.push_back("far"); });
+    panel.setContentSize({300, 9'000'000});
+    panel.scrollToY(5'000'000);
+    ui.clickAt("It", {100, 5'000'101});
+    ui.click("Far");
+    EXPECT_EQ(clicked, (gfx::Point{100, 5'000'101}));
+    EXPECT_EQ(drawn.top, 5'000'000);
+    EXPECT_LE(drawn.height(), 201);
+    EXPECT_THAT(heard, ElementsAre("far"));
+
+    const auto corner = [&] { return dynamic_cast<gfx::ImagePort&>(panel.port()).image().pixel(5, 5); };
+    EXPECT_EQ(corner(), gfx::kBlackPixel);
+    panel.port().invert(gfx::Rect{0, 5'000'000, 30, 5'000'030});
+    ui.settle();
+    EXPECT_EQ(corner(), gfx::kWhitePixel) << "what is drawn between updates stays";
+
+    panel.setContentSize({300, 100});
+    EXPECT_EQ(panel.scrollPosition(), gfx::Point{});
+}
+
+TEST_F(WidgetTest, ArrangedContentGrowsWithARichTextAndFollowsTheFocus) {
+    auto& panel = show<ScrollPanel>(R"({"scroll": "It", "column": [{"richText": "Text"}, {"field": "Below"}]})");
+    auto& text = window->get<RichTextArea>("Text");
+    text.after(Msg::KeyTyped, [&](Message& key) { heard.push_back(Text{std::u16string{key.character}}.utf8()); });
+    text.setRect(gfx::Rect::at({}, {0, 4000}));
+    ui.compose("é");
+    EXPECT_THAT(heard, ElementsAre("é"));
+    EXPECT_EQ(text.size().height, 4000);
+    EXPECT_LT(text.port().bounds().height(), 250) << "only what is visible has an image";
+    ui.press("Tab");
+    EXPECT_TRUE(panel.visibleRect().contains(window->get("Below").rect()));
+    EXPECT_GT(panel.scrollPosition().y, 3800);
+}
+
+TEST_F(WidgetTest, APopUpPaletteIsChosenFromWithoutTakingTheFocus) {
+    auto& field = show<TextField>(R"({"field": "It"})");
+    field.after(Msg::FocusLost, [&] { heard.push_back("lost"); });
+    test::addResource(
+        "Greek.window.json",
+        R"({"window": "popup", "column": [{"palette": "Letters", "columns": 2, "items": ["a", "b", "c"]}]})");
+    const auto popup = loadWindow("Greek");
+    popup->get<Palette>("Letters").onChoose([&](int index) { popup->endModal(index + 1); });
+    popup->placeBelow(field.screenRect());
+    const std::pair<std::function<void()>, int> cases[] = {{[&] { ui.clickPaletteCell("Letters", 1); }, 2},
+                                                           {[&] { ui.press("Left Down Return"); }, 3},
+                                                           {[&] { ui.press("Escape"); }, 0}};
+    for (const auto& [script, result] : cases) {
+        ui.expectDialog("Greek", script);
+        EXPECT_EQ(popup->runModal(), result);
+    }
+    EXPECT_THAT(heard, IsEmpty());
+}
+
+TEST_F(WidgetTest, TheRulerEditsIndentsAndTabStops) {
+    auto& ruler = show<Ruler>(R"({"ruler": "It"})");
+    ruler.setTextSpan(10, 360);
+    ruler.setParagraph(Ruler::Paragraph{.tabs = {{72}}});
+    int changes = 0;
+    ruler.onChange([&] { ++changes; });
+    ui.drag("It", {10, 16}, "It", {46, 16});
+    ui.drag("It", {46, 4}, "It", {-50, 4});
+    ui.doubleClickAt("It", {154, 14});
+    ui.drag("It", {82, 14}, "It", {82, 80});
+    EXPECT_EQ(ruler.paragraph(), (Ruler::Paragraph{36, -36, 0, {{144, Ruler::TabKind::Centre}}}));
+    EXPECT_EQ(changes, 5);
+}
+
+TEST_F(WidgetTest, DroppedFilesGoToATakerOrAreOpened) {
+    auto& canvas = show<Canvas>(R"({"canvas": "It", "dropTypes": ["files"]}, {"label": "Other", "text": "Other"})");
+    canvas.after(Msg::Drop, [&](Message& drop) { heard.push_back("took " + drop.drag->files.at(0)); });
+    setOpenDocumentHandler([&](const std::string& path) { heard.push_back("opened " + path); });
+    ui.dropFiles("It", {20, 20}, {"/a.png"});
+    ui.dropText("It", {20, 20}, "words");
+    ui.dropFiles("Other", {2, 2}, {"/b.tst"});
+    setOpenDocumentHandler(nullptr);
+    EXPECT_THAT(heard, ElementsAre("took /a.png", "opened /b.tst"));
+}
+
+TEST_F(WidgetTest, AWideListPrintsEveryRowOnce) {
+    struct ToPdf : gfx::PrintDialogs {
+        bool choosePageSetup(gfx::PageSetup&) override { return false; }
+        bool chooseSettings(gfx::PrintSettings& settings, const gfx::PageSetup&, const std::string&) override {
+            settings.pdfPath = folder / "list.pdf";
+            pages = settings.lastPage;
+            return true;
+        }
+        test::TempFolder folder;
+        int pages = 0;
+    } printer;
+    auto& list = show<ListBox>(R"({"list": "It", "rowHeight": 100, "columns": [{"width": 1080}]})");
+    list.setRowCount(30);
+    int next = 1;
+    list.before(Msg::DrawCell, [&](Message& cell) { EXPECT_TRUE(!isPrintingWidget() || cell.cell.row == next++); });
+    gfx::installPrintDialogs(&printer);
+    EXPECT_TRUE(printWidget(list));
+    gfx::installPrintDialogs(nullptr);
+    EXPECT_EQ(next, 31);
+    EXPECT_EQ(printer.pages, 3);
+    EXPECT_THAT(printer.folder.names(), ElementsAre("list.pdf"));
+}
+
+} // namespace
+} // namespace quillet::kit
