@@ -157,8 +157,20 @@ public:
 
     MRefPtr<MCalcVariant> getVariables() const;
     void setVariables(MRefPtr<MCalcVariant> variables);
+    /// 1 without variables; from 2 on the question counts as algorithmic.
     int getVariantCount() const;
+    MString getVariantCountText() const;
     bool hasVariableFields() const;
+    /// Puts the values into the fields and plots of every text. False when `variables` is null or the values are
+    /// locked.
+    bool refreshVariableFields(const MRefPtr<MCalcVariant>& variables);
+    /// Whether two choices that are not empty read the same.
+    bool hasDuplicateAnswers() const;
+    /// Whether neither has variables, or both have the same values.
+    bool hasSameVariables(const MQuestion& other) const;
+    /// The first save holds until the restore. The texts follow only with `refreshVariableFields`.
+    void saveVariableValues();
+    void restoreVariableValues();
 
     // Answers; positions count from 1, and -1 is "none"
 
@@ -243,6 +255,14 @@ private:
     mutable CDbIDRef resourceManager_{this};
     MRefPtr<MNode> owningNode_;
 };
+
+/// How often a draw is repeated because it makes two choices, or two forms, the same.
+inline constexpr int kMostRegenerations = 255;
+
+/// Draws new values, from `variables` or else from the question's own, until no two choices are the same, and shows
+/// them in every text. False without variables, for locked values, when no draw succeeds (which is reported, unless
+/// `quiet`) and when the choices stay the same.
+bool regenerateQuestion(MQuestion& question, MCalcVariant* variables = nullptr, bool quiet = false);
 
 /// Whether both questions exist and name the same instruction, or none.
 bool sameInstruction(const MQuestion* first, const MQuestion* second);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "calc/formula/CalcEngine.h"
+#include "platform/os/Bytes.h"
+
+#include <vector>
+
+namespace quillet {
+
+/// One generated variable as a file keeps it.
+struct StoredValue {
+    static constexpr std::uint32_t kFileLength = 12;
+    static constexpr int kStringOffset = 60;
+
+    std::uint16_t number = 0; ///< Raised by `kStringOffset` for a string.
+    float value = 0;          ///< Among the values, a string has its choice here.
+    std::int16_t choice = 0;  ///< Among the definitions only.
+
+    bool isString() const { return number > kStringOffset; }
+    bool operator==(const StoredValue&) const = default;
+};
+
+using StoredValues = std::vector<StoredValue>;
+
+/// What tells one draw from another.
+StoredValues valuesOf(const CalcEngine& engine);
+/// The same variables with the choices of their lists.
+StoredValues definitionsOf(const CalcEngine& engine);
+
+/// Resets the engine and fills its table, ready for `CalcDraw::KeepValues`. Definitions that disagree with the values
+/// are left over from another draw, and are ignored.
+void loadStoredValues(CalcEngine& engine, const StoredValues& values, const StoredValues& definitions);
+
+/// Big-endian.
+Bytes encodeStoredValues(const StoredValues& entries);
+/// Also reads what little-endian machines wrote.
+StoredValues decodeStoredValues(ByteSpan bytes);
+
+} // namespace quillet
