@@ -18,9 +18,10 @@ void PrintTo(const LaidOutLine& line, std::ostream* out) {
 }
 
 std::vector<LaidOutLine> linesOf(RtDocument& doc) {
+    // A later block can send the end of an earlier one to the next page.
+    for (RtTextBlock& block : doc.textBlocks) rtLayoutBlocks(doc, block);
     std::vector<LaidOutLine> lines;
-    for (RtTextBlock& block : doc.textBlocks) {
-        rtLayoutBlocks(doc, block);
+    for (const RtTextBlock& block : doc.textBlocks) {
         for (std::int32_t piece = 0; !block.lines[piece].isTerminator();) {
             const RtLineSpan span = rtGetLineSpan(block, piece);
             const auto first = block.lines.begin() + piece;

@@ -7,6 +7,7 @@
 #include "richtext/format/Lookup.h"
 #include "richtext/format/Runs.h"
 #include "richtext/layout/BlockPass.h"
+#include "richtext/layout/areas/Pagination.h"
 #include "richtext/subdoc/Subref.h"
 #include "richtext/subdoc/SubrefLayout.h"
 
@@ -55,8 +56,9 @@ bool linesCanMove(const RtDocument& doc, const RtTextBlock& block) {
         return false;
     // Tabs that count from the edge of the page fall differently in each column.
     if (doc.tabOrigin < 0 && (kind != 0 || doc.format.has(RtFormatFlag::RepeatH))) return false;
-    if (!doc.format.has(RtFormatFlag::FixedPages | RtFormatFlag::Repeat)) return true;
-    return doc.format.has(RtFormatFlag::Repeat) && block.lines.front().has(RtPiece::ParagraphStart);
+    // Fixed pages that do not repeat may have no room for the block, and one that carries a line on depends on it.
+    return (doc.format.has(RtFormatFlag::Repeat) || !doc.format.has(RtFormatFlag::FixedPages)) &&
+           block.lines.front().has(RtPiece::ParagraphStart);
 }
 
 /// Gives a block of a text that does not wrap the height of its paragraphs without building its lines.
@@ -82,9 +84,10 @@ bool passOnChange(RtDocument& doc, RtTextBlock& block, const RtLineRecord& oldLa
     constexpr std::uint16_t kEnding = RtPiece::AnyBreak | RtPiece::EndsBlockInParagraph;
     const bool endsDifferently = (last.flags & kEnding) != (oldLast.flags & kEnding);
     const bool carriesOn = lastLineRebuilt && last.has(RtPiece::EndsBlockInParagraph);
-    if (!following.empty() && (endsDifferently || carriesOn)) {
-        rtClearFlag(following.front().flags, RtBlockFlag::LaidOut);
-        following.front().flags |= RtBlockFlag::Fresh;
+    const auto next = std::ranges::find_if(following, [](const RtTextBlock& b) { return !b.has(RtBlockFlag::Hidden); });
+    if (next != following.end() && (endsDifferently || carriesOn)) {
+        rtClearFlag(next->flags, RtBlockFlag::LaidOut);
+        next->flags |= RtBlockFlag::Fresh;
     }
 
     const std::int32_t down = last.rect.bottom + last.spaceBelow - (oldLast.rect.bottom + oldLast.spaceBelow);
@@ -131,6 +134,7 @@ void rtLayoutBlocks(RtDocument& doc, RtTextBlock& target, RtLayoutReport* report
     for (RtTextBlock& block : upToTarget) {
         if (block.has(RtBlockFlag::BoundsStale) && !block.has(RtBlockFlag::Outdated)) rtComputeBlockBounds(doc, block);
     }
+    rtReopenKeptRanges(doc, upToTarget);
     const bool estimating = doc.has(RtAttr::NoWrap);
     const auto needsWork = [&](const RtTextBlock& block) {
         if (&block == &target) return block.has(force ? kNeedsWork : RtBlockFlag::Outdated);

@@ -49,7 +49,7 @@ void move(RtBorderLine& line, RtPoint by) {
     line.end += by;
 }
 
-/// Carries a wide side over the table's right and bottom borders, which lie outside the cell's box.
+/// Carries a double side over the table's right and bottom borders, which lie outside the cell's box.
 void reachOverTableEdges(RtBorderLine& line, std::int32_t width) {
     if (onTableEdge(line.cellFlags, Bottom) && line.side != Top) {
         line.end.y += width;
@@ -64,7 +64,7 @@ void reachOverTableEdges(RtBorderLine& line, std::int32_t width) {
 /// The inner stroke of a double side whose strokes are `width` wide.
 RtBorderLine rtAdjustBorderEnds(RtBorderLine line, std::int32_t width) {
     const auto inset = [&](RtBorderSide side) {
-        if (onTableEdge(line.cellFlags, side)) return 2 * width;
+        if (line.cellFlags == 0 || onTableEdge(line.cellFlags, side)) return 2 * width;
         return side == Top || side == Left ? width - width / 2 : width + width / 2;
     };
     move(line, across(line.side, line.side == Top || line.side == Left ? inset(line.side) : -inset(line.side)));
@@ -73,28 +73,39 @@ RtBorderLine rtAdjustBorderEnds(RtBorderLine line, std::int32_t width) {
         line.end.x -= inset(Right);
         return line;
     }
-    if (line.cellFlags & RtCellFlag::CellTop)
-        line.start.y += inset(Top);
-    else if (line.side == Right && rtBorderSideByte(line.border, Top) != 0)
-        line.start.y += width - width / 2;
-    if (line.cellFlags & RtCellFlag::CellBottom) line.end.y -= 2 * width;
+    if (rtBorderSideByte(line.border, Top) != 0) line.start.y += inset(Top);
+    if (rtBorderSideByte(line.border, Bottom) != 0) line.end.y -= 2 * width;
     return line;
 }
 
+/// A ridge: its upper or left edge is light and the other dark. Each box draws the edges that face it, so that the
+/// ridges of neighbouring cells join; the edges that face away are drawn only around the whole.
 void drawBevel(RtDevice& device, const RtBorderLine& line, std::int32_t width) {
-    const RtColor body = line.bevelColor != 0 ? rtUnpackColor(line.bevelColor) : device.backColor;
-    // The strokes of two sides meet in a mitre at the top left and at the bottom right.
-    const auto stroke = [&](std::int32_t at, std::uint32_t color, std::int32_t penWidth) {
-        const RtPoint start = line.start + across(line.side, at);
-        const RtPoint end = line.end + across(line.side, at);
-        if (line.side == Top || line.side == Left)
-            rtDrawLine(device, line.start + RtPoint{at, at}, end, color, penWidth);
-        else
-            rtDrawLine(device, start, line.end + RtPoint{at, at}, color, penWidth);
+    const bool horizontal = isHorizontal(line.side);
+    const auto isOutermost = [&](RtBorderSide side) {
+        return line.cellFlags == 0 || onTableEdge(line.cellFlags, side);
     };
-    stroke(1, rtPackColor(body), width - 2);
-    stroke(0, rtShadeColor(body, kLightShade), 1);
-    stroke(width - 1, rtShadeColor(body, kDarkShade), 1);
+    // Where a stroke meets the crossing side, whose own edges lie at 0 and `width` - 1.
+    const auto corner = [&](RtPoint point, RtBorderSide crossing, std::int32_t edge) {
+        if (rtBorderSideByte(line.border, crossing) == 0) return point;
+        return point +
+               across(crossing, edge - (onTableEdge(line.cellFlags, crossing) ? 0 : rtHalveWidth(width, false)));
+    };
+    const RtBorderSide first = horizontal ? Left : Top;
+    const RtBorderSide last = horizontal ? Right : Bottom;
+    const auto stroke = [&](std::int32_t at, bool outer, std::uint32_t color) {
+        const RtPoint shift = across(line.side, at);
+        rtDrawLine(device, corner(line.start, first, outer ? 0 : width - 1) + shift,
+                   corner(line.end, last, outer ? width - 1 : 0) + shift, color);
+    };
+
+    const RtColor body = line.bevelColor != 0 ? rtUnpackColor(line.bevelColor) : device.backColor;
+    const bool lightIsOuter = line.side == Top || line.side == Left;
+    if (line.bevelColor != 0) {
+        for (std::int32_t at = 1; at < width - 1; ++at) stroke(at, false, line.bevelColor);
+    }
+    if (!lightIsOuter || isOutermost(line.side)) stroke(0, lightIsOuter, rtShadeColor(body, kLightShade));
+    if (lightIsOuter || isOutermost(line.side)) stroke(width - 1, !lightIsOuter, rtShadeColor(body, kDarkShade));
 }
 
 /// The pages in view, in the port's coordinates.
@@ -140,6 +151,16 @@ void drawBoxSides(RtDevice& device, const RtBorderBox& box, const RtRect& rect, 
     draw(Bottom, {rect.left, rect.bottom}, rect.bottomRight(), bottomColor);
     draw(Left, rect.topLeft(), {rect.left, rect.bottom}, leftColor);
     draw(Right, {rect.right, rect.top}, rect.bottomRight(), rightColor);
+}
+
+/// A paragraph's box is drawn like a table of one cell, which keeps all its sides within the indents.
+void drawParagraphSides(RtDevice& device, const RtBorderBox& box, RtRect rect) {
+    std::uint16_t edges = RtCellFlag::FirstColumn | RtCellFlag::LastColumn;
+    rtSetFlag(edges, RtCellFlag::TableTop, box.side(Top) != 0);
+    rtSetFlag(edges, RtCellFlag::TableBottom, box.side(Bottom) != 0);
+    rect.right -= rtBorderThickness(box.border, Right);
+    rect.bottom -= rtBorderThickness(box.border, Bottom);
+    drawBoxSides(device, box, rect, edges);
 }
 
 /// A selected sub-document is tinted as one piece of the text that holds it, not again line by line.
@@ -191,12 +212,12 @@ void rtDrawBorderSide(RtDevice& device, RtBorderLine line) {
     const auto stroke = [&](const RtBorderLine& each) { rtDrawLine(device, each.start, each.end, color, width); };
 
     if (shared && (isHorizontal(line.side) || !doubled)) move(line, across(line.side, -rtHalveWidth(width, false)));
+    if (bevelled) return drawBevel(device, line, width);
     if (doubled)
         reachOverTableEdges(line, fullWidth - width);
     else if (isHorizontal(line.side) && rtBorderThickness(line.border, Right) < width)
         line.end.x -= width; // otherwise it runs on under the right side, so that no pixel is left open between them
 
-    if (bevelled) return drawBevel(device, line, width);
     if (!doubled || !shared || line.cellFlags == 0) stroke(line);
     if (doubled) {
         stroke(rtAdjustBorderEnds(line, width));
@@ -243,8 +264,11 @@ void rtDrawParDecor(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, 
     const bool decorated = !doc.device.recording && !(walker.paragraph && isPlain(walker.paragraph->table));
     if (const auto box =
             decorated && verb != RtDecorVerb::Highlight ? rtGetBorderBox(doc, block, piece) : std::nullopt) {
-        if (verb != RtDecorVerb::Fill)
-            drawBoxSides(doc.device, *box, rtCopyScaleRect(doc.scaling(), box->inner, offset), piece.cellFlags);
+        const RtRect inner = rtCopyScaleRect(doc.scaling(), box->inner, offset);
+        if (verb != RtDecorVerb::Fill && piece.cellFlags == 0)
+            drawParagraphSides(doc.device, *box, inner);
+        else if (verb != RtDecorVerb::Fill)
+            drawBoxSides(doc.device, *box, inner, piece.cellFlags);
         else if (box->fill != 0 && box->fill != kPackedWhite)
             rtPaintShape(doc.device, rtCopyScaleRect(doc.scaling(), box->outer, offset), box->fill);
     }

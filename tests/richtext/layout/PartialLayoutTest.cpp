@@ -87,6 +87,17 @@ constexpr Setting kSettings[] = {
          paginate(doc, {{0, 0, 150, 100}}, 20);
          doc.format.pageLayout = {2, 2};
      }},
+    {"KeptTogether",
+     [](RtDocument& doc) {
+         paginate(doc, {{0, 0, 150, 100}}, 20);
+         for (RtOffset at = 0; at < 900; at += 150)
+             setParagraph(doc, {at, at + 70}, {.flags = RtParFlag::KeepTogether}, {RtParField::Flags});
+     }},
+    {"HiddenText",
+     [](RtDocument& doc) {
+         rtSetAttributes(doc, RtAttr::HideHiddenText);
+         setStyleItem(doc, {100, 500}, RtStyleItem::Hidden);
+     }},
     {"Exclusions",
      [](RtDocument& doc) {
          rtInsertExclusion(doc, {50, 100, 90, 300}, 0, {}, RtDrawMode::None);
@@ -103,7 +114,7 @@ class PartialLayoutTest : public testing::TestWithParam<Setting> {
 
 TEST_P(PartialLayoutTest, EqualsAFreshLayoutAfterAnyEdit) {
     rtGetGlobals().maxBlockLength = 200;
-    RandomEditor editor{1};
+    RandomEditor editor{3};
     const auto doc = RtEngine::makeDocument(editor.words(200), 150);
     ASSERT_GT(doc->textBlocks.size(), 3U);
     GetParam().apply(*doc);

@@ -3,11 +3,13 @@
 #include "richtext/document/Blocks.h"
 #include "richtext/document/Document.h"
 #include "richtext/format/Lookup.h"
+#include "richtext/format/Runs.h"
 #include "richtext/layout/BlockLayout.h"
 #include "richtext/subdoc/SubrefLayout.h"
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <utility>
 
 namespace quillet {
@@ -93,7 +95,8 @@ std::optional<RtOffset> enforceRules(RtDocument& doc, const RtTextBlock& block) 
     } const forget{doc};
 
     const std::int32_t lastBlock = doc.textBlocks.indexOf(block);
-    const std::int32_t firstBlock = rtFindBlockIndex(doc.textBlocks, rtFindKeepRange(doc, block.begin));
+    std::int32_t firstBlock = lastBlock;
+    while (rtFindKeepRange(doc, doc.textBlocks[firstBlock].begin) < doc.textBlocks[firstBlock].begin) --firstBlock;
     std::optional<RtOffset> moved;
     while (const auto split = firstBadSplit(doc, firstBlock, lastBlock)) {
         // Breaks further on were chosen for a layout that this one changes.
@@ -120,17 +123,34 @@ std::int32_t overflowOf(const RtDocument& doc) {
 
 } // namespace
 
-void rtBlockLaidOut(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report, RtRange changed) {
+void rtBlockLaidOut(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report, RtRange) {
     if (doc.currentSubref) {
         if (&block == &doc.textBlocks.back()) rtMeasureSubref(doc);
     } else if (doc.format.has(RtFormatFlag::RepeatV)) {
-        if (!doc.forcedBreaks.empty() || changed.empty() || block.has(RtBlockFlag::Hidden) || !hasRules(doc)) return;
+        if (!doc.forcedBreaks.empty() || block.has(RtBlockFlag::Hidden) || !hasRules(doc)) return;
+        // Paragraphs that are kept together into the next block can be judged only when that has its lines.
+        if (block.end < doc.textSize && rtFindKeepRange(doc, block.end) < block.end)
+            rtFindTextBlock(doc, block.end, RtBlockNeed::Nothing).flags |= RtBlockFlag::PositionInvalid;
         if (const auto moved = enforceRules(doc, block); moved && report)
             report->coverRest(std::min(*moved, report->changedBegin), doc.textSize);
     } else if (doc.has2(RtFlags2::OverflowIndicator)) {
         if (doc.format.has(RtFormatFlag::FixedPages) && !doc.textBlocks.back().has(RtBlockFlag::Outdated))
             doc.overflow = overflowOf(doc);
         rtUpdateWidestLine(doc);
+    }
+}
+
+void rtReopenKeptRanges(RtDocument& doc, std::span<RtTextBlock> blocks) {
+    if (!doc.format.has(RtFormatFlag::RepeatV)) return;
+    const auto isKept = [&](const RtRun& run) { return keepsTogether(rtGetParRecord(doc, run.index)); };
+    RtOffset reopenedFrom = kRtUnbounded;
+    for (RtTextBlock& block : blocks | std::views::reverse) {
+        const bool changed = block.has(RtBlockFlag::Outdated) &&
+                             std::ranges::any_of(rtWalkRuns(doc.parRuns, {block.begin, block.end}), isKept);
+        if (changed || block.end > reopenedFrom) {
+            block.flags |= RtBlockFlag::PositionInvalid;
+            reopenedFrom = rtFindKeepRange(doc, block.begin);
+        }
     }
 }
 
