@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/documents/MDocument.h"
+#include "objectstore/CDbHost.h"
+
+namespace quillet {
+
+/// The program's side of the object store: its memory budget, its persistent classes with their indexes, and the
+/// formats of its older files. One must live as long as any document does.
+class MStoreEnvironment final : public CDbHost {
+public:
+    MStoreEnvironment();
+    ~MStoreEnvironment() override;
+
+private:
+    std::unique_ptr<CDbFormat> makeFormat(std::uint32_t formatVersion, std::uint32_t fileVersion) const override;
+};
+
+/// The store need not be open. A file that cannot be read, or is too short for a database, is foreign.
+VersionStatus getDatabaseVersionStatus(const CDbStore& store);
+
+} // namespace quillet
