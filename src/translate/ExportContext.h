@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "translate/TextFormat.h"
+#include "util/MString.h"
+
+#include <functional>
+
+namespace quillet {
+
+class FileSink;
+class MCalcVariant;
+
+/// How HTML holds a character above 255.
+enum class ExportCharMode : std::int16_t { References = 1, Pictures = 2, AsTheyAre = 3 };
+
+struct ExportOptions {
+    bool relativeReferences = false; ///< Pictures are named from the export folder, not by their bare file names.
+    bool relativeToParent = false;   ///< Those references start one folder above the export folder.
+    bool screenResolution = true;    ///< Graphics are written at a pixel to the point, not at their own resolution.
+    bool keepGraphicNames = false;   ///< A graphic's file is named after it.
+    bool containersAsFields = false; ///< RTF holds a container without graphics as text, not as a picture.
+    bool nameEveryFont = false;      ///< See `RtFilterFlag::NameEveryFont`.
+};
+
+/// Bits of `ExportContext::exportMarkupFlags`, which shape MathML.
+namespace ExportMarkup {
+inline constexpr std::uint32_t SourceAndResult = 0x1000; ///< Each equation comes with a picture of it.
+inline constexpr std::uint32_t Variables = 0x2000;       ///< Variables are written as markup, not as their values.
+} // namespace ExportMarkup
+
+/// As the images folder: pictures get names, but none is drawn or written.
+inline constexpr const char16_t* kVerificationFolder = u"<**verify**>";
+
+/// What an export run tells the translators. The folders are those of util/files/AppFolders.h.
+struct ExportContext {
+    ExportCharMode exportCharMode = ExportCharMode::Pictures;
+    /// `Gif` or `Jpeg`, for pictures of characters and equations.
+    TextFormat exportGraphicsFormat = TextFormat::Jpeg;
+    ExportOptions options;
+    /// Takes the picture files in place of the disk. Not owned.
+    FileSink* currentExportArchive = nullptr;
+    std::uint32_t exportMarkupFlags = ExportMarkup::SourceAndResult;
+    /// Those of the question being written. Not owned.
+    MCalcVariant* currentExportVariables = nullptr;
+    /// Hears of every picture that could not be written; the translation goes on. By default the error log does.
+    std::function<void(const MString& message)> reportError;
+
+    /// See `setPictureBaseName`.
+    MString pictureBaseName;
+    std::int32_t pictureCounter = 1;
+    /// The area in which `Gif` and `Jpeg` draw a whole text, and the size of the last picture drawn.
+    gfx::Size pictureMaxSize{};
+    gfx::Size pictureSize{};
+};
+
+[[nodiscard]] ExportContext& exportContext();
+
+/// The span of an export run: at its end the context and the two export folders are again what they were.
+class ExportScope {
+public:
+    ExportScope();
+    /// Also sets the folders.
+    ExportScope(const MString& exportFolder, const MString& imagesFolder);
+    ~ExportScope();
+    ExportScope(const ExportScope&) = delete;
+    ExportScope& operator=(const ExportScope&) = delete;
+
+    ExportContext* operator->() const { return &exportContext(); }
+
+private:
+    ExportContext saved_;
+    MString exportFolder_;
+    MString imagesFolder_;
+};
+
+} // namespace quillet
