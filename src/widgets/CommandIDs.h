@@ -94,6 +94,8 @@ enum class Cmd : std::int32_t {
     InsertE = 10058,
     NewLink = 10059,
     EditLink = 10060,
+    EditGraphic = 10061, ///< Of the selected one, like the next; in no menu.
+    EditPlot = 10062,
 
     // Question
     Variables = 401,
