@@ -106,13 +106,13 @@ MRefPtr<MNode> MProblemSet::newNodeNear(const MNode* near, MRefPtr<MNode> (*newQ
 
 MRefPtr<MQuestion> MProblemSet::newQuestion() {
     const auto question = dbFailNil(getDocument())->newQuestion();
-    question->getText()->applyFontToAll(getQuestionEditStyle());
+    question->getText()->applyTextStyle(getQuestionEditStyle());
     return question;
 }
 
 MRefPtr<MAnswer> MProblemSet::newAnswer(MRefPtr<MQuestion> question) {
     const auto answer = dbFailNil(getDocument())->newAnswer(question);
-    answer->getText()->applyFontToAll(getAnswerEditStyle());
+    answer->getText()->applyTextStyle(getAnswerEditStyle());
     return answer;
 }
 

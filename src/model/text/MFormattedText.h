@@ -83,7 +83,7 @@ public:
     virtual MRefPtr<MemoryBlock> exportContent(TextFormat format, std::optional<EmbedDisplayMode> mode = {});
     /// Replaces the text; when it answers false, the old text is still there.
     virtual bool importContent(ByteSpan data, TextFormat format);
-    /// The same two for the formats that are UTF-16 text, such as the markup.
+    /// The same two with strings, for formats such as the markup.
     MString exportText(TextFormat format, std::optional<EmbedDisplayMode> mode = {});
     bool importText(const MString& text, TextFormat format);
 
@@ -175,7 +175,6 @@ public:
     /// Imposes the font on the whole text, or on what will be typed into an empty one. A size or colour of 0 and
     /// `TextStyle::Unchanged` are not applied. A text that was unloaded is unloaded again.
     void applyTextStyle(const MFont& font);
-    void applyFontToAll(const MFont& font) { applyTextStyle(font); }
     void applyTextAndParagraphStyle(const MFont& font, const ParagraphFormat& format);
     bool differsFromStyle(const MFont& font, const ParagraphFormat& format);
 
@@ -186,13 +185,13 @@ public:
     /// By the name of a symbol, such as "~alpha_l"; an unknown one gives a question mark.
     bool insertCharacterFromString(const MString& symbolName, bool redraw = false);
     bool insertEquationTemplate(TemplateCode code, std::int32_t option = 0, bool redraw = false);
-    bool insertMatrixTemplate(TemplateCode code, int rows, int columns, bool firstFlag = false,
-                              bool secondFlag = false);
+    bool insertMatrixTemplate(TemplateCode code, int rows, int columns, bool rowLabels = false,
+                              bool columnLabels = false);
     /// Frames the selected equations, or inserts a frame at the caret. `merge` keeps the half of the present value
     /// that `frame` leaves 0.
     bool setEquationFrame(std::uint16_t frame, bool merge = false);
 
-    /// Brings the layout and, in a window, the scroll bars up to date after changes made without `redraw`.
+    /// Tells the owner that the text has changed, and brings the layout up to date.
     void refreshLayout();
     /// Answers 0 for a text that cannot be loaded. Marks nothing changed.
     std::intptr_t sendControlMessage(RtMsg message, std::int32_t word = 0);
@@ -216,6 +215,8 @@ protected:
 private:
     static constexpr std::int16_t kCurrentEncoding = 1;
 
+    void clearContent();
+    void appendCopyOf(MFormattedText& source);
     void applyWidth(RtDocument& doc, std::int32_t width);
 
     CDbIDRef styleRuns_{this};

@@ -8,12 +8,11 @@
 #include "util/packing/Packing.h"
 
 #include <list>
+#include <memory>
+#include <vector>
 
 namespace quillet {
 
-namespace gfx {
-class Port;
-}
 class MDocument;
 class MStyleRunStructure;
 struct RtDocument;
@@ -63,8 +62,6 @@ public:
     static bool saveTextsOfStore(const MDocument& document);
     static int getInstanceCount();
     static int getLoadedCount();
-    /// The port that stored texts are laid out for; null for the default device. It must outlive its time as target.
-    static void setDrawingTarget(gfx::Port* port);
 
     static bool needsConversion(const CDbFormat& format);
 
@@ -100,6 +97,7 @@ protected:
     virtual void documentSaved() {}
 
     bool isLoaded() const { return state_ == State::Changed || state_ == State::Loaded; }
+    bool isBorrowed() const { return borrowed_; }
     /// Makes the bytes the text. A document that is held is replaced at the next load.
     void replaceStoredBytes(ByteSpan bytes, PackMode mode, std::int32_t streamVersion);
     void disposeDocument();
@@ -110,9 +108,11 @@ protected:
 
 private:
     bool load();
-    bool isBorrowed() const { return borrowed_; }
+    void takeDocument(RtDocument* document);
 
     std::list<MRichText*>::iterator placeInRing_;
+    /// Documents that a load replaced while someone was working on them.
+    std::vector<std::shared_ptr<RtDocument>> superseded_;
     std::int32_t streamVersion_;
     PackMode packingMode_ = PackMode::Raw;
     bool borrowed_ = false;

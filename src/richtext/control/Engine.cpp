@@ -52,6 +52,23 @@ bool readControlState(RtDocument& doc, RtReadRecord& record) {
     return true;
 }
 
+/// The place of the control's attached data among the extension records.
+constexpr std::int32_t kAttachedDataElement = -16;
+
+bool writeAttachedData(RtDocument& doc, RtWriteRecord& record) {
+    record.element = kAttachedDataElement;
+    if (doc.control && !doc.control->attachedData.empty()) record.packer.data(doc.control->attachedData);
+    return true;
+}
+
+bool readAttachedData(RtDocument& doc, RtReadRecord& record) {
+    if (!doc.control || record.element != kAttachedDataElement || record.payload.empty()) return true;
+    RtUnpacker in(record.payload);
+    doc.control->attachedData.clear();
+    doc.control->attachedData.append(in.data());
+    return true;
+}
+
 } // namespace
 
 void rtStartup(std::u16string_view defaultFont, std::optional<RtColor> backColor) {
@@ -62,6 +79,7 @@ void rtStartup(std::u16string_view defaultFont, std::optional<RtColor> backColor
         rtInstallControlHooks(globals);
         if (backColor) globals.backColor = *backColor;
         rtRegisterKeyHandler(RtKey::ControlState, readControlState, [](RtDocument&, RtWriteRecord&) { return true; });
+        rtRegisterKeyHandler(RtKey::Extension, readAttachedData, writeAttachedData);
     }
     if (!defaultFont.empty()) globals.defaultFont = {.name = std::u16string(defaultFont.substr(0, kRtMaxNameLength))};
     ++startCount;
