@@ -1,0 +1,149 @@
+#include "model/search/MKeywordIndex.h"
+
+#include "model/documents/MDocument.h"
+#include "model/outline/MNode.h"
+#include "model/text/MFormattedText.h"
+#include "model/words/QuestionWords.h"
+#include "model/words/TextWordCursor.h"
+#include "objectstore/CDbStore.h"
+#include "objectstore/DbFailure.h"
+#include "objectstore/query/CDbSelect.h"
+
+#include <map>
+
+namespace quillet {
+namespace {
+
+constexpr std::size_t kPairLength = 8;
+
+/// A block grows in steps, so that most additions fit the file space it has.
+std::size_t grownCapacity(std::size_t pairs) {
+    constexpr std::size_t kSmallBlock = 8, kStep = 32;
+    return pairs == 0 ? 1 : pairs < kSmallBlock ? kSmallBlock : pairs + kStep;
+}
+
+using WordMasks = std::map<MString, std::uint32_t>;
+
+void addWords(WordMasks& masks, KeywordKind kind, WordSource&& source) {
+    source.setFlattenEmbeds(true);
+    for (MString word; source.nextWord(word);)
+        if (!word.isEmpty()) masks[word.lowered()] |= maskOf(kind);
+}
+
+WordMasks wordsOf(MNode& node) {
+    WordMasks masks;
+    const NodeList list{&node};
+    addWords(masks, KeywordKind::Instruction, InstructionTextWords{list});
+    addWords(masks, KeywordKind::Question, QuestionTextWords{list});
+    addWords(masks, KeywordKind::Answer, AnswerTextWords{list});
+    addWords(masks, KeywordKind::Explanation, ExplanationTextWords{list});
+    addWords(masks, KeywordKind::Descriptor, QuestionFieldWords{list});
+    addWords(masks, KeywordKind::Comment, CommentTextWords{list});
+
+    constexpr KeywordKind kTitleKinds[] = {KeywordKind::ChapterTitle, KeywordKind::SectionTitle,
+                                           KeywordKind::SubsectionTitle};
+    constexpr int kChapterLevel = 2;
+    for (auto ancestor = node.getParent(); ancestor; ancestor = ancestor->getParent()) {
+        const auto index = static_cast<std::size_t>(ancestor->getLevel() - kChapterLevel);
+        if (index < std::size(kTitleKinds)) addWords(masks, kTitleKinds[index], NodeNameWords{*ancestor});
+    }
+    return masks;
+}
+
+} // namespace
+
+void MKeywordEntry::addReference(ObjectID node, std::uint32_t mask) {
+    ByteReader pairs{references_.getData(), ByteOrder::Little};
+    const std::size_t capacity = pairs.size() / kPairLength;
+    std::size_t slot = 0;
+    for (; slot < capacity; ++slot) {
+        const ObjectID id = pairs.u32();
+        const std::uint32_t known = pairs.u32();
+        if (id == node) mask |= known;
+        if (id == node || id == 0) break;
+    }
+
+    ByteWriter block{ByteOrder::Little};
+    block.bytes(references_.getData());
+    if (slot == capacity) block.seek(grownCapacity(capacity) * kPairLength);
+    block.seek(slot * kPairLength);
+    block.u32(node).u32(mask);
+    references_.setData(block.take());
+}
+
+void MKeywordEntry::clearReferences() {
+    references_.setData({});
+}
+
+void MKeywordEntry::collectNodeIDs(std::uint32_t mask, NodeIDSet& nodes) const {
+    for (ByteReader pairs{references_.getData(), ByteOrder::Little}; pairs.remaining() >= kPairLength;) {
+        const ObjectID id = pairs.u32();
+        if ((pairs.u32() & mask) != 0) nodes.insert(id);
+    }
+}
+
+std::optional<DbValue> MKeywordEntry::getValue(DbTag tag) const {
+    if (tag == kKeywordTag) return keyword_.asText();
+    return MRecord::getValue(tag);
+}
+
+void MKeywordEntry::copyFrom(const CDbPersist& other) {
+    MRecord::copyFrom(other);
+    const auto& source = static_cast<const MKeywordEntry&>(other);
+    keyword_ = source.keyword_;
+    references_.copyFrom(source.references_);
+}
+
+void MKeywordIndex::clearEntries() {
+    for (const auto& entry : dbFailNil(getStore())->each<MKeywordEntry>()) entry->clearReferences();
+}
+
+void MKeywordIndex::indexNode(MNode& node, Progress& progress) {
+    if (node.getContentClassID() == ModelClass::Question) {
+        indexQuestionNode(node);
+        progress.step();
+    } else if (node.getChildCount() > 0) {
+        for (const auto& child : node.getChildren())
+            if (child->getParentID() == node.getID() && child != &node) indexNode(*child, progress);
+        // The index serves from memory as well, so a testbank that cannot be saved can still be searched.
+        if (const auto document = MDocument::documentOf(this); document && document->isWritable())
+            document->saveChanges();
+    }
+}
+
+void MKeywordIndex::indexQuestionNode(MNode& node) {
+    for (const auto& [word, mask] : wordsOf(node)) {
+        const auto entry = findEntry(word);
+        (entry ? entry : getStore()->add<MKeywordEntry>(word))->addReference(node.getID(), mask);
+    }
+}
+
+MRefPtr<MKeywordEntry> MKeywordIndex::findEntry(const MString& word) const {
+    return dbFailNil(getStore())->find<MKeywordEntry>(CDbStringSelect{MKeywordEntry::kKeywordTag, word.getCString()});
+}
+
+NodeIDSet MKeywordIndex::lookup(const MString& word, std::uint32_t mask) const {
+    NodeIDSet nodes;
+    if (const auto entry = findEntry(word)) entry->collectNodeIDs(mask, nodes);
+    return nodes;
+}
+
+void MKeywordIndex::copyFrom(const CDbPersist& other) {
+    MRecord::copyFrom(other);
+    const auto& source = static_cast<const MKeywordIndex&>(other);
+    stamp_ = source.stamp_;
+    reservedTexts_ = source.reservedTexts_;
+    reservedValues_ = source.reservedValues_;
+}
+
+std::vector<MString> keywordsOf(const MString& text) {
+    const auto formatted = dbNew<MFormattedText>();
+    formatted->setPlainText(text);
+    std::vector<MString> words;
+    TextWordCursor cursor{formatted};
+    for (MString word; cursor.nextWord(word);)
+        if (!word.isEmpty()) words.push_back(word.lowered());
+    return words;
+}
+
+} // namespace quillet
