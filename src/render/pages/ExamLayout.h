@@ -1,0 +1,82 @@
+#pragma once
+
+#include "render/items/AbstractItem.h"
+#include "render/pages/PageLayout.h"
+
+namespace quillet {
+
+class LayoutHost;
+class MatchingGroupBlock;
+class MExam;
+
+/// The parts of a printed test; the bits combine.
+struct ExamPart {
+    static constexpr unsigned AsOptionsSay = 0;
+    static constexpr unsigned Test = 1;
+    static constexpr unsigned AnswerKey = 2;
+    static constexpr unsigned AnswerSheet = 4;
+};
+
+/// The pages of a test, then those of its answer key and its answer sheet. Paginating and drawing change nothing in the
+/// test.
+///
+///     LayoutHost host{exam};
+///     ExamLayout layout{host};
+///     UPrint(layout, PrintRequest::toPdf(path));
+class ExamLayout final : public PageLayout {
+public:
+    /// The host's problem set is a test. `context` stands in for the host's own.
+    explicit ExamLayout(LayoutHost& host, ItemDisplayContext* context = nullptr);
+    ~ExamLayout() override;
+
+    /// `ExamPart` bits. A key that is laid out alone still has the letters of the test's pages.
+    void setPartFlags(unsigned flags) { partFlags_ = flags; }
+    bool printsTest() const;
+    bool printsAnswerKey() const;
+    bool printsAnswerSheet() const;
+    /// From 1: every page shows the form's letter, before its number. 0 for a test that has one form.
+    void setForm(int form) { form_ = form; }
+
+    /// Makes the next pagination measure only the question of this node, or of this answer row, and reuse the others.
+    /// For a change of its texts; after any other change, paginate without it or call `clearElementCache`.
+    void dropCachedElements(const MNode& node);
+    void clearElementCache();
+
+    /// The first block that holds the question; null when it is in none.
+    MatchingGroupBlock* findMatchingBlock(const MNode& node);
+
+    /// For a view, also the marks beside the questions.
+    void drawPage(int index, OutputDevice& device) override;
+
+private:
+    enum class Part { Test, AnswerKey, AnswerSheet };
+    struct CachedQuestion;
+
+    MExam& exam() const;
+    void buildPages(Progress& progress) override;
+    void preparePage(PrintPage& page) override;
+    ElementPtr makeAdornment(MRefPtr<MFormattedText> text) const;
+    void addFooters(PrintPage& page, const MRefPtr<MFormattedText>& header, const MRefPtr<MFormattedText>& footer);
+
+    ItemFlags displayCode() const;
+    bool keepsHeadersApart() const;
+    void layOutPart(Part part, const MRefArray<MNode>& nodes, Progress& progress);
+    void breakPageBefore(MNode& node);
+    void layOutQuestion(MNode& node, int index);
+    int layOutMatchingGroup(const MRefArray<MNode>& nodes, int first);
+    ElementPtr cachedElementCopy(ElementPtr& cached, PrintColumn& column, MNode& node, bool header);
+    const PageLayout& labelLayout();
+
+    LayoutHost& host_;
+    unsigned partFlags_ = ExamPart::AsOptionsSay;
+    int form_ = 0;
+    Part part_ = Part::Test;
+    int pageOffset_ = 0; ///< The pages before the one on which the numbering last started.
+    MRefPtr<MFormattedText> keyHeader_;
+    MRefPtr<MFormattedText> lastPageFooter_;
+    std::unique_ptr<ExamLayout> testPages_; ///< For the letters of a key that is laid out alone.
+    std::vector<CachedQuestion> cache_;     ///< By position.
+    bool cacheKept_ = false;
+};
+
+} // namespace quillet

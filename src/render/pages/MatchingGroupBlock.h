@@ -1,0 +1,75 @@
+#pragma once
+
+#include "render/elements/QuestionElements.h"
+
+namespace quillet {
+
+class MAnswer;
+
+/// A premise of a matching block or, in a key, its number and the letter of its match.
+class MatchingQuestionRow final : public QuestionElement {
+public:
+    MatchingQuestionRow(MNode& node, ItemFlags displayCode, MString letter);
+
+    ElementPtr clone() const override { return std::make_unique<MatchingQuestionRow>(*this); }
+    const MString& getLetter() const { return letter_; }
+    void setLetter(MString letter) { letter_ = std::move(letter); }
+
+private:
+    std::unique_ptr<AbstractItem> makeItem() const override;
+
+    MString letter_;
+};
+
+class MatchingAnswerEntry;
+class MatchingBlankCell;
+
+/// A run of matching questions: their instruction, the premises on the left, all their choices once each, lettered, on
+/// the right, and a blank beside each premise. With the display code of a key or an answer sheet it has only the rows.
+///
+/// Add the questions, drop those that do not fit, then finish it. A finished block can still be cut; its letters stay.
+class MatchingGroupBlock final : public PrintGroup {
+public:
+    /// As wide as `column`, which it borrows as its parent.
+    MatchingGroupBlock(ItemFlags displayCode, PrintElement& column);
+
+    /// Empty.
+    ElementPtr clone() const override;
+
+    /// `letter` is for the row of a key; a block with choices works its own out.
+    void addQuestion(MNode& node, const MString& letter = {});
+    int getRowCount() const { return static_cast<int>(rows_.size()); }
+    /// How many of its questions fit that height, with their choices.
+    int fitCount(int height) const;
+    /// False, with no change, unless it has that many.
+    bool keepQuestions(int count);
+    /// Puts the choices into the order of their positions, and letters them.
+    void finishAnswers();
+    void buildElements();
+    /// "Answers:" and each number with its letter, in lines as wide as the block.
+    ElementPtr makeAnswerList();
+
+    MString textForNode(const MNode& node) const override;
+    int splitHeight(int width, int available, bool mustSplit) override;
+    ElementPtr splitAt(int height) override;
+
+private:
+    bool hasChoices() const { return (displayCode_ & ItemFlag::TextOutput) == 0; }
+    int columnWidth() const;
+    int instructionHeight() const { return instruction_ ? instruction_->getHeight() : 0; }
+    int heightOf(int rowCount) const;
+    template <class Element>
+    Element* adopt(std::unique_ptr<Element> element, int width);
+    void addChoice(MNode& question, MAnswer& answer);
+    template <class Element>
+    void moveOverflow(std::vector<Element*>& parts, std::vector<Element*>& moved, MatchingGroupBlock& rest, int bottom);
+    void arrange();
+
+    ItemFlags displayCode_;
+    InstructionElement* instruction_ = nullptr; ///< These all name children.
+    std::vector<MatchingQuestionRow*> rows_;
+    std::vector<MatchingAnswerEntry*> entries_;
+    std::vector<MatchingBlankCell*> cells_; ///< One for each row, or none.
+};
+
+} // namespace quillet
