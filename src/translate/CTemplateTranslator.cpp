@@ -1,0 +1,133 @@
+#include "translate/CTemplateTranslator.h"
+
+#include "embed/EmbedTree.h"
+#include "embed/TextEngine.h"
+#include "embed/equations/Templates.h"
+#include "embed/graphics/GraphicEmbeds.h"
+#include "embed/graphics/GraphicRef.h"
+#include "richtext/document/Errors.h"
+#include "richtext/subdoc/Anchors.h"
+#include "translate/Translate.h"
+#include "translate/templates/Markers.h"
+#include "translate/templates/TranslatorTemplates.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quillet {
+
+void CTemplateTranslator::writeSpecialChar(RtOffset offset) {
+    if (RtSubref* object = rtGetSubrefAtOffset(document(), offset)) translateObject(*object, offset);
+}
+
+void CTemplateTranslator::translateObject(RtSubref& object, RtOffset) {
+    writeString(fillTemplate(findTemplate("~expression"), {{u"~%1", expandEmbed(object)}}));
+}
+
+MString CTemplateTranslator::findTemplate(const MString& name) const {
+    return TranslatorTemplates::of(format_).findTemplate(name);
+}
+
+MString CTemplateTranslator::withFences(const RtSubref& object, const MString& pattern) const {
+    const DelimiterCode delimiters = getEmbedDelimiters(&object);
+    if (delimiters == 0) return pattern;
+    const auto fence = [&](FenceSide side, const MString& inner) {
+        const MString outer = TranslatorTemplates::of(format_).findFence(fenceMarkerName(delimiters, side));
+        return fillTemplate(outer, {{u"~%1", inner}});
+    };
+    return fence(FenceSide::Left, fence(FenceSide::Right, pattern));
+}
+
+CTemplateTranslator::GridSize CTemplateTranslator::gridSizeOf(RtSubref& object) const {
+    const TemplateCode type = getEmbedType(&object);
+    if (!isMatrixCode(type) && type != TemplateCode::AlignedRows && type != TemplateCode::ColumnRows) return {};
+    // The cells that are there count for more than the stored size, which says three columns even for a single one.
+    const auto cells = static_cast<int>(copyChildEmbeds(document(), &object).size());
+    const int stored = type == TemplateCode::ColumnRows ? 1 : MatrixShape::fromStored(object.item().userLong).columns;
+    const int columns = std::clamp(stored, 1, std::max(cells, 1));
+    return {(cells + columns - 1) / columns, columns};
+}
+
+MString CTemplateTranslator::getTemplate(RtSubref& object) {
+    const TemplateCode type = getEmbedType(&object);
+    if (type == TemplateCode::Cell) return "~%1";
+    const MString pattern = findTemplate(embedMarkerName(type));
+    const GridSize size = gridSizeOf(object);
+    if (size.columns == 0) return pattern;
+
+    const MString rowPattern = findTemplate("~row");
+    const MString cellPattern = findTemplate("~cell");
+    MString rows;
+    for (int row = 0, number = 1; row < size.rows; ++row) {
+        MString cells;
+        for (int column = 0; column < size.columns; ++column)
+            cells += fillTemplate(cellPattern, {{u"~%1", "~%" + MString(number++)}});
+        rows += fillTemplate(rowPattern, {{u"~cell", cells}});
+    }
+    return fillTemplate(pattern, {{u"~row", rows}});
+}
+
+MString CTemplateTranslator::translateEmbedText(RtSubref& object) {
+    const RtSubrefScope inside{document(), object};
+    return translateToString(document(), format_);
+}
+
+MString CTemplateTranslator::expandEmbed(RtSubref& object) {
+    MString text;
+    for (const TemplatePiece& piece : expand(object)) text += piece.text;
+    return text;
+}
+
+/// The placeholders that are left in the answer number the parts of the enclosing object.
+TemplatePieces CTemplateTranslator::expand(RtSubref& object) {
+    const TemplateCode type = getEmbedType(&object);
+    const MString pattern = getTemplate(object);
+    TemplatePieces pieces = splitTemplate(isMatrixCode(type) ? pattern : withFences(object, pattern));
+
+    if (isLayoutTemplate(type)) {
+        std::vector<RtSubref*> parts = copyChildEmbeds(document(), &object);
+        const RtSubrefScope inside{document(), object};
+        TemplatePieces filled;
+        fillParts(pieces, parts, filled);
+        return filled;
+    }
+    std::optional<MString> ownText;
+    for (TemplatePiece& piece : pieces) {
+        if (piece.placeholder != 1) continue;
+        if (!ownText) ownText = translateEmbedText(object);
+        piece = {piece.text + *ownText};
+    }
+    return pieces;
+}
+
+/// A part is null in `parts` while it is being filled in, so that templates which name each other come to an end.
+void CTemplateTranslator::fillParts(const TemplatePieces& pattern, std::vector<RtSubref*>& parts,
+                                    TemplatePieces& result) {
+    const auto count = static_cast<int>(parts.size());
+    for (const TemplatePiece& piece : pattern) {
+        result.push_back({piece.text, std::max(piece.placeholder - count, 0)});
+        if (piece.placeholder < 1 || piece.placeholder > count) continue;
+        RtSubref*& place = parts[static_cast<std::size_t>(piece.placeholder - 1)];
+        if (RtSubref* part = std::exchange(place, nullptr)) {
+            fillParts(expand(*part), parts, result);
+            place = part;
+        }
+    }
+}
+
+GraphicRef CTemplateTranslator::resolveGraphic(RtSubref& object) const {
+    return resolveGraphic(getEmbedItemText(document(), object, 0));
+}
+
+GraphicRef CTemplateTranslator::resolveGraphic(const MString& referenceName) const {
+    return {resourceManagerOf(getDocumentText(document())), referenceName};
+}
+
+RtBytes runExportFilter(RtExportFilter& filter, RtDocument& doc, const RtExportRequest& request) {
+    RtBytes output;
+    RtMemoryMedium medium{output};
+    rtFailIfError(filter.exportDocument(doc, medium, request));
+    return output;
+}
+
+} // namespace quillet

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "embed/TemplateCode.h"
+#include "richtext/filters/ExportFilter.h"
+#include "translate/TextFormat.h"
+#include "translate/templates/Placeholders.h"
+
+namespace quillet {
+
+class GraphicRef;
+struct RtSubref;
+
+/// The base of the translators: an export filter that writes embedded objects through the templates of its format.
+/// Every object handed to its operations stands in the document's current text.
+class CTemplateTranslator : public virtual RtExportFilter {
+protected:
+    explicit CTemplateTranslator(TextFormat format) : format_(format) {}
+
+    /// Passes over the engine's own pictures and rules.
+    bool writeEmbed() override { return true; }
+    void writeSpecialChar(RtOffset offset) final;
+
+    /// Writes the expansion inside the "~expression" template.
+    virtual void translateObject(RtSubref& object, RtOffset offset);
+    /// The object's template without its fences; a grid's has a placeholder for every cell.
+    [[nodiscard]] virtual MString getTemplate(RtSubref& object);
+    /// The translation of the object's own text.
+    [[nodiscard]] virtual MString translateEmbedText(RtSubref& object);
+
+    /// The object's template in its fences, filled with its parts or its text.
+    [[nodiscard]] MString expandEmbed(RtSubref& object);
+    [[nodiscard]] MString findTemplate(const MString& name) const;
+    [[nodiscard]] MString withFences(const RtSubref& object, const MString& pattern) const;
+
+    struct GridSize {
+        int rows = 0;
+        int columns = 0;
+    };
+    /// Of a matrix, table or stack of rows; nothing by nothing for any other object.
+    [[nodiscard]] GridSize gridSizeOf(RtSubref& object) const;
+    /// What a graphic or plot object names, in the file of the document's owner.
+    [[nodiscard]] GraphicRef resolveGraphic(RtSubref& object) const;
+    [[nodiscard]] GraphicRef resolveGraphic(const MString& referenceName) const;
+
+private:
+    TemplatePieces expand(RtSubref& object);
+    void fillParts(const TemplatePieces& pattern, std::vector<RtSubref*>& parts, TemplatePieces& result);
+
+    TextFormat format_;
+};
+
+/// The bytes that `filter` makes of the document's current text. Throws `Failure`.
+[[nodiscard]] RtBytes runExportFilter(RtExportFilter& filter, RtDocument& doc, const RtExportRequest& request);
+
+} // namespace quillet

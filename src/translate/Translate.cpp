@@ -1,0 +1,75 @@
+#include "translate/Translate.h"
+
+#include "model/text/MExternalFormattedText.h"
+#include "richtext/document/Blocks.h"
+#include "richtext/document/Document.h"
+#include "richtext/document/Errors.h"
+#include "richtext/filters/NativeFilters.h"
+#include "richtext/format/Lookup.h"
+#include "richtext/stream/TextBytes.h"
+#include "translate/CTextTranslator.h"
+#include "translate/EvalMarks.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+RtExportRequest requestFor(TextFormat format, const TranslateOptions& options) {
+    RtExportRequest request{.range = options.range};
+    if (options.flags != 0) request.flags = options.flags;
+    if (isUnicodeFormat(format)) request.flags |= RtFilterFlag::Unicode;
+    return request;
+}
+
+MString runTranslator(RtExportFilter&& translator, RtDocument& doc, const RtExportRequest& request) {
+    const RtBytes output = runExportFilter(translator, doc, request);
+    if ((request.flags & RtFilterFlag::Unicode) != 0) return std::u16string(rtDecodeStoredText(output));
+    return std::u16string(output.begin(), output.end());
+}
+
+/// The text itself, when it holds no object of either kind. Most answers do not, and they are compared very often.
+std::optional<MString> textWithoutObjects(RtDocument& doc, const RtExportRequest& request) {
+    const auto isEmbed = [&](const RtRun& run) { return rtGetStyleRecord(doc, run.index).embedRef != nullptr; };
+    if ((request.flags & RtFilterFlag::AddLineFeeds) != 0 || std::ranges::any_of(doc.styleRuns, isEmbed)) return {};
+    std::u16string text = rtGetText(doc, request.range.value_or(RtRange{0, doc.textSize}));
+    if (text.find(kRtSubrefChar) != std::u16string::npos) return {};
+    return MString(std::move(text));
+}
+
+MString evaluationText(RtDocument& doc, const RtExportRequest& request) {
+    MString text = runTranslator(CEvalTranslator{}, doc, request);
+    if (!doc.currentSubref) {
+        const MString settings = dbNew<MExternalFormattedText>(doc)->getAttachedData();
+        if (!settings.isEmpty()) text += MString(EvalMark::Settings) + settings;
+    }
+    return joinMixedNumbers(rewriteScriptMarkers(text));
+}
+
+} // namespace
+
+MString translateToString(RtDocument& doc, TextFormat format, const TranslateOptions& options) {
+    const RtExportRequest request = requestFor(format, options);
+    switch (format) {
+    case TextFormat::Text:
+    case TextFormat::Markup:
+        if (auto text = textWithoutObjects(doc, request)) return std::move(*text);
+        return runTranslator(CTextTranslator{format}, doc, request);
+    case TextFormat::Evaluation: return evaluationText(doc, request);
+    default: rtFailure(RtError::BadStream);
+    }
+}
+
+Bytes translateRichText(RtDocument& doc, TextFormat format, const TranslateOptions& options) {
+    if (format == TextFormat::Native) {
+        RtNativeExportFilter filter;
+        const RtBytes stream = runExportFilter(filter, doc, requestFor(format, options));
+        return {stream.begin(), stream.end()};
+    }
+    const MString text = translateToString(doc, format, options);
+    if (text.isEmpty() || !isUnicodeFormat(format)) return {text.begin(), text.end()};
+    const RtBytes stored = rtEncodeStoredText(text);
+    return {stored.begin(), stored.end()};
+}
+
+} // namespace quillet
