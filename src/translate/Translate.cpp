@@ -24,7 +24,7 @@ RtExportRequest requestFor(TextFormat format, const TranslateOptions& options) {
 
 MString runTranslator(RtExportFilter&& translator, RtDocument& doc, const RtExportRequest& request) {
     const RtBytes output = runExportFilter(translator, doc, request);
-    if ((request.flags & RtFilterFlag::Unicode) != 0) return std::u16string(rtDecodeStoredText(output));
+    if ((request.flags & RtFilterFlag::Unicode) != 0) return rtDecodeStoredText(output);
     return std::u16string(output.begin(), output.end());
 }
 
@@ -68,7 +68,7 @@ Bytes translateRichText(RtDocument& doc, TextFormat format, const TranslateOptio
     }
     const MString text = translateToString(doc, format, options);
     if (text.isEmpty() || !isUnicodeFormat(format)) return {text.begin(), text.end()};
-    const RtBytes stored = rtEncodeStoredText(text);
+    const RtBytes stored = rtMarkedBytes(text);
     return {stored.begin(), stored.end()};
 }
 

@@ -148,7 +148,7 @@ void RtImportFilter::postProcess() {
     std::vector<RtOffset> unmapped;
     for (RtTextBlock& block : doc.textBlocks) rtConvertLegacyText(doc, block, &unmapped);
     for (const RtOffset offset : unmapped) addNameRecord(RtNameRecord::Character, {offset, offset + 1}, {}, false);
-    rtInvalidateRange(doc, {0, doc.textSize});
+    rtInvalidateText(doc, 0, doc.textSize);
 }
 
 void RtImportFilter::endImport() {
@@ -168,7 +168,7 @@ void RtImportFilter::loadInput() {
     bytes.setCount(std::max(request_.end.value_or(medium_->size()) - request_.begin, 0));
     medium_->read(request_.begin, bytes);
     unicodeInput_ = rtIsMarked(bytes);
-    input_ = unicodeInput_ ? std::u16string(rtDecodeStoredText(bytes)) : std::u16string(bytes.begin(), bytes.end());
+    input_ = rtDecodeStoredText(bytes);
 }
 
 std::u16string_view RtImportFilter::input() {

@@ -1,8 +1,9 @@
 #include "richtext/filters/NativeFilters.h"
 
-#include "richtext/document/Lifecycle.h"
+#include "richtext/control/messages/Objects.h"
 #include "richtext/document/Document.h"
 #include "richtext/document/Errors.h"
+#include "richtext/document/Lifecycle.h"
 #include "richtext/editing/CopyPaste.h"
 #include "richtext/stream/Stream.h"
 
@@ -55,7 +56,7 @@ bool RtNativeImportFilter::readNext() {
     if (request().begin >= medium().size()) return false;
     editAtEnd([this](RtDocument& doc) {
         const OmitScope omit{doc, request().flags};
-        rtRegisterEmbedReaders(doc.globals.embedProc);
+        rtRegisterEmbedReaders(rtControlEmbedProc);
         try {
             if (request().backing)
                 rtReadDocumentAsBacking(doc, request().backing, request().begin);
