@@ -1,0 +1,56 @@
+#include "shell/ShellCommands.h"
+
+#include "model/prefs/Preferences.h"
+#include "model/prefs/Product.h"
+#include "shell/CommandTable.h"
+#include "shell/VMainWin.h"
+#include "util/Errors.h"
+#include "util/Launching.h"
+#include "util/files/AppFolders.h"
+#include "widgets/DModalDialog.h"
+
+namespace quillet {
+namespace {
+
+/// The installation may name an address for a page; otherwise the one that ships with the program opens.
+struct HelpPage {
+    Cmd command;
+    const char* file;
+    std::optional<Pref> address;
+};
+
+constexpr HelpPage kHelpPages[] = {
+    {Cmd::Help, "help/index.html", Pref::HelpUrl},
+    {Cmd::UserGuide, "help/guide.html"},
+    {Cmd::Tutorials, "help/first-test.html", Pref::TutorialsUrl},
+    {Cmd::Support, "help/support.html", Pref::SupportUrl},
+};
+
+void openHelpPage(const HelpPage& page) {
+    const MString address = page.address ? getPreferenceString(*page.address) : MString{};
+    const MString target = address.isEmpty() ? getResourceFilePath(page.file) : address;
+    if (!openUrl(target, address.isEmpty() ? UrlKind::FilePath : UrlKind::Address))
+        report_error_alert("Sorry, the page %s could not be opened.", target);
+}
+
+void showAbout() {
+    DModalDialog dialog{"About"};
+    showProductIn(dialog);
+    dialog.run();
+}
+
+} // namespace
+
+void registerShellCommands() {
+    CommandTable::add(Cmd::Quit, [](VAppWindow&) { quitApplication(); });
+    CommandTable::add(Cmd::About, [](VAppWindow&) { showAbout(); });
+    for (const HelpPage& page : kHelpPages)
+        CommandTable::add(page.command, [&page](VAppWindow&) { openHelpPage(page); });
+}
+
+void showProductIn(VPanel& panel) {
+    panel.label("CTAreaProduct").setText(getProductTitle());
+    panel.label("CTAreaVersion").setText("Version " + getVersionText());
+}
+
+} // namespace quillet
