@@ -13,6 +13,9 @@ namespace quillet {
 /// A question's variables are numbered from 1 to this.
 inline constexpr int kLastVariable = 50;
 
+/// A stored value is rounded to this many decimals, unless its rule says how many it has.
+inline constexpr int kStoredDecimals = 5;
+
 /// Numeric and string variables are numbered apart.
 enum class CalcKind : char { None = 0, Number = '#', String = '$' };
 

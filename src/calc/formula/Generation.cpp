@@ -46,6 +46,13 @@ struct Range {
         return drawNonZero([&] { return std::floor(lower + (upper - lower + 1) * randomUnit()); });
     }
 
+    /// The number that was drawn, as far as it can be told from the single-precision one in a file.
+    double recover(double stored) const {
+        if (const auto places = decimals()) return roundToPowerOfTen(stored, -*places);
+        if (lower == upper && static_cast<float>(stored) == static_cast<float>(upper)) return upper;
+        return roundToPowerOfTen(stored, -kStoredDecimals);
+    }
+
     /// Without a prime in the range, the next one above it.
     double drawPrime() const {
         const auto first = std::ranges::lower_bound(kPrimes, std::abs(lower)) - kPrimes;
@@ -191,8 +198,7 @@ private:
     void assignFromRange(Group group) {
         const Range range{readBound(), readBound(), text_.accept(u":") ? text_.take() : u'\0'};
         for (CalcValue& variable : group) {
-            if (afresh_) variable.value = range.draw();
-            variable.current = variable.value;
+            variable.current = variable.value = afresh_ ? range.draw() : range.recover(variable.value);
             variable.decimals = range.decimals().value_or(variable.decimals);
         }
     }

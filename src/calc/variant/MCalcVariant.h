@@ -3,6 +3,7 @@
 #include "calc/formula/CalcEngine.h"
 #include "calc/markup/VariableValueSource.h"
 #include "calc/variant/CalcNameLists.h"
+#include "calc/variant/Drawing.h"
 #include "calc/variant/StoredValues.h"
 #include "model/base/MObservable.h"
 #include "model/base/MRecord.h"
@@ -20,8 +21,6 @@ namespace quillet {
 class MCalcVariant final : public Observed<MRecord<>>, public VariableValueSource {
 public:
     static constexpr ClassID kClassID = ModelClass::CalcVariant;
-    /// The limit both on rejected draws in one attempt and on attempts.
-    static constexpr int kMostAttempts = 255;
 
     MCalcVariant() = default;
 
@@ -47,11 +46,11 @@ public:
     bool regenerate();
     /// Whether the stored values come from a draw that succeeded.
     bool isValid() const { return valid_; }
-    /// How many draws the clauses rejected in the last attempt; `kMostAttempts` when it gave up.
+    /// How many draws the clauses rejected in the last attempt; `kMostDraws` when it gave up.
     int getRejectedCount() const { return rejectedCount_; }
     /// Calculates from the stored values, if that is still to do. Draws first when there are texts but no values.
     void ensureCalculated();
-    /// Runs both texts and all their clauses, to bring the name lists up to date. Without stored values it draws
+    /// Runs both texts again, to bring the name lists up to date. Without stored values it draws
     /// some, and does not store them.
     void generateValues();
 
@@ -121,7 +120,8 @@ private:
     void listFields(RecordFields& record) override;
     void storeValues(const StoredValues& values, const StoredValues& definitions);
     void resetEngine();
-    void runTexts(CalcDraw draw, CalcClauses clauses);
+    void runTexts(CalcDraw draw);
+    CalcTexts texts() const { return {generation_.get(), calculation_.get()}; }
 
     PackedText generation_{this}, calculation_{this};
     CDbBlobData values_{this}, definitions_{this};

@@ -1,0 +1,149 @@
+#include "calc/markup/ComputedForms.h"
+
+#include "calc/expression/ExprMath.h"
+#include "calc/expression/Postfix.h"
+#include "calc/markup/VariableReference.h"
+#include "util/Utf16.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace quillet {
+namespace {
+
+constexpr std::u16string_view kEndOfPart = u"\\x";
+constexpr double kSquare = 2;
+/// Factoring a larger radicand would take noticeable time.
+constexpr double kLargestFactored = 1e12;
+
+/// The whole number that `x` is but for the rounding errors of a calculation.
+std::optional<double> asWhole(double x) {
+    constexpr double kRelativeError = 1e-14;
+    const double nearest = std::round(x);
+    if (std::abs(x - nearest) <= kRelativeError * std::abs(x)) return nearest;
+    return std::nullopt;
+}
+
+/// Decimals are scaled to whole numbers first: Euclid's rule on 0.1 and 0.3 as doubles hold them finds no real factor.
+void reduce(double& numerator, double& denominator) {
+    constexpr double kLargestScale = 1e6;
+    for (double scale = 1; scale <= kLargestScale; scale *= 10) {
+        const auto top = asWhole(numerator * scale);
+        const auto bottom = asWhole(denominator * scale);
+        if (!top || !bottom) continue;
+        const double factor = calcGcf(*top, *bottom);
+        numerator = *top / factor;
+        denominator = *bottom / factor;
+        return;
+    }
+}
+
+ComputedValue simplifyFraction(double numerator, double denominator, FractionMode mode, const CalcFormat& format) {
+    const bool negative = numerator != 0 && (numerator < 0) != (denominator < 0);
+    numerator = std::abs(numerator);
+    denominator = std::abs(denominator);
+
+    MString whole;
+    if (denominator != 0) {
+        if (mode != FractionMode::Unreduced) reduce(numerator, denominator);
+        if (numerator == 0 || denominator == 1) return {negative, formatCalcValue(numerator, format)};
+        if (mode == FractionMode::Mixed && numerator >= denominator) {
+            whole = formatCalcValue(std::floor(numerator / denominator), format);
+            numerator = std::fmod(numerator, denominator);
+            if (numerator == 0) return {negative, whole};
+        }
+    }
+    return {negative, MString::concat(whole, "\\f\\o", formatCalcValue(numerator, format), "\\x",
+                                      formatCalcValue(denominator, format), "\\x\\f")};
+}
+
+/// The largest number whose power divides the radicand.
+double largestRootFactor(double radicand, double index) {
+    if (radicand > kLargestFactored || !isWholeNumber(radicand)) return 1;
+    if (index == 1) return radicand;
+
+    auto rest = static_cast<std::uint64_t>(radicand);
+    double coefficient = 1;
+    for (double factor = 2, power; (power = std::pow(factor, index)) <= static_cast<double>(rest); ++factor)
+        for (const auto divisor = static_cast<std::uint64_t>(power); rest % divisor == 0; rest /= divisor)
+            coefficient *= factor;
+    return coefficient;
+}
+
+MString rootMarkup(double index, double radicand, const CalcFormat& format) {
+    const MString indexPart = index == kSquare ? MString{} : formatCalcValue(index, format) + "\\o";
+    return MString::concat("\\s\\o", indexPart, formatCalcValue(radicand, format), "\\s");
+}
+
+ComputedValue simplifyRoot(double index, double radicand, const CalcFormat& format) {
+    // No multiple of i is a fourth root of a negative number.
+    const bool hasNoSimpleForm = index < 1 || !isWholeNumber(index) || (radicand < 0 && std::fmod(index, 4) == 0);
+    if (hasNoSimpleForm) return {false, rootMarkup(index, radicand, format)};
+    if (radicand == 0) return {false, "0"};
+
+    const bool imaginary = radicand < 0 && std::fmod(index, 2) == 0;
+    const double magnitude = std::abs(asWhole(radicand).value_or(radicand));
+    const double coefficient = largestRootFactor(magnitude, index);
+    const double rest = magnitude / std::pow(coefficient, index);
+
+    MString markup;
+    if (coefficient != 1 || (rest == 1 && !imaginary)) markup = formatCalcValue(coefficient, format);
+    if (imaginary) markup += 'i';
+    if (rest != 1) markup += rootMarkup(index, rest, format);
+    return {radicand < 0 && !imaginary, markup};
+}
+
+std::optional<double> readOperand(TextCursor& text, const OperandReader& read) {
+    text.skipSpaces();
+    const std::optional<double> operand = read(text);
+    text.skipSpaces();
+    return operand;
+}
+
+} // namespace
+
+std::optional<FractionMarker> takeFractionMarker(TextCursor& text) {
+    TextCursor ahead = text;
+    const FractionMode mode{utf16ToUpper(ahead.take())};
+    if (mode != FractionMode::Reduced && mode != FractionMode::Mixed && mode != FractionMode::Unreduced)
+        return std::nullopt;
+    const std::u16string_view options = ahead.peek() == u':' ? ahead.takeUntilAnyOf(u"\\") : u"";
+    if (!ahead.accept(kOpenCode)) return std::nullopt;
+    text = ahead;
+    return FractionMarker{mode, options};
+}
+
+bool takeRootMarker(TextCursor& text) {
+    return text.accept(u"R\\o") || text.accept(u"r\\o");
+}
+
+std::optional<ComputedValue> readComputedFraction(TextCursor& text, const FractionMarker& marker,
+                                                  const NumberSeparators& separators, const OperandReader& read) {
+    TextCursor ahead = text;
+    const auto numerator = readOperand(ahead, read);
+    if (!numerator || !ahead.accept(kEndOfPart)) return std::nullopt;
+    const auto denominator = readOperand(ahead, read);
+    ahead.accept(kEndOfPart);
+    if (!denominator || !(ahead.accept(u"\\f") || ahead.atEnd())) return std::nullopt;
+    text = ahead;
+
+    CalcFormat format{.groupDigits = false, .separators = separators};
+    if (TextCursor options{marker.options}; !options.atEnd()) readFormatOptions(options, format);
+    return simplifyFraction(*numerator, *denominator, marker.mode, format);
+}
+
+std::optional<ComputedValue> readComputedRoot(TextCursor& text, const CalcFormat& format, const OperandReader& read) {
+    TextCursor ahead = text;
+    double index = kSquare;
+    auto radicand = readOperand(ahead, read);
+    if (radicand && ahead.accept(kOpenCode)) {
+        index = *radicand;
+        radicand = readOperand(ahead, read);
+    }
+    ahead.accept(kEndOfPart);
+    if (!radicand || !(ahead.accept(u"\\s") || ahead.atEnd())) return std::nullopt;
+    text = ahead;
+    return simplifyRoot(index, *radicand, format);
+}
+
+} // namespace quillet

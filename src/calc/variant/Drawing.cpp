@@ -1,0 +1,61 @@
+#include "calc/variant/Drawing.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+constexpr std::size_t kMostVariants = 100;
+constexpr int kMostRepeats = 100;
+
+/// The clauses judge the values as a file gives them back, so that a reopened question has the very same draw.
+bool drawIsRejected(const CalcTexts& texts, CalcEngine& engine) {
+    CalcListener nobody;
+    generateCalcValues(nobody, texts.generation, engine, CalcDraw::Afresh);
+    loadStoredValues(engine, valuesOf(engine), definitionsOf(engine));
+    const auto clauses = generateCalcValues(nobody, texts.generation, engine, CalcDraw::KeepValues);
+    return testCalcConditions(nobody, clauses, engine) ||
+           testCalcConditions(nobody, calculateCalcValues(nobody, texts.calculation, engine), engine);
+}
+
+} // namespace
+
+DrawOutcome drawValues(const CalcTexts& texts, CalcEngine& engine, const StoredValues& earlier) {
+    const CalcQuietScope quiet;
+    DrawOutcome outcome;
+    for (int attempt = 0; attempt < kMostDraws; ++attempt) {
+        outcome = {};
+        while (outcome.rejectedCount < kMostDraws && drawIsRejected(texts, engine) && !engine.errorFlags)
+            ++outcome.rejectedCount;
+        if (outcome.rejectedCount == kMostDraws || engine.errorFlags == CalcBadText) break;
+        outcome.succeeded = engine.errorFlags == 0;
+        if (outcome.succeeded && (earlier.empty() || valuesOf(engine) != earlier)) break;
+    }
+    return outcome;
+}
+
+int countDraws(const CalcTexts& texts) {
+    std::vector<StoredValues> seen;
+    CalcEngine engine;
+    for (int repeats = 0; repeats < kMostRepeats && seen.size() < kMostVariants;) {
+        if (!drawValues(texts, engine).succeeded) break;
+        StoredValues values = valuesOf(engine);
+        repeats = std::ranges::find(seen, values) == seen.end() ? 0 : repeats + 1;
+        if (repeats == 0) seen.push_back(std::move(values));
+    }
+    return std::max(1, static_cast<int>(seen.size()));
+}
+
+void runCalcTexts(CalcListener& listener, const CalcTexts& texts, CalcEngine& engine, CalcDraw draw) {
+    // A fault in a clause must not keep the statements behind it from giving their values.
+    const auto testClauses = [&](std::u16string_view clauses) {
+        const std::uint16_t errors = engine.errorFlags;
+        testCalcConditions(listener, clauses, engine, CalcClauses::All);
+        engine.errorFlags = errors;
+    };
+    testClauses(generateCalcValues(listener, texts.generation, engine, draw));
+    testClauses(calculateCalcValues(listener, texts.calculation, engine));
+}
+
+} // namespace quillet

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "calc/formula/Formula.h"
+#include "calc/variant/StoredValues.h"
+
+#include <string_view>
+
+/// Drawing a question's values until they pass its clauses. Nothing here is stored.
+namespace quillet {
+
+struct CalcTexts {
+    std::u16string_view generation;
+    std::u16string_view calculation;
+};
+
+struct DrawOutcome {
+    bool succeeded = false;
+    int rejectedCount = 0; ///< In the last attempt.
+};
+
+/// The limit both on the draws that clauses may reject in one attempt and on the attempts.
+inline constexpr int kMostDraws = 255;
+
+/// Leaves the last draw in the engine, and shows no message. It tries to avoid the `earlier` values, but gives them
+/// when the texts allow no others.
+DrawOutcome drawValues(const CalcTexts& texts, CalcEngine& engine, const StoredValues& earlier = {});
+
+/// How many different draws turn up, from 1 to 100.
+int countDraws(const CalcTexts& texts);
+
+/// Runs every statement of both texts, whatever the clauses say.
+void runCalcTexts(CalcListener& listener, const CalcTexts& texts, CalcEngine& engine, CalcDraw draw);
+
+} // namespace quillet

@@ -1,0 +1,80 @@
+#include "calc/variant/StoredValues.h"
+
+#include "calc/expression/ExprMath.h"
+
+#include <algorithm>
+#include <span>
+
+namespace quillet {
+namespace {
+
+constexpr std::uint16_t kLargestNumber = 255;
+constexpr std::size_t kPadding = 2;
+
+StoredValue valueOf(StoredValue definition) {
+    if (definition.isString()) definition.value = definition.choice;
+    definition.choice = 0;
+    return definition;
+}
+
+} // namespace
+
+StoredValues definitionsOf(const CalcEngine& engine) {
+    StoredValues definitions;
+    for (const CalcValue& variable : std::span{engine.table}.first(engine.variableCount)) {
+        const bool isString = variable.kind == CalcKind::String;
+        definitions.push_back({static_cast<std::uint16_t>(variable.number + (isString ? StoredValue::kStringOffset : 0)),
+                               isString ? 0 : static_cast<float>(variable.value),
+                               static_cast<std::int16_t>(variable.choice)});
+    }
+    return definitions;
+}
+
+StoredValues valuesOf(const CalcEngine& engine) {
+    StoredValues values = definitionsOf(engine);
+    std::ranges::transform(values, values.begin(), valueOf);
+    return values;
+}
+
+void loadStoredValues(CalcEngine& engine, const StoredValues& values, const StoredValues& definitions) {
+    const bool agree = std::ranges::equal(values, definitions, {}, {}, valueOf);
+    calcReset(engine);
+    engine.variableCount = static_cast<int>(values.size());
+    for (const StoredValue& entry : agree ? definitions : values) {
+        CalcValue& variable = engine.table.emplace_back();
+        if (entry.isString()) {
+            variable.kind = CalcKind::String;
+            variable.number = static_cast<std::int16_t>(entry.number - StoredValue::kStringOffset);
+            variable.choice = agree ? entry.choice : truncateToShort(entry.value);
+        } else {
+            variable.kind = CalcKind::Number;
+            variable.number = static_cast<std::int16_t>(entry.number);
+            variable.value = entry.value;
+            variable.current = roundToPowerOfTen(entry.value, -kStoredDecimals);
+            variable.choice = entry.choice;
+        }
+    }
+}
+
+Bytes encodeStoredValues(const StoredValues& entries) {
+    ByteWriter writer;
+    for (const StoredValue& entry : entries)
+        writer.u16(entry.number).zeros(kPadding).f32(entry.value).i16(entry.choice).zeros(kPadding);
+    return writer.take();
+}
+
+StoredValues decodeStoredValues(ByteSpan bytes) {
+    StoredValues entries(bytes.size() / StoredValue::kFileLength);
+    const bool swapped = !entries.empty() && ByteReader{bytes}.u16() > kLargestNumber;
+    ByteReader reader{bytes, swapped ? ByteOrder::Little : ByteOrder::Big};
+    for (StoredValue& entry : entries) {
+        entry.number = reader.u16();
+        reader.skip(kPadding);
+        entry.value = reader.f32();
+        entry.choice = reader.i16();
+        reader.skip(kPadding);
+    }
+    return entries;
+}
+
+} // namespace quillet
