@@ -198,8 +198,10 @@ private:
 } // namespace
 
 AnswerCheck checkAnswer(const MString& response, const MString& key) {
-    const std::size_t bodyLength = std::min(key.view().find(static_cast<char16_t>(AnswerSegment::Options)), key.view().size());
-    return AnswerMatcher{response, key.view().substr(bodyLength)}.matchSegments(segmentsOf(key.view().substr(0, bodyLength)));
+    const std::size_t bodyLength =
+        std::min(key.view().find(static_cast<char16_t>(AnswerSegment::Options)), key.view().size());
+    return AnswerMatcher{response, key.view().substr(bodyLength)}.matchSegments(
+        segmentsOf(key.view().substr(0, bodyLength)));
 }
 
 MString answerErrorMessage(AnswerError error) {

@@ -55,7 +55,8 @@ std::vector<MString> findVariableFaults(const TestVariable& variable) {
     for (const auto& value : variable.values) {
         if (evaluateOptionNumber(value.value_or(""))) continue;
         const MString invalid = formatText("Invalid test value for variable %s.", variable.name);
-        if (value && value->isEmpty()) return {formatText("Missing test value for variable %s.", variable.name), invalid};
+        if (value && value->isEmpty())
+            return {formatText("Missing test value for variable %s.", variable.name), invalid};
         return {invalid};
     }
     return {};

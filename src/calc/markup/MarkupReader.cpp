@@ -58,6 +58,7 @@ bool MarkupReader::isPartEndAt() const {
     using enum MarkupCode;
     if (text_.peek() != kEscape) return text_.peek() == 0;
     if (isCodeAt(Fraction) || isCodeAt(Quotient) || isCodeAt(Root)) return !isOpenAt();
+    if (isCodeAt(Integral) || isCodeAt(Sum)) return depth_ > 1 && !isOpenAt();
     return isCodeAt(EndOfPart) || isCodeAt(Open) || isCodeAt(Break);
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -242,7 +243,7 @@ MString MCalcVariant::numberFormat() const {
 }
 
 MRefPtr<MObservable> MCalcVariant::getParentObservable() const {
-    return MDocument::findDocument(getStore());
+    return MDocument::documentOf(this);
 }
 
 void MCalcVariant::copyFrom(const CDbPersist& other) {

@@ -23,9 +23,9 @@ StoredValues definitionsOf(const CalcEngine& engine) {
     StoredValues definitions;
     for (const CalcValue& variable : std::span{engine.table}.first(engine.variableCount)) {
         const bool isString = variable.kind == CalcKind::String;
-        definitions.push_back({static_cast<std::uint16_t>(variable.number + (isString ? StoredValue::kStringOffset : 0)),
-                               isString ? 0 : static_cast<float>(variable.value),
-                               static_cast<std::int16_t>(variable.choice)});
+        definitions.push_back(
+            {static_cast<std::uint16_t>(variable.number + (isString ? StoredValue::kStringOffset : 0)),
+             isString ? 0 : static_cast<float>(variable.value), static_cast<std::int16_t>(variable.choice)});
     }
     return definitions;
 }
