@@ -1,3 +1,4 @@
+#include "calc/markup/RichTextMarkupReader.h"
 #include "embed/Conversions.h"
 #include "embed/EmbedTree.h"
 #include "embed/fields/Fields.h"
@@ -73,6 +74,13 @@ bool MFormattedText::importContent(ByteSpan data, TextFormat format) {
 }
 
 bool MFormattedText::importText(const MString& text, TextFormat format) {
+    if (format == TextFormat::Markup) {
+        const FormattedTextAccess doc{this};
+        if (!doc) return false;
+        setPlainText({});
+        RichTextMarkupReader{text, *this}.run();
+        return true;
+    }
     Bytes data{0xFF, 0xFE};
     for (const char16_t unit : text) {
         data.push_back(static_cast<std::uint8_t>(unit >> 8));
