@@ -252,6 +252,10 @@ bool ZipArchive::close() {
     return !writer || attempt([&] { writer->finish(); });
 }
 
+void ZipArchive::abandon() {
+    writer_.reset();
+}
+
 bool ZipArchive::addFile(const MString& source, const MString& entryName) {
     return openForWriting() && attempt([&] {
                const std::string sourcePath = toSystemPath(source);

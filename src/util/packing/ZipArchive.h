@@ -29,6 +29,8 @@ public:
     bool openForWriting();
     bool openForReading();
     bool close();
+    /// Drops what has been written; the file at the path stays as it is.
+    void abandon();
     /// Why the last failure happened: a result of minizip, an `os::Error`, `kFileError` or `kCannotCreate`.
     [[nodiscard]] int lastError() const noexcept { return lastError_; }
 

@@ -1,0 +1,51 @@
+#include "model/CoreServices.h"
+
+#include "model/documents/MScratchDocument.h"
+#include "model/prefs/Preferences.h"
+#include "model/text/MFont.h"
+#include "richtext/control/Engine.h"
+#include "util/files/AppFolders.h"
+#include "util/files/LineFile.h"
+
+namespace quillet {
+namespace {
+
+/// Keeps the lines of a very long text file in a scratch document.
+class ScratchLines final : public LineSpillStore {
+public:
+    explicit ScratchLines(MRefPtr<MScratchDocument> document) : document_(std::move(document)) {}
+
+    std::int32_t put(const MString& line) override { return static_cast<std::int32_t>(document_->putText(line)); }
+    MString get(std::int32_t id) override { return document_->getText(static_cast<ObjectID>(id)); }
+    void flush() override { document_->saveChanges(); }
+
+private:
+    MRefPtr<MScratchDocument> document_;
+};
+
+std::unique_ptr<LineSpillStore> makeScratchLines(const MString& path) {
+    auto document = makeRef<MScratchDocument>(path);
+    return document->isOpen() ? std::make_unique<ScratchLines>(std::move(document)) : nullptr;
+}
+
+MString folderFromPreferences(FolderPreference folder) {
+    return getPreferenceString(folder == FolderPreference::Tests ? Pref::TestsFolder : Pref::TestbanksFolder);
+}
+
+} // namespace
+
+CoreServices::CoreServices() {
+    createAppFolders();
+    setFolderPreferenceReader(folderFromPreferences);
+    setLineSpillFactory(makeScratchLines);
+    rtStartup(kDefaultFontName);
+}
+
+CoreServices::~CoreServices() {
+    shutDownPreferences();
+    rtShutdown();
+    setLineSpillFactory({});
+    setFolderPreferenceReader({});
+}
+
+} // namespace quillet

@@ -1,0 +1,298 @@
+#include "model/documents/MDocument.h"
+
+#include "model/documents/MStoreEnvironment.h"
+#include "model/sets/MProblemSet.h"
+#include "model/text/MRichText.h"
+#include "objectstore/CDbClassInfo.h"
+#include "objectstore/CDbStore.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
+#include "util/Errors.h"
+#include "util/Paths.h"
+#include "util/files/AppFolders.h"
+#include "util/files/FileChecks.h"
+#include "util/packing/FileCompression.h"
+
+#include <optional>
+
+namespace quillet {
+namespace {
+
+constexpr std::uint32_t kFreeSpaceWithoutFile = 100 << 20;
+constexpr std::size_t kPurgeAfterClosing = 8 << 20;
+
+MDocument* ownerOf(const CDbStore* store) {
+    const auto* owner = store ? std::any_cast<MDocument*>(&store->getOwner()) : nullptr;
+    return owner ? *owner : nullptr;
+}
+
+MString folderOf(const MString& path) {
+    return MString::fromUtf8(os::parentFolder(os::canonicalPath(toSystemPath(path))));
+}
+
+/// Takes a free name for the working copy of `userPath` by creating an empty file there, so that two documents can
+/// never get the same one.
+std::optional<MString> claimWorkingCopy(const MString& userPath) {
+    const MString stem = os::isWritable(toSystemPath(folderOf(userPath)))
+                             ? stripExtension(userPath)
+                             : getTempFolderPath(getFileBaseName(userPath));
+    MString letters;
+    for (;;) {
+        const MString candidate = stem + letters + ".TMP";
+        try {
+            if (!candidate.equals(userPath, Case::Ignore)) {
+                os::fileSystem().open(toSystemPath(candidate), os::OpenMode::CreateNew);
+                return candidate;
+            }
+        } catch (const Failure& failure) {
+            if (failure.code() != os::AlreadyExists) return std::nullopt;
+        }
+        const int last = letters.length() - 1;
+        if (letters.isEmpty() || letters[last] == u'z')
+            letters += u'a';
+        else
+            letters.setCharAt(last, static_cast<char16_t>(letters[last] + 1));
+    }
+}
+
+bool removeFile(const MString& path) {
+    return os::removeFile(toSystemPath(path));
+}
+
+} // namespace
+
+MDocument::MDocument(const MString& path) : store_(std::make_unique<CDbStore>()) {
+    store_->setOwner(this);
+    store_->setPath(toSystemPath(path));
+}
+
+MDocument::~MDocument() = default;
+
+void MDocument::release() const noexcept {
+    if (--references_ > 0) return;
+    // Whatever goes down with the store must not find this document again and count it anew.
+    store_->setOwner({});
+    const_cast<MDocument*>(this)->close();
+    delete this;
+}
+
+// Finding
+
+MRefPtr<MDocument> MDocument::documentOf(const CDbPersist* object) {
+    return ownerOf(object ? object->getStore() : nullptr);
+}
+
+std::vector<MRefPtr<MDocument>> MDocument::openDocuments() {
+    std::vector<MRefPtr<MDocument>> documents;
+    for (const CDbStore* store : CDbStore::getStores())
+        if (MDocument* owner = ownerOf(store); owner && store->isOpen()) documents.emplace_back(owner);
+    return documents;
+}
+
+MRefPtr<MProblemSet> MDocument::getProblemSet() const {
+    if (!problemSet_ || !problemSet_->isStored()) problemSet_ = store_->findFirst<MProblemSet>();
+    return problemSet_;
+}
+
+// Paths and the store's file
+
+MString MDocument::getStorePath() const {
+    return MString::fromUtf8(store_->getPath());
+}
+
+MString MDocument::getFileName() const {
+    const MString path = getUserPath();
+    return path.isEmpty() ? "TEMP" : quillet::getFileName(path);
+}
+
+bool MDocument::fileExists() const {
+    return store_->exists();
+}
+
+bool MDocument::createFile() {
+    return succeeds([this] { store_->create(); });
+}
+
+bool MDocument::deleteFile() {
+    return removeFile(getStorePath());
+}
+
+std::uint32_t MDocument::getFreeSpace() const {
+    const MString path = getStorePath();
+    return path.isEmpty() ? kFreeSpaceWithoutFile : getVolumeFreeBytes(folderOf(path));
+}
+
+VersionStatus MDocument::checkFormatVersion() const {
+    return getDatabaseVersionStatus(*store_);
+}
+
+// Opening and closing
+
+bool MDocument::openWorkingCopy() {
+    if (hasWorkingCopy()) return true;
+    const MString userPath = getStorePath();
+    const auto copy = fileExists() && !isOpen() ? claimWorkingCopy(userPath) : std::nullopt;
+    if (!copy) return false;
+    if (!unpack(userPath, *copy)) {
+        removeFile(*copy);
+        return false;
+    }
+    originalPath_ = userPath;
+    store_->setPath(toSystemPath(*copy));
+    return true;
+}
+
+bool MDocument::unpack(const MString& source, const MString& destination) {
+    return decompressFile(source, destination);
+}
+
+bool MDocument::pack(const MString& source, const MString& destination) {
+    return compressFile(source, destination, PackMode::Zlib);
+}
+
+bool MDocument::openStore(bool writable) {
+    return succeeds([&] { store_->open(writable ? DbPermission::ReadWrite : DbPermission::Read, true); });
+}
+
+bool MDocument::closeStore() {
+    problemSet_.reset();
+    const bool closed = succeeds([this] {
+        store_->close();
+        store_->purge(kPurgeAfterClosing);
+    });
+    if (!closed) report_error_alert("A database error occured while closing this file.");
+    return closed;
+}
+
+void MDocument::close() {
+    closeStore();
+    if (!hasWorkingCopy()) return;
+    deleteFile();
+    store_->setPath(toSystemPath(std::exchange(originalPath_, {})));
+}
+
+bool MDocument::isOpen() const {
+    return store_->isOpen();
+}
+
+bool MDocument::isWritable() const {
+    return !store_->isReadOnly();
+}
+
+// Converting
+
+/// A backup that the user has opened is not its own backup.
+MString MDocument::getBackupPath() const {
+    const MString path = getStorePath();
+    return getExtension(path).equals("BAK", Case::Ignore) ? path + ".BAK" : changeExtension(path, "BAK");
+}
+
+bool MDocument::makeBackup() {
+    const auto length = os::fileSize(store_->getPath());
+    const auto room = os::freeBytes(store_->getPath());
+    if (!length || (room && *room <= *length * 5 / 4)) return false;
+    return succeeds([this] { os::copyFile(store_->getPath(), toSystemPath(getBackupPath())); });
+}
+
+bool MDocument::removeBackup() {
+    return removeFile(getBackupPath());
+}
+
+bool MDocument::restoreBackup() {
+    return succeeds([this] { os::fileSystem().rename(toSystemPath(getBackupPath()), store_->getPath()); });
+}
+
+int MDocument::countObjectsToConvert() {
+    if (!openStore(false)) return 0;
+    const CDbFormat& stored = store_->getStoredFormat();
+    const CDbFormat current{stored.formatVersion, kCurrentFileVersion};
+    std::uint32_t count = 0;
+    for (ClassID id = ModelClass::Book; id <= ModelClass::RemoteNode; ++id)
+        if (const CDbClassInfo* info = CDbClassInfo::lookup(id); info && info->needsConversion(stored, current))
+            count += store_->getObjectCount(id, Subclasses::Excluded);
+    closeStore();
+    return static_cast<int>(count);
+}
+
+bool MDocument::convertFile() {
+    return openStore(true) && closeStore();
+}
+
+bool MDocument::convertWithBackup() {
+    if (!makeBackup()) return false;
+    currentProgress().setStepCount(countObjectsToConvert());
+    if (convertFile()) return true;
+    restoreBackup();
+    return false;
+}
+
+// Saving
+
+bool MDocument::saveChanges() {
+    // The texts that could be stored are committed even when one could not.
+    const bool textsStored = MRichText::saveTextsOfStore(*this);
+    const bool committed = succeeds([this] { store_->commit(); });
+    return textsStored && committed;
+}
+
+bool MDocument::writeBack() {
+    // After a failed commit the working copy is torn, and only a complete one makes it whole again.
+    if (!hasWorkingCopy() || !saveChanges()) return false;
+    // Whoever edits that file in place would go on writing to one that no longer has a name.
+    if (os::isLocked(toSystemPath(originalPath_))) return false;
+    return pack(getStorePath(), originalPath_);
+}
+
+bool MDocument::save() {
+    return isWritable() && (hasWorkingCopy() ? writeBack() : saveChanges());
+}
+
+bool MDocument::userFolderExists() const {
+    return os::isFolder(toSystemPath(folderOf(getUserPath())));
+}
+
+bool MDocument::saveAs(const MString& path, bool alwaysUseWorkingCopy) {
+    // The old working copy is about to go, so its disk being full must not stand in the way.
+    if (!isOpen() || !(hasWorkingCopy() ? MRichText::saveTextsOfStore(*this) : saveChanges())) return false;
+    if (hasWorkingCopy() || alwaysUseWorkingCopy) return saveThroughNewWorkingCopy(path);
+    return os::isSameFile(toSystemPath(path), store_->getPath()) ? isWritable() : moveStoreTo(path);
+}
+
+/// Writes the whole database to `path` and works on that file from then on. A failure changes nothing.
+bool MDocument::moveStoreTo(const MString& path) {
+    const std::string present = store_->getPath();
+    store_->setPath(toSystemPath(path));
+    const bool moved = succeeds([this] {
+        store_->open(DbPermission::ReadWrite, true);
+        store_->commit();
+    });
+    if (!moved) store_->setPath(present);
+    return moved;
+}
+
+bool MDocument::saveThroughNewWorkingCopy(const MString& path) {
+    const MString formerStore = getStorePath();
+    const MString formerUserPath = getUserPath();
+    const bool hadWorkingCopy = hasWorkingCopy();
+    const bool wasWritable = isWritable();
+
+    const auto copy = claimWorkingCopy(path);
+    if (!copy) return false;
+    if (!moveStoreTo(*copy)) {
+        removeFile(*copy);
+        return false;
+    }
+    if (hadWorkingCopy) removeFile(formerStore);
+    originalPath_ = path;
+    if (writeBack()) return true;
+
+    // Where the store cannot go back, the new working copy stands for the former file.
+    originalPath_ = formerUserPath;
+    if ((hadWorkingCopy || wasWritable) && moveStoreTo(formerStore)) {
+        removeFile(*copy);
+        if (!hadWorkingCopy) originalPath_.clear();
+    }
+    return false;
+}
+
+} // namespace quillet

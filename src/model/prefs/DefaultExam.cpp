@@ -1,0 +1,154 @@
+#include "model/prefs/DefaultExam.h"
+
+#include "embed/fields/Fields.h"
+#include "model/documents/MDocument.h"
+#include "model/prefs/PrefTable.h"
+#include "model/prefs/Preferences.h"
+#include "model/sets/MAdornment.h"
+#include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
+
+namespace quillet {
+namespace {
+
+constexpr std::pair<Pref, AdornmentPlace> kTexts[] = {
+    {Pref::FirstPageHeader, AdornmentPlace::FirstPageHeader}, {Pref::FirstPageFooter, AdornmentPlace::FirstPageFooter},
+    {Pref::OtherPageHeader, AdornmentPlace::OtherPageHeader}, {Pref::OtherPageFooter, AdornmentPlace::OtherPageFooter},
+    {Pref::LastPageFooter, AdornmentPlace::LastPageFooter},
+};
+
+/// By `MProblemSet::getInfoField` index.
+constexpr std::pair<Pref, int> kHeadings[] = {
+    {Pref::MultipleChoiceHeading, 0},
+    {Pref::EssayHeading, 1},
+    {Pref::ShortAnswerHeading, 2},
+    {Pref::MatchingHeading, 3},
+    {Pref::TrueFalseHeading, 4},
+    {Pref::VocabularyWordHeading, 5},
+    {Pref::VocabularyDefinitionHeading, 6},
+};
+
+constexpr std::pair<Pref, StyleRole> kStyles[] = {
+    {Pref::InstructionEditStyle, StyleRole::InstructionEdit},
+    {Pref::QuestionEditStyle, StyleRole::QuestionEdit},
+    {Pref::AnswerEditStyle, StyleRole::AnswerEdit},
+    {Pref::AnswerStyleAlt, StyleRole::Answer},
+    {Pref::AnswerStyle, StyleRole::Answer},
+    {Pref::QuestionHeaderStyle, StyleRole::QuestionHeader},
+    {Pref::ExplanationStyle, StyleRole::Explanation},
+    {Pref::AnnotationStyle, StyleRole::Style2107},
+    {Pref::OutlineRowStyle, StyleRole::Style2108},
+};
+
+template <class Value, std::size_t kCount>
+std::optional<Value> lookUp(const std::pair<Pref, Value> (&table)[kCount], Pref preference) {
+    for (const auto& [key, value] : table)
+        if (key == preference) return value;
+    return std::nullopt;
+}
+
+void fillOptions(MExam& exam) {
+    const auto on = [](Pref preference) { return getDefaultPreference(preference) != 0; };
+    DisplayOptions display = exam.getDisplayOptions();
+    display.essayDisplay = on(Pref::EssayDisplay);
+    display.bimodalDisplay = on(Pref::BimodalDisplay);
+    display.vocabularyDisplay = on(Pref::VocabularyDisplay);
+    display.twoColumnPages = on(Pref::TwoColumnPages);
+    display.hideNumbers = on(Pref::HideNumbers);
+    display.renumber = on(Pref::Renumber);
+    display.trueFalsePrompt = on(Pref::TrueFalsePrompt);
+    display.trueFalseAsChoice = on(Pref::TrueFalseAsChoice);
+    display.alternateEvenLetters = on(Pref::AlternateEvenLetters);
+    display.mcAnswerStyle = getDefaultPreference(Pref::ChoiceLabelStyle);
+    display.numberPunctuation = getDefaultPreference(Pref::NumberPunctuation);
+    exam.setDisplayOptions(display);
+
+    exam.setFirstQuestionNumber(getDefaultPreference(Pref::FirstQuestionNumber));
+    AnswerKeyOptions key = exam.getAnswerKeyOptions();
+    key.keyPageNumber = static_cast<std::int16_t>(getDefaultPreference(Pref::KeyPageNumber));
+    exam.setAnswerKeyOptions(key);
+}
+
+} // namespace
+
+void fillDefaultExam(MExam& exam) {
+    fillOptions(exam);
+    for (const auto& [preference, place] : kTexts) getDefaultPreferenceText(preference, *getExamText(exam, preference));
+    for (const auto& [preference, role] : kStyles) exam.setStyle(role, getDefaultPreferenceStyle(preference));
+    for (const PrefEntry& entry : getPrefTable())
+        if (entry.place == PrefPlace::DefaultTest && !entry.isNumber()) setExamString(exam, entry.id, entry.string);
+}
+
+std::int32_t getExamNumber(const MExam& exam, Pref preference) {
+    const DisplayOptions& display = exam.getDisplayOptions();
+    switch (preference) {
+    case Pref::EssayDisplay: return display.essayDisplay;
+    case Pref::WorkspaceFactor: return exam.getOption1501();
+    case Pref::QuestionTypeHeaderMode: return display.questionTypeHeaderMode;
+    case Pref::QuestionSpacing: return display.questionSpacing;
+    case Pref::SpaceBeforeChoices: return display.spaceBeforeChoices;
+    default: return 0;
+    }
+}
+
+void setExamNumber(MExam& exam, Pref preference, std::int32_t value) {
+    DisplayOptions display = exam.getDisplayOptions();
+    switch (preference) {
+    case Pref::EssayDisplay: display.essayDisplay = value != 0; break;
+    case Pref::WorkspaceFactor: return exam.setOption1501(value);
+    case Pref::QuestionTypeHeaderMode: display.questionTypeHeaderMode = value != 0; break;
+    case Pref::QuestionSpacing: display.questionSpacing = static_cast<std::int16_t>(value); break;
+    case Pref::SpaceBeforeChoices: display.spaceBeforeChoices = static_cast<std::int16_t>(value); break;
+    default: return;
+    }
+    exam.setDisplayOptions(display);
+}
+
+MString getExamString(const MExam& exam, Pref preference) {
+    if (const auto field = lookUp(kHeadings, preference)) return exam.getInfoField(*field);
+    return preference == Pref::OptionLetters ? exam.getOptionLetters() : MString{};
+}
+
+void setExamString(MExam& exam, Pref preference, const MString& value) {
+    if (const auto field = lookUp(kHeadings, preference)) exam.setInfoField(*field, value);
+    if (preference == Pref::OptionLetters) exam.setOptionLetters(value);
+}
+
+bool isHeaderOrFooter(Pref preference) {
+    return lookUp(kTexts, preference).has_value();
+}
+
+MRefPtr<MFormattedText> getExamText(MExam& exam, Pref preference) {
+    const auto place = lookUp(kTexts, preference);
+    if (!place) return nullptr;
+    const auto document = exam.getDocument();
+    if (!exam.getAdornment(*place)) exam.setAdornment(*place, document->newAdornment());
+    const auto adornment = exam.getAdornment(*place);
+    if (!adornment->getText()) adornment->setText(document->newFormattedText());
+    return adornment->getText();
+}
+
+std::optional<StyleRole> styleRoleOf(Pref preference) {
+    return lookUp(kStyles, preference);
+}
+
+void getDefaultPreferenceText(Pref preference, MFormattedText& text) {
+    constexpr std::size_t kNameRuleLength = 35;
+    if (preference == Pref::FirstPageHeader) {
+        text.setPlainText(u"Exam\r\nName" + std::u16string(kNameRuleLength, u'_') + u"\r\n");
+    } else if (preference == Pref::OtherPageHeader) {
+        text.setPlainText(" ");
+    } else if (isHeaderOrFooter(preference)) {
+        text.clear();
+        insertPageNumberField(text);
+        text.setJustification(Justification::Center);
+    }
+}
+
+MFont getDefaultPreferenceStyle(Pref preference) {
+    if (preference == Pref::AnnotationStyle) return {kDefaultFontName, 9, TextStyle::Plain, ColorCode::Red};
+    const bool bold = preference == Pref::InstructionEditStyle || preference == Pref::QuestionHeaderStyle;
+    return {kDefaultFontName, MFont::kDefaultSize, bold ? TextStyle::Bold : TextStyle::Plain};
+}
+
+} // namespace quillet

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/prefs/Pref.h"
+#include "util/MRefPtr.h"
+#include "util/MString.h"
+
+#include <optional>
+
+/// Where in the default test its settings lie. A setting that is not one of them reads as nothing, and is not written.
+namespace quillet {
+
+class MExam;
+class MFormattedText;
+enum class StyleRole;
+
+/// Gives a new, empty test the built-in texts and styles and the numbers that are in memory.
+void fillDefaultExam(MExam& exam);
+
+std::int32_t getExamNumber(const MExam& exam, Pref preference);
+void setExamNumber(MExam& exam, Pref preference, std::int32_t value);
+MString getExamString(const MExam& exam, Pref preference);
+void setExamString(MExam& exam, Pref preference, const MString& value);
+
+bool isHeaderOrFooter(Pref preference);
+/// Of a header or footer; made when the test lacks it.
+MRefPtr<MFormattedText> getExamText(MExam& exam, Pref preference);
+
+std::optional<StyleRole> styleRoleOf(Pref preference);
+
+} // namespace quillet
