@@ -14,6 +14,7 @@
 #include "richtext/subdoc/SubrefStack.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet {
 namespace {
