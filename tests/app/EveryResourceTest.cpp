@@ -1,4 +1,4 @@
-#include "app/WindowHandlers.h"
+#include "app/Features.h"
 #include "platform/kit/Resources.h"
 #include "support/WindowDriver.h"
 #include "widgets/VProcRegistry.h"
@@ -27,7 +27,7 @@ void forEach(ResourceKind kind, const std::function<void(const std::string&)>& c
 
 TEST(EveryResourceTest, WindowsLoadWithTheirIconsAndHandlersAndNothingIsClipped) {
     const test::WindowDriver ui;
-    registerWindowHandlers();
+    registerFeatures();
     ASSERT_THAT(kit::resourceNames(ResourceKind::Window), testing::Not(IsEmpty()));
     forEach(ResourceKind::Window, [](const std::string& name) {
         const auto window = kit::loadWindow(name);
