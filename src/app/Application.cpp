@@ -1,0 +1,50 @@
+#include "app/Application.h"
+
+#include "app/Features.h"
+#include "model/text/MFont.h"
+#include "platform/gfx/Font.h"
+#include "platform/kit/EventLoop.h"
+#include "shell/VMainWin.h"
+#include "util/Errors.h"
+#include "util/Random.h"
+
+namespace quillet {
+namespace {
+
+/// Without them, tests would break their lines and pages elsewhere than on other computers.
+void checkFonts() {
+    MString missing;
+    for (const char16_t* family : {kDefaultFontName, u"Quillet Regular", u"Times", u"Arial", u"Courier", u"Symbol"})
+        if (gfx::findFontFamily(family) == gfx::kNoFontFamily) missing += MString::concat("\n", family);
+    if (!missing.isEmpty())
+        report_error_alert("These fonts are not installed, so questions may not look as they should:\n%s", missing);
+}
+
+void closeAllWindows() {
+    while (VWindow* window = findWindow<VWindow>()) window->close();
+    kit::handlePendingEvents();
+}
+
+} // namespace
+
+Application::Application() {
+    checkFonts();
+    registerFeatures();
+}
+
+Application::~Application() {
+    kit::setOpenDocumentHandler({});
+    kit::runInErrorFrame(closeAllWindows);
+}
+
+bool Application::open() {
+    seedRandom();
+    clipboard_.emplace();
+
+    auto& main = makeWindow<VMainWin>();
+    main.show();
+    main.showStartupWindow();
+    return true;
+}
+
+} // namespace quillet

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/Application.h"
+#include "shell/VDocumentWindow.h"
+#include "shell/VMainWin.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <optional>
+
+namespace quillet::test {
+
+/// The whole program on a first start, worked through `ui`. Build the files that a test needs and close them, then
+/// `launch` and `open` them.
+class AppFixture : public ModelFixture {
+protected:
+    /// Up to the main window with its start-up pane. A running program is shut down first, without being asked.
+    void launch();
+    /// As a file from the command line; launches the program when it is not running. Throws when no window shows it.
+    VDocumentWindow& open(const MString& path);
+    /// Chooses Quit, whose questions must have been announced, and shuts down.
+    void quit();
+
+    VMainWin& mainWindow() const { return *VMainWin::instance(); }
+    /// The window in the document pane; throws when it is of another class.
+    template <class Window = VDocumentWindow>
+    Window& documentWindow() const {
+        return dynamic_cast<Window&>(*mainWindow().paneWindow(VMainWin::Pane::Document));
+    }
+
+    WindowDriver ui;
+
+private:
+    std::optional<Application> application_;
+};
+
+} // namespace quillet::test
