@@ -25,7 +25,8 @@ struct ClickOptions {
 
 enum class Direction { Up, Down };
 
-/// The top of an element tree: it keeps the selection, and the edit that is going on in it.
+/// The top of an element tree: it keeps the selection, and the edit that is going on in it. End that before
+/// destroying the tree.
 class ElementRoot : public PrintGroup {
 public:
     ~ElementRoot() override;
@@ -73,7 +74,7 @@ public:
     std::optional<gfx::Rect> getNodeRect(const MNode& node);
     /// The node at or before the point, else the first after it, whose content has that class; 0 takes any.
     MNode* nodeNear(gfx::Point point, ClassID contentClass = 0);
-    /// Deletes the elements of a node that is about to go. They leave a gap until the next layout.
+    /// Deletes the elements of a node that is about to go, and the blocks they lie in, until the next layout.
     virtual void removeForNode(const MNode& node);
 
     // Editing in place
@@ -102,7 +103,6 @@ private:
     void toggle(PrintElement& element);
     void deselectAllBut(const PrintElement* kept);
     PrintElement* findResumedEdit();
-    void closeEditor();
 
     std::unique_ptr<ItemDisplayContext> defaultContext_;
     ItemDisplayContext* context_;

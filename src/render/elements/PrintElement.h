@@ -104,6 +104,7 @@ public:
     virtual int splitHeight(int /*width*/, int /*available*/, bool /*mustSplit*/) { return 0; }
     /// It is cut, not moved on whole, when it is taller than this share of the page. 100 is never.
     virtual int keepTogetherPercent() const;
+    bool isTooTallToKeep(int height, int pageHeight) const;
     /// Keeps the top `height` of its rectangle, and answers the rest as its next piece.
     [[nodiscard]] virtual ElementPtr splitAt(int height);
     PrintElement& getFirstPiece();

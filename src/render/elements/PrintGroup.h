@@ -41,12 +41,6 @@ private:
     std::vector<ElementPtr> children_;
 };
 
-/// When an element that does not fit is cut.
-enum class Cutting {
-    IfTall, ///< When it is taller than its keep-together share, or the column is empty.
-    Always, ///< It belongs with what stands above it.
-};
-
 /// A group that is filled from the top.
 class PrintColumn : public PrintGroup {
 public:
@@ -61,7 +55,7 @@ public:
 
     /// Answers what is left for the next column: null, the rest below a cut, or the element untouched. An empty column
     /// always takes some of it.
-    [[nodiscard]] ElementPtr place(ElementPtr element, Cutting cutting = Cutting::IfTall);
+    [[nodiscard]] ElementPtr place(ElementPtr element);
     /// Lends the element this column as its parent.
     int measure(PrintElement& element);
 
@@ -73,8 +67,6 @@ protected:
     void reserveAtBottom(int height) { reserved_ += height; }
 
 private:
-    bool isTall(const PrintElement& element, int height) const;
-
     int used_ = 0;
     int reserved_ = 0;
 };

@@ -18,6 +18,7 @@ struct ItemFlag {
     static constexpr ItemFlags Dimmed = 8;       ///< Only a grey label.
     static constexpr ItemFlags Explanation = 16; ///< Explanation and comment, even without the question.
     static constexpr ItemFlags NoNumber = 32;    ///< With `TextOutput`, a numbered blank in place of the answer.
+    static constexpr ItemFlags NoHeader = 64;    ///< What comes before the question is shown apart from it.
 };
 
 struct DisplayCode {

@@ -64,7 +64,9 @@ private:
     void breakPageBefore(MNode& node);
     void layOutQuestion(MNode& node, int index);
     int layOutMatchingGroup(const MRefArray<MNode>& nodes, int first);
-    ElementPtr cachedElementCopy(ElementPtr& cached, PrintColumn& column, MNode& node, bool header);
+    template <class Element>
+    ElementPtr cachedElementCopy(ElementPtr& cached, PrintColumn& column, MNode& node, ItemFlags code);
+    void pruneElementCache(const MRefArray<MNode>& nodes);
     const PageLayout& labelLayout();
 
     LayoutHost& host_;

@@ -39,6 +39,7 @@ public:
     /// `letter` is for the row of a key; a block with choices works its own out.
     void addQuestion(MNode& node, const MString& letter = {});
     int getRowCount() const { return static_cast<int>(rows_.size()); }
+    int getInstructionHeight() const { return instruction_ ? instruction_->getHeight() : 0; }
     /// How many of its questions fit that height, with their choices.
     int fitCount(int height) const;
     /// False, with no change, unless it has that many.
@@ -56,20 +57,21 @@ public:
 private:
     bool hasChoices() const { return (displayCode_ & ItemFlag::TextOutput) == 0; }
     int columnWidth() const;
-    int instructionHeight() const { return instruction_ ? instruction_->getHeight() : 0; }
     int heightOf(int rowCount) const;
     template <class Element>
     Element* adopt(std::unique_ptr<Element> element, int width);
     void addChoice(MNode& question, MAnswer& answer);
     template <class Element>
     void moveOverflow(std::vector<Element*>& parts, std::vector<Element*>& moved, MatchingGroupBlock& rest, int bottom);
+    template <class Element>
+    void moveChild(Element* element, MatchingGroupBlock& to);
     void arrange();
 
     ItemFlags displayCode_;
     InstructionElement* instruction_ = nullptr; ///< These all name children.
     std::vector<MatchingQuestionRow*> rows_;
     std::vector<MatchingAnswerEntry*> entries_;
-    std::vector<MatchingBlankCell*> cells_; ///< One for each row, or none.
+    std::vector<MatchingBlankCell*> cells_; ///< None beside the later piece of a row.
 };
 
 } // namespace quillet

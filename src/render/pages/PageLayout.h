@@ -61,7 +61,7 @@ protected:
 
     /// Places the element after the last, through as many columns and pages as it takes. False when pagination has
     /// stopped; the caller may go on, to no effect.
-    bool flow(ElementPtr element, Cutting cutting = Cutting::IfTall);
+    bool flow(ElementPtr element);
     /// The column that `flow` would start in, on a new page if need be. Null when pagination has stopped.
     PrintColumn* openColumn();
     /// The page being filled; null when the next element starts one.

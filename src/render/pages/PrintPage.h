@@ -29,8 +29,9 @@ public:
     /// Takes the place of the last bottom block.
     void replaceBottomBlock(ElementPtr block);
 
-    int getColumnWidth() const;
-    /// To the right of the last; null when the page has them all.
+    /// Whether the blocks and margins leave enough for columns.
+    bool hasRoom() const;
+    /// To the right of the last; null when the page has them all, or no room.
     PrintColumn* newColumn();
     /// The last one made; null before the first.
     PrintColumn* getCurrentColumn() const { return currentColumn_; }
@@ -38,6 +39,7 @@ public:
 private:
     using PrintColumn::place;
 
+    int getColumnWidth() const;
     void standAtBottom(ElementPtr block);
 
     int pageNumber_ = 0;

@@ -1,0 +1,301 @@
+#include "render/pages/ExamLayout.h"
+
+#include "embed/fields/Fields.h"
+#include "model/prefs/Preferences.h"
+#include "model/question/MQuestion.h"
+#include "model/sets/MExam.h"
+#include "render/elements/AnswerElements.h"
+#include "render/elements/FlowBlock.h"
+#include "render/pages/LayoutHost.h"
+#include "render/pages/MatchingGroupBlock.h"
+#include "render/pages/PageFurniture.h"
+#include "render/pages/QuestionMarks.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quillet {
+
+/// Finished elements of one question, which are only ever copied.
+struct ExamLayout::CachedQuestion {
+    MRefPtr<MNode> node;
+    ElementPtr header{};
+    std::array<ElementPtr, 3> byPart{};
+};
+
+namespace {
+
+/// Shorter paginations are over before a progress bar could be read.
+constexpr int kMostQuietSteps = 25;
+/// A matching block that is cut leaves at least this many questions for the next, so that it is still a puzzle.
+constexpr int kLeastMatchingQuestions = 3;
+
+bool isMatching(const MQuestion* question) {
+    return question && question->getType() == QuestionType::Matching;
+}
+
+int matchingRunLength(const MRefArray<MNode>& nodes, int first) {
+    const MString instruction = nodes[first]->getQuestion()->getInstructionName();
+    int end = first + 1;
+    for (; end < nodes.count() && !nodes[end]->hasPageBreak(); ++end) {
+        const auto question = nodes[end]->getQuestion();
+        if (!isMatching(question.get())) break;
+        if (const MString name = question->getInstructionName(); !name.isEmpty() && name != instruction) break;
+    }
+    return end - first;
+}
+
+/// How many of a run of `length` go into a column that holds `fitHere` of them, when an empty one holds `fitEmpty`.
+int matchingQuestionsToKeep(int length, int fitHere, int fitEmpty) {
+    if (length < kLeastMatchingQuestions) return fitHere;
+    if (fitHere > length - kLeastMatchingQuestions) return length - kLeastMatchingQuestions;
+    if (fitHere != fitEmpty && (fitEmpty >= length || fitEmpty < length / 2)) return 0;
+    return fitHere;
+}
+
+bool showsPageNumber(const MRefPtr<MFormattedText>& text) {
+    return text && !collectPageNumberFields(*text).empty();
+}
+
+MRefPtr<MFormattedText> makeKeyHeader(const MExam& exam) {
+    const auto text = dbNew<MFormattedText>(MString::concat("Answer Key\rTestname: ", exam.getTitle().uppered(), "\r\r"));
+    text->applyTextStyle({kDefaultFontName, 12});
+    return text;
+}
+
+} // namespace
+
+ExamLayout::ExamLayout(LayoutHost& host, ItemDisplayContext* context)
+    : PageLayout(host, context ? context : &host.getDisplayContext()), host_(host) {}
+
+ExamLayout::~ExamLayout() = default;
+
+MExam& ExamLayout::exam() const {
+    return dynamic_cast<MExam&>(host_.getProblemSet());
+}
+
+bool ExamLayout::printsTest() const {
+    return partFlags_ == ExamPart::AsOptionsSay || (partFlags_ & ExamPart::Test) != 0;
+}
+
+bool ExamLayout::printsAnswerKey() const {
+    if (partFlags_ != ExamPart::AsOptionsSay) return (partFlags_ & ExamPart::AnswerKey) != 0;
+    return exam().getTestType() == TestType::Paper && exam().getAnswerKeyOptions().answerKeyOn;
+}
+
+bool ExamLayout::printsAnswerSheet() const {
+    if (partFlags_ != ExamPart::AsOptionsSay) return (partFlags_ & ExamPart::AnswerSheet) != 0;
+    return exam().getTestType() == TestType::Paper && exam().getAnswerKeyOptions().answerSheetOn;
+}
+
+void ExamLayout::buildPages(Progress& progress) {
+    const auto top = exam().getTopNode();
+    const MRefArray<MNode> nodes = top ? top->getChildren() : MRefArray<MNode>{};
+    pruneElementCache(nodes);
+    pageOffset_ = 0;
+    keyHeader_ = printsAnswerKey() ? makeKeyHeader(exam()) : nullptr;
+    const bool endsWithFooter = host_.fullPageStyle && getPreference(Pref::LastPageFooters) > 0;
+    lastPageFooter_ = endsWithFooter ? host_.getAdornmentText(AdornmentPlace::LastPageFooter) : nullptr;
+
+    const int steps = nodes.count() * (printsTest() + printsAnswerKey() + printsAnswerSheet());
+    Progress& shown = steps > kMostQuietSteps ? progress : noProgress();
+    shown.setStatusText("Paginating...");
+    shown.setStepCount(steps);
+
+    if (printsTest()) layOutPart(Part::Test, nodes, shown);
+    if (printsAnswerKey()) layOutPart(Part::AnswerKey, nodes, shown);
+    if (printsAnswerSheet()) layOutPart(Part::AnswerSheet, nodes, shown);
+    if (PrintPage* last = getPage(getPageCount()); last && lastPageFooter_)
+        last->replaceBottomBlock(makeAdornment(lastPageFooter_));
+    testPages_.reset();
+}
+
+void ExamLayout::preparePage(PrintPage& page) {
+    const AnswerKeyOptions& options = exam().getAnswerKeyOptions();
+    const int position = getPageCount() - pageOffset_;
+    page.setPageNumber(options.keyPageNumber + position - 1);
+    if (part_ == Part::AnswerKey) page.setColumnCount(options.keyColumns);
+    if (part_ == Part::AnswerSheet) page.setColumnCount(options.sheetColumns);
+    if (!host_.fullPageStyle) return;
+
+    const bool first = position == 1;
+    const auto header =
+        part_ == Part::AnswerKey
+            ? keyHeader_
+            : host_.getAdornmentText(first ? AdornmentPlace::FirstPageHeader : AdornmentPlace::OtherPageHeader);
+    if (header) page.placeOnPage(makeAdornment(header));
+    addFooters(page, header,
+               host_.getAdornmentText(first ? AdornmentPlace::FirstPageFooter : AdornmentPlace::OtherPageFooter));
+}
+
+ElementPtr ExamLayout::makeAdornment(MRefPtr<MFormattedText> text) const {
+    if (!text) return nullptr;
+    return std::make_unique<AdornmentBlock>(std::move(text), HeaderFieldContext{.form = form_});
+}
+
+/// Any page may turn out to be the last, so each keeps room for the last page's footer.
+void ExamLayout::addFooters(PrintPage& page, const MRefPtr<MFormattedText>& header,
+                            const MRefPtr<MFormattedText>& footer) {
+    const auto footersShowNumber = [&] {
+        return showsPageNumber(footer) && (!lastPageFooter_ || showsPageNumber(lastPageFooter_));
+    };
+    if (form_ > 0 && !showsPageNumber(header) && !footersShowNumber()) {
+        const MString number = MString::concat(formLetter(form_), "-", MString{page.getPageNumber()});
+        page.addBottomBlock(std::make_unique<MarkupTextElement>(number, MFont{}, TextAlign::Center));
+    }
+    const ElementPtr last = makeAdornment(lastPageFooter_);
+    page.addBottomBlock(makeAdornment(footer), last ? page.measure(*last) : 0);
+}
+
+ItemFlags ExamLayout::displayCode() const {
+    if (part_ == Part::AnswerKey) return DisplayCode::AnswerKey;
+    if (part_ == Part::AnswerSheet) return DisplayCode::AnswerSheet;
+    return host_.fullPageStyle ? DisplayCode::Printed : DisplayCode::Plain;
+}
+
+bool ExamLayout::keepsHeadersApart() const {
+    return displayCode() == DisplayCode::Printed &&
+           !(getDisplayContext().getPageColumnCount() == 2 && isPreferenceOn(Pref::InstructionsWithEachQuestion));
+}
+
+void ExamLayout::layOutPart(Part part, const MRefArray<MNode>& nodes, Progress& progress) {
+    part_ = part;
+    if (exam().getAnswerKeyOptions().placement == AnswerKeyOptions::kWithTestAndAnswers) pageOffset_ = getPageCount();
+    addPage();
+    for (int index = 0; index < nodes.count() && isComplete();) {
+        MNode& node = *nodes[index];
+        const auto question = node.getQuestion();
+        if (question && displayCode() == DisplayCode::Printed && node.hasPageBreak()) breakPageBefore(node);
+
+        int taken = 1;
+        if (isMatching(question.get()) && host_.fullPageStyle)
+            taken = layOutMatchingGroup(nodes, index);
+        else if (question)
+            layOutQuestion(node, index);
+        else if (part == Part::Test)
+            flow(std::make_unique<NoteElement>(node));
+        for (; taken > 0; --taken, ++index) progress.step();
+    }
+}
+
+void ExamLayout::breakPageBefore(MNode& node) {
+    PrintPage* page = getOpenPage();
+    if (!page || !page->getFirstNode()) return;
+    if (!isPrintMode())
+        for (PrintColumn* column = page->getCurrentColumn(); column; column = page->newColumn())
+            if (column->getFreeHeight() >= PageBreakMarker::kHeight)
+                std::ignore = column->place(std::make_unique<PageBreakMarker>(node));
+    closePage();
+}
+
+void ExamLayout::layOutQuestion(MNode& node, int index) {
+    PrintColumn* column = openColumn();
+    if (!column) return;
+    CachedQuestion& cached = cache_[static_cast<std::size_t>(index)];
+    const bool apart = keepsHeadersApart();
+    ElementPtr question = cachedElementCopy<QuestionElement>(cached.byPart[static_cast<std::size_t>(part_)], *column,
+                                                             node, displayCode() | (apart ? ItemFlag::NoHeader : 0));
+    question->setSelectable(part_ == Part::Test);
+    ElementPtr header =
+        apart ? cachedElementCopy<InstructionElement>(cached.header, *column, node, displayCode()) : nullptr;
+    if (!header || header->getHeight() == 0) {
+        flow(std::move(question));
+        return;
+    }
+
+    auto block = std::make_unique<FlowBlock>(*column);
+    block->append(std::move(header));
+    block->append(std::move(question));
+    block->setMinSplitHeight(block->getHeight());
+    flow(std::move(block));
+}
+
+/// Answers how many questions it took: none when the run is to start again in the next column.
+int ExamLayout::layOutMatchingGroup(const MRefArray<MNode>& nodes, int first) {
+    PrintColumn* column = openColumn();
+    if (!column) return 0;
+    const int length = matchingRunLength(nodes, first);
+    auto block = std::make_unique<MatchingGroupBlock>(displayCode(), *column);
+    do {
+        MNode& node = *nodes[first + block->getRowCount()];
+        block->addQuestion(node, part_ == Part::AnswerKey ? questionLabelOnPages(labelLayout(), node) : MString{});
+    } while (block->getRowCount() < length && block->getHeight() - block->getInstructionHeight() <= column->getHeight());
+
+    const int fitHere = block->fitCount(column->getFreeHeight());
+    int kept = fitHere;
+    if (part_ == Part::Test && fitHere < length)
+        kept = matchingQuestionsToKeep(length, fitHere, block->fitCount(column->getHeight()));
+    // No other column would do better. What is too tall even alone runs on into the next.
+    if (kept == 0 && column->isEmpty()) kept = fitHere > 0 ? fitHere : block->getRowCount();
+
+    if (kept > 0) {
+        block->keepQuestions(kept);
+        block->finishAnswers();
+        if (part_ == Part::Test && !isPrintMode()) block->buildElements();
+        flow(std::move(block));
+    }
+    if (kept < length) closeColumn();
+    return kept;
+}
+
+const PageLayout& ExamLayout::labelLayout() {
+    if (printsTest()) return *this;
+    if (!testPages_) {
+        testPages_ = std::make_unique<ExamLayout>(host_, &getDisplayContext());
+        testPages_->setPartFlags(ExamPart::Test);
+        testPages_->setForm(form_);
+        testPages_->setPrintMode(true);
+        testPages_->paginate();
+    }
+    return *testPages_;
+}
+
+MatchingGroupBlock* ExamLayout::findMatchingBlock(const MNode& node) {
+    PrintElement* row = findElementForNode(node);
+    return row ? dynamic_cast<MatchingGroupBlock*>(row->getParent()) : nullptr;
+}
+
+void ExamLayout::drawPage(int index, OutputDevice& device) {
+    PageLayout::drawPage(index, device);
+    if (PrintPage* page = getPage(index); page && !isPrintMode() && host_.fullPageStyle)
+        drawQuestionMarks(*page, device);
+}
+
+template <class Element>
+ElementPtr ExamLayout::cachedElementCopy(ElementPtr& cached, PrintColumn& column, MNode& node, ItemFlags code) {
+    const int width = column.getWidth();
+    if (!cached || cached->getWidth() != width || static_cast<Element&>(*cached).getDisplayCode() != code) {
+        auto element = std::make_unique<Element>(node, code);
+        element->setParent(&column);
+        if (part_ == Part::Test && !isPrintMode()) element->buildElements(width);
+        element->setRect(gfx::Rect::at({}, {width, element->measureHeight(width)}));
+        element->setParent(nullptr);
+        cached = std::move(element);
+    }
+    return cached->clone();
+}
+
+/// From the first question that has changed its place, numbers and headers may differ.
+void ExamLayout::pruneElementCache(const MRefArray<MNode>& nodes) {
+    if (!std::exchange(cacheKept_, false)) cache_.clear();
+    const auto stale = std::ranges::mismatch(cache_, nodes, {}, &CachedQuestion::node).in1;
+    cache_.erase(stale, cache_.end());
+    for (int index = static_cast<int>(cache_.size()); index < nodes.count(); ++index) cache_.push_back({nodes[index]});
+}
+
+void ExamLayout::dropCachedElements(const MNode& node) {
+    const ObjectID question = node.getClassID() == ModelClass::AnswerNode ? node.getParentID() : node.getID();
+    const auto cached =
+        std::ranges::find_if(cache_, [question](const CachedQuestion& entry) { return entry.node->getID() == question; });
+    // An instruction or a note may be shown with any question.
+    if (cached == cache_.end()) return clearElementCache();
+    *cached = {cached->node};
+    if (cached + 1 != cache_.end()) cached[1].header.reset();
+    cacheKept_ = true;
+}
+
+void ExamLayout::clearElementCache() {
+    cache_.clear();
+}
+
+} // namespace quillet

@@ -1,0 +1,144 @@
+#include "render/pages/PrintLoop.h"
+
+#include "model/prefs/Product.h"
+#include "platform/gfx/PrintJob.h"
+#include "render/devices/ScreenDevice.h"
+#include "render/pages/PageLayout.h"
+#include "render/pages/VPrintableDocument.h"
+#include "util/Errors.h"
+
+#include <algorithm>
+
+namespace quillet {
+
+namespace {
+
+/// What the print dialog was last accepted with.
+struct LastChoice {
+    gfx::PrintSettings settings;
+    PageRange range;
+};
+
+LastChoice& lastChoice() {
+    static LastChoice choice;
+    return choice;
+}
+
+bool marginsSuffice(const gfx::Margins& margins, const gfx::Margins& least) {
+    return margins.top >= least.top && margins.left >= least.left && margins.bottom >= least.bottom &&
+           margins.right >= least.right;
+}
+
+std::string jobTitle(const MString& title) {
+    return (title.isEmpty() || title.equals("WINDOW", Case::Ignore) ? getProductTitle() : title).toUtf8();
+}
+
+} // namespace
+
+PrintRun::PrintRun(PrintRequest request, Progress& progress) : request_(std::move(request)), progress_(progress) {}
+
+PrintRun::~PrintRun() = default;
+
+/// A step that answers false or throws ends the job, with nothing printed.
+template <class Step>
+bool PrintRun::attempt(const Step& step) {
+    if (ended_) return false;
+    try {
+        if (step()) return true;
+    } catch (const std::exception& error) {
+        report_error_alert("A print error has occurred.\n\n" + MString::fromUtf8(error.what()));
+    }
+    ended_ = true;
+    job_.reset();
+    return false;
+}
+
+bool PrintRun::print(PageLayout& layout) {
+    return printPages(layout, false);
+}
+
+bool PrintRun::printAllPages(PageLayout& layout) {
+    return printPages(layout, true);
+}
+
+bool PrintRun::printPages(PageLayout& layout, bool whole) {
+    return attempt([&] {
+        if (layout.needsLayout()) {
+            layout.setPrintMode(true);
+            layout.paginate();
+        }
+        return layout.isComplete() && (job_ || begin(layout)) && drawPages(layout, whole ? PageRange{} : request_.range);
+    });
+}
+
+bool PrintRun::chooseSettings(gfx::PrintSettings& settings, const PageLayout& layout, const std::string& title) {
+    if (!request_.showDialog) {
+        if (request_.reuseLastSettings) {
+            settings = lastChoice().settings;
+            request_.range = lastChoice().range;
+        }
+        if (!request_.pdfPath.empty()) settings.pdfPath = request_.pdfPath;
+        return true;
+    }
+
+    settings.printerName = lastChoice().settings.printerName;
+    settings.lastPage = layout.getPageCount();
+    if (!gfx::printDialogs().chooseSettings(settings, layout.getPaper().getPageSetup(), title)) return false;
+    // "All pages" also means all those of a longer form that follows.
+    const bool keptFullRange = settings.firstPage == 1 && settings.lastPage == layout.getPageCount();
+    request_.range = keptFullRange ? PageRange{} : PageRange{settings.firstPage, settings.lastPage};
+    lastChoice() = {settings, request_.range};
+    return true;
+}
+
+bool PrintRun::begin(const PageLayout& layout) {
+    const gfx::PageSetup& setup = layout.getPaper().getPageSetup();
+    const std::string title = jobTitle(request_.title);
+    gfx::PrintSettings settings;
+    if (!chooseSettings(settings, layout, title)) return false;
+    if (!gfx::hasDestination(settings)) {
+        report_error_alert("There is no printer selected.");
+        return false;
+    }
+    if (!marginsSuffice(setup.margins, gfx::minimumMargins(settings, setup))) {
+        report_error_alert("Some margins are smaller than the printer allows.");
+        return false;
+    }
+    job_ = std::make_unique<gfx::PrintJob>(setup, settings, title);
+    return true;
+}
+
+bool PrintRun::drawPages(PageLayout& layout, PageRange range) {
+    const int first = std::max(range.first, 1);
+    const int last = std::min(range.last, layout.getPageCount());
+    progress_.setStatusText("Printing...");
+    progress_.setStepCount(std::max(last - first + 1, 0));
+    for (int index = first; index <= last && !progress_.isCancelled(); ++index) {
+        progress_.setStatusText(MString::concat("Printing page #", MString{index}, "..."));
+        gfx::Port& port = job_->beginPage();
+        port.setOrigin(layout.getPageRect(index).topLeft());
+        ScreenDevice device{port};
+        layout.drawPage(index, device);
+        ++pagesPrinted_;
+        progress_.step();
+    }
+    if (!progress_.isCancelled()) return true;
+    progress_.setStatusText("Printing Cancelled.");
+    return false;
+}
+
+bool PrintRun::finish() {
+    const bool printed = attempt([this] {
+        if (pagesPrinted_ > 0) job_->finish();
+        return pagesPrinted_ > 0;
+    });
+    ended_ = true;
+    return printed;
+}
+
+bool UPrint(PageLayout& layout, const PrintRequest& request, Progress& progress) {
+    PrintRun run{request, progress};
+    return run.print(layout) && run.finish();
+}
+
+} // namespace quillet
