@@ -58,7 +58,8 @@ bool showsPageNumber(const MRefPtr<MFormattedText>& text) {
 }
 
 MRefPtr<MFormattedText> makeKeyHeader(const MExam& exam) {
-    const auto text = dbNew<MFormattedText>(MString::concat("Answer Key\rTestname: ", exam.getTitle().uppered(), "\r\r"));
+    const auto text =
+        dbNew<MFormattedText>(MString::concat("Answer Key\rTestname: ", exam.getTitle().uppered(), "\r\r"));
     text->applyTextStyle({kDefaultFontName, 12});
     return text;
 }
@@ -119,10 +120,9 @@ void ExamLayout::preparePage(PrintPage& page) {
     if (!host_.fullPageStyle) return;
 
     const bool first = position == 1;
-    const auto header =
-        part_ == Part::AnswerKey
-            ? keyHeader_
-            : host_.getAdornmentText(first ? AdornmentPlace::FirstPageHeader : AdornmentPlace::OtherPageHeader);
+    const auto header = part_ == Part::AnswerKey ? keyHeader_
+                                                 : host_.getAdornmentText(first ? AdornmentPlace::FirstPageHeader
+                                                                                : AdornmentPlace::OtherPageHeader);
     if (header) page.placeOnPage(makeAdornment(header));
     addFooters(page, header,
                host_.getAdornmentText(first ? AdornmentPlace::FirstPageFooter : AdornmentPlace::OtherPageFooter));
@@ -219,7 +219,8 @@ int ExamLayout::layOutMatchingGroup(const MRefArray<MNode>& nodes, int first) {
     do {
         MNode& node = *nodes[first + block->getRowCount()];
         block->addQuestion(node, part_ == Part::AnswerKey ? questionLabelOnPages(labelLayout(), node) : MString{});
-    } while (block->getRowCount() < length && block->getHeight() - block->getInstructionHeight() <= column->getHeight());
+    } while (block->getRowCount() < length &&
+             block->getHeight() - block->getInstructionHeight() <= column->getHeight());
 
     const int fitHere = block->fitCount(column->getFreeHeight());
     int kept = fitHere;
@@ -285,8 +286,8 @@ void ExamLayout::pruneElementCache(const MRefArray<MNode>& nodes) {
 
 void ExamLayout::dropCachedElements(const MNode& node) {
     const ObjectID question = node.getClassID() == ModelClass::AnswerNode ? node.getParentID() : node.getID();
-    const auto cached =
-        std::ranges::find_if(cache_, [question](const CachedQuestion& entry) { return entry.node->getID() == question; });
+    const auto cached = std::ranges::find_if(
+        cache_, [question](const CachedQuestion& entry) { return entry.node->getID() == question; });
     // An instruction or a note may be shown with any question.
     if (cached == cache_.end()) return clearElementCache();
     *cached = {cached->node};

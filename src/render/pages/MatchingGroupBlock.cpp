@@ -168,8 +168,9 @@ void MatchingGroupBlock::arrange() {
 
     // Reading order is column by column.
     std::vector<ElementPtr> parts = takeChildren();
-    std::ranges::stable_sort(parts, {},
-                             [](const ElementPtr& part) { return std::pair{part->getRect().left, part->getRect().top}; });
+    std::ranges::stable_sort(parts, {}, [](const ElementPtr& part) {
+        return std::pair{part->getRect().left, part->getRect().top};
+    });
     for (ElementPtr& part : parts) insertChild(getChildren().size(), std::move(part));
 }
 

@@ -67,7 +67,8 @@ bool PrintRun::printPages(PageLayout& layout, bool whole) {
             layout.setPrintMode(true);
             layout.paginate();
         }
-        return layout.isComplete() && (job_ || begin(layout)) && drawPages(layout, whole ? PageRange{} : request_.range);
+        return layout.isComplete() && (job_ || begin(layout)) &&
+               drawPages(layout, whole ? PageRange{} : request_.range);
     });
 }
 

@@ -95,7 +95,8 @@ int FormCorrelationReport::layOutRows(const MRefArray<MNode>& nodes, int first, 
 void FormCorrelationReport::preparePage(PrintPage& page) {
     page.setColumnCount(1);
     page.placeOnPage(buildHeader(page));
-    page.placeOnPage(buildRow("Type", "ID", [](int form) { return "Form " + formLetter(form + 1); }, boldStyle()));
+    page.placeOnPage(buildRow(
+        "Type", "ID", [](int form) { return "Form " + formLetter(form + 1); }, boldStyle()));
     page.placeOnPage(std::make_unique<RuleElement>(kRuleHeight));
     page.placeOnPage(std::make_unique<RuleElement>(kRuleHeight, 0, 0));
 }

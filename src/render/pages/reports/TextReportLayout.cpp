@@ -50,8 +50,8 @@ public:
 
     int splitHeight(int width, int available, bool) override {
         const int textTop = kCellMargin - getHiddenAbove();
-        const int inside = getDevice().findBreakHeight(cells_.last(), textWidth(cells_.count() - 1, width),
-                                                       available - textTop);
+        const int inside =
+            getDevice().findBreakHeight(cells_.last(), textWidth(cells_.count() - 1, width), available - textTop);
         return inside > 0 ? textTop + inside : 0;
     }
 
