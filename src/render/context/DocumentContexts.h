@@ -74,6 +74,8 @@ public:
     explicit ExamDisplayContext(MExam& exam);
 
     MExam& getExam() const;
+    /// Whether this kind of test has any use for points.
+    bool retainsPoints() const;
     /// Whether some question carries more than one point, in a kind of test that keeps points.
     bool hasWeightedPoints() const;
 
@@ -102,7 +104,7 @@ public:
     int getWorkspaceFactor() const override;
     int getPartSpacing() const override;
     int getKeepTogetherPercent() const override;
-    unsigned getIconFlags() const override;
+    unsigned getIconFlags() const override { return IconFlag::Pin | IconFlag::Pencil; }
 };
 
 /// A testbank in its outline and in print.

@@ -41,13 +41,11 @@ struct PartCode {
     static constexpr char16_t User2 = u'2';
 };
 
-/// The marks beside a question on screen. The items draw the icons, and a test's page view the boxes.
+/// The icons beside a question on screen.
 struct IconFlag {
     static constexpr unsigned Pin = 1;
     static constexpr unsigned Arrows = 2;
     static constexpr unsigned BimodalBadge = 4;
-    static constexpr unsigned PointsBox = 8;
-    static constexpr unsigned ArrowBox = 16;
     static constexpr unsigned Pencil = 32;
 };
 

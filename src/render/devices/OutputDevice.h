@@ -151,7 +151,9 @@ protected:
     /// The shared text, holding `markup` until the next call on any device.
     static MRefPtr<MFormattedText> loadText(const MString& markup, const MFont& style);
     /// Whether the markup is one line of ordinary characters, which is set without the text engine.
-    static bool isPlainLine(const MString& markup);
+    static bool isPlainLine(const MString& markup, const MFont& style);
+    /// The same, and it has room in `width` or no blank to be broken at.
+    static bool staysOnOneLine(const MString& markup, const MFont& style, int width);
 
 private:
     gfx::Rect area_;

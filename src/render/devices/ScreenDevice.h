@@ -50,8 +50,10 @@ protected:
 
 private:
     bool shows(ShowFlags flags) const;
-    void clipToShownArea() const;
-    void drawPlainLine(const MString& text, const MFont& style, gfx::Point baseline);
+    ColorCode backColorFor(const MFont& style) const { return hasBackColor() ? getBackColor() : style.getBackColor(); }
+    void usePlainPen(ColorCode color) const;
+    void fillBackground(const gfx::Rect& area, ColorCode color) const;
+    void drawPlainLine(const MString& text, const MFont& style, TextAlign align, int ascent);
     void drawDocument(MFormattedText& text, int top, int width, ColorCode backColor);
 
     gfx::Port& port_;

@@ -26,9 +26,11 @@ public:
     int getIconColumnWidth() const override { return 0; }
 
 private:
-    TextExtent measureBody(int width, OutputDevice& device) override;
+    /// A key names the letters, so they show even where question numbers do not.
+    bool showsNumber() const override { return true; }
+    MString getNumberPattern() const override;
+    MRefPtr<MFormattedText> getBodyText() const override;
     void drawBody(OutputDevice& part) override;
-    int bodyBreak(OutputDevice& part, int y) override;
 
     MRefPtr<MAnswer> answer_;
     int choiceNumber_;

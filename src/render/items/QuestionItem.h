@@ -3,11 +3,7 @@
 #include "model/question/MQuestion.h"
 #include "render/items/AbstractItem.h"
 
-#include <optional>
-
 namespace quillet {
-
-class InfoBlock;
 
 /// What all types of question share. From the top: type heading, note, instruction and points; then, beside the icons,
 /// the number and the answer blank: body, answer, explanation, comment, pronunciation, information and workspace.
@@ -38,14 +34,21 @@ protected:
         HasAnswerPart = 4,
         HasExplanationPart = 8,
         HasPartCodes = 16,
-        HasWorkspace = 32,
-        AllFeatures = 63,
+        AllFeatures = 31,
     };
+
+    /// Of a blank for a letter or a word, its number included.
+    static constexpr int kLetterBlankWidth = 54;
 
     /// The node must hold a question.
     QuestionItem(MNode& node, const ItemDisplayContext& context, ItemFlags flags, unsigned features = AllFeatures);
 
-    // The question's text, unless a subclass shows more
+    virtual bool showsNumber() const;
+    /// What the number column is measured on.
+    virtual MString getNumberPattern() const;
+
+    /// The body is this one text, unless a subclass shows more.
+    virtual MRefPtr<MFormattedText> getBodyText() const;
     virtual TextExtent measureBody(int width, OutputDevice& device);
     virtual void drawBody(OutputDevice& part);
     virtual int bodyBreak(OutputDevice& part, int y);
@@ -87,6 +90,7 @@ private:
     bool has(Feature feature) const { return (features_ & feature) != 0; }
     bool inQuestionLayout() const { return hasFlag(ItemFlag::Question) && !hasFlag(ItemFlag::Dimmed); }
     const MFont& ownNumberStyle() const { return hasFlag(ItemFlag::Question) ? numberStyle_ : levelStyle_; }
+    static MString labelOf(Part part);
     MString pointsText() const;
     MRefPtr<MFormattedText> pronunciationText() const;
 
@@ -94,16 +98,18 @@ private:
     void layoutHeader(Layout& layout, OutputDevice& device);
     void layoutColumns(Layout& layout, OutputDevice& device);
     void layoutBody(Layout& layout, OutputDevice& device);
-    void layoutLabelledParts(Layout& layout, OutputDevice& device);
+    void layoutKeyAnswer(Layout& layout, OutputDevice& device);
+    void layoutLabelledPart(Layout& layout, Part part, OutputDevice& device);
+    void layoutClosingParts(Layout& layout, OutputDevice& device);
     TextExtent measureContent(Part part, int width, OutputDevice& device);
     int measureWorkspace(int width, const OutputDevice& device) const;
 
     void drawBand(const Band& band, OutputDevice& part);
+    void drawContent(Part kind, OutputDevice& part, int ascent);
     void drawColumns(const Layout& layout, OutputDevice& device);
     void drawNumber(OutputDevice& part, int ascent) const;
     void drawWorkspace(OutputDevice& part) const;
     int bandBreak(const Band& band, OutputDevice& part, int y);
-    int workspaceBreak(const OutputDevice& part, int y) const;
     int workspaceRulePitch() const;
 
     MRefPtr<MQuestion> question_;

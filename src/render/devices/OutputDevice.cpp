@@ -1,0 +1,170 @@
+#include "render/devices/OutputDevice.h"
+
+#include "calc/markup/RichTextMarkupReader.h"
+#include "embed/EmbedTree.h"
+#include "model/resources/MFormattedTextResource.h"
+#include "model/text/MFormattedText.h"
+#include "render/devices/DisplayModeScope.h"
+#include "richtext/layout/query/Positions.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quillet {
+namespace {
+
+constexpr int kUnboundedWidth = 9999;
+/// A formatted text's natural width has this much to spare, and a plain line's matches it.
+constexpr int kWidthSlack = 2;
+
+int liveDevices = 0;
+
+MRefPtr<MFormattedText>& sharedText() {
+    // Never destroyed by itself: at exit the text engine may be gone already.
+    static auto& text = *new MRefPtr<MFormattedText>;
+    return text;
+}
+
+TextExtent extentOf(MFormattedText& text, int width) {
+    const FormattedTextAccess doc{text};
+    if (!doc) return {};
+    const int height = text.getDocumentHeight(width);
+    const RtTextScope root{*doc};
+    const RtCharRect first = rtGetCharRect(*doc, 0);
+    return {height, std::clamp(first.rect.bottom - first.descent, 0, height)};
+}
+
+TextExtent lineExtentOf(const MFont& style) {
+    return {style.getLineHeight(), style.getFontAscent()};
+}
+
+} // namespace
+
+OutputDevice::OutputDevice(const gfx::Rect& area)
+    : area_(area), drawFrom_(std::numeric_limits<int>::min()), drawTo_(std::numeric_limits<int>::max()) {
+    ++liveDevices;
+}
+
+OutputDevice::OutputDevice(const OutputDevice& other)
+    : area_(other.area_), drawFrom_(other.drawFrom_), drawTo_(other.drawTo_), backColor_(other.backColor_) {
+    ++liveDevices;
+}
+
+OutputDevice::~OutputDevice() {
+    --liveDevices;
+}
+
+int OutputDevice::getLiveCount() {
+    return liveDevices;
+}
+
+void OutputDevice::releaseShared() {
+    sharedText().reset();
+}
+
+gfx::Rect OutputDevice::getShownArea() const {
+    const int top = std::max(area_.top, drawFrom_);
+    return {area_.left, top, area_.right, std::max(top, std::min(area_.bottom, drawTo_))};
+}
+
+bool OutputDevice::inset(int top, int left, int bottom, int right) {
+    area_ = {area_.left + left, area_.top + top, area_.right - right, area_.bottom - bottom};
+    return isVisible();
+}
+
+std::unique_ptr<OutputDevice> OutputDevice::createDetached(const gfx::Rect& area) const {
+    const gfx::Rect shown = getShownArea();
+    auto device = clone();
+    device->area_ = area;
+    device->drawFrom_ = shown.top;
+    device->drawTo_ = shown.bottom;
+    return device;
+}
+
+DeviceParts OutputDevice::splitColumns(int width) {
+    const int cut = getLeft() + std::clamp(width, 0, std::max(getWidth(), 0));
+    return {createChild({getLeft(), getTop(), cut, getBottom()}),
+            createChild({cut, getTop(), getRight(), getBottom()})};
+}
+
+DeviceParts OutputDevice::splitRows(int height) {
+    const int cut = getTop() + std::clamp(height, 0, std::max(getHeight(), 0));
+    return {createChild({getLeft(), getTop(), getRight(), cut}),
+            createChild({getLeft(), cut, getRight(), getBottom()})};
+}
+
+OutputDevice& OutputDevice::addChild(std::unique_ptr<OutputDevice> child) {
+    return *children_.emplace_back(std::move(child));
+}
+
+void OutputDevice::collectDescendants(std::vector<const OutputDevice*>& list) const {
+    for (const auto& child : children_) list.push_back(child.get());
+    for (const auto& child : children_) child->collectDescendants(list);
+}
+
+bool OutputDevice::isPlainLine(const MString& markup, const MFont& style) {
+    constexpr std::uint32_t kPortFaces = TextStyle::Bold | TextStyle::Italic | TextStyle::Underline;
+    return (style.getStyle() & ~kPortFaces) == 0 &&
+           std::ranges::none_of(markup, [](char16_t unit) { return unit == u'\\' || unit < u' '; });
+}
+
+bool OutputDevice::staysOnOneLine(const MString& markup, const MFont& style, int width) {
+    return isPlainLine(markup, style) &&
+           (!markup.trimmed().containsChar(u' ') || style.getKitFont().width(markup) <= width);
+}
+
+MRefPtr<MFormattedText> OutputDevice::loadText(const MString& markup, const MFont& style) {
+    MRefPtr<MFormattedText>& text = sharedText();
+    if (!text) text = dbNew<MFormattedText>();
+    text->clear();
+    text->setJustification(Justification::Left);
+    text->applyTextStyle(style);
+    RichTextMarkupReader{markup, *text}.run();
+    if (const FormattedTextAccess doc{text}) relayoutEmbedsRecursive(*doc);
+    return text;
+}
+
+int OutputDevice::measureTextWidth(const MString& text, const MFont& style) const {
+    if (isPlainLine(text, style)) return style.getKitFont().width(text) + kWidthSlack;
+    return loadText(text, style)->getNaturalWidth();
+}
+
+TextExtent OutputDevice::measureHeightUnbounded(const MString& text, const MFont& style) const {
+    return isPlainLine(text, style) ? lineExtentOf(style) : extentOf(*loadText(text, style), kUnboundedWidth);
+}
+
+TextExtent OutputDevice::measureText(int width, const MString& text, const MFont& style, EmbedDisplayMode mode) const {
+    if (staysOnOneLine(text, style, width)) return lineExtentOf(style);
+    return measureFormattedText(loadText(text, style), width, mode);
+}
+
+TextExtent OutputDevice::measureFormattedText(const MRefPtr<MFormattedText>& text, int width,
+                                              EmbedDisplayMode mode) const {
+    if (!text) return {};
+    const DisplayModeScope shown{*text, mode};
+    return extentOf(*text, std::max(width, 1));
+}
+
+int OutputDevice::measureFormattedWidth(const MRefPtr<MFormattedText>& text, EmbedDisplayMode mode) const {
+    if (!text) return 0;
+    const DisplayModeScope shown{*text, mode};
+    return text->getNaturalWidth();
+}
+
+int OutputDevice::measureFormattedHeightAtWidth(const MRefPtr<MFormattedText>& text, int width,
+                                                EmbedDisplayMode mode) const {
+    return measureFormattedText(text, width, mode).ascent;
+}
+
+int OutputDevice::findBreakHeight(const MRefPtr<MFormattedText>& text, int width, int height,
+                                  EmbedDisplayMode mode) const {
+    if (!text) return 0;
+    const DisplayModeScope shown{*text, mode};
+    return text->pageBreakTop(std::max(width, 1), height);
+}
+
+void OutputDevice::drawResourceText(MFormattedTextResource& resource, TextKind kind, EmbedDisplayMode mode) {
+    drawFormattedText(resource.getText(), getWidth(), kind, mode);
+}
+
+} // namespace quillet

@@ -1,0 +1,86 @@
+#include "render/items/TrueFalseItem.h"
+
+#include "model/question/MAnswer.h"
+#include "model/text/MFormattedText.h"
+#include "render/items/Labels.h"
+#include "render/items/Marks.h"
+
+namespace quillet {
+namespace {
+
+constexpr const char16_t* kPrompt = u"T or F";
+constexpr int kGapBetweenWords = kRenderResolution / 4;
+
+int wordIndent() {
+    return kCorrectMark.size.width + kRenderResolution / 16;
+}
+
+} // namespace
+
+bool TrueFalseItem::showsPrompt() const {
+    // On an answer sheet the blank is all that carries the number.
+    return !hasFlag(ItemFlag::NoNumber) && getContext().showTrueFalsePrompt(getNode());
+}
+
+bool TrueFalseItem::showsChoiceForm() const {
+    return !hasFlag(ItemFlag::TextOutput) && getContext().showTrueFalseChoiceWords();
+}
+
+int TrueFalseItem::getBlankColumnWidth(const OutputDevice& device) const {
+    if (!hasCode(PartCode::AnswerBlank)) return 0;
+    return showsPrompt() ? device.measureTextWidth(kPrompt, numberStyle()) : kLetterBlankWidth;
+}
+
+void TrueFalseItem::drawBlankColumn(OutputDevice& part, int ascent) {
+    if (!showsPrompt()) return QuestionItem::drawBlankColumn(part, ascent);
+    const int lineHeight = ascent + part.measureHeightUnbounded(kPrompt, numberStyle()).descent();
+    part.splitRows(lineHeight).first.drawTextAligned(kPrompt, numberStyle(), TextAlign::Left, ascent);
+}
+
+TextExtent TrueFalseItem::measureAnswer(int, OutputDevice& device) {
+    return device.measureHeightUnbounded("TRUE", labelStyle());
+}
+
+void TrueFalseItem::drawAnswer(OutputDevice& part, int ascent) {
+    if (!showsChoiceForm()) {
+        part.drawTextAligned(question().getTrueFalseAnswer() ? "TRUE" : "FALSE", labelStyle(), TextAlign::Left, ascent);
+        return;
+    }
+    int left = part.getLeft();
+    int number = 0;
+    for (const MString word : {"True", "False"}) {
+        const int width = wordIndent() + part.measureTextWidth(word, labelStyle());
+        drawChoiceWord(part.createChild(part.getTop(), left, part.getHeight(), width), word, ++number, ascent);
+        left += width + kGapBetweenWords;
+    }
+}
+
+void TrueFalseItem::drawChoiceWord(OutputDevice& part, const MString& word, int number, int ascent) const {
+    OutputDevice& choice = part.deviceForAnswer(getNode(), nullptr, number);
+    if (isChoiceCorrect(question(), number))
+        drawMark(choice, kCorrectMark, choice.getLeft(), ascent, ShowOnScreen | ShowOnPaper);
+    choice.splitColumns(wordIndent()).rest.drawTextAligned(word, labelStyle(), TextAlign::Left, ascent);
+}
+
+MRefPtr<MFormattedText> TrueFalseItem::explanationText() const {
+    const auto answer = question().getAnswer(1);
+    return ifShown(answer ? answer->getFeedback() : question().getExplanation());
+}
+
+TextExtent TrueFalseItem::measureExplanationText(int width, OutputDevice& device) {
+    return measureText(explanationText(), width, device);
+}
+
+void TrueFalseItem::drawExplanationText(OutputDevice& part, int ascent) {
+    if (const auto answer = question().getAnswer(1))
+        drawFeedbackText(*answer, part, ascent);
+    else
+        drawText(explanationText(), part, ascent, QuestionTag::Feedback);
+}
+
+int TrueFalseItem::explanationBreak(OutputDevice& part, int ascent, int y) {
+    const auto text = explanationText();
+    return text ? textBreak(text, part, ascent, y) : part.getTop();
+}
+
+} // namespace quillet
