@@ -20,6 +20,7 @@ void drawMark(OutputDevice& device, const ItemMark& mark, int left, int ascent, 
 
 /// One beneath another, as far as the context's icon flags ask for them: pin, pencil, and a row with the instruction
 /// marker, the bimodal badge and the arrow of an algorithmic question.
-void drawIcons(OutputDevice& column, int ascent, const MNode& node, const ItemDisplayContext& context, bool showsArrows);
+void drawIcons(OutputDevice& column, int ascent, const MNode& node, const ItemDisplayContext& context,
+               bool showsArrows);
 
 } // namespace quillet

@@ -39,7 +39,8 @@ TextStack MatchingItem::tableRows(std::span<const Entry> entries, const OutputDe
     const TextExtent label = device.measureHeightUnbounded(kPremiseLabel, numberStyle());
     TextStack rows;
     int index = 0;
-    for (const Entry& entry : entries) rows.add(index++, measureText(entry.text, kTextWidth, device).alignedWith(label));
+    for (const Entry& entry : entries)
+        rows.add(index++, measureText(entry.text, kTextWidth, device).alignedWith(label));
     return rows;
 }
 

@@ -83,7 +83,8 @@ const MultipleChoiceItem::Grid& MultipleChoiceItem::grid(int width, const Output
         if (beside)
             placeChoices(fresh, {width - textWidth, 0, width, 0}, 1, device);
         else
-            placeChoices(fresh, {0, fresh.text.bottom, width, 0}, countColumns(width, fresh.labelWidth, device), device);
+            placeChoices(fresh, {0, fresh.text.bottom, width, 0}, countColumns(width, fresh.labelWidth, device),
+                         device);
     }
     if (!fresh.cells.empty()) fresh.extent.height = std::max(fresh.extent.height, fresh.cells.back().area.bottom);
     return grid_.emplace(std::move(fresh));
@@ -153,8 +154,8 @@ void MultipleChoiceItem::drawLabel(int number, OutputDevice& part, int ascent) c
     }
     const int left = part.getLeft() + (hasCode(PartCode::PinnedMarks) ? kMarkRoom : 0);
     part.createChild({left, part.getTop(), right, baseline + line.descent()})
-        .drawTextAligned(choiceLabel(number, getContext().markPinnedChoices(getNode())), numberStyle(), TextAlign::Right,
-                         ascent);
+        .drawTextAligned(choiceLabel(number, getContext().markPinnedChoices(getNode())), numberStyle(),
+                         TextAlign::Right, ascent);
 }
 
 void MultipleChoiceItem::drawMarks(int number, OutputDevice& part, int ascent) const {

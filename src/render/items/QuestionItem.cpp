@@ -107,7 +107,8 @@ const QuestionItem::Layout& QuestionItem::layout(int width, OutputDevice& device
     fresh->width = fresh->right = width;
     if (hasFlag(ItemFlag::Outline) && !hasFlag(ItemFlag::Question)) fresh->left = levelIndent();
 
-    if (question_ && has(HasHeader) && inQuestionLayout() && getContext().showHeader()) layoutHeader(*fresh, device);
+    const bool withHeader = has(HasHeader) && !hasFlag(ItemFlag::NoHeader) && getContext().showHeader();
+    if (question_ && withHeader && inQuestionLayout()) layoutHeader(*fresh, device);
     fresh->columnsTop = fresh->fixedHeight = fresh->height;
     if (question_ && has(HasBody)) {
         layoutColumns(*fresh, device);
@@ -288,7 +289,8 @@ void QuestionItem::drawBand(const Band& band, OutputDevice& part) {
     case Part::Pronunciation: {
         const auto [label, content] = part.splitColumns(band.labelWidth);
         const int lineHeight = band.ascent + part.measureHeightUnbounded(" ", labelStyle_).descent();
-        label.splitRows(lineHeight).first.drawTextAligned(labelOf(band.part), labelStyle_, TextAlign::Left, band.ascent);
+        label.splitRows(lineHeight)
+            .first.drawTextAligned(labelOf(band.part), labelStyle_, TextAlign::Left, band.ascent);
         return drawContent(band.part, content, band.ascent);
     }
     }

@@ -43,8 +43,11 @@ MFont PlainItem::getStyle(int level) const {
 }
 
 PlainItem::Line PlainItem::lineAt(int width, const OutputDevice& device) const {
-    Line line{getStyle(getNode().getLevel() - 1), getContext().getLocationText(getNode()),
-              getContext().getLabelText(getNode()), indent(), {}};
+    Line line{getStyle(getNode().getLevel() - 1),
+              getContext().getLocationText(getNode()),
+              getContext().getLabelText(getNode()),
+              indent(),
+              {}};
     if (!line.location.isEmpty()) line.labelLeft += device.measureTextWidth(line.location += u' ', line.style);
     line.extent = device.measureText(width - line.labelLeft, line.label, line.style);
     return line;
@@ -69,10 +72,9 @@ int GenericItem::measureHeight(int, OutputDevice&) {
 }
 
 void GenericItem::draw(OutputDevice& device) {
-    const MString message =
-        getNode().getContent()
-            ? MString{"Illegal question type: "} + displayTypeName(getContext().displayTypeOf(getNode()))
-            : "Error: Could not locate question.";
+    const MString message = getNode().getContent() ? MString{"Illegal question type: "} +
+                                                         displayTypeName(getContext().displayTypeOf(getNode()))
+                                                   : "Error: Could not locate question.";
     device.splitRows(kMessageHeight).first.drawTextAligned(message, MFont{}, TextAlign::Left);
 }
 

@@ -11,7 +11,7 @@ namespace quillet {
 class TextStack {
 public:
     struct Row {
-        int number;     ///< What the owner knows it by.
+        int number; ///< What the owner knows it by.
         gfx::Rect area;
         int ascent;
     };

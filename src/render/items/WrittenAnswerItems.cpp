@@ -73,7 +73,8 @@ void ShortAnswerItem::drawBlankColumn(OutputDevice& part, int ascent) {
     int top = part.getTop();
     for (int index = 0; index < std::max(rules, 1); ++index) {
         const int height = index == 0 ? firstRowHeight : 2 * line.height;
-        const auto [letter, rule] = part.createChild({left, top, part.getRight(), top + height}).splitColumns(letterWidth);
+        const auto [letter, rule] =
+            part.createChild({left, top, part.getRight(), top + height}).splitColumns(letterWidth);
         if (letterWidth > 0)
             letter.drawTextAligned(ruleLabel(index), numberStyle(), TextAlign::Left, height - line.descent());
         if (index < rules) rule.drawAnswerLine();
