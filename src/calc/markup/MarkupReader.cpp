@@ -20,7 +20,7 @@ bool isCodeUnit(char16_t unit) {
 
 std::size_t MarkupReader::run() {
     if (++depth_ <= kDeepestNesting) {
-        while (!isPartEndAt()) {
+        while (!isPartEndAt(depth_ > 1)) {
             if (text_.peek() != kEscape) {
                 emit(text_.take());
             } else if (isCodeUnit(text_.peek(1))) {
@@ -54,11 +54,11 @@ void MarkupReader::runOn(std::u16string_view markup) {
     length_ = outerLength;
 }
 
-bool MarkupReader::isPartEndAt() const {
+bool MarkupReader::isPartEndAt(bool nested) const {
     using enum MarkupCode;
     if (text_.peek() != kEscape) return text_.peek() == 0;
     if (isCodeAt(Fraction) || isCodeAt(Quotient) || isCodeAt(Root)) return !isOpenAt();
-    if (isCodeAt(Integral) || isCodeAt(Sum)) return depth_ > 1 && !isOpenAt();
+    if (isCodeAt(Integral) || isCodeAt(Sum)) return nested && !isOpenAt();
     return isCodeAt(EndOfPart) || isCodeAt(Open) || isCodeAt(Break);
 }
 
@@ -122,7 +122,7 @@ std::u16string_view MarkupReader::takeName() {
 
 std::u16string_view MarkupReader::readPart() {
     const TextCursor start = text_;
-    while (!isPartEndAt()) {
+    while (!isPartEndAt(true)) {
         if (text_.peek() != kEscape)
             text_.skip();
         else if (isCodeUnit(text_.peek(1)))

@@ -90,7 +90,7 @@ protected:
     TextCursor text_;
 
 private:
-    bool isPartEndAt() const;
+    bool isPartEndAt(bool nested) const;
 
     std::size_t length_;
     int depth_ = 0;

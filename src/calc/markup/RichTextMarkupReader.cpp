@@ -38,6 +38,20 @@ std::vector<RtSubref*> slotsOf(RtDocument& doc, RtSubref& object) {
     return slots;
 }
 
+/// The upper and the lower limit of "_(lower)^(upper)". Any other text is an upper limit.
+std::pair<std::u16string_view, std::u16string_view> splitLimits(std::u16string_view limits) {
+    constexpr std::u16string_view kBetween = u")^(";
+    TextCursor text{limits};
+    if (!text.accept(u"_(") || !limits.ends_with(u')')) return {limits, {}};
+
+    const TextCursor start = text;
+    for (int open = 0; !text.atEnd() && (open > 0 || !text.isAt(kBetween)); text.skip())
+        open += (text.peek() == u'(') - (text.peek() == u')');
+    const std::u16string_view lower = text.since(start);
+    if (!text.accept(kBetween)) return {limits, {}};
+    return {text.rest().substr(0, text.rest().size() - 1), lower};
+}
+
 } // namespace
 
 RichTextMarkupReader::RichTextMarkupReader(std::u16string_view markup, MFormattedText& target, bool innerParts)
@@ -109,13 +123,16 @@ void RichTextMarkupReader::readGraphic() {
 void RichTextMarkupReader::readOperator(MarkupCode code) {
     skipOpening();
     if (text_.rest().find(kOpenCode) == 1) text_.skip(1 + kOpenCode.size());
-    TextCursor firstCode = text_;
-    firstCode.takeUntilAnyOf(u"\\");
-    const bool hasLimits = firstCode.isAt(u"\\x");
-    if (code == MarkupCode::Integral)
-        readTemplate(hasLimits ? TemplateCode::IntegralWithLimits : TemplateCode::Integral, code);
-    else
-        readTemplate(hasLimits ? TemplateCode::SumWithLimits : TemplateCode::Sum, code);
+    const bool isSum = code == MarkupCode::Sum;
+    const std::u16string_view first = readPart();
+    if (acceptCode(MarkupCode::EndOfPart)) {
+        const auto [upper, lower] = splitLimits(first);
+        const std::u16string_view operand = readPart();
+        fillTemplate(isSum ? TemplateCode::SumWithLimits : TemplateCode::IntegralWithLimits, {upper, lower, operand});
+    } else {
+        fillTemplate(isSum ? TemplateCode::Sum : TemplateCode::Integral, {first});
+    }
+    skipClosing(code);
 }
 
 void RichTextMarkupReader::readScript() {
@@ -170,20 +187,33 @@ void RichTextMarkupReader::readComputed(const std::optional<ComputedValue>& valu
 }
 
 void RichTextMarkupReader::readTemplate(TemplateCode code, MarkupCode closer) {
-    RtDocument& doc = *target_;
-    if (RtSubref* object = insertTemplate(code)) {
-        const RtRange behind = rtGetSelection(doc);
-        for (RtSubref* slot : slotsOf(doc, *object)) {
-            if (isCodeAt(closer) && !isOpenAt()) break;
-            const RtTextScope inSlot{doc, slot};
-            target_.text()->setSelection(0, 0);
-            run();
-            if (!acceptCode(MarkupCode::EndOfPart) && !acceptCode(MarkupCode::Open)) break;
-        }
-        target_.text()->setSelection(behind.begin, behind.end);
-        relayoutEmbedsRecursive(doc, object);
-    }
+    withSlots(code, [&] {
+        if (isCodeAt(closer) && !isOpenAt()) return;
+        run();
+        if (!acceptCode(MarkupCode::EndOfPart)) acceptCode(MarkupCode::Open);
+    });
     skipClosing(closer);
+}
+
+void RichTextMarkupReader::fillTemplate(TemplateCode code, std::initializer_list<std::u16string_view> parts) {
+    withSlots(code, [&, part = parts.begin()]() mutable {
+        if (part != parts.end()) runOn(*part++);
+    });
+}
+
+/// Inserts the template, and calls `fill` with the caret in each of its slots in turn.
+void RichTextMarkupReader::withSlots(TemplateCode code, const std::function<void()>& fill) {
+    RtDocument& doc = *target_;
+    RtSubref* object = insertTemplate(code);
+    if (!object) return;
+    const RtRange behind = rtGetSelection(doc);
+    for (RtSubref* slot : slotsOf(doc, *object)) {
+        const RtTextScope inSlot{doc, slot};
+        target_.text()->setSelection(0, 0);
+        fill();
+    }
+    target_.text()->setSelection(behind.begin, behind.end);
+    relayoutEmbedsRecursive(doc, object);
 }
 
 /// The sign goes into the field, so that a negative value can turn it round.

@@ -44,6 +44,8 @@ private:
     void readScript();
     void readField();
     void readComputed(const std::optional<ComputedValue>& value, TextCursor start);
+    void fillTemplate(TemplateCode code, std::initializer_list<std::u16string_view> parts);
+    void withSlots(TemplateCode code, const std::function<void()>& fill);
     MString takeBackSign();
     RtSubref* insertTemplate(TemplateCode code);
     void insertField(const MString& source, const MString& value);
