@@ -66,7 +66,7 @@ public:
     /// Keeps `area` the active rich text while the focus is elsewhere, until one of the next two.
     void rememberFocus(CRichTextWidget& area);
     void restoreFocus() override;
-    void forgetFocus() { rememberedArea_ = nullptr; }
+    void forgetFocus() override { rememberedArea_ = nullptr; }
 
     /// One of its texts has gained or lost the focus.
     virtual void focusChanged() { refreshTextEditCommands(); }
@@ -139,8 +139,11 @@ protected:
 
 private:
     [[nodiscard]] VEditWin* activeDockedWindow() const;
+    [[nodiscard]] VEditWin* hostWindow() const;
     bool doWindowCommand(Cmd command);
     bool doFormatCommand(Cmd command, CRichTextWidget& area);
+    void toggleToolbar(Cmd command);
+    void updateTextMenus(CRichTextWidget& area);
     bool playMacro(const kit::Message& key);
     void updateRuler();
     void applyRuler();

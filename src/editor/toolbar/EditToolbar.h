@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/text/ColorCode.h"
+#include "editor/toolbar/FormatCommands.h"
 #include "platform/kit/Message.h"
 #include "util/MString.h"
 
@@ -15,7 +15,6 @@ class Toolbar;
 class Window;
 } // namespace kit
 class CRichTextWidget;
-enum class Cmd : std::int32_t;
 
 /// The buttons of the three toolbars. These numbers are not commands.
 enum class Tool : int {
@@ -98,6 +97,8 @@ public:
     [[nodiscard]] virtual std::uint32_t getTextStyle() { return 0; }
     /// A box has done its work: typing goes on in the text.
     virtual void restoreFocus() {}
+    /// The user has left the boxes for another widget.
+    virtual void forgetFocus() {}
 
 protected:
     ~ToolbarHost() = default;
@@ -141,6 +142,8 @@ private:
     [[nodiscard]] kit::ComboBox* box(std::string_view name) const;
     void toolPressed(kit::Message& message);
     void markMenu(Tool item);
+    void send(kit::Id command);
+    [[nodiscard]] bool isInUse(const kit::ComboBox& box) const;
     void connectBox(kit::ComboBox& box, Cmd command);
     void applyBox(kit::ComboBox& box, Cmd command);
     void writeBox(std::string_view name, const MString& text);
@@ -150,10 +153,5 @@ private:
     std::u16string savedText_; ///< Of the box that has the focus, which comes back unless another is applied.
     bool sending_ = false;
 };
-
-/// The `TextStyle` bits of a command from `Cmd::StylePlain` to `Cmd::LastStyle`, and the colour of one from
-/// `Cmd::ColorBlack` to `Cmd::ColorLightGray`; nothing for any other.
-[[nodiscard]] std::optional<std::uint32_t> styleOfCommand(Cmd command);
-[[nodiscard]] std::optional<ColorCode> colorOfCommand(Cmd command);
 
 } // namespace quillet

@@ -19,4 +19,8 @@ void setNumberFields(MFormattedText& text, int number) {
     }
 }
 
+void insertNumberField(MFormattedText& text) {
+    if (text.insertEquationTemplate(TemplateCode::NumberField)) setNumberFields(text, kNumberFieldPlaceholder);
+}
+
 } // namespace quillet

@@ -25,10 +25,11 @@ public:
     /// Also turns clicks away, until `setClickableWhenReadOnly`.
     void setReadOnly(bool readOnly) override;
     void setFieldMode(bool) override {}
+    void setDrawFrame(bool draw) override;
 
 private:
     std::int32_t filterKey(const Key& key) override;
-    void drawFrame(gfx::Port& port) const override;
+    [[nodiscard]] int roomForText() const override;
     void followTextHeight() override;
 
     int leastHeight_;

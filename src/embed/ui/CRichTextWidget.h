@@ -6,7 +6,9 @@
 #include "util/MRefPtr.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace quillet {
@@ -51,7 +53,7 @@ public:
     /// Ends the editing; `saveTo` first becomes a copy of the edited text.
     void detachText(MFormattedText* saveTo = nullptr);
     [[nodiscard]] bool hasText() const { return control_ != nullptr; }
-    /// The text being edited, live. It must not be used after the next attach or detach.
+    /// The text being edited, live. After the next attach or detach it is no longer shown.
     [[nodiscard]] MRefPtr<MFormattedText> getText() const;
     [[nodiscard]] RtDocument* document() const;
     [[nodiscard]] int getTextLength() const;
@@ -61,13 +63,10 @@ public:
     void setTextStore(CDbStore* store);
 
     /// Runs `change(text)`, then draws the text, checks its height and reports the change and the new selection.
-    template <class Change>
-    void edit(Change change) {
-        if (!hasText()) return;
-        const auto inUse = beginEdit();
-        change(*text_);
-        finishEdit();
-    }
+    /// Does nothing to a read-only text.
+    void edit(const std::function<void(MFormattedText&)>& change);
+    /// The same for what only alters how the text shows: no change is reported, and a read-only text takes it too.
+    void changeView(const std::function<void(MFormattedText&)>& change);
     /// Each replaces the selection, and can be undone.
     void insertSymbol(std::u16string_view name);
     void insertPlainText(std::u16string_view text);
@@ -99,7 +98,7 @@ public:
     /// Draws it now.
     void redraw();
     [[nodiscard]] bool wasDrawn() const { return drawn_; }
-    void setDrawFrame(bool draw) { drawFrame_ = draw; }
+    virtual void setDrawFrame(bool draw) { drawFrame_ = draw; }
     /// Shows the marks of spaces, tabs and paragraph ends.
     void setDisplayFlag(bool showMarks);
     virtual void hideCaret();
@@ -147,7 +146,6 @@ protected:
     /// The same after the host has had its say.
     std::int32_t offerKeyToHost(char16_t character);
 
-    virtual void drawFrame(gfx::Port& port) const;
     /// The height rule of `setAutoHeight`.
     virtual void followTextHeight() = 0;
     /// How tall the text of a fixed-height widget may be.
@@ -158,17 +156,17 @@ protected:
     void scheduleHeightCheck();
     void checkHeight();
     [[nodiscard]] int textHeight() const;
+    /// Whether the text's height differs from that at the last call, or when it was last placed.
+    bool takeHeightChange();
     [[nodiscard]] int inset() const { return inset_; }
 
 private:
-    /// Keeps the engine's control alive while it may be on the call stack.
-    using ControlHold = std::shared_ptr<RtWindowControl>;
-
-    [[nodiscard]] ControlHold beginEdit();
-    void finishEdit();
+    void createControl(CDbStore* store);
+    void dropControl();
     std::int32_t notifyProc(const RtNotification& notification);
     bool offerClick(const std::function<void()>& send);
     void draw(gfx::Port& port, const gfx::Rect& area);
+    void drawFrame(gfx::Port& port) const;
     void refuseOverflow();
     [[nodiscard]] bool hasEngineFocus() const;
     void takeEngineFocus();
@@ -176,14 +174,16 @@ private:
     void applyPendingFocus();
 
     kit::Canvas& canvas_;
-    ControlHold control_;
+    RtWindowControl* control_ = nullptr; ///< Belongs to `text_`.
     MRefPtr<MFormattedText> text_;
     CDbStore* textStore_ = nullptr;
     std::vector<gfx::Rect> laidOutAreas_;
     std::shared_ptr<CRichTextWidget*> self_; ///< How the canvas's procedure knows that this object still lives.
     RichTextKind kind_ = RichTextKind::Full;
     int inset_ = kDefaultInset;
-    int editDepth_ = 0;
+    int knownHeight_ = 0;
+    int notifyDepth_ = 0;
+    bool loading_ = false;
     bool drawn_ = false;
     bool drawFrame_ = false;
     bool autoHeight_ = true;

@@ -17,6 +17,9 @@ class CRichTextWidget;
 /// claimed selects it and sends the window `Cmd::EditGraphic` or `Cmd::EditPlot`.
 void richTextAreaProc(CRichTextWidget& area, kit::Message& message);
 
+/// Whether the focus has gone to a box of a toolbar, which works on the text that had it.
+[[nodiscard]] bool isFocusInToolbar();
+
 /// Who inserts a file that is dropped on a `CRichText`, where the caret then stands. False when it is no graphic.
 /// Until one is set, the areas take no files.
 using GraphicFileInserter = std::function<bool(CRichTextWidget& area, const std::string& path)>;

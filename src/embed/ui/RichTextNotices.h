@@ -23,7 +23,7 @@ inline constexpr kit::Notice<char16_t> kSelectionMoved{20028};
 inline constexpr kit::Notice<> kTextChanged{20029};
 inline constexpr kit::Notice<> kNextArea{20033};
 inline constexpr kit::Notice<> kPreviousArea{20034};
-/// A selection is being dragged beyond the text's edge, to this point.
+/// A selection is being dragged, and the mouse is at this point.
 inline constexpr kit::Notice<gfx::Point> kSelectionDragged{20036};
 inline constexpr kit::Notice<RtEmbedRecord> kEmbedCalled{20037};
 /// With the link's ID. `setClickClaimed` keeps the click from moving the caret.

@@ -63,6 +63,9 @@ private:
 class RichTextArea : public Canvas {
 public:
     RichTextArea();
+
+    /// In a row, column or form the height is the least that it takes, so one that is to `grow` still does.
+    void setRect(const gfx::Rect& rect) override;
 };
 
 /// A window onto content of any size, with scroll bars as needed. Its own coordinates are those of the content.

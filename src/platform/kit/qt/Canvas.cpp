@@ -94,6 +94,11 @@ RichTextArea::RichTextArea() {
     setCursor(Cursor::Text);
 }
 
+void RichTextArea::setRect(const gfx::Rect& rect) {
+    native().outer->setMinimumHeight(std::max(0, toPixels(rect.height())));
+    if (!native().arranged) Canvas::setRect(rect);
+}
+
 ScrollPanel::ScrollPanel() : Canvas(Unattached{}) {
     native().attach(new ScrollFrame{*this, surface()}, &surface());
 }
