@@ -260,6 +260,11 @@ int ExamDisplayContext::getKeepTogetherPercent() const {
     return kExamKeepTogetherPercent;
 }
 
+unsigned ExamDisplayContext::getMarkerFlags() const {
+    const bool arrows = getExam().getOptionLetters().containsChar(PartCode::VariationArrows);
+    return getIconFlags() | (hasWeightedPoints() ? IconFlag::PointsBox : 0) | (arrows ? IconFlag::ArrowBox : 0);
+}
+
 BookDisplayContext::BookDisplayContext(MBook& book) : ProblemSetContext(book) {}
 
 MBook& BookDisplayContext::getBook() const {

@@ -105,6 +105,7 @@ public:
     int getPartSpacing() const override;
     int getKeepTogetherPercent() const override;
     unsigned getIconFlags() const override { return IconFlag::Pin | IconFlag::Pencil; }
+    unsigned getMarkerFlags() const override;
 };
 
 /// A testbank in its outline and in print.

@@ -41,11 +41,13 @@ struct PartCode {
     static constexpr char16_t User2 = u'2';
 };
 
-/// The icons beside a question on screen.
+/// The marks beside a question on screen. The items draw the icons, and a test's page view the boxes.
 struct IconFlag {
     static constexpr unsigned Pin = 1;
     static constexpr unsigned Arrows = 2;
     static constexpr unsigned BimodalBadge = 4;
+    static constexpr unsigned PointsBox = 8;
+    static constexpr unsigned ArrowBox = 16;
     static constexpr unsigned Pencil = 32;
 };
 
@@ -161,6 +163,8 @@ public:
 
     /// `IconFlag` bits.
     virtual unsigned getIconFlags() const { return 0; }
+    /// The same with the bits of the boxes. It may look at every question, so ask once for a page.
+    virtual unsigned getMarkerFlags() const { return getIconFlags(); }
     virtual EmbedDisplayMode getDisplayMode() const { return kNormalDisplay; }
     virtual bool showTextMarks() const { return false; }
     virtual bool isActiveWindow() const { return false; }

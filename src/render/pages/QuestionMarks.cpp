@@ -34,7 +34,7 @@ void drawMarks(const MQuestion& question, unsigned flags, OutputDevice& area) {
 } // namespace
 
 void drawQuestionMarks(PrintPage& page, OutputDevice& device) {
-    const unsigned flags = page.getDisplayContext().getIconFlags();
+    const unsigned flags = page.getDisplayContext().getMarkerFlags();
     const int middle = page.getRect().center().x;
     page.forEach([&](PrintElement& element) {
         if (!dynamic_cast<QuestionElement*>(&element) || !element.isSelectable() || element.isLaterPiece()) return;
