@@ -160,6 +160,7 @@ struct TemplateDecorations {
     DelimiterCode delimiters = 0;
     std::int16_t mark = 0; ///< 1 to 4 for a character before the left fence.
 
+    [[nodiscard]] constexpr bool hasMark() const { return mark >= 1 && mark <= 4; }
     bool operator==(const TemplateDecorations&) const = default;
 };
 

@@ -47,5 +47,13 @@ RtSubref* insertColumnRows(RtDocument& doc, int rows, PartAlignment alignment = 
 void setTemplateDecorations(RtDocument& doc, RtSubref* object, TemplateDecorations decorations);
 /// Of the object at the insertion point; zeros when there is none.
 [[nodiscard]] TemplateDecorations getTemplateDecorations(RtDocument& doc);
+[[nodiscard]] TemplateDecorations getTemplateDecorations(const RtSubref* object);
+
+/// The part of an object's stored side insets that stands for its fences and mark.
+struct DecorationInsets {
+    int left = 0;
+    int right = 0;
+};
+[[nodiscard]] DecorationInsets decorationInsets(TemplateDecorations decorations);
 
 } // namespace quillet

@@ -93,6 +93,10 @@ void Port::invert(const Shape& shape) {
     if (!isPaper()) put({Mark::Fill{shape, {.mode = Transfer::Invert}}}, state_);
 }
 
+void Port::drawPath(const Path& path) {
+    put({path}, state_);
+}
+
 void Port::toggleHighlight(const Region& area) {
     put({Mark::Highlight{area}}, state_);
 }

@@ -15,6 +15,7 @@ namespace quillet::gfx {
 class Image;
 class Picture;
 struct Mark;
+struct Path;
 
 inline constexpr Color kDefaultHighlightColor = Color::fromRgb(0xB4D5FE);
 
@@ -94,6 +95,8 @@ public:
     /// Fills with the background colour.
     void erase(const Shape& shape);
     void invert(const Shape& shape);
+    /// In the foreground colour, whatever the pen is.
+    void drawPath(const Path& path);
     /// Tints the area with the highlight colour, or takes the tint off where it is on. Filling or erasing a rectangle
     /// takes it off too.
     void toggleHighlight(const Region& area);

@@ -81,13 +81,14 @@ void rtDrawEmbedFrame(RtDocument& doc, const RtRect& frame) {
 void rtDrawSubref(RtDocument& doc, RtStyleWalker& walker, RtSubref& subref, const RtLineRecord& piece,
                   RtDrawPosition& position, RtDrawMode drawMode) {
     RtSubrefItem& item = subref.item();
-    item.frame = {piece.rect.left + item.insetLeft, piece.rect.top, piece.rect.right - item.insetRight,
-                  piece.rect.bottom};
+    if (!item.setting)
+        item.frame = {piece.rect.left + item.insetLeft, piece.rect.top, piece.rect.right - item.insetRight,
+                      piece.rect.bottom};
     if (!subref.isPassThrough() && doc.has(RtAttr::ShowInvisibles) && !doc.has(RtAttr::Printing))
         rtDrawEmbedFrame(doc, item.box);
 
     const RtSubrefScope inside{doc, subref};
-    rtDrawSubdocLines(doc, drawMode);
+    if (!item.setting || !item.setting->hidesText) rtDrawSubdocLines(doc, drawMode);
     position.to.x = rtRectToWindow(doc, piece.rect).right;
 
     const gfx::SavedPortState saved{rtDevicePort(doc.device)};

@@ -51,6 +51,8 @@ Resolution resolve(const RtFontInfo& font) {
     return {engineFonts().arial, RtFontFlag::DrawByFamily};
 }
 
+RtSubrefSizeProc subrefSizeProc = nullptr;
+
 bool isResized(const RtStyleInfo& style) {
     return style.has(RtStyleItem::RelativeSize) || style.has(RtStyleItem::Nested);
 }
@@ -99,6 +101,21 @@ std::int32_t rtNestedPointSize(const RtDocument& doc, const RtStyleInfo& style) 
     if (const std::int32_t depth = rtEnclosingDepth(doc); depth > 0 && style.has(RtStyleItem::Nested))
         twelfths = std::min(twelfths, kTwelfthsAtDepth[std::min<std::size_t>(depth, std::size(kTwelfthsAtDepth)) - 1]);
     return fixedFloor(saturate32(std::int64_t{statedSize(style)} * twelfths / kFullSize));
+}
+
+void rtSetSubrefSizeProc(RtSubrefSizeProc proc) {
+    subrefSizeProc = proc;
+}
+
+bool rtIsTextShrunk(const RtDocument& doc) {
+    return doc.currentSubref && subrefSizeProc && subrefSizeProc(*doc.currentSubref) < kFullSize;
+}
+
+void rtShrinkStyle(const RtDocument& doc, RtStyleInfo& shown) {
+    if (!rtIsTextShrunk(doc)) return;
+    const auto twelfths = static_cast<std::int16_t>(subrefSizeProc(*doc.currentSubref));
+    std::int16_t& relative = shown.item(RtStyleItem::RelativeSize);
+    relative = relative > 0 ? std::min(relative, twelfths) : twelfths;
 }
 
 gfx::Font rtStyleFont(const RtDocument& doc, const RtStyleInfo& style, const RtFontInfo& font) {

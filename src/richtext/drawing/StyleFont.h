@@ -8,6 +8,7 @@ namespace quillet {
 
 struct RtFontInfo;
 struct RtStyleInfo;
+struct RtSubref;
 
 /// Bit k is set for each item k that is on.
 [[nodiscard]] std::uint32_t rtStyleItemsToBits(const RtStyleInfo& style);
@@ -32,6 +33,14 @@ inline constexpr std::uint32_t Wavy = 0x40;
 [[nodiscard]] std::int32_t rtEnclosingDepth(const RtDocument& doc);
 /// The size in whole points, after the style's relative size and the nesting of the current text.
 [[nodiscard]] std::int32_t rtNestedPointSize(const RtDocument& doc, const RtStyleInfo& style);
+
+/// Answers in twelfths how large the text of a sub-document is shown: less than 12 for an exponent, say.
+using RtSubrefSizeProc = std::int32_t (*)(const RtSubref&);
+/// Null shows every text at its own size.
+void rtSetSubrefSizeProc(RtSubrefSizeProc proc);
+/// Whether the current text is shown smaller than its styles say, and how a copy of one of them is made so.
+[[nodiscard]] bool rtIsTextShrunk(const RtDocument& doc);
+void rtShrinkStyle(const RtDocument& doc, RtStyleInfo& shown);
 
 /// The unscaled font of a style, with the engine's fallbacks and without underline.
 [[nodiscard]] gfx::Font rtStyleFont(const RtDocument& doc, const RtStyleInfo& style, const RtFontInfo& font);

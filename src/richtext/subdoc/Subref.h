@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace quillet {
 
@@ -76,11 +77,28 @@ struct RtSubrefBox {
     [[nodiscard]] bool has(std::uint32_t bits) const { return (itemFlags & bits) != 0; }
 };
 
+/// How the program has set a sub-document, when it was told that the item had been measured and gave it a box, an
+/// ascent and a descent of its own. It stands in for the insets and the baseline bits until the next measuring, and
+/// is neither copied nor saved.
+struct RtSubrefSetting {
+    std::int32_t roomLeft = 0;
+    std::int32_t roomRight = 0;
+    std::int32_t textAscent = 0; ///< from the top of the text down to the box's baseline
+    bool hidesText = false;
+    /// The left end of its baseline, from that of the enclosing sub-document; by default, where its anchor is.
+    std::optional<RtPoint> origin{};
+};
+
 /// One text of a sub-document. While the sub-document is entered, the inherited text has moved into the document;
 /// `rtTextOf` finds it wherever it is.
 struct RtSubrefItem : RtTextState, RtSubrefBox {
     /// The measured characters of the text.
     RtMeasureSlot cacheEntry;
+    std::optional<RtSubrefSetting> setting;
+
+    /// Between the sides of the box and the text.
+    [[nodiscard]] std::int32_t roomLeft() const { return setting ? setting->roomLeft : insetLeft; }
+    [[nodiscard]] std::int32_t roomRight() const { return setting ? setting->roomRight : insetRight; }
 };
 
 /// A text inside a text: a part of an equation, a boxed answer, a nested table. It is anchored by one `kRtSubrefChar`

@@ -69,7 +69,7 @@ std::int32_t boxDescent(RtDocument& doc, const RtSubrefItem& item, const RtRect&
 }
 
 std::int32_t naturalWidth(const RtSubrefItem& item) {
-    return item.width + item.insetLeft + item.insetRight;
+    return item.width + item.roomLeft() + item.roomRight();
 }
 
 void fitBoxWidth(RtSubrefItem& item) {
@@ -157,6 +157,13 @@ void moveBlock(RtDocument& doc, RtTextBlock& block, RtPoint shift) {
     block.lastLine = piecesOf(block).back();
 }
 
+RtPoint baselineStart(const RtSubref& subref, const RtLineRecord& piece) {
+    const std::optional<RtSubrefSetting>& setting = subref.item().setting;
+    if (!setting || !setting->origin || !subref.parent) return {piece.rect.left, piece.rect.bottom - piece.descent};
+    const RtSubrefItem& outer = subref.parent->item();
+    return RtPoint{outer.box.left, outer.box.top + outer.ascent} + *setting->origin;
+}
+
 void rtPlaceSubrefBox(RtDocument& doc, RtSubref& subref, const RtTextBlock& parent, RtLineRecord piece) {
     RtSubrefItem& item = subref.item();
     const bool backwards =
@@ -167,10 +174,14 @@ void rtPlaceSubrefBox(RtDocument& doc, RtSubref& subref, const RtTextBlock& pare
     const RtSubrefScope inside(doc, subref);
     const RtRect text = textExtent(doc);
     item.embedOffset = parent.begin + piece.offset;
-    item.frame = {piece.rect.left + item.insetLeft, piece.rect.top,
-                  piece.rect.left + item.box.width() - item.insetRight, piece.rect.bottom};
-    const RtPoint shift{item.frame.left - text.left, verticalShift(doc, piece, sibling, text)};
-    item.box = RtRect::at({piece.rect.left, text.top + shift.y - item.insetTop}, item.box.size());
+    const RtPoint origin = baselineStart(subref, piece);
+    const std::int32_t down =
+        item.setting ? origin.y - item.setting->textAscent - text.top : verticalShift(doc, piece, sibling, text);
+    const std::int32_t top = item.setting ? origin.y - item.ascent : text.top + down - item.insetTop;
+    item.box = RtRect::at({origin.x, top}, item.box.size());
+    const RtRect& band = item.setting ? item.box : piece.rect;
+    item.frame = {item.box.left + item.roomLeft(), band.top, item.box.right - item.roomRight(), band.bottom};
+    const RtPoint shift{item.frame.left - text.left, down};
     item.itemFlags |= RtSubrefFlag::BoxValid;
 
     for (RtTextBlock& block : doc.textBlocks) {
@@ -183,6 +194,7 @@ void rtPlaceSubrefBox(RtDocument& doc, RtSubref& subref, const RtTextBlock& pare
 
 void rtMeasureSubref(RtDocument& doc) {
     if (!doc.currentSubref) return;
+    doc.currentSubref->item().setting.reset();
     if (!doc.procs.subrefLayout(doc, doc.textBlocks, false)) {
         RtSubrefItem& item = doc.currentSubref->item();
         const RtRect text = textExtent(doc);
@@ -226,7 +238,7 @@ RtSubref* rtFindSubrefAtPoint(RtDocument& doc, RtPoint point) {
             const RtSubrefItem& item = subref->item();
             const RtRect inner{item.box.left + item.insetLeft, item.box.top + item.insetTop,
                                item.box.right - item.insetRight, item.box.bottom - item.insetBottom};
-            if (inner.contains(point)) return subref.get();
+            if ((item.setting ? item.frame : inner).contains(point)) return subref.get();
         }
     }
     return nullptr;

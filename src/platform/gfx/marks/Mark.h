@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Path.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/Port.h"
 
@@ -53,7 +54,7 @@ struct Mark {
         Rect destination;
     };
 
-    std::variant<Line, Frame, Fill, Highlight, Text, ImageCopy, PictureCopy> what;
+    std::variant<Line, Frame, Fill, Highlight, Text, ImageCopy, PictureCopy, Path> what;
 };
 
 struct RecordedMark {

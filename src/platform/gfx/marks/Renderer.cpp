@@ -57,6 +57,34 @@ void draw(const Canvas& canvas, const Mark::Text& text) {
 }
 void draw(const Canvas&, const Mark::Highlight&) {}
 
+void draw(const Canvas& canvas, const Path& path) {
+    const bool onGrid = path.crisp && canvas.map.pixels;
+    double width = path.strokeWidth * canvas.map.scaleY;
+    if (onGrid) width = std::max(std::round(width), 1.0);
+    const auto place = [&](const Path::Node& node) {
+        const QPointF exact = canvas.map.exact(node.point.x, node.point.y);
+        const auto snapped = [&](double value) { return std::round(value - width / 2) + width / 2; };
+        return onGrid ? QPointF{snapped(exact.x()), snapped(exact.y())} : exact;
+    };
+
+    QPainterPath outline;
+    const std::vector<Path::Node>& nodes = path.nodes;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        switch (nodes[i].step) {
+        case Path::Step::Move: outline.moveTo(place(nodes[i])); break;
+        case Path::Step::Line: outline.lineTo(place(nodes[i])); break;
+        case Path::Step::Close: outline.closeSubpath(); break;
+        case Path::Step::Curve:
+            if (i + 2 < nodes.size()) outline.cubicTo(place(nodes[i]), place(nodes[i + 1]), place(nodes[i + 2]));
+            i += 2;
+            break;
+        }
+    }
+    const QBrush brush = canvas.take({canvas.state.foreColor});
+    if (path.filled) canvas.painter.fillPath(outline, brush);
+    if (width > 0) canvas.painter.strokePath(outline, QPen{brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin});
+}
+
 void draw(const Canvas& canvas, const Mark::ImageCopy& copy) {
     QPainter& painter = canvas.painter;
     const QRectF target = canvas.map.snapped(copy.destination);

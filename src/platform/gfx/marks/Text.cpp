@@ -93,6 +93,14 @@ void drawHollow(QPainter& painter, const SetRun& run, const QBrush& brush, const
 
 } // namespace
 
+FineRect glyphBounds(const Font& font, std::u16string_view text) {
+    constexpr double kEmSize = 64;
+    if (font.size() <= 0) return {};
+    const QRectF bounds = setRun({.font = font}, text, kEmSize).outline().boundingRect();
+    const double scale = font.size() / kEmSize;
+    return {bounds.left() * scale, bounds.top() * scale, bounds.right() * scale, bounds.bottom() * scale};
+}
+
 void drawText(const Canvas& canvas, std::u16string_view text) {
     const PortState& state = canvas.state;
     const Mapping& map = canvas.map;

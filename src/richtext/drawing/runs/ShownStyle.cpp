@@ -39,6 +39,7 @@ gfx::TextSpacing rtJustifyExtra(std::u16string_view text, std::int32_t extra, Rt
 RtShownStyle::RtShownStyle(RtDocument& doc, const RtStyleInfo& style, const RtFontInfo& font, int mark)
     : doc_(doc), own_(style) {
     const RtFontInfo& shownFont = mark != 0 ? rtMergeStyleSheet(doc, merged_.emplace(style), mark) : font;
+    if (rtIsTextShrunk(doc)) rtShrinkStyle(doc, merged_ ? *merged_ : merged_.emplace(style));
     font_ = rtStyleFont(doc, this->style(), shownFont);
 }
 

@@ -22,6 +22,7 @@ RtStyleInfo shownStyle(RtDocument& doc, const RtStyleWalker& walker) {
     RtStyleInfo style = *walker.style;
     const RtFontInfo& font =
         walker.effectiveMark != 0 ? rtMergeStyleSheet(doc, style, walker.effectiveMark) : *walker.font;
+    rtShrinkStyle(doc, style);
     if (isScaled(style)) {
         style.pointSize = toFixed(rtNestedPointSize(doc, style));
         style.item(RtStyleItem::RelativeSize) = 0;
@@ -59,7 +60,7 @@ std::int32_t addStyleHeight(RtLayoutState& state, const RtStyleInfo& style, RtLi
 std::int32_t rtAddPieceHeight(RtDocument& doc, RtLayoutState& state, RtLineHeight& line, const RtSubrefItem* object) {
     const RtStyleWalker& walker = *state.walker;
     if (doc.has(RtAttr::HideHiddenText) && walker.style->has(RtStyleItem::Hidden)) return 0;
-    if (walker.effectiveMark != 0 || isScaled(*walker.style))
+    if (walker.effectiveMark != 0 || isScaled(*walker.style) || rtIsTextShrunk(doc))
         return addStyleHeight(state, shownStyle(doc, walker), line, object);
     return addStyleHeight(state, *walker.style, line, object);
 }

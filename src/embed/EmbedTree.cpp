@@ -1,0 +1,214 @@
+#include "embed/EmbedTree.h"
+
+#include "richtext/document/Blocks.h"
+#include "richtext/document/Document.h"
+#include "richtext/editing/Edit.h"
+#include "richtext/selection/Selection.h"
+#include "richtext/subdoc/Anchors.h"
+#include "richtext/subdoc/SubrefLayout.h"
+#include "richtext/subdoc/Subrefs.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+std::vector<RtSubref*> childrenOf(const RtTextState& text) {
+    std::vector<RtSubref*> children;
+    for (const RtTextBlock& block : text.textBlocks) {
+        for (const RtSubrefPtr& child : block.subrefs) {
+            if (child) children.push_back(child.get());
+        }
+    }
+    return children;
+}
+
+RtSubref* nthOf(const std::vector<RtSubref*>& children, int index) {
+    return index >= 1 && index <= std::ssize(children) ? children[static_cast<std::size_t>(index - 1)] : nullptr;
+}
+
+void collectInto(std::vector<RtSubref*>& found, RtDocument& doc, TemplateCode type, RtSubref* object) {
+    for (RtSubref* child : childrenOf(rtTextOf(doc, object))) {
+        if (getEmbedType(child) == type)
+            found.push_back(child);
+        else
+            collectInto(found, doc, type, child);
+    }
+}
+
+void invalidateBelow(RtDocument& doc, RtSubref& object) {
+    for (RtSubref* child : copyChildEmbeds(doc, &object)) {
+        rtInvalidateSubrefItem(doc, *child);
+        invalidateBelow(doc, *child);
+    }
+}
+
+} // namespace
+
+RtSubref* getCurrentEmbedLevel(RtDocument& doc, bool atCaret) {
+    return atCaret ? rtGetSubrefAtInsertion(doc) : doc.currentSubref;
+}
+
+TemplateCode getEmbedType(const RtSubref* object) {
+    if (!object) return TemplateCode::None;
+    const auto code = static_cast<TemplateCode>(object->items.front().userShort);
+    if (code == TemplateCode::ScriptStack && getEmbedType(object->parent) == TemplateCode::LongDivisionWithQuotient)
+        return TemplateCode::Quotient;
+    return code;
+}
+
+DelimiterCode getEmbedDelimiters(const RtSubref* object) {
+    return object ? static_cast<DelimiterCode>(object->item().userPair[1]) : 0;
+}
+
+RtRect getEmbedFrame(const RtSubref& object, bool withVerticalInsets) {
+    const RtSubrefItem& item = object.item();
+    RtRect frame = item.box;
+    if (withVerticalInsets) {
+        frame.top -= item.insetTop;
+        frame.bottom += item.insetBottom;
+    }
+    return frame;
+}
+
+RtSubref* embedAtPoint(RtDocument& doc, RtPoint point) {
+    const RtTextScope mainText(doc);
+    return rtFindSubrefAtPoint(doc, point);
+}
+
+int embedNestingDepth(const RtSubref* object) {
+    int depth = 0;
+    for (; object; object = object->parent) ++depth;
+    return depth;
+}
+
+std::vector<RtSubref*> copyChildEmbeds(RtDocument& doc, RtSubref* object) {
+    return childrenOf(object ? rtTextOf(doc, object) : doc);
+}
+
+RtSubref* getNthChildEmbed(RtDocument& doc, RtSubref* object, int index) {
+    return nthOf(copyChildEmbeds(doc, object), index);
+}
+
+int indexOfChildEmbed(RtDocument& doc, RtSubref* object, const RtSubref* child) {
+    const std::vector<RtSubref*> children = copyChildEmbeds(doc, object);
+    const auto place = std::ranges::find(children, child);
+    return place == children.end() ? 0 : static_cast<int>(place - children.begin()) + 1;
+}
+
+RtSubref* getChildEmbed(RtDocument& doc, RtSubref& object, int index) {
+    return nthOf(childrenOf(rtTextOf(doc, object, object.items.front())), index);
+}
+
+RtOffset findEmbedOffset(RtDocument& doc, const RtSubref& object) {
+    return rtFindEmbedOffset(doc, object);
+}
+
+std::vector<RtSubref*> collectEmbeds(RtDocument& doc, TemplateCode type, RtSubref* object) {
+    std::vector<RtSubref*> found;
+    collectInto(found, doc, type, object);
+    return found;
+}
+
+std::u16string getEmbedItemText(RtDocument& doc, RtSubref& object, int item) {
+    std::u16string text;
+    if (!object.items.hasIndex(item)) return text;
+    for (const RtTextBlock& block : rtTextOf(doc, object, object.items[item]).textBlocks) text += block.view();
+    return text;
+}
+
+bool setEmbedItemText(RtDocument& doc, RtSubref& object, int item, std::u16string_view text, std::int32_t styleID) {
+    if (item < 0) return false;
+    const int shown = object.currentItem;
+    rtSetSubrefText(doc, object, item, {text, styleID});
+    if (text.empty() && rtTextOf(doc, &object).textSize > 0) {
+        const EmbedSelectionScope selection(doc);
+        rtSelectInSubref(doc, &object, 0, 0);
+        rtDeleteText(doc, RtRange{0, doc.textSize});
+    }
+    if (shown != item) selectEmbedItem(doc, object, shown);
+    return true;
+}
+
+bool selectEmbedItem(RtDocument& doc, RtSubref& object, int item) {
+    if (!object.items.hasIndex(item)) return false;
+    rtSetSubrefText(doc, object, item, {});
+    return true;
+}
+
+int getEmbedItemIndex(const RtSubref& object) {
+    return object.currentItem;
+}
+
+void relayoutEmbed(RtDocument& doc, RtSubref& object) {
+    rtRefreshSubrefText(doc, object);
+}
+
+void relayoutEmbedsRecursive(RtDocument& doc, RtSubref* object) {
+    for (RtSubref* top : object ? std::vector{object} : childrenOf(rtTextOf(doc, nullptr))) {
+        invalidateBelow(doc, *top);
+        relayoutEmbed(doc, *top);
+    }
+}
+
+void relayoutCurrentLevel(RtDocument& doc) {
+    RtSubref* atCaret = getCurrentEmbedLevel(doc, true);
+    if (RtSubref* object = atCaret ? atCaret : doc.currentSubref) relayoutEmbedsRecursive(doc, object);
+}
+
+void enterEmbed(RtDocument& doc, RtSubref* object) {
+    if (object) rtEnterSubref(doc, *object);
+}
+
+void leaveEmbed(RtDocument& doc, const RtSubref* object) {
+    if (object) rtLeaveSubref(doc);
+}
+
+EmbedSelection saveEmbedSelection(RtDocument& doc) {
+    rtFlushKeys(doc);
+    EmbedSelection saved{.range = rtGetSelection(doc), .insertStyle = doc.insertStyle};
+    for (const RtSubref* level : rtSaveSubrefState(doc, false)) saved.levels.push_back(level->item().recordID);
+    if (doc.currentSubref) rtSelectInSubref(doc, nullptr, 0, 0);
+    return saved;
+}
+
+void restoreEmbedSelection(RtDocument& doc, const EmbedSelection& saved) {
+    RtSubref* level = nullptr;
+    for (const std::int32_t id : saved.levels) {
+        const std::vector<RtSubref*> children = childrenOf(rtTextOf(doc, level));
+        const auto child = std::ranges::find(children, id, [](const RtSubref* c) { return c->item().recordID; });
+        if (child == children.end()) {
+            while (level && level->isPassThrough()) level = level->parent;
+            rtSelectInSubref(doc, level, 0, 0);
+            return;
+        }
+        level = *child;
+    }
+    // Selecting anew would take a shown caret away, and with it the ends of a selection that is being extended.
+    if (level != doc.currentSubref || saved.range != rtGetSelection(doc))
+        rtSelectInSubref(doc, level, saved.range.begin, saved.range.end);
+    if (doc.styles.hasIndex(saved.insertStyle) && !doc.styles[saved.insertStyle].isFree())
+        doc.insertStyle = saved.insertStyle;
+}
+
+bool setEmbedJustification(RtDocument& doc, EmbedJustification justification) {
+    if (!doc.currentSubref) return false;
+    constexpr std::uint32_t kFlushLeft = 0x10;
+    RtSubrefItem& item = doc.currentSubref->item();
+    rtClearFlag(item.layoutFlags, RtSubrefLayout::RightAlign | kFlushLeft);
+    rtSetFlag(item.itemFlags, RtSubrefFlag::CenterLines, justification == EmbedJustification::Center);
+    rtSetFlag(item.itemFlags, RtSubrefFlag::RightAlignLines, justification == EmbedJustification::Right);
+    relayoutEmbed(doc, *doc.currentSubref);
+    return true;
+}
+
+std::optional<EmbedJustification> getEmbedJustification(const RtDocument& doc) {
+    if (!doc.currentSubref) return std::nullopt;
+    const RtSubrefItem& item = doc.currentSubref->item();
+    if (item.has(RtSubrefFlag::CenterLines)) return EmbedJustification::Center;
+    if (item.has(RtSubrefFlag::RightAlignLines) || (item.layoutFlags & RtSubrefLayout::RightAlign) != 0)
+        return EmbedJustification::Right;
+    return EmbedJustification::Left;
+}
+
+} // namespace quillet
