@@ -1,9 +1,9 @@
 #include "model/CoreServices.h"
 
+#include "embed/TextEngine.h"
 #include "model/documents/MScratchDocument.h"
 #include "model/prefs/Preferences.h"
-#include "model/text/MFont.h"
-#include "richtext/control/Engine.h"
+#include "platform/os/Failure.h"
 #include "util/files/AppFolders.h"
 #include "util/files/LineFile.h"
 
@@ -35,15 +35,17 @@ MString folderFromPreferences(FolderPreference folder) {
 } // namespace
 
 CoreServices::CoreServices() {
+    if (!RichTextInit())
+        throw Failure(os::OutOfMemory, "The rich-text engine failed to initialize. Check that VEDezuz is present.");
+    setEngineRelayoutOption(true);
     createAppFolders();
     setFolderPreferenceReader(folderFromPreferences);
     setLineSpillFactory(makeScratchLines);
-    rtStartup(kDefaultFontName);
 }
 
 CoreServices::~CoreServices() {
     shutDownPreferences();
-    rtShutdown();
+    RichTextShutdown();
     setLineSpillFactory({});
     setFolderPreferenceReader({});
 }
