@@ -1,0 +1,135 @@
+#include "model/documents/MScratchDocument.h"
+#include "model/resources/MFormattedTextResource.h"
+#include "model/sets/MLumenpraxisOptions.h"
+#include "model/sets/MQuizOptions.h"
+#include "objectstore/CDbStore.h"
+#include "platform/os/FileSystem.h"
+#include "support/Builders.h"
+#include "support/FailingDisk.h"
+#include "support/ModelFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet::test {
+namespace {
+
+using testing::ElementsAre;
+
+class DocumentTest : public ModelFixture {
+protected:
+    /// Versions 10 and 11 lay their records out alike.
+    Bytes writeBankOfVersion(std::uint32_t version) {
+        TestBank{path}.addAll({{.text = "kept"}}).close();
+        Bytes bytes = os::readFile(path.toUtf8());
+        for (int at = 0; at < 4; ++at) bytes[at] = static_cast<std::uint8_t>(version >> (24 - 8 * at));
+        os::writeFile(path.toUtf8(), bytes);
+        return bytes;
+    }
+
+    VersionStatus status() const { return makeRef<MBookDocument>(path)->checkFormatVersion(); }
+
+    const MString path = pathOf("Bank.BOK");
+};
+
+TEST_F(DocumentTest, NewerAndForeignFilesAreRefusedUnchanged) {
+    using enum VersionStatus;
+    for (const auto& [version, expected] : {std::pair{dbFileVersion(12), Newer},
+                                            {dbFileVersion(0x9999), Newer},
+                                            {dbFileVersion(0x999A), Foreign},
+                                            {dbFileVersion(0), Foreign},
+                                            {0x41420001, Foreign}}) {
+        const Bytes bytes = writeBankOfVersion(version);
+        EXPECT_EQ(status(), expected) << version;
+        EXPECT_FALSE(openTestbankForReading(path, true));
+        EXPECT_FALSE(makeRef<MBookDocument>(path)->openStore(true));
+        EXPECT_EQ(os::readFile(path.toUtf8()), bytes);
+    }
+    os::writeFile(path.toUtf8(), ByteSpan{writeBankOfVersion(kCurrentFileVersion)}.first(kDbHeaderLength));
+    EXPECT_EQ(status(), Foreign);
+}
+
+TEST_F(DocumentTest, AnOlderFileIsConvertedOnlyForWritingAndWithABackup) {
+    const Bytes old = writeBankOfVersion(dbFileVersion(10));
+    EXPECT_EQ(makeRef<MBookDocument>(path)->countObjectsToConvert(), 1);
+    EXPECT_FALSE(openTestbankForReading(path)->isWritable());
+    EXPECT_EQ(os::readFile(path.toUtf8()), old);
+
+    EXPECT_THAT(questionTexts(*openTestbankForReading(path, true)->findBook()->getTopNode()), ElementsAre("kept"));
+    EXPECT_EQ(status(), VersionStatus::Current);
+    EXPECT_EQ(os::readFile(folder / "Bank.BAK"), old);
+}
+
+TEST_F(DocumentTest, AFailedConversionLeavesTheOldFile) {
+    const Bytes old = writeBankOfVersion(dbFileVersion(10));
+    const auto document = makeRef<MBookDocument>(path);
+    EXPECT_FALSE(document->restoreBackup());
+    FailingDisk disk;
+    for (int n = 1; disk.arm(failWrite(n)), !document->convertWithBackup(); ++n)
+        ASSERT_EQ(os::readFile(path.toUtf8()), old) << n;
+    EXPECT_FALSE(disk.failed());
+    EXPECT_EQ(document->countObjectsToConvert(), 0);
+}
+
+TEST_F(DocumentTest, OpenTestbanksAreFoundByFileAndByTitle) {
+    const TestBank upper{path, "UP"}, lower{pathOf("bank.BOK"), "low"};
+    EXPECT_EQ(openTestbankForReading(pathOf("./bank.BOK")), lower.document);
+    EXPECT_EQ(findOpenDocumentByTitle("UP"), upper.document);
+    EXPECT_FALSE(findOpenDocumentByTitle("LOW"));
+    EXPECT_FALSE(openTestbankForReading(pathOf("Missing.BOK")));
+}
+
+TEST_F(DocumentTest, DeletingAChapterTakesAllThatItsQuestionsOwn) {
+    TestBank bank{path};
+    bank.add({.text = "stays", .answers = {"a"}, .instruction = "Solve."});
+    const auto counts = [&] {
+        std::vector<std::uint32_t> result;
+        for (const ClassID id :
+             {ModelClass::BookNode, ModelClass::Question, ModelClass::Answer, ModelClass::FormattedText})
+            result.push_back(bank.document->getStore().getObjectCount(id));
+        return result;
+    };
+    const auto before = counts();
+    bank.chapter()
+        .addAll(everyQuestionType())
+        .section()
+        .add({.text = "goes",
+              .answers = {"a"},
+              .feedback = {"no"},
+              .instruction = "Solve.",
+              .explanation = "why",
+              .comment = "note"});
+
+    EXPECT_TRUE(bank.document->deleteNodeTree(*bank.node(2)));
+    bank.reopen();
+    EXPECT_THAT(questionTexts(*bank.node()), ElementsAre("stays"));
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(bank.book->getResourceManager()->iterateInstructions().first()->getUseCount(), 1);
+}
+
+TEST_F(DocumentTest, QuizAndStudyGuideOptionsAreStored) {
+    TestExam exam{pathOf("Quiz.tst")};
+    MQuizOptions::Values values{.numbers = {1, 2, 3, -4}, .previewPlatform = 16, .extras = {5, 6, 7, 8, 9, 10}};
+    exam.exam->getQuizOptions()->setValues(values);
+    exam.exam->getQuizOptions()->setPublishedPath("/records/Quiz.tst");
+    exam.exam->getLumenpraxisOptions()->setCategory(StudyGuideCategory::Topic);
+    exam.exam->getLumenpraxisOptions()->setShuffleQuiz(true);
+    exam.reopen();
+    EXPECT_EQ(exam.exam->getQuizOptions()->getValues(), values);
+    EXPECT_EQ(exam.exam->getQuizOptions()->getPublishedPath(), "/records/Quiz.tst");
+    EXPECT_EQ(exam.exam->getLumenpraxisOptions()->getCategory(), StudyGuideCategory::Topic);
+    EXPECT_TRUE(exam.exam->getLumenpraxisOptions()->isShuffleQuiz());
+}
+
+TEST_F(DocumentTest, AScratchFileReplacesALeftoverAndGoesWithItsDocument) {
+    os::writeFile(folder / "lines.tmp", asBytes("leftover"));
+    auto scratch = makeRef<MScratchDocument>(pathOf("lines.tmp"));
+    const ObjectID id = scratch->putText(u"πr²");
+    EXPECT_TRUE(scratch->saveChanges());
+    EXPECT_EQ(scratch->getText(id), u"πr²");
+    EXPECT_EQ(scratch->getText(id + 1), "");
+    scratch.reset();
+    EXPECT_THAT(folder.names(), ElementsAre());
+}
+
+} // namespace
+} // namespace quillet::test

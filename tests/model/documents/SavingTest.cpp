@@ -1,0 +1,205 @@
+#include "platform/os/FileSystem.h"
+#include "support/Builders.h"
+#include "support/FailingDisk.h"
+#include "support/ModelFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace quillet::test {
+namespace {
+
+using testing::AnyOf;
+using testing::ElementsAre;
+using Texts = std::vector<MString>;
+
+const Texts kBefore{"old"}, kAfter{"old", "new"};
+
+MRefPtr<MDocument> openCopyOf(const MString& path) {
+    MRefPtr<MDocument> document = makeRef<MBookDocument>(path);
+    if (path.endsWith(".tst")) document = makeRef<MExamDocument>(path);
+    return document->openWorkingCopy() && document->openStore(true) ? document : nullptr;
+}
+
+Texts textsIn(const MString& path) {
+    const auto document = openCopyOf(path);
+    return document ? questionTexts(*document->getProblemSet()->getTopNode()) : Texts{"cannot be opened"};
+}
+
+void addNewQuestion(MDocument& document) {
+    MRefPtr<MNode> parent = document.getProblemSet()->getTopNode();
+    while (!parent->getChild(1)->holdsContent()) parent = parent->getChild(1);
+    addQuestion(*parent, {.text = "new"});
+}
+
+std::string outputOf(const std::string& command) {
+    const std::unique_ptr<FILE, decltype(&pclose)> pipe{popen(command.c_str(), "r"), pclose};
+    std::string output;
+    for (int byte; (byte = std::fgetc(pipe.get())) != EOF;) output += static_cast<char>(byte);
+    return output;
+}
+
+class SavingTest : public ModelFixture {
+protected:
+    MString makeOldFile(const std::string& name) {
+        const MString path = pathOf(name);
+        if (name.ends_with(".tst"))
+            TestExam{path}.addAll({{.text = "old"}}).close();
+        else
+            TestBank{path}.addAll({{.text = "old"}}).close();
+        return path;
+    }
+};
+
+TEST_F(SavingTest, ATestIsAnArchiveOfItsDatabaseAndASummary) {
+    TestExam exam{pathOf("Unit3.tst")};
+    exam.add({.text = "first", .answers = {"a", "*b"}, .points = 3})->setIDLabel("R&D 3.2.1.<~%mc>");
+    exam.add({.type = QuestionType::TrueFalse, .text = "second"});
+    const MString date = exam.exam->getCreationDate();
+    exam.reopen();
+    EXPECT_THAT(questionTexts(*exam.node()), ElementsAre("first", "second"));
+    EXPECT_EQ(exam.node(1)->getQuestion()->findCorrectAnswer(), 2);
+    exam.close();
+
+    EXPECT_THAT(folder.names(), ElementsAre("Unit3.tst"));
+    EXPECT_EQ(outputOf("unzip -Z1 " + folder / "Unit3.tst"), "Unit3/Unit3.tst\nUnit3/Unit3.xml\n");
+    EXPECT_EQ(outputOf("unzip -p " + folder / "Unit3.tst" + " Unit3/Unit3.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r"
+              "<quillet type=\"x-tst-file\" datecreated=\"" +
+                  date.toUtf8() + "\" datemodified=\"" + date.toUtf8() +
+                  "\" quilletversion=\"7.5.2T\" pluginversion=\"7.0\">\r"
+                  R"(<questions number="2" totalpoints="4" staticnumber="2" variantnumber="0" stocknumber="1" )"
+                  R"(usernumber="1" typemc="1" typetf="1" typesa="0" embedded="yes">)"
+                  "\r"
+                  R"(<question index="1" bookId="R&amp;D" chapterId="3" sectionId="2" sectionId="1" )"
+                  R"(objectiveId="&lt;~%mc&gt;" points="3"/>)"
+                  "\r"
+                  R"(<question index="2" objectiveId="USER" points="1"/>)"
+                  "\r</questions>\r</quillet>\r");
+}
+
+struct SaveCase {
+    const char* name;
+    const char* file;
+    bool workingCopy;
+    const char* saveAs = nullptr;
+};
+
+class FailingSaveTest : public SavingTest, public testing::WithParamInterface<SaveCase> {};
+
+// The folder as it stands at the failing write is what a killed program would leave.
+TEST_P(FailingSaveTest, NoFailureOrKillLosesTheOldFileAndASecondSaveWorks) {
+    const SaveCase& how = GetParam();
+    const MString path = makeOldFile(how.file);
+    const MString target = how.saveAs ? pathOf(how.saveAs) : path;
+    const Bytes oldFile = os::readFile(path.toUtf8());
+
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        os::removeFile(target.toUtf8());
+        os::writeFile(path.toUtf8(), oldFile);
+        const TempFolder afterKill;
+        FailingDisk disk;
+        auto document = how.workingCopy ? openCopyOf(path) : openTestbankForReading(path, true);
+        addNewQuestion(*document);
+        const auto save = [&] { return how.saveAs ? document->saveAs(target, false) : document->save(); };
+
+        DiskFault fault = failWrite(n);
+        fault.beforeFailing = [&] { std::filesystem::copy(folder.path(), afterKill.path()); };
+        disk.arm(fault);
+        const bool saved = save();
+        ASSERT_NE(saved, disk.failed());
+        disk.arm();
+
+        if (!saved) {
+            EXPECT_EQ(document->getUserPath(), path);
+            if (how.workingCopy) {
+                EXPECT_EQ(os::readFile(path.toUtf8()), oldFile);
+                EXPECT_THAT(textsIn(MString::fromUtf8(afterKill / how.file)), AnyOf(kBefore, kAfter));
+            } else {
+                EXPECT_THAT(textsIn(path), AnyOf(kBefore, kAfter));
+            }
+            ASSERT_TRUE(save());
+        }
+        EXPECT_EQ(document->getUserPath(), target);
+        document.reset();
+        ASSERT_EQ(textsIn(target), kAfter);
+        ASSERT_EQ(folder.names().size(), path == target ? 1u : 2u);
+        if (saved) break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, FailingSaveTest,
+                         testing::Values(SaveCase{"Test", "Quiz.tst", true}, SaveCase{"Testbank", "Bank.BOK", true},
+                                         SaveCase{"TestAs", "Quiz.tst", true, "Other.tst"},
+                                         SaveCase{"TestbankAs", "Bank.BOK", true, "Other.BOK"},
+                                         SaveCase{"InPlace", "Bank.BOK", false},
+                                         SaveCase{"InPlaceAs", "Bank.BOK", false, "Other.BOK"}),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_F(SavingTest, FilesOfOneBaseNameKeepOutOfEachOthersWay) {
+    const MString bankPath = makeOldFile("Bank.BOK"), testPath = makeOldFile("Bank.tst");
+    os::writeFile(folder / "Bank.TMP", asBytes("left by a crash"));
+    auto bank = openCopyOf(bankPath), exam = openCopyOf(testPath);
+    EXPECT_EQ(exam->getStorePath(), pathOf("Bankb.TMP"));
+
+    for (const auto& document : {bank, exam}) {
+        addNewQuestion(*document);
+        EXPECT_TRUE(document->saveAs(document->getUserPath(), true));
+    }
+    EXPECT_TRUE(bank->save());
+    bank = exam = nullptr;
+
+    EXPECT_EQ(textsIn(bankPath), kAfter);
+    EXPECT_EQ(textsIn(testPath), kAfter);
+    EXPECT_THAT(folder.names(), ElementsAre("Bank.BOK", "Bank.TMP", "Bank.tst"));
+}
+
+TEST_F(SavingTest, AUsersFileNamedLikeAWorkingCopyIsNeverDeleted) {
+    EXPECT_EQ(textsIn(makeOldFile("Mine.TMP")), kBefore);
+    EXPECT_TRUE(openCopyOf(pathOf("Mine.TMP"))->saveAs(pathOf("New.TMP"), true));
+    EXPECT_THAT(folder.names(), ElementsAre("Mine.TMP", "New.TMP"));
+    EXPECT_EQ(textsIn(pathOf("New.TMP")), kBefore);
+}
+
+TEST_F(SavingTest, AFileThatIsBeingEditedInPlaceIsNotReplaced) {
+    const auto inPlace = openTestbankForReading(makeOldFile("Busy.BOK"), true);
+    EXPECT_FALSE(openCopyOf(makeOldFile("Bank.BOK"))->saveAs(pathOf("Busy.BOK"), true));
+    addNewQuestion(*inPlace);
+    EXPECT_TRUE(inPlace->save());
+    EXPECT_EQ(textsIn(pathOf("Busy.BOK")), kAfter);
+}
+
+TEST_F(SavingTest, AReadOnlyOrVanishedFolderLeavesSaveAs) {
+    os::createFolders(folder / "shared");
+    const MString path = makeOldFile("shared/Quiz.tst");
+    os::setPermissions(folder / "shared", 0555);
+    const auto fromReadOnly = openCopyOf(path);
+    os::setPermissions(folder / "shared", 0755);
+    ASSERT_TRUE(fromReadOnly);
+    EXPECT_TRUE(fromReadOnly->getStorePath().toUtf8().starts_with(os::temporaryFolder()));
+
+    const auto orphan = openCopyOf(path);
+    addNewQuestion(*orphan);
+    os::removeTree(folder / "shared");
+    EXPECT_FALSE(orphan->userFolderExists());
+    EXPECT_FALSE(orphan->save());
+    EXPECT_TRUE(orphan->saveAs(pathOf("Rescued.tst"), true));
+    EXPECT_EQ(textsIn(pathOf("Rescued.tst")), kAfter);
+}
+
+TEST_F(SavingTest, AFailedWorkingCopyLeavesNothingAndCanBeTriedAgain) {
+    const auto document = makeRef<MBookDocument>(makeOldFile("Bank.BOK"));
+    FailingDisk disk;
+    for (int n = 1; disk.arm(failWrite(n)), !document->openWorkingCopy(); ++n) {
+        ASSERT_EQ(document->getStorePath(), pathOf("Bank.BOK"));
+        ASSERT_THAT(folder.names(), ElementsAre("Bank.BOK"));
+    }
+    EXPECT_FALSE(disk.failed());
+    EXPECT_EQ(document->checkFormatVersion(), VersionStatus::Current);
+}
+
+} // namespace
+} // namespace quillet::test
