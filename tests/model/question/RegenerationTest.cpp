@@ -1,0 +1,147 @@
+#include "calc/answers/EmbedItems.h"
+#include "model/prefs/Preferences.h"
+#include "support/Algorithmic.h"
+#include "support/ModelFixture.h"
+#include "support/ScriptedUser.h"
+
+#include <gmock/gmock.h>
+#include <set>
+#include <sstream>
+
+namespace quillet::test {
+namespace {
+
+using testing::AnyOf;
+using testing::Contains;
+using testing::ElementsAre;
+
+class RegenerationTest : public ModelFixture {
+protected:
+    MRefPtr<MQuestion> add(const QuestionSpec& spec, const MString& generation, const MString& calculation = {}) {
+        return makeAlgorithmic(*bank.add(spec), generation, calculation);
+    }
+
+    /// The question, then each answer's feedback and text.
+    static std::vector<std::string> shown(const MQuestion& question) {
+        std::vector<std::string> texts;
+        for (const auto& text : question.getAllTexts()) texts.push_back(text->getPlainText().toUtf8());
+        return texts;
+    }
+
+    ScriptedUser user;
+    TestBank bank{pathOf("Algebra.BOK")};
+};
+
+TEST_F(RegenerationTest, EveryDrawObeysItsRulesAndItsKeyFollowsFromWhatIsShown) {
+    const auto question = add(
+        {.type = QuestionType::ShortAnswer, .text = R"(\v\o1\v \v\o2\v \v\o3\v \v\o$1\v)", .answers = {R"(\v\o5:N\v)"}},
+        R"(\v1(-9,9) \v2(1,999):2 \v3(10,20):p \v4,\v$1({2,pair\x}{12,dozen\x}) n(\v1=\v4))",
+        R"(\v5(\v1 \v2 * \v3 \v4 * +):2 n(\v5>5000))");
+    std::set<std::string> questions;
+    for (int draw = 0; draw < 1000; ++draw) {
+        ASSERT_TRUE(regenerateQuestion(*question));
+        const auto texts = shown(*question);
+        int factor = 0, prime = 0;
+        double price = 0;
+        std::string word;
+        std::istringstream{texts[0]} >> factor >> price >> prime >> word;
+        const int count = word == "pair" ? 2 : 12;
+
+        SCOPED_TRACE(texts[0]);
+        ASSERT_TRUE(factor != 0 && std::abs(factor) <= 9 && factor != count && price >= 1 && price < 999);
+        ASSERT_THAT(prime, AnyOf(11, 13, 17, 19));
+        ASSERT_THAT(word, AnyOf("pair", "dozen"));
+        ASSERT_NEAR(std::stod(texts[1]), factor * price + prime * count, 1e-9);
+        ASSERT_LE(std::stod(texts[1]), 5000);
+        questions.insert(texts[0]);
+    }
+    EXPECT_GT(questions.size(), 990u);
+}
+
+TEST_F(RegenerationTest, AReopenedQuestionHasTheSameValuesWithoutADraw) {
+    const auto before = shown(*add({.text = R"(\v\o1\v \v\o2\v \v\o3\v \v\o$1\v \v\o4\v)", .answers = {R"(*\v\o5\v)"}},
+                                   R"(\v1(10000,99999):3 \v2(0,1):7 \v3(100000000,999999999) \v$1({a\x}{b\x}{c\x}))"
+                                   R"(\v4(123456789,123456789))",
+                                   R"(\v5(\v1 1000* \v3 -))"));
+    EXPECT_THAT(before[0], testing::EndsWith(" 123,456,789"));
+    bank.reopen();
+
+    const auto question = bank.node(1, 1, 1)->getQuestion();
+    EXPECT_EQ(shown(*question), before);
+    EXPECT_TRUE(question->hasVariableFields());
+    EXPECT_TRUE(question->refreshVariableFields(question->getVariables()));
+    EXPECT_EQ(shown(*question), before);
+}
+
+TEST_F(RegenerationTest, QuestionAnswersAndFeedbackChangeTogetherAndNoChoicesAreEqual) {
+    const auto question = add({.text = R"(Double \v\o1\v.)",
+                               .answers = {R"(*\v\o2\v)", R"(\v\o3\v)", "", ""},
+                               .feedback = {"", R"(That is \v\o1\v squared.)"}},
+                              R"(\v1(2,4))", R"(\v2(\v1 2*) \v3(\v1 \v1 *))");
+    for (int draw = 0; draw < 20; ++draw) {
+        ASSERT_TRUE(regenerateQuestion(*question));
+        EXPECT_THAT(shown(*question), AnyOf(ElementsAre("Double 3.", "6", "That is 3 squared.", "9", "", ""),
+                                            ElementsAre("Double 4.", "8", "That is 4 squared.", "16", "", "")));
+    }
+    EXPECT_EQ(question->getVariantCount(), 3);
+    EXPECT_FALSE(regenerateQuestion(*add({.answers = {R"(*\v\o1\v)", R"(\v\o1\v)"}}, R"(\v1(1,99))")));
+}
+
+TEST_F(RegenerationTest, ALockedQuestionStaysEvenWithOldSymbolNames) {
+    const auto question = add({.text = R"(\v\o1\v\v\o$1\v)"}, R"(\v1(1,9999) \v$1(\h\o~beta\h\x))");
+    const auto variables = question->getVariables();
+    const auto before = shown(*question);
+    EXPECT_THAT(before[0], testing::EndsWith("β"));
+
+    variables->rewordGenerationText(R"(\v1(1,9999) \v$1(\h\o~beta\h\x))");
+    const StoredValues values = variables->getValues();
+    question->setValuesLocked(true);
+    EXPECT_FALSE(regenerateQuestion(*question));
+    variables->generateValues();
+    EXPECT_EQ(variables->getGenerationText(), uR"(\v1(1,9999) \v$1(\h\o~beta_l\h\x))");
+    EXPECT_EQ(variables->getValues(), values);
+    EXPECT_EQ(shown(*question), before);
+    EXPECT_FALSE(regenerateQuestion(*bank.add({.text = "Static"})->getQuestion()));
+}
+
+TEST_F(RegenerationTest, AFailureIsReportedOnceAndKeepsTheOldValues) {
+    const auto question = add({.text = R"(\v\o1\v \v\o2\v)"}, R"(\v1(1,9999))", R"(\v2(\v1 1+))");
+    const auto before = shown(*question);
+    question->getVariables()->setCalculationText(R"(\v2(\v1 1+) n(\v1=\v1))");
+    user.expectAlert("Boolean count exceeded 255.");
+    EXPECT_FALSE(regenerateQuestion(*question));
+    EXPECT_EQ(shown(*question), before);
+
+    question->getVariables()->setCalculationText(R"(\v2(\v1 1+) \v3(1 0/))");
+    user.expectAlert("Attempt to divide by 0.");
+    user.expectAlert("Regeneration failed.");
+    EXPECT_FALSE(regenerateQuestion(*question));
+    EXPECT_EQ(shown(*question), before);
+}
+
+TEST_F(RegenerationTest, AnOccasionalDivisionByZeroEndsInAValidDraw) {
+    const auto question = add({.text = R"(\v\o1\v \v\o2\v)"}, R"(\v1(1,3))", R"(\v2(6 \v1 1- /))");
+    for (int draw = 0; draw < 20; ++draw) {
+        ASSERT_TRUE(regenerateQuestion(*question));
+        EXPECT_THAT(shown(*question)[0], AnyOf("2 6", "3 3"));
+    }
+}
+
+TEST_F(RegenerationTest, ValuesReadAsMathematics) {
+    const auto question =
+        add({.text = R"(x + \v\o1\v)", .answers = {R"(\f\oR\o\v2\x\v3\x\f)", R"(\s\oR\o\v3\s)", R"(\v\o4\v)"}},
+            R"(\v1(-4,-4) \v2(8,8) \v3(12,12))", R"(\v4(\v3 \v2 /))");
+    EXPECT_THAT(shown(*question), ElementsAre("x - 4", "(2)/(3)", "2sqrt(3)", "1.5"));
+    EXPECT_THAT(collectEmbedItems(*question->getAnswer(1)->getText()),
+                Contains(testing::Property(&EmbedItem::embedType, TemplateCode::Fraction)));
+    EXPECT_THAT(collectEmbedItems(*question->getAnswer(2)->getText()),
+                Contains(testing::Property(&EmbedItem::embedType, TemplateCode::SquareRoot)));
+
+    setPreference(Pref::ThousandsSeparator, '.');
+    setPreference(Pref::DecimalPoint, ',');
+    ASSERT_TRUE(regenerateQuestion(*question));
+    EXPECT_THAT(shown(*question), ElementsAre("x - 4", "(2)/(3)", "2sqrt(3)", "1,5"));
+}
+
+} // namespace
+} // namespace quillet::test
