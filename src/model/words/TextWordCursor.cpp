@@ -165,10 +165,11 @@ bool TextWordCursor::replaceWord(const MString& replacement) {
     const RtSubref* object = currentObject(*doc);
     if (isGraphic(object) || (!object && !path_.empty())) return false;
     select(*doc);
-    if (replacement.isEmpty())
-        text_->clearSelection();
-    else
-        text_->insertPlainText(replacement);
+    // Typed behind the word before that goes, the replacement takes on its style.
+    text_->setSelection(range_.end, range_.end);
+    text_->insertPlainText(replacement);
+    select(*doc);
+    text_->clearSelection();
     range_.end = range_.start + replacement.length();
     return true;
 }
