@@ -103,7 +103,7 @@ void Typesetter::setQuotient(const MathBox& divisor, const MathBox& quotient, co
     const gfx::FineRect under = figure_.place(dividend, figure_.place(divisor, 0).right + ems(0.05));
     // The last digits stand over each other.
     figure_.place(quotient, std::max(under.right - ems(0.15) - quotient.width, under.left + ems(0.3)),
-                  under.top - quotient.descent);
+                  under.top - ems(0.05) - quotient.descent);
 }
 
 void Typesetter::setSyntheticDivision(const MathBox& divisor, const MathBox& work, const MathBox& result) {
@@ -135,7 +135,7 @@ void Typesetter::setAngle(const MathBox& magnitude, const MathBox& angle) {
 void Typesetter::setScripts(const MathBox& base, const MathBox* above, const MathBox* below) {
     const double right = figure_.place(base, figure_.width).right;
     const double up = above ? superscriptLevel(base, *above) : 0;
-    if (above) figure_.place(*above, right + ems(0.05), up);
+    if (above) figure_.place(*above, right + ems(0.03), up);
     if (!below) return;
     const double clearOfAbove = above ? up + above->descent + below->ascent : 0;
     figure_.place(*below, right, std::max(subscriptLevel(base, *below), clearOfAbove));

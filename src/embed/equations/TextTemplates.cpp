@@ -131,7 +131,7 @@ void Typesetter::setPrimes(std::size_t count) {
     const std::u16string primes(count, u'\u2032');
     const gfx::Font font{u"Times New Roman", font_.size()};
     const gfx::FineRect ink = gfx::glyphBounds(font, primes);
-    figure_.write(font, primes, text.right + ems(0.1) - ink.left, text.top - ems(0.03) - ink.top);
+    figure_.write(font, primes, text.right + ems(0.05) - ink.left, text.top - ems(0.03) - ink.top);
     figure_.padRight(ems(0.05));
 }
 

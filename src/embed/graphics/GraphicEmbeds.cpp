@@ -10,6 +10,7 @@
 #include "richtext/document/Document.h"
 #include "richtext/document/Settings.h"
 #include "richtext/editing/Undo.h"
+#include "richtext/embeds/Embeds.h"
 
 namespace quillet {
 namespace {
@@ -62,12 +63,11 @@ void insertPictureCopy(RtDocument& doc, const GraphicRef& graphic) {
     const gfx::Picture picture = graphic.getPicture();
     if (picture.isEmpty()) return;
     const Bytes pict = picture.pictBytes();
-    const gfx::Size size = graphic.getSize();
-    RtEmbedRecord record{.kind = static_cast<std::int16_t>(RtEmbedType::Picture),
-                         .width = size.width,
-                         .height = size.height,
-                         .data = ByteSpan(pict)};
+    RtEmbedRecord record{.kind = static_cast<std::int16_t>(RtEmbedType::Picture), .data = ByteSpan(pict)};
     rtmsg::insertObject(doc, record);
+    record.embed->width = graphic.getSize().width;
+    record.embed->height = graphic.getSize().height;
+    rtRemeasureEmbed(doc, *record.embed);
 }
 
 } // namespace

@@ -202,6 +202,7 @@ void GraphicRef::drawPicture(gfx::Port& port, const gfx::Rect& frame) const {
         return;
     }
     const gfx::SavedPortState saved(port);
+    port.clipTo(frame);
     port.resetPen();
     port.frame(frame);
     port.drawLine(frame.topLeft(), {frame.right - 1, frame.bottom - 1});
