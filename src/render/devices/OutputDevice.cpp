@@ -19,10 +19,16 @@ constexpr int kWidthSlack = 2;
 
 int liveDevices = 0;
 
-MRefPtr<MFormattedText>& sharedText() {
+struct Shared {
+    MRefPtr<MFormattedText> text;
+    /// A line of each style met so far, as the text engine sets it.
+    std::vector<std::pair<MFont, TextExtent>> lines;
+};
+
+Shared& shared() {
     // Never destroyed by itself: at exit the text engine may be gone already.
-    static auto& text = *new MRefPtr<MFormattedText>;
-    return text;
+    static auto& state = *new Shared;
+    return state;
 }
 
 TextExtent extentOf(MFormattedText& text, int width) {
@@ -32,10 +38,6 @@ TextExtent extentOf(MFormattedText& text, int width) {
     const RtTextScope root{*doc};
     const RtCharRect first = rtGetCharRect(*doc, 0);
     return {height, std::clamp(first.rect.bottom - first.descent, 0, height)};
-}
-
-TextExtent lineExtentOf(const MFont& style) {
-    return {style.getLineHeight(), style.getFontAscent()};
 }
 
 } // namespace
@@ -59,7 +61,7 @@ int OutputDevice::getLiveCount() {
 }
 
 void OutputDevice::releaseShared() {
-    sharedText().reset();
+    shared() = {};
 }
 
 gfx::Rect OutputDevice::getShownArea() const {
@@ -114,7 +116,7 @@ bool OutputDevice::staysOnOneLine(const MString& markup, const MFont& style, int
 }
 
 MRefPtr<MFormattedText> OutputDevice::loadText(const MString& markup, const MFont& style) {
-    MRefPtr<MFormattedText>& text = sharedText();
+    MRefPtr<MFormattedText>& text = shared().text;
     if (!text) text = dbNew<MFormattedText>();
     text->clear();
     text->setJustification(Justification::Left);
@@ -130,11 +132,14 @@ int OutputDevice::measureTextWidth(const MString& text, const MFont& style) cons
 }
 
 TextExtent OutputDevice::measureHeightUnbounded(const MString& text, const MFont& style) const {
-    return isPlainLine(text, style) ? lineExtentOf(style) : extentOf(*loadText(text, style), kUnboundedWidth);
+    if (!isPlainLine(text, style)) return extentOf(*loadText(text, style), kUnboundedWidth);
+    for (const auto& [known, line] : shared().lines)
+        if (known == style) return line;
+    return shared().lines.emplace_back(style, extentOf(*loadText(" ", style), kUnboundedWidth)).second;
 }
 
 TextExtent OutputDevice::measureText(int width, const MString& text, const MFont& style, EmbedDisplayMode mode) const {
-    if (staysOnOneLine(text, style, width)) return lineExtentOf(style);
+    if (staysOnOneLine(text, style, width)) return measureHeightUnbounded(text, style);
     return measureFormattedText(loadText(text, style), width, mode);
 }
 

@@ -43,7 +43,7 @@ InfoBlock::InfoBlock(const MNode& node, const MQuestion& question, const ItemDis
     addLine(dates, device);
     for (const auto& [code, descriptor] : kDescriptorCodes)
         if (source.asks(code)) addDescriptorLine(descriptor, source);
-    if (dates.empty() && source.asks(PartCode::DateLine)) height_ += style_.getLineHeight();
+    if (dates.empty() && source.asks(PartCode::DateLine)) height_ += device.measureHeightUnbounded("", style_).height;
 }
 
 std::vector<InfoBlock::Field> InfoBlock::shortFields(const Source& source) const {

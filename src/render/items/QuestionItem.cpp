@@ -177,7 +177,7 @@ void QuestionItem::layoutKeyAnswer(Layout& layout, OutputDevice& device) {
     if (hasFlag(ItemFlag::NoNumber)) {
         // The answer sets how much room there is to write, but not where the blank stands.
         const TextExtent line = device.measureHeightUnbounded(" ", numberStyle_);
-        answer = {std::max({answer.height, line.height, getMinExtraHeight()}), line.ascent};
+        answer = {std::max({answer.height, line.height, getMinExtraHeight(device)}), line.ascent};
         layout.add(Part::SheetBlank, answer, std::max(layout.contentWidth() - kSheetBlankWidth, 0));
         return;
     }
@@ -206,7 +206,7 @@ void QuestionItem::layoutClosingParts(Layout& layout, OutputDevice& device) {
     const int spacing = std::max(getContext().getPartSpacing(), 0);
     layout.add(Part::Workspace, {workspace});
     layout.add(Part::Spacing, {spacing});
-    layout.height = std::max(layout.height, layout.fixedHeight + workspace + spacing + getMinExtraHeight());
+    layout.height = std::max(layout.height, layout.fixedHeight + workspace + spacing + getMinExtraHeight(device));
 }
 
 void QuestionItem::layoutLabelledPart(Layout& layout, Part part, OutputDevice& device) {

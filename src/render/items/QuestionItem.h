@@ -65,7 +65,7 @@ protected:
     /// The number again, and a line to write on.
     virtual void drawBlankColumn(OutputDevice& part, int ascent);
     /// The room that the blank column needs.
-    virtual int getMinExtraHeight() const { return 0; }
+    virtual int getMinExtraHeight(const OutputDevice&) const { return 0; }
 
     MQuestion& question() const { return *question_; }
     bool hasCode(char16_t partCode) const { return partCodes_.containsChar(partCode); }

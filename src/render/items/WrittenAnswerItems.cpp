@@ -52,8 +52,8 @@ int ShortAnswerItem::getBlankColumnWidth(const OutputDevice&) const {
     return hasCode(PartCode::AnswerBlank) ? question().getRuleLength() : 0;
 }
 
-int ShortAnswerItem::getMinExtraHeight() const {
-    return std::max(2 * question().getRuleCount() - 1, 0) * numberStyle().getLineHeight();
+int ShortAnswerItem::getMinExtraHeight(const OutputDevice& device) const {
+    return std::max(2 * question().getRuleCount() - 1, 0) * device.measureHeightUnbounded(" ", numberStyle()).height;
 }
 
 void ShortAnswerItem::drawBlankColumn(OutputDevice& part, int ascent) {

@@ -35,7 +35,7 @@ public:
     int getBlankColumnWidth(const OutputDevice& device) const override;
 
 private:
-    int getMinExtraHeight() const override;
+    int getMinExtraHeight(const OutputDevice& device) const override;
     void drawBlankColumn(OutputDevice& part, int ascent) override;
     TextExtent measureAnswer(int width, OutputDevice& device) override;
     void drawAnswer(OutputDevice& part, int ascent) override;

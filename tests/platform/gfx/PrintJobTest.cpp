@@ -6,12 +6,12 @@
 #include "support/FailingDisk.h"
 #include "support/FailureCode.h"
 #include "support/Pixels.h"
+#include "support/Programs.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
 #include <QLocale>
-#include <QProcess>
 
 #include <clocale>
 
@@ -24,14 +24,7 @@ using testing::Not;
 
 const PageSetup kCard{.orientation = Orientation::Landscape, .paperWidth = 144, .paperHeight = 216};
 
-std::string outputOf(const char* program, std::initializer_list<std::string> arguments) {
-    QStringList list;
-    for (const std::string& argument : arguments) list << QString::fromStdString(argument);
-    QProcess process;
-    process.start(program, list);
-    EXPECT_TRUE(process.waitForFinished(-1) && process.exitCode() == 0) << program;
-    return process.readAllStandardOutput().toStdString();
-}
+using test::outputOf;
 
 /// Answers where the pen ended after the first line of text.
 Point drawPage(Port& port) {
