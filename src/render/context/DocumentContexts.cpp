@@ -275,6 +275,10 @@ bool BookDisplayContext::showHeading(const MNode& node) const {
     return showsTypeHeadings && startsTypeRun(node, *this);
 }
 
+MString BookDisplayContext::getNumberText(const MNode& node) const {
+    return getLocationText(node).trimmed();
+}
+
 MString BookDisplayContext::getPartCodes(const MNode* node) const {
     return ProblemSetContext::getPartCodes(node) + PartCode::EvaluatedMarks;
 }

@@ -120,7 +120,7 @@ public:
 
     bool getVocabularyHeadingForm() const override { return true; }
     bool showHeading(const MNode& node) const override;
-    MString getNumberText(const MNode& node) const override { return getLocationText(node); }
+    MString getNumberText(const MNode& node) const override;
     MString getPartCodes(const MNode* node) const override;
     bool groupMatchingQuestions() const override;
     int getKeepTogetherPercent() const override;
