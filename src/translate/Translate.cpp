@@ -7,8 +7,12 @@
 #include "richtext/filters/NativeFilters.h"
 #include "richtext/format/Lookup.h"
 #include "richtext/stream/TextBytes.h"
+#include "translate/CMathMLTranslator.h"
+#include "translate/CRtfTranslator.h"
 #include "translate/CTextTranslator.h"
 #include "translate/EvalMarks.h"
+#include "translate/ExportContext.h"
+#include "translate/HtmlCleanup.h"
 
 #include <algorithm>
 
@@ -19,6 +23,8 @@ RtExportRequest requestFor(TextFormat format, const TranslateOptions& options) {
     RtExportRequest request{.range = options.range};
     if (options.flags != 0) request.flags = options.flags;
     if (isUnicodeFormat(format)) request.flags |= RtFilterFlag::Unicode;
+    if (format == TextFormat::Html || format == TextFormat::MathML)
+        rtSetFlag(request.flags, RtFilterFlag::NameEveryFont, exportContext().options.nameEveryFont);
     return request;
 }
 
@@ -56,6 +62,13 @@ MString translateToString(RtDocument& doc, TextFormat format, const TranslateOpt
         if (auto text = textWithoutObjects(doc, request)) return std::move(*text);
         return runTranslator(CTextTranslator{format}, doc, request);
     case TextFormat::Evaluation: return evaluationText(doc, request);
+    case TextFormat::Rtf: return runTranslator(CRtfTranslator{}, doc, request);
+    case TextFormat::Html: return removeEmptyElements(runTranslator(CHtmlTranslator{}, doc, request));
+    case TextFormat::MathML:
+        return removeEmptyElements(
+            extractBody(runTranslator(CMathMLTranslator{}, doc, request), CMathMLTranslator::kPrefix));
+    case TextFormat::Gif:
+    case TextFormat::Jpeg: return writeTextPicture(doc, options.range, format).value_or(PictureFile{}).reference;
     default: rtFailure(RtError::BadStream);
     }
 }
@@ -67,6 +80,10 @@ Bytes translateRichText(RtDocument& doc, TextFormat format, const TranslateOptio
         return {stream.begin(), stream.end()};
     }
     const MString text = translateToString(doc, format, options);
+    if (format == TextFormat::Gif || format == TextFormat::Jpeg) {
+        const std::string reference = text.toUtf8();
+        return {reference.begin(), reference.end()};
+    }
     if (text.isEmpty() || !isUnicodeFormat(format)) return {text.begin(), text.end()};
     const RtBytes stored = rtMarkedBytes(text);
     return {stored.begin(), stored.end()};

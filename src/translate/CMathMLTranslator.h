@@ -1,0 +1,40 @@
+#pragma once
+
+#include "translate/CHtmlTranslator.h"
+
+namespace quillet {
+
+/// XHTML with equations as MathML; the elements have the prefixes "xhtml" and "mathml". The export context's
+/// `exportMarkupFlags` add a picture to each equation and write variables as their markup.
+class CMathMLTranslator final : public CHtmlTranslator {
+public:
+    static constexpr const char16_t* kPrefix = u"xhtml";
+
+    CMathMLTranslator() : CHtmlTranslator(TextFormat::MathML) { tagPrefix = kPrefix; }
+
+protected:
+    bool canWriteCharacter(char32_t) const override { return true; }
+    void translateObject(RtSubref& object, RtOffset offset) override;
+    /// Also fills in the lines between the rows and the columns of a table.
+    MString getTemplate(RtSubref& object) override;
+
+private:
+    void writeEquation(RtSubref& object, RtOffset offset, bool paired);
+    void writeSlot(RtSubref& object);
+    void writeVariable(RtSubref& object);
+    void writeVariableReference(RtSubref& object, const MString& reference);
+    void writeVariableDefinition(const MString& reference);
+    void writeContainer(RtSubref& object, RtOffset offset);
+    void writeFloatingGraphics(RtSubref& container);
+    void writePlot(RtSubref& object, RtOffset offset);
+
+    void beginPair();
+    void beginResult();
+    void endPair();
+    void openMath();
+    void closeMath();
+    void openMtext();
+    void closeMtext();
+};
+
+} // namespace quillet

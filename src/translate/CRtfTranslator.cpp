@@ -1,0 +1,96 @@
+#include "translate/CRtfTranslator.h"
+
+#include "embed/EmbedTree.h"
+#include "embed/graphics/GraphicRef.h"
+#include "platform/gfx/ImageFile.h"
+#include "richtext/subdoc/Subref.h"
+#include "translate/ExportContext.h"
+#include "translate/pictures/TextImages.h"
+#include "translate/templates/Markers.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+/// Pixels to the point in a drawn equation.
+constexpr int kPrintScale = 4;
+constexpr char16_t kLongDash = 0xE004;
+
+bool isEquationFontPrivateChar(char16_t unit) {
+    return unit >= 0xE001 && unit <= 0xE009;
+}
+
+bool isRtfFieldEmbed(const RtSubref& object) {
+    const TemplateCode type = getEmbedType(&object);
+    return isFieldEmbed(type) || (type == TemplateCode::Container && exportContext().options.containersAsFields &&
+                                  object.item().customData.empty());
+}
+
+struct Extent {
+    int goal;  ///< In twips.
+    int scale; ///< In percent.
+};
+
+/// The goal is the pixels, as nearly as a whole percentage and RTF's limit let goal times scale be the size shown.
+Extent extentOf(std::int64_t pixels, std::int64_t points) {
+    constexpr std::int64_t kTwipsPerPoint = 20;
+    constexpr std::int64_t kLargestGoal = 30000;
+    const std::int64_t shown = 100 * kTwipsPerPoint * points;
+    const std::int64_t goal = std::min(kTwipsPerPoint * pixels, kLargestGoal);
+    const std::int64_t scale = (shown + goal - 1) / goal;
+    return {static_cast<int>(shown / scale), static_cast<int>(scale)};
+}
+
+} // namespace
+
+MString rtfJpegPicture(const gfx::Image& image, gfx::Size shownSize) {
+    if (image.isEmpty() || shownSize.width <= 0 || shownSize.height <= 0) return {};
+    const Extent across = extentOf(image.width(), shownSize.width);
+    const Extent down = extentOf(image.height(), shownSize.height);
+    std::u16string group =
+        MString::concat("{\\*\\shppict{\\pict\\picscalex", MString(across.scale), "\\picscaley", MString(down.scale),
+                        "\\picwgoal", MString(across.goal), "\\pichgoal", MString(down.goal), "\\jpegblip ")
+            .str();
+    constexpr std::u16string_view kDigits = u"0123456789abcdef";
+    for (const std::uint8_t byte : gfx::writeImage(image, gfx::ImageEncoding::Jpeg))
+        group.append({kDigits[byte >> 4], kDigits[byte & 0xF]});
+    return std::move(group.append(u"}}"));
+}
+
+void CRtfTranslator::writeUnicodeChar(char16_t unit, RtOffset offset) {
+    if (unit == kLongDash)
+        writeCharacter(u'\u2014', offset);
+    else if (isEquationFontPrivateChar(unit))
+        writeRenderedRange(offset);
+    else
+        RtfExportFilter::writeUnicodeChar(unit, offset);
+}
+
+void CRtfTranslator::translateObject(RtSubref& object, RtOffset offset) {
+    if (isResourceCode(getEmbedType(&object))) {
+        const GraphicRef graphic = resolveGraphic(object);
+        if (const gfx::Picture picture = graphic.getPicture(true); !picture.isEmpty())
+            writeString(rtfJpegPicture(picture.bestImage(), graphic.getSize()));
+    } else if (isRtfFieldEmbed(object)) {
+        CTemplateTranslator::translateObject(object, offset);
+        forgetStyle();
+    } else {
+        writeRenderedRange(offset);
+    }
+}
+
+MString CRtfTranslator::translateEmbedText(RtSubref& object) {
+    CRtfTranslator inner;
+    inner.makeFragmentOf(*this);
+    const RtSubrefScope inside{document(), object};
+    const RtBytes fragment = runExportFilter(inner, document(), {});
+    return std::u16string(fragment.begin(), fragment.end());
+}
+
+void CRtfTranslator::writeRenderedRange(RtOffset offset) {
+    const gfx::Image image = renderRange(document(), {offset, offset + 1}, kPrintScale);
+    writeString(rtfJpegPicture(image, {image.width() / kPrintScale, image.height() / kPrintScale}));
+}
+
+} // namespace quillet
