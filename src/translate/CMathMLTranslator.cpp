@@ -1,5 +1,6 @@
 #include "translate/CMathMLTranslator.h"
 
+#include "calc/markup/CalcTextReader.h"
 #include "calc/markup/RichTextMarkupReader.h"
 #include "calc/variant/MCalcVariant.h"
 #include "embed/EmbedTree.h"
@@ -177,7 +178,10 @@ void CMathMLTranslator::writeVariableDefinition(const MString& reference) {
     const FormattedTextAccess definition{newScratchTextFor(document())};
     if (!definition) rtFailure(RtError::OutOfMemory);
     rtSetInsertionStyle(*definition, &run().style, &run().font);
-    READMARKUP;
+    RichTextMarkupReader{reference, *definition.text()}.run();
+    const ExportKeepsValueSign keepsSign;
+    if (MCalcVariant* variables = exportContext().currentExportVariables)
+        convertEmbedTexts(*definition.text(), [&](const MString& source) { return variables->valueText(source); });
     const RtTextScope root{*definition};
     writeString(translateToString(*definition, TextFormat::MathML));
 }

@@ -1,6 +1,8 @@
+#include "richtext/control/Scrap.h"
 #include "richtext/document/Errors.h"
 #include "richtext/filters/NativeFilters.h"
 #include "richtext/selection/Selection.h"
+#include "translate/PastedObjects.h"
 #include "translate/Translate.h"
 
 namespace quillet {
@@ -23,6 +25,16 @@ void importRichText(RtDocument& doc, TextFormat format, ByteSpan data, std::uint
     const RtImportRequest request{.flags = flags != 0 ? flags : RtFilterFlag::DefaultImport};
     rtFailIfError(makeImportFilter(format)->importDocument(doc, medium, request));
     rtSetSelection(doc, 0, 0);
+}
+
+void installClipboardTranslators() {
+    rtSetScrapTranslators({.exportRtf = [](RtDocument& doc) { return translateRichText(doc, TextFormat::Rtf); },
+                           .importRtf = {}});
+    // The engine is never left to insert the picture itself: only a graphic can be exported.
+    rtSetPicturePasteHook([](RtDocument& doc, ByteSpan picture) {
+        importPastedPicture(doc, picture);
+        return true;
+    });
 }
 
 } // namespace quillet

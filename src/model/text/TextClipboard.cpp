@@ -6,6 +6,7 @@
 #include "model/text/MExternalFormattedText.h"
 #include "model/text/TextDocuments.h"
 #include "model/text/TextResources.h"
+#include "richtext/control/Scrap.h"
 #include "richtext/control/messages/Editing.h"
 #include "richtext/document/Document.h"
 #include "richtext/editing/CopyPaste.h"
@@ -90,7 +91,10 @@ void MFormattedText::paste() {
     editText(*this, [&](RtDocument& doc) {
         const ClipboardTextScope pasting{*this};
         const RtOffset start = rtGetSelection(doc).begin;
+        // The graphics of another program's text are made in this file as they arrive.
+        const bool foreign = rtScrapKind() == RtScrapKind::Rtf || rtScrapKind() == RtScrapKind::Picture;
         rtmsg::paste(doc);
+        if (foreign) return;
 
         const auto source = clipboard ? clipboard->getDocument() : nullptr;
         const auto target = MDocument::documentOf(this);

@@ -1,0 +1,232 @@
+#include "TranslateFixture.h"
+#include "calc/markup/RichTextMarkupReader.h"
+#include "embed/fields/Fields.h"
+#include "embed/graphics/GraphicEmbeds.h"
+#include "embed/graphics/GraphicRef.h"
+#include "platform/gfx/Clipboard.h"
+#include "platform/gfx/ImageFile.h"
+#include "support/FailingDisk.h"
+#include "support/Pixels.h"
+#include "support/RtFixture.h"
+#include "translate/HtmlCleanup.h"
+#include "translate/pictures/PictureFiles.h"
+#include "util/files/AppFolders.h"
+#include "util/packing/ZipArchive.h"
+
+#include <gmock/gmock.h>
+#include <tinyxml2.h>
+
+namespace quillet::test {
+namespace {
+
+using enum TemplateCode;
+using testing::ElementsAre;
+
+class RichTranslationTest : public TranslateFixture {
+protected:
+    RichTranslationTest() { setPictureBaseName("Q\\#\\"); }
+
+    static MString between(const MString& text, const MString& before, const MString& after) {
+        const int start = text.find(before) + before.length();
+        return start < before.length() ? MString{} : text.substring(start, text.find(after, start) - start);
+    }
+
+    /// The picture that the first image element names, which must have the size that the element states.
+    gfx::Image imageIn(const MString& html) {
+        const gfx::Image image = gfx::readImage(os::readFile(pathOf("Images/").toUtf8() + between(html, "src=\"", "\"").toUtf8()));
+        EXPECT_EQ(between(html, " width=\"", "\""), MString(image.width()));
+        EXPECT_EQ(between(html, " height=\"", "\""), MString(image.height()));
+        return image;
+    }
+
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const os::FolderEntry& entry : os::listFolder(folder / "Images")) names.push_back(entry.name);
+        return names;
+    }
+
+    /// 200 by 100 pixels, shown at half that.
+    GraphicRef insertGraphic(gfx::ImageEncoding encoding) {
+        GraphicRef graphic{bank.document->getResourceManager(), {}};
+        graphic.setImageData(gfx::writeImage(gfx::Image{{200, 100}, gfx::kBlackPixel}, encoding), {144, 144});
+        insertInlineReference(*doc, graphic.getName());
+        return graphic;
+    }
+};
+
+/// How many children a MathML element must have; 0 for any number.
+int arityOf(std::string_view name) {
+    for (const auto* binary : {"mfrac", "mroot", "msub", "msup", "mover", "munder"})
+        if (name == binary) return 2;
+    return name == "msubsup" || name == "munderover" ? 3 : 0;
+}
+
+void expectSoundMathML(const tinyxml2::XMLElement& element, std::string& allText) {
+    const std::string_view name = std::string_view(element.Name()).substr(std::strlen("mathml:"));
+    int children = 0;
+    for (const auto* child = element.FirstChildElement(); child; child = child->NextSiblingElement(), ++children)
+        if (name != "mtext") expectSoundMathML(*child, allText);
+    EXPECT_TRUE(arityOf(name) == 0 || arityOf(name) == children) << name;
+    if (!element.GetText()) return;
+    EXPECT_THAT(name, testing::AnyOf("mtext", "mo", "mi"));
+    allText += element.GetText();
+}
+
+TEST_F(RichTranslationTest, EveryEquationIsWrittenWholeInEveryFormat) {
+    for (const EmbedMarker& marker : embedMarkers()) {
+        if (!isEquation(marker.type)) continue;
+        SCOPED_TRACE(MString(marker.name));
+        clear();
+        equation(marker.type, {"a", "b", "c"});
+        const MString mathML = as(TextFormat::MathML);
+        const MString html = as(TextFormat::Html);
+        for (const MString& output : {as(TextFormat::Text), as(TextFormat::Evaluation), as(TextFormat::Markup), mathML, html}) {
+            EXPECT_FALSE(output.isEmpty());
+            EXPECT_FALSE(output.contains("~%")) << output;
+        }
+        EXPECT_FALSE(inkBounds(imageIn(html)).isEmpty());
+        EXPECT_EQ(imageIn(mathML), imageIn(html));
+
+        tinyxml2::XMLDocument xml;
+        ASSERT_EQ(xml.Parse(mathML.toUtf8().c_str()), tinyxml2::XML_SUCCESS) << mathML;
+        std::string allText;
+        expectSoundMathML(*xml.RootElement()->FirstChildElement()->FirstChildElement("mathml:math"), allText);
+        EXPECT_THAT(allText, testing::HasSubstr("a"));
+    }
+}
+
+TEST_F(RichTranslationTest, MathMLKeepsTextAndMathematicsApartAtEveryDepth) {
+    scope->exportMarkupFlags = 0;
+    scope->exportCharMode = ExportCharMode::References;
+    type(u"Is ");
+    RtSubref& fraction = equation(Fraction, {u"\u03B1<", "n"});
+    setStyleItem(*doc, {0, 2}, RtStyleItem::Bold);
+    rtSelectInSubref(*doc, getNthChildEmbed(*doc, &fraction, 1), 2, 2);
+    equation(SquareRoot, {"x"});
+    rtLeaveAllSubrefs(*doc);
+
+    MString mathML = as(TextFormat::MathML);
+    mathML.replace("mathml:", "");
+    EXPECT_EQ(mathML, "<xhtml:b>Is</xhtml:b> <math><mfrac><mrow><mtext>&#945;&lt;</mtext><msqrt><mrow><mtext>x</mtext>"
+                      "</mrow></msqrt></mrow><mrow><mtext>n</mtext></mrow></mfrac></math>");
+
+    clear();
+    insertMatrix(*doc, Tableau2, {.rows = 2, .columns = 4});
+    rtLeaveAllSubrefs(*doc);
+    EXPECT_TRUE(as(TextFormat::MathML).contains(R"(columnlines="solid none solid" rowlines="solid")"));
+}
+
+TEST_F(RichTranslationTest, AVariableIsItsValueOrTheMarkupThatTheWriterCompletes) {
+    insertCalcField(*text, "V", R"(-\v\o1\v)", EmbedDisplayMode::Value, [](const MString&) { return MString("7"); });
+    setStyleItem(*doc, {0, 1}, RtStyleItem::Bold);
+    EXPECT_TRUE(as(TextFormat::MathML).contains("7"));
+    scope->exportMarkupFlags = ExportMarkup::Variables;
+    EXPECT_EQ(as(TextFormat::MathML), R"(<mathml:math><qlml>-\v\o1\v</qlml>/></mathml:math>)");
+
+    text->setSelection(0, 1);
+    text->setTextStyle(rtItemBit(RtStyleItem::Superscript));
+    EXPECT_THAT(as(TextFormat::Rtf).toUtf8(), testing::ContainsRegex(R"(\{.plain[^{]*.up[1-9][^{]* 7\})"));
+}
+
+TEST_F(RichTranslationTest, CharactersBeyondAByteFollowTheMode) {
+    type(u"\u00E9\u03B1\u2200");
+    const auto shown = [&](ExportCharMode mode) {
+        scope->exportCharMode = mode;
+        MString html = extractBody(as(TextFormat::Html));
+        for (MString tag; tag = between(html, "<img", "/>"), !tag.isEmpty();)
+            html.replace("<img" + tag + "/>", "[" + between(tag, "src=\"", "\"") + "]");
+        return html;
+    };
+    EXPECT_EQ(shown(ExportCharMode::Pictures), "&#233;[u945.jpg][u8704.jpg]");
+    EXPECT_EQ(shown(ExportCharMode::References), "&#233;&#945;[u8704a.jpg]");
+    EXPECT_EQ(shown(ExportCharMode::AsTheyAre), u"\u00E9&#945;[u8704b.jpg]");
+}
+
+TEST_F(RichTranslationTest, RtfPicturesAreFinerThanTheScreenAndOpenAtTheirShownSize) {
+    const auto shownWidth = [](const MString& rtf) {
+        return *between(rtf, "\\picscalex", "\\").toLong() * *between(rtf, "\\picwgoal", "\\").toLong() / 2000;
+    };
+    insertGraphic(gfx::ImageEncoding::Png);
+    EXPECT_TRUE(as(TextFormat::Rtf).contains(R"(\picscalex50\picscaley50\picwgoal4000\pichgoal2000\jpegblip ffd8)"));
+
+    clear();
+    equation(Fraction, {"12345", "6"});
+    scope->exportGraphicsFormat = TextFormat::Gif;
+    const MString rtf = as(TextFormat::Rtf);
+    EXPECT_EQ(between(rtf, "\\picscalex", "\\"), "25");
+    EXPECT_EQ(shownWidth(rtf), imageIn(as(TextFormat::Html)).width());
+}
+
+TEST_F(RichTranslationTest, GraphicsAreWrittenUnderSafeNamesInTheFolderOrTheArchive) {
+    const GraphicRef graphic = insertGraphic(gfx::ImageEncoding::Jpeg);
+    scope->options = {.relativeReferences = true, .screenResolution = false};
+    setPictureBaseName("../Map");
+    EXPECT_TRUE(as(TextFormat::Html).contains(R"(height="100" width="200" src="Images/.._map_144.jpg")"));
+    EXPECT_EQ(os::readFile(folder / "Images/.._map_144.jpg"), graphic.getImageData());
+
+    ZipArchive archive{pathOf("Out.zip")};
+    scope->currentExportArchive = &archive;
+    setExportImagesFolder(pathOf("Out.zip/images"));
+    setPictureBaseName("x");
+    scope->options = {};
+    MString last;
+    for (int n = 0; n < 28; ++n) last = writeGraphicPicture(graphic, TextFormat::Gif)->reference;
+    EXPECT_EQ(last, "xaa.gif");
+    ASSERT_TRUE(archive.close());
+    ASSERT_TRUE(ZipArchive{pathOf("Out.zip")}.extractAll(pathOf("Out"), false));
+    EXPECT_EQ(gfx::readImage(os::readFile(folder / "Out/images/xz.gif")).size(), (gfx::Size{100, 50}));
+}
+
+TEST_F(RichTranslationTest, APictureThatCannotBeWrittenIsReportedAndNotReferredTo) {
+    std::vector<MString> errors;
+    scope->reportError = [&](const MString& message) { errors.push_back(message); };
+    equation(Fraction);
+    type(u" remains");
+    {
+        const FailingDisk disk{fillDiskAtWrite(1)};
+        EXPECT_EQ(extractBody(as(TextFormat::Html)), "Could not convert image:equation remains");
+    }
+    EXPECT_EQ(errors.size(), 1U);
+
+    setExportImagesFolder(kVerificationFolder);
+    EXPECT_EQ(as(TextFormat::Jpeg), "verify.jpg");
+    EXPECT_THAT(files(), ElementsAre());
+}
+
+TEST_F(RichTranslationTest, AWholeTextIsDrawnInTheAreaThatIsGiven) {
+    type(u"Several words that do not fit on one line");
+    text->selectAll();
+    scope->pictureMaxSize = {90, 60};
+    EXPECT_EQ(as(TextFormat::Gif), "q1.gif");
+    const gfx::Image image = gfx::readImage(os::readFile(folder / "Images/q1.gif")).flattened();
+    EXPECT_EQ(image.size(), (gfx::Size{90, 60}));
+    EXPECT_GT(inkBounds(image).bottom, 24);
+    EXPECT_EQ(image.pixel(88, 1), gfx::kWhitePixel) << "the selection shows";
+}
+
+TEST_F(RichTranslationTest, APastedPictureBecomesAGraphicOfTheFile) {
+    gfx::clipboard::clear();
+    gfx::clipboard::putPicture(gfx::Picture{gfx::Image{{30, 20}, gfx::kBlackPixel}});
+    text->paste();
+    doc = {};
+    text = {};
+    bank.reopen();
+
+    text = bank.node(1, 1, 1)->getQuestion()->getQuestionText();
+    const GraphicEmbedList graphics = collectGraphicEmbeds(*text);
+    ASSERT_EQ(graphics.size(), 1U);
+    EXPECT_EQ(graphics[0].resolve().getSize(), (gfx::Size{30, 20}));
+    EXPECT_EQ(graphics[0].resolve().getGraphicResource()->getGraphicCategory(), "Miscellaneous");
+}
+
+TEST(HtmlCleanupTest, OnlyMatchingEmptyPairsAreRemoved) {
+    const std::pair<MString, MString> cases[] = {
+        {"a<i><b></b></i><font size=\"+1\"></font>b<mathml:mtext></mathml:mtext>", "ab"},
+        {"<font><img src=\"x\"></font><td><br></td>", {}},
+        {"<xhtml:tr><xhtml:td></xhtml:td></xhtml:tr><span class=\"a\"></span><mathml:mi></mathml:mi><b/></b>", {}},
+    };
+    for (const auto& [markup, cleaned] : cases) EXPECT_EQ(removeEmptyElements(markup), cleaned.isEmpty() ? markup : cleaned);
+}
+
+} // namespace
+} // namespace quillet::test
