@@ -4,6 +4,7 @@
 #include "model/documents/MScratchDocument.h"
 #include "model/prefs/Preferences.h"
 #include "platform/os/Failure.h"
+#include "translate/Translate.h"
 #include "util/files/AppFolders.h"
 #include "util/files/LineFile.h"
 
@@ -41,10 +42,12 @@ CoreServices::CoreServices() {
     createAppFolders();
     setFolderPreferenceReader(folderFromPreferences);
     setLineSpillFactory(makeScratchLines);
+    installClipboardTranslators();
 }
 
 CoreServices::~CoreServices() {
     shutDownPreferences();
+    releaseTranslatorTemplates();
     RichTextShutdown();
     setLineSpillFactory({});
     setFolderPreferenceReader({});

@@ -212,7 +212,7 @@ TEST_F(RichTranslationTest, APastedPictureBecomesAGraphicOfTheFile) {
     text = {};
     bank.reopen();
 
-    text = bank.node(1, 1, 1)->getQuestion()->getQuestionText();
+    text = bank.node(1, 1, 1)->getQuestion()->getText();
     const GraphicEmbedList graphics = collectGraphicEmbeds(*text);
     ASSERT_EQ(graphics.size(), 1U);
     EXPECT_EQ(graphics[0].resolve().getSize(), (gfx::Size{30, 20}));

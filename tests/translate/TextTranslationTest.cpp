@@ -50,7 +50,7 @@ TEST_F(TextTranslationTest, EquationsNestAndTakeTheirFences) {
     rtLeaveAllSubrefs(*doc);
     EXPECT_EQ(as(TextFormat::Text), "y=(1+[sqrt(x)))/(n).");
     EXPECT_EQ(translateToString(*doc, TextFormat::Markup, {.range = RtRange{2, 3}}), R"(\f\o1+[\s\ox\s)\xn\x\f)");
-    EXPECT_EQ(failureCode([&] { (void)translateRichText(*doc, TextFormat{10}); }), 769);
+    EXPECT_EQ(failureCodeOf([&] { (void)translateRichText(*doc, TextFormat{10}); }), 769);
 }
 
 TEST_F(TextTranslationTest, TypedPlaceholdersStayAndCellsAreNumberedBeyondNine) {

@@ -53,7 +53,7 @@ protected:
 
     TestBank bank{pathOf("Bank.BOK")};
     MRefPtr<MNode> node = bank.add({.type = QuestionType::Essay, .text = "?"});
-    MRefPtr<MFormattedText> text = emptied(node->getQuestion()->getQuestionText());
+    MRefPtr<MFormattedText> text = emptied(node->getQuestion()->getText());
     FormattedTextAccess doc{text};
     ExportScope scope{MString::fromUtf8(folder.path()), pathOf("Images")};
 
