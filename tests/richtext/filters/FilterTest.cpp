@@ -39,7 +39,7 @@ protected:
     }
 
     static std::string htmlBody(RtDocument& source) {
-        std::string page = exported<HtmlExportFilter>(source, {.flags = RtFilterFlag::DefaultExport | RtFilterFlag::Links});
+        std::string page = exported<HtmlExportFilter>(source, {.flags = RtFilterFlag::Links});
         std::erase(page, '\r');
         const std::size_t start = page.find('>', page.find("<body")) + 1;
         return page.substr(start, page.find("</body>") - start);
