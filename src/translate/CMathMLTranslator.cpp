@@ -22,8 +22,7 @@ namespace quillet {
 namespace {
 
 constexpr int kSourceItem = 1;
-constexpr const char* kResultPicture =
-    R"(<xhtml:img align="middle" height="~%height" width="~%width" src="~jpeg"/>)";
+constexpr const char* kResultPicture = R"(<xhtml:img align="middle" height="~%height" width="~%width" src="~jpeg"/>)";
 constexpr const char* kFloatingPicture = R"(<xhtml:img height="~%height" width="~%width" src="~jpeg" )"
                                          R"(style="position:relative;top:~%top;left:~%left" />)";
 
@@ -67,7 +66,8 @@ constexpr TableLines kTableLines[] = {
 MString borderList(Lines lines, int count) {
     MString list;
     for (int line = 1; line < count; ++line) {
-        const bool solid = lines == Lines::All || (line == 1 && (lines == Lines::First || lines == Lines::FirstAndLast)) ||
+        const bool solid = lines == Lines::All ||
+                           (line == 1 && (lines == Lines::First || lines == Lines::FirstAndLast)) ||
                            (line == count - 1 && (lines == Lines::Last || lines == Lines::FirstAndLast));
         list += MString::concat(line > 1 ? " " : "", solid ? "solid" : "none");
     }
@@ -80,7 +80,8 @@ bool hasMarkupFlag(std::uint32_t flag) {
 
 bool hasFloatingGraphics(RtDocument& doc, RtSubref& object) {
     return !object.item().customData.empty() ||
-           std::ranges::any_of(copyChildEmbeds(doc, &object), [&](RtSubref* child) { return hasFloatingGraphics(doc, *child); });
+           std::ranges::any_of(copyChildEmbeds(doc, &object),
+                               [&](RtSubref* child) { return hasFloatingGraphics(doc, *child); });
 }
 
 MString pairEntry(const char* role) {

@@ -28,8 +28,8 @@ void importRichText(RtDocument& doc, TextFormat format, ByteSpan data, std::uint
 }
 
 void installClipboardTranslators() {
-    rtSetScrapTranslators({.exportRtf = [](RtDocument& doc) { return translateRichText(doc, TextFormat::Rtf); },
-                           .importRtf = {}});
+    rtSetScrapTranslators(
+        {.exportRtf = [](RtDocument& doc) { return translateRichText(doc, TextFormat::Rtf); }, .importRtf = {}});
     // The engine is never left to insert the picture itself: only a graphic can be exported.
     rtSetPicturePasteHook([](RtDocument& doc, ByteSpan picture) {
         importPastedPicture(doc, picture);

@@ -33,7 +33,8 @@ protected:
 
     /// The picture that the first image element names, which must have the size that the element states.
     gfx::Image imageIn(const MString& html) {
-        const gfx::Image image = gfx::readImage(os::readFile(pathOf("Images/").toUtf8() + between(html, "src=\"", "\"").toUtf8()));
+        const gfx::Image image =
+            gfx::readImage(os::readFile(pathOf("Images/").toUtf8() + between(html, "src=\"", "\"").toUtf8()));
         EXPECT_EQ(between(html, " width=\"", "\""), MString(image.width()));
         EXPECT_EQ(between(html, " height=\"", "\""), MString(image.height()));
         return image;
@@ -45,10 +46,10 @@ protected:
         return names;
     }
 
-    /// 200 by 100 pixels, shown at half that.
+    /// 144 by 72 pixels, shown at half that.
     GraphicRef insertGraphic(gfx::ImageEncoding encoding) {
         GraphicRef graphic{bank.document->getResourceManager(), {}};
-        graphic.setImageData(gfx::writeImage(gfx::Image{{200, 100}, gfx::kBlackPixel}, encoding), {144, 144});
+        graphic.setImageData(gfx::writeImage(gfx::Image{{144, 72}, gfx::kBlackPixel}, encoding), {144, 144});
         insertInlineReference(*doc, graphic.getName());
         return graphic;
     }
@@ -80,7 +81,8 @@ TEST_F(RichTranslationTest, EveryEquationIsWrittenWholeInEveryFormat) {
         equation(marker.type, {"a", "b", "c"});
         const MString mathML = as(TextFormat::MathML);
         const MString html = as(TextFormat::Html);
-        for (const MString& output : {as(TextFormat::Text), as(TextFormat::Evaluation), as(TextFormat::Markup), mathML, html}) {
+        for (const MString& output :
+             {as(TextFormat::Text), as(TextFormat::Evaluation), as(TextFormat::Markup), mathML, html}) {
             EXPECT_FALSE(output.isEmpty());
             EXPECT_FALSE(output.contains("~%")) << output;
         }
@@ -147,7 +149,7 @@ TEST_F(RichTranslationTest, RtfPicturesAreFinerThanTheScreenAndOpenAtTheirShownS
         return *between(rtf, "\\picscalex", "\\").toLong() * *between(rtf, "\\picwgoal", "\\").toLong() / 2000;
     };
     insertGraphic(gfx::ImageEncoding::Png);
-    EXPECT_TRUE(as(TextFormat::Rtf).contains(R"(\picscalex50\picscaley50\picwgoal4000\pichgoal2000\jpegblip ffd8)"));
+    EXPECT_TRUE(as(TextFormat::Rtf).contains(R"(\picscalex50\picscaley50\picwgoal2880\pichgoal1440\jpegblip ffd8)"));
 
     clear();
     equation(Fraction, {"12345", "6"});
@@ -161,8 +163,8 @@ TEST_F(RichTranslationTest, GraphicsAreWrittenUnderSafeNamesInTheFolderOrTheArch
     const GraphicRef graphic = insertGraphic(gfx::ImageEncoding::Jpeg);
     scope->options = {.relativeReferences = true, .screenResolution = false};
     setPictureBaseName("../Map");
-    EXPECT_TRUE(as(TextFormat::Html).contains(R"(height="100" width="200" src="Images/.._map_144.jpg")"));
-    EXPECT_EQ(os::readFile(folder / "Images/.._map_144.jpg"), graphic.getImageData());
+    EXPECT_TRUE(as(TextFormat::Html).contains(R"(height="72" width="144" src="Images/.._map_140.jpg")"));
+    EXPECT_EQ(os::readFile(folder / "Images/.._map_140.jpg"), graphic.getImageData());
 
     ZipArchive archive{pathOf("Out.zip")};
     scope->currentExportArchive = &archive;
@@ -174,7 +176,7 @@ TEST_F(RichTranslationTest, GraphicsAreWrittenUnderSafeNamesInTheFolderOrTheArch
     EXPECT_EQ(last, "xaa.gif");
     ASSERT_TRUE(archive.close());
     ASSERT_TRUE(ZipArchive{pathOf("Out.zip")}.extractAll(pathOf("Out"), false));
-    EXPECT_EQ(gfx::readImage(os::readFile(folder / "Out/images/xz.gif")).size(), (gfx::Size{100, 50}));
+    EXPECT_EQ(gfx::readImage(os::readFile(folder / "Out/images/xz.gif")).size(), (gfx::Size{72, 36}));
 }
 
 TEST_F(RichTranslationTest, APictureThatCannotBeWrittenIsReportedAndNotReferredTo) {
@@ -225,7 +227,8 @@ TEST(HtmlCleanupTest, OnlyMatchingEmptyPairsAreRemoved) {
         {"<font><img src=\"x\"></font><td><br></td>", {}},
         {"<xhtml:tr><xhtml:td></xhtml:td></xhtml:tr><span class=\"a\"></span><mathml:mi></mathml:mi><b/></b>", {}},
     };
-    for (const auto& [markup, cleaned] : cases) EXPECT_EQ(removeEmptyElements(markup), cleaned.isEmpty() ? markup : cleaned);
+    for (const auto& [markup, cleaned] : cases)
+        EXPECT_EQ(removeEmptyElements(markup), cleaned.isEmpty() ? markup : cleaned);
 }
 
 } // namespace

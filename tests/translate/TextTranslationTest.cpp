@@ -18,8 +18,9 @@ using enum TemplateCode;
 using TextTranslationTest = TranslateFixture;
 
 TEST_F(TextTranslationTest, ATemplateFileIsReadInSectionsAndItsLastLineWins) {
-    std::ofstream{folder / "t.exp"} << "~slash\tpreamble\n~templates\r\n\n~slash_box\tbox\n~matrix\tfirst\n~matrix\ta\tb\xB0\n"
-                                       "~fences\n~left_paren(~%1\n~left_brace\t{\xFF}\n~left_paren\tlost\n";
+    std::ofstream{folder / "t.exp"}
+        << "~slash\tpreamble\n~templates\r\n\n~slash_box\tbox\n~matrix\tfirst\n~matrix\ta\tb\xB0\n"
+           "~fences\n~left_paren(~%1\n~left_brace\t{\xFF}\n~left_paren\tlost\n";
     TextFileReader source{pathOf("t.exp")};
     const TranslatorTemplates templates{source};
     EXPECT_EQ(templates.findTemplate("~slash"), "");
@@ -132,8 +133,8 @@ TEST(EvalMarksTest, ScriptsBecomeOperatorsAndRepeatedClassesGo) {
 }
 
 TEST_F(TextTranslationTest, MarkupReadsBackAsTheSameEquationOrAsItsLinearText) {
-    const std::set<TemplateCode> withCodes = {Fraction, SquareRoot, NthRoot, Superscript,        Subscript,
-                                              Integral, Sum,        IntegralWithLimits, SumWithLimits};
+    const std::set<TemplateCode> withCodes = {
+        Fraction, SquareRoot, NthRoot, Superscript, Subscript, Integral, Sum, IntegralWithLimits, SumWithLimits};
     std::set<MString> linearForms;
     for (const EmbedMarker& marker : embedMarkers()) {
         if (!isEquation(marker.type)) continue;

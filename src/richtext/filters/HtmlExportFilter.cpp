@@ -22,8 +22,9 @@ constexpr std::int32_t kDefaultTabInterval = 28;
 constexpr std::int32_t kDefaultRowHeight = 10;
 
 /// By `RtHtmlKind`.
-constexpr std::array<View, 15> kClassElements = {u"",    u"pre", u"tt", u"blockquote", u"address", u"cite", u"code", u"dfn",
-                                                 u"var", u"h1",  u"h2", u"h3",         u"h4",      u"h5",   u"h6"};
+constexpr std::array<View, 15> kClassElements = {u"",     u"pre",  u"tt",  u"blockquote", u"address",
+                                                 u"cite", u"code", u"dfn", u"var",        u"h1",
+                                                 u"h2",   u"h3",   u"h4",  u"h5",         u"h6"};
 
 constexpr std::pair<RtStyleItem, View> kItemElements[] = {
     {RtStyleItem::Bold, u"b"},        {RtStyleItem::Italic, u"i"},        {RtStyleItem::Underline, u"u"},
@@ -278,13 +279,14 @@ std::u16string HtmlExportFilter::convertLink(View name) const {
 void HtmlExportFilter::writeEmbedImage() {
     RtStyleInfo style = run().style;
     const RtEmbed& embed = *style.embedRef;
-    RtSharedEmbedItem item = embed.item ? *embed.item
-                                        : RtSharedEmbedItem{.source = {},
-                                                            .alternateText = {},
-                                                            .data = embed.data,
-                                                            .width = static_cast<std::int16_t>(embed.width),
-                                                            .height = static_cast<std::int16_t>(embed.height),
-                                                            .flags = embed.flags | static_cast<std::uint32_t>(embed.type)};
+    RtSharedEmbedItem item = embed.item
+                                 ? *embed.item
+                                 : RtSharedEmbedItem{.source = {},
+                                                     .alternateText = {},
+                                                     .data = embed.data,
+                                                     .width = static_cast<std::int16_t>(embed.width),
+                                                     .height = static_cast<std::int16_t>(embed.height),
+                                                     .flags = embed.flags | static_cast<std::uint32_t>(embed.type)};
     if (item.alternateText.empty()) item.alternateText = run().text.substr(0, RtFilterItem::kLongestName);
     rtSendEmbedMessage(&document(), style, RtEmbedMessage::ExportHtml, RtEmbedCall::Item{item, imageNumber_});
     if (item.source.empty()) return;
@@ -370,8 +372,9 @@ void HtmlExportFilter::prepareContent() {
     };
     const View oldClass = classOf(open_);
     const View newClass = classOf(wanted_);
-    const auto unwanted = std::ranges::find_if(
-        open_, [&](const Tag& tag) { return oldClass != newClass || std::ranges::find(wanted_, tag) == wanted_.end(); });
+    const auto unwanted = std::ranges::find_if(open_, [&](const Tag& tag) {
+        return oldClass != newClass || std::ranges::find(wanted_, tag) == wanted_.end();
+    });
     closeTagsFrom(static_cast<std::size_t>(unwanted - open_.begin()));
 
     if (std::exchange(atParagraphStart_, false)) startParagraph();

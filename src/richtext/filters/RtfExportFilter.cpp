@@ -19,13 +19,14 @@ constexpr std::size_t kLineLength = 128;
 constexpr std::int32_t kTwipsPerPoint = 20;
 constexpr std::int32_t kSingleLine = 14;
 constexpr std::int32_t kUnsizedColumn = 72;
+constexpr std::int32_t kLeastCellInset = 2;
 constexpr std::int32_t kAnisotropicMapping = 8;
 constexpr std::int32_t kPaddingInTwips = 3;
 
 constexpr std::u16string_view kFontFamilies[] = {
-    u"Avant Garde[fswiss]", u"Bookman[froman]",       u"Chicago[fswiss]",      u"Courier[fmodern]",
-    u"Geneva[fswiss]",      u"Helvetica[fswiss]",     u"Monaco[fmodern]",      u"N Helvetic*[fswiss]",
-    u"New York[froman]",    u"Old Eng*[fdecorative]", u"Palatino[froman]",     u"Symbol[ftech]",
+    u"Avant Garde[fswiss]", u"Bookman[froman]",        u"Chicago[fswiss]",      u"Courier[fmodern]",
+    u"Geneva[fswiss]",      u"Helvetica[fswiss]",      u"Monaco[fmodern]",      u"N Helvetic*[fswiss]",
+    u"New York[froman]",    u"Old Eng*[fdecorative]",  u"Palatino[froman]",     u"Symbol[ftech]",
     u"Times[froman]",       u"Zapf Chancery[fscript]", u"Zapf Dingbats[ftech]",
 };
 
@@ -197,7 +198,8 @@ void RtfExportFilter::writeStyleSheet() {
 void RtfExportFilter::writeName(std::u16string_view name) {
     const CodePage page = platform == RtPlatform::Macintosh ? CodePage::MacRoman : CodePage::Windows1252;
     writeDelimiter();
-    for (const char16_t unit : name) writeEncoded(unit < u' ' || unit == u';' || !encodeUnit(page, unit) ? u'_' : unit, 0);
+    for (const char16_t unit : name)
+        writeEncoded(unit < u' ' || unit == u';' || !encodeUnit(page, unit) ? u'_' : unit, 0);
     writeChar(u';');
 }
 
@@ -308,7 +310,8 @@ void RtfExportFilter::writeStyle(const RtStyleInfo& style, const RtStyleInfo* pr
     const RtStyleInfo& before = afresh ? plain : *previous;
 
     writeStyleItems(style, before);
-    if (afresh || style.fontIndex != before.fontIndex) writeControlWord("f", std::max<std::int32_t>(style.fontIndex, 0));
+    if (afresh || style.fontIndex != before.fontIndex)
+        writeControlWord("f", std::max<std::int32_t>(style.fontIndex, 0));
     if (afresh || style.pointSize != before.pointSize)
         writeControlWord("fs", style.pointSize == 0 ? 24 : 2 * (style.pointSize >> 16));
     if (afresh || style.textColor != before.textColor) writeControlWord("cf", colourNumber(style.textColor));
@@ -418,7 +421,7 @@ void RtfExportFilter::writeCellDefinition(const RtTab& cell, std::int32_t rightE
     }
     if (cell.cellFill() != 0) writeControlWord("clcbpat", colourNumber(rtUnpackColor(cell.cellFill())));
     for (const char side : {'l', 't', 'b', 'r'}) {
-        writeControlWord(std::string("clpad") + side, table.cellInset * kTwipsPerPoint);
+        writeControlWord(std::string("clpad") + side, (table.cellInset + kLeastCellInset) * kTwipsPerPoint);
         writeControlWord(std::string("clpadf") + side, kPaddingInTwips);
     }
     writeLength("cellx", rightEdge);

@@ -22,7 +22,8 @@ gfx::Image draw(RtDocument& doc, const gfx::Rect& part, int scale, const RtShape
     const HighResolutionOutput highResolution;
     // As on paper: without the selection, the caret and the marks of invisible characters.
     const RtFlagScope printing{doc.attributes, RtAttr::Printing};
-    rtDisplay(doc, {.device = &device, .visibleArea = &visible, .pageArea = pageArea, .offset = {-part.left, -part.top}},
+    rtDisplay(doc,
+              {.device = &device, .visibleArea = &visible, .pageArea = pageArea, .offset = {-part.left, -part.top}},
               RtDrawMode::Or);
     return port.image();
 }

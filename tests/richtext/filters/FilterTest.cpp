@@ -46,7 +46,8 @@ protected:
     }
 
     void centre(RtRange range) {
-        rtSetParInfo(*doc, range, {.justification = RtJustification::Center}, RtParMask::of({RtParField::Justification}));
+        rtSetParInfo(*doc, range, {.justification = RtJustification::Center},
+                     RtParMask::of({RtParField::Justification}));
     }
 };
 
@@ -171,8 +172,7 @@ TEST_F(FilterTest, HtmlEscapesTextTitlesAndAddresses) {
     paste(u"<a/\u00E9\u2014\U0001D465&");
     rtSetDocumentTitle(*doc, u"</title><script>");
     rtNewLink(*doc, {.range = RtRange{1, 2}, .text = u"x:\"><script>"});
-    EXPECT_EQ(htmlBody(*doc),
-              R"(&lt;<a href="x:&quot;&gt;&lt;script&gt;">a</a>&#47;&#233;&#8212;&#119909;&amp;)");
+    EXPECT_EQ(htmlBody(*doc), R"(&lt;<a href="x:&quot;&gt;&lt;script&gt;">a</a>&#47;&#233;&#8212;&#119909;&amp;)");
     EXPECT_THAT(exported<HtmlExportFilter>(*doc), HasSubstr("<title>&lt;/title&gt;&lt;script&gt;</title>"));
 }
 
