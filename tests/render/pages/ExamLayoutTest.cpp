@@ -1,0 +1,185 @@
+#include "PagesFixture.h"
+
+#include "platform/gfx/ImagePort.h"
+#include "render/devices/ScreenDevice.h"
+#include "support/Pixels.h"
+
+#include <map>
+#include <regex>
+
+namespace quillet::test {
+namespace {
+
+using testing::AllOf;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+
+class ExamLayoutTest : public PagesFixture {
+protected:
+    /// Every letter of the key must stand, on the page of its premise, before that premise's own match.
+    static void expectKeyNamesTheMatches(const std::vector<std::string>& test, const std::string& key, int first,
+                                         int last) {
+        for (int number = first; number <= last; ++number) {
+            std::smatch letter;
+            ASSERT_TRUE(std::regex_search(key, letter, std::regex{"\\b" + std::to_string(number) + "\\) +([A-Z]1?)\\b"}));
+            const int page = pageWith(test, tag("premise", number));
+            ASSERT_GT(page, 0) << number;
+            EXPECT_THAT(test[static_cast<std::size_t>(page - 1)],
+                        ContainsRegex(" " + letter.str(1) + "\\) +match" + std::to_string(number) + "\\."));
+        }
+    }
+};
+
+TEST_F(ExamLayoutTest, FortyQuestionsPrintWithHeadersBreaksKeyAndAnswerSheet) {
+    addChoiceQuestions(1, 20, "Solve the problem.");
+    addChoiceQuestions(21, 33, "Use the table.");
+    quiz.addAll(everyQuestionType());
+    quiz.node(4)->setPageBreak(true);
+    quiz.exam->setAnswerKeyOptions({.answerKeyOn = true, .answerSheetOn = true, .keyColumns = 2});
+    setAdornmentText(*quiz.exam, AdornmentPlace::FirstPageHeader, "Name ______________________\r");
+    setAdornmentText(*quiz.exam, AdornmentPlace::OtherPageHeader, "Unit 3, continued\r");
+    setAdornmentText(*quiz.exam, AdornmentPlace::OtherPageFooter, "Sheet #");
+
+    const auto pages = print();
+    const int key = pageWith(pages, "Answer Key");
+    ASSERT_GT(key, 2);
+    const std::string test = joined({pages.begin(), pages.begin() + key - 1});
+    expectEachOnce(test, "Stem", 33);
+    EXPECT_THAT(pages[0], AllOf(HasSubstr("Name _"), HasSubstr("Stem3."), Not(HasSubstr("Stem4.")), Not(HasSubstr("Sheet"))));
+    EXPECT_THAT(pages[1], AllOf(HasSubstr("continued"), HasSubstr("Stem4."), HasSubstr("Sheet 2")));
+    EXPECT_EQ(countOf(test, "Solve the problem."), 1);
+    EXPECT_THAT(test, AllOf(Not(HasSubstr("Answer:")), Not(HasSubstr("Page break")), Not(ContainsRegex("\\bX\\b"))));
+
+    const std::string& keyPage = pages[static_cast<std::size_t>(key - 1)];
+    EXPECT_THAT(keyPage, HasSubstr("Testname: UNIT 3"));
+    for (int number = 1; number <= 33; ++number)
+        EXPECT_THAT(keyPage, ContainsRegex("\\b" + std::to_string(number) + "\\) +" + "ABCD"[number % 4]));
+    EXPECT_THAT(joined({pages.begin() + key, pages.end()}), AllOf(HasSubstr("40)"), Not(ContainsRegex("\\) +[A-D]\\b"))));
+}
+
+TEST_F(ExamLayoutTest, AnInstructionNeverEndsAPageWithoutItsFirstQuestion) {
+    const auto filler = quiz.add(tallQuestion("line", 1));
+    addChoiceQuestions(2, 2, "Read the passage.");
+    ExamLayout layout{host};
+    std::map<int, int> seen;
+    for (int lines = 40; lines < 56; ++lines) {
+        filler->getQuestion()->getText()->setPlainText(numberedLines("line", lines));
+        layout.paginate();
+        const auto* instruction =
+            layout.find([](const PrintElement& element) { return element.getKind() == QuestionTag::Instruction; });
+        ASSERT_TRUE(instruction);
+        EXPECT_EQ(instruction->getPageNumber(), layout.findElementForNode(*quiz.node(2))->getPageNumber()) << lines;
+        ++seen[instruction->getPageNumber()];
+    }
+    EXPECT_EQ(seen.size(), 2U) << "the question was to cross the end of the page";
+}
+
+TEST_F(ExamLayoutTest, EveryLineOfWhatIsTallerThanAPageAppearsOnceAndTheViewShowsTheSame) {
+    addChoiceQuestions(1, 2);
+    quiz.add(tallQuestion("line", 130));
+    quiz.add(choiceQuestion(3, numberedLines("passage", 70)));
+    QuestionSpec premise = matchingQuestion(1, numberedLines("intro", 60));
+    premise.text = numberedLines("premise", 110);
+    quiz.add(premise);
+
+    ExamLayout view{host};
+    view.paginate();
+    for (const auto& pages : {printedPages(view, pdf), print()}) {
+        const std::string text = joined(pages);
+        EXPECT_GE(pageWith(pages, "line130.") - pageWith(pages, "line1."), 2);
+        expectEachOnce(text, "line", 130);
+        expectEachOnce(text, "passage", 70);
+        expectEachOnce(text, "intro", 60);
+        expectEachOnce(text, "premise", 110);
+        expectEachOnce(text, "match", 1);
+        EXPECT_EQ(countOf(text, " 3) line"), 1);
+    }
+
+    ExamLayout paper{host};
+    paper.setPrintMode(true);
+    paper.paginate();
+    ASSERT_EQ(view.getPageCount(), paper.getPageCount());
+    const auto imageOf = [](PageLayout& layout, int page) {
+        gfx::ImagePort port{layout.getPageRect(page).size()};
+        port.setOrigin(layout.getPageRect(page).topLeft());
+        ScreenDevice device{port};
+        layout.drawPage(page, device);
+        return port.image();
+    };
+    for (int page = 1; page <= view.getPageCount(); ++page)
+        EXPECT_TRUE(sameImage(imageOf(view, page), imageOf(paper, page))) << page;
+}
+
+TEST_F(ExamLayoutTest, TwoColumnsFillLeftThenRight) {
+    changeDisplay([](DisplayOptions& options) { options.twoColumnPages = true; });
+    addChoiceQuestions(1, 30);
+    ExamLayout layout{host};
+    layout.paginate();
+
+    std::tuple<int, int, int> previous;
+    int rightOnFirstPage = 0;
+    for (int number = 1; number <= 30; ++number) {
+        const PrintElement& question = *layout.findElementForNode(*quiz.node(number));
+        const std::tuple place{question.getPageNumber(), question.getRect().left, question.getRect().top};
+        EXPECT_LT(std::exchange(previous, place), place) << number;
+        EXPECT_LT(question.getWidth(), host.printableWidth() / 2);
+        rightOnFirstPage += question.getPageNumber() == 1 && question.getRect().left > host.paperWidth() / 2;
+    }
+    EXPECT_GT(rightOnFirstPage, 3);
+}
+
+TEST_F(ExamLayoutTest, AMatchingRunAcrossPagesHasItsChoicesOncePerBlockAndTheKeyNamesThem) {
+    addChoiceQuestions(1, 8);
+    for (int number = 9; number <= 58; ++number) {
+        QuestionSpec spec = matchingQuestion(number, "Match each term.");
+        spec.answers.push_back("none of these");
+        quiz.add(spec)->getQuestion()->shuffleMatchingAnswers();
+    }
+
+    auto test = print(ExamPart::Test | ExamPart::AnswerKey);
+    const auto keyStart = test.begin() + pageWith(test, "Answer Key") - 1;
+    const std::string key = joined({keyStart, test.end()});
+    test.erase(keyStart, test.end());
+    EXPECT_GT(pageWith(test, "premise58."), pageWith(test, "premise9."));
+    for (const std::string& page : test) EXPECT_EQ(countOf(page, "none of these"), countOf(page, "premise") > 0);
+    for (int number = 9; number <= 58; ++number) EXPECT_EQ(countOf(joined(test), tag("match", number)), 1);
+    expectKeyNamesTheMatches(test, key, 9, 58);
+    expectKeyNamesTheMatches(test, joined(print(ExamPart::AnswerKey)), 9, 58);
+}
+
+TEST_F(ExamLayoutTest, AShortMatchingRunMovesOnWholeOrLeavesThreeQuestionsForTheNextBlock) {
+    const auto filler = quiz.add(tallQuestion("line", 1));
+    for (int number = 2; number <= 8; ++number) quiz.add(matchingQuestion(number));
+    ExamLayout layout{host};
+    std::set<int> keptOnFirstPage;
+    for (int lines = 34; lines < 50; ++lines) {
+        filler->getQuestion()->getText()->setPlainText(numberedLines("line", lines));
+        layout.paginate();
+        int kept = 0;
+        for (int number = 2; number <= 8; ++number)
+            kept += layout.findElementForNode(*quiz.node(number))->getPageNumber() == 1;
+        keptOnFirstPage.insert(kept);
+    }
+    EXPECT_THAT(keptOnFirstPage, testing::ElementsAre(0, 4, 7));
+}
+
+TEST_F(ExamLayoutTest, AKeyCanRestartTheNumbersAndTheLastPageHasItsOwnFooter) {
+    useTitleFile("Quillet\nlast page footers = true\n");
+    addChoiceQuestions(1, 20);
+    quiz.exam->setAnswerKeyOptions(
+        {.answerKeyOn = true, .placement = AnswerKeyOptions::kWithTestAndAnswers, .keyPageNumber = 5});
+    setAdornmentText(*quiz.exam, AdornmentPlace::OtherPageHeader, "later #");
+    setAdornmentText(*quiz.exam, AdornmentPlace::LastPageFooter, "the end #");
+
+    const auto pages = print();
+    ASSERT_EQ(pages.size(), 3U);
+    EXPECT_THAT(pages[1], AllOf(HasSubstr("later 6"), Not(HasSubstr("the end"))));
+    EXPECT_THAT(pages[2], HasSubstr("the end 5"));
+
+    quiz.exam->setTestType(TestType::Web);
+    EXPECT_EQ(print().size(), 2U) << "only a paper test has a key";
+}
+
+} // namespace
+} // namespace quillet::test

@@ -1,0 +1,65 @@
+#include "support/PrintedPages.h"
+
+#include "embed/TemplateCode.h"
+#include "embed/fields/Fields.h"
+#include "model/documents/MDocument.h"
+#include "model/sets/MAdornment.h"
+#include "render/pages/PrintLoop.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <sstream>
+
+namespace quillet::test {
+
+std::vector<std::string> pdfPages(const std::string& path) {
+    QProcess reader;
+    reader.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
+    EXPECT_TRUE(reader.waitForFinished(-1) && reader.exitCode() == 0) << path;
+    std::istringstream text{reader.readAllStandardOutput().toStdString()};
+    std::vector<std::string> pages;
+    for (std::string page; std::getline(text, page, '\f');) pages.push_back(page);
+    return pages;
+}
+
+std::vector<std::string> printedPages(PageLayout& layout, const std::string& path) {
+    EXPECT_TRUE(UPrint(layout, PrintRequest::toPdf(path)));
+    return pdfPages(path);
+}
+
+std::string joined(const std::vector<std::string>& pages) {
+    return std::accumulate(pages.begin(), pages.end(), std::string{});
+}
+
+int countOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+int pageWith(const std::vector<std::string>& pages, const std::string& part) {
+    for (std::size_t index = 0; index < pages.size(); ++index)
+        if (countOf(pages[index], part) > 0) return static_cast<int>(index) + 1;
+    return 0;
+}
+
+void setAdornmentText(MProblemSet& set, AdornmentPlace place, const MString& text) {
+    const auto adornment = set.getDocument()->newAdornment();
+    set.setAdornment(place, adornment);
+    if (!adornment->getText()) adornment->setText(set.getDocument()->newFormattedText());
+    MFormattedText& content = *adornment->getText();
+    content.setPlainText(text);
+    for (int index = text.length() - 1; index >= 0; --index) {
+        if (text[index] != u'#' && text[index] != u'@') continue;
+        content.setSelection(index, index + 1);
+        content.clearSelection();
+        if (text[index] == u'#')
+            insertPageNumberField(content);
+        else
+            content.insertEquationTemplate(TemplateCode::NumberField);
+    }
+}
+
+} // namespace quillet::test

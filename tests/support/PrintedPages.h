@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/sets/MProblemSet.h"
+
+#include <string>
+#include <vector>
+
+namespace quillet {
+class PageLayout;
+}
+
+namespace quillet::test {
+
+/// The text of each page of a PDF file, spaced as it is printed.
+std::vector<std::string> pdfPages(const std::string& path);
+/// Prints the layout to that file and reads it back. Fails the test when it is not printed.
+std::vector<std::string> printedPages(PageLayout& layout, const std::string& path);
+
+std::string joined(const std::vector<std::string>& pages);
+int countOf(const std::string& text, const std::string& part);
+/// The first page, from 1, that has the text; 0 for none.
+int pageWith(const std::vector<std::string>& pages, const std::string& part);
+
+/// Gives the set a header or footer, in which '#' stands for a page-number field and '@' for a chapter field.
+void setAdornmentText(MProblemSet& set, AdornmentPlace place, const MString& text);
+
+} // namespace quillet::test
