@@ -44,6 +44,8 @@ int ItemElement::splitHeight(int width, int available, bool mustSplit) {
 }
 
 void ItemElement::draw(OutputDevice& device) {
+    const DeviceClip clip{device};
+    if (!clip) return;
     if (built_) return PrintGroup::draw(device);
     if (const auto item = makeItem()) item->draw(wholeOf(device));
 }

@@ -19,6 +19,11 @@ constexpr int kHeadingRuleHeight = 12;
 constexpr int kChapterRuleHeight = 24;
 constexpr int kEndlessPageHeight = 11000 * kRenderResolution;
 
+/// The air above and below a heading.
+ElementPtr makeGap() {
+    return std::make_unique<RuleElement>(kRenderResolution / 12, 0, 0);
+}
+
 } // namespace
 
 BookLayout::BookLayout(LayoutHost& host, ItemDisplayContext* context)
@@ -74,10 +79,12 @@ void BookLayout::buildPages(Progress& progress) {
         if (byChapters_ && node != nodes.first()) {
             // The headings of a chapter without questions stay on its own page.
             if (!pendingElements_.empty()) placeAfterPending(nullptr);
-            if (isKey())
+            if (isKey()) {
                 pendingElements_.push_back(std::make_unique<RuleElement>(kChapterRuleHeight));
-            else if (paged_)
+                pendingElements_.push_back(makeGap());
+            } else if (paged_) {
                 closePage();
+            }
         }
         const auto chapter = node->getLevel() == kChapterLevel ? node : node->getChapterNode();
         if (chapter) setCurrentChapter(chapter->getChapterNumber());
@@ -136,6 +143,7 @@ void BookLayout::layoutQuestion(MNode& node) {
 void BookLayout::layoutSection(MNode& node) {
     flushMatchingGroup();
     if (printHeadings_) {
+        if (pendingElements_.empty()) pendingElements_.push_back(makeGap());
         pendingElements_.push_back(std::make_unique<OutlineQuestionBlock>(node, DisplayCode::Printed));
         const bool namesKey =
             isKey() && node.getLevel() == kChapterLevel && !host_.getAdornmentText(AdornmentPlace::TestbankFooter);
@@ -144,6 +152,7 @@ void BookLayout::layoutSection(MNode& node) {
                 std::make_unique<MarkupTextElement>("Answer Key", getDisplayContext().getLevelStyle(node, 1)));
         if (namesKey || style_ == BookStyle::RuledHeadings)
             pendingElements_.push_back(std::make_unique<RuleElement>(kHeadingRuleHeight));
+        pendingElements_.push_back(makeGap());
     }
     for (int position = 1; position <= node.getChildCount(); ++position)
         if (const auto child = node.getChild(position)) layoutNode(*child);

@@ -246,7 +246,7 @@ ElementPtr MatchingGroupBlock::makeAnswerList() {
     int pitch = kRenderResolution;
     for (const MatchingQuestionRow* row : rows_) {
         const MNode& node = *row->getNode();
-        answers.push_back(punctuatedNumber(context.getNumberText(node), node, context) + " " + row->getLetter());
+        answers.push_back(punctuatedNumber(context.getNumberText(node).trimmed(), node, context) + " " + row->getLetter());
         pitch = std::max(pitch, getDevice().measureTextWidth(answers.back(), style) + kColumnGap);
     }
 
