@@ -47,7 +47,8 @@ void editBase(benchmark::State& state) {
     LongTest test;
     for (auto _ : state) {
         state.PauseTiming();
-        while (MRichText::purgeLoadedTexts(true)) {}
+        while (MRichText::purgeLoadedTexts(true)) {
+        }
         state.ResumeTiming();
         ExamLayout layout{test.host};
         layout.paginate();

@@ -139,8 +139,10 @@ void MatchingGroupBlock::addQuestion(MNode& node, const MString& letter) {
     if (!hasChoices()) rows_.back()->setSelectable(false);
     if (hasChoices()) {
         cells_.push_back(&addChild(std::make_unique<MatchingBlankCell>(*rows_.back())));
+        // A foil that was never typed is no choice.
         for (const auto& answer : node.getQuestion()->getAnswers())
-            if (answer->hasText() || getDisplayContext().showEmptyAnswers()) addChoice(node, *answer);
+            if (answer->hasText() || (answer->isCorrect() && getDisplayContext().showEmptyAnswers()))
+                addChoice(node, *answer);
     }
     arrange();
 }
@@ -246,7 +248,8 @@ ElementPtr MatchingGroupBlock::makeAnswerList() {
     int pitch = kRenderResolution;
     for (const MatchingQuestionRow* row : rows_) {
         const MNode& node = *row->getNode();
-        answers.push_back(punctuatedNumber(context.getNumberText(node).trimmed(), node, context) + " " + row->getLetter());
+        answers.push_back(punctuatedNumber(context.getNumberText(node).trimmed(), node, context) + " " +
+                          row->getLetter());
         pitch = std::max(pitch, getDevice().measureTextWidth(answers.back(), style) + kColumnGap);
     }
 

@@ -44,8 +44,9 @@ TEST_F(BookLayoutTest, ChaptersStartPagesWithOddAndEvenHeadersAndAGutter) {
 
     layout.setOptions(BookStyle::AnswerKey);
     layout.paginateChapters(1, 1, 3);
-    EXPECT_THAT(printedPages(layout, pdf),
-                testing::ElementsAre(AllOf(HasSubstr("Answer Key"), ContainsRegex("1 ?\\) *B"), Not(HasSubstr("Stem")))));
+    EXPECT_THAT(
+        printedPages(layout, pdf),
+        testing::ElementsAre(AllOf(HasSubstr("Answer Key"), ContainsRegex("1 ?\\) *B"), Not(HasSubstr("Stem")))));
 }
 
 TEST_F(BookLayoutTest, AHeadingGoesToTheNextPageWithItsFirstQuestion) {

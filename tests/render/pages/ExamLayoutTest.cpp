@@ -22,7 +22,8 @@ protected:
                                          int last) {
         for (int number = first; number <= last; ++number) {
             std::smatch letter;
-            ASSERT_TRUE(std::regex_search(key, letter, std::regex{"\\b" + std::to_string(number) + "\\) +([A-Z]1?)\\b"}));
+            ASSERT_TRUE(
+                std::regex_search(key, letter, std::regex{"\\b" + std::to_string(number) + "\\) +([A-Z]1?)\\b"}));
             const int page = pageWith(test, tag("premise", number));
             ASSERT_GT(page, 0) << number;
             EXPECT_THAT(test[static_cast<std::size_t>(page - 1)],
@@ -46,7 +47,8 @@ TEST_F(ExamLayoutTest, FortyQuestionsPrintWithHeadersBreaksKeyAndAnswerSheet) {
     ASSERT_GT(key, 2);
     const std::string test = joined({pages.begin(), pages.begin() + key - 1});
     expectEachOnce(test, "Stem", 33);
-    EXPECT_THAT(pages[0], AllOf(HasSubstr("Name _"), HasSubstr("Stem3."), Not(HasSubstr("Stem4.")), Not(HasSubstr("Sheet"))));
+    EXPECT_THAT(pages[0],
+                AllOf(HasSubstr("Name _"), HasSubstr("Stem3."), Not(HasSubstr("Stem4.")), Not(HasSubstr("Sheet"))));
     EXPECT_THAT(pages[1], AllOf(HasSubstr("continued"), HasSubstr("Stem4."), HasSubstr("Sheet 2")));
     EXPECT_EQ(countOf(test, "Solve the problem."), 1);
     EXPECT_THAT(test, AllOf(Not(HasSubstr("Answer:")), Not(HasSubstr("Page break")), Not(ContainsRegex("\\bX\\b"))));
@@ -55,7 +57,8 @@ TEST_F(ExamLayoutTest, FortyQuestionsPrintWithHeadersBreaksKeyAndAnswerSheet) {
     EXPECT_THAT(keyPage, HasSubstr("Testname: UNIT 3"));
     for (int number = 1; number <= 33; ++number)
         EXPECT_THAT(keyPage, ContainsRegex("\\b" + std::to_string(number) + "\\) +" + "ABCD"[number % 4]));
-    EXPECT_THAT(joined({pages.begin() + key, pages.end()}), AllOf(HasSubstr("40)"), Not(ContainsRegex("\\) +[A-D]\\b"))));
+    EXPECT_THAT(joined({pages.begin() + key, pages.end()}),
+                AllOf(HasSubstr("40)"), Not(ContainsRegex("\\) +[A-D]\\b"))));
 }
 
 TEST_F(ExamLayoutTest, AnInstructionNeverEndsAPageWithoutItsFirstQuestion) {
@@ -133,7 +136,7 @@ TEST_F(ExamLayoutTest, AMatchingRunAcrossPagesHasItsChoicesOncePerBlockAndTheKey
     addChoiceQuestions(1, 8);
     for (int number = 9; number <= 58; ++number) {
         QuestionSpec spec = matchingQuestion(number, "Match each term.");
-        spec.answers.push_back("none of these");
+        spec.answers.insert(spec.answers.end(), {"none of these", ""});
         quiz.add(spec)->getQuestion()->shuffleMatchingAnswers();
     }
 
@@ -144,6 +147,7 @@ TEST_F(ExamLayoutTest, AMatchingRunAcrossPagesHasItsChoicesOncePerBlockAndTheKey
     EXPECT_GT(pageWith(test, "premise58."), pageWith(test, "premise9."));
     for (const std::string& page : test) EXPECT_EQ(countOf(page, "none of these"), countOf(page, "premise") > 0);
     for (int number = 9; number <= 58; ++number) EXPECT_EQ(countOf(joined(test), tag("match", number)), 1);
+    EXPECT_THAT(joined(test), Not(ContainsRegex(" [A-Z]1?\\) *(\n|[0-9]+\\))"))) << "an empty foil";
     expectKeyNamesTheMatches(test, key, 9, 58);
     expectKeyNamesTheMatches(test, joined(print(ExamPart::AnswerKey)), 9, 58);
 }

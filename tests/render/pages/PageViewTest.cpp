@@ -68,11 +68,13 @@ TEST_F(PageViewTest, ClicksAndArrowsSelectQuestionsOrAnswersButNeverBoth) {
 
     layout.handleClick(at(1));
     EXPECT_FALSE(layout.moveSelection(Direction::Up));
-    while (layout.moveSelection(Direction::Down)) {}
+    while (layout.moveSelection(Direction::Down)) {
+    }
     EXPECT_THAT(selected(), ElementsAre(20));
 
     layout.handleClick(at(7, QuestionTag::Answer));
-    while (layout.moveSelection(Direction::Down)) {}
+    while (layout.moveSelection(Direction::Down)) {
+    }
     EXPECT_THAT(selected(), ElementsAre(-4));
     EXPECT_EQ(layout.getCurrent()->getNode()->getParent(), quiz.node(7));
     EXPECT_EQ(layout.nodeNear(at(7, QuestionTag::Answer), ModelClass::Question), quiz.node(7).get());

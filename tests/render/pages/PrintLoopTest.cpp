@@ -1,8 +1,8 @@
 #include "PagesFixture.h"
 
-#include "translate/TextFormat.h"
 #include "objectstore/CDbStore.h"
 #include "render/pages/PrintLoop.h"
+#include "translate/TextFormat.h"
 
 namespace quillet::test {
 namespace {

@@ -15,7 +15,8 @@ using ReportsTest = PagesFixture;
 
 TEST_F(ReportsTest, ATextReportPagesPrintsAndSavesEveryLineAsItIsWritten) {
     MString text = u"C:\\tests\\α ≤ β\r\n";
-    for (int line = 1; line <= 70; ++line) text += ("Q" + std::to_string(line) + "\t\tError\t" + tag("issue", line) + "\r").c_str();
+    for (int line = 1; line <= 70; ++line)
+        text += ("Q" + std::to_string(line) + "\t\tError\t" + tag("issue", line) + "\r").c_str();
     const ReportPaper paper;
     TextReportLayout report{paper, text};
 
@@ -42,7 +43,8 @@ TEST_F(ReportsTest, AMessageRunsOnOverPages) {
 TEST_F(ReportsTest, TheCorrelationReportGivesEveryQuestionOnceForEveryFormOnAnyPaper) {
     constexpr int kQuestions = 24, kForms = 12;
     for (int number = 1; number <= kQuestions; ++number)
-        quiz.add(QuestionSpec{.type = QuestionType::TrueFalse, .text = "?"})->setIDLabel(("ALG " + tag("q", number)).c_str());
+        quiz.add(QuestionSpec{.type = QuestionType::TrueFalse, .text = "?"})
+            ->setIDLabel(("ALG " + tag("q", number)).c_str());
     std::vector<int> table(kQuestions * kForms);
     std::iota(table.begin(), table.end(), 1000);
 
