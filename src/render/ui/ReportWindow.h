@@ -1,0 +1,39 @@
+#pragma once
+
+#include "render/pages/VPrintableDocument.h"
+#include "render/pages/reports/TextReportLayout.h"
+#include "shell/VAppWindow.h"
+
+namespace quillet {
+
+class MProblemSet;
+
+/// Shows a list of issues on pages, to be read, printed or saved as text. It asks before it closes unsaved.
+class VReportWin final : public VAppWindow {
+public:
+    /// Each line of `report` is an issue, as `TextReportLayout` reads it. An empty `prompt` leaves the standard one.
+    /// The window keeps only the problem set's name, and may outlive it.
+    static VReportWin& openReport(const MString& report, const MProblemSet& problemSet, const MString& prompt = {});
+
+    VReportWin(const MString& report, const MProblemSet& problemSet, const MString& prompt);
+
+    const MString& getReportText() const { return report_; }
+    /// Asks for a file. False when none was chosen or it could not be written.
+    bool saveAsText();
+
+    bool doCommand(kit::Id command) override;
+    void enableCommands() override;
+    bool confirmClose() override;
+
+private:
+    void paginate();
+    void drawPages(gfx::Port& port, const gfx::Rect& area);
+
+    MString report_;
+    MString shortName_;
+    MString savedPath_; ///< Empty until a save has succeeded.
+    ReportPaper paper_;
+    TextReportLayout layout_{paper_, report_};
+};
+
+} // namespace quillet
