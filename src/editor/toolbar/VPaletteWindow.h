@@ -22,9 +22,10 @@ public:
     /// comes after it has gone.
     void runPalette(CRichTextWidget& target, const gfx::Rect& anchor);
     [[nodiscard]] const std::vector<std::u16string>& items() const { return items_; }
+    /// Inserts one of the `items` at the target's selection, perhaps after a dialog.
+    virtual void itemChosen(const MString& item, CRichTextWidget& target) = 0;
 
 private:
-    virtual void itemChosen(const MString& item, CRichTextWidget& target) = 0;
     /// Puts what `item` inserts into an empty text.
     virtual void makeSample(const MString& item, MFormattedText& sample) const = 0;
     void drawCell(gfx::Port& port, const gfx::Rect& cell, const MString& item) const;
@@ -36,9 +37,9 @@ private:
 class VSymbols final : public VPaletteWindow {
 public:
     using VPaletteWindow::VPaletteWindow;
+    void itemChosen(const MString& item, CRichTextWidget& target) override;
 
 private:
-    void itemChosen(const MString& item, CRichTextWidget& target) override;
     void makeSample(const MString& item, MFormattedText& sample) const override;
 };
 
@@ -46,9 +47,9 @@ private:
 class VTempls final : public VPaletteWindow {
 public:
     using VPaletteWindow::VPaletteWindow;
+    void itemChosen(const MString& item, CRichTextWidget& target) override;
 
 private:
-    void itemChosen(const MString& item, CRichTextWidget& target) override;
     void makeSample(const MString& item, MFormattedText& sample) const override;
 };
 
@@ -57,9 +58,9 @@ private:
 class VFence final : public VPaletteWindow {
 public:
     using VPaletteWindow::VPaletteWindow;
+    void itemChosen(const MString& item, CRichTextWidget& target) override;
 
 private:
-    void itemChosen(const MString& item, CRichTextWidget& target) override;
     void makeSample(const MString& item, MFormattedText& sample) const override;
 };
 
