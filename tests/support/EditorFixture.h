@@ -1,6 +1,7 @@
 #pragma once
 
 #include "embed/EmbedTree.h"
+#include "model/prefs/Preferences.h"
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/ImagePort.h"
 #include "richtext/document/Blocks.h"
@@ -25,16 +26,10 @@ public:
         if (canSave) storeAreaText(first, stored.get());
         return canSave;
     }
-    bool doCommand(kit::Id command) override {
-        if (VEditWin::doCommand(command)) return true;
-        otherCommands.push_back(command.as<Cmd>());
-        return false;
-    }
 
     const MRefPtr<MFormattedText> stored;
     CRichText& first = richText("First");
     CRichText& second = richText("Second");
-    std::vector<Cmd> otherCommands;
     bool canSave = true;
 
 private:
@@ -50,7 +45,10 @@ private:
 /// A `SampleEditor` on an empty text, with the caret in its first area.
 class EditorFixture : public ModelFixture {
 protected:
-    EditorFixture() { reopen(); }
+    EditorFixture() {
+        setPreference(Pref::ShowEquationToolbar, 1);
+        reopen();
+    }
 
     /// Closes the editor without saving, and opens one on `stored`.
     void reopen() {

@@ -225,6 +225,7 @@ void EditToolbar::openPalette(Tool item) {
 void EditToolbar::connectBox(kit::ComboBox& box, Cmd command) {
     box.after(kit::Msg::FocusGained, [this, &box] { savedText_ = box.text(); });
     box.after(kit::Msg::FocusLost, [this, &box] {
+        if (!kit::focusedWidget()) return; // to its own list
         box.setEditText(savedText_);
         if (!isFocusInToolbar()) host_.forgetFocus();
     });

@@ -16,6 +16,7 @@
 #include "richtext/control/WindowControl.h"
 #include "richtext/control/messages/Display.h"
 #include "richtext/control/messages/Editing.h"
+#include "richtext/control/messages/Input.h"
 #include "richtext/control/messages/State.h"
 #include "richtext/document/Areas.h"
 #include "richtext/document/Document.h"
@@ -89,6 +90,14 @@ void copyContents(MFormattedText& copy, const MRefPtr<MFormattedText>& source) {
     copy.clearUndo();
 }
 
+/// Undo alone would take back a whole run of typing with its last key.
+void takeBackLastInput(RtDocument& doc) {
+    if (rtmsg::undoVerb(doc) == RtUndoVerb::Typing)
+        rtmsg::typeUnit(doc, RtKeyCode::Backspace);
+    else
+        rtmsg::undo(doc);
+}
+
 RtShape shapeOf(const std::vector<gfx::Rect>& areas) {
     RtShape shape{.parts = areas};
     rtRecalcShapeBounds(shape);
@@ -145,9 +154,8 @@ void CRichTextWidget::createControl(CDbStore* store) {
     rtSetFlag(setup.styleFlags, RtControlStyle::ReadOnly, readOnly_);
     rtSetFlag(setup.styleFlags, RtControlStyle::AutoScrollH, fieldMode_);
     rtSetFlag(setup.options, RtOption::NoWrap, fieldMode_);
-    laidOutAreas_ = getAreaRects();
-    setup.viewRect = setup.pageRect = laidOutAreas_.front();
-    laidOutAreas_.resize(1);
+    setup.viewRect = setup.pageRect = getAreaRects().front();
+    laidOutAreas_.clear();
     setup.notify = [self = self_](RtDocument& doc, const RtNotification& notification) {
         return *self && (*self)->document() == &doc ? (*self)->notifyProc(notification) : 0;
     };
@@ -283,12 +291,15 @@ void CRichTextWidget::layOutAreas() {
     invalidate();
     laidOutAreas_ = std::move(areas);
     const RtShape shape = shapeOf(laidOutAreas_);
+    // The engine scrolls no further than its page reaches.
+    const RtShape line =
+        rtNewRectShape(gfx::Rect::at(shape.bounds.topLeft(), {kUnlimitedTextWidth, shape.bounds.height()}));
     RtControl& control = control_->control();
     control.viewRect = control.pageRect = shape.bounds;
     control.state |= RtControlState::OwnPageArea;
     {
         const RtTextScope root{doc};
-        rtSetAreaShapes(doc, &shape, &shape, nullptr);
+        rtSetAreaShapes(doc, &shape, fieldMode_ ? &line : &shape, nullptr);
     }
     if (!fieldMode_) doc.scrollPosition = {};
     if (!heightCheckPending_) knownHeight_ = textHeight();
@@ -314,7 +325,7 @@ void CRichTextWidget::refuseOverflow() {
     const auto overflows = [this] { return textHeight() > roomForText(); };
     if (overflows() && textChanged_) {
         kit::beep();
-        if (!overflowed_) text_->undo();
+        if (!overflowed_) takeBackLastInput(*document());
         invalidate();
         heightCheckPending_ = false;
     }

@@ -9,11 +9,13 @@ namespace {
 class EditToolbarTest : public test::EditorFixture {
 protected:
     kit::Toolbar& textBar() { return ui.get<kit::Toolbar>(kTextToolbar); }
-    /// "Palatino 12 B centre", as the controls show it.
+    /// "Palatino 12 bold center", as the controls show it.
     std::string shownFormat() {
         std::string shown = ui.text(kFontBox) + ' ' + ui.text(kFontSizeBox);
-        for (const auto& [tool, word] : {std::pair{Tool::Bold, " bold"}, {Tool::Italic, " italic"},
-                                         {Tool::AlignLeft, " left"}, {Tool::AlignCenter, " center"}})
+        for (const auto& [tool, word] : {std::pair{Tool::Bold, " bold"},
+                                         {Tool::Italic, " italic"},
+                                         {Tool::AlignLeft, " left"},
+                                         {Tool::AlignCenter, " center"}})
             if (textBar().isItemDown(tool)) shown += word;
         return shown;
     }
@@ -45,10 +47,6 @@ TEST_F(EditToolbarTest, TheControlsChangeTheSelectionAndFollowTheCaret) {
     ui.clickTool(kTextToolbar, Tool::Styles);
     EXPECT_TRUE(textBar().itemMenu(Tool::Styles)->isChecked(Cmd::StyleItalic));
     EXPECT_FALSE(textBar().itemMenu(Tool::Styles)->isChecked(Cmd::StylePlain));
-    editor->getEditToolbar()->showToolbar(kCommandToolbar, true);
-    editor->doCommand(Cmd::Ruler);
-    for (auto id : ui.get<kit::Toolbar>(kCommandToolbar).itemIds()) ui.get<kit::Toolbar>(kCommandToolbar).setItemEnabled(id, true); //SHOT
-    ui.screenshot("/tmp/rtw_bars.png");
 
     ui.press("Up");
     EXPECT_EQ(shownFormat(), "Palatino 12 left");
@@ -143,7 +141,7 @@ TEST_F(EditWinTest, ClosingAsksOnlyAboutChangesAndNeverLosesThem) {
     EXPECT_TRUE(editor->requestClose());
 
     reopen();
-    setPreference(Pref::EditorsAutoSave, 1);
+    useTitleFile("Quillet\neditor auto-save = true\n");
     ui.type(" unasked");
     EXPECT_EQ(VEditWin::findEditingWindow(*stored, "SampleEditor"), editor);
     EXPECT_TRUE(editor->requestClose());

@@ -47,8 +47,8 @@ TEST_F(PaletteTest, ASelectionBecomesTheNumeratorAndTheFractionSurvives) {
     choose(Tool::Fractions, "VPlFract", u"Square root");
     ui.type("2");
     EXPECT_EQ(structure(), "y=2<<x+1>|<α4<2>>>");
+    ui.click("First");
     const gfx::Image shown = pixels();
-    ui.screenshot("/tmp/rtw_frac.png");
 
     editor->doCommand(Cmd::Save);
     reopen();
@@ -103,7 +103,6 @@ TEST_F(PaletteTest, EveryCellShowsASampleThatStaysInsideIt) {
             const gfx::Rect ink = test::inkBounds(port.image());
             EXPECT_TRUE(!ink.isEmpty() && draw.rect.inset(1, 1).contains(ink)) << window->getName() << ' ' << cell;
         }
-        window->show(); ui.settle(); kit::saveScreenshot(window->window(), "/tmp/rtw_p_" + window->getName() + ".png"); //SHOT
     }
 }
 

@@ -3,7 +3,6 @@
 #include "embed/ui/CTextPanelController.h"
 #include "embed/ui/RichTextField.h"
 #include "richtext/control/WindowControl.h"
-#include "support/Builders.h"
 #include "support/EditorFixture.h"
 #include "support/Pixels.h"
 
@@ -28,8 +27,8 @@ TEST_F(RichTextTest, ANestedEquationIsTypedSavedAndReopenedWithTheSameStructureA
     ui.type("2");
     const std::string typed = structure();
     EXPECT_NE(typed.find("102<113<4<2<<x+1>|<2>>>>113<>>"), std::string::npos) << typed;
+    ui.click("First");
     const gfx::Image shown = pixels();
-    ui.screenshot("/tmp/rtw_nested.png");
 
     ASSERT_TRUE(editor->save());
     const auto reread = dbNew<MFormattedText>();
@@ -50,8 +49,8 @@ TEST_F(RichTextTest, AnAreaFollowsItsTextsHeightTellsItsParentAndKeepsTheCaretIn
     EXPECT_NEAR(editor->first.canvas().size().height, editor->first.getContentHeight(), 1);
     EXPECT_EQ(told, 25);
     EXPECT_GT(panel.scrollPosition().y, 0);
-    EXPECT_TRUE(panel.visibleRect().contains(editor->first.getCaretRect().center() +
-                                             editor->first.canvas().rect().topLeft()));
+    EXPECT_TRUE(
+        panel.visibleRect().contains(editor->first.getCaretRect().center() + editor->first.canvas().rect().topLeft()));
     ui.press("Ctrl+A Backspace");
     EXPECT_NEAR(editor->first.canvas().size().height, least, 1);
 }
@@ -59,7 +58,7 @@ TEST_F(RichTextTest, AnAreaFollowsItsTextsHeightTellsItsParentAndKeepsTheCaretIn
 TEST_F(RichTextTest, AFixedHeightUndoesTheKeyThatOverflows) {
     editor->first.setFixedHeight();
     ui.type("one");
-    ui.press("Left Right Return");
+    ui.press("Return");
     EXPECT_EQ(text().getPlainText(), "one");
 }
 
@@ -118,7 +117,15 @@ TEST_F(RichTextTest, AHandlerMayDetachTheTextThatIsBeingTypedInto) {
 TEST_F(RichTextTest, ALinkSurvivesSavingAndReopening) {
     ui.type("see here");
     text().setSelection(4, 8);
-    //LINK
+    const auto link = dbNew<LinkText>();
+    link->setPlainText("A note");
+    ASSERT_TRUE(insertLink(text(), *link));
+    editor->save();
+    reopen();
+    ASSERT_EQ(countLinks(text()), 1);
+    text().setSelection(5, 6);
+    ASSERT_TRUE(getLinkAtSelection(text()));
+    EXPECT_EQ(getLinkAtSelection(text())->getPlainText(), "A note");
 }
 
 /// The hosts that share a scrolling panel with its owner.
@@ -194,7 +201,8 @@ TEST_F(PanelTest, AFieldEditsOneLineAndLeavesTabToItsWindow) {
     ui.press("Return Shift+Left Ctrl+C End Ctrl+V Ctrl+V Ctrl+Z");
     EXPECT_EQ(getRichTextFieldText(word), u"naïvee");
     ui.type(std::string(60, 'm'));
-    EXPECT_TRUE(CRichTextWidget::of(&word)->containsPoint(CRichTextWidget::of(&word)->getCaretRect().center()));
+    const CRichTextWidget& field = *CRichTextWidget::of(&word);
+    EXPECT_TRUE(field.containsPoint(field.getCaretRect().center())) << testing::PrintToString(field.getCaretRect());
     ui.press("Tab");
     EXPECT_EQ(ui.focus(), "Next");
 }
