@@ -62,7 +62,8 @@ std::vector<Card> makeCards(const MExam& exam, const MRefArray<MNode>& nodes) {
 bool joins(const Group& group, const Card& card) {
     const Card& last = group.cards.back();
     if (last.matching && card.matching && card.instruction.isEmpty()) return true;
-    const bool continuesMatching = last.matching && card.matching && card.instruction == group.cards.front().instruction;
+    const bool continuesMatching =
+        last.matching && card.matching && card.instruction == group.cards.front().instruction;
     return continuesMatching || (!card.instruction.isEmpty() && card.instruction == last.instruction) ||
            (!card.note.isEmpty() && card.note == last.note);
 }
@@ -103,9 +104,8 @@ MRefArray<MNode> drawOrder(std::vector<Group> groups) {
     shuffleAmongEquals(groups, [](const Group& group) { return std::pair{group.kind, group.cards.size()}; });
     Kind runKind;
     int run = 0;
-    shuffleAmongEquals(groups, [&](const Group& group) {
-        return run += std::exchange(runKind, group.kind) != group.kind;
-    });
+    shuffleAmongEquals(groups,
+                       [&](const Group& group) { return run += std::exchange(runKind, group.kind) != group.kind; });
 
     MRefArray<MNode> order;
     for (const Group& group : groups)
