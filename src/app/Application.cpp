@@ -4,6 +4,7 @@
 #include "model/text/MFont.h"
 #include "platform/gfx/Font.h"
 #include "platform/kit/EventLoop.h"
+#include "render/devices/OutputDevice.h"
 #include "shell/VMainWin.h"
 #include "util/Errors.h"
 #include "util/Random.h"
@@ -35,6 +36,7 @@ Application::Application() {
 Application::~Application() {
     kit::setOpenDocumentHandler({});
     kit::runInErrorFrame(closeAllWindows);
+    OutputDevice::releaseShared();
 }
 
 bool Application::open() {

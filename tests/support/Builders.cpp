@@ -85,13 +85,13 @@ std::vector<QuestionSpec> everyQuestionType() {
     using enum QuestionType;
     return {
         {.type = MultipleChoice, .text = "Which number is prime?", .answers = {"4", "6", "*7", "^None of these"}},
-        {.type = Essay, .text = "Explain why 1 is not prime.", .answers = {"It has only one divisor."}, .workspace = 3},
-        {.type = ShortAnswer, .text = "Name the even prime.", .answers = {"2"}},
-        {.type = Matching, .text = "A square number", .answers = {"49"}, .secondAnswer = "50"},
+        {.type = Essay, .text = "Explain why 1 is not prime.", .answers = {"*It has only one divisor."}, .workspace = 3},
+        {.type = ShortAnswer, .text = "Name the even prime.", .answers = {"*2"}},
+        {.type = Matching, .text = "A square number", .answers = {"*49"}, .secondAnswer = "50"},
         {.type = TrueFalse, .text = "Every square is a rectangle.", .isTrue = true},
         {.type = Bimodal, .text = "Halve 18.", .answers = {"6", "*9", "12"}},
-        {.type = Vocabulary, .text = "Divisor", .answers = {"A number that divides another"}},
-        {.type = MultiplePart, .text = "Give the two roots of 25.", .answers = {"5 and -5"}},
+        {.type = Vocabulary, .text = "Divisor", .answers = {"*A number that divides another"}},
+        {.type = MultiplePart, .text = "Give the two roots of 25.", .answers = {"*5 and -5"}},
     };
 }
 
@@ -105,11 +105,11 @@ MRefPtr<MNode> addQuestion(MNode& parent, const QuestionSpec& spec) {
     question->setWorkspace(spec.workspace);
     question->setPageReference(spec.pageReference);
     question->getText()->insertPlainText(spec.text);
+    addAnswers(*set, *question, spec);
     for (const auto& [kind, text] : {std::pair{QuestionTag::Feedback, spec.explanation},
                                      {QuestionTag::Comment, spec.comment},
                                      {QuestionTag::SecondAnswer, spec.secondAnswer}})
         if (!text.isEmpty()) question->getOrCreateText(kind)->insertPlainText(text);
-    addAnswers(*set, *question, spec);
     addResources(*set, *question, spec);
 
     const auto node = set->newOutlineNode();

@@ -15,17 +15,7 @@ TestHome::TestHome() {
 
 } // namespace quillet::test
 
-// The sanitizers ask for their settings by these names.
-
-/// The font libraries keep their caches until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libfreetype\n";
-}
-
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
-
+/// The sanitizer asks for its settings by this name.
 extern "C" const char* __asan_default_options() {
     return "handle_abort=1:malloc_context_size=12";
 }

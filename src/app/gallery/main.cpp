@@ -34,15 +34,6 @@ bool portray(const std::string& name, const std::string& folder) {
 
 } // namespace
 
-/// The font library keeps its caches until the process ends; the sanitizer asks for these by name.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig";
-}
-
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
-
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fputs("usage: quillet-gallery FOLDER [WINDOW...]\n", stderr);

@@ -1,0 +1,167 @@
+#include "calc/variant/MCalcVariant.h"
+#include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MGraphicResource.h"
+#include "model/resources/MStringResource.h"
+#include "model/sets/MAdornment.h"
+#include "objectstore/CDbStore.h"
+#include "platform/os/FileSystem.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "util/Format.h"
+
+#include <gmock/gmock.h>
+#include <set>
+
+namespace quillet {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+MString textOf(const MRefPtr<MFormattedText>& text) {
+    return text ? text->getPlainText() : "(none)";
+}
+
+/// Everything about a question that a copy or a reopening must keep.
+MString describe(const MNode& node) {
+    const auto q = node.getQuestion();
+    const auto resources = node.getResourceManager();
+    MString text = formatText("%d %d %d %d %d%d%d %s|", q->getType(), q->getDifficulty(), q->getPoints(), q->getWorkspace(), q->getTrueFalseAnswer(), q->isValuesLocked(), q->isAlternateForm(), q->getPageReference());
+    for (const auto& each : q->getAllTexts()) text += textOf(each) + u'|';
+    for (const auto& answer : q->getAnswers()) text += formatText("%d%d", answer->isCorrect(), answer->isPinned());
+    for (const Descriptor descriptor : kDescriptors) text += resources->descriptionOf(q->getDescriptor(descriptor)) + u'|';
+    if (const auto instruction = resources->getInstruction(q->getInstructionName())) text += textOf(instruction->getText());
+    return text + q->getCreationDate();
+}
+
+std::vector<MString> choicesOf(const MQuestion& question) {
+    std::vector<MString> choices;
+    for (const auto& answer : question.getAnswers()) choices.push_back(textOf(answer->getText()));
+    return choices;
+}
+
+class QuestionTest : public ModelFixture {
+protected:
+    static QuestionSpec filled(QuestionSpec spec) {
+        spec.instruction = "Choose well.";
+        spec.explanation = u"Because π.";
+        spec.comment = "Checked";
+        spec.topic = "Sums", spec.skill = "Recall", spec.objective = "1.a", spec.user1 = "u", spec.user2 = "v";
+        spec.pageReference = "12-14";
+        spec.difficulty = 3, spec.points = 2, spec.workspace = 4;
+        return spec;
+    }
+
+    TestBank bank{pathOf("Bank.BOK")};
+};
+
+TEST_F(QuestionTest, ATestbankReopensEqual) {
+    std::vector<MString> before;
+    for (const QuestionSpec& spec : everyQuestionType()) {
+        const auto node = bank.chapter().section().add(filled(spec));
+        node->getQuestion()->setValuesLocked(true);
+        node->getQuestion()->setAlternateForm(true);
+        before.push_back(node->getLabel() + describe(*node));
+    }
+    const DisplayOptions options{.vocabularyDisplay = false, .renumber = true, .alternateEvenLetters = true, .mcAnswerStyle = 5, .questionSpacing = 9};
+    const PageSettings page{.width = 595, .height = 842, .margins = {1, 2, 3, 4}};
+    const MFont style{"Times", 14, gfx::kItalic, ColorCode::Red};
+    bank.book->setDisplayOptions(options);
+    bank.book->setPageSettings(page);
+    bank.book->setStyle(StyleRole::Explanation, style);
+    bank.book->setInfoField(3, "Match these.");
+    bank.book->setAdornment(AdornmentPlace::TestbankFooter, bank.document->newAdornment());
+
+    bank.reopen();
+    for (int chapter = 1; chapter <= std::ssize(before); ++chapter) {
+        const auto node = bank.node(chapter, 1, 1);
+        EXPECT_EQ(node->getLabel() + describe(*node), before[chapter - 1]);
+    }
+    EXPECT_EQ(bank.book->getDisplayOptions(), options);
+    EXPECT_EQ(bank.book->getPageSettings(), page);
+    EXPECT_EQ(bank.book->getExplanationStyle(), style);
+    EXPECT_EQ(bank.book->getInfoField(3), "Match these.");
+    EXPECT_TRUE(bank.book->getAdornment(AdornmentPlace::TestbankFooter));
+}
+
+TEST_F(QuestionTest, RecordsHaveTheLengthsOfTheirFileVersions) {
+    const auto lengthAt = [](const CDbPersist& object, std::uint16_t version) { return object.getFileLength({DbLayout::Current, dbFileVersion(version)}); };
+    const auto question = dbNew<MQuestion>();
+    const std::pair<std::uint16_t, std::uint32_t> lengths[] = {{1, 130}, {2, 138}, {3, 154}, {5, 168}, {8, 180}, {11, 208}};
+    for (const auto& [version, length] : lengths) EXPECT_EQ(lengthAt(*question, version), length) << version;
+
+    const auto exam = dbNew<MExam>();
+    EXPECT_EQ(lengthAt(*exam, 2), 6 + 32 + 7 * 36 + 3 * 8 + 4 + 33 + 7 * 8 + 20);
+    EXPECT_EQ(lengthAt(*exam, 11) - lengthAt(*exam, 2), (1 + 72 + 6 + 40) + (22 + 28 + 4));
+}
+
+TEST_F(QuestionTest, ACopyKeepsItsOwnResourcesWhereNamesClashAndOutlivesItsTestbank) {
+    const auto source = bank.add(filled({.text = "Which?", .answers = {"*this", "^that"}, .feedback = {"Yes", ""}}));
+    const auto graphic = bank.book->getResourceManager()->newGraphicResource("Maps");
+    graphic->setName("Europe");
+    const MString description = graphic->getDescription();
+    const auto variables = bank.document->newCalcVariant();
+    variables->setTexts("\\v$1(\\g\\o" + graphic->getUniqueName() + "\\g\\x)", "");
+    source->getQuestion()->setVariables(variables);
+    const MString expected = describe(*source);
+
+    TestExam exam{pathOf("Quiz.tst")};
+    const auto resources = exam.exam->getResourceManager();
+    const auto stranger = resources->newStringResource("Topic");
+    stranger->setString("Another topic");
+    stranger->setUniqueName(source->getQuestion()->getTopic());
+    resources->newGraphicResource("Plans")->setUniqueName(graphic->getUniqueName());
+
+    exam.add(*source);
+    exam.add(*source);
+    EXPECT_EQ(stranger->getUseCount(), 0);
+    EXPECT_EQ(resources->getStringResource(exam.node(1)->getQuestion()->getTopic())->getUseCount(), 2);
+    EXPECT_EQ(resources->iterateInstructions().count(), 1);
+
+    bank.close();
+    ASSERT_TRUE(os::removeFile(bank.path.toUtf8()));
+    exam.reopen();
+    EXPECT_EQ(describe(*exam.node(1)), expected);
+    NameList names;
+    exam.node(1)->getQuestion()->collectResourceNames(names);
+    EXPECT_EQ(exam.exam->getResourceManager()->descriptionOf(*(names.end() - 1)), description);
+}
+
+TEST_F(QuestionTest, ScramblingKeepsPinsAndTheKeyAndCanBeTakenBack) {
+    const auto question = bank.add({.answers = {"a", "^b", "*c", "d"}})->getQuestion();
+    question->saveAnswerOrder();
+    std::set<std::vector<MString>> orders;
+    for (int i = 0; i < 40; ++i) {
+        const auto before = choicesOf(*question);
+        question->scrambleAnswers();
+        const auto after = choicesOf(*question);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after[1], "b");
+        EXPECT_EQ(after[question->findCorrectAnswer() - 1], "c");
+        orders.insert(after);
+    }
+    EXPECT_EQ(orders.size(), 6);
+    question->restoreAnswerOrder();
+    EXPECT_THAT(choicesOf(*question), ElementsAre("a", "b", "c", "d"));
+}
+
+TEST_F(QuestionTest, AMatchingShuffleSurvivesReopening) {
+    bank.add({QuestionType::Matching, "One", {"*1"}});
+    bank.reopen();
+    bank.node(1, 1, 1)->getQuestion()->shuffleMatchingAnswers();
+    const int position = bank.node(1, 1, 1)->getQuestion()->getAnswer(1)->getPosition();
+    bank.reopen();
+    EXPECT_GT(position, 0);
+    EXPECT_EQ(bank.node(1, 1, 1)->getQuestion()->getAnswer(1)->getPosition(), position);
+}
+
+TEST_F(QuestionTest, NamesStayUniqueBeyondAMinutesSupply) {
+    bank.book->setAbbreviation("A title of more than 18 units");
+    std::set<MString> names;
+    for (int i = 0; i < 1000; ++i) names.insert(bank.book->getResourceManager()->newStringResource("Topic")->getUniqueName());
+    EXPECT_EQ(names.size(), 1000);
+    EXPECT_EQ(names.rbegin()->length(), 31);
+}
+
+} // namespace
+} // namespace quillet

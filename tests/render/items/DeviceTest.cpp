@@ -1,0 +1,68 @@
+#include "ItemFixture.h"
+#include "support/Pixels.h"
+
+namespace quillet::test {
+namespace {
+
+using DeviceTest = ModelFixture;
+
+void put(OutputDevice& sink, const gfx::Rect& area, const MString& text) {
+    sink.createChild(area).drawText(text, {});
+}
+
+TEST_F(DeviceTest, ASinkJoinsItsAreasInReadingOrderAndKeepsTheirGaps) {
+    PlainTextSink sink;
+    EXPECT_EQ(sink.getCollectedText(), "");
+    put(sink, {0, 33, 50, 43}, "far below");
+    put(sink, {59, 2, 70, 10}, "near");
+    put(sink, {0, 16, 50, 26}, "below");
+    put(sink, {80, 0, 90, 10}, "far");
+    put(sink, {0, 0, 50, 10}, "first");
+    put(sink, {0, 50, 0, 60}, "no room");
+    sink.createChild({0, 43, 100, 53}).drawAnswerLine();
+    EXPECT_EQ(sink.getCollectedText(), "\nfirst near      far\nbelow\n\nfar below\n_____________");
+}
+
+TEST_F(DeviceTest, AnHtmlSinkEscapesItsTextsAndBreaksLinesWithTags) {
+    StyledHtmlTextSink sink;
+    put(sink, {0, 0, 50, 10}, "a < b");
+    put(sink, {0, 10, 50, 20}, "c");
+    EXPECT_THAT(sink.getCollectedText().toUtf8(), testing::MatchesRegex("<br/>.*a &lt; b.*<br/>.*c.*"));
+}
+
+TEST_F(DeviceTest, NotesAreCollectedOnce) {
+    PlainTextSink sink;
+    const auto [left, right] = sink.splitColumns(100);
+    for (OutputDevice* area : {&left, &left, &right}) static_cast<PlainTextSink*>(area)->addNote("See figure");
+    MString notes;
+    sink.collectNotes(notes);
+    EXPECT_EQ(notes, "See figure\r\r");
+}
+
+TEST_F(DeviceTest, ALabelLooksTheSameWithAndWithoutTheTextEngine) {
+    const auto inkOf = [](const MString& markup, TextAlign align) {
+        gfx::ImagePort port{{100, 40}};
+        ScreenDevice{port}.drawTextAligned(markup, MFont{kDefaultFontName, 12}, align, 25);
+        return inkBounds(port.image());
+    };
+    for (const TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+        const gfx::Rect plain = inkOf("HEH", align), marked = inkOf("H\\d\\dEH", align);
+        EXPECT_EQ(plain.bottom, marked.bottom);
+        EXPECT_NEAR(plain.bottom, 25, 1);
+        EXPECT_NEAR(plain.left, marked.left, 2);
+    }
+}
+
+TEST_F(DeviceTest, AChildShowsNothingAboveOrBelowItsParent) {
+    gfx::ImagePort port{{50, 100}};
+    ScreenDevice page{port, {0, 30, 50, 60}};
+    OutputDevice& tall = page.createChild({0, 0, 50, 100});
+    tall.createChild(tall.getArea()).drawText("W\rW\rW\rW\rW\rW\rW", {});
+    tall.splitRows(20).first.drawText("Above", {});
+    const gfx::Rect ink = inkBounds(port.image());
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(page.getArea().inset(-1, 0).contains(ink));
+}
+
+} // namespace
+} // namespace quillet::test
