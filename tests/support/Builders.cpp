@@ -85,7 +85,10 @@ std::vector<QuestionSpec> everyQuestionType() {
     using enum QuestionType;
     return {
         {.type = MultipleChoice, .text = "Which number is prime?", .answers = {"4", "6", "*7", "^None of these"}},
-        {.type = Essay, .text = "Explain why 1 is not prime.", .answers = {"*It has only one divisor."}, .workspace = 3},
+        {.type = Essay,
+         .text = "Explain why 1 is not prime.",
+         .answers = {"*It has only one divisor."},
+         .workspace = 3},
         {.type = ShortAnswer, .text = "Name the even prime.", .answers = {"*2"}},
         {.type = Matching, .text = "A square number", .answers = {"*49"}, .secondAnswer = "50"},
         {.type = TrueFalse, .text = "Every square is a rectangle.", .isTrue = true},

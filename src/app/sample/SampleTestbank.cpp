@@ -35,9 +35,10 @@ constexpr int kLevels = 2;
 constexpr int kPixelsPerPoint = 4, kPointsPerInch = 72;
 
 const std::map<MString, QuestionType> kTypeKeys{
-    {"choice", QuestionType::MultipleChoice}, {"bimodal", QuestionType::Bimodal}, {"statement", QuestionType::TrueFalse},
-    {"short", QuestionType::ShortAnswer}, {"parts", QuestionType::MultiplePart}, {"essay", QuestionType::Essay},
-    {"matching", QuestionType::Matching}, {"word", QuestionType::Vocabulary},
+    {"choice", QuestionType::MultipleChoice}, {"bimodal", QuestionType::Bimodal},
+    {"statement", QuestionType::TrueFalse},   {"short", QuestionType::ShortAnswer},
+    {"parts", QuestionType::MultiplePart},    {"essay", QuestionType::Essay},
+    {"matching", QuestionType::Matching},     {"word", QuestionType::Vocabulary},
 };
 
 void require(bool condition, const char* complaint) {
@@ -60,15 +61,24 @@ public:
     void read(const MString& key, const MString& value) {
         if (readQuestionLine(key, value)) return;
         finishQuestion();
-        if (const auto type = kTypeKeys.find(key); type != kTypeKeys.end()) beginQuestion(type->second, value);
-        else if (key == u"name") book_->setName(value);
-        else if (key == u"abbreviation") book_->setAbbreviation(value);
-        else if (key == u"author") book_->setAuthor(value);
-        else if (key == u"chapter") chapter_ = addSection(book_->getTopNode(), value);
-        else if (key == u"section") section_ = addSection(chapter_, value);
-        else if (key == u"topic") topic_ = descriptorValue(Descriptor::Topic, value);
-        else if (key == u"instruction") instruction_ = value.isEmpty() ? value : addInstruction(value);
-        else require(false, "unknown key");
+        if (const auto type = kTypeKeys.find(key); type != kTypeKeys.end())
+            beginQuestion(type->second, value);
+        else if (key == u"name")
+            book_->setName(value);
+        else if (key == u"abbreviation")
+            book_->setAbbreviation(value);
+        else if (key == u"author")
+            book_->setAuthor(value);
+        else if (key == u"chapter")
+            chapter_ = addSection(book_->getTopNode(), value);
+        else if (key == u"section")
+            section_ = addSection(chapter_, value);
+        else if (key == u"topic")
+            topic_ = descriptorValue(Descriptor::Topic, value);
+        else if (key == u"instruction")
+            instruction_ = value.isEmpty() ? value : addInstruction(value);
+        else
+            require(false, "unknown key");
     }
 
     void finishQuestion() {
@@ -87,19 +97,32 @@ private:
     bool readQuestionLine(const MString& key, const MString& value) {
         if (!question_) return false;
         const int number = value.toLong().value_or(0);
-        if (key == u"right" || key == u"wrong") addAnswer(value, key == u"right");
-        else if (key == u"pinned") question_->getAnswer(question_->getAnswerCount())->setPinned(true);
-        else if (key == u"is") question_->setTrueFalseAnswer(value == u"true");
-        else if (key == u"explanation") appendMarkup(*question_->getOrCreateText(QuestionTag::Feedback), value);
-        else if (key == u"difficulty") setDifficulty(number);
-        else if (key == u"points") question_->setPoints(number);
-        else if (key == u"workspace") question_->setWorkspace(number);
-        else if (key == u"rules") question_->setRuleCount(number);
-        else if (key == u"generate") generation_ = value;
-        else if (key == u"calculate") calculation_ = value;
-        else if (key == u"picture") appendPicture(*question_->getText(), value);
-        else if (key == u"row") rows_.push_back(value);
-        else return false;
+        if (key == u"right" || key == u"wrong")
+            addAnswer(value, key == u"right");
+        else if (key == u"pinned")
+            question_->getAnswer(question_->getAnswerCount())->setPinned(true);
+        else if (key == u"is")
+            question_->setTrueFalseAnswer(value == u"true");
+        else if (key == u"explanation")
+            appendMarkup(*question_->getOrCreateText(QuestionTag::Feedback), value);
+        else if (key == u"difficulty")
+            setDifficulty(number);
+        else if (key == u"points")
+            question_->setPoints(number);
+        else if (key == u"workspace")
+            question_->setWorkspace(number);
+        else if (key == u"rules")
+            question_->setRuleCount(number);
+        else if (key == u"generate")
+            generation_ = value;
+        else if (key == u"calculate")
+            calculation_ = value;
+        else if (key == u"picture")
+            appendPicture(*question_->getText(), value);
+        else if (key == u"row")
+            rows_.push_back(value);
+        else
+            return false;
         return true;
     }
 
@@ -113,7 +136,9 @@ private:
     }
 
     MString descriptorValue(Descriptor descriptor, const MString& value) {
-        return book_->getResourceManager()->findOrAddString(book_->getDescriptorName(descriptor), value)->getUniqueName();
+        return book_->getResourceManager()
+            ->findOrAddString(book_->getDescriptorName(descriptor), value)
+            ->getUniqueName();
     }
 
     MString addInstruction(const MString& text) {
@@ -180,8 +205,12 @@ private:
         const FormattedTextAccess access{text};
         RtDocument& doc = *access;
         rtInsertTable(doc, doc.textSize,
-                      {.columnCount = columnCount, .defaultColumnWidth = kColumnWidth, .tableBorder = kThinLines,
-                       .gridBorder = kThinLines, .cellInset = kCellInset}, rowCount);
+                      {.columnCount = columnCount,
+                       .defaultColumnWidth = kColumnWidth,
+                       .tableBorder = kThinLines,
+                       .gridBorder = kThinLines,
+                       .cellInset = kCellInset},
+                      rowCount);
         const RtDocumentPtr source = rtNewDocument();
         rtInsertText(*source, cells);
         rtPasteDocument(doc, *source, kRtSelection, true);
@@ -203,14 +232,16 @@ void buildSampleTestbank(const MString& path) {
     require(document->createFile() && document->openStore(true), "the testbank cannot be created");
     SampleReader reader{*document};
 
-    std::istringstream source{std::string{asText(os::readFile(getResourceFilePath("sample/Sample.testbank").toUtf8()))}};
+    std::istringstream source{
+        std::string{asText(os::readFile(getResourceFilePath("sample/Sample.testbank").toUtf8()))}};
     int number = 0;
     try {
         for (std::string bytes; std::getline(source, bytes);) {
             ++number;
             const MString line = MString::fromUtf8(bytes).trimmed();
             const int colon = line.find(u':');
-            if (!line.isEmpty() && line[0] != u'#') reader.read(line.substring(0, colon), line.substring(colon + 1).trimmed());
+            if (!line.isEmpty() && line[0] != u'#')
+                reader.read(line.substring(0, colon), line.substring(colon + 1).trimmed());
         }
         reader.finishQuestion();
     } catch (const Failure& failure) {

@@ -85,7 +85,10 @@ TEST_F(OutlineTest, EachObserverHearsOfABatchOnce) {
 }
 
 TEST_F(OutlineTest, ATestbankSortsWithinItsSections) {
-    bank.addAll({{.text = "c", .pageReference = "12-3"}, {.text = "a", .pageReference = "p. 50"}, {.text = "d", .pageReference = "100"}, {.text = "b", .pageReference = "12"}});
+    bank.addAll({{.text = "c", .pageReference = "12-3"},
+                 {.text = "a", .pageReference = "p. 50"},
+                 {.text = "d", .pageReference = "100"},
+                 {.text = "b", .pageReference = "12"}});
     bank.section().add({.text = "e"});
     bank.book->setSortKeys("P");
     bank.book->applyOrdering();
@@ -103,13 +106,15 @@ TEST_F(OutlineTest, SortingATestTwiceChangesNothing) {
     exam.exam->setOrderMode(OrderMode::ByType);
     for (int pass = 0; pass < 2; ++pass) {
         exam.exam->applyOrdering();
-        EXPECT_THAT(questionTexts(*exam.node()), ElementsAre("easy 1", "easy 2", "hard", "shared 1", "shared 2", "essay"));
+        EXPECT_THAT(questionTexts(*exam.node()),
+                    ElementsAre("easy 1", "easy 2", "hard", "shared 1", "shared 2", "essay"));
     }
 }
 
 TEST(LabelOrderTest, NumbersCountByValueAndCaseComesLast) {
     const MString ascending[] = {"A5", "a5", "Q1", "Q1a", "q2", "Q10"};
-    for (auto label = std::begin(ascending) + 1; label != std::end(ascending); ++label) EXPECT_TRUE(compareNaturally(label[-1], *label) < 0) << *label;
+    for (auto label = std::begin(ascending) + 1; label != std::end(ascending); ++label)
+        EXPECT_TRUE(compareNaturally(label[-1], *label) < 0) << *label;
 }
 
 } // namespace

@@ -26,11 +26,15 @@ MString textOf(const MRefPtr<MFormattedText>& text) {
 MString describe(const MNode& node) {
     const auto q = node.getQuestion();
     const auto resources = node.getResourceManager();
-    MString text = formatText("%d %d %d %d %d%d%d %s|", q->getType(), q->getDifficulty(), q->getPoints(), q->getWorkspace(), q->getTrueFalseAnswer(), q->isValuesLocked(), q->isAlternateForm(), q->getPageReference());
+    MString text =
+        formatText("%d %d %d %d %d%d%d %s|", q->getType(), q->getDifficulty(), q->getPoints(), q->getWorkspace(),
+                   q->getTrueFalseAnswer(), q->isValuesLocked(), q->isAlternateForm(), q->getPageReference());
     for (const auto& each : q->getAllTexts()) text += textOf(each) + u'|';
     for (const auto& answer : q->getAnswers()) text += formatText("%d%d", answer->isCorrect(), answer->isPinned());
-    for (const Descriptor descriptor : kDescriptors) text += resources->descriptionOf(q->getDescriptor(descriptor)) + u'|';
-    if (const auto instruction = resources->getInstruction(q->getInstructionName())) text += textOf(instruction->getText());
+    for (const Descriptor descriptor : kDescriptors)
+        text += resources->descriptionOf(q->getDescriptor(descriptor)) + u'|';
+    if (const auto instruction = resources->getInstruction(q->getInstructionName()))
+        text += textOf(instruction->getText());
     return text + q->getCreationDate();
 }
 
@@ -63,7 +67,11 @@ TEST_F(QuestionTest, ATestbankReopensEqual) {
         node->getQuestion()->setAlternateForm(true);
         before.push_back(node->getLabel() + describe(*node));
     }
-    const DisplayOptions options{.vocabularyDisplay = false, .renumber = true, .alternateEvenLetters = true, .mcAnswerStyle = 5, .questionSpacing = 9};
+    const DisplayOptions options{.vocabularyDisplay = false,
+                                 .renumber = true,
+                                 .alternateEvenLetters = true,
+                                 .mcAnswerStyle = 5,
+                                 .questionSpacing = 9};
     const PageSettings page{.width = 595, .height = 842, .margins = {1, 2, 3, 4}};
     const MFont style{"Times", 14, gfx::kItalic, ColorCode::Red};
     bank.book->setDisplayOptions(options);
@@ -85,9 +93,12 @@ TEST_F(QuestionTest, ATestbankReopensEqual) {
 }
 
 TEST_F(QuestionTest, RecordsHaveTheLengthsOfTheirFileVersions) {
-    const auto lengthAt = [](const CDbPersist& object, std::uint16_t version) { return object.getFileLength({DbLayout::Current, dbFileVersion(version)}); };
+    const auto lengthAt = [](const CDbPersist& object, std::uint16_t version) {
+        return object.getFileLength({DbLayout::Current, dbFileVersion(version)});
+    };
     const auto question = dbNew<MQuestion>();
-    const std::pair<std::uint16_t, std::uint32_t> lengths[] = {{1, 130}, {2, 138}, {3, 154}, {5, 168}, {8, 180}, {11, 208}};
+    const std::pair<std::uint16_t, std::uint32_t> lengths[] = {{1, 130}, {2, 138}, {3, 154},
+                                                               {5, 168}, {8, 180}, {11, 208}};
     for (const auto& [version, length] : lengths) EXPECT_EQ(lengthAt(*question, version), length) << version;
 
     const auto exam = dbNew<MExam>();
@@ -158,7 +169,8 @@ TEST_F(QuestionTest, AMatchingShuffleSurvivesReopening) {
 TEST_F(QuestionTest, NamesStayUniqueBeyondAMinutesSupply) {
     bank.book->setAbbreviation("A title of more than 18 units");
     std::set<MString> names;
-    for (int i = 0; i < 1000; ++i) names.insert(bank.book->getResourceManager()->newStringResource("Topic")->getUniqueName());
+    for (int i = 0; i < 1000; ++i)
+        names.insert(bank.book->getResourceManager()->newStringResource("Topic")->getUniqueName());
     EXPECT_EQ(names.size(), 1000);
     EXPECT_EQ(names.rbegin()->length(), 31);
 }

@@ -25,7 +25,11 @@ protected:
             {.text = "Cell walls", .answers = {"*cellulose"}, .feedback = {"Only a plant has them."}, .difficulty = 3},
         });
         bank.chapter("Animals").addAll({
-            {.type = QuestionType::Essay, .text = "Division of labour", .comment = "About ants, not a plant", .topic = "Growth", .difficulty = 3},
+            {.type = QuestionType::Essay,
+             .text = "Division of labour",
+             .comment = "About ants, not a plant",
+             .topic = "Growth",
+             .difficulty = 3},
             {.text = "An animal cell", .answers = {"*has no wall", "is a plant"}, .difficulty = 5},
         });
     }
@@ -38,7 +42,8 @@ protected:
         filter->setCriteria(criteria);
         filter->search();
         std::vector<MString> labels;
-        for (int i = 1; i <= filter->resultCount(); ++i) labels.push_back(filter->getResultNode(i)->getIDLabel().substring(4));
+        for (int i = 1; i <= filter->resultCount(); ++i)
+            labels.push_back(filter->getResultNode(i)->getIDLabel().substring(4));
         return labels;
     }
 
@@ -52,17 +57,25 @@ protected:
 TEST_F(SearchTest, ValuesChaptersAndWordsNarrowEachOther) {
     EXPECT_THAT(found([](auto&) {}), IsEmpty());
     EXPECT_THAT(found([](auto& c) { c.difficulty = {1, Compare::Greater}; }), ElementsAre("1.1-2", "2.1-1", "2.1-2"));
-    EXPECT_THAT(found([](auto& c) { c.type = {QuestionType::MultipleChoice, Compare::NotEqual}; }), ElementsAre("2.1-1"));
-    EXPECT_THAT(found([&](auto& c) { c.descriptor(Descriptor::Topic) = {bank.node(1, 1, 1)->getQuestion()->getTopic(), Compare::Equal}; }), ElementsAre("1.1-1", "2.1-1"));
+    EXPECT_THAT(found([](auto& c) {
+                    c.type = {QuestionType::MultipleChoice, Compare::NotEqual};
+                }),
+                ElementsAre("2.1-1"));
+    EXPECT_THAT(found([&](auto& c) {
+                    c.descriptor(Descriptor::Topic) = {bank.node(1, 1, 1)->getQuestion()->getTopic(), Compare::Equal};
+                }),
+                ElementsAre("1.1-1", "2.1-1"));
     EXPECT_THAT(found([](auto& c) {
                     c.difficulty = {3, Compare::Equal};
                     c.chapter = {2, Compare::Less};
                     c.keywordsIn(KeywordKind::Question) = "cell";
-                }), ElementsAre("1.1-2"));
+                }),
+                ElementsAre("1.1-2"));
     EXPECT_THAT(found([](auto& c) {
                     c.chapter = {3, Compare::Equal};
                     c.keywordsIn(KeywordKind::Question) = "cell";
-                }), IsEmpty());
+                }),
+                IsEmpty());
 }
 
 TEST_F(SearchTest, TheIndexesFollowChangesAndIgnoreDetachedQuestions) {

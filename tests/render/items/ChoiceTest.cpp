@@ -25,8 +25,14 @@ TEST(LabelTest, ChoicesSkipIAndMatchesDoNot) {
         int number;
         const char *choice, *alternate, *match;
     };
-    for (const Case& each : {Case{1, "A", "F", "A"}, {4, "D", "J", "D"}, {9, "J", "O", "I"}, {20, "U", "Z", "T"},
-                             {21, "V", "A", "U"}, {26, "AA", "FF", "Z"}, {27, "BB", "GG", "A1"}, {53, "CCC", "HHH", "A2"}}) {
+    for (const Case& each : {Case{1, "A", "F", "A"},
+                             {4, "D", "J", "D"},
+                             {9, "J", "O", "I"},
+                             {20, "U", "Z", "T"},
+                             {21, "V", "A", "U"},
+                             {26, "AA", "FF", "Z"},
+                             {27, "BB", "GG", "A1"},
+                             {53, "CCC", "HHH", "A2"}}) {
         EXPECT_EQ(choiceLetterLabel(each.number, UpperParenthesis), each.choice);
         EXPECT_EQ(choiceLetterLabel(each.number, UpperParenthesis, true), each.alternate);
         EXPECT_EQ(matchingLetterLabel(each.number), each.match);

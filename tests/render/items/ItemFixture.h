@@ -51,7 +51,8 @@ protected:
         draw(node, sink, flags);
         MString text = sink.getCollectedText();
         text.replace("\n", " ");
-        while (text.replace("  ", " ") > 0) {}
+        while (text.replace("  ", " ") > 0) {
+        }
         return text.trimmed().toUtf8();
     }
 

@@ -129,8 +129,8 @@ TEST_F(QuestionItemTest, TheKeyAndTheSheetOfEveryType) {
         if (spec.answers.size() == 1 && !spec.answers[0].startsWith("*")) spec.answers[0].insert(0, "*");
         exam.add(spec);
     }
-    const char* keys[] = {"1) C",    "2) It has only one divisor.",      "3) 2", "4) 49", "5) TRUE", "6) B",
-                          "7) A number that divides another", "8) 5 and -5"};
+    const char* keys[] = {"1) C", "2) It has only one divisor.",      "3) 2",       "4) 49", "5) TRUE",
+                          "6) B", "7) A number that divides another", "8) 5 and -5"};
     changeOptions([](DisplayOptions& options) { options.trueFalsePrompt = true; });
     int number = 0;
     for (const char* key : keys) {
