@@ -44,12 +44,11 @@ public:
     /// Null while nothing is being edited.
     CRichTextWidget* getActiveRichText() override;
     void commitPendingEdit() override;
+    /// Leaves what was edited selected.
     void endEditing() override;
     void setEmbedDisplayMode(EmbedDisplayMode mode) override;
 
-    /// Whether the clipboard's first item may go in at the selection.
-    bool canInsertAtSelection() override;
-    /// Whether that node may.
+    /// Whether that node may go in at the selection.
     bool canPasteAt(const MNode* node) override;
     /// Gives a question with choices new answers until it has two, and adds their rows to `created`. Unless `quiet`,
     /// it says so first.
@@ -57,7 +56,7 @@ public:
     /// Of the first node's siblings that are not listed, the nearest before it, else the nearest after it, else null.
     static MRefPtr<MNode> findNeighbourToSelect(const NodeList& removed);
 
-    /// Page Setup, Text Marks and Variable Names.
+    /// Page Setup; and Text Marks, for the whole view.
     bool doCommand(kit::Id command) override;
     void enableCommands() override;
 
@@ -98,6 +97,8 @@ protected:
     virtual void editedTextResized(MNode* node) = 0;
     /// The text is stored and the editor closed. `changed`: something was typed since the edit began.
     virtual void editingEnded(PrintElement& element, bool changed) = 0;
+    /// The question that the element shows, or whose note or instruction it shows; null for none.
+    static MRefPtr<MNode> questionNodeOf(const PrintElement& element);
     /// Has the editor's calculation fields show the edited question's present values.
     void refreshEditedValues();
 
@@ -123,11 +124,11 @@ private:
     void mouseUp(kit::Message& message);
     void keyDown(kit::Message& message);
     void followFocus();
+    void setUpPage();
     void makeRoomForEditedText();
     void startDrag(kit::Message& message);
     void dragOver(kit::Message& message);
     void drop(kit::Message& message);
-    bool editorTakes(const kit::Drag& drag, gfx::Point point) const;
     void showDropBar(const std::optional<DropTarget>& target);
     void drawDropBar(gfx::Port& port) const;
 

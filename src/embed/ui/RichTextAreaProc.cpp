@@ -55,9 +55,9 @@ void showCaretSoon(const CRichTextWidget& area) {
     });
 }
 
-/// The panels' hosts have drags of their own.
-bool takesDrop(CRichTextWidget& area, const kit::Drag& drag) {
-    if (!dynamic_cast<CRichText*>(&area) || area.isReadOnly()) return false;
+/// The rest of a panel's canvas is its host's.
+bool takesDrop(CRichTextWidget& area, const kit::Drag& drag, gfx::Point point) {
+    if (area.isReadOnly() || !(dynamic_cast<CRichText*>(&area) || area.containsPoint(point))) return false;
     return drag.files.empty() ? !drag.text.empty() : static_cast<bool>(graphicFileInserter);
 }
 
@@ -121,8 +121,8 @@ void richTextAreaProc(CRichTextWidget& area, kit::Message& message) {
     if (message.id == kit::Msg::FocusGained || message.id == kit::Msg::FocusLost)
         return followFocus(area, message.id == kit::Msg::FocusGained);
     if (!area.hasText()) return;
-    if (message.id == kit::Msg::DragOver && takesDrop(area, *message.drag)) message.drag->accepted = true;
-    if (message.id == kit::Msg::Drop && takesDrop(area, *message.drag)) drop(area, *message.drag, message.point);
+    if (message.id == kit::Msg::DragOver && takesDrop(area, *message.drag, message.point)) message.drag->accepted = true;
+    if (message.id == kit::Msg::Drop && takesDrop(area, *message.drag, message.point)) drop(area, *message.drag, message.point);
     answerNotice(area, message);
 }
 

@@ -55,6 +55,11 @@ int positionInTypeRun(const MNode& node, const ItemDisplayContext& context) {
 
 } // namespace
 
+bool retainsPoints(TestType type, int webPlatform) {
+    constexpr int kScoringPlatforms[] = {WebPlugIn, WebBlackboardOld, WebBlackboard, WebTressal, WebQti};
+    return type == TestType::Paper || (type == TestType::Web && std::ranges::count(kScoringPlatforms, webPlatform) > 0);
+}
+
 ProblemSetContext::ProblemSetContext(MProblemSet& problemSet) : problemSet_(&problemSet) {}
 
 ProblemSetContext::ProblemSetContext(const ProblemSetContext& other) = default;
@@ -159,10 +164,7 @@ MExam& ExamDisplayContext::getExam() const {
 }
 
 bool ExamDisplayContext::retainsPoints() const {
-    constexpr int kScoringPlatforms[] = {WebPlugIn, WebBlackboardOld, WebBlackboard, WebTressal, WebQti};
-    const TestType type = getExam().getTestType();
-    return type == TestType::Paper ||
-           (type == TestType::Web && std::ranges::count(kScoringPlatforms, getExam().getWebPlatform()) > 0);
+    return quillet::retainsPoints(getExam().getTestType(), getExam().getWebPlatform());
 }
 
 bool ExamDisplayContext::hasWeightedPoints() const {

@@ -10,6 +10,10 @@ namespace quillet {
 class MBook;
 class MExam;
 class MProblemSet;
+enum class TestType : std::int16_t;
+
+/// Whether that kind of test has any use for points.
+bool retainsPoints(TestType type, int webPlatform);
 
 /// What a window adds to its document's options. As it stands it describes no window at all.
 struct ViewState {
@@ -74,7 +78,6 @@ public:
     explicit ExamDisplayContext(MExam& exam);
 
     MExam& getExam() const;
-    /// Whether this kind of test has any use for points.
     bool retainsPoints() const;
     /// Whether some question carries more than one point, in a kind of test that keeps points.
     bool hasWeightedPoints() const;

@@ -61,7 +61,7 @@ public:
     void scrollToPage(int page);
     /// Names the file and the kind of test; call it when either has changed.
     void updateTitle();
-    void refresh() override { applyOrderAndRefresh(); }
+    void refresh() override;
     /// Sorts the test as its order mode says, and lays it out again.
     void applyOrderAndRefresh();
 
@@ -100,9 +100,9 @@ public:
     bool isExporting() const { return exporting_; }
     /// Closing no longer reminds the user to export or publish.
     void markExported() { exported_ = true; }
-    /// Asks about saving, checks the content and reminds of exporting. Saving runs `Cmd::Save`, which checks the
-    /// content itself and must leave the window unmodified when it succeeds.
+    /// Asks about saving, checks the content and reminds of exporting. 
     bool confirmClose() override;
+    bool save() override;
 
     bool doCommand(kit::Id command) override;
     void enableCommands() override;
@@ -122,16 +122,18 @@ private:
 
     void layOutPages();
     void updateStatus();
+    bool isPageView() const;
+    void togglePageView();
     bool doOwnCommand(Cmd command);
+    void turnPage(Cmd command);
     void togglePageBreak();
     void addNote();
     bool deleteSelectedElement();
-    bool removeEmptiedResource(const MNode& node, TextKind kind);
+    bool removeEmptiedResource(const MNode& row, TextKind kind);
     bool confirmSaveOnClose();
     bool confirmReminder();
 
     std::unique_ptr<ExamLayout> layout_;
-    bool layingOut_ = false;
     bool askedAboutPinned_ = false;
     bool exporting_ = false;
     bool exported_ = false;
