@@ -121,8 +121,10 @@ void richTextAreaProc(CRichTextWidget& area, kit::Message& message) {
     if (message.id == kit::Msg::FocusGained || message.id == kit::Msg::FocusLost)
         return followFocus(area, message.id == kit::Msg::FocusGained);
     if (!area.hasText()) return;
-    if (message.id == kit::Msg::DragOver && takesDrop(area, *message.drag, message.point)) message.drag->accepted = true;
-    if (message.id == kit::Msg::Drop && takesDrop(area, *message.drag, message.point)) drop(area, *message.drag, message.point);
+    if (message.id == kit::Msg::DragOver && takesDrop(area, *message.drag, message.point))
+        message.drag->accepted = true;
+    if (message.id == kit::Msg::Drop && takesDrop(area, *message.drag, message.point))
+        drop(area, *message.drag, message.point);
     answerNotice(area, message);
 }
 

@@ -114,7 +114,8 @@ void DeliveryCheck::checkAnswerEntry(const MNode& node, const MAnswer& answer) {
     const auto text = answer.getText();
     const int length = text ? text->getTextLength() : 0;
     if (length == 0 || length >= kLongAnswer)
-        return add(node, Severity::Note, "Check question to make sure that answer can be entered and evaluated online.");
+        return add(node, Severity::Note,
+                   "Check question to make sure that answer can be entered and evaluated online.");
 
     const std::vector<TemplateCode> embeds = embedTypesOf(*text);
     if (std::ranges::any_of(embeds, [](TemplateCode code) { return isResourceCode(code) || isMatrixCode(code); }))

@@ -21,9 +21,9 @@ struct PlatformName {
     const char* name;
 };
 
-constexpr PlatformName kPlatformNames[] = {{WebPlugIn, "QL Plug-in"}, {WebBlackboardOld | WebBlackboard, "BB"},
-                                           {WebCT, "WCT"},            {WebQti, "QTI"},
-                                           {WebTressal, "Tressal"},   {WebPracticeTest, "HTML Practice"}};
+constexpr PlatformName kPlatformNames[] = {
+    {WebPlugIn, "QL Plug-in"}, {WebBlackboardOld | WebBlackboard, "BB"}, {WebCT, "WCT"}, {WebQti, "QTI"},
+    {WebTressal, "Tressal"},   {WebPracticeTest, "HTML Practice"}};
 
 MString kindSuffix(TestType type, int platform) {
     if (type == TestType::Delivery) return " (Kavelhouse)";
@@ -35,11 +35,14 @@ MString kindSuffix(TestType type, int platform) {
 }
 
 const char* iconOf(TestType type) {
-    return type == TestType::Web ? "IconSmallWebTest" : type == TestType::Delivery ? "IconSmallKVTest" : "IconSmallPaperTest";
+    return type == TestType::Web        ? "IconSmallWebTest"
+           : type == TestType::Delivery ? "IconSmallKVTest"
+                                        : "IconSmallPaperTest";
 }
 
 MString pagesText(int first, int last, int count) {
-    const MString shown = first == last ? "page " + MString{first} : MString::concat("pages ", MString{first}, '-', MString{last});
+    const MString shown =
+        first == last ? "page " + MString{first} : MString::concat("pages ", MString{first}, '-', MString{last});
     return MString::concat(" -- ", shown, " of ", MString{count});
 }
 

@@ -100,7 +100,7 @@ public:
     bool isExporting() const { return exporting_; }
     /// Closing no longer reminds the user to export or publish.
     void markExported() { exported_ = true; }
-    /// Asks about saving, checks the content and reminds of exporting. 
+    /// Asks about saving, checks the content and reminds of exporting.
     bool confirmClose() override;
     bool save() override;
 

@@ -1,5 +1,4 @@
 #include "commands/files/SaveCommands.h"
-#include "commands/structure/DragCommands.h"
 #include "model/question/MQuestion.h"
 #include "platform/kit/Alerts.h"
 #include "render/pages/ExamLayout.h"
@@ -40,16 +39,25 @@ constexpr MenuRule kMenuRules[] = {
     {FindAndReplace, [](const Situation& s) { return !s.editing && s.window.hasQuestions(); }},
     {Regenerate, [](const Situation& s) { return s.editing || s.items > 0; }},
     {ChangeType, [](const Situation& s) { return s.hasOneUnlockedQuestion(); }},
-    {AnswerRules, [](const Situation& s) { return s.hasOneUnlockedQuestion() && s.has({ShortAnswer, MultiplePart}); }},
+    {AnswerRules,
+     [](const Situation& s) {
+         return s.hasOneUnlockedQuestion() && s.has({ShortAnswer, MultiplePart});
+     }},
     {Points, [](const Situation& s) { return s.hasQuestions() && s.window.retainsPoints(); }},
     {Sort, [](const Situation& s) { return !s.editing; }},
     {GlobalStyle, [](const Situation& s) { return !s.editing; }},
     {ScrambleQuestions, [](const Situation& s) { return !s.editing && s.window.canScramble(); }},
     {ScrambleBoth, [](const Situation& s) { return !s.editing && s.window.canScramble(); }},
-    {ScrambleAnswers, [](const Situation& s) { return s.has({MultipleChoice, Bimodal, Matching}); }},
+    {ScrambleAnswers,
+     [](const Situation& s) {
+         return s.has({MultipleChoice, Bimodal, Matching});
+     }},
     {ToggleLock, [](const Situation& s) { return s.hasQuestions(); }},
     {TogglePinned, [](const Situation& s) { return !s.editing && s.questions + s.answers > 0; }},
-    {ToggleForm, [](const Situation& s) { return s.has({Bimodal, Vocabulary}); }},
+    {ToggleForm,
+     [](const Situation& s) {
+         return s.has({Bimodal, Vocabulary});
+     }},
     {EvaluatedAnswer,
      [](const Situation& s) {
          return s.window.getTestType() == TestType::Web && s.window.getWebPlatform() == WebPlugIn &&
@@ -152,13 +160,10 @@ void VExamWin::executeDrop(VDocumentWindow& source, const DropTarget& target) {
     const auto dragged = source.getFirstSelected();
     if (&source != this) {
         selectNodes(target.node ? NodeList{target.node} : NodeList{});
-        dragged->holdsContent() ? run<CDragDropCommand>(source, *this) : run<CMoveToTestCommand>(source, *this);
     } else if (getSelectedNodes().contains(target.node)) {
         return;
     } else if (dragged->getQuestion() && getExam()->getOrderMode() != OrderMode::UserDefined) {
         kit::inform("Only able to move questions when in User-Defined order.");
-    } else {
-        run<CDragItemsCommand>(*this, target.node);
     }
 }
 
