@@ -1,0 +1,25 @@
+#include "commands/printing/PrintCommands.h"
+
+#include "commands/printing/CPrintExam.h"
+#include "commands/printing/CPrintTestbank.h"
+#include "model/sets/MProblemSet.h"
+#include "shell/CommandTable.h"
+#include "windows/test/VExamWin.h"
+
+namespace quillet {
+namespace {
+
+bool showsTestbank(VDocumentWindow& window) {
+    const auto problemSet = window.getProblemSet();
+    return problemSet && problemSet->isBook();
+}
+
+} // namespace
+
+void registerPrintCommands() {
+    CommandTable::add<VDocumentWindow>(
+        Cmd::Print, [](VDocumentWindow& window) { runCommand<CPrintTestbank>(window); }, showsTestbank);
+    CommandTable::add<VExamWin>(Cmd::Print, [](VExamWin& window) { runCommand<CPrintExam>(window); });
+}
+
+} // namespace quillet

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace quillet {
+
+/// Print, for tests and testbanks, and Print Camera Copy.
+void registerPrintCommands();
+
+} // namespace quillet

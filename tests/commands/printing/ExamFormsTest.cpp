@@ -1,0 +1,247 @@
+#include "commands/printing/ExamForms.h"
+
+#include "commands/order/Scrambling.h"
+#include "render/pages/PrintLoop.h"
+#include "support/Algorithmic.h"
+#include "support/ModelFixture.h"
+#include "support/PdfPrinter.h"
+#include "support/PrintedPages.h"
+#include "support/ScriptedUser.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <regex>
+#include <set>
+
+namespace quillet::test {
+namespace {
+
+using Match = std::vector<std::string>;
+
+std::vector<Match> findAll(const std::string& text, const std::string& pattern) {
+    const std::regex expression{pattern};
+    std::vector<Match> matches;
+    for (std::sregex_iterator match{text.begin(), text.end(), expression}, end; match != end; ++match)
+        matches.emplace_back(match->begin(), match->end());
+    return matches;
+}
+
+/// One form as a student and a marker read it off the paper.
+struct PrintedForm {
+    std::string test, key;
+
+    int numberOf(const std::string& name) const {
+        return std::stoi(findAll(test, R"((\d+)\) +)" + name + ":").at(0)[1]);
+    }
+    /// From the question on.
+    std::string from(const std::string& name) const { return test.substr(test.find(name + ":")); }
+    /// The first choice after the question that has the letter which the key gives for it.
+    std::string keyedChoice(const std::string& name, const std::string& searchFrom) const {
+        const std::string letter = findAll(key, "\\b" + std::to_string(numberOf(name)) + R"(\) +([A-Z]))").at(0)[1];
+        return findAll(searchFrom, "\\b" + letter + R"(\) +(\w+))").at(0)[1];
+    }
+};
+
+class ExamFormsTest : public ModelFixture {
+protected:
+    /// Questions 1-6 are algorithmic, with 3 pinned; 7-9 share an instruction; 10-13 are a matching group.
+    ExamFormsTest() {
+        quiz.exam->setAnswerKeyOptions({.answerKeyOn = true, .answerSheetOn = true});
+        for (int number = 1; number <= 6; ++number) {
+            const auto node = add("Twice", {.text = R"(double \v\o1\v)",
+                                            .answers = {R"(\v\o3\v)", R"(*\v\o2\v)", R"(\v\o4\v)", "^neither"}});
+            makeAlgorithmic(*node, R"(\v1(11,400))", R"(\v2(\v1 2*) \v3(\v1 3*) \v4(\v1 4*))");
+        }
+        quiz.node(3)->setMovable(false);
+        for (int number = 7; number <= 9; ++number)
+            add("Story", {.text = "choose", .answers = {"*right", "wrong", "worse"}, .instruction = "Read the story."});
+        for (int number = 10; number <= 13; ++number)
+            add("Term", {.type = QuestionType::Matching,
+                         .text = "define",
+                         .answers = {"*meaning" + MString{number}},
+                         .instruction = "Match each term."})
+                ->getQuestion()
+                ->shuffleMatchingAnswers();
+    }
+
+    MRefPtr<MNode> add(const std::string& kind, QuestionSpec spec) {
+        names.push_back(kind + std::to_string(names.size() + 1));
+        spec.text = MString::fromUtf8(names.back() + ": ") + spec.text;
+        const auto node = quiz.add(spec);
+        node->setIDLabel(MString::fromUtf8("ALG " + names.back()));
+        return node;
+    }
+
+    /// Everything of the test that a form may change.
+    std::string state() const {
+        MString all;
+        for (const auto& node : quiz.node()->getChildren()) {
+            const auto question = node->getQuestion();
+            for (const auto& text : question->getAllTexts()) all += text->getPlainText() + "|";
+            for (const auto& answer : question->getAnswers()) all += MString{answer->getPosition()} + "|";
+            if (const auto variables = question->getVariables()) all += variables->valueText(R"(\v\o2\v)");
+        }
+        return all.toUtf8();
+    }
+
+    FormsResult print(const FormOptions& options, Progress& progress = noProgress()) {
+        PrintRun run{{}, progress};
+        FormsResult result = printForms(*quiz.exam, options, run);
+        result.printed = result.printed && run.finish();
+        return result;
+    }
+
+    std::vector<PrintedForm> readForms() {
+        std::vector<PrintedForm> forms;
+        for (const std::string& page : pdfPages(printer.path)) {
+            if (countOf(page, "Correlation of Questions") > 0) {
+                correlation += page;
+                continue;
+            }
+            const auto form = static_cast<std::size_t>(findAll(page, R"(\b([A-Y])-\d)").at(0)[1][0] - 'A');
+            forms.resize(std::max(forms.size(), form + 1));
+            if (countOf(page, "Answer Key") > 0)
+                forms[form].key += page;
+            else if (forms[form].key.empty())
+                forms[form].test += page;
+        }
+        return forms;
+    }
+
+    void expectKeyIsRight(const PrintedForm& form) const {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name + " in\n" + form.test + form.key);
+            const std::string question = form.from(name);
+            if (name.starts_with("Twice")) {
+                const int shown = std::stoi(findAll(question, R"(double (\d+))").at(0)[1]);
+                EXPECT_EQ(form.keyedChoice(name, question), std::to_string(2 * shown));
+            } else if (name.starts_with("Story")) {
+                EXPECT_EQ(form.keyedChoice(name, question), "right");
+            } else {
+                const std::string block = form.test.substr(form.test.find("Match each term."));
+                EXPECT_EQ(form.keyedChoice(name, block), "meaning" + name.substr(4));
+            }
+        }
+    }
+
+    ScriptedUser user;
+    PdfPrinter printer{folder / "forms.pdf"};
+    TestExam quiz{pathOf("Quiz.tst")};
+    std::vector<std::string> names;
+    std::string correlation;
+};
+
+TEST_F(ExamFormsTest, EachOfFourFormsHasItsOwnRightKeyAndTheReportGivesThePrintedNumbers) {
+    quiz.exam->setFirstQuestionNumber(21);
+    const std::string before = state();
+
+    ASSERT_TRUE(print({.count = 4, .correlation = true}).printed);
+
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(printer.dialogsShown, 1);
+    const auto forms = readForms();
+    ASSERT_EQ(forms.size(), 4U);
+    std::set<std::vector<int>> orders;
+    std::set<std::string> values, storyChoices, matchingChoices;
+    for (const PrintedForm& form : forms) {
+        expectKeyIsRight(form);
+        std::vector<int> numbers;
+        for (const std::string& name : names) numbers.push_back(form.numberOf(name));
+        orders.insert(numbers);
+        values.insert(findAll(form.from("Twice3"), R"(double (\d+))").at(0)[1]);
+        storyChoices.insert(findAll(form.from("Story7"), R"(A\) +(\w+))").at(0)[1]);
+        matchingChoices.insert(findAll(form.test, R"(A\) +(meaning\d+))").at(0)[1]);
+
+        EXPECT_EQ(form.numberOf("Twice3"), 23);
+        EXPECT_EQ(findAll(form.test, R"(D\) +neither)").size(), 6U);
+        const auto [first, last] = std::minmax({numbers[6], numbers[7], numbers[8]});
+        EXPECT_EQ(last - first, 2);
+        EXPECT_EQ(countOf(form.test, "Read the story."), 1);
+    }
+    EXPECT_EQ(orders.size(), 4U);
+    EXPECT_EQ(values.size(), 4U);
+    EXPECT_GT(storyChoices.size(), 1U);
+    EXPECT_GT(matchingChoices.size(), 1U);
+
+    for (int index = 0; const std::string& name : names) {
+        const Match row = findAll(correlation, name + R"( +(\d+) +(\d+) +(\d+) +(\d+))").at(0);
+        EXPECT_EQ(forms[0].numberOf(name), 21 + index++);
+        for (std::size_t form = 0; form < 4; ++form) EXPECT_EQ(std::stoi(row[form + 1]), forms[form].numberOf(name));
+    }
+}
+
+TEST_F(ExamFormsTest, WhatIsToBeKeptIsKeptAndAQuestionThatCannotBeRedrawnShowsFormA) {
+    const auto withoutFormLetters = [](const PrintedForm& form) {
+        return std::regex_replace(form.test + form.key, std::regex{R"([AB]-\d|\s)"}, "");
+    };
+    ASSERT_TRUE(print({.count = 2, .keepQuestionOrder = true, .keepValues = true, .keepChoiceOrder = true}).printed);
+    const auto kept = readForms();
+    EXPECT_EQ(withoutFormLetters(kept.at(1)), withoutFormLetters(kept.at(0)));
+
+    // Every other draw makes two choices the same.
+    const auto question = quiz.node(1)->getQuestion();
+    const MString shown = question->getVariables()->valueText(R"(\v\o1\v)");
+    question->getVariables()->setCalculationText(R"(\v2(\v1 2*) \v3(\v1 3*) \v5(\v1 4*) \v4((\v1=)" + shown +
+                                                 R"()?\v5:\v2))");
+    question->getVariables()->rewordGenerationText(R"(\v1(500,900))");
+    quiz.node(2)->getQuestion()->setValuesLocked(true);
+
+    const FormsResult result = print({.count = 2});
+
+    EXPECT_THAT(result.notRegenerated, testing::ElementsAre(quiz.node(1)));
+    const auto forms = readForms();
+    expectKeyIsRight(forms.at(1));
+    for (const char* name : {"Twice1", "Twice2"})
+        EXPECT_EQ(findAll(forms[1].from(name), R"(double \d+)").at(0),
+                  findAll(forms[0].from(name), R"(double \d+)").at(0));
+}
+
+TEST_F(ExamFormsTest, CancellingOnALaterFormPrintsNothingAndRestoresTheTest) {
+    struct CancelOnThirdForm : Progress {
+        void setStepCount(int) override { ++forms; }
+        bool isCancelled() override { return forms == 3; }
+        int forms = 0;
+    } progress;
+    const std::string before = state();
+
+    EXPECT_FALSE(print({.count = 4, .correlation = true}, progress).printed);
+
+    EXPECT_THAT(folder.names(), testing::Not(testing::Contains("forms.pdf")));
+    EXPECT_EQ(state(), before);
+    quiz.reopen();
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(ExamFormsTest, ScramblingKeepsTypesInTheirPlacesAndRespectsSortKeysAndPageBreaks) {
+    quiz.add({.type = QuestionType::Essay, .text = "Alone"});
+    quiz.add({.text = "After the essay", .answers = {"*a", "b"}});
+    for (int number : {1, 2}) quiz.node(number)->getQuestion()->setDifficulty(1);
+    const auto nodes = quiz.node()->getChildren();
+
+    for (const OrderMode mode : {OrderMode::UserDefined, OrderMode::ByKeys}) {
+        quiz.exam->setOrderMode(mode);
+        quiz.exam->setSortKeys("D");
+        std::set<MNode*> firsts, lasts;
+        for (int draw = 0; draw < 60; ++draw) {
+            const auto order = scrambledOrder(*quiz.exam);
+            ASSERT_TRUE(std::ranges::is_permutation(order, nodes));
+            ASSERT_FALSE(std::ranges::equal(order, nodes));
+            ASSERT_EQ(order[2], nodes[2]);
+            for (int place = 0; place < nodes.count(); ++place)
+                ASSERT_EQ(order[place]->getQuestion()->getType(), nodes[place]->getQuestion()->getType());
+            firsts.insert(order.first().get());
+            lasts.insert(order.last().get());
+        }
+        EXPECT_EQ(firsts.size(), mode == OrderMode::ByKeys ? 2U : 6U);
+        EXPECT_EQ(lasts.size(), mode == OrderMode::ByKeys ? 4U : 6U);
+    }
+
+    nodes.last()->setPageBreak(true);
+    EXPECT_TRUE(canScramble(*quiz.exam));
+    nodes[4]->setPageBreak(true);
+    EXPECT_FALSE(canScramble(*quiz.exam));
+}
+
+} // namespace
+} // namespace quillet::test
