@@ -1,0 +1,61 @@
+#pragma once
+
+#include "commands/structure/CStructureCommand.h"
+
+namespace quillet {
+
+/// The base of the commands that put copies of nodes into a window's document: after its selection, before it with
+/// `transferBeforeFlag` as it is when the command is made, and last without one. What the window does not accept is
+/// skipped and reported.
+class CInsertCopiesCommand : public CStructureCommand {
+public:
+    /// The copies, in order; for a caller that holds the command as its `CommandTarget`.
+    const NodeList& getCopies() const { return copies_; }
+
+protected:
+    enum class Values : bool { Kept, Drawn };
+
+    CInsertCopiesCommand(MString name, VDocumentWindow& target, Values values);
+
+    /// What to copy, in order; a node may come more than once, and a container is copied whole. Empty cancels.
+    virtual MRefArray<MNode> chooseSources() = 0;
+    /// Puts the copies beside or into `anchor` instead of the selection; null is the end.
+    void placeAt(MRefPtr<MNode> anchor, bool before);
+    /// In place of the selection's last node, the first is the anchor and the copies go before it.
+    void placeBeforeSelection();
+
+    bool prepare() override;
+    void finish(State state) override;
+
+private:
+    bool restructure(ChangeBatch& batch) final;
+    void admit(const MRefPtr<MNode>& source);
+
+    MRefArray<MNode> sources_;
+    ValueArray<MString> refused_;
+    MString regenerationFailures_;
+    NodeList copies_;
+    MRefPtr<MNode> anchor_;
+    bool before_ = false;
+    Values values_;
+};
+
+/// Copies each question `count` times. From a container it draws `count` questions at random among those that its
+/// search has found, those that the target lacks first. The target may be a hidden window.
+///
+///     target.run<CTransferCommand>(target, library.getSelectedNodes(), 3);
+class CTransferCommand final : public CInsertCopiesCommand {
+public:
+    CTransferCommand(VDocumentWindow& target, NodeList nodes, int count = 1);
+    /// The selection of `source`, which must be another window.
+    CTransferCommand(VDocumentWindow& source, VDocumentWindow& target, int count = 1);
+
+private:
+    MRefArray<MNode> chooseSources() override;
+
+    NodeList nodes_;
+    int count_;
+    bool withinOneWindow_ = false;
+};
+
+} // namespace quillet
