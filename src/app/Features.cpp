@@ -1,5 +1,10 @@
 #include "app/Features.h"
 
+#include "editor/VHeaders.h"
+#include "editor/VIntCharTool.h"
+#include "editor/dialogs/AnswerRules.h"
+#include "editor/dialogs/DParagraphDialog.h"
+#include "editor/dialogs/TableCommands.h"
 #include "embed/ui/CRichText.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
@@ -10,6 +15,11 @@ void registerFeatures() {
     CommandTable::clear();
     registerRichTextWidgets();
     registerShellCommands();
+    registerParagraphCommand();
+    registerTableCommands();
+    registerAnswerRulesCommand();
+    registerHeaderCommands();
+    registerIntCharTool();
 }
 
 } // namespace quillet

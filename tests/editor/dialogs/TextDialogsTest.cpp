@@ -1,0 +1,150 @@
+#include "editor/VHeaders.h"
+#include "editor/dialogs/DParagraphDialog.h"
+#include "model/prefs/Preferences.h"
+#include "model/sets/MAdornment.h"
+#include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
+#include "richtext/table/Tables.h"
+#include "support/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+/// The header editor stands for any window that edits rich text.
+class TextDialogsTest : public test::AppFixture {
+protected:
+    void openEditor() {
+        launch();
+        exam_.emplace(pathOf("Quiz.tst"));
+        editor_ = &openWindow<VHeaders>(exam_->exam, VHeaders::Mode::Test);
+        ui.click("CRichTextPg1Header");
+    }
+    void TearDown() override {
+        if (auto* editor = findWindow<VHeaders>()) editor->close();
+        exam_.reset();
+    }
+
+    void choose(Cmd command, const char* dialog, std::function<void()> script) {
+        ui.expectDialog(dialog, std::move(script));
+        ui.chooseMenu(command);
+    }
+    CRichText& area() const { return editor_->richText("CRichTextPg1Header"); }
+    MRefPtr<MFormattedText> text() const { return area().getText(); }
+    ParagraphFormat formatAt(int offset) const {
+        text()->setSelection(offset, offset);
+        return text()->getParagraphFormat();
+    }
+
+    std::optional<test::TestExam> exam_;
+    VHeaders* editor_ = nullptr;
+};
+
+TEST_F(TextDialogsTest, ParagraphLengthsTakeUnitsAndUntouchedFieldsKeepTheirValues) {
+    ui.expectDialog("VParaEd", [&] {
+        for (const auto& [typed, complaint] : {std::pair{"2 cm", "Invalid units entered for the left indent."},
+                                               {"-1", "Invalid number entered for the left indent."}}) {
+            ui.enter("CSTedLtIndent", typed);
+            ui.expectAlert(complaint);
+            ui.click("CPButOK");
+        }
+        ui.enter("CSTedLtIndent", "1in");
+        ui.pick("CCBoxSpecial", "Hanging");
+        ui.enter("CSTedSpecial", "0.25");
+        ui.enter("CSTedSpaceAfter", "13 mm");
+        ui.enter("CSTedLineSpace", "2 lines");
+        ui.click("CPButOK");
+    });
+    DParagraphDialog dialog;
+    dialog.load({.rightIndent = 5});
+    ASSERT_TRUE(dialog.run());
+    const ParagraphFormat expected{.leftIndent = 90, .rightIndent = 5, .firstIndent = -18, .lineSpacing = 200, .spaceAfter = 36};
+    EXPECT_EQ(dialog.store(), expected);
+
+    dialog.load(expected);
+    EXPECT_EQ(dialog.field("CSTedLtIndent").text(), u"1 in");
+    EXPECT_EQ(dialog.store(), expected);
+}
+
+TEST_F(TextDialogsTest, CancelGivesEachParagraphItsOwnFormatBack) {
+    openEditor();
+    ui.type("one");
+    ui.press("Return");
+    ui.type("two");
+    text()->setParagraphFormat({.leftIndent = 30});
+    ui.press("Ctrl+A");
+    for (const char* amount : {"0.5", "1"})
+        ui.expectDialog("VParaEd", [&, amount] {
+            ui.pick("CCBoxSpecial", "Hanging");
+            ui.enter("CSTedSpecial", amount);
+            ui.click("CPButApply");
+        });
+    choose(Cmd::Paragraph, "VParaEd", [&] {
+        EXPECT_EQ(text()->getParagraphFormat().firstIndent, -72);
+        ui.click("CPButCancel");
+    });
+    EXPECT_EQ(formatAt(1).leftIndent, 0);
+    EXPECT_EQ(formatAt(1).firstIndent, 0);
+    EXPECT_EQ(formatAt(5).leftIndent, 30);
+}
+
+TEST_F(TextDialogsTest, ATableIsInsertedFilledResizedAndSaved) {
+    openEditor();
+    EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::ModifyTable));
+    choose(Cmd::InsertTable, "VEditTbl", [&] {
+        ui.enter("CSTEdNumOfRow", "3");
+        ui.enter("CSTEdNumOfCol", "33");
+        ui.expectAlert("Columns out of range. Must be from 1 to 32.");
+        ui.click("CPButOK");
+        ui.enter("CSTEdNumOfCol", "4");
+        ui.click("CPButOK");
+    });
+    for (const char* cell : {"a", "b", "c", "d"}) {
+        ui.type(cell);
+        ui.press("Right");
+    }
+    const RtOffset start = text()->getPlainText().find(u'a');
+    text()->setSelection(start, start);
+    ui.expectDialog("VEditTbl", [&] {
+        ui.pick("CCBoxCellFillColor", "Yellow");
+        ui.pick("CCBoxTableWeight", "3 pt");
+        ui.click("CPButApply");
+    });
+    choose(Cmd::ModifyTable, "VEditTbl", [&] { ui.click("CPButCancel"); });
+    choose(Cmd::InsertCells, "DInsCell", [&] {
+        ui.click("CRButInsRow");
+        ui.click("CRButRowBelow");
+        ui.click("CPButOK");
+    });
+    text()->setSelection(start + 2, start + 5);
+    choose(Cmd::DeleteCells, "DDelCell", [&] { ui.click("CPButOK"); });
+    ui.click("CPButOK");
+
+    const FormattedTextAccess saved{exam_->exam->getAdornment(AdornmentPlace::FirstPageHeader)->getText()};
+    EXPECT_EQ(saved.text()->getPlainText().substring(start, 3), "a\td");
+    EXPECT_EQ(rtGetTableRowCount(*saved, start), 4);
+    const RtParInfo& row = *rtGetTableParInfo(*saved, start);
+    EXPECT_EQ(row.table.columnCount, 2);
+    EXPECT_EQ(row.table.tableBorder, 0x83838383);
+    EXPECT_EQ(row.tab(0).cellFill(), 0x00FFFFU);
+    EXPECT_EQ(row.tab(1).cellFill(), 0xFFFFFFU);
+}
+
+TEST_F(TextDialogsTest, TheCharacterToolTypesIntoTheEditorAndRemembersItsPage) {
+    constexpr int kGerman = 2, kSharpS = 3;
+    openEditor();
+    ui.type("Ma");
+    ui.chooseMenu(Cmd::InternationalCharacters);
+    EXPECT_FALSE(ui.isEnabled("CPButInsert"));
+    ui.clickTab("CNBookChars", kGerman);
+    ui.clickPaletteCell("CPaletteGerman", kSharpS);
+    EXPECT_EQ(ui.text("CTAreaShortCut"), "Shortcut Key: Compose s s");
+    ui.click("CPButInsert");
+    ui.click("CPButClose");
+    EXPECT_EQ(text()->getPlainText(), u"Maß");
+    EXPECT_EQ(getPreference(Pref::CharacterWindowPage), kGerman);
+}
+
+} // namespace
+} // namespace quillet
