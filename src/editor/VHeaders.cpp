@@ -34,10 +34,14 @@ std::vector<HeaderArea> areasFor(VHeaders::Mode mode) {
 
     const bool test = mode == VHeaders::Mode::Test;
     std::vector<HeaderArea> areas{
-        {"CRichTextPg1Header", test ? "First Page Header:" : "Odd Page Header:", FirstPageHeader, Pref::FirstPageHeader},
-        {"CRichTextPg1Footer", test ? "First Page Footer:" : "Odd Page Footer:", FirstPageFooter, Pref::FirstPageFooter},
-        {"CRichTextPg2Header", test ? "Header of Later Pages:" : "Even Page Header:", OtherPageHeader, Pref::OtherPageHeader},
-        {"CRichTextPg2Footer", test ? "Footer of Later Pages:" : "Even Page Footer:", OtherPageFooter, Pref::OtherPageFooter},
+        {"CRichTextPg1Header", test ? "First Page Header:" : "Odd Page Header:", FirstPageHeader,
+         Pref::FirstPageHeader},
+        {"CRichTextPg1Footer", test ? "First Page Footer:" : "Odd Page Footer:", FirstPageFooter,
+         Pref::FirstPageFooter},
+        {"CRichTextPg2Header", test ? "Header of Later Pages:" : "Even Page Header:", OtherPageHeader,
+         Pref::OtherPageHeader},
+        {"CRichTextPg2Footer", test ? "Footer of Later Pages:" : "Even Page Footer:", OtherPageFooter,
+         Pref::OtherPageFooter},
     };
     if (isPreferenceOn(Pref::LastPageFooters))
         areas.push_back({"CRichTextLastPageFooter", "Last Page Footer:", LastPageFooter, Pref::LastPageFooter});
@@ -68,8 +72,10 @@ private:
 void editHeaders(VDocumentWindow& window, VHeaders::Mode mode) {
     window.endEditing();
     const auto problemSet = window.getProblemSet();
-    if (VEditWin* open = VEditWin::findEditingWindow(*problemSet, kResource)) open->show();
-    else openWindow<VHeaders>(problemSet, mode);
+    if (VEditWin* open = VEditWin::findEditingWindow(*problemSet, kResource))
+        open->show();
+    else
+        openWindow<VHeaders>(problemSet, mode);
 }
 
 template <class Set>
@@ -123,7 +129,8 @@ void VHeaders::onClosed() {
 }
 
 bool VHeaders::saveHeaders() {
-    for (const HeaderArea& area : areas_) storeAreaText(richText(area.widget), textToStoreIn(*problemSet_, area.place).get());
+    for (const HeaderArea& area : areas_)
+        storeAreaText(richText(area.widget), textToStoreIn(*problemSet_, area.place).get());
 
     ChangeBatch batch;
     batch.addModified(problemSet_);
@@ -158,7 +165,8 @@ MRefPtr<MDocument> VHeaders::getEditedDocument() const {
 void registerHeaderCommands() {
     using enum VHeaders::Mode;
     CommandTable::add<VDocumentWindow>(
-        Cmd::HeadersAndFooters, [](VDocumentWindow& window) { editHeaders(window, edits<MBook>(window) ? TestbankPages : Test); },
+        Cmd::HeadersAndFooters,
+        [](VDocumentWindow& window) { editHeaders(window, edits<MBook>(window) ? TestbankPages : Test); },
         [](VDocumentWindow& window) { return edits<MExam>(window) || edits<MBook>(window); });
     CommandTable::add<VDocumentWindow>(
         Cmd::ChapterHeaders, [](VDocumentWindow& window) { editHeaders(window, TestbankChapters); }, edits<MBook>);

@@ -54,7 +54,8 @@ void VIntCharTool::selectCell(int index) {
 
     const auto shortcuts = kit::loadStrings("StrL" + language() + "TabShortcuts");
     label("CTAreaPreview").setText(character);
-    label("CTAreaShortCut").setText(chosen ? MString::concat("Shortcut Key: ", MString{shortcuts.at(index)}) : MString{});
+    label("CTAreaShortCut")
+        .setText(chosen ? MString::concat("Shortcut Key: ", MString{shortcuts.at(index)}) : MString{});
     button("CPButInsert").setEnabled(chosen);
 }
 
@@ -82,8 +83,10 @@ void registerIntCharTool() {
     CommandTable::add(
         Cmd::InternationalCharacters,
         [](VAppWindow&) {
-            if (auto* tool = findWindow<VIntCharTool>()) tool->show();
-            else openWindow<VIntCharTool>();
+            if (auto* tool = findWindow<VIntCharTool>())
+                tool->show();
+            else
+                openWindow<VIntCharTool>();
         },
         [](VAppWindow& window) { return window.isEditingText(); });
 }

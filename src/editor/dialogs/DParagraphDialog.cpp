@@ -27,10 +27,18 @@ constexpr double kInchesPerMillimetre = 1 / 25.4, kInchesPerPrintersPoint = 1 / 
 
 /// The longest form of each comes first. Lines are no length.
 constexpr std::pair<const char*, double> kUnits[] = {
-    {"millimeters", kInchesPerMillimetre}, {"millimeter", kInchesPerMillimetre}, {"mm", kInchesPerMillimetre},
-    {"lines", 0}, {"line", 0}, {"li", 0},
-    {"points", kInchesPerPrintersPoint}, {"point", kInchesPerPrintersPoint}, {"pt", kInchesPerPrintersPoint},
-    {"inches", 1}, {"inch", 1}, {"in", 1},
+    {"millimeters", kInchesPerMillimetre},
+    {"millimeter", kInchesPerMillimetre},
+    {"mm", kInchesPerMillimetre},
+    {"lines", 0},
+    {"line", 0},
+    {"li", 0},
+    {"points", kInchesPerPrintersPoint},
+    {"point", kInchesPerPrintersPoint},
+    {"pt", kInchesPerPrintersPoint},
+    {"inches", 1},
+    {"inch", 1},
+    {"in", 1},
 };
 
 /// What was typed into a field; each half is absent when it is not valid.
@@ -75,7 +83,8 @@ public:
     explicit CParagraphCommand(CRichTextWidget& area) : CTextCommand("Paragraph", area) {}
 
 private:
-    /// Each application replaces the one before, so that one Undo, like Cancel, gives every paragraph its own format back.
+    /// Each application replaces the one before, so that one Undo, like Cancel, gives every paragraph its own format
+    /// back.
     bool doIt() override {
         DParagraphDialog dialog;
         dialog.load(area_.getText()->getParagraphFormat());
@@ -108,15 +117,20 @@ void DParagraphDialog::load(const ParagraphFormat& format) {
     showValue(kBefore, format.spaceBefore);
     showValue(kAfter, format.spaceAfter);
     showValue(kLeading, format.leading);
-    for (const auto& [name, justification] : kJustifications) radio(name).setChecked(format.justification == justification);
+    for (const auto& [name, justification] : kJustifications)
+        radio(name).setChecked(format.justification == justification);
     tabs_ = format.tabs.value_or(std::vector<TabStop>{});
     nextTab_ = 0;
 }
 
 ParagraphFormat DParagraphDialog::store() const {
-    ParagraphFormat format{.leftIndent = readValue(kLeft), .rightIndent = readValue(kRight),
-                           .firstIndent = readValue(kSpecial), .lineSpacing = readValue(kLineSpacing),
-                           .spaceBefore = readValue(kBefore), .spaceAfter = readValue(kAfter), .leading = readValue(kLeading)};
+    ParagraphFormat format{.leftIndent = readValue(kLeft),
+                           .rightIndent = readValue(kRight),
+                           .firstIndent = readValue(kSpecial),
+                           .lineSpacing = readValue(kLineSpacing),
+                           .spaceBefore = readValue(kBefore),
+                           .spaceAfter = readValue(kAfter),
+                           .leading = readValue(kLeading)};
     if (format.firstIndent > 0 && isHanging()) {
         format.leftIndent = format.leftIndent.value_or(0) + *format.firstIndent;
         format.firstIndent = -*format.firstIndent;
@@ -148,13 +162,16 @@ bool DParagraphDialog::canClose() {
     for (const auto& [name, forNumber, forUnits] : checks) {
         const Measure measure = parseMeasure(field(name).text());
         if (!measure.number) return refuse(name, MString::concat("Invalid number entered for the ", forNumber, "."));
-        if (!measure.inchesPerUnit) return refuse(name, MString::concat("Invalid units entered for the ", forUnits, "."));
+        if (!measure.inchesPerUnit)
+            return refuse(name, MString::concat("Invalid units entered for the ", forUnits, "."));
     }
     return true;
 }
 
 void DParagraphDialog::showValue(std::string_view name, std::optional<std::int32_t> value) {
-    const MString text = !value ? MString{} : name == kLineSpacing ? withUnit(*value / kPercent, "li") : inInches(*value);
+    const MString text = !value                 ? MString{}
+                         : name == kLineSpacing ? withUnit(*value / kPercent, "li")
+                                                : inInches(*value);
     shown_[name] = {text, value};
     field(name).setText(text);
     field(name).select({});
@@ -163,7 +180,8 @@ void DParagraphDialog::showValue(std::string_view name, std::optional<std::int32
 std::optional<std::int32_t> DParagraphDialog::readValue(std::string_view name) const {
     const MString text = field(name).text();
     if (text.isEmpty()) return {};
-    if (const auto shown = shown_.find(name); shown != shown_.end() && shown->second.text == text) return shown->second.value;
+    if (const auto shown = shown_.find(name); shown != shown_.end() && shown->second.text == text)
+        return shown->second.value;
 
     const Measure measure = parseMeasure(text);
     const double number = measure.number.value_or(0);

@@ -8,8 +8,8 @@
 
 namespace quillet {
 
-/// Indents, spacing and justification of paragraphs. Lengths are shown in inches and may be typed in inches, millimetres
-/// or points. A derived dialog's resource has `{"include": "ParagraphFields"}`.
+/// Indents, spacing and justification of paragraphs. Lengths are shown in inches and may be typed in inches,
+/// millimetres or points. A derived dialog's resource has `{"include": "ParagraphFields"}`.
 class DParagraphDialog : public DModalDialog {
 public:
     explicit DParagraphDialog(std::string_view resourceName = "VParaEd");

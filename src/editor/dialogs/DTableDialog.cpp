@@ -53,9 +53,12 @@ DTableDialog::DTableDialog(Mode mode, const TableSettings& settings)
     mapBorders("Cell", settings_.cellBorders);
     mapColor("CCBoxTableLineColor", settings_.lineColor);
     mapColor("CCBoxCellFillColor", settings_.fillColor);
-    mapChoice(settings_.inRow, {{"CRButAlignRowTop", RtCellAlignment::Top}, {"CRButAlignRowCntr", RtCellAlignment::Center},
-                                {"CRButAlignRowBot", RtCellAlignment::Bottom}, {"CRButAlignRowBase", RtCellAlignment::Baseline}});
-    mapChoice(settings_.inColumn, {{"CRButAlignColLt", RtTabKind::Left}, {"CRButAlignColCntr", RtTabKind::Center},
+    mapChoice(settings_.inRow, {{"CRButAlignRowTop", RtCellAlignment::Top},
+                                {"CRButAlignRowCntr", RtCellAlignment::Center},
+                                {"CRButAlignRowBot", RtCellAlignment::Bottom},
+                                {"CRButAlignRowBase", RtCellAlignment::Baseline}});
+    mapChoice(settings_.inColumn, {{"CRButAlignColLt", RtTabKind::Left},
+                                   {"CRButAlignColCntr", RtTabKind::Center},
                                    {"CRButAlignColRt", RtTabKind::Right}});
 
     setTitle(mode == Mode::Insert ? "Insert Table" : "Modify Table");
@@ -87,7 +90,8 @@ void DTableDialog::mapBorders(const std::string& prefix, std::uint32_t& borders)
         mapMark(
             "CCBut" + prefix + name, [&borders, mask] { return (borders & mask) != 0; },
             [&, mask](bool checked) {
-                const auto chosen = static_cast<std::uint8_t>(kLineStyles[style.selectedIndex()] | (weight.selectedIndex() + 1));
+                const auto chosen =
+                    static_cast<std::uint8_t>(kLineStyles[style.selectedIndex()] | (weight.selectedIndex() + 1));
                 borders = (borders & ~mask) | (checked ? rtUniformBorder(chosen) & mask : 0);
             });
     }
@@ -104,7 +108,9 @@ void DTableDialog::mapInches(std::string_view name, int& points) {
     inches.setDecimal(static_cast<double>(points) / gfx::kPointsPerInch, kInchPlaces);
     mapText(
         name, [&inches] { return kit::Text{inches.text()}; },
-        [&](const std::u16string&) { points = static_cast<int>(std::lround(inches.decimal().value_or(0) * gfx::kPointsPerInch)); });
+        [&](const std::u16string&) {
+            points = static_cast<int>(std::lround(inches.decimal().value_or(0) * gfx::kPointsPerInch));
+        });
 }
 
 bool DTableDialog::canClose() {

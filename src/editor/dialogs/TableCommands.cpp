@@ -47,9 +47,12 @@ void setAlignment(RtTab& cell, const TableSettings& settings) {
 }
 
 void insertTable(RtDocument& doc, const TableSettings& settings) {
-    RtTableInfo table{.columnCount = settings.columns, .defaultColumnWidth = settings.columnWidth,
-                      .rowHeight = settings.rowHeight, .tableBorder = settings.tableBorders,
-                      .defaultFill = colorCodeToEngineColor(settings.fillColor), .defaultCellBorder = settings.cellBorders};
+    RtTableInfo table{.columnCount = settings.columns,
+                      .defaultColumnWidth = settings.columnWidth,
+                      .rowHeight = settings.rowHeight,
+                      .tableBorder = settings.tableBorders,
+                      .defaultFill = colorCodeToEngineColor(settings.fillColor),
+                      .defaultCellBorder = settings.cellBorders};
     setPadding(table, settings.cellPadding);
     table.borderColors.fill(colorCodeToEngineColor(settings.lineColor));
     rtInsertTable(doc, kRtSelection, table, settings.rows);
@@ -63,12 +66,17 @@ void insertTable(RtDocument& doc, const TableSettings& settings) {
 TableSettings settingsOf(RtDocument& doc, const SelectedCells& cells) {
     const RtParInfo& row = *rtGetTableParInfo(doc, cells.range.begin);
     const RtTab& cell = row.tab(cells.firstColumn);
-    return {.rows = rtGetTableRowCount(doc, cells.range.begin), .columns = row.table.columnCount,
-            .rowHeight = row.table.rowHeight, .columnWidth = cell.cellWidth(), .cellPadding = row.table.verticalInset(),
-            .tableBorders = row.table.tableBorder, .cellBorders = cell.cellBorder(),
+    return {.rows = rtGetTableRowCount(doc, cells.range.begin),
+            .columns = row.table.columnCount,
+            .rowHeight = row.table.rowHeight,
+            .columnWidth = cell.cellWidth(),
+            .cellPadding = row.table.verticalInset(),
+            .tableBorders = row.table.tableBorder,
+            .cellBorders = cell.cellBorder(),
             .lineColor = engineColorToColorCode(row.table.borderColors[0]),
             .fillColor = cell.cellFill() == 0 ? ColorCode::White : engineColorToColorCode(cell.cellFill()),
-            .inRow = cell.cellAlignment(), .inColumn = cell.kind()};
+            .inRow = cell.cellAlignment(),
+            .inColumn = cell.kind()};
 }
 
 /// Applies only what differs from `old`, so that cells keep whatever else they differ in.
@@ -101,7 +109,8 @@ void insertCells(RtDocument& doc, const SelectedCells& cells, const DCellInsertD
     for (int n = 0; n < dialog.count(); ++n) {
         if (dialog.getKind() == DCellInsertDialog::Kind::Rows)
             rtInsertTableRow(doc, cells.table.begin, before ? cells.firstRow : cells.lastRow + 1);
-        else rtInsertTableColumn(doc, cells.table.begin, before ? cells.firstColumn : cells.lastColumn + 1, model);
+        else
+            rtInsertTableColumn(doc, cells.table.begin, before ? cells.firstColumn : cells.lastColumn + 1, model);
     }
 }
 
@@ -135,7 +144,9 @@ protected:
         if (const auto selected = cells()) change([&](RtDocument& doc) { work(doc, *selected); });
     }
 
-    std::optional<SelectedCells> cells() const { return area_.hasText() ? selectedCells(*area_.document()) : std::nullopt; }
+    std::optional<SelectedCells> cells() const {
+        return area_.hasText() ? selectedCells(*area_.document()) : std::nullopt;
+    }
 };
 
 class CInsertTable final : public CTableCommand {
@@ -189,7 +200,8 @@ private:
     bool doIt() override {
         DCellDeleteDialog dialog;
         return cells() && dialog.runWithApply([&] {
-            changeCells([&](RtDocument& doc, const SelectedCells& selected) { deleteCells(doc, selected, dialog.getKind()); });
+            changeCells(
+                [&](RtDocument& doc, const SelectedCells& selected) { deleteCells(doc, selected, dialog.getKind()); });
         });
     }
 };

@@ -59,7 +59,8 @@ TEST_F(TextDialogsTest, ParagraphLengthsTakeUnitsAndUntouchedFieldsKeepTheirValu
     DParagraphDialog dialog;
     dialog.load({.rightIndent = 5});
     ASSERT_TRUE(dialog.run());
-    const ParagraphFormat expected{.leftIndent = 90, .rightIndent = 5, .firstIndent = -18, .lineSpacing = 200, .spaceAfter = 36};
+    const ParagraphFormat expected{
+        .leftIndent = 90, .rightIndent = 5, .firstIndent = -18, .lineSpacing = 200, .spaceAfter = 36};
     EXPECT_EQ(dialog.store(), expected);
 
     dialog.load(expected);
