@@ -8,6 +8,7 @@
 #include "embed/ui/CRichText.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
+#include "windows/lists/ListCommands.h"
 
 namespace quillet {
 
@@ -20,6 +21,7 @@ void registerFeatures() {
     registerAnswerRulesCommand();
     registerHeaderCommands();
     registerIntCharTool();
+    registerListCommands();
 }
 
 } // namespace quillet

@@ -1,5 +1,6 @@
 #include "render/pages/OutlineRowGroup.h"
 
+#include "model/outline/MNode.h"
 #include "render/elements/QuestionElements.h"
 
 #include <algorithm>
@@ -76,18 +77,20 @@ int OutlineRowGroup::setRow(int row, ItemFlags displayCode) {
     element->moveTo(shown->getRect().topLeft());
     element->buildElements(width_ - kLeftBand);
     const int height = element->getHeight();
-    ElementPtr old = removeChild(*shown);
-    PrintElement& fresh = insertChild(indexOf(row), std::move(element));
+    replaceRow(row, std::move(element));
     rowStates_[indexOf(row)] = true;
+    if (wasEdited) followEdit();
+    return height;
+}
 
+void OutlineRowGroup::replaceRow(int row, ElementPtr element) {
+    const ElementPtr old = removeChild(*getRow(row));
+    PrintElement& fresh = insertChild(indexOf(row), std::move(element));
     old->forEach([&fresh](const PrintElement& part) {
         if (PrintElement* same = part.isSelected() ? counterpart(&part, fresh) : nullptr) same->select();
     });
     if (getAnchor() && getAnchor()->isInside(*old)) setAnchor(counterpart(getAnchor(), fresh));
     if (getCurrent() && getCurrent()->isInside(*old)) setCurrent(counterpart(getCurrent(), fresh));
-    old.reset();
-    if (wasEdited) followEdit();
-    return height;
 }
 
 bool OutlineRowGroup::rowIsSet(int row) const {
@@ -96,6 +99,20 @@ bool OutlineRowGroup::rowIsSet(int row) const {
 
 void OutlineRowGroup::clearRowState(int row) {
     if (getRow(row)) rowStates_[indexOf(row)] = false;
+}
+
+void OutlineRowGroup::releaseRow(int row) {
+    PrintElement* shown = getRow(row);
+    if (!shown || shown->getChildren().empty() || holdsEdit(*shown)) return;
+    if (shown->find([shown](const PrintElement& part) { return &part != shown && part.isSelected(); })) return;
+
+    const MRefPtr<MNode> node = shown->getNode();
+    auto element = std::make_unique<OutlineQuestionBlock>(*node, DisplayCode::Plain);
+    element->setRect(shown->getRect());
+    replaceRow(row, std::move(element));
+    rowStates_[indexOf(row)] = false;
+    node->closeTextDocuments();
+    node->releaseContent();
 }
 
 void OutlineRowGroup::placeRow(int row, int top) {

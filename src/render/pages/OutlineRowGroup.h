@@ -37,6 +37,9 @@ public:
     bool rowIsSet(int row) const;
     /// The row is out of date; it shows what it did until it is set again.
     void clearRowState(int row);
+    /// Lets go of what was rendered for a row that is out of view, and of its texts. It is then no longer set. Nothing
+    /// happens while something inside it is selected or edited.
+    void releaseRow(int row);
     /// Moves the row to where the list has it.
     void placeRow(int row, int top);
     /// `device` is in the list's coordinates and takes in the row.
@@ -47,6 +50,8 @@ public:
 
 private:
     bool holdsEdit(const PrintElement& row) const;
+    /// The selection carries over.
+    void replaceRow(int row, ElementPtr element);
 
     int width_;
     std::vector<bool> rowStates_;

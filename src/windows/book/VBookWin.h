@@ -43,8 +43,6 @@ public:
     /// Whether the rows of questions show their texts, or only their labels.
     bool showsQuestionText() const { return showsQuestionText_; }
     void toggleQuestionText();
-    /// After a descriptor got another label.
-    void setDescriptorLabels();
 
     /// Runs the search again, if there is one, and renders every row anew.
     void refresh() override;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/question/QuestionType.h"
+#include "util/MRefArray.h"
+#include "util/MString.h"
+
+#include <array>
+#include <optional>
+
+namespace quillet {
+
+/// What some questions have in common. A property on which they differ is left without a value.
+struct QuestionProperties {
+    /// Of the questions at or under these nodes.
+    static QuestionProperties of(const NodeList& nodes);
+
+    int questionCount = 0;
+    MString idText;
+    /// Dates are written as "Jan  1 2004".
+    std::optional<MString> created, modified, lastUsed, variations;
+    std::optional<QuestionType> type;
+    std::optional<MString> difficulty, workspace, pageReference;
+    /// Unique names; empty for none.
+    std::optional<MString> instruction;
+    std::array<std::optional<MString>, kDescriptors.size()> descriptors;
+};
+
+} // namespace quillet

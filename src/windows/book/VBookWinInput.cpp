@@ -1,0 +1,83 @@
+// How the testbank window answers the mouse and the keys in its outline.
+
+#include "commands/structure/DragCommands.h"
+#include "model/question/MQuestion.h"
+#include "model/sets/MBook.h"
+#include "windows/book/BookOutline.h"
+#include "windows/book/VBookWin.h"
+#include "windows/lists/VInstWin.h"
+
+namespace quillet {
+
+void VBookWin::connectOutline() {
+    list_.onDrawCell([this](gfx::Port& port, kit::Cell cell, const gfx::Rect&) {
+        if (outline_) outline_->drawRow(port, cell.row);
+    });
+    for (const kit::Msg id : {kit::Msg::Scrolled, kit::Msg::Layout, kit::Msg::Update})
+        list_.after(id, [this] {
+            if (outline_) outline_->layOut();
+        });
+    for (const kit::Msg id : {kit::Msg::ExpandRequest, kit::Msg::ContractRequest})
+        list_.instead(id, [this](kit::Message& request) { toggleRow(request.cell.row); });
+    list_.instead(kit::Msg::KeyDown, [this](kit::Message& key) {
+        if (!handleOutlineKey(key)) key.passOn();
+    });
+}
+
+/// Right opens the selected section and Left closes it.
+bool VBookWin::handleOutlineKey(const kit::Message& key) {
+    if (isEditingText() || (key.key != kit::Key::Left && key.key != kit::Key::Right)) return false;
+    const auto node = getFirstSelected();
+    if (node && !node->holdsContent() && outline_->isExpanded(*node) == (key.key == kit::Key::Left))
+        toggleRow(outline_->findRow(*node));
+    return true;
+}
+
+void VBookWin::toggleRow(int row) {
+    endEditing();
+    const MRefPtr<MNode> section = outline_->getRowNode(row);
+    outline_->toggleRow(row);
+    if (section) selectNodes(NodeList{section});
+}
+
+bool VBookWin::takesClickAt(gfx::Point point) const {
+    return point.x >= OutlineRowGroup::kLeftBand;
+}
+
+void VBookWin::clickEnded(gfx::Point point, bool wasSelected) {
+    PrintElement* element = wasSelected ? getElements()->elementAt(point) : nullptr;
+    if (!element || element->getKind() != NodeTag::DisplayValue || element->getEnclosingNode()->holdsContent()) return;
+    if (getElements()->beginEditOf(*element)) selectionChanged();
+}
+
+void VBookWin::openAt(gfx::Point point) {
+    const int row = list_.cellAt(point).row;
+    const MNode* node = outline_->getRowNode(row);
+    if (!node) return;
+    if (!node->holdsContent()) return toggleRow(row);
+
+    const PrintElement* element = getElements()->elementAt(point);
+    const TextKind kind = element ? element->getKind() : kNoTextKind;
+    if (kind == QuestionTag::Instruction && isEditable())
+        runCommand<CEditInstruction>(*this, node->getQuestion()->getInstructionName());
+    else if (kind != NodeTag::DisplayValue) // a question's label is not its own to change
+        VPrintableWindow::openAt(point);
+}
+
+/// A chapter or section of this testbank stays on its level.
+std::optional<VBookWin::DropTarget> VBookWin::findDropTarget(gfx::Point point, const MNode* dragged) const {
+    const auto target = VPrintableWindow::findDropTarget(point, dragged);
+    if (!target || !target->node) return std::nullopt;
+    const bool isOwnSection = dragged && !dragged->holdsContent() && dragged->getProblemSet() == getProblemSet();
+    if (isOwnSection && dragged->getLevel() != target->node->getLevel()) return std::nullopt;
+    return target;
+}
+
+void VBookWin::executeDrop(VDocumentWindow& source, const DropTarget& target) {
+    if (&source == this)
+        run<CMoveItemsCommand>(*this, target.node);
+    else
+        run<CMoveToTestbankCommand>(source, *this, target.node);
+}
+
+} // namespace quillet
