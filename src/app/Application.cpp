@@ -1,10 +1,13 @@
 #include "app/Application.h"
 
 #include "app/Features.h"
+#include "commands/settings/Password.h"
+#include "model/prefs/Preferences.h"
 #include "model/text/MFont.h"
 #include "platform/gfx/Font.h"
 #include "platform/kit/EventLoop.h"
 #include "render/devices/OutputDevice.h"
+#include "shell/VDebugWin.h"
 #include "shell/VMainWin.h"
 #include "util/Errors.h"
 #include "util/Random.h"
@@ -40,12 +43,14 @@ Application::~Application() {
 }
 
 bool Application::open() {
+    if (!runCommand<CAskPassword>()) return false;
     seedRandom();
     clipboard_.emplace();
 
     auto& main = makeWindow<VMainWin>();
     main.show();
     main.showStartupWindow();
+    if (getPreference(Pref::UserMode) == kDeveloperMode) main.attachChildWindow(openWindow<VDebugWin>());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "commands/settings/SettingsCommands.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
 #include "editor/dialogs/AnswerRules.h"
@@ -22,6 +23,7 @@ void registerFeatures() {
     registerHeaderCommands();
     registerIntCharTool();
     registerListCommands();
+    registerSettingsCommands();
 }
 
 } // namespace quillet

@@ -12,10 +12,10 @@ public:
 
     /// Also shows what the preferences now allow.
     void enableCommands() override;
+    void showRecentFiles();
 
 private:
     kit::ListBox& listOf(RecentList list) const;
-    void showRecentFiles();
     void openSelectedFile();
 };
 

@@ -12,6 +12,7 @@ public:
 private:
     bool prepare() override;
     bool doIt() override;
+    void recoverFromFailure() override;
     std::size_t memoryNeeded() const override { return 256000; }
 
     MString path_;

@@ -40,6 +40,12 @@ constexpr std::pair<Pref, StyleRole> kStyles[] = {
     {Pref::OutlineRowStyle, StyleRole::Style2108},
 };
 
+constexpr std::pair<Pref, char16_t> kKeyLetters[] = {
+    {Pref::KeyShowsLabel, u'L'}, {Pref::KeyShowsPageReference, u'P'}, {Pref::KeyShowsDifficulty, u'D'},
+    {Pref::KeyShowsTopic, u'T'}, {Pref::KeyShowsSkill, u'S'},         {Pref::KeyShowsObjective, u'O'},
+    {Pref::KeyShowsUser1, u'1'}, {Pref::KeyShowsUser2, u'2'},
+};
+
 template <class Value, std::size_t kCount>
 std::optional<Value> lookUp(const std::pair<Pref, Value> (&table)[kCount], Pref preference) {
     for (const auto& [key, value] : table)
@@ -47,8 +53,8 @@ std::optional<Value> lookUp(const std::pair<Pref, Value> (&table)[kCount], Pref 
     return std::nullopt;
 }
 
-void fillOptions(MExam& exam) {
-    const auto on = [](Pref preference) { return getDefaultPreference(preference) != 0; };
+void fillOptions(MExam& exam, std::int32_t (*valueOf)(Pref)) {
+    const auto on = [valueOf](Pref preference) { return valueOf(preference) != 0; };
     DisplayOptions display = exam.getDisplayOptions();
     display.essayDisplay = on(Pref::EssayDisplay);
     display.bimodalDisplay = on(Pref::BimodalDisplay);
@@ -59,24 +65,65 @@ void fillOptions(MExam& exam) {
     display.trueFalsePrompt = on(Pref::TrueFalsePrompt);
     display.trueFalseAsChoice = on(Pref::TrueFalseAsChoice);
     display.alternateEvenLetters = on(Pref::AlternateEvenLetters);
-    display.mcAnswerStyle = getDefaultPreference(Pref::ChoiceLabelStyle);
-    display.numberPunctuation = getDefaultPreference(Pref::NumberPunctuation);
+    display.mcAnswerStyle = valueOf(Pref::ChoiceLabelStyle);
+    display.numberPunctuation = valueOf(Pref::NumberPunctuation);
     exam.setDisplayOptions(display);
 
-    exam.setFirstQuestionNumber(getDefaultPreference(Pref::FirstQuestionNumber));
+    exam.setFirstQuestionNumber(valueOf(Pref::FirstQuestionNumber));
     AnswerKeyOptions key = exam.getAnswerKeyOptions();
-    key.keyPageNumber = static_cast<std::int16_t>(getDefaultPreference(Pref::KeyPageNumber));
+    key.keyPageNumber = static_cast<std::int16_t>(valueOf(Pref::KeyPageNumber));
     exam.setAnswerKeyOptions(key);
+}
+
+std::int16_t shortPreference(Pref preference) {
+    return static_cast<std::int16_t>(getPreference(preference));
+}
+
+void applyKeyPreferences(MExam& exam) {
+    exam.setAnswerKeyOptions({.answerKeyOn = isPreferenceOn(Pref::AnswerKeyOn),
+                              .answerSheetOn = isPreferenceOn(Pref::AnswerSheetOn),
+                              .placement = shortPreference(Pref::KeyPlacement),
+                              .keyColumns = shortPreference(Pref::KeyColumns),
+                              .sheetColumns = shortPreference(Pref::AnswerSheetColumns),
+                              .keyPageNumber = shortPreference(Pref::KeyFirstPage)});
+    MString letters;
+    for (const auto& [preference, letter] : kKeyLetters)
+        if (isPreferenceOn(preference)) letters += letter;
+    exam.setAnswerKeyLetters(letters);
 }
 
 } // namespace
 
 void fillDefaultExam(MExam& exam) {
-    fillOptions(exam);
+    fillOptions(exam, getDefaultPreference);
     for (const auto& [preference, place] : kTexts) getDefaultPreferenceText(preference, *getExamText(exam, preference));
     for (const auto& [preference, role] : kStyles) exam.setStyle(role, getDefaultPreferenceStyle(preference));
     for (const PrefEntry& entry : getPrefTable())
         if (entry.place == PrefPlace::DefaultTest && !entry.isNumber()) setExamString(exam, entry.id, entry.string);
+}
+
+void applyTestPreferences(MExam& exam) {
+    fillOptions(exam, getPreference);
+    DisplayOptions display = exam.getDisplayOptions();
+    display.questionTypeHeaderMode = isPreferenceOn(Pref::QuestionTypeHeaderMode);
+    display.singleColumnChoices = isPreferenceOn(Pref::SingleColumnChoices);
+    display.answerAltStyle = !isPreferenceOn(Pref::PlainAnswerStyle);
+    display.spaceBeforeChoices = shortPreference(Pref::SpaceBeforeChoices);
+    display.choiceRowSpacing = shortPreference(Pref::ChoiceRowSpacing);
+    display.questionSpacing = shortPreference(Pref::QuestionSpacing);
+    exam.setDisplayOptions(display);
+    exam.setOption1501(1);
+    exam.setSortKeys("QID");
+
+    applyKeyPreferences(exam);
+    applyPreferredHeadingsAndStyles(exam);
+    for (const auto& [preference, place] : kTexts) getPreferenceText(preference, *getExamText(exam, preference));
+}
+
+void applyPreferredHeadingsAndStyles(MProblemSet& problemSet) {
+    for (const auto& [preference, field] : kHeadings) problemSet.setInfoField(field, getPreferenceString(preference));
+    for (const auto& [preference, role] : kStyles) problemSet.setStyle(role, getPreferenceStyle(preference));
+    problemSet.setOptionLetters(getPreferenceString(Pref::OptionLetters));
 }
 
 std::int32_t getExamNumber(const MExam& exam, Pref preference) {

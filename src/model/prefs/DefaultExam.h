@@ -11,10 +11,14 @@ namespace quillet {
 
 class MExam;
 class MFormattedText;
+class MProblemSet;
 enum class StyleRole;
 
 /// Gives a new, empty test the built-in texts and styles and the numbers that are in memory.
 void fillDefaultExam(MExam& exam);
+/// Gives a new test all that the user has chosen for new tests, and a new testbank the part of it that it has too.
+void applyTestPreferences(MExam& exam);
+void applyPreferredHeadingsAndStyles(MProblemSet& problemSet);
 
 std::int32_t getExamNumber(const MExam& exam, Pref preference);
 void setExamNumber(MExam& exam, Pref preference, std::int32_t value);

@@ -1,0 +1,177 @@
+#include "commands/files/SaveCommands.h"
+
+#include "commands/files/FileAccess.h"
+#include "library/Library.h"
+#include "model/prefs/RecentFiles.h"
+#include "platform/os/Folders.h"
+#include "shell/VBusyWin.h"
+#include "util/Errors.h"
+#include "util/Paths.h"
+#include "util/files/FileChecks.h"
+#include "windows/book/VBookWin.h"
+#include "windows/test/VExamWin.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+constexpr const char* kSaving = "Saving: Please wait.";
+constexpr const char* kGoOnLabel = "Save as is";
+
+bool checkFolder(const MDocument& document, const char* noun) {
+    if (document.userFolderExists()) return true;
+    report_error_alert("The directory for this %s no longer exists. Choose Save As from the file menu to select a new "
+                       "directory.",
+                       noun);
+    return false;
+}
+
+bool reportUnless(bool saved, const char* noun) {
+    if (!saved) report_error_alert("There was a problem saving the %s.", noun);
+    return saved;
+}
+
+void noteExamSaved(VExamWin& window) {
+    const auto document = window.getDocument();
+    addRecentTest(document->getUserPath(), document->getFileName(), static_cast<int>(window.getTestType()));
+    window.markSaved();
+}
+
+} // namespace
+
+CDatabaseSave::CDatabaseSave(MRefPtr<MProblemSet> problemSet, ShowProgress progress)
+    : CCommand("Database Save"), problemSet_(std::move(problemSet)), progress_(progress) {}
+
+bool CDatabaseSave::doIt() {
+    std::optional<VBusyWin> busy;
+    if (progress_ == ShowProgress::Yes) busy.emplace(kSaving);
+    const auto document = problemSet_ ? problemSet_->getDocument() : nullptr;
+    if (document && document->saveChanges()) return true;
+    busy.reset();
+    report_error_alert("Unable to save changes.");
+    return false;
+}
+
+// Tests
+
+CSaveExam::CSaveExam(VExamWin& window, CheckContent check) : CCommand("Save Exam"), window_(window), check_(check) {}
+
+bool CSaveExam::prepare() {
+    if (!checkFolder(*window_.getDocument(), "exam")) return false;
+    window_.endEditing();
+    const TestKind kind = TestKind::of(*window_.getExam());
+    return check_ == CheckContent::No || window_.checkDeliveryContent(kind.type, kind.platforms, kGoOnLabel);
+}
+
+bool CSaveExam::doIt() {
+    if (!reportUnless(window_.getDocument()->writeBack(), "exam")) return false;
+    noteExamSaved(window_);
+    return true;
+}
+
+CExamSaveAsCommand::CExamSaveAsCommand(VExamWin& window, CheckContent check)
+    : CExamSaveAsCommand(window, TestKind::of(*window.getExam()), check) {}
+
+CExamSaveAsCommand::CExamSaveAsCommand(VExamWin& window, TestKind kind, CheckContent check)
+    : CCommand("Exam SaveAs"), kind_(kind), window_(window), check_(check) {}
+
+bool CExamSaveAsCommand::prepare() {
+    window_.endEditing();
+    if (check_ == CheckContent::Yes && !window_.checkDeliveryContent(kind_.type, kind_.platforms, kGoOnLabel))
+        return false;
+
+    const auto document = window_.getDocument();
+    const MString proposal = changeExtension(document->getFileName(), "tst");
+    path_ = chooseDocumentToSave(DocumentKind::Test, "Save Test As", proposal).value_or(MString{});
+    return !path_.isEmpty() && checkReplaceable(path_, document.get());
+}
+
+bool CExamSaveAsCommand::doIt() {
+    const auto document = window_.getDocument();
+    const TestKind formerKind = TestKind::of(*window_.getExam());
+    const MString formerPath = document->getStorePath();
+    const bool converts = kind_ != formerKind;
+
+    if (converts) window_.setTestType(kind_.type, kind_.platforms);
+    if (!document->saveAs(path_, true)) {
+        if (converts) window_.setTestType(formerKind.type, formerKind.platforms);
+        return reportUnless(false, "exam");
+    }
+    removeScratchFile(formerPath);
+    noteExamSaved(window_);
+    window_.updateTitle();
+    if (converts) window_.checkDeliveryContent(kind_.type, kind_.platforms, "SaveAs", true);
+    return true;
+}
+
+bool CExamSaveAsType::prepare() {
+    return chooseTestKind(kind_, KindPurpose::SaveAs) && CExamSaveAsCommand::prepare();
+}
+
+bool saveExam(VExamWin& window, CheckContent check) {
+    return window.getDocument()->hasWorkingCopy() ? runCommand<CSaveExam>(window, check)
+                                                  : runCommand<CExamSaveAsCommand>(window, check);
+}
+
+// Testbanks
+
+bool CSaveTestbank::prepare() {
+    return checkFolder(*window_.getDocument(), "testbank");
+}
+
+bool CSaveTestbank::doIt() {
+    window_.commitPendingEdit();
+    if (!reportUnless(window_.getDocument()->save(), "testbank")) return false;
+    window_.markSaved();
+    return true;
+}
+
+bool CTestbankSaveAs::prepare() {
+    const auto document = window_.getDocument();
+    const MString proposal = proposeCopyName(document->getFileName());
+    path_ = chooseDocumentToSave(DocumentKind::Testbank, "Save as new testbank", proposal).value_or(MString{});
+    return !path_.isEmpty();
+}
+
+bool CTestbankSaveAs::doIt() {
+    const auto document = window_.getDocument();
+    const MString formerPath = document->getUserPath();
+    const auto isChosen = [this](const MString& path) {
+        return os::isSameFile(toSystemPath(path), toSystemPath(path_));
+    };
+    window_.endEditing();
+    if (isChosen(formerPath) || isChosen(document->getStorePath())) return runCommand<CSaveTestbank>(window_);
+    if (!checkReplaceable(path_) || !window_.closeOtherDocumentWindows()) return false;
+
+    window_.clearLastCommand();
+    releaseLibraryEntry(path_, true);
+    const bool saved = [&] {
+        const VBusyWin busy{kSaving};
+        return document->saveAs(path_, false);
+    }();
+    refreshLibraryForTestbank(saved ? formerPath : path_);
+    if (!saved) {
+        report_error_alert("Sorry, unable to save new testbank.");
+        return false;
+    }
+    window_.markSaved();
+    window_.updateTitle();
+    addRecentTestbank(path_, getFileName(path_));
+    return true;
+}
+
+MString proposeCopyName(const MString& fileName) {
+    MString base = stripExtension(fileName);
+    std::int64_t number = 1;
+    const int mark = base.findLast(u'_');
+    const MString digits = mark < 0 ? MString{} : base.substring(mark + 1);
+    const bool numbered = std::ranges::all_of(digits, [](char16_t unit) { return unit >= u'0' && unit <= u'9'; });
+    if (const auto former = digits.toLong(); former && numbered) {
+        number += *former;
+        base.remove(mark);
+    }
+    return MString::concat(base, "_", MString{number}, ".", getExtension(fileName));
+}
+
+} // namespace quillet
