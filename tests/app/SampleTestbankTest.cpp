@@ -1,0 +1,54 @@
+#include "app/sample/SampleTestbank.h"
+#include "calc/variant/MCalcVariant.h"
+#include "model/documents/MBookDocument.h"
+#include "model/outline/MNode.h"
+#include "model/question/MQuestion.h"
+#include "model/sets/MBook.h"
+#include "model/sets/MExam.h"
+#include "render/pages/ExamLayout.h"
+#include "render/pages/LayoutHost.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "support/PrintedPages.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+namespace quillet {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+using SampleTestbankTest = test::ModelFixture;
+
+TEST_F(SampleTestbankTest, HasEveryTypeAlwaysRegeneratesAndPrintsWithAKey) {
+    buildSampleTestbank(pathOf("Sample.BOK"));
+    const auto bank = makeRef<MBookDocument>(pathOf("Sample.BOK"));
+    ASSERT_TRUE(bank->openStore(false));
+    test::TestExam quiz{pathOf("Quiz.tst")};
+    quiz.addAll(*bank->findBook()->getTopNode());
+
+    NodeList nodes;
+    quiz.node()->collectContentNodes(nodes);
+    std::set<QuestionType> types;
+    for (const auto& node : nodes) {
+        const auto question = node->getQuestion();
+        types.insert(question->getType());
+        for (int draw = 0; draw < 10 && question->getVariables(); ++draw)
+            EXPECT_TRUE(regenerateQuestion(*question, nullptr, true)) << node->getIDLabel().toUtf8();
+    }
+    EXPECT_EQ(types.size(), test::everyQuestionType().size());
+
+    quiz.exam->setAnswerKeyOptions({.answerKeyOn = true});
+    LayoutHost host{*quiz.exam};
+    ExamLayout layout{host};
+    const std::string printed = test::joined(test::printedPages(layout, pathOf("Quiz.pdf").toUtf8()));
+    EXPECT_THAT(printed, HasSubstr("Answer Key"));
+    EXPECT_THAT(printed, Not(HasSubstr("\\"))) << "markup was printed as text";
+    EXPECT_THAT(printed, Not(HasSubstr("missing")));
+}
+
+} // namespace
+} // namespace quillet
