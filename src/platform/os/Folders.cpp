@@ -220,8 +220,8 @@ std::vector<std::string> localVolumes() {
     while (const mntent* mount = ::getmntent(table)) {
         const std::string_view device = mount->mnt_fsname;
         const std::string folder = mount->mnt_dir;
-        if (device.starts_with("/dev/") && !device.starts_with("/dev/loop") && folder != "/" && isFolder(folder))
-            volumes.push_back(folder);
+        const bool isDisk = device.starts_with("/dev/") && !device.starts_with("/dev/loop");
+        if (isDisk && !::hasmntopt(mount, MNTOPT_RO) && folder != "/" && isFolder(folder)) volumes.push_back(folder);
     }
     ::endmntent(table);
     return volumes;

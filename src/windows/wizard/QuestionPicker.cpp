@@ -1,0 +1,119 @@
+#include "windows/wizard/QuestionPicker.h"
+
+#include "model/resources/MResourceManager.h"
+#include "model/search/QuestionSearch.h"
+#include "objectstore/CDbStore.h"
+#include "util/Random.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+constexpr std::pair<QuestionType, const char*> kTypeRows[] = {
+    {QuestionType::MultipleChoice, "Multiple-Choice"},
+    {QuestionType::ShortAnswer, "Short Answer"},
+    {QuestionType::Bimodal, "Bimodal"},
+    {QuestionType::TrueFalse, "True/False"},
+    {QuestionType::Matching, "Matching"},
+    {QuestionType::Essay, "Essay"},
+    {QuestionType::Vocabulary, "Vocabulary"},
+    {QuestionType::MultiplePart, "Multiple-Part"},
+};
+
+std::vector<QuestionGroup> withoutEmpty(std::vector<QuestionGroup> groups) {
+    std::erase_if(groups, [](const QuestionGroup& group) { return group.available() == 0; });
+    return groups;
+}
+
+ObjectID takeAtRandom(std::vector<ObjectID>& pool) {
+    std::swap(pool[static_cast<std::size_t>(randomInt(static_cast<int>(pool.size())) - 1)], pool.back());
+    const ObjectID taken = pool.back();
+    pool.pop_back();
+    return taken;
+}
+
+} // namespace
+
+int QuestionGroup::available() const {
+    std::size_t count = 0;
+    for (const auto& nodes : nodesByChapter) count += nodes.size();
+    return static_cast<int>(count);
+}
+
+QuestionGroup QuestionPicker::findGroup(const MString& label, SearchCriteria criteria,
+                                        const MRefArray<MNode>& chapters) const {
+    QuestionGroup group{label, {}};
+    for (const auto& chapter : chapters) {
+        criteria.chapter = {chapter->getChapterNumber(), Compare::Equal};
+        const NodeIDSet hits = searchQuestions(*testbank_, criteria);
+        group.nodesByChapter.emplace_back(hits.begin(), hits.end());
+        currentProgress().tick();
+    }
+    return group;
+}
+
+std::vector<QuestionGroup> QuestionPicker::buildByQuestionType() const {
+    std::vector<QuestionGroup> groups;
+    SearchCriteria criteria;
+    for (const auto& [type, label] : kTypeRows) {
+        criteria.type = {type, Compare::Equal};
+        groups.push_back(findGroup(label, criteria, chapters_));
+    }
+    return withoutEmpty(std::move(groups));
+}
+
+std::vector<QuestionGroup> QuestionPicker::buildByChapter() const {
+    std::vector<QuestionGroup> groups;
+    for (const auto& chapter : chapters_) groups.push_back(findGroup(chapterTitle(*chapter), {}, {chapter}));
+    return groups;
+}
+
+std::vector<QuestionGroup> QuestionPicker::buildByDescriptor(Descriptor descriptor) const {
+    std::vector<QuestionGroup> groups;
+    SearchCriteria criteria;
+    for (const auto& value :
+         testbank_->getResourceManager()->iterateByCategory(testbank_->getDescriptorName(descriptor))) {
+        criteria.descriptor(descriptor) = {value->getUniqueName(), Compare::Equal};
+        groups.push_back(findGroup(value->getDescription(), criteria, chapters_));
+    }
+    return withoutEmpty(std::move(groups));
+}
+
+NodeList QuestionPicker::buildByItem() const {
+    NodeList nodes;
+    for (const auto& chapter : chapters_) chapter->collectContentNodes(nodes);
+    return nodes;
+}
+
+NodeList QuestionPicker::pickRandom(std::vector<QuestionGroup> groups) const {
+    NodeList result;
+    for (QuestionGroup& group : groups) {
+        const int chapterCount = static_cast<int>(group.nodesByChapter.size());
+        for (int missing = std::min(group.wanted, group.available()); missing > 0;)
+            for (std::vector<ObjectID>& pool : group.nodesByChapter)
+                for (int quota = std::max(missing / chapterCount, 1); quota > 0 && missing > 0 && !pool.empty();
+                     --quota, --missing)
+                    if (auto node = testbank_->getStore()->find<MNode>(takeAtRandom(pool))) result.add(std::move(node));
+    }
+    return result;
+}
+
+MString chapterTitle(const MNode& chapter) {
+    return MString::concat(chapter.getLocationText(), u' ', chapter.getLabel()).trimmed();
+}
+
+MString formatChapterRanges(std::vector<int> numbers) {
+    if (numbers.empty()) return "None Currently Selected";
+    std::ranges::sort(numbers);
+    MString text;
+    for (std::size_t first = 0, last = 0; first < numbers.size(); first = ++last) {
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+        if (first > 0) text += ", ";
+        text += MString{numbers[first]};
+        if (last > first) text += "-" + MString{numbers[last]};
+    }
+    return text;
+}
+
+} // namespace quillet

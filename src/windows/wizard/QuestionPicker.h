@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/outline/MNode.h"
+#include "model/search/SearchCriteria.h"
+#include "model/sets/MProblemSet.h"
+
+#include <vector>
+
+namespace quillet {
+
+/// The questions of one type, chapter or descriptor value, and how many of them the teacher wants.
+struct QuestionGroup {
+    MString label;
+    std::vector<std::vector<ObjectID>> nodesByChapter;
+    int wanted = 0;
+
+    int available() const;
+};
+
+/// Groups the questions of some chapters of a testbank, and draws from the groups at random. Groups come from the
+/// testbank's indexes, so only the questions that are drawn are read. It reports to the current progress.
+class QuestionPicker {
+public:
+    QuestionPicker(MProblemSet& testbank, MRefArray<MNode> chapters)
+        : testbank_(&testbank), chapters_(std::move(chapters)) {}
+
+    /// A type or a value that no question has is left out; a chapter never is.
+    std::vector<QuestionGroup> buildByQuestionType() const;
+    std::vector<QuestionGroup> buildByChapter() const;
+    std::vector<QuestionGroup> buildByDescriptor(Descriptor descriptor) const;
+    /// Every question, in outline order.
+    NodeList buildByItem() const;
+
+    /// Group by group, and no question twice. Within a group it goes round the chapters, taking from each its share of
+    /// what is still wanted, until it has enough or there are no more.
+    NodeList pickRandom(std::vector<QuestionGroup> groups) const;
+
+private:
+    QuestionGroup findGroup(const MString& label, SearchCriteria criteria, const MRefArray<MNode>& chapters) const;
+
+    MRefPtr<MProblemSet> testbank_;
+    MRefArray<MNode> chapters_;
+};
+
+/// Its number and name, as the outline shows them.
+MString chapterTitle(const MNode& chapter);
+/// "1-3, 5, 7-8".
+MString formatChapterRanges(std::vector<int> numbers);
+
+} // namespace quillet
