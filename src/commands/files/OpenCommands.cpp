@@ -1,5 +1,6 @@
 #include "commands/files/OpenCommands.h"
 
+#include "commands/files/CRemoveIllegalQuestions.h"
 #include "commands/files/FileAccess.h"
 #include "library/Library.h"
 #include "model/documents/MBookDocument.h"
@@ -123,6 +124,7 @@ bool COpenTestbank::doIt() {
         recoverFromFailure();
         return false;
     }
+    if (window->getProblemSet()->isStudyGuide()) runCommand<CRemoveIllegalQuestions>(*window);
     addRecentTestbank(path_, getFileName(path_));
     return true;
 }

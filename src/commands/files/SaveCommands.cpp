@@ -32,6 +32,11 @@ bool reportUnless(bool saved, const char* noun) {
     return saved;
 }
 
+/// Deleted questions stay in the store while they can be brought back, and must not go into the user's file.
+void dropDeletedQuestions(VDocumentWindow& window) {
+    if (NodeList deleted; window.getProblemSet()->collectOrphanContentNodes(deleted)) window.clearLastCommand();
+}
+
 void noteExamSaved(VExamWin& window) {
     const auto document = window.getDocument();
     addRecentTest(document->getUserPath(), document->getFileName(), static_cast<int>(window.getTestType()));
@@ -65,6 +70,7 @@ bool CSaveExam::prepare() {
 }
 
 bool CSaveExam::doIt() {
+    dropDeletedQuestions(window_);
     if (!reportUnless(window_.getDocument()->writeBack(), "exam")) return false;
     noteExamSaved(window_);
     return true;
@@ -93,6 +99,7 @@ bool CExamSaveAsCommand::doIt() {
     const MString formerPath = document->getStorePath();
     const bool converts = kind_ != formerKind;
 
+    dropDeletedQuestions(window_);
     if (converts) window_.setTestType(kind_.type, kind_.platforms);
     if (!document->saveAs(path_, true)) {
         if (converts) window_.setTestType(formerKind.type, formerKind.platforms);
@@ -122,6 +129,7 @@ bool CSaveTestbank::prepare() {
 
 bool CSaveTestbank::doIt() {
     window_.commitPendingEdit();
+    if (window_.getDocument()->hasWorkingCopy()) dropDeletedQuestions(window_);
     if (!reportUnless(window_.getDocument()->save(), "testbank")) return false;
     window_.markSaved();
     return true;

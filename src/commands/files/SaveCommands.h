@@ -3,7 +3,7 @@
 #include "shell/CCommand.h"
 #include "windows/test/TestTypeChoice.h"
 
-/// The commands that write documents. Run them with `runCommand`: a save is never an undo step, and leaves it alone.
+/// The commands that write documents. Run them with `runCommand`: a save is never an undo step.
 /// Each tells the user when it fails, and then leaves the file and the window's edit state as they were.
 namespace quillet {
 

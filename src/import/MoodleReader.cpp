@@ -1,0 +1,163 @@
+#include "import/MoodleReader.h"
+
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
+#include "model/sets/MBook.h"
+#include "model/text/MFormattedText.h"
+#include "translate/TextFormat.h"
+#include "util/Format.h"
+
+#include <cstdlib>
+#include <tinyxml2.h>
+
+namespace quillet {
+namespace {
+
+using tinyxml2::XMLElement;
+
+constexpr std::pair<const char*, QuestionType> kTypes[] = {
+    {"multichoice", QuestionType::MultipleChoice}, {"truefalse", QuestionType::TrueFalse},
+    {"shortanswer", QuestionType::ShortAnswer},    {"numerical", QuestionType::ShortAnswer},
+    {"matching", QuestionType::Matching},          {"essay", QuestionType::Essay},
+};
+
+MString attributeOf(const XMLElement& element, const char* name) {
+    const char* value = element.Attribute(name);
+    return value ? MString::fromUtf8(value) : MString{};
+}
+
+std::vector<const XMLElement*> childrenNamed(const XMLElement& parent, const char* name) {
+    std::vector<const XMLElement*> children;
+    for (const auto* child = parent.FirstChildElement(name); child; child = child->NextSiblingElement(name))
+        children.push_back(child);
+    return children;
+}
+
+std::optional<QuestionType> typeNamed(const MString& name) {
+    for (const auto& [known, type] : kTypes)
+        if (name.equals(known, Case::Ignore)) return type;
+    return std::nullopt;
+}
+
+/// The content of the holder's "text". Some programs write its HTML as elements instead of escaping it.
+MString textOf(const XMLElement* holder) {
+    const XMLElement* element = holder ? holder->FirstChildElement("text") : nullptr;
+    std::string content;
+    for (const auto* node = element ? element->FirstChild() : nullptr; node; node = node->NextSibling()) {
+        if (node->ToText()) {
+            content += node->Value();
+        } else if (node->ToElement()) {
+            tinyxml2::XMLPrinter printer{nullptr, true};
+            node->Accept(&printer);
+            content += printer.CStr();
+        }
+    }
+
+    constexpr std::u16string_view kOpening = u"<p>", kClosing = u"</p>";
+    const MString text = MString::fromUtf8(content).trimmed();
+    std::u16string_view inner = text;
+    if (inner.starts_with(kOpening)) inner.remove_prefix(kOpening.size());
+    if (inner.ends_with(kClosing)) inner.remove_suffix(kClosing.size());
+    return inner;
+}
+
+bool isCorrect(const XMLElement& answer) {
+    const char* fraction = answer.Attribute("fraction");
+    return fraction && std::strtol(fraction, nullptr, 10) > 0;
+}
+
+class MoodleReader {
+public:
+    explicit MoodleReader(const ImportTarget& target)
+        : book_(*target.book), chapter_(target, "Imported Moodle Chapter") {}
+
+    ImportResult read(const std::vector<const XMLElement*>& elements, Progress& progress) {
+        progress.setStepCount(static_cast<int>(elements.size()));
+        for (const XMLElement* element : elements) {
+            if (progress.isCancelled() || !readQuestion(*element)) break;
+            progress.step();
+        }
+        return chapter_.finish(describeLosses());
+    }
+
+private:
+    bool readQuestion(const XMLElement& element) {
+        const MString typeName = attributeOf(element, "type");
+        const auto type = typeNamed(typeName);
+        if (!type) {
+            skipped_ += !typeName.equals("category", Case::Ignore);
+            return true;
+        }
+
+        const auto question = book_.newQuestion();
+        question->setType(*type);
+        hasFiles_ = false;
+        if (type == QuestionType::Matching) {
+            ++leftEmpty_;
+        } else {
+            readText(element.FirstChildElement("questiontext"), *question->getText(), book_.getQuestionEditStyle());
+            for (const XMLElement* answer : childrenNamed(element, "answer")) readAnswer(*answer, *question);
+        }
+        withoutFiles_ += hasFiles_;
+        return chapter_.place(*question);
+    }
+
+    void readAnswer(const XMLElement& element, MQuestion& question) {
+        if (question.getType() == QuestionType::TrueFalse) {
+            if (isCorrect(element) && element.FirstChildElement("text"))
+                question.setTrueFalseAnswer(textOf(&element).contains("true", Case::Ignore));
+            return;
+        }
+        const auto answer = book_.newAnswer(&question);
+        answer->setCorrect(isCorrect(element));
+        readText(&element, *answer->getText(), book_.getAnswerEditStyle());
+        if (const XMLElement* feedback = element.FirstChildElement("feedback"); !textOf(feedback).isEmpty())
+            readText(feedback, *answer->getOrCreateFeedback(), book_.getExplanationStyle());
+    }
+
+    /// The text keeps its emphasis and colours, and takes the testbank's font.
+    void readText(const XMLElement* holder, MFormattedText& text, const MFont& style) {
+        const MString content = textOf(holder);
+        if (content.isEmpty()) return;
+        hasFiles_ |= holder->FirstChildElement("file") != nullptr;
+
+        if (attributeOf(*holder, "format") == u"plain_text" || !text.importText(content, TextFormat::Html))
+            text.setPlainText(content);
+        text.applyTextStyle({style.getFontName(), style.getSize(), TextStyle::Unchanged, ColorCode{}});
+    }
+
+    MString describeLosses() const {
+        const std::pair<int, const char*> losses[] = {
+            {skipped_, "Skipped, being of a type that cannot be imported: "},
+            {leftEmpty_, "Left empty, because matching questions cannot be read: "},
+            {withoutFiles_, "Imported without their pictures or attached files: "},
+        };
+        MString message;
+        for (const auto& [count, what] : losses)
+            if (count > 0) message += MString::concat("\n", what, countOfQuestions(count), ".");
+        return message.isEmpty() ? message : "Not everything in the file could be imported.\n" + message;
+    }
+
+    MBook& book_;
+    ImportChapter chapter_;
+    int skipped_ = 0, leftEmpty_ = 0, withoutFiles_ = 0;
+    bool hasFiles_ = false; ///< Of the question being read.
+};
+
+} // namespace
+
+ImportResult importMoodleXml(ByteSpan file, const ImportTarget& target, Progress& progress) {
+    const std::string source(file.begin(), file.end());
+    tinyxml2::XMLDocument xml;
+    if (xml.Parse(source.data(), source.size()) != tinyxml2::XML_SUCCESS)
+        return {.message = formatText("The file is not well-formed XML (line %d), so nothing was imported.",
+                                      std::max(xml.ErrorLineNum(), 1))};
+
+    const XMLElement* quiz = xml.FirstChildElement("quiz");
+    ImportResult result = quiz ? MoodleReader{target}.read(childrenNamed(*quiz, "question"), progress) : ImportResult{};
+    if (result.questions == 0 && result.message.isEmpty() && !progress.isCancelled())
+        result.message = "No questions found.";
+    return result;
+}
+
+} // namespace quillet
