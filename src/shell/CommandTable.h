@@ -32,7 +32,7 @@ public:
     template <class Window = VAppWindow>
     static void add(Cmd command, std::function<void(std::type_identity_t<Window>&)> run,
                     std::function<bool(std::type_identity_t<Window>&)> rule = {}) {
-        add({command, [](VAppWindow& window) { return dynamic_cast<Window*>(&window) != nullptr; },
+        add({command, [](VAppWindow& window) { return isOfClass<Window>(&window); },
              [run](VAppWindow& window) { run(static_cast<Window&>(window)); },
              [rule](VAppWindow& window) { return !rule || rule(static_cast<Window&>(window)); }});
     }
@@ -42,6 +42,10 @@ public:
     static void clear();
 
 private:
+    template <class Window>
+    static bool isOfClass(VAppWindow* window) {
+        return dynamic_cast<Window*>(window) != nullptr;
+    }
     static void add(Entry entry);
 };
 
