@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "commands/printing/PrintCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
@@ -7,6 +8,7 @@
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
 #include "embed/ui/CRichText.h"
+#include "export/exam/CExamExportCommand.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "windows/lists/ListCommands.h"
@@ -17,6 +19,8 @@ void registerFeatures() {
     CommandTable::clear();
     registerRichTextWidgets();
     registerShellCommands();
+    registerPrintCommands();
+    registerExportCommands();
     registerParagraphCommand();
     registerTableCommands();
     registerAnswerRulesCommand();

@@ -70,8 +70,11 @@ void CRtfTranslator::writeUnicodeChar(char16_t unit, RtOffset offset) {
 void CRtfTranslator::translateObject(RtSubref& object, RtOffset offset) {
     if (isResourceCode(getEmbedType(&object))) {
         const GraphicRef graphic = resolveGraphic(object);
-        if (const gfx::Picture picture = graphic.getPicture(true); !picture.isEmpty())
-            writeString(rtfJpegPicture(picture.bestImage(), graphic.getSize()));
+        const gfx::Picture picture = graphic.getPicture(true);
+        if (picture.isEmpty()) return;
+        const gfx::Image image = picture.bestImage();
+        const bool shrinks = exportContext().options.smallRtfGraphics && image.width() > graphic.getSize().width;
+        writeString(rtfJpegPicture(shrinks ? image.scaled(graphic.getSize()) : image, graphic.getSize()));
     } else if (isRtfFieldEmbed(object)) {
         CTemplateTranslator::translateObject(object, offset);
         forgetStyle();

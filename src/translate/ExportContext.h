@@ -20,6 +20,7 @@ struct ExportOptions {
     bool screenResolution = true;    ///< Graphics are written at a pixel to the point, not at their own resolution.
     bool keepGraphicNames = false;   ///< A graphic's file is named after it.
     bool containersAsFields = false; ///< RTF holds a container without graphics as text, not as a picture.
+    bool smallRtfGraphics = false;   ///< RTF too holds graphics at a pixel to the point.
     bool nameEveryFont = false;      ///< See `RtFilterFlag::NameEveryFont`.
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/outline/MNode.h"
+#include "render/pages/BookLayout.h"
 
 /// What the two ways of printing a testbank share.
 namespace quillet {
@@ -15,6 +15,12 @@ constexpr bool hasQuestions(BookParts parts) {
 }
 constexpr bool hasAnswerKey(BookParts parts) {
     return parts != BookParts::Questions;
+}
+
+/// Calls `print` with `questions` and then with the key's style, as far as the parts ask; false as soon as it is.
+template <class Print>
+bool forEachBookPart(BookParts parts, BookStyle questions, const Print& print) {
+    return (!hasQuestions(parts) || print(questions)) && (!hasAnswerKey(parts) || print(BookStyle::AnswerKey));
 }
 
 /// For a dialog that includes "BookPrintParts".

@@ -65,7 +65,8 @@ bool printTestbank(MBook& book, const TestbankPrintOptions& options, PrintRun& r
     context.evaluatedAnswers = options.evaluatedAnswers;
 
     int nextPage = 1;
-    const auto printPart = [&](BookStyle style) {
+    const BookStyle questions = options.ruledHeadings ? BookStyle::RuledHeadings : BookStyle::Questions;
+    return forEachBookPart(options.parts, questions, [&](BookStyle style) {
         BookLayout layout{host, &context};
         layout.setOptions(style, false, options.headings);
         layout.setPrintMode(true);
@@ -75,10 +76,7 @@ bool printTestbank(MBook& book, const TestbankPrintOptions& options, PrintRun& r
             layout.paginateSelection(nextPage, options.selection, currentProgress());
         nextPage += layout.getPageCount();
         return run.print(layout);
-    };
-    const BookStyle questions = options.ruledHeadings ? BookStyle::RuledHeadings : BookStyle::Questions;
-    return (!hasQuestions(options.parts) || printPart(questions)) &&
-           (!hasAnswerKey(options.parts) || printPart(BookStyle::AnswerKey));
+    });
 }
 
 bool CPrintTestbank::prepare() {

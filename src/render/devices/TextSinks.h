@@ -21,7 +21,7 @@ public:
 
     /// The texts of its descendants in reading order, spaced and broken as they lay; each row begins with a line
     /// break. Without children, its own text.
-    MString getCollectedText() const;
+    virtual MString getCollectedText() const;
     const MString& getText() const { return text_; }
     /// Keeps a line of remarks with the area, unless it has that line already.
     void addNote(const MString& line);
@@ -51,9 +51,9 @@ protected:
 
     virtual TextFormat getFormat() const;
     void setText(MString text) { text_ = std::move(text); }
+    std::vector<const PlainTextSink*> descendantSinks() const;
 
 private:
-    std::vector<const PlainTextSink*> descendantSinks() const;
     MString separatorBetween(const gfx::Rect& previous, const gfx::Rect& next) const;
 
     MString text_;

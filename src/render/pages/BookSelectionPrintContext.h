@@ -7,7 +7,7 @@ namespace quillet {
 
 /// Shows a testbank as `base` does, for a printout of the selection: a selected question gets its instruction unless
 /// the one selected before it has just shown the same. The selection may be empty.
-class BookSelectionPrintContext final : public BookDisplayContext {
+class BookSelectionPrintContext : public BookDisplayContext {
 public:
     BookSelectionPrintContext(const BookDisplayContext& base, const NodeList& selection);
     ~BookSelectionPrintContext() override;

@@ -46,7 +46,7 @@ bool PrintRun::attempt(const Step& step) {
     try {
         if (step()) return true;
     } catch (const std::exception& error) {
-        report_error_alert("A print error has occurred.\n\n" + MString::fromUtf8(error.what()));
+        report_error_alert(request_.failureMessage + "\n\n" + MString::fromUtf8(error.what()));
     }
     ended_ = true;
     job_.reset();

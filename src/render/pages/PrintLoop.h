@@ -27,6 +27,8 @@ struct PrintRequest {
     /// Without the dialog: write this PDF file.
     std::string pdfPath{};
     PageRange range{};
+    /// Heads the alert about an error on the way.
+    MString failureMessage = "A print error has occurred.";
 
     static PrintRequest toPdf(std::string path, MString title = {}) {
         return {.title = std::move(title), .showDialog = false, .pdfPath = std::move(path)};

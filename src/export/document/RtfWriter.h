@@ -1,0 +1,37 @@
+#pragma once
+
+#include "render/devices/TextSinks.h"
+
+namespace quillet {
+
+struct RtfHeader;
+
+/// Turns what an item draws into a piece of an RTF document. The fonts and colours that it uses join the document's
+/// header at once, so its text has the document's numbers.
+class RtfWriter final : public PlainTextSink {
+public:
+    /// In layout mode what is drawn side by side becomes the columns of a section; otherwise it is set on one line.
+    RtfWriter(int width, bool layoutMode, RtfHeader& documentHeader);
+
+    std::unique_ptr<OutputDevice> clone() const override;
+
+    MString getCollectedText() const override;
+    MString lineBreak() const override { return "\\par\\pard\n"; }
+    MString wideSpace() const override { return "\\tab "; }
+
+    TextExtent measureText(int width, const MString& text, const MFont& style,
+                           EmbedDisplayMode mode = kNormalDisplay) const override;
+    void drawTextAligned(const MString& text, const MFont& style, TextAlign align, int ascent = 0,
+                         TextKind kind = kNoTextKind) override;
+    void drawFormattedText(const MRefPtr<MFormattedText>& text, int width, TextKind kind = kNoTextKind,
+                           EmbedDisplayMode mode = kNormalDisplay) override;
+    void drawPicture(const kit::Icon& icon, ShowFlags flags, TextKind kind = kNoTextKind) override;
+
+private:
+    RtfWriter(const RtfWriter&) = default;
+
+    bool layoutMode_;
+    RtfHeader& documentHeader_;
+};
+
+} // namespace quillet

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "export/CExportCommand.h"
+
+namespace quillet {
+
+class LayoutHost;
+class MExam;
+class QuestionDocument;
+
+/// Asks for a format and a file, and writes the test there in its present order and with its present values. An
+/// earlier file of that name is replaced only by a complete one.
+class CExamExportCommand final : public CExportCommand {
+public:
+    CExamExportCommand(MExam& exam, VDocumentWindow* owner);
+
+private:
+    /// One choice of the format dialog, with the member that writes it.
+    struct Format;
+
+    bool prepare() override;
+    bool chooseFormat();
+    bool chooseFile();
+    bool doIt() override;
+
+    bool writeText();
+    bool writeRtf();
+    bool writePdf();
+    bool writeDocument(LayoutHost& host, QuestionDocument& document);
+
+    MExam& exam() const;
+
+    const Format* format_ = nullptr;
+    MString targetPath_;
+};
+
+/// Export Test.
+void registerExportCommands();
+
+} // namespace quillet

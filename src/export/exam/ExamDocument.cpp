@@ -1,0 +1,95 @@
+#include "export/exam/ExamDocument.h"
+
+#include "export/document/QuestionDocument.h"
+#include "model/question/MQuestion.h"
+#include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
+#include "render/pages/ExamLayout.h"
+#include "render/pages/LayoutHost.h"
+
+#include <map>
+
+namespace quillet {
+namespace {
+
+class ExamWriter {
+public:
+    ExamWriter(LayoutHost& host, QuestionDocument& document, Progress& progress,
+               const std::function<void(MNode&)>& beforeNode)
+        : host_(host), document_(document), progress_(progress), beforeNode_(beforeNode), pages_(host),
+          nodes_(host.getProblemSet().getTopNode()->getChildren()) {}
+
+    bool write(bool withKey) {
+        pages_.setPartFlags(ExamPart::Test);
+        pages_.setPrintMode(true);
+        pages_.paginate();
+        if (!pages_.isComplete()) return false;
+
+        progress_.setStepCount(nodes_.count());
+        document_.addPageHeader(host_.getAdornmentText(AdornmentPlace::FirstPageHeader));
+        for (int index = 0; index < nodes_.count() && !progress_.isCancelled();)
+            for (int taken = writeFrom(index); taken > 0; --taken, ++index) progress_.step();
+        if (withKey) writeKey();
+        return !progress_.isCancelled();
+    }
+
+private:
+    /// Answers how many nodes it wrote.
+    int writeFrom(int first) {
+        MNode& node = *nodes_[first];
+        if (beforeNode_) beforeNode_(node);
+        if (first > 0 && node.hasPageBreak()) document_.addPageBreak();
+        const MRefArray<MNode> group = matchingGroupFrom(first);
+        if (group.isEmpty()) {
+            document_.addQuestion(node, host_.getDisplayContext(), DisplayCode::Printed);
+        } else {
+            const std::vector<MString> letters = document_.addMatchingGroup(group, *pages_.getPage(1));
+            for (int index = 0; index < group.count(); ++index) letters_[group[index].get()] = letters[index];
+        }
+        document_.addWorkspace(node);
+        return std::max(group.count(), 1);
+    }
+
+    MRefArray<MNode> matchingGroupFrom(int first) {
+        const auto blockOf = [this](const MNode& node) {
+            const auto question = node.getQuestion();
+            const bool matching = question && question->getType() == QuestionType::Matching;
+            return matching ? pages_.findMatchingBlock(node) : nullptr;
+        };
+        MRefArray<MNode> group;
+        const MatchingGroupBlock* block = blockOf(*nodes_[first]);
+        for (int index = first; block && index < nodes_.count() && blockOf(*nodes_[index]) == block; ++index)
+            group.append(nodes_[index]);
+        return group;
+    }
+
+    void writeKey() {
+        document_.beginPart();
+        for (const auto& node : nodes_) {
+            if (progress_.isCancelled()) return;
+            if (beforeNode_) beforeNode_(*node);
+            if (const auto letter = letters_.find(node.get()); letter != letters_.end())
+                document_.addMatchingKey(*node, host_.getDisplayContext(), letter->second);
+            else if (node->getQuestion())
+                document_.addQuestion(*node, host_.getDisplayContext(), DisplayCode::AnswerKey);
+        }
+    }
+
+    LayoutHost& host_;
+    QuestionDocument& document_;
+    Progress& progress_;
+    const std::function<void(MNode&)>& beforeNode_;
+    ExamLayout pages_;
+    const MRefArray<MNode> nodes_;
+    std::map<const MNode*, MString> letters_; ///< Of the matches, as they were written.
+};
+
+} // namespace
+
+bool writeExamDocument(LayoutHost& host, QuestionDocument& document, Progress& progress,
+                       const std::function<void(MNode&)>& beforeNode) {
+    const bool withKey = dynamic_cast<MExam&>(host.getProblemSet()).getAnswerKeyOptions().answerKeyOn;
+    return ExamWriter{host, document, progress, beforeNode}.write(withKey);
+}
+
+} // namespace quillet

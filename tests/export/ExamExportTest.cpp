@@ -1,0 +1,184 @@
+#include "export/exam/CExamExportCommand.h"
+
+#include "embed/graphics/GraphicEmbeds.h"
+#include "embed/graphics/GraphicRef.h"
+#include "export/DExportOptionsDialog.h"
+#include "model/prefs/Preferences.h"
+#include "platform/gfx/ImageFile.h"
+#include "platform/os/FileSystem.h"
+#include "render/pages/ExamLayout.h"
+#include "render/pages/LayoutHost.h"
+#include "support/Algorithmic.h"
+#include "support/FailingDisk.h"
+#include "support/ModelFixture.h"
+#include "support/PrintedPages.h"
+#include "support/WindowDriver.h"
+
+#include <gmock/gmock.h>
+
+#include <regex>
+
+namespace quillet::test {
+namespace {
+
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class ExamExportTest : public ModelFixture {
+protected:
+    /// Every type; then, on a new page, a question with two fonts, a colour, an equation and a picture.
+    ExamExportTest() {
+        for (QuestionSpec spec : everyQuestionType()) {
+            if (spec.type == QuestionType::Essay) spec.workspace = 8;
+            if (spec.type != QuestionType::Matching) {
+                quiz.add(spec);
+                continue;
+            }
+            for (const int root : {7, 8, 9})
+                quiz.add({.type = spec.type,
+                          .text = "Square of " + MString{root},
+                          .answers = {"*" + MString{root * root}}})
+                    ->getQuestion()
+                    ->getAnswer(1)
+                    ->setPosition(100 - root);
+        }
+        const auto node = quiz.add({.text = "", .answers = {"half", "*three quarters"}});
+        node->setPageBreak(true);
+        const auto text = node->getQuestion()->getText();
+        setMarkup(*text, uR"(Café α: what is \f\o3\x4\x\f of this? )");
+        text->setSelection(0, 4);
+        text->setFontName("Courier");
+        text->setTextColor(ColorCode::Red);
+        text->setSelection(text->getTextLength(), text->getTextLength());
+        GraphicRef graphic{quiz.document->getResourceManager(), {}};
+        graphic.setImageData(gfx::writeImage(gfx::Image{{80, 40}, gfx::makePixel(0, 90, 200)}, gfx::ImageEncoding::Png),
+                             {72, 72});
+        insertInlineReference(*FormattedTextAccess{text}, graphic.getName());
+        quiz.exam->setAnswerKeyOptions({.answerKeyOn = true});
+        quiz.exam->setOptionLetters("B");
+        setAdornmentText(*quiz.exam, AdornmentPlace::FirstPageHeader, "Name: ____________");
+    }
+
+    /// `alert` is expected after the file was chosen.
+    bool exportAs(const std::string& button, const std::string& name, const std::string& alert = {}) {
+        ui.expectDialog("CExamExport", [&] {
+            ui.click(button);
+            ui.click("CPButExport");
+        });
+        if (button == "CRButPlainText") ui.expectAlert("lost upon conversion to TEXT", "Yes");
+        ui.expectChooser(folder / name);
+        if (!alert.empty()) ui.expectAlert(alert);
+        return runCommand<CExamExportCommand>(*quiz.exam, nullptr);
+    }
+
+    std::string contentOf(const std::string& name) const {
+        const Bytes bytes = os::readFile(folder / name);
+        return {bytes.begin(), bytes.end()};
+    }
+
+    WindowDriver ui;
+    TestExam quiz{pathOf("Quiz.tst")};
+};
+
+TEST_F(ExamExportTest, TextIsUtf8KeepsEquationsAndHasTheLettersOfItsOwnMatchingGroup) {
+    ASSERT_TRUE(exportAs("CRButPlainText", "quiz.txt"));
+
+    const std::string text = contentOf("quiz.txt");
+    EXPECT_THAT(text, StartsWith("\xEF\xBB\xBF"));
+    EXPECT_THAT(text, HasSubstr("11) Café α: what is (3)/(4) of this"));
+    EXPECT_THAT(text, ContainsRegex("A\\) 81.*B\\) 64.*C\\) 49"));
+    EXPECT_THAT(text, ContainsRegex("1\\) C\n.*4\\) C\n+5\\) B\n+6\\) A\n+7\\) TRUE\n.*11\\) B\n"));
+    EXPECT_THAT(text, HasSubstr(std::string(6, '\n')));
+}
+
+TEST_F(ExamExportTest, BothKindsOfRtfHaveOneHeaderThatEveryReferencePointsInto) {
+    for (const auto& [button, pageBreak] : {std::pair{"CRButFormated2", "\\page"}, {"CRButFormated", "\\sbkpage"}}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(exportAs(button, "quiz.rtf"));
+
+        const std::string rtf = contentOf("quiz.rtf");
+        EXPECT_THAT(rtf, StartsWith("{\\rtf1"));
+        EXPECT_THAT(rtf, HasSubstr("\\paperw12240\\paperh15840"));
+        EXPECT_LT(rtf.find("Name: ___"), rtf.find("MULTIPLE CHOICE"));
+        EXPECT_EQ(countOf(rtf, "\\fonttbl"), 1);
+        EXPECT_EQ(countOf(rtf, "{"), countOf(rtf, "}"));
+        EXPECT_EQ(countOf(rtf, pageBreak), 2);
+        EXPECT_EQ(countOf(rtf, "\\jpegblip"), 2);
+
+        const std::string beforeWord = rtf.substr(rtf.find("Caf") - 20, 20);
+        std::smatch font, colour;
+        ASSERT_TRUE(std::regex_search(beforeWord, font, std::regex{R"(\\f(\d+))"}));
+        ASSERT_TRUE(std::regex_search(beforeWord, colour, std::regex{R"(\\cf(\d+))"}));
+        EXPECT_THAT(rtf, ContainsRegex("\\{\\\\f" + font.str(1) + "\\\\[^;]*Courier;"));
+        EXPECT_THAT(rtf, ContainsRegex("colortbl([^;]*;){" + colour.str(1) + "}\\\\red2[0-9][0-9]\\\\green"));
+
+        // Each row of a matching group stands together, in columns or on one line.
+        EXPECT_LT(rtf.find("Square of 7"), rtf.find(" 81{}"));
+        EXPECT_LT(rtf.find(" 81{}"), rtf.find("Square of 8"));
+    }
+}
+
+TEST_F(ExamExportTest, ThePdfHasThePagesOfThePrintout) {
+    ASSERT_TRUE(exportAs("CRButPDF", "quiz.pdf"));
+
+    LayoutHost host{*quiz.exam};
+    ExamLayout layout{host};
+    EXPECT_EQ(pdfPages(folder / "quiz.pdf"), printedPages(layout, folder / "printed.pdf"));
+}
+
+TEST_F(ExamExportTest, AFailedExportSaysSoAndLeavesTheEarlierFile) {
+    ASSERT_TRUE(openPreferences());
+    for (const auto& [button, alert] : {std::pair{"CRButPlainText", "problem creating the file"},
+                                        {"CRButFormated2", "problem creating the file"},
+                                        {"CRButPDF", "Exam save error."}}) {
+        os::writeFile(folder / "earlier", Bytes{'o', 'l', 'd'});
+        const auto files = folder.names();
+        {
+            const FailingDisk disk{failWrite(1)};
+            EXPECT_FALSE(exportAs(button, "earlier", alert)) << button;
+        }
+        EXPECT_EQ(contentOf("earlier"), "old");
+        EXPECT_EQ(folder.names(), files);
+    }
+}
+
+TEST_F(ExamExportTest, AnIssueIsLoggedOnceUnderTheLocationOfItsQuestion) {
+    struct Export : CExportCommand {
+        explicit Export(MProblemSet& set) : CExportCommand(set, nullptr) {}
+        bool prepare() override { return true; }
+        bool doIt() override { return true; }
+    };
+    TestBank bank{pathOf("Algebra.BOK")};
+    bank.add({.text = "First"});
+    const auto second = bank.section().add({.text = "Second"});
+    const MString location = second->getLabel().substring(4);
+    bank.book->setRunningNumbers(true);
+
+    Export outer{*quiz.exam};
+    {
+        Export inner{*bank.book};
+        inner.setCurrentNode(second);
+        for (const char* message : {"\tError\tOne", "\tError\tOne", "\tAlert\tTwo"})
+            CExportCommand::currentExportCommand()->logIssue(message);
+        EXPECT_EQ(inner.getLog().getText(),
+                  MString::concat(location, "\t\tError\tOne\r", location, "\t\tAlert\tTwo\r"));
+    }
+    EXPECT_TRUE(bank.book->usesRunningNumbers());
+    EXPECT_EQ(CExportCommand::currentExportCommand(), &outer);
+}
+
+TEST_F(ExamExportTest, APackageNeedsAllOfItsRequiredNames) {
+    ui.expectDialog("CWebCTExport", [&] {
+        ui.enter("CSTEdDir", "unit3");
+        EXPECT_FALSE(ui.isEnabled("CPButOK"));
+        ui.enter("CSTEdCatName", "Algebra");
+        ui.click("CPButOK");
+    });
+    DExportOptionsDialog dialog{DExportOptionsDialog::Mode::Folder};
+    ASSERT_TRUE(dialog.run());
+    EXPECT_EQ(dialog.getFolderName() + dialog.getPoolName(), "unit3");
+}
+
+} // namespace
+} // namespace quillet::test
