@@ -75,7 +75,6 @@ void VExamWin::setDocument(MRefPtr<MDocument> document) {
         layout_->setView(this);
         layOutPages();
     }
-    markSaved();
     updateTitle();
     updateMenus();
 }

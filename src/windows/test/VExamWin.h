@@ -20,7 +20,6 @@ public:
     VExamWin();
     ~VExamWin() override;
 
-    /// Leaves the window unmodified.
     void setDocument(MRefPtr<MDocument> document) override;
 
     // The test; its questions count from 1

@@ -1,4 +1,5 @@
 #include "commands/files/SaveCommands.h"
+#include "commands/structure/DragCommands.h"
 #include "model/question/MQuestion.h"
 #include "platform/kit/Alerts.h"
 #include "render/pages/ExamLayout.h"
@@ -157,13 +158,14 @@ auto VExamWin::findDropTarget(gfx::Point point, const MNode* dragged) const -> s
 }
 
 void VExamWin::executeDrop(VDocumentWindow& source, const DropTarget& target) {
-    const auto dragged = source.getFirstSelected();
     if (&source != this) {
-        selectNodes(target.node ? NodeList{target.node} : NodeList{});
+        run<CDragDropCommand>(source, *this, target.node);
     } else if (getSelectedNodes().contains(target.node)) {
         return;
-    } else if (dragged->getQuestion() && getExam()->getOrderMode() != OrderMode::UserDefined) {
+    } else if (getFirstSelected()->getQuestion() && getExam()->getOrderMode() != OrderMode::UserDefined) {
         kit::inform("Only able to move questions when in User-Defined order.");
+    } else {
+        run<CDragItemsCommand>(*this, target.node);
     }
 }
 
