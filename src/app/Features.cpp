@@ -12,6 +12,7 @@
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "windows/lists/ListCommands.h"
+#include "windows/options/OptionCommands.h"
 
 namespace quillet {
 
@@ -21,6 +22,7 @@ void registerFeatures() {
     registerShellCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();
     registerAnswerRulesCommand();

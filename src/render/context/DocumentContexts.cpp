@@ -285,6 +285,10 @@ MString BookDisplayContext::getPartCodes(const MNode* node) const {
     return ProblemSetContext::getPartCodes(node) + PartCode::EvaluatedMarks;
 }
 
+bool BookDisplayContext::showChoices() const {
+    return getBook().getDisplayOptions().answerAltStyle;
+}
+
 bool BookDisplayContext::groupMatchingQuestions() const {
     return isPreferenceOn(Pref::GroupMatching);
 }

@@ -125,6 +125,7 @@ public:
     bool showHeading(const MNode& node) const override;
     MString getNumberText(const MNode& node) const override;
     MString getPartCodes(const MNode* node) const override;
+    bool showChoices() const override;
     bool groupMatchingQuestions() const override;
     int getKeepTogetherPercent() const override;
     unsigned getIconFlags() const override { return IconFlag::Arrows | IconFlag::BimodalBadge; }

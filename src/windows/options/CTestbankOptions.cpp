@@ -2,6 +2,7 @@
 
 #include "model/base/ChangeBatch.h"
 #include "model/outline/MLevelFOrmat.h"
+#include "render/context/ItemDisplayContext.h"
 #include "shell/VDocumentWindow.h"
 #include "windows/options/DOptionsDialog.h"
 
@@ -26,8 +27,9 @@ public:
         constexpr int kOpeningPage = 1;
         editStyles(styles);
         mapOptionLetters(optionLetters);
-        // For a style that only tests offer.
-        radio("CRButMCAnsStyleA").setChecked(true);
+        // Only tests have bubbles.
+        if (display.mcAnswerStyle == static_cast<int>(ChoiceLetterStyle::Bubble))
+            display.mcAnswerStyle = static_cast<int>(ChoiceLetterStyle::UpperParenthesis);
         mapChoiceOptions(display);
         mapChoice(display.answerAltStyle, {{"CRButMCAnsDisplayA", true}, {"CRButMCAnsDisplayB", false}});
         notebook("CNBookTestOptions").selectPage(kOpeningPage);

@@ -1,5 +1,6 @@
 #include "windows/options/DTestOptionsDialog.h"
 
+#include "model/prefs/Preferences.h"
 #include "render/context/ItemDisplayContext.h"
 
 #include <algorithm>
@@ -39,6 +40,8 @@ void DTestOptionsDialog::setUpQuestionForms() {
     mapChoice(display.essayDisplay, {{"CRButEssayA", true}, {"CRButEssayB", false}});
     mapChoiceOptions(display);
     map("CButMCAnsStyleAlt", display.alternateEvenLetters);
+    // The pages honour these two only in an installation that has a settings file.
+    showWidgets({"CRButMCAnsStyleG", "CButMCAnsStyleAlt"}, isPreferenceOn(Pref::HasSettingsFile));
 
     radio("CRButTFQuestB").setChecked(true);
     map("CRButTFQuestA", display.trueFalsePrompt);
@@ -67,7 +70,7 @@ void DTestOptionsDialog::setUpAnswerKey() {
     map("CCButAnswerSheet", key.answerSheetOn);
     map("CSTEdColSheet", key.sheetColumns);
     map("CSTEdPageNum", key.keyPageNumber);
-    radio("CRButCont").setChecked(true);
+    if (key.placement != AnswerKeyOptions::kWithTestAndAnswers) key.placement = AnswerKeyOptions::kContinuous;
     mapChoice(key.placement,
               {{"CRButCont", AnswerKeyOptions::kContinuous}, {"CRButTestAndAns", AnswerKeyOptions::kWithTestAndAnswers}});
 
