@@ -1,8 +1,10 @@
 #include "windows/options/DOptionsDialog.h"
 
 #include "editor/toolbar/FormatCommands.h"
+#include "model/text/ParagraphFormat.h"
 #include "render/context/ItemDisplayContext.h"
 #include "render/devices/WidgetDevices.h"
+#include "widgets/CommandIDs.h"
 
 namespace quillet {
 namespace {
@@ -17,9 +19,12 @@ constexpr std::pair<char16_t, Descriptor> kDescriptorLetters[] = {{PartCode::Top
                                                                   {PartCode::User2, Descriptor::User2}};
 
 constexpr std::pair<const char*, ChoiceLetterStyle> kChoiceLabelRadios[] = {
-    {"CRButMCAnsStyleA", ChoiceLetterStyle::UpperParenthesis},  {"CRButMCAnsStyleB", ChoiceLetterStyle::UpperPeriod},
-    {"CRButMCAnsStyleC", ChoiceLetterStyle::LowerParenthesis},  {"CRButMCAnsStyleD", ChoiceLetterStyle::LowerPeriod},
-    {"CRButMCAnsStyleE", ChoiceLetterStyle::NumberParenthesis}, {"CRButMCAnsStyleF", ChoiceLetterStyle::NumberPeriod},
+    {"CRButMCAnsStyleA", ChoiceLetterStyle::UpperParenthesis},
+    {"CRButMCAnsStyleB", ChoiceLetterStyle::UpperPeriod},
+    {"CRButMCAnsStyleC", ChoiceLetterStyle::LowerParenthesis},
+    {"CRButMCAnsStyleD", ChoiceLetterStyle::LowerPeriod},
+    {"CRButMCAnsStyleE", ChoiceLetterStyle::NumberParenthesis},
+    {"CRButMCAnsStyleF", ChoiceLetterStyle::NumberPeriod},
     {"CRButMCAnsStyleG", ChoiceLetterStyle::Bubble}};
 
 /// So that an ampersand shows, and marks no mnemonic.
@@ -102,7 +107,8 @@ void DOptionsDialog::mapLetters(MString& letters, std::span<const LetterBox> box
     for (const LetterBox& box : boxes) {
         if (!findWidget(box.name)) continue;
         for (const auto& [letter, descriptor] : kDescriptorLetters)
-            if (letter == box.letter) checkBox(box.name).setText(asButtonText(problemSet_.getDescriptorLabel(descriptor)));
+            if (letter == box.letter)
+                checkBox(box.name).setText(asButtonText(problemSet_.getDescriptorLabel(descriptor)));
         mapMark(
             box.name, [&letters, box] { return letters.containsChar(box.letter); },
             [&letters, box, startsAnew = std::exchange(first, false)](bool checked) {

@@ -6,6 +6,7 @@
 #include "model/documents/MDocument.h"
 #include "model/prefs/Preferences.h"
 #include "model/text/MFormattedText.h"
+#include "translate/TextFormat.h"
 
 namespace quillet {
 namespace {
@@ -29,10 +30,10 @@ constexpr HeadingArea kAreas[] = {
 };
 
 /// What a heading, which is kept as a string, has no use for.
-constexpr Cmd kHiddenCommands[] = {Cmd::CommandToolbar,  Cmd::TextToolbar,     Cmd::Ruler,        Cmd::TextMarks,
-                                   Cmd::InsertDate,      Cmd::InsertPageNumber, Cmd::InsertChapterNumber,
-                                   Cmd::GraphicFromFile, Cmd::GraphicsLibrary, Cmd::InsertPlot,   Cmd::Table,
-                                   Cmd::Options};
+constexpr Cmd kHiddenCommands[] = {Cmd::CommandToolbar,      Cmd::TextToolbar,     Cmd::Ruler,
+                                   Cmd::TextMarks,           Cmd::InsertDate,      Cmd::InsertPageNumber,
+                                   Cmd::InsertChapterNumber, Cmd::GraphicFromFile, Cmd::GraphicsLibrary,
+                                   Cmd::InsertPlot,          Cmd::Table,           Cmd::Options};
 
 } // namespace
 

@@ -57,12 +57,15 @@ void DTestOptionsDialog::setUpQuestionForms() {
 }
 
 void DTestOptionsDialog::setUpAnswerKey() {
-    static constexpr LetterBox kKeyFields[] = {
-        {"CCButKeyID", PartCode::ID},         {"CCButKeyPage", PartCode::PageReference},
-        {"CCButKeyDifficulty", PartCode::Difficulty}, {"CCButKeyTopic", PartCode::Topic},
-        {"CCButKeySkill", PartCode::Skill},   {"CCButKeyObjective", PartCode::Objective},
-        {"CCButKeyUser1", PartCode::User1},   {"CCButKeyUser2", PartCode::User2},
-        {"CCButKeyPoints", PartCode::Points}};
+    static constexpr LetterBox kKeyFields[] = {{"CCButKeyID", PartCode::ID},
+                                               {"CCButKeyPage", PartCode::PageReference},
+                                               {"CCButKeyDifficulty", PartCode::Difficulty},
+                                               {"CCButKeyTopic", PartCode::Topic},
+                                               {"CCButKeySkill", PartCode::Skill},
+                                               {"CCButKeyObjective", PartCode::Objective},
+                                               {"CCButKeyUser1", PartCode::User1},
+                                               {"CCButKeyUser2", PartCode::User2},
+                                               {"CCButKeyPoints", PartCode::Points}};
     AnswerKeyOptions& key = options_.key;
     map("CCButAnswerKey", key.answerKeyOn);
     map("CSTEdColKey", key.keyColumns);
@@ -71,8 +74,8 @@ void DTestOptionsDialog::setUpAnswerKey() {
     map("CSTEdColSheet", key.sheetColumns);
     map("CSTEdPageNum", key.keyPageNumber);
     if (key.placement != AnswerKeyOptions::kWithTestAndAnswers) key.placement = AnswerKeyOptions::kContinuous;
-    mapChoice(key.placement,
-              {{"CRButCont", AnswerKeyOptions::kContinuous}, {"CRButTestAndAns", AnswerKeyOptions::kWithTestAndAnswers}});
+    mapChoice(key.placement, {{"CRButCont", AnswerKeyOptions::kContinuous},
+                              {"CRButTestAndAns", AnswerKeyOptions::kWithTestAndAnswers}});
 
     const auto enableDetails = [this] {
         const bool withKey = checkBox("CCButAnswerKey").isChecked();

@@ -49,7 +49,7 @@ void TestOptions::storeAsDefaults() const {
                                                      {QuestionSpacing, display.questionSpacing},
                                                      {HideNumbers, display.hideNumbers},
                                                      {Renumber, display.renumber},
-                                                     {NumberPunctuation, display.numberPunctuation},
+                                                     {Pref::NumberPunctuation, display.numberPunctuation},
                                                      {FirstQuestionNumber, firstQuestionNumber},
                                                      {AnswerKeyOn, key.answerKeyOn},
                                                      {KeyColumns, key.keyColumns},
