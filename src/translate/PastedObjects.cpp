@@ -27,24 +27,28 @@ void insertReference(RtDocument& doc, MResourceManager& resources, const Graphic
 }
 
 /// Throws for data that cannot be read, before any resource is made.
-void fill(GraphicRef& graphic, ByteSpan picture) {
+void fill(GraphicRef& graphic, ByteSpan picture, gfx::Size shown) {
     gfx::Resolution resolution{kScreenResolution, kScreenResolution};
     if (gfx::imageFormatOf(picture).empty()) {
         if (!gfx::Picture::readPict(picture).frame().isEmpty()) graphic.setPicture(picture, resolution);
         return;
     }
-    const gfx::Resolution stated = gfx::readImage(picture).resolution();
+    const gfx::Image image = gfx::readImage(picture);
+    const auto dotsPerInch = [](int pixels, int points) { return (pixels * kScreenResolution + points / 2) / points; };
+    gfx::Resolution stated = image.resolution();
+    if (shown.width > 0 && shown.height > 0)
+        stated = {dotsPerInch(image.width(), shown.width), dotsPerInch(image.height(), shown.height)};
     graphic.setImageData(picture, stated.horizontal > 0 && stated.vertical > 0 ? stated : resolution);
 }
 
 } // namespace
 
-bool importPastedPicture(RtDocument& doc, ByteSpan picture) {
+bool importPastedPicture(RtDocument& doc, ByteSpan picture, gfx::Size shown) {
     const MRefPtr<MResourceManager> resources = receivingResources();
     if (!resources) return false;
     GraphicRef graphic{resources, {}};
     const MRefPtr<MGraphicResource> resource = rtOrNothing([&] {
-        fill(graphic, picture);
+        fill(graphic, picture, shown);
         return graphic.getGraphicResource();
     });
     if (!resource) return false;

@@ -9,8 +9,9 @@
 /// and nothing has changed.
 namespace quillet {
 
-/// Makes a new graphic in the category "Miscellaneous" of an image file or of PICT bytes.
-bool importPastedPicture(RtDocument& doc, ByteSpan picture);
+/// Makes a new graphic in the category "Miscellaneous" of an image file or of PICT bytes. An image keeps the
+/// size in points at which it was `shown`, where that is known.
+bool importPastedPicture(RtDocument& doc, ByteSpan picture, gfx::Size shown = {});
 
 /// Refers to the graphic of that category which has the file name of `address`, if there is one.
 bool importPastedImageReference(RtDocument& doc, const MString& address);

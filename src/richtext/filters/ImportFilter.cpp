@@ -5,11 +5,14 @@
 #include "richtext/document/Errors.h"
 #include "richtext/document/Lifecycle.h"
 #include "richtext/editing/CopyPaste.h"
+#include "richtext/embeds/Embeds.h"
+#include "richtext/format/ParFormats.h"
 #include "richtext/layout/Invalidate.h"
 #include "richtext/selection/Links.h"
 #include "richtext/selection/Selection.h"
 #include "richtext/stream/TextBytes.h"
 #include "richtext/stream/legacy/LegacyText.h"
+#include "richtext/subdoc/SubrefStack.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,16 +21,6 @@ namespace quillet {
 namespace {
 
 constexpr std::size_t kChunkSize = 4096;
-
-char16_t foldCase(char16_t unit) {
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
-}
-
-bool endsWithKey(std::u16string_view text, std::u16string_view key, bool exactCase) {
-    if (key.empty() || key.size() > text.size()) return false;
-    text.remove_prefix(text.size() - key.size());
-    return exactCase ? text == key : std::ranges::equal(text, key, {}, foldCase, foldCase);
-}
 
 } // namespace
 
@@ -59,6 +52,7 @@ void RtImportFilter::importInto(RtDocument& target) {
     }
     const RtDocumentPtr scratch = rtNewDocument(target.globals);
     if (!scratch) rtFailure(RtError::OutOfMemory);
+    rtSetAreaRects(*scratch, rtGetAreaBounds(target).page, std::nullopt);
     document_ = scratch.get();
     request_.backing.reset();
     const RtDrawMode drawMode = std::exchange(request_.drawMode, RtDrawMode::None);
@@ -82,6 +76,7 @@ void RtImportFilter::fill() {
             doc.batchStack->text.clear();
             rtEndBatch(doc, false);
         }
+        rtLeaveAllSubrefs(doc);
     };
     try {
         openBatch();
@@ -181,36 +176,12 @@ bool RtImportFilter::isUnicodeInput() {
     return unicodeInput_;
 }
 
-std::optional<char16_t> RtImportFilter::getChar() {
-    if (next_ >= input().size()) return std::nullopt;
-    return (*input_)[next_++];
-}
-
-char16_t RtImportFilter::peekChar() {
-    return next_ < input().size() ? (*input_)[next_] : u'\0';
-}
-
 void RtImportFilter::seekInput(std::size_t position) {
     next_ = std::min(position, input().size());
 }
 
-bool RtImportFilter::seekKeys(std::u16string_view key, std::u16string_view otherKey, std::u16string_view veto,
-                              bool exactCase) {
-    const std::u16string_view rest = input().substr(next_);
-    for (std::size_t length = 1; length <= rest.size(); ++length) {
-        const std::u16string_view read = rest.substr(0, length);
-        if (endsWithKey(read, key, exactCase) || endsWithKey(read, otherKey, exactCase)) {
-            next_ += length;
-            return true;
-        }
-        if (endsWithKey(read, veto, exactCase)) otherKey = {};
-    }
-    return false;
-}
-
 void RtImportFilter::insertChar(char16_t unit) {
     if (unit == 0) unit = u' ';
-    if (collapsesSpaces && unit == u' ' && lastInserted() <= u' ') return;
     pending.text.push_back(unit);
 }
 
@@ -218,21 +189,9 @@ void RtImportFilter::insertString(std::u16string_view text) {
     for (const char16_t unit : text) insertChar(unit);
 }
 
-char16_t RtImportFilter::lastInserted() const {
-    if (!pending.text.empty()) return pending.text.back();
-    const RtBatch& batch = *document().batchStack;
-    if (!batch.text.empty()) return batch.text.back();
-    return rtGetCharAt(document(), batch.offset - 1);
-}
-
 RtOffset RtImportFilter::currentTextOffset() const {
     const RtBatch& batch = *document().batchStack;
     return batch.offset + batch.count() + pending.text.count();
-}
-
-void RtImportFilter::rewindInsertion(RtOffset offset) {
-    const RtOffset surplus = std::clamp(currentTextOffset() - offset, 0, pending.text.count());
-    pending.text.setCount(pending.text.count() - surplus);
 }
 
 void RtImportFilter::flushLink(std::optional<RtLink>& link, RtArray<RtLink>& list, std::int32_t& nextID) {
@@ -275,13 +234,26 @@ void RtImportFilter::flushText() {
     if (input_) doc.procs.progress(doc, RtProgressKind::Read, static_cast<std::int32_t>(next_), rtLength(*input_));
 }
 
-void RtImportFilter::setParagraph(const RtParInfo& format, std::optional<RtOffset> start, bool force) {
-    if (!start && (force || (lastInserted() != 0 && lastInserted() != u'\r'))) insertChar(u'\r');
+void RtImportFilter::insertEmbed(RtEmbedRef embed) {
+    flushText();
+    if (!hasFlag(RtFilterFlag::Text) || !hasFlag(RtFilterFlag::Styles)) return;
+    const RtStyleInfo textStyle = pending.style;
+    rtPrepareEmbedStyle(document(), pending.style, std::move(embed), {}, true);
+    pending.styleChanged = true;
+    insertString(u"[]");
+    flushText();
+    pending.style = textStyle;
+    pending.styleChanged = true;
+}
+
+void RtImportFilter::setParagraph(const RtParInfo& format, RtOffset start) {
     flushText();
     if (!hasFlag(RtFilterFlag::Paragraphs)) return;
+    if (start < document().batchStack->offset)
+        return editAtEnd([&](RtDocument& doc) { rtSetParInfo(doc, RtRange{start, start}, format, RtParMask::all()); });
     RtBatch& batch = *document().batchStack;
     batch.parMode = RtBatchParMode::AtParStart;
-    batch.parStart = start.value_or(currentTextOffset()) - batch.offset;
+    batch.parStart = start - batch.offset;
     rtBatchInsertText(document(), {}, {.paragraph = &format});
     batch.parMode = RtBatchParMode::LastParagraph;
 }
@@ -289,6 +261,10 @@ void RtImportFilter::setParagraph(const RtParInfo& format, std::optional<RtOffse
 void RtImportFilter::addNameRecord(std::int32_t kind, RtRange range, std::u16string_view name, bool unique) {
     rtAddFilterItem(nameRecords_, {.kind = kind, .begin = range.begin, .end = range.end, .name = std::u16string(name)},
                     unique);
+}
+
+void RtImportFilter::noteHere(std::int32_t kind, std::u16string_view name, bool unique) {
+    addNameRecord(kind, {currentTextOffset(), currentTextOffset() + 1}, name, unique);
 }
 
 } // namespace quillet

@@ -66,17 +66,8 @@ protected:
 
     [[nodiscard]] std::u16string_view input();
     [[nodiscard]] bool isUnicodeInput();
-    /// Nothing at the end.
-    std::optional<char16_t> getChar();
-    /// 0 at the end.
-    [[nodiscard]] char16_t peekChar();
-    [[nodiscard]] std::size_t inputPosition() const { return next_; }
-    /// Skips input, or goes back to read it again.
+    /// Tells how much of it a filter has read, for the progress report.
     void seekInput(std::size_t position);
-    /// Reads on until just past `key`, or past `otherKey` unless `veto` came first. Without either, stays and answers
-    /// false.
-    bool seekKeys(std::u16string_view key, std::u16string_view otherKey = {}, std::u16string_view veto = {},
-                  bool exactCase = false);
 
     // The output
 
@@ -93,22 +84,17 @@ protected:
     /// Set by a filter that met page settings; the page rectangle and the margins are taken from it.
     std::optional<RtDocFormat> pageSettings;
     RtPlatform platform = RtPlatform::Macintosh;
-    /// A space after a space, a control character or nothing is dropped.
-    bool collapsesSpaces = false;
 
     /// 0 becomes a space.
     void insertChar(char16_t unit);
     void insertString(std::u16string_view text);
-    /// The last character inserted, flushed or not; 0 when there is none.
-    [[nodiscard]] char16_t lastInserted() const;
     /// Where the next character goes.
     [[nodiscard]] RtOffset currentTextOffset() const;
-    /// Takes back the pending characters from an earlier `currentTextOffset` on.
-    void rewindInsertion(RtOffset offset);
     void flushText();
-    /// Applies `format` from the paragraph that starts at `start` on. Without one, ends the paragraph being filled
-    /// (with `force` even when it is empty) and applies the format to the next.
-    void setParagraph(const RtParInfo& format, std::optional<RtOffset> start = {}, bool force = false);
+    /// Inserts the object in the pending style.
+    void insertEmbed(RtEmbedRef embed);
+    /// Applies `format` to the last paragraph of the text so far, which starts at `start`.
+    void setParagraph(const RtParInfo& format, RtOffset start);
     /// Lets `edit` work on the document directly, with all text so far in it and the caret at its end.
     template <class Edit>
     void editAtEnd(Edit&& edit) {
@@ -117,6 +103,8 @@ protected:
         openBatch();
     }
     void addNameRecord(std::int32_t kind, RtRange range, std::u16string_view name, bool unique);
+    /// One that covers the next character.
+    void noteHere(std::int32_t kind, std::u16string_view name = {}, bool unique = false);
     void abortImport() { aborted_ = true; }
 
     /// The one being filled.

@@ -14,7 +14,6 @@
 namespace quillet {
 namespace {
 
-constexpr std::int32_t kOldestVersion = 0x00010015;
 constexpr std::size_t kLineLength = 128;
 constexpr std::int32_t kTwipsPerPoint = 20;
 constexpr std::int32_t kSingleLine = 14;

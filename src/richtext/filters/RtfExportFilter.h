@@ -10,6 +10,7 @@ class RtfExportFilter : public virtual RtExportFilter {
 public:
     /// The code for a document of a version that is too old to be written.
     static constexpr int kDocumentTooOld = 528;
+    static constexpr std::int32_t kOldestVersion = 0x00010015;
 
 protected:
     void beginExport() override;

@@ -9,6 +9,7 @@
 #include "richtext/selection/Links.h"
 #include "richtext/selection/Selection.h"
 #include "support/FailingDisk.h"
+#include "support/ImportChecks.h"
 #include "support/TableFixture.h"
 #include "support/TempFolder.h"
 
@@ -32,10 +33,7 @@ protected:
     }
 
     static int import(RtImportFilter&& filter, RtDocument& target, const std::string& input) {
-        RtBytes bytes;
-        bytes.assign(input.begin(), input.end());
-        RtMemoryMedium medium{bytes};
-        return filter.importDocument(target, medium);
+        return importBytes(filter, target, asBytes(input));
     }
 
     static std::string htmlBody(RtDocument& source) {
@@ -96,30 +94,6 @@ TEST_F(FilterTest, PlainTextIsReadInEitherByteOrderWithItsLineEndsFolded) {
         EXPECT_EQ(rtGetText(*target), text);
         EXPECT_TRUE(isConsistent(*target));
     }
-}
-
-TEST_F(FilterTest, AFilterGivesItsPiecesFormatsAndLinksAndMayGoBackInTheInput) {
-    struct Filter : RtImportFilter {
-        bool readNext() override {
-            EXPECT_FALSE(seekKeys(u"</b>"));
-            EXPECT_TRUE(seekKeys(u"<B>"));
-            collapsesSpaces = true;
-            insertString(u" one  ");
-            setParagraph({.leftIndent = 30, .parHooks = pending.paragraph.parHooks});
-            pending.style.item(RtStyleItem::Bold) = kRtItemOn;
-            pending.styleChanged = true;
-            pending.source = rtInitSourceLink(document());
-            while (const auto unit = getChar()) insertChar(*unit);
-            return false;
-        }
-    };
-    ASSERT_EQ(import(Filter{}, *doc, "skipped<b>two"), 0);
-    EXPECT_EQ(shown(*doc), "one /two");
-    EXPECT_EQ(rtGetParInfoAtOffset(*doc, 0).leftIndent, 0);
-    EXPECT_EQ(rtGetParInfoAtOffset(*doc, 5).leftIndent, 30);
-    EXPECT_FALSE(rtGetStyleAtOffset(*doc, 4).has(RtStyleItem::Bold));
-    EXPECT_TRUE(rtGetStyleAtOffset(*doc, 5).has(RtStyleItem::Bold));
-    EXPECT_EQ(rtGetLinkInfo(*doc, 6)->begin, 5);
 }
 
 TEST_F(FilterTest, ARangeOfTheNativeStreamIsInsertedAtTheSelectionAndACutOneChangesNothing) {

@@ -1,0 +1,12 @@
+#include "richtext/filters/html/HtmlImportFilter.h"
+#include "support/ImportChecks.h"
+
+#include <cstdlib>
+
+using namespace quillet;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const test::RtEngine engine;
+    if (!test::importsSoundly(HtmlImportFilter{}, {data, size})) std::abort();
+    return 0;
+}

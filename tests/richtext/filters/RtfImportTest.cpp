@@ -1,0 +1,132 @@
+#include "platform/gfx/Picture.h"
+#include "platform/os/Fixed.h"
+#include "richtext/document/Blocks.h"
+#include "richtext/embeds/Embeds.h"
+#include "richtext/embeds/NewEmbed.h"
+#include "richtext/filters/RtfExportFilter.h"
+#include "richtext/filters/rtf/RtfImportFilter.h"
+#include "richtext/format/Lookup.h"
+#include "richtext/format/NamedStyles.h"
+#include "richtext/selection/Links.h"
+#include "richtext/table/Tables.h"
+#include "support/ImportChecks.h"
+
+namespace quillet::test {
+namespace {
+
+class RtfImportTest : public RtFixture {
+protected:
+    std::u16string read(std::string_view body, std::uint32_t flags = RtFilterFlag::DefaultImport) {
+        doc = makeDocument({}, 500);
+        RtfImportFilter filter;
+        EXPECT_EQ(importBytes(filter, *doc, asBytes("{\\rtf1" + std::string(body) + "}"), flags), 0);
+        EXPECT_TRUE(isConsistent(*doc));
+        return rtGetText(*doc);
+    }
+
+    void exportAndReadAgain() {
+        RtBytes bytes;
+        RtMemoryMedium medium{bytes};
+        ASSERT_EQ(RtfExportFilter{}.exportDocument(*doc, medium, {}), 0);
+        read(asText(bytes).substr(6));
+    }
+
+    const RtStyleInfo& style(RtOffset offset) { return rtGetStyleAtOffset(*doc, offset); }
+    const RtParInfo& paragraph(RtOffset offset) { return rtGetParInfoAtOffset(*doc, offset); }
+
+    RtDocumentPtr doc;
+};
+
+TEST_F(RtfImportTest, EveryCharacterIsDecodedOnce) {
+    const std::pair<std::string_view, std::u16string_view> cases[] = {
+        {R"(\mac \'8e\u233?\emdash\lquote)", u"éé—‘"},
+        {R"(\ansi \'e9\u233?\emdash\'80)", u"éé—€"},
+        {R"(\ansi{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset161 A;}{\f2\fcharset134 B;}}\'d9\f1\'d9\f2\'d9\f9 a)",
+         u"ÙΩ_a"},
+        {R"(\uc2\u-10179\'3f\'3f\uc0\u-8704 a{\uc1\u945}b)", u"😀aαb"},
+        {R"( a\\\{\}\:\-b\~c\line d\tab e\'07\u7?)", u"a\\{}:b\u00A0c\nd\te"},
+        {R"({\*\generator {X};}{\footer 1\par}{\info{\company C}}{\*\x\bin2 }}}a\unknown7 b)", u"ab"},
+        {R"( cut {\b off\)", u"cut off}"},
+    };
+    for (const auto& [body, text] : cases) EXPECT_EQ(read(body), text) << body;
+    EXPECT_EQ(read(R"( a{\v b}c)", RtFilterFlag::DefaultImport & ~RtFilterFlag::HiddenText), u"ac");
+}
+
+TEST_F(RtfImportTest, FormatsEndWithTheirGroupOrTheirOppositeWord) {
+    read(R"(\deff1{\fonttbl{\f0 Arial;}{\f1{\*\panose 0}@Times;}}\b\i a\b0{\f0\fs25 b}\fs2000\ul c\ulnone\fs24\super d)"
+         R"(\nosupersub e\plain f{\xe g;})");
+    EXPECT_TRUE(style(0).has(RtStyleItem::Bold));
+    EXPECT_FALSE(style(1).has(RtStyleItem::Bold));
+    for (RtOffset at = 0; const int points : {12, 12, 799, 9, 12, 12}) {
+        EXPECT_EQ(style(at).pointSize, toFixed(points)) << at;
+        EXPECT_EQ(rtGetFontRecord(*doc, style(at).fontIndex).name, at == 1 ? u"Arial" : u"Times") << at;
+        EXPECT_EQ(style(at).has(RtStyleItem::Underline), at == 2) << at;
+        EXPECT_EQ(style(at).item(RtStyleItem::Superscript), at == 3 ? 3 : 0) << at;
+        EXPECT_EQ(style(at).has(RtStyleItem::Italic), at != 5) << at;
+        ++at;
+    }
+    EXPECT_TRUE(rtFindLink(*doc, RtLinkList::Targets, {.name = u"g"}));
+}
+
+TEST_F(RtfImportTest, ANamedStyleTakesFromItsBaseWhatItDoesNotSet) {
+    read(R"({\stylesheet{\s1\li400\qc One;}{\s2\qr\sbasedon1\b Two;}}\s2 a)");
+    const RtNamedStyleParts two = rtGetNamedStyleParts(*doc, rtFindNamedStyle(*doc, u"Two"));
+    EXPECT_EQ(two.format.leftIndent, 20);
+    EXPECT_EQ(two.format.justification, RtJustification::Right);
+    EXPECT_TRUE(two.style.has(RtStyleItem::Bold));
+    EXPECT_EQ(style(0).namedStyle, rtFindNamedStyle(*doc, u"Two"));
+}
+
+TEST_F(RtfImportTest, WhatWasReadIsTheSameAfterGoingOutAndInAgain) {
+    const Bytes pict = gfx::Picture{gfx::Image{{30, 20}, gfx::kBlackPixel}}.pictBytes();
+    const std::string source =
+        R"(\ansi{\colortbl;\red200\green0\blue0;}\li720\fi-360\tqr\tldot\tx4000{\b\cf1\'e9}\u945?\line\tab x\par)"
+        R"(\pard\trowd\clbrdrt\brdrw40\cellx2000\clcbpat1\cellx5000\pard\intbl a\par b\cell\pard\intbl\qc c\cell\row)"
+        R"(\pard\intbl d\cell\row\pard{\pict\macpict\picwgoal1200\pichgoal800\picscalex50\bin)" +
+        std::to_string(pict.size()) + " " + std::string(asText(pict)) + "}";
+    const std::u16string text = u"éα\n\tx\ra\nb\tc\rd\t\r[]";
+    EXPECT_EQ(read(source), text);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again);
+        if (again) exportAndReadAgain();
+        ASSERT_EQ(rtGetText(*doc), again ? text + u"\r" : text);
+        EXPECT_TRUE(style(0).has(RtStyleItem::Bold));
+        EXPECT_EQ(style(0).textColor, (RtColor{200, 0, 0}));
+        EXPECT_EQ(style(1).textColor, gfx::kBlack);
+        EXPECT_EQ(paragraph(0).leftIndent, 36);
+        EXPECT_EQ(paragraph(0).firstIndent, -18);
+        EXPECT_EQ(paragraph(0).tab(0), (RtTab{static_cast<int>(RtTabKind::Right), 200, u'.'}));
+        EXPECT_EQ(rtGetTableRange(*doc, 6), (RtRange{6, 15}));
+        EXPECT_EQ(rtBorderSideByte(paragraph(6).tab(0).cellBorder(), RtBorderSide::Top), 2);
+        EXPECT_EQ(paragraph(6).tab(1), (RtTab{static_cast<int>(RtTabKind::Center), 150, rtUniformBorder(1), 200}));
+        const RtEmbedRef picture = style(15).embedRef;
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(std::ranges::equal(picture->data, pict));
+        EXPECT_EQ((gfx::Size{picture->width, picture->height}), (gfx::Size{30, 40}));
+    }
+    EXPECT_EQ(read(source, RtFilterFlag::DefaultImport & ~RtFilterFlag::Pictures), text.substr(0, 15));
+}
+
+TEST_F(RtfImportTest, AnObjectKeepsAllItsBytesAndShowsItsResult) {
+    const std::string data(70000, '}');
+    EXPECT_EQ(read(R"( a{\object h{\*\objdata\bin70000 )" + data +
+                   R"(}{\result{\pict\macpict 0000 0000 0000 000a 000a 1101ff}}}b)"),
+              u"a[]b");
+    ASSERT_TRUE(style(1).embedRef && style(1).embedRef->next);
+    EXPECT_EQ(style(1).embedRef->data.size(), data.size());
+    EXPECT_EQ(style(1).embedRef->next->width, 10);
+    EXPECT_FALSE(style(3).embedRef);
+}
+
+TEST_F(RtfImportTest, TextReadIntoOtherTextKeepsItsIndentsAndTables) {
+    doc = makeDocument(u"x\r", 500);
+    RtfImportFilter filter;
+    importBytes(filter, *doc, asBytes(R"({\rtf1\li720 a\par\pard\trowd\cellx2000\cellx4000 b\cell c\cell\row})"));
+    EXPECT_EQ(rtGetText(*doc), u"x\ra\rb\tc\r");
+    EXPECT_EQ(paragraph(2).leftIndent, 36);
+    EXPECT_EQ(paragraph(4).tab(1).cellWidth(), 100);
+    EXPECT_FALSE(paragraph(8).isTable());
+}
+
+} // namespace
+} // namespace quillet::test
