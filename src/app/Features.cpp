@@ -7,6 +7,7 @@
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
+#include "editor/macros/VMacroEdWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
 #include "shell/CommandTable.h"
@@ -28,6 +29,7 @@ void registerFeatures() {
     registerAnswerRulesCommand();
     registerHeaderCommands();
     registerIntCharTool();
+    registerMacroEditorCommand();
     registerListCommands();
     registerSettingsCommands();
 }
