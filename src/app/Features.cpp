@@ -8,6 +8,7 @@
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
 #include "editor/macros/VMacroEdWin.h"
+#include "editor/study/VTitleWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
 #include "shell/CommandTable.h"
@@ -30,6 +31,7 @@ void registerFeatures() {
     registerHeaderCommands();
     registerIntCharTool();
     registerMacroEditorCommand();
+    registerTitlePageCommand();
     registerListCommands();
     registerSettingsCommands();
 }
