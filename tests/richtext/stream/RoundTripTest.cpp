@@ -283,6 +283,9 @@ TEST_F(RoundTripTest, EveryFailedWriteFailsTheSave) {
         EXPECT_FALSE(doc->has(RtAttr::SavingWithoutLines));
         if (!disk.failed()) break;
     }
+    // Cutting the file to the stream's end is a write like any other.
+    disk.arm(test::fillDiskAtWrite(1));
+    EXPECT_EQ(test::failureCodeOf([&] { medium.setSize(0); }), RtError::DiskFull);
 }
 
 TEST_F(RoundTripTest, DeferredTextSurvivesASaveIntoItsOwnFile) {
