@@ -166,6 +166,29 @@ TEST_F(QuestionTest, AMatchingShuffleSurvivesReopening) {
     EXPECT_EQ(bank.node(1, 1, 1)->getQuestion()->getAnswer(1)->getPosition(), position);
 }
 
+TEST_F(QuestionTest, SettingAnEvaluatedTextToItselfChangesNothing) {
+    const auto answer = bank.add({.type = QuestionType::ShortAnswer, .answers = {"*seven"}})->getQuestion()->getAnswer(1);
+    const auto text = bank.document->newFormattedText();
+    text->setPlainText("7");
+    answer->appendEvaluatedText(*text);
+    answer->setEvaluatedText(1, text);
+    EXPECT_EQ(answer->getEvaluatedText(1), text);
+    EXPECT_TRUE(text->isStored());
+    bank.reopen();
+    const auto reopened = bank.node(1, 1, 1)->getQuestion()->getAnswer(1);
+    ASSERT_EQ(reopened->getEvaluatedTextCount(), 1);
+    EXPECT_EQ(textOf(reopened->getEvaluatedText(1)), "7");
+}
+
+TEST_F(QuestionTest, AStudyGuideIsKnownByTheExtensionOfItsOwnFile) {
+    EXPECT_FALSE(TestBank{pathOf("Dr.Bosch.BOK")}.book->isStudyGuide());
+    TestBank guide{pathOf("Cells.bos")};
+    EXPECT_TRUE(guide.book->isStudyGuide());
+    guide.reopen(true);
+    ASSERT_TRUE(guide.document->hasWorkingCopy());
+    EXPECT_TRUE(guide.book->isStudyGuide());
+}
+
 TEST_F(QuestionTest, NamesStayUniqueBeyondAMinutesSupply) {
     bank.book->setAbbreviation("A title of more than 18 units");
     std::set<MString> names;
