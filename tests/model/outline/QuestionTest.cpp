@@ -189,6 +189,21 @@ TEST_F(QuestionTest, AStudyGuideIsKnownByTheExtensionOfItsOwnFile) {
     EXPECT_TRUE(guide.book->isStudyGuide());
 }
 
+TEST_F(QuestionTest, ANewAnswerSpaceHasALineForEachLineOfWorkspace) {
+    TestExam exam{pathOf("Quiz.tst")};
+    exam.exam->setOption1501(2);
+    for (const auto& [workspace, returns] : {std::pair{3, 5}, {1, 1}, {0, 0}}) {
+        const auto question = exam.add({.type = QuestionType::Essay, .text = "Explain."})->getQuestion();
+        question->setWorkspace(workspace);
+        question->setAnswerLineCount(40);
+        const auto space = question->getOrCreateText(QuestionTag::AnswerSpace);
+        EXPECT_EQ(space->getPlainText(), MString(std::u16string(returns, u'\r'))) << workspace;
+        EXPECT_EQ(question->getAnswerSpaceText(), space);
+    }
+    const auto inBank = bank.add({.type = QuestionType::Essay, .workspace = 5})->getQuestion();
+    EXPECT_EQ(inBank->getOrCreateText(QuestionTag::AnswerSpace)->getTextLength(), 0);
+}
+
 TEST_F(QuestionTest, NamesStayUniqueBeyondAMinutesSupply) {
     bank.book->setAbbreviation("A title of more than 18 units");
     std::set<MString> names;
