@@ -118,6 +118,16 @@ TEST_F(QuestionTest, ATestbankReopensEqual) {
     EXPECT_TRUE(bank.book->getAdornment(AdornmentPlace::TestbankFooter));
 }
 
+TEST_F(QuestionTest, ChangingOnlyTheChoiceLabelsIsSaved) {
+    bank.reopen();
+    DisplayOptions options = bank.book->getDisplayOptions();
+    options.mcAnswerStyle = 4;
+    options.alternateEvenLetters = !options.alternateEvenLetters;
+    bank.book->setDisplayOptions(options);
+    bank.reopen();
+    EXPECT_EQ(bank.book->getDisplayOptions(), options);
+}
+
 TEST_F(QuestionTest, RecordsHaveTheLengthsOfTheirFileVersions) {
     const auto lengthAt = [](const CDbPersist& object, std::uint16_t version) {
         return object.getFileLength({DbLayout::Current, dbFileVersion(version)});
