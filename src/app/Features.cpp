@@ -9,12 +9,27 @@
 #include "editor/dialogs/TableCommands.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "import/CTestbankImport.h"
+#include "model/resources/MGraphicResource.h"
+#include "richtext/embeds/EmbedDrawing.h"
+#include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
 
 namespace quillet {
+namespace {
+
+void installMetafilePlayer() {
+    MGraphicResource::setMetafileConverter(
+        [](ByteSpan metafile, const gfx::Rect& frame) { return rtMetafileToPicture(metafile, frame); });
+    rtSetMetafileConverter([](const RtEmbed& embed) {
+        return rtMetafileToPicture(embed.data, gfx::Rect::at({}, {embed.width, embed.height}));
+    });
+}
+
+} // namespace
 
 void registerFeatures() {
     CommandTable::clear();
@@ -22,6 +37,7 @@ void registerFeatures() {
     registerShellCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerImportCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();
@@ -30,6 +46,7 @@ void registerFeatures() {
     registerIntCharTool();
     registerListCommands();
     registerSettingsCommands();
+    installMetafilePlayer();
 }
 
 } // namespace quillet
