@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "commands/files/FileCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "editor/VHeaders.h"
@@ -9,6 +10,8 @@
 #include "editor/dialogs/TableCommands.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "import/CTestbankImport.h"
+#include "library/VLibraryWindow.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "windows/lists/ListCommands.h"
@@ -20,6 +23,9 @@ void registerFeatures() {
     CommandTable::clear();
     registerRichTextWidgets();
     registerShellCommands();
+    registerFileCommands();
+    registerLibraryCommands();
+    registerImportCommands();
     registerPrintCommands();
     registerExportCommands();
     registerOptionCommands();
