@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "commands/files/FileCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "editor/VHeaders.h"
@@ -13,6 +14,7 @@
 #include "model/resources/MGraphicResource.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
+#include "library/VLibraryWindow.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "windows/lists/ListCommands.h"
@@ -35,6 +37,9 @@ void registerFeatures() {
     CommandTable::clear();
     registerRichTextWidgets();
     registerShellCommands();
+    registerFileCommands();
+    registerLibraryCommands();
+    registerImportCommands();
     registerPrintCommands();
     registerExportCommands();
     registerImportCommands();
