@@ -8,6 +8,8 @@
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
+#include "editor/macros/VMacroEdWin.h"
+#include "editor/study/VTitleWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
 #include "import/CTestbankImport.h"
@@ -49,6 +51,8 @@ void registerFeatures() {
     registerAnswerRulesCommand();
     registerHeaderCommands();
     registerIntCharTool();
+    registerMacroEditorCommand();
+    registerTitlePageCommand();
     registerListCommands();
     registerSettingsCommands();
     installMetafilePlayer();
