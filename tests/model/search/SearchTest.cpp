@@ -76,6 +76,11 @@ TEST_F(SearchTest, ValuesChaptersAndWordsNarrowEachOther) {
                     c.keywordsIn(KeywordKind::Question) = "cell";
                 }),
                 IsEmpty());
+    EXPECT_THAT(found([](auto& c) {
+                    c.difficulty = {9, Compare::Equal};
+                    c.keywordsIn(KeywordKind::Question) = "cell";
+                }),
+                IsEmpty());
 }
 
 TEST_F(SearchTest, TheIndexesFollowChangesAndIgnoreDetachedQuestions) {
