@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "commands/files/FileCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "editor/VHeaders.h"
@@ -7,29 +8,54 @@
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
+#include "editor/macros/VMacroEdWin.h"
+#include "editor/study/VTitleWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "import/CTestbankImport.h"
+#include "model/resources/MGraphicResource.h"
+#include "richtext/embeds/EmbedDrawing.h"
+#include "richtext/metafile/MetafilePlayer.h"
+#include "library/VLibraryWindow.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
 
 namespace quillet {
+namespace {
+
+void installMetafilePlayer() {
+    MGraphicResource::setMetafileConverter(
+        [](ByteSpan metafile, const gfx::Rect& frame) { return rtMetafileToPicture(metafile, frame); });
+    rtSetMetafileConverter([](const RtEmbed& embed) {
+        return rtMetafileToPicture(embed.data, gfx::Rect::at({}, {embed.width, embed.height}));
+    });
+}
+
+} // namespace
 
 void registerFeatures() {
     CommandTable::clear();
     registerRichTextWidgets();
     registerShellCommands();
+    registerFileCommands();
+    registerLibraryCommands();
+    registerImportCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerImportCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();
     registerAnswerRulesCommand();
     registerHeaderCommands();
     registerIntCharTool();
+    registerMacroEditorCommand();
+    registerTitlePageCommand();
     registerListCommands();
     registerSettingsCommands();
+    installMetafilePlayer();
 }
 
 } // namespace quillet
