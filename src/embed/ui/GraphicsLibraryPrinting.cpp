@@ -75,7 +75,7 @@ private:
 };
 
 /// The choice of the print and export dialog; an empty category stands for the whole library.
-std::optional<LibrarySelection> askWhatToTake(bool forExport, const MString& category, MRefPtr<MResource> graphic) {
+std::optional<LibrarySelection> askForSelection(bool forExport, const MString& category, MRefPtr<MResource> graphic) {
     DModalDialog dialog{"DPrintGraphics"};
     if (forExport) {
         dialog.setTitle("Export Graphics");
@@ -96,22 +96,17 @@ MString titleOf(const MResourceManager& manager) {
     return problemSet ? problemSet->getTitle() : MString{};
 }
 
-class CPrintGraphicsLibrary final : public CCommand {
-public:
-    CPrintGraphicsLibrary(MRefPtr<MResourceManager> manager, MString category, MRefPtr<MResource> graphic)
-        : CCommand("Print Graphics Library"), manager_(std::move(manager)), category_(std::move(category)),
+/// What both commands are given: the library, its current category and its current graphic.
+class CGraphicsLibraryCommand : public CCommand {
+protected:
+    CGraphicsLibraryCommand(MString name, MRefPtr<MResourceManager> manager, MString category,
+                            MRefPtr<MResource> graphic)
+        : CCommand(std::move(name)), manager_(std::move(manager)), category_(std::move(category)),
           graphic_(std::move(graphic)) {}
 
-private:
-    bool prepare() override {
-        selection_ = askWhatToTake(false, category_, graphic_);
+    bool askWhatToTake(bool forExport) {
+        selection_ = askForSelection(forExport, category_, graphic_);
         return selection_.has_value();
-    }
-
-    bool doIt() override {
-        const ReportPaper paper;
-        GraphicsLibraryLayout layout{paper, manager_, *selection_, titleOf(*manager_)};
-        return UPrint(layout);
     }
 
     MRefPtr<MResourceManager> manager_;
@@ -120,16 +115,31 @@ private:
     std::optional<LibrarySelection> selection_;
 };
 
-class CExportGraphicsLibrary final : public CCommand {
+class CPrintGraphicsLibrary final : public CGraphicsLibraryCommand {
+public:
+    CPrintGraphicsLibrary(MRefPtr<MResourceManager> manager, MString category, MRefPtr<MResource> graphic)
+        : CGraphicsLibraryCommand("Print Graphics Library", std::move(manager), std::move(category),
+                                  std::move(graphic)) {}
+
+private:
+    bool prepare() override { return askWhatToTake(false); }
+
+    bool doIt() override {
+        const ReportPaper paper;
+        GraphicsLibraryLayout layout{paper, manager_, *selection_, titleOf(*manager_)};
+        return UPrint(layout);
+    }
+};
+
+class CExportGraphicsLibrary final : public CGraphicsLibraryCommand {
 public:
     CExportGraphicsLibrary(MRefPtr<MResourceManager> manager, MString category, MRefPtr<MResource> graphic)
-        : CCommand("Export Graphics Library"), manager_(std::move(manager)), category_(std::move(category)),
-          graphic_(std::move(graphic)) {}
+        : CGraphicsLibraryCommand("Export Graphics Library", std::move(manager), std::move(category),
+                                  std::move(graphic)) {}
 
 private:
     bool prepare() override {
-        selection_ = askWhatToTake(true, category_, graphic_);
-        if (!selection_) return false;
+        if (!askWhatToTake(true)) return false;
         std::optional<std::string> chosen;
         if (selection_->graphic) {
             const MString name = cleanFileName(GraphicRef{selection_->graphic}.getFileSafeName());
@@ -152,10 +162,6 @@ private:
         return !report.failed;
     }
 
-    MRefPtr<MResourceManager> manager_;
-    MString category_;
-    MRefPtr<MResource> graphic_;
-    std::optional<LibrarySelection> selection_;
     MString output_;
 };
 

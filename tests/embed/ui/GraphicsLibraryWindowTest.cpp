@@ -30,6 +30,15 @@ protected:
         return graphic.getGraphicResource();
     }
 
+    /// Runs the library on the category while `script` works it.
+    VGfxLib& runLibrary(const MString& category, const std::function<void()>& script) {
+        ui.expectDialog("VGfxLib", script);
+        library.setResourceManager(manager());
+        library.setCurrentCategory(category);
+        library.run();
+        return library;
+    }
+
     /// Runs the import dialog on the graphic while `script` works it; answers whether it closed with OK.
     bool name(const MRefPtr<MGraphicResource>& graphic, const std::function<void()>& script) {
         ui.expectDialog("VGfxImp", script);
@@ -44,6 +53,7 @@ protected:
     test::TestBank bank{pathOf("Art.BOK")};
     test::WindowDriver ui;
     MRefPtr<MGraphicResource> named;
+    VGfxLib library;
 };
 
 TEST(PreviewFrameTest, AGraphicShowsAtItsSizeOrShrunkIntoThePanel) {
@@ -61,16 +71,12 @@ TEST(PreviewFrameTest, AGraphicShowsAtItsSizeOrShrunkIntoThePanel) {
 }
 
 TEST_F(GraphicsLibraryWindowTest, AnEmptyLibraryShowsThePlotsAndMiscellaneous) {
-    ui.expectDialog("VGfxLib", [&] {
+    runLibrary("Miscellaneous", [&] {
         EXPECT_THAT(ui.rows("CLBoxCategoryList"), ElementsAre("@FPlot", "Miscellaneous"));
         EXPECT_FALSE(ui.isEnabled("CPButPlacePict"));
         EXPECT_FALSE(ui.isEnabled("CPButDelete"));
         ui.click("CPButCancel");
     });
-    VGfxLib library;
-    library.setResourceManager(manager());
-    library.setCurrentCategory("Miscellaneous");
-    library.run();
     EXPECT_FALSE(library.wasPlaceChosen());
 }
 
@@ -78,7 +84,7 @@ TEST_F(GraphicsLibraryWindowTest, AGraphicIsChosenToBePlacedAndAUsedOneIsDeleted
     add("Maps", "Mars");
     const auto earth = add("Maps", "Earth");
     manager()->addUse(earth->getUniqueName());
-    ui.expectDialog("VGfxLib", [&] {
+    runLibrary("Maps", [&] {
         EXPECT_THAT(ui.rows("CLBoxGfxList"), ElementsAre("Earth", "Mars"));
         ui.expectDialog("VDeleteResDia", [&] {
             EXPECT_EQ(ui.text("CTAreaMessage"), "This graphic is currently in use.\n  Do you want to delete it?");
@@ -91,10 +97,6 @@ TEST_F(GraphicsLibraryWindowTest, AGraphicIsChosenToBePlacedAndAUsedOneIsDeleted
         EXPECT_THAT(ui.rows("CLBoxGfxList"), ElementsAre("Mars"));
         ui.click("CPButPlacePict");
     });
-    VGfxLib library;
-    library.setResourceManager(manager());
-    library.setCurrentCategory("Maps");
-    library.run();
     EXPECT_TRUE(library.wasPlaceChosen());
     EXPECT_EQ(GraphicRef(library.getCurrentGraphic()).getGraphicResource()->getName(), u"Mars");
     EXPECT_EQ(manager()->getGraphic(earth->getUniqueName()), nullptr);
