@@ -145,14 +145,17 @@ TEST_F(GraphicsLibraryWindowTest, ReplacingAGraphicTakesTheNewPictureAndDropsThe
 
     // Another size asks whether to measure again; Cancel changes nothing and keeps the dialog open.
     const auto larger = add("", "", {192, 96});
-    EXPECT_FALSE(name(larger, [&] {
-        ui.enter("STedName", "Earth");
-        ui.enter("CCBoxCategory", "Maps");
-        ui.expectAlert("already exists", "Yes");
-        ui.expectAlert("has different size than the existing one", "Cancel");
-        ui.click("CPButOK");
-        ui.click("CPButCancel");
-    }));
+    const auto replaceEarth = [&](const std::string& remeasure) {
+        return name(larger, [&] {
+            ui.enter("STedName", "Earth");
+            ui.enter("CCBoxCategory", "Maps");
+            ui.expectAlert("already exists", "Yes");
+            ui.expectAlert("has different size than the existing one", remeasure);
+            ui.click("CPButOK");
+            if (remeasure == "Cancel") ui.click("CPButCancel");
+        });
+    };
+    EXPECT_FALSE(replaceEarth("Cancel"));
     EXPECT_EQ(old->getPictureData(), newPicture);
     EXPECT_EQ(GraphicRef(old).getSize(), (gfx::Size{72, 36}));
 
@@ -160,13 +163,7 @@ TEST_F(GraphicsLibraryWindowTest, ReplacingAGraphicTakesTheNewPictureAndDropsThe
     const auto text = bank.add({.text = " "})->getQuestion()->getText();
     insertGraphicReference(*text, *old, GraphicPlacement::Inline);
     bank.reopen();
-    EXPECT_TRUE(name(larger, [&] {
-        ui.enter("STedName", "Earth");
-        ui.enter("CCBoxCategory", "Maps");
-        ui.expectAlert("already exists", "Yes");
-        ui.expectAlert("has different size than the existing one", "Yes");
-        ui.click("CPButOK");
-    }));
+    EXPECT_TRUE(replaceEarth("Yes"));
     EXPECT_EQ(GraphicRef(named).getSize(), (gfx::Size{144, 72}));
 }
 
