@@ -15,6 +15,7 @@
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
+#include "tools/find/FindCommands.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
 
@@ -38,6 +39,7 @@ void registerFeatures() {
     registerPrintCommands();
     registerExportCommands();
     registerImportCommands();
+    registerFindCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();
