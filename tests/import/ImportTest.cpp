@@ -65,6 +65,10 @@ TEST_F(ImportTest, MoodleQuestionsKeepTheirAccentsAnswersAndFeedback) {
     EXPECT_EQ(questions[0]->getText()->getPlainText(), u"Où est l'élève?");
     EXPECT_THAT(answersOf(*questions[0]), ElementsAre("*Ici", "Là"));
     EXPECT_EQ(questions[0]->getAnswer(1)->getFeedback()->getPlainText(), u"Très bien");
+
+    bank.reopen();
+    ASSERT_EQ(imported().size(), 2u);
+    EXPECT_EQ(imported()[0]->getText()->getPlainText(), u"Où est l'élève?");
 }
 
 TEST_F(ImportTest, AFileWithoutQuestionsSaysSoAndChangesNothing) {
