@@ -3,6 +3,7 @@
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
+#include "model/text/ParagraphFormat.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/ScriptedUser.h"
@@ -114,6 +115,20 @@ TEST_F(ImportTest, TaggedRtfPutsTheFigureInFrontOfTheText) {
     const auto question = imported().front();
     EXPECT_THAT(question->getText()->getPlainText().toUtf8(), testing::MatchesRegex("Figure 1.*Which is bold\\?"));
     EXPECT_THAT(answersOf(*question), ElementsAre("*Yes", "No"));
+    const MString text = question->getText()->getPlainText();
+    const auto bold = text.find("bold");
+    question->getText()->setSelection(bold, bold + 4);
+    EXPECT_TRUE(question->getText()->getTextStyle(true) & TextStyle::Bold);
+}
+
+TEST_F(ImportTest, TaggedQuestionsShareAnEqualInstructionAndKeepTheirDescriptors) {
+    const std::string question = ".TYPE\nES\n.INS\nAnswer in full sentences.\n.QUE\nWhy?\n.SKILL\nReasoning\n.END\n";
+    ASSERT_EQ(tagged(question + question).questions, 2);
+    const auto questions = imported();
+    EXPECT_FALSE(questions[0]->getInstructionName().isEmpty());
+    EXPECT_EQ(questions[0]->getInstructionName(), questions[1]->getInstructionName());
+    EXPECT_EQ(questions[0]->getSkill(), questions[1]->getSkill());
+    EXPECT_FALSE(questions[0]->getSkill().isEmpty());
 }
 
 } // namespace
