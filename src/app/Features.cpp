@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "commands/files/FileCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "editor/VHeaders.h"
@@ -7,12 +8,15 @@
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
+#include "editor/macros/VMacroEdWin.h"
+#include "editor/study/VTitleWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
 #include "import/CTestbankImport.h"
 #include "model/resources/MGraphicResource.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
+#include "library/VLibraryWindow.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "tools/find/FindCommands.h"
@@ -36,6 +40,9 @@ void registerFeatures() {
     CommandTable::clear();
     registerRichTextWidgets();
     registerShellCommands();
+    registerFileCommands();
+    registerLibraryCommands();
+    registerImportCommands();
     registerPrintCommands();
     registerExportCommands();
     registerImportCommands();
@@ -46,6 +53,8 @@ void registerFeatures() {
     registerAnswerRulesCommand();
     registerHeaderCommands();
     registerIntCharTool();
+    registerMacroEditorCommand();
+    registerTitlePageCommand();
     registerListCommands();
     registerSettingsCommands();
     installMetafilePlayer();

@@ -137,5 +137,20 @@ TEST_F(SearchTest, ALinkExpandsIntoItsOwnTestbankOnly) {
     EXPECT_EQ(link->getChildCount(), 0);
 }
 
+TEST_F(SearchTest, AStoredLinkExpandsIntoItsTestbankAfterARestart) {
+    TestBank library{pathOf("Library.BOK")};
+    const auto link = library.document->getStore().add<MRemoteNode>();
+    link->setRemoteNode(*bank.node());
+    link->disconnect();
+    bank.close();
+    library.reopen();
+
+    const auto stored = library.document->getStore().findFirst<MRemoteNode>();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->getPath(), bank.path);
+    EXPECT_THAT(questionTexts(*stored), ElementsAre("Cell division in a plant", "Cell walls", "Division of labour",
+                                                    "An animal cell"));
+}
+
 } // namespace
 } // namespace quillet
