@@ -249,7 +249,8 @@ TEST_F(QuestionTest, AMatchingShuffleSurvivesReopening) {
 }
 
 TEST_F(QuestionTest, SettingAnEvaluatedTextToItselfChangesNothing) {
-    const auto answer = bank.add({.type = QuestionType::ShortAnswer, .answers = {"*seven"}})->getQuestion()->getAnswer(1);
+    const auto answer =
+        bank.add({.type = QuestionType::ShortAnswer, .answers = {"*seven"}})->getQuestion()->getAnswer(1);
     const auto text = bank.document->newFormattedText();
     text->setPlainText("7");
     answer->appendEvaluatedText(*text);

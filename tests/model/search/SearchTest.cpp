@@ -148,8 +148,8 @@ TEST_F(SearchTest, AStoredLinkExpandsIntoItsTestbankAfterARestart) {
     const auto stored = library.document->getStore().findFirst<MRemoteNode>();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->getPath(), bank.path);
-    EXPECT_THAT(questionTexts(*stored), ElementsAre("Cell division in a plant", "Cell walls", "Division of labour",
-                                                    "An animal cell"));
+    EXPECT_THAT(questionTexts(*stored),
+                ElementsAre("Cell division in a plant", "Cell walls", "Division of labour", "An animal cell"));
 }
 
 } // namespace
