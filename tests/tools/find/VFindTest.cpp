@@ -1,7 +1,7 @@
 #include "tools/find/VFind.h"
-#include "model/documents/MBookDocument.h"
 #include "model/sets/MProblemSet.h"
 #include "support/AppFixture.h"
+#include "support/BankWindow.h"
 
 #include <gmock/gmock.h>
 
@@ -9,18 +9,6 @@ namespace quillet::test {
 namespace {
 
 using testing::ElementsAre;
-
-/// A testbank's window as far as the find window sees it: a selection in the document.
-class BankWindow final : public VDocumentWindow {
-public:
-    explicit BankWindow(MRefPtr<MBookDocument> document) : VDocumentWindow("BankWindow", "DInfoDialog") {
-        setDocument(std::move(document));
-    }
-    NodeList getSelectedNodes() const override { return selected; }
-    void selectNodes(const NodeList& nodes, MRefPtr<MNode>) override { selected = nodes; }
-
-    NodeList selected;
-};
 
 class VFindTest : public AppFixture {
 protected:
