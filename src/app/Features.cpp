@@ -19,6 +19,7 @@
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
+#include "tools/find/FindCommands.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
 
@@ -45,6 +46,7 @@ void registerFeatures() {
     registerPrintCommands();
     registerExportCommands();
     registerImportCommands();
+    registerFindCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();
