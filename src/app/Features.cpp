@@ -3,6 +3,7 @@
 #include "commands/files/FileCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/settings/SettingsCommands.h"
+#include "commands/structure/StructureCommands.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
 #include "editor/dialogs/AnswerRules.h"
@@ -41,6 +42,7 @@ void registerFeatures() {
     registerRichTextWidgets();
     registerShellCommands();
     registerFileCommands();
+    registerStructureCommands();
     registerLibraryCommands();
     registerImportCommands();
     registerPrintCommands();
