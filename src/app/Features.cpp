@@ -10,6 +10,7 @@
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
 #include "editor/macros/VMacroEdWin.h"
+#include "editor/study/VChapTopicEdWin.h"
 #include "editor/study/VTitleWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
@@ -57,6 +58,7 @@ void registerFeatures() {
     registerIntCharTool();
     registerMacroEditorCommand();
     registerTitlePageCommand();
+    registerChapterTopicCommand();
     registerListCommands();
     registerSettingsCommands();
     installMetafilePlayer();

@@ -15,7 +15,8 @@ void AppFixture::launch() {
 VDocumentWindow& AppFixture::open(const MString& path) {
     if (!application_) launch();
     kit::openDocuments({path.toUtf8()});
-    kit::handlePendingEvents();
+    // The file arrives as an event, and may be opened only after others.
+    ui.waitUntil([this] { return dynamic_cast<VDocumentWindow*>(mainWindow().paneWindow(VMainWin::Pane::Document)); });
     return documentWindow();
 }
 

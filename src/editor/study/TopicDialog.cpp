@@ -33,7 +33,7 @@ VCtLsWin::VCtLsWin(MRefPtr<MResourceManager> resources, MString topic, std::uint
     label("CTAreaCatPrompt").setText("Enter or edit Topic below:");
     kit::TextField& text = field(kField);
     if (const auto outline = topic_.isEmpty() ? nullptr : resources_->getOutline(topic_))
-        if (const auto stored = outline->getText()) text.setText(stored->getPlainText());
+        text.setText(outline->getDescription());
     text.onChange([this] { updateOkButton(); });
     updateOkButton();
     text.selectAll();
@@ -56,8 +56,8 @@ bool VCtLsWin::canClose() {
         outline->setParentID(parent_);
         topic_ = outline->getUniqueName();
     }
-    if (!outline->getText()) outline->setText(resources_->getDocument()->newFormattedText());
-    outline->getText()->setPlainText(text);
+    // The title only: the topic's text is what the study guide says about it.
+    outline->setDescription(text);
     return true;
 }
 

@@ -13,8 +13,8 @@ class MResourceManager;
 /// "I", "II", ... in upper case; empty for 0 and below. Thousands repeat "M".
 MString romanNumeral(std::int32_t number);
 
-/// Asks for the one-line text of a study guide's topic: a new one of a chapter, or one that exists. OK stores it; it
-/// cannot be pressed while the text is empty.
+/// Asks for the title of a study guide's topic: a new one of a chapter, with an empty text, or one that exists. OK
+/// stores it; it cannot be pressed while the title is empty.
 class VCtLsWin final : public DModalDialog {
 public:
     /// `topic` is the unique name of the topic, or empty for a new one in the chapter of object `parent`.

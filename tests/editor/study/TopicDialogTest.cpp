@@ -39,12 +39,14 @@ protected:
     test::WindowDriver ui;
 };
 
-TEST_F(TopicDialogTest, OkMakesATopicOfTheChapterAndReopeningShowsItsTextSelected) {
+TEST_F(TopicDialogTest, OkMakesATopicOfTheChapterAndRenamingItLeavesItsTextAlone) {
     const MString topic = runDialog({}, "Adding halves", "CPButOK");
     const auto outline = bank.book->getResourceManager()->getOutline(topic);
     ASSERT_TRUE(outline);
     EXPECT_EQ(outline->getParentID(), chapterID());
-    EXPECT_EQ(outline->getText()->getPlainText(), u"Adding halves");
+    EXPECT_EQ(outline->getDescription(), u"Adding halves");
+    ASSERT_TRUE(outline->getText());
+    outline->getText()->setPlainText("Two halves make a whole.");
 
     VCtLsWin dialog{bank.book->getResourceManager(), topic, chapterID()};
     ui.expectDialog("VCtListEd", [&] {
@@ -58,7 +60,8 @@ TEST_F(TopicDialogTest, OkMakesATopicOfTheChapterAndReopeningShowsItsTextSelecte
     });
     ASSERT_TRUE(dialog.run());
     EXPECT_EQ(dialog.getTopic(), topic);
-    EXPECT_EQ(outline->getText()->getPlainText(), u"Halves");
+    EXPECT_EQ(outline->getDescription(), u"Halves");
+    EXPECT_EQ(outline->getText()->getPlainText(), u"Two halves make a whole.");
 }
 
 TEST_F(TopicDialogTest, CancelAddsNothing) {
