@@ -68,6 +68,8 @@ const GlyphSource* anySourceOf(char32_t character, const QString& family, Face f
     const QList<QGlyphRun> runs = layout.glyphRuns();
     if (runs.isEmpty()) return nullptr;
     const QRawFont font = runs.first().rawFont();
+    // With no font for it at all, Qt draws boxes from a stand-in that has no name: asking for it would crash.
+    if (font.fontTable("name").isEmpty()) return nullptr;
     return &cache().sources.try_emplace({font.familyName(), font.styleName(), face}, font).first->second;
 }
 
