@@ -273,8 +273,10 @@ private:
         const gfx::Image image = rtDIBImage(*bitmap, rtDIBNeedsFlip(mapping_.windowExtent.y, mapping_.windowOrigin.y));
         if (image.isEmpty()) return true;
         const Point topLeft = mapping_.map(pointAt(record, fields.x));
+        // Cut, like every coordinate, to 16 bits: a scale read from the file may be anything.
         const auto length = [](std::int32_t value, double factor) {
-            return static_cast<std::int32_t>(std::trunc(std::abs(static_cast<double>(value)) * factor));
+            const double scaled = std::trunc(std::abs(static_cast<double>(value) * factor));
+            return scaled < INT16_MAX ? static_cast<std::int32_t>(scaled) : std::int32_t{INT16_MAX};
         };
         const Rect target = Rect::at(topLeft, {length(record.signedWord(fields.width), mapping_.xFactor()),
                                                length(record.signedWord(fields.height), mapping_.yFactor())});
