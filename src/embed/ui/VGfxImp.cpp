@@ -138,9 +138,13 @@ bool VGfxImp::apply() {
     if (existing && !kit::askYesNo("A graphic with that name already exists,\rdo you want to replace it?")) return false;
 
     const int dots = static_cast<int>(*resolution);
+    const gfx::Size before = graphic_->getScaleValues();
     setGraphicResolution(*graphic_, dots);
     if (existing) {
-        if (!replace(*existing, category, dots)) return false;
+        if (!replace(*existing, category, dots)) {
+            graphic_->setScaleValues(before);
+            return false;
+        }
     } else {
         graphic_->setName(name);
         graphic_->setGraphicCategory(category);
