@@ -1,7 +1,12 @@
 #include "app/Application.h"
 
 #include "app/Features.h"
+#include "commands/files/OpenCommands.h"
 #include "commands/settings/Password.h"
+#include "library/FindTestbanks.h"
+#include "library/Library.h"
+#include "library/MLibraryDocument.h"
+#include "library/VLibraryWindow.h"
 #include "model/prefs/Preferences.h"
 #include "model/text/MFont.h"
 #include "platform/gfx/Font.h"
@@ -38,18 +43,25 @@ Application::Application() {
 
 Application::~Application() {
     kit::setOpenDocumentHandler({});
+    kit::setEndRequestHandler({});
     kit::runInErrorFrame(closeAllWindows);
+    kit::runInErrorFrame(closeLibraryDocument);
     OutputDevice::releaseShared();
 }
 
 bool Application::open() {
     if (!runCommand<CAskPassword>()) return false;
+    runCommand<COpenLibrary>();
+    runCommand<CAddInstalledTestbanks>();
+    if (libraryDocument() && countLibraryTestbanks() == 0) runCommand<CFindTestbanks>(CFindTestbanks::Ask::Yes);
     seedRandom();
     clipboard_.emplace();
 
     auto& main = makeWindow<VMainWin>();
     main.show();
+    runCommand<COpenLibrary>(&main);
     main.showStartupWindow();
+    kit::setOpenDocumentHandler([](const std::string& path) { openDocumentFile(MString::fromUtf8(path)); });
     if (getPreference(Pref::UserMode) == kDeveloperMode) main.attachChildWindow(openWindow<VDebugWin>());
     return true;
 }

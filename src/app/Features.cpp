@@ -1,35 +1,67 @@
 #include "app/Features.h"
 
+#include "commands/files/FileCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/settings/SettingsCommands.h"
+#include "commands/structure/StructureCommands.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
+#include "editor/macros/VMacroEdWin.h"
+#include "editor/study/VChapTopicEdWin.h"
+#include "editor/study/VTitleWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "import/CTestbankImport.h"
+#include "library/VLibraryWindow.h"
+#include "model/resources/MGraphicResource.h"
+#include "richtext/embeds/EmbedDrawing.h"
+#include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
+#include "tools/find/FindCommands.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
 
 namespace quillet {
+namespace {
+
+void installMetafilePlayer() {
+    MGraphicResource::setMetafileConverter(
+        [](ByteSpan metafile, const gfx::Rect& frame) { return rtMetafileToPicture(metafile, frame); });
+    rtSetMetafileConverter([](const RtEmbed& embed) {
+        return rtMetafileToPicture(embed.data, gfx::Rect::at({}, {embed.width, embed.height}));
+    });
+}
+
+} // namespace
 
 void registerFeatures() {
     CommandTable::clear();
     registerRichTextWidgets();
     registerShellCommands();
+    registerFileCommands();
+    registerStructureCommands();
+    registerLibraryCommands();
+    registerImportCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerImportCommands();
+    registerFindCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();
     registerAnswerRulesCommand();
     registerHeaderCommands();
     registerIntCharTool();
+    registerMacroEditorCommand();
+    registerTitlePageCommand();
+    registerChapterTopicCommand();
     registerListCommands();
     registerSettingsCommands();
+    installMetafilePlayer();
 }
 
 } // namespace quillet

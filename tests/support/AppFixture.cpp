@@ -6,6 +6,8 @@ namespace quillet::test {
 
 void AppFixture::launch() {
     application_.reset();
+    // A library without testbanks makes the program offer to look for them on the disks.
+    ui.expectDialog("DFindTestbanks", [this] { ui.press("Escape"); });
     application_.emplace().open();
     kit::handlePendingEvents();
 }
@@ -13,7 +15,8 @@ void AppFixture::launch() {
 VDocumentWindow& AppFixture::open(const MString& path) {
     if (!application_) launch();
     kit::openDocuments({path.toUtf8()});
-    kit::handlePendingEvents();
+    // The file arrives as an event, and may be opened only after others.
+    ui.waitUntil([this] { return dynamic_cast<VDocumentWindow*>(mainWindow().paneWindow(VMainWin::Pane::Document)); });
     return documentWindow();
 }
 

@@ -29,7 +29,7 @@ protected:
 
 private:
     bool restructure(ChangeBatch& batch) final;
-    void admit(const MRefPtr<MNode>& source);
+    void admit(const MRefPtr<MNode>& source, ChangeBatch& batch);
 
     MRefArray<MNode> sources_;
     ValueArray<MString> refused_;

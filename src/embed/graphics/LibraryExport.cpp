@@ -57,7 +57,8 @@ LibraryExportReport exportGraphicsLibrary(const MResourceManager& manager, const
             if (!ensureDirectory(folder)) {
                 report.failed = true;
                 for (const GraphicRef& graphic : selectedGraphics(manager, category, selection))
-                    if (!graphic.isKind(ResourceCategory::FunctionPlot)) report.notWritten.push_back(graphic.getFileSafeName());
+                    if (!graphic.isKind(ResourceCategory::FunctionPlot))
+                        report.notWritten.push_back(graphic.getFileSafeName());
                 continue;
             }
         }
@@ -69,8 +70,8 @@ LibraryExportReport exportGraphicsLibrary(const MResourceManager& manager, const
                 continue;
             }
             const MString extension = graphic.getExportExtension();
-            const MString path = selection.graphic ? output
-                                                   : makeFilePath(folder, names.claim(graphic.getFileName({}), extension));
+            const MString path =
+                selection.graphic ? output : makeFilePath(folder, names.claim(graphic.getFileName({}), extension));
             if (!graphic.exportToFile(path, true)) {
                 report.failed = true;
                 report.notWritten.push_back(graphic.getFileSafeName());

@@ -49,8 +49,8 @@ private:
         gfx::Size size = graphic_.getSize();
         size = {std::max(size.width, 1), std::max(size.height, 1)};
         const gfx::Size room{std::min(width, room_.width), room_.height};
-        const double scale = std::min({1.0, static_cast<double>(room.width) / size.width,
-                                       static_cast<double>(room.height) / size.height});
+        const double scale = std::min(
+            {1.0, static_cast<double>(room.width) / size.width, static_cast<double>(room.height) / size.height});
         return {std::max(1, static_cast<int>(size.width * scale)), std::max(1, static_cast<int>(size.height * scale))};
     }
 
@@ -63,8 +63,9 @@ private:
         const GraphicRef graphic = graphic_;
         const gfx::Rect area = device.getArea();
         device.createChild(gfx::Rect::at(area.topLeft(), size))
-            .drawPicture(kit::Icon{size, [graphic](gfx::Port& port, const gfx::Rect& frame) { graphic.draw(port, frame); }},
-                         ShowOnScreen | ShowOnPaper);
+            .drawPicture(
+                kit::Icon{size, [graphic](gfx::Port& port, const gfx::Rect& frame) { graphic.draw(port, frame); }},
+                ShowOnScreen | ShowOnPaper);
         OutputDevice& below = device.createChild({area.left, area.top + size.height, area.right, area.bottom});
         below.drawFormattedText(caption_, below.getWidth());
     }
@@ -198,9 +199,9 @@ void GraphicsLibraryLayout::preparePage(PrintPage& page) {
     page.setPageNumber(number);
     pageCategories_.push_back(category_);
     const int width = pageWidth();
-    auto header = plainText(MString::concat(title_, "\rGraphics Library\tCategory: ", category_, "\tPage ",
-                                            MString{number}),
-                            kHeaderFontSize);
+    auto header =
+        plainText(MString::concat(title_, "\rGraphics Library\tCategory: ", category_, "\tPage ", MString{number}),
+                  kHeaderFontSize);
     header->selectAll();
     for (const int position : {width / 5, 2 * width / 5, width - kRenderResolution})
         header->setTabStop({.kind = TabKind::Left, .position = position});

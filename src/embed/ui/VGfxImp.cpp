@@ -1,13 +1,13 @@
 #include "embed/ui/VGfxImp.h"
 
 #include "model/documents/MDocument.h"
+#include "model/prefs/Product.h"
 #include "model/resources/NameList.h"
 #include "model/text/MFormattedText.h"
 #include "objectstore/CDbStore.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/ComboBox.h"
 #include "shell/VBusyWin.h"
-#include "model/prefs/Product.h"
 
 #include <algorithm>
 
@@ -18,23 +18,87 @@ constexpr const char16_t* kDefaultCategory = u"Miscellaneous";
 constexpr int kSavesAfter = 100;
 
 constexpr const char16_t* kBuiltInCategories[] = {
-    u"Angles-Acute/Obtuse/Right", u"Angles-Bisected", u"Angles-Complement/Supplement", u"Angles-Par Lines & Transv",
-    u"Angles-Vertical", u"Braces", u"Charts-Bar/Pie", u"Charts-Single & Double Line", u"Circles-Chord/Tang/Secant",
-    u"Circles-Concentric", u"Circles-Inscrb & Central Ang", u"Circles-Major & Minor Arcs",
-    u"Circles-Radius/Diam/Center", u"Circuits & Switches", u"Clock Arithmetic", u"Composite 2D Figures",
-    u"Composite 3D Figures", u"Conic Sections", u"Constructions", u"Cost/Benefit Curves", u"Cubes", u"Curves",
-    u"Cylinders", u"Exit-and-Entry Graphs", u"Fractals", u"Frequency Polygons", u"Graphics Calculator Screens",
-    u"Grids-Cartesian", u"Grids-Polar", u"Histograms", u"Lines-Intersecting", u"Lines-Parallel",
-    u"Lines-Perpendicular", u"Long-run Aggregate Cost Crv", u"Lorenz Curves", u"Matrices", u"Networks",
-    u"Non-Convex Shapes", u"Non-Euclidean Geometry", u"Normal Curves", u"Number Lines", u"Numeration Systems",
-    u"Parallelograms", u"Phillips Curves", u"Planes", u"Points", u"Polygons-5 Sides or More",
-    u"Polyhedrons-8 Faces or More", u"Price-Output Graphs", u"Prisms", u"Production Poss Frontiers/Crv",
-    u"Profit Graphs", u"Pyramids", u"Rays", u"Rectangles", u"Rectangular Solids", u"Regression Graphs", u"Rhombuses",
-    u"Scatter Diagrams", u"Segments", u"Spheres", u"Squares", u"Supply & Demand Curves", u"Sup & Dem-Aggregate",
-    u"Sup & Dem-Marginal/ATC", u"Tables", u"Topology", u"Trapezoids", u"Tree Diagrams", u"Triangles-Acute/Obtuse",
-    u"Triangles-Oblique", u"Triangles-Pythag Apps", u"Triangles-Right", u"Triangles-Scal/Isos/Equil",
-    u"Triangles-Similar/Congruent", u"Trigonometry-Unit Circles", u"Vectors-Addition", u"Vectors-Force Apps",
-    u"Vectors-Resultant", u"Vectors-Velocity Apps", u"Venn Diagrams",
+    u"Angles-Acute/Obtuse/Right",
+    u"Angles-Bisected",
+    u"Angles-Complement/Supplement",
+    u"Angles-Par Lines & Transv",
+    u"Angles-Vertical",
+    u"Braces",
+    u"Charts-Bar/Pie",
+    u"Charts-Single & Double Line",
+    u"Circles-Chord/Tang/Secant",
+    u"Circles-Concentric",
+    u"Circles-Inscrb & Central Ang",
+    u"Circles-Major & Minor Arcs",
+    u"Circles-Radius/Diam/Center",
+    u"Circuits & Switches",
+    u"Clock Arithmetic",
+    u"Composite 2D Figures",
+    u"Composite 3D Figures",
+    u"Conic Sections",
+    u"Constructions",
+    u"Cost/Benefit Curves",
+    u"Cubes",
+    u"Curves",
+    u"Cylinders",
+    u"Exit-and-Entry Graphs",
+    u"Fractals",
+    u"Frequency Polygons",
+    u"Graphics Calculator Screens",
+    u"Grids-Cartesian",
+    u"Grids-Polar",
+    u"Histograms",
+    u"Lines-Intersecting",
+    u"Lines-Parallel",
+    u"Lines-Perpendicular",
+    u"Long-run Aggregate Cost Crv",
+    u"Lorenz Curves",
+    u"Matrices",
+    u"Networks",
+    u"Non-Convex Shapes",
+    u"Non-Euclidean Geometry",
+    u"Normal Curves",
+    u"Number Lines",
+    u"Numeration Systems",
+    u"Parallelograms",
+    u"Phillips Curves",
+    u"Planes",
+    u"Points",
+    u"Polygons-5 Sides or More",
+    u"Polyhedrons-8 Faces or More",
+    u"Price-Output Graphs",
+    u"Prisms",
+    u"Production Poss Frontiers/Crv",
+    u"Profit Graphs",
+    u"Pyramids",
+    u"Rays",
+    u"Rectangles",
+    u"Rectangular Solids",
+    u"Regression Graphs",
+    u"Rhombuses",
+    u"Scatter Diagrams",
+    u"Segments",
+    u"Spheres",
+    u"Squares",
+    u"Supply & Demand Curves",
+    u"Sup & Dem-Aggregate",
+    u"Sup & Dem-Marginal/ATC",
+    u"Tables",
+    u"Topology",
+    u"Trapezoids",
+    u"Tree Diagrams",
+    u"Triangles-Acute/Obtuse",
+    u"Triangles-Oblique",
+    u"Triangles-Pythag Apps",
+    u"Triangles-Right",
+    u"Triangles-Scal/Isos/Equil",
+    u"Triangles-Similar/Congruent",
+    u"Trigonometry-Unit Circles",
+    u"Vectors-Addition",
+    u"Vectors-Force Apps",
+    u"Vectors-Resultant",
+    u"Vectors-Velocity Apps",
+    u"Venn Diagrams",
 };
 
 MString remeasureQuestion(const MString& name) {
@@ -54,7 +118,8 @@ MString remeasureQuestion(const MString& name) {
 
 void setGraphicResolution(MGraphicResource& graphic, int dotsPerInch) {
     const gfx::Size pixels = graphic.getPixelSize();
-    graphic.setScaleValues({std::max(1, pixels.width * 96 / dotsPerInch), std::max(1, pixels.height * 96 / dotsPerInch)});
+    graphic.setScaleValues(
+        {std::max(1, pixels.width * 96 / dotsPerInch), std::max(1, pixels.height * 96 / dotsPerInch)});
 }
 
 void remeasureTextsShowing(MResourceManager& manager, const MString& uniqueName) {
@@ -135,7 +200,8 @@ bool VGfxImp::apply() {
                 existing = other;
                 break;
             }
-    if (existing && !kit::askYesNo("A graphic with that name already exists,\rdo you want to replace it?")) return false;
+    if (existing && !kit::askYesNo("A graphic with that name already exists,\rdo you want to replace it?"))
+        return false;
 
     const int dots = static_cast<int>(*resolution);
     const gfx::Size before = graphic_->getScaleValues();
@@ -156,8 +222,8 @@ bool VGfxImp::apply() {
 bool VGfxImp::replace(MGraphicResource& existing, const MString& category, int resolution) {
     kit::Answer answer = kit::Answer::No;
     if (existing.getScaleValues() != graphic_->getScaleValues()) {
-        answer = kit::askYesNoCancel(remeasureQuestion(graphic_->getName().isEmpty() ? field("STedName").text()
-                                                                                      : graphic_->getName()));
+        answer = kit::askYesNoCancel(
+            remeasureQuestion(graphic_->getName().isEmpty() ? field("STedName").text() : graphic_->getName()));
         if (answer == kit::Answer::Cancel) return false;
     }
     const MRefPtr<MGraphicResource> replaced{&existing};

@@ -52,7 +52,8 @@ void setGraphicImporter(GraphicImporter importer) {
 
 gfx::Rect previewFrame(gfx::Size graphic, gfx::Size panel) {
     const int w = graphic.width, h = graphic.height, W = panel.width, H = panel.height;
-    if (w <= W - 2 && h <= H - 2) return gfx::Rect::at({(W - 4 - w) / 2, (H - 4 - h) / 2}, {std::max(w, 1), std::max(h, 1)});
+    if (w <= W - 2 && h <= H - 2)
+        return gfx::Rect::at({(W - 4 - w) / 2, (H - 4 - h) / 2}, {std::max(w, 1), std::max(h, 1)});
     if (w >= h) {
         const int height = std::max(1, static_cast<int>(static_cast<float>(W - 4) / static_cast<float>(w) * h));
         return gfx::Rect::at({2, (H - 4 - height) / 2 + 2}, {std::max(W - 4, 1), height});
@@ -121,10 +122,9 @@ void VGfxLib::fillGraphicsList() {
             for (const auto& plot : manager_->iterateFunctionPlots()) graphics_.emplace_back(plot);
         } else {
             for (const auto& graphic : manager_->iterateGraphicsInCategory(category_)) {
-                const auto at = std::ranges::upper_bound(graphics_, graphic->getDescription().uppered(), {},
-                                                         [](const MRefPtr<MResource>& each) {
-                                                             return each->getDescription().uppered();
-                                                         });
+                const auto at = std::ranges::upper_bound(
+                    graphics_, graphic->getDescription().uppered(), {},
+                    [](const MRefPtr<MResource>& each) { return each->getDescription().uppered(); });
                 graphics_.emplace(at, graphic);
             }
         }

@@ -47,7 +47,8 @@ protected:
 TEST_F(GraphicListTest, AnEmptyListOffersNothingToDo) {
     runList([&] {
         EXPECT_TRUE(ui.rows("CLBoxGraphic").empty());
-        for (const char* name : {"CPButDelete", "CPButEdit", "CPButApply", "CPButPosition"}) EXPECT_FALSE(ui.isEnabled(name)) << name;
+        for (const char* name : {"CPButDelete", "CPButEdit", "CPButApply", "CPButPosition"})
+            EXPECT_FALSE(ui.isEnabled(name)) << name;
         ui.click("CPButOK");
     });
 }

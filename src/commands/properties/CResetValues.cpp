@@ -1,0 +1,56 @@
+#include "commands/properties/CResetValues.h"
+
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
+#include "shell/VBusyWin.h"
+
+namespace quillet {
+
+CResetValues::CResetValues(VDocumentWindow& window, QuestionValues values, MString name)
+    : CDocumentCommand(std::move(name), window), values_(std::move(values)) {}
+
+bool CResetValues::apply(ChangeBatch& batch) {
+    NodeList leaves;
+    for (const NodeList nodes = collectNodes(); const auto& node : nodes) {
+        // A row stands for its question.
+        auto holder = node;
+        while (holder && holder->holdsContent() && holder->getContentClassID() != ModelClass::Question)
+            holder = holder->getParent();
+        if (holder) holder->collectContentNodes(leaves);
+    }
+
+    VBusyWin busy{getProgressText(), *this};
+    busy.setStepCount(leaves.count());
+    MRefArray<MQuestion> done;
+    for (const auto& leaf : leaves) {
+        const auto question = leaf->getQuestion();
+        if (!question || !done.appendUnique(question)) continue;
+        for (const auto& [descriptor, name] : values_.descriptors) question->setDescriptor(descriptor, name);
+        if (values_.instructionName) question->setInstructionName(*values_.instructionName);
+        if (values_.pageReference) question->setPageReference(*values_.pageReference);
+        if (values_.difficulty) question->setDifficulty(*values_.difficulty);
+        if (values_.workspace) question->setWorkspace(*values_.workspace);
+        if (values_.points) question->setPoints(*values_.points);
+        if (values_.type && *values_.type != question->getType())
+            changeQuestionType(*question, *values_.type, getProblemSet());
+        batch.addModified(question);
+        busy.step();
+        if (busy.isCancelled()) return false;
+    }
+    return !done.isEmpty();
+}
+
+void changeQuestionType(MQuestion& question, QuestionType type, MProblemSet& problemSet) {
+    question.setType(type);
+    if (question.hasChoices())
+        while (question.getAnswerCount() < 2) problemSet.newAnswer(&question);
+    if (type == QuestionType::TrueFalse) return;
+    if (question.getAnswerCount() == 0) problemSet.newAnswer(&question);
+    if (type == QuestionType::Vocabulary) {
+        if (!question.getAnswer(1)->isCorrect()) question.getAnswer(1)->setCorrect(true);
+    } else if (question.countCorrectAnswers() == 0) {
+        question.getAnswer(1)->setCorrect(true);
+    }
+}
+
+} // namespace quillet

@@ -1,0 +1,49 @@
+#include "commands/structure/CCopy.h"
+
+#include "model/sets/MBook.h"
+#include "objectstore/CDbStore.h"
+#include "shell/VClipWin.h"
+
+namespace quillet {
+
+bool CCopy::doIt() {
+    VClipWin* clipboard = VClipWin::current();
+    const NodeList selection = window_.getSelectedNodes();
+    if (!clipboard || selection.isEmpty()) return false;
+
+    clipboard->empty();
+    const auto book = clipboard->getBook();
+    const auto root = book->getTopNode();
+    for (const auto& node : selection) {
+        // A question's rows and a selected container's questions are copied with what holds them.
+        if (node->holdsContent() && node->getContentClassID() != ModelClass::Question) continue;
+        MRefPtr<MNode> copy;
+        if (node->holdsContent()) {
+            copy = book->newOutlineNode(node.get());
+            root->appendChild(*copy);
+            copy->copyContentFrom(*node);
+            copy->setIDLabel(node->getIDLabel());
+        } else {
+            copy = book->newSectionNode();
+            root->appendChild(*copy);
+            book->copyNodeTree(*node, *copy);
+        }
+    }
+    return clipboard->getDocument()->saveChanges();
+}
+
+void CCopy::recoverFromFailure() {
+    if (VClipWin* clipboard = VClipWin::current()) clipboard->getDocument()->getStore().revertAll();
+}
+
+CPasteCommand::CPasteCommand(VDocumentWindow& window, InsertPlace side)
+    : CInsertCopiesCommand("Paste", window, Values::Kept) {
+    if (side == InsertPlace::Before) placeBeforeSelection();
+}
+
+MRefArray<MNode> CPasteCommand::chooseSources() {
+    VClipWin* clipboard = VClipWin::current();
+    return clipboard ? clipboard->getItems() : MRefArray<MNode>{};
+}
+
+} // namespace quillet

@@ -1,0 +1,56 @@
+#include "commands/structure/CDeleteCommand.h"
+
+#include "commands/structure/CCopy.h"
+#include "platform/kit/Alerts.h"
+
+namespace quillet {
+namespace {
+
+/// The node that takes the selection once these are gone: the one after them, else the one before.
+MRefPtr<MNode> neighbourOf(const NodeList& nodes) {
+    for (auto next = nodes.last() ? nodes.last()->getNextNode() : nullptr; next; next = next->getNextNode())
+        if (!nodes.contains(next)) return next;
+    const auto first = nodes.first();
+    const auto parent = first ? first->getParent() : nullptr;
+    if (!parent) return nullptr;
+    for (auto before = parent->previousSibling(*first); before; before = parent->previousSibling(*before))
+        if (!nodes.contains(before)) return before;
+    return parent->getParent() ? parent : nullptr;
+}
+
+} // namespace
+
+CDeleteCommand::CDeleteCommand(VDocumentWindow& window)
+    : CStructureCommand("Delete", window), nodes_(window.getSelectedNodes()), asks_(window.window().isShown()) {}
+
+CDeleteCommand::CDeleteCommand(VDocumentWindow& window, NodeList nodes, MString name, Undo undoable)
+    : CStructureCommand(std::move(name), window, undoable), nodes_(std::move(nodes)) {}
+
+bool CDeleteCommand::prepare() {
+    if (!getWindow().isEditable() || nodes_.isEmpty()) return false;
+    if (asks_ && !kit::askOkCancel("Are you sure you want to delete the selected items?")) return false;
+    return getWindow().confirmPinnedMove();
+}
+
+bool CDeleteCommand::restructure(ChangeBatch& batch) {
+    // A node under another that goes is taken with it.
+    NodeList tops;
+    for (const auto& node : nodes_) {
+        bool inside = false;
+        for (const auto& other : nodes_) inside = inside || (other != node && node->isDescendantOf(*other));
+        if (!inside && node->getParent()) tops.add(node);
+    }
+    const auto neighbour = neighbourOf(tops);
+    NodeList parents;
+    for (const auto& node : tops)
+        if (const auto parent = remove(node, batch)) parents.add(parent);
+    repair(parents, batch);
+    if (neighbour) selectAfterwards(NodeList{neighbour});
+    return !tops.isEmpty();
+}
+
+bool CCut::prepare() {
+    return CDeleteCommand::prepare() && runCommand<CCopy>(getWindow());
+}
+
+} // namespace quillet

@@ -1,0 +1,204 @@
+#include "commands/structure/CTransferCommand.h"
+
+#include "calc/variant/MCalcVariant.h"
+#include "model/library/MRemoteNode.h"
+#include "model/prefs/Preferences.h"
+#include "model/question/MQuestion.h"
+#include "model/search/MQuestionNodeFilter.h"
+#include "model/sets/MExam.h"
+#include "platform/kit/Alerts.h"
+#include "util/Errors.h"
+#include "util/Random.h"
+
+#include <set>
+#include <utility>
+
+namespace quillet {
+namespace {
+
+/// The library shows testbanks through entries that stand for their top nodes.
+MRefPtr<MNode> resolved(const MRefPtr<MNode>& node) {
+    if (const auto entry = node.as<MRemoteNode>()) return entry->getRemoteNode();
+    return node;
+}
+
+bool isQuestionNode(const MNode& node) {
+    return node.holdsContent() && node.getContentClassID() == ModelClass::Question;
+}
+
+std::set<MString> labelsIn(const MProblemSet& problemSet) {
+    std::set<MString> labels;
+    NodeList questions;
+    if (const auto root = problemSet.getTopNode()) root->collectContentNodes(questions);
+    for (const auto& node : questions) labels.insert(node->getIDLabel());
+    return labels;
+}
+
+/// The questions under a container that its problem set's search lets through.
+MRefArray<MNode> candidatesUnder(MNode& container) {
+    NodeList leaves;
+    container.collectContentNodes(leaves);
+    const auto problemSet = container.getProblemSet();
+    const auto filter = problemSet ? problemSet->getAttached().as<MQuestionNodeFilter>() : nullptr;
+    MRefArray<MNode> found;
+    for (const auto& leaf : leaves)
+        if (isQuestionNode(*leaf) && (!filter || filter->resultCount() == 0 || filter->containsNode(*leaf)))
+            found.append(leaf);
+    return found;
+}
+
+void shuffle(MRefArray<MNode>& nodes) {
+    for (int last = nodes.count() - 1; last > 0; --last) {
+        const int other = randomInt(last + 1) - 1;
+        const auto kept = nodes[last];
+        nodes.setAt(last, nodes[other]);
+        nodes.setAt(other, kept);
+    }
+}
+
+} // namespace
+
+CInsertCopiesCommand::CInsertCopiesCommand(MString name, VDocumentWindow& target, Values values)
+    : CStructureCommand(std::move(name), target), before_(transferBeforeFlag), values_(values) {
+    const NodeList selection = target.getSelectedNodes();
+    anchor_ = before_ ? selection.first() : selection.last();
+}
+
+void CInsertCopiesCommand::placeAt(MRefPtr<MNode> anchor, bool before) {
+    anchor_ = std::move(anchor);
+    before_ = before;
+}
+
+void CInsertCopiesCommand::placeBeforeSelection() {
+    placeAt(getWindow().getFirstSelected(), true);
+}
+
+bool CInsertCopiesCommand::prepare() {
+    if (!getWindow().isEditable()) return false;
+    sources_ = chooseSources();
+    return !sources_.isEmpty();
+}
+
+bool CInsertCopiesCommand::restructure(ChangeBatch& batch) {
+    for (const auto& source : sources_)
+        if (const auto node = resolved(source)) admit(node, batch);
+    if (copies_.isEmpty()) return false;
+
+    if (getProblemSet().isExam() && static_cast<MExam&>(getProblemSet()).getOrderMode() != OrderMode::UserDefined) {
+        getProblemSet().applyOrdering();
+        batch.addRearranged(getProblemSet().getTopNode());
+    }
+    selectAfterwards(copies_);
+    return true;
+}
+
+/// Copies one node, and puts the copy beside the last one, so that the copies keep the sources' order.
+void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batch) {
+    MProblemSet& target = getProblemSet();
+    const auto root = target.getTopNode();
+    if (!root) return;
+
+    // A test holds questions only, so a container brings the questions under it.
+    if (!source->holdsContent() && target.isExam()) {
+        NodeList leaves;
+        source->collectContentNodes(leaves);
+        for (const auto& leaf : leaves)
+            if (isQuestionNode(*leaf)) admit(leaf, batch);
+        return;
+    }
+    if (source->holdsContent() && !isQuestionNode(*source)) return;
+    if (source->holdsContent() && !getWindow().acceptsQuestion(*source)) {
+        refused_.append(source->getLabel());
+        return;
+    }
+
+    MRefPtr<MNode> copy;
+    if (source->holdsContent()) {
+        copy = target.newOutlineNode(source.get());
+        adopt(copy);
+        copy->copyContentFrom(*source);
+        copy->setIDLabel(source->getIDLabel());
+        const auto question = copy->getQuestion();
+        if (question && question->getType() == QuestionType::Matching) question->shuffleMatchingAnswers();
+        const bool draws = values_ == Values::Drawn && question && question->getVariables() &&
+                           !question->isValuesLocked() &&
+                           (isPreferenceOn(Pref::RegenerateValues) || copies_.count() > 0);
+        if (draws && !regenerateQuestion(*question, nullptr, true))
+            regenerationFailures_ += MString::concat(source->getLabel(), "\n");
+    } else {
+        copy = target.newSectionNode();
+        adopt(copy);
+        target.copyNodeTree(*source, *copy);
+    }
+
+    // A question goes into a selected container or beside a question, a container beside one of its own depth.
+    MRefPtr<MNode> anchor = anchor_ && anchor_->getProblemSet().get() == &target ? anchor_ : nullptr;
+    while (anchor && anchor->holdsContent() && !isQuestionNode(*anchor)) anchor = anchor->getParent();
+    while (anchor && anchor != root && !copy->holdsContent() && anchor->getLevelsBelow() < copy->getLevelsBelow())
+        anchor = anchor->getParent();
+    OutlinePlace place;
+    if (!anchor || anchor == root) {
+        place = {root, root->getChildCount() + 1};
+    } else if (copy->holdsContent() && !anchor->holdsContent()) {
+        place = before_ ? OutlinePlace{anchor, 1} : OutlinePlace{anchor, anchor->getChildCount() + 1};
+    } else {
+        const auto parent = anchor->getParent();
+        const int index = parent->indexOfChild(*anchor);
+        place = {parent, before_ ? index : index + 1};
+    }
+    insert(copy, place, batch);
+    copies_.add(copy);
+    anchor_ = copy;
+    before_ = false;
+}
+
+void CInsertCopiesCommand::finish(State state) {
+    CStructureCommand::finish(state);
+    if (state != State::Done || getCopies().isEmpty()) return;
+    if (!refused_.isEmpty()) {
+        MString names;
+        for (const MString& name : refused_) names += MString::concat("\n", name);
+        report_error_alert("These questions cannot go into this test, and were left out:%s", names);
+        refused_.removeAll();
+    }
+    if (!regenerationFailures_.isEmpty() && !isPreferenceOn(Pref::RegenerateValuesAlways))
+        report_error_alert("New values could not be drawn for these questions, which keep their values:\n%s",
+                           regenerationFailures_);
+    regenerationFailures_ = {};
+}
+
+CTransferCommand::CTransferCommand(VDocumentWindow& target, NodeList nodes, int count)
+    : CInsertCopiesCommand("Transfer", target, Values::Drawn), nodes_(std::move(nodes)), count_(std::max(count, 1)) {}
+
+CTransferCommand::CTransferCommand(VDocumentWindow& source, VDocumentWindow& target, int count)
+    : CTransferCommand(target, source.getSelectedNodes(), count) {
+    withinOneWindow_ = &source == &target;
+}
+
+MRefArray<MNode> CTransferCommand::chooseSources() {
+    MRefArray<MNode> chosen;
+    const std::set<MString> used = labelsIn(getProblemSet());
+    for (const auto& listed : nodes_) {
+        const auto node = resolved(listed);
+        if (!node) continue;
+        if (node->holdsContent()) {
+            for (int copy = 0; copy < count_; ++copy) chosen.append(node);
+            continue;
+        }
+        MRefArray<MNode> unused, again;
+        for (const auto& candidate : candidatesUnder(*node))
+            (used.contains(candidate->getIDLabel()) ? again : unused).append(candidate);
+        shuffle(unused);
+        shuffle(again);
+        const int fresh = std::min(count_, unused.count());
+        for (int index = 0; index < fresh; ++index) chosen.append(unused[index]);
+        const int more = std::min(count_ - fresh, again.count());
+        if (more > 0 && !kit::askYesNo("There are not enough questions that the test does not have already.\n\nUse "
+                                       "some questions a second time?"))
+            continue;
+        for (int index = 0; index < more; ++index) chosen.append(again[index]);
+    }
+    return chosen;
+}
+
+} // namespace quillet
