@@ -1,6 +1,7 @@
 #include "app/Features.h"
 
 #include "commands/files/FileCommands.h"
+#include "commands/order/OrderCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
@@ -26,6 +27,7 @@ void registerFeatures() {
     registerShellCommands();
     registerFileCommands();
     registerStructureCommands();
+    registerOrderCommands();
     registerLibraryCommands();
     registerImportCommands();
     registerPrintCommands();

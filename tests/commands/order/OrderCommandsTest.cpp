@@ -1,0 +1,95 @@
+#include "commands/order/OrderCommands.h"
+#include "model/question/MAnswer.h"
+#include "support/AppFixture.h"
+#include "windows/test/VExamWin.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet::test {
+namespace {
+
+/// A test of questions "q1", "q2" ... with three choices, open in the main window.
+class OrderCommandsTest : public AppFixture {
+protected:
+    void openTest(int count = 6) {
+        TestExam quiz{pathOf("Quiz.tst")};
+        for (int number = 1; number <= count; ++number)
+            quiz.add({.text = MString::concat("q", MString{number}), .answers = {"*yes", "no", "maybe"}});
+        quiz.close();
+        test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    }
+
+    MRefPtr<MNode> root() const { return test->getProblemSet()->getTopNode(); }
+    MRefPtr<MQuestion> question(int position) const { return root()->getChild(position)->getQuestion(); }
+    void select(int position) { test->selectNodes(NodeList{root()->getChild(position)}); }
+
+    /// Order, flags, choices and points of every question.
+    std::string state() const {
+        std::string all;
+        for (const auto& node : root()->getChildren()) {
+            const auto question = node->getQuestion();
+            all += questionTexts(*node).front().toUtf8() + (node->isMovable() ? "" : " pinned") +
+                   (question->isValuesLocked() ? " locked" : "") + " " + std::to_string(question->getPoints());
+            for (const auto& answer : question->getAnswers())
+                all += answer->getText()->getPlainText().toUtf8() + (answer->isCorrect() ? "*" : "") +
+                       (answer->isPinned() ? "^" : "");
+            all += "\n";
+        }
+        return all;
+    }
+
+    /// Done, the state differs; undone, it is as before; redone, as after.
+    void expectExactUndoAndRedo(const std::function<void()>& command) {
+        const std::string before = state();
+        command();
+        const std::string after = state();
+        EXPECT_NE(after, before);
+        ui.chooseMenu(Cmd::Undo);
+        EXPECT_EQ(state(), before);
+        ui.chooseMenu(Cmd::Redo);
+        EXPECT_EQ(state(), after);
+    }
+
+    VExamWin* test = nullptr;
+};
+
+TEST_F(OrderCommandsTest, EachCommandFromItsMenuItemIsUndoneAndRedoneExactly) {
+    openTest();
+    select(2);
+    expectExactUndoAndRedo([&] { ui.chooseMenu(Cmd::ToggleLock); });
+    EXPECT_TRUE(question(2)->isValuesLocked());
+    EXPECT_FALSE(root()->getChild(2)->isLocked());
+
+    select(3);
+    expectExactUndoAndRedo([&] { ui.chooseMenu(Cmd::TogglePinned); });
+    EXPECT_FALSE(root()->getChild(3)->isMovable());
+
+    select(4);
+    ui.expectDialog("DPointsDialog", [&] {
+        ui.type("7");
+        ui.click("CPButOK");
+    });
+    expectExactUndoAndRedo([&] { ui.chooseMenu(Cmd::Points); });
+    EXPECT_EQ(question(4)->getPoints(), 7);
+
+    test->selectNodes(NodeList{question(1)->getAnswer(2)->getAnswerNode()});
+    expectExactUndoAndRedo([&] { ui.chooseMenu(Cmd::MarkCorrect); });
+    EXPECT_FALSE(question(1)->getAnswer(1)->isCorrect());
+    EXPECT_TRUE(question(1)->getAnswer(2)->isCorrect());
+
+    expectExactUndoAndRedo([&] { ui.chooseMenu(Cmd::ScrambleBoth); });
+    EXPECT_EQ(questionTexts(*root()->getChild(3)).front(), "q3") << "the pinned question stays";
+}
+
+TEST_F(OrderCommandsTest, GoToQuestionSelectsThatNumber) {
+    openTest(60);
+    ui.expectDialog("DExamJump", [&] {
+        ui.type("45");
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::GoToQuestion);
+    EXPECT_EQ(test->getSelectedQuestionIndex(), 45);
+}
+
+} // namespace
+} // namespace quillet::test
