@@ -1,5 +1,6 @@
 #include "commands/order/OrderCommands.h"
 
+#include "commands/order/Regeneration.h"
 #include "commands/order/Scrambling.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -260,6 +261,9 @@ void registerOrderCommands() {
     const auto hasQuestions = [](VPrintableWindow& window) {
         return window.isEditable() && !window.getSelectedQuestionNodes().isEmpty();
     };
+    CommandTable::add<VPrintableWindow>(
+        Regenerate, [](VPrintableWindow& window) { window.run<CRegenerateVariables>(window); },
+        [](VPrintableWindow& window) { return window.isEditable() && window.getCurrentQuestionNode(); });
     CommandTable::add<VPrintableWindow>(
         ToggleLock, [](VPrintableWindow& window) { window.run<CToggleLockCommand>(window); }, hasQuestions);
     CommandTable::add<VPrintableWindow>(

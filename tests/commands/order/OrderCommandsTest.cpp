@@ -1,5 +1,6 @@
 #include "commands/order/OrderCommands.h"
 #include "model/question/MAnswer.h"
+#include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "windows/test/VExamWin.h"
 
@@ -89,6 +90,31 @@ TEST_F(OrderCommandsTest, GoToQuestionSelectsThatNumber) {
     });
     ui.chooseMenu(Cmd::GoToQuestion);
     EXPECT_EQ(test->getSelectedQuestionIndex(), 45);
+}
+
+TEST_F(OrderCommandsTest, RegeneratingDrawsValuesUnlikeTheOtherCopyAndLeavesLockedValues) {
+    {
+        TestExam quiz{pathOf("Quiz.tst")};
+        for (const char* label : {"ALG 1", "ALG 1", "ALG 2"}) {
+            const auto node = quiz.add({.text = R"(double \v\o1\v)", .answers = {R"(*\v\o2\v)", "none"}});
+            node->setIDLabel(label);
+            makeAlgorithmic(*node, R"(\v1(1,3))", R"(\v2(\v1 2*))");
+        }
+        quiz.node(3)->getQuestion()->setValuesLocked(true);
+        quiz.close();
+    }
+    test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    const auto shown = [&](int position) { return questionTexts(*root()->getChild(position)).front(); };
+    const MString locked = shown(3);
+
+    for (int draw = 0; draw < 10; ++draw) {
+        test->selectNodes(NodeList{root()->getChild(1)});
+        ui.chooseMenu(Cmd::Regenerate);
+        EXPECT_NE(shown(1), shown(2));
+        test->selectNodes(NodeList{root()->getChild(3)});
+        ui.chooseMenu(Cmd::Regenerate);
+        EXPECT_EQ(shown(3), locked);
+    }
 }
 
 } // namespace
