@@ -1,7 +1,9 @@
 #include "commands/structure/CDeleteCommand.h"
 #include "commands/structure/CTransferCommand.h"
+#include "model/prefs/Preferences.h"
 #include "support/AppFixture.h"
 #include "util/Random.h"
+#include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
 #include <gmock/gmock.h>
@@ -135,6 +137,34 @@ TEST_F(StructureCommandsTest, ALongRandomRunKeepsTheOutlineAndTheStoreInStep) {
     }
     test->clearLastCommand();
     EXPECT_EQ(test->getProblemSet()->countQuestionNodes(), test->getProblemSet()->getTopNode()->getChildCount());
+}
+
+TEST_F(StructureCommandsTest, ATestbankGainsABlankQuestionOrSectionThatUndoTakesAway) {
+    book->close();
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    auto& bank = dynamic_cast<VBookWin&>(open(pathOf("Algebra.BOK")));
+    const auto chapter = bank.getProblemSet()->getTopNode()->getChild(1);
+    const auto section = chapter->getChild(1);
+
+    bank.selectNodes(NodeList{chapter});
+    ui.chooseMenu(Cmd::AddQuestion);
+    ASSERT_EQ(section->getChildCount(), 4);
+    const auto added = section->getChild(4)->getQuestion();
+    EXPECT_EQ(added->getAnswerCount(), 4);
+    EXPECT_EQ(added->countCorrectAnswers(), 1);
+    EXPECT_TRUE(added->getAnswer(1)->isCorrect());
+
+    bank.selectNodes(NodeList{section});
+    ui.chooseMenu(Cmd::AddSection);
+    ASSERT_EQ(chapter->getChildCount(), 2);
+    EXPECT_EQ(chapter->getChild(2)->getName(), "New Section");
+    EXPECT_EQ(chapter->getChild(2)->getChildCount(), 1);
+
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(chapter->getChildCount(), 1);
+    ui.chooseMenu(Cmd::Redo);
+    EXPECT_EQ(chapter->getChildCount(), 2);
+    EXPECT_EQ(chapter->getChild(2)->getChildCount(), 1);
 }
 
 } // namespace
