@@ -46,8 +46,23 @@ void markChanged(MQuestion& question, ChangeBatch& batch) {
 
 // Toggles
 
-CToggleCommand::CToggleCommand(MString name, VDocumentWindow& window, NodeList nodes)
-    : CDocumentCommand(std::move(name), window, Undo::Yes), nodes_(std::move(nodes)) {}
+namespace {
+
+MString nameOf(ToggledFlag flag) {
+    switch (flag) {
+    case ToggledFlag::ValuesLock: return "Lock or Unlock Number Values";
+    case ToggledFlag::QuestionPin: return "Pin or Unpin Question Position";
+    case ToggledFlag::AnswerPin: return "Pin or Unpin Answer Position";
+    case ToggledFlag::Form: return "Toggle Form";
+    }
+    return {};
+}
+
+} // namespace
+
+CToggleCommand::CToggleCommand(VDocumentWindow& window, ToggledFlag flag)
+    : CDocumentCommand(nameOf(flag), window, Undo::Yes), flag_(flag),
+      nodes_(flag == ToggledFlag::AnswerPin ? selectedAnswers(window) : window.getSelectedQuestionNodes()) {}
 
 bool CToggleCommand::apply(ChangeBatch& batch) {
     for (const auto& node : nodes_)
@@ -59,44 +74,26 @@ void CToggleCommand::flipAll(ChangeBatch& batch) {
     for (const auto& node : flipped_) flip(*node, batch);
 }
 
-CToggleLockCommand::CToggleLockCommand(VDocumentWindow& window)
-    : CToggleCommand("Lock or Unlock Number Values", window, window.getSelectedQuestionNodes()) {}
-
-bool CToggleLockCommand::flip(MNode& node, ChangeBatch& batch) {
+bool CToggleCommand::flip(MNode& node, ChangeBatch& batch) const {
+    if (flag_ == ToggledFlag::AnswerPin) {
+        const auto answer = node.getContent().as<MAnswer>();
+        if (!answer) return false;
+        answer->setPinned(!answer->isPinned());
+        batch.addModified(answer);
+        return true;
+    }
     const auto question = questionOf(node);
     if (!question) return false;
-    question->setValuesLocked(!question->isValuesLocked());
-    markChanged(*question, batch);
-    return true;
-}
-
-CTogglePinnedCommand::CTogglePinnedCommand(VDocumentWindow& window)
-    : CToggleCommand("Pin or Unpin Question Position", window, window.getSelectedQuestionNodes()) {}
-
-bool CTogglePinnedCommand::flip(MNode& node, ChangeBatch& batch) {
-    if (!node.holdsContent()) return false;
-    node.setMovable(!node.isMovable());
-    batch.addModified(&node);
-    return true;
-}
-
-CTogglePinnedAnswerCommand::CTogglePinnedAnswerCommand(VDocumentWindow& window)
-    : CToggleCommand("Pin or Unpin Answer Position", window, selectedAnswers(window)) {}
-
-bool CTogglePinnedAnswerCommand::flip(MNode& node, ChangeBatch& batch) {
-    const auto answer = node.getContent().as<MAnswer>();
-    if (!answer) return false;
-    answer->setPinned(!answer->isPinned());
-    batch.addModified(answer);
-    return true;
-}
-
-CToggleFormCommand::CToggleFormCommand(VDocumentWindow& window)
-    : CToggleCommand("Toggle Form", window, window.getSelectedQuestionNodes()) {}
-
-bool CToggleFormCommand::flip(MNode& node, ChangeBatch& batch) {
-    const auto question = questionOf(node);
-    if (!question || !question->toggleAlternateForm()) return false;
+    switch (flag_) {
+    case ToggledFlag::ValuesLock: question->setValuesLocked(!question->isValuesLocked()); break;
+    case ToggledFlag::QuestionPin:
+        node.setMovable(!node.isMovable());
+        batch.addModified(&node);
+        break;
+    default:
+        if (!question->toggleAlternateForm()) return false;
+        break;
+    }
     markChanged(*question, batch);
     return true;
 }

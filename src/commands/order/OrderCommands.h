@@ -7,58 +7,37 @@
 /// The commands that change the order, the values and the flags of questions without changing their texts.
 namespace quillet {
 
-/// Flips one flag on each of some nodes. Undo flips them back, which restores them exactly.
-class CToggleCommand : public CDocumentCommand {
-protected:
-    CToggleCommand(MString name, VDocumentWindow& window, NodeList nodes);
+/// The flags that a toggle inverts: the values lock of questions (never the node's own lock), the pin of a test's
+/// questions, the pin of answers, and the form of bimodal and vocabulary questions.
+enum class ToggledFlag { ValuesLock, QuestionPin, AnswerPin, Form };
 
-    /// False when the flag does not apply to that node.
-    virtual bool flip(MNode& node, ChangeBatch& batch) = 0;
+/// Inverts one flag on each selected node that has it. Undo inverts them again, which restores them exactly.
+class CToggleCommand : public CDocumentCommand {
+public:
+    CToggleCommand(VDocumentWindow& window, ToggledFlag flag);
 
 private:
     bool apply(ChangeBatch& batch) override;
     void takeBack(ChangeBatch& batch) override { flipAll(batch); }
     void applyAgain(ChangeBatch& batch) override { flipAll(batch); }
     void flipAll(ChangeBatch& batch);
+    /// False when the flag does not apply to that node.
+    bool flip(MNode& node, ChangeBatch& batch) const;
 
+    ToggledFlag flag_;
     NodeList nodes_, flipped_;
 };
 
-/// Inverts whether the selected questions' values are locked; the node's own lock stays as it is.
-class CToggleLockCommand final : public CToggleCommand {
+template <ToggledFlag flag>
+class CToggle final : public CToggleCommand {
 public:
-    explicit CToggleLockCommand(VDocumentWindow& window);
-
-private:
-    bool flip(MNode& node, ChangeBatch& batch) override;
+    explicit CToggle(VDocumentWindow& window) : CToggleCommand(window, flag) {}
 };
 
-/// Pins the selected questions of a test where they stand, or frees them.
-class CTogglePinnedCommand final : public CToggleCommand {
-public:
-    explicit CTogglePinnedCommand(VDocumentWindow& window);
-
-private:
-    bool flip(MNode& node, ChangeBatch& batch) override;
-};
-
-/// Pins the selected answers in their places when choices are scrambled, or frees them.
-class CTogglePinnedAnswerCommand final : public CToggleCommand {
-public:
-    explicit CTogglePinnedAnswerCommand(VDocumentWindow& window);
-
-private:
-    bool flip(MNode& node, ChangeBatch& batch) override;
-};
-
-/// Shows the selected bimodal and vocabulary questions in their other form.
-class CToggleFormCommand final : public CToggleCommand {
-public:
-    explicit CToggleFormCommand(VDocumentWindow& window);
-
-private:
-    bool flip(MNode& node, ChangeBatch& batch) override;
-};
+using CToggleLockCommand = CToggle<ToggledFlag::ValuesLock>;
+using CTogglePinnedCommand = CToggle<ToggledFlag::QuestionPin>;
+using CTogglePinnedAnswerCommand = CToggle<ToggledFlag::AnswerPin>;
+using CToggleFormCommand = CToggle<ToggledFlag::Form>;
 
 /// A new random order for a test's questions, for the choices of questions, or both.
 class CScrambleExamCommand final : public CDocumentCommand {
