@@ -10,16 +10,34 @@
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
+#include "editor/macros/VMacroEdWin.h"
+#include "editor/study/VChapTopicEdWin.h"
+#include "editor/study/VTitleWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
+#include "model/resources/MGraphicResource.h"
+#include "richtext/embeds/EmbedDrawing.h"
+#include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
+#include "tools/find/FindCommands.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
 
 namespace quillet {
+namespace {
+
+void installMetafilePlayer() {
+    MGraphicResource::setMetafileConverter(
+        [](ByteSpan metafile, const gfx::Rect& frame) { return rtMetafileToPicture(metafile, frame); });
+    rtSetMetafileConverter([](const RtEmbed& embed) {
+        return rtMetafileToPicture(embed.data, gfx::Rect::at({}, {embed.width, embed.height}));
+    });
+}
+
+} // namespace
 
 void registerFeatures() {
     CommandTable::clear();
@@ -32,14 +50,20 @@ void registerFeatures() {
     registerImportCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerImportCommands();
+    registerFindCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();
     registerAnswerRulesCommand();
     registerHeaderCommands();
     registerIntCharTool();
+    registerMacroEditorCommand();
+    registerTitlePageCommand();
+    registerChapterTopicCommand();
     registerListCommands();
     registerSettingsCommands();
+    installMetafilePlayer();
 }
 
 } // namespace quillet

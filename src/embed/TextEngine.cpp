@@ -4,6 +4,7 @@
 #include "embed/EmbedDisplay.h"
 #include "embed/TemplateCode.h"
 #include "embed/equations/TemplateLayout.h"
+#include "embed/graphics/MonochromeFormats.h"
 #include "embed/graphics/PlotVariables.h"
 #include "model/text/MFormattedText.h"
 #include "platform/kit/EventLoop.h"
@@ -56,6 +57,7 @@ void startEngine(RtNotifyProc notify) {
     rtMemoryGlobals().alternateFreeMemoryProc = memoryShortageHandler;
     rtSetSubrefSizeProc(templateTextSize);
     setExpressionTextHook({substituteCurrentVariables, currentVariableValue});
+    registerPictureFormats();
     // A stored text is shown in many places, so it keeps nothing of the last one.
     for (const RtKey key : {RtKey::Selection, RtKey::ExclusionArea, RtKey::PageArea, RtKey::VisibleArea, RtKey::Lines})
         rtRemoveKeyHandler(key);

@@ -8,6 +8,7 @@
 #include "render/elements/QuestionElements.h"
 #include "render/pages/LayoutHost.h"
 #include "render/pages/PageFurniture.h"
+#include "shell/VMainWin.h"
 #include "util/Errors.h"
 #include "windows/PanelEditor.h"
 
@@ -256,6 +257,11 @@ void VPrintableWindow::setEmbedDisplayMode(EmbedDisplayMode mode) {
 bool VPrintableWindow::doCommand(kit::Id id) {
     if (id.as<Cmd>() == Cmd::PageSetup && host_) {
         setUpPage();
+        return true;
+    }
+    // Closing a docked window gives its pane back to the start-up window.
+    if (VMainWin* main = VMainWin::instance(); id.as<Cmd>() == Cmd::Close && isDocked() && main) {
+        main->showStartupWindow();
         return true;
     }
     const bool done = VDocumentWindow::doCommand(id);

@@ -3,6 +3,7 @@
 #include "embed/graphics/GifWriter.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "embed/graphics/GraphicRef.h"
+#include "embed/graphics/MonochromeFormats.h"
 #include "embed/graphics/PlotVariables.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/FileSystem.h"
@@ -21,6 +22,18 @@ using enum GraphicPlacement;
 
 Bytes redFile(gfx::ImageEncoding encoding, gfx::Size size = {120, 60}) {
     return gfx::writeImage(gfx::Image(size, gfx::makePixel(200, 0, 0)), encoding);
+}
+
+/// A black monochrome PCX, its rows coded as runs of zero bytes.
+Bytes blackPcx(gfx::Size size, int resolution) {
+    const auto rowBytes = static_cast<std::uint8_t>((size.width + 7) / 8);
+    ByteWriter out(ByteOrder::Little);
+    out.u8(10).u8(5).u8(1).u8(1).u16(0).u16(0);
+    out.u16(static_cast<std::uint16_t>(size.width - 1)).u16(static_cast<std::uint16_t>(size.height - 1));
+    out.u16(static_cast<std::uint16_t>(resolution)).u16(static_cast<std::uint16_t>(resolution)).zeros(49);
+    out.u8(1).u16(rowBytes).zeros(58);
+    for (int y = 0; y < size.height; ++y) out.u8(0xC0 | rowBytes).u8(0);
+    return out.take();
 }
 
 class GraphicsTest : public test::ModelFixture {
@@ -49,6 +62,20 @@ TEST_F(GraphicsTest, AnInlineGraphicIsDrawnAfterReopeningAtTheSizeItsResolutionG
     EXPECT_EQ(ink().size(), (gfx::Size{120, 60}));
     handle.setReferenceName("GR:gone");
     EXPECT_EQ(ink().size(), (gfx::Size{96, 96}));
+}
+
+TEST_F(GraphicsTest, APcxIsDrawnAfterReopeningAtTheSizeItsHeaderGives) {
+    registerPictureFormats();
+    const Bytes file = blackPcx({48, 24}, 144);
+    for (const GraphicPlacement placement : {Inline, Placed}) {
+        GraphicRef graphic(bank.document->getResourceManager(), {});
+        graphic.setImageData(file, gfx::readImage(file).resolution());
+        EXPECT_EQ(graphic.getGraphicResource()->getImageFormatName(), u"PCX");
+        text()->setPlainText(u" ");
+        insertGraphicReference(*text(), *graphic.getGraphicResource(), placement);
+        bank.reopen();
+        EXPECT_EQ(ink().size(), (gfx::Size{24, 12}));
+    }
 }
 
 TEST_F(GraphicsTest, APlacedGraphicStaysWhereItWasMoved) {

@@ -1,4 +1,5 @@
 #include "StoreTest.h"
+#include "objectstore/DbFailure.h"
 #include "support/FailingDisk.h"
 
 namespace quillet::test {
@@ -60,6 +61,40 @@ TEST_F(SavingTest, EveryFailedWriteIsReportedAndTheCommitCanBeRepeated) {
             expectFileIsTiled();
         }
     }
+}
+
+// A kill stops the writes where they are: the nth write and every later one never reach the disk, not even the
+// putting back of what an earlier write overwrote. The file then opens with its old contents or its new ones, or it is
+// reported damaged. What opens can be committed again without overwriting anything, though space may be lost.
+TEST_F(SavingTest, AKillDuringACommitLeavesTheOldContentsTheNewOnesOrAReportedlyDamagedFile) {
+    const auto hasNoEdits = [](CDbStore& in) {
+        return !in.find<Card>(41) && in.find<Card>(2)->picture.getLength() == 0 && in.find<Card>(5);
+    };
+    int old = 0, damaged = 0, edited = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        restore();
+        edit();
+        disk.arm(fillDiskAtWrite(n));
+        const bool killed = failureCodeOf([&] { store.commit(); }) != 0;
+        disk.arm();
+        store.close();
+        if (!killed) break;
+
+        const std::int32_t code = failureCodeOf([&] { store.open(DbPermission::ReadWrite, true); });
+        if (code != 0) {
+            EXPECT_EQ(code, static_cast<std::int32_t>(DbError::BadData));
+            ++damaged;
+            continue;
+        }
+        const bool isNew = hasEdits(store);
+        EXPECT_TRUE(isNew || hasNoEdits(store));
+        ++(isNew ? edited : old);
+        expectNoTwoRangesOverlap();
+    }
+    EXPECT_GT(old, 0);
+    EXPECT_GT(damaged, 0);
+    EXPECT_GT(edited, 0);
 }
 
 TEST_F(SavingTest, NothingReachesTheFileWithoutACommitOrThroughAReadOnlyStore) {

@@ -1,25 +1,22 @@
 #include "support/AppFixture.h"
 
-#include "commands/files/OpenCommands.h"
-#include "library/Library.h"
 #include "platform/kit/EventLoop.h"
 
 namespace quillet::test {
 
 void AppFixture::launch() {
     application_.reset();
-    // With no testbank in the library, start-up offers to search the disks for some.
-    openLibraryDocument();
-    if (countLibraryTestbanks() == 0) ui.expectDialog("DFindTestbanks", [this] { ui.click("CPButCancel"); });
+    // A library without testbanks makes the program offer to look for them on the disks.
+    ui.expectDialog("DFindTestbanks", [this] { ui.press("Escape"); });
     application_.emplace().open();
     kit::handlePendingEvents();
 }
 
 VDocumentWindow& AppFixture::open(const MString& path) {
     if (!application_) launch();
-    // What the kit hands on once every handler has returned, which a test never sees while it runs.
-    openDocumentFile(path);
-    kit::handlePendingEvents();
+    kit::openDocuments({path.toUtf8()});
+    // The file arrives as an event, and may be opened only after others.
+    ui.waitUntil([this] { return dynamic_cast<VDocumentWindow*>(mainWindow().paneWindow(VMainWin::Pane::Document)); });
     return documentWindow();
 }
 

@@ -318,7 +318,8 @@ ElementPtr MatchingGroupBlock::splitAt(int height) {
     }
     const int columnsBottom = rest->instruction_ ? getRect().top : bottom;
     moveOverflow(rows_, rest->rows_, *rest, columnsBottom);
-    moveOverflow(entries_, rest->entries_, *rest, columnsBottom);
+    // Choices beside no question would be read apart from all of theirs.
+    moveOverflow(entries_, rest->entries_, *rest, rows_.empty() ? getRect().top : columnsBottom);
     std::erase_if(cells_, [&](MatchingBlankCell* cell) {
         if (cell->row->getParent() == this) return false;
         moveChild(cell, *rest);

@@ -84,6 +84,7 @@ bool VReportWin::saveAsText() {
                                              .filters = {{"Text file (*.TXT)", "*.TXT"}}});
     if (!path) return false;
     try {
+        VBusyWin busy{"Saving pages..."};
         layout_.saveAsText(*path);
     } catch (const Failure&) {
         kit::showError("Sorry, there was a problem creating the file.");

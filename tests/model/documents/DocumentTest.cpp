@@ -70,6 +70,26 @@ TEST_F(DocumentTest, AFailedConversionLeavesTheOldFile) {
     EXPECT_EQ(document->countObjectsToConvert(), 0);
 }
 
+TEST_F(DocumentTest, AnOlderTestbankThatCannotBeConvertedSafelyOpensReadOnly) {
+    const Bytes old = writeBankOfVersion(dbFileVersion(10));
+    FailingDisk disk;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        disk.arm(failWrite(n));
+        const auto document = openTestbankForReading(path, true);
+        const bool failed = disk.failed();
+        disk.arm();
+        ASSERT_TRUE(document);
+        ASSERT_NE(document->isWritable(), failed);
+        EXPECT_THAT(questionTexts(*document->findBook()->getTopNode()), ElementsAre("kept"));
+        if (document->isWritable()) {
+            EXPECT_EQ(os::readFile(folder / "Bank.BAK"), old);
+            break;
+        }
+        EXPECT_EQ(os::readFile(path.toUtf8()), old);
+    }
+}
+
 TEST_F(DocumentTest, OpenTestbanksAreFoundByFileAndByTitle) {
     const TestBank upper{path, "UP"}, lower{pathOf("bank.BOK"), "low"};
     EXPECT_EQ(openTestbankForReading(pathOf("./bank.BOK")), lower.document);

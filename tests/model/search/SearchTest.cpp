@@ -76,6 +76,11 @@ TEST_F(SearchTest, ValuesChaptersAndWordsNarrowEachOther) {
                     c.keywordsIn(KeywordKind::Question) = "cell";
                 }),
                 IsEmpty());
+    EXPECT_THAT(found([](auto& c) {
+                    c.difficulty = {9, Compare::Equal};
+                    c.keywordsIn(KeywordKind::Question) = "cell";
+                }),
+                IsEmpty());
 }
 
 TEST_F(SearchTest, TheIndexesFollowChangesAndIgnoreDetachedQuestions) {
@@ -135,6 +140,21 @@ TEST_F(SearchTest, ALinkExpandsIntoItsOwnTestbankOnly) {
     link->disconnect();
     link->setPath(pathOf("Missing.BOK"));
     EXPECT_EQ(link->getChildCount(), 0);
+}
+
+TEST_F(SearchTest, AStoredLinkExpandsIntoItsTestbankAfterARestart) {
+    TestBank library{pathOf("Library.BOK")};
+    const auto link = library.document->getStore().add<MRemoteNode>();
+    link->setRemoteNode(*bank.node());
+    link->disconnect();
+    bank.close();
+    library.reopen();
+
+    const auto stored = library.document->getStore().findFirst<MRemoteNode>();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->getPath(), bank.path);
+    EXPECT_THAT(questionTexts(*stored),
+                ElementsAre("Cell division in a plant", "Cell walls", "Division of labour", "An animal cell"));
 }
 
 } // namespace

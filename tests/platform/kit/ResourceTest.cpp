@@ -46,5 +46,14 @@ TEST(ResourceTest, ClippedLabelsAreFoundOnEveryPage) {
     EXPECT_THAT(findClippedLabels(*loadWindow("Tight")), ElementsAre("Too long for its place"));
 }
 
+TEST(ResourceTest, AWrappedLabelLeavesRoomForWhatFollowsIt) {
+    const test::WindowDriver ui;
+    test::addResource("Notice.window.json", R"({"column": [
+        {"label": "", "wrap": true, "text": "These testbanks have been moved, deleted or replaced, and will be taken off the list. To use one again, choose File > Add Testbank to Library."},
+        {"field": "Files", "lines": 7, "chars": 50, "readOnly": true},
+        {"buttons": [{"button": "Print", "text": "Print List"}, "~", "ok"]}]})");
+    EXPECT_THAT(findClippedLabels(*loadWindow("Notice")), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace quillet::kit

@@ -1,5 +1,6 @@
 #include "PagesFixture.h"
 
+#include "model/resources/MFormattedTextResource.h"
 #include "platform/gfx/ImagePort.h"
 #include "render/devices/ScreenDevice.h"
 #include "support/Pixels.h"
@@ -112,6 +113,20 @@ TEST_F(ExamLayoutTest, EveryLineOfWhatIsTallerThanAPageAppearsOnceAndTheViewShow
     };
     for (int page = 1; page <= view.getPageCount(); ++page)
         EXPECT_TRUE(sameImage(imageOf(view, page), imageOf(paper, page))) << page;
+}
+
+TEST_F(ExamLayoutTest, AMatchingQuestionTallerThanAPageStartsBesideItsChoice) {
+    QuestionSpec premise = matchingQuestion(1);
+    premise.text = numberedLines("premise", 80);
+    premise.instruction = "Read the passage.";
+    const auto node = quiz.add(premise);
+    const auto instruction = quiz.exam->getResourceManager()->getInstruction(node->getQuestion()->getInstructionName());
+    for (int lines = 40; lines <= 54; lines += 2) {
+        instruction->getText()->setPlainText(numberedLines("intro", lines));
+        const auto pages = print();
+        EXPECT_EQ(pageWith(pages, "premise1."), pageWith(pages, "match1.")) << lines;
+        expectEachOnce(joined(pages), "premise", 80);
+    }
 }
 
 TEST_F(ExamLayoutTest, TwoColumnsFillLeftThenRight) {

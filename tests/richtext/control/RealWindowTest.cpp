@@ -6,6 +6,7 @@
 #include "richtext/control/messages/State.h"
 #include "richtext/control/messages/Subdocuments.h"
 #include "richtext/document/Blocks.h"
+#include "richtext/document/Memory.h"
 #include "richtext/layout/query/Positions.h"
 #include "richtext/selection/Caret.h"
 #include "richtext/selection/Selection.h"
@@ -120,6 +121,17 @@ TEST_F(RealWindowTest, ArrowsEnterAndLeaveASubdocument) {
     user.type("!");
     EXPECT_EQ(rtGetText(doc), u"a\7!b");
     EXPECT_TRUE(screenIsUpToDate());
+}
+
+TEST_F(RealWindowTest, AFailureWhileTypingIsReportedAndTheProgramGoesOn) {
+    user.type("ab");
+    RtMemoryGlobals& memory = rtMemoryGlobals();
+    memory.systemAllocator = [](std::size_t) -> void* { return nullptr; };
+    user.expectAlert("could not complete");
+    user.type("x");
+    memory.systemAllocator = nullptr;
+    EXPECT_EQ(user.alerts().size(), 1U);
+    EXPECT_FALSE(window.isClosed());
 }
 
 } // namespace

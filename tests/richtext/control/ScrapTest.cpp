@@ -11,6 +11,7 @@
 #include "richtext/document/Blocks.h"
 #include "richtext/editing/Edit.h"
 #include "richtext/format/Lookup.h"
+#include "richtext/layout/query/TextUnits.h"
 #include "richtext/selection/Selection.h"
 #include "support/RtFixture.h"
 
@@ -46,6 +47,14 @@ TEST_F(ScrapTest, OurOwnCopyKeepsItsFormatAndForeignTextTakesThatOfItsPlace) {
     rtmsg::paste(doc);
     EXPECT_EQ(rtGetText(doc), u"oαne twoone");
     EXPECT_TRUE(isBoldAt(1));
+}
+
+TEST_F(ScrapTest, AnotherProgramsLinesArePastedAsParagraphs) {
+    clipboard::putText(u"first\nsecond\r\nthird");
+    const RtDocumentPtr target = makeDocument();
+    rtmsg::paste(*target);
+    EXPECT_EQ(rtGetText(*target), u"first\rsecond\rthird");
+    EXPECT_EQ(rtGetParagraphRange(*target, 8), (RtRange{6, 13}));
 }
 
 TEST_F(ScrapTest, TheTranslatorsSeeTheOwnerAndRtfWinsOverText) {

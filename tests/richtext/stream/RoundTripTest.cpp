@@ -17,6 +17,8 @@
 #include "richtext/format/Masks.h"
 #include "richtext/format/ParFormats.h"
 #include "richtext/format/TextStyles.h"
+#include "richtext/layout/areas/Exclusions.h"
+#include "richtext/layout/areas/WrapObject.h"
 #include "richtext/layout/query/Positions.h"
 #include "richtext/layout/query/SubdocWalker.h"
 #include "richtext/selection/Links.h"
@@ -240,6 +242,33 @@ TEST_F(RoundTripTest, EveryKindOfObjectKeepsItsData) {
     EXPECT_EQ(nth(10)->item, nth(11)->item);
 }
 
+TEST_F(RoundTripTest, AWrapObjectFindsItsEmbedAgainOnlyThroughItsRecord) {
+    const RtDocumentPtr source = makeDocument(u"text around a picture", kWidth);
+    rtInsertWrapObject(*source,
+                       {.name = u"figure",
+                        .frameRect = {10, 10, 30, 30},
+                        .wrapRect = {0, 0, 40, 40},
+                        .embed = rtNewEmbedRef(RtEmbedType::Oval, RtRect{0, 0, 20, 20})},
+                       nullptr, RtDrawMode::None);
+
+    const RtDocumentPtr copy = readBack(saved(*source));
+    const RtWrapObject* object = rtGetExclusionValue(*copy, 1).wrapObject.get();
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->name, u"figure");
+    EXPECT_EQ(object->wrapRect, (RtRect{0, 0, 40, 40}));
+    ASSERT_TRUE(object->embed);
+    EXPECT_EQ(object->embed->type, RtEmbedType::Oval);
+    EXPECT_LT(object->embedID, source->styles.count() + 1);
+
+    // Without the embed's own record the stored number names nothing.
+    RtBytes withoutEmbeds;
+    RtMemoryMedium medium{withoutEmbeds};
+    rtSaveDocument(*source, medium);
+    const RtDocumentPtr bare = readBack(withoutEmbeds);
+    ASSERT_TRUE(rtGetExclusionValue(*bare, 1).wrapObject);
+    EXPECT_FALSE(rtGetExclusionValue(*bare, 1).wrapObject->embed);
+}
+
 TEST_F(RoundTripTest, EveryFailedWriteFailsTheSave) {
     const RtDocumentPtr doc = makeDocument(u"text");
     rtInsertEmbedRef(*doc, rtNewEmbedRef(RtEmbedType::SharedImage, std::make_shared<RtSharedEmbedItem>()));
@@ -254,6 +283,9 @@ TEST_F(RoundTripTest, EveryFailedWriteFailsTheSave) {
         EXPECT_FALSE(doc->has(RtAttr::SavingWithoutLines));
         if (!disk.failed()) break;
     }
+    // Cutting the file to the stream's end is a write like any other.
+    disk.arm(test::fillDiskAtWrite(1));
+    EXPECT_EQ(test::failureCodeOf([&] { medium.setSize(0); }), RtError::DiskFull);
 }
 
 TEST_F(RoundTripTest, DeferredTextSurvivesASaveIntoItsOwnFile) {

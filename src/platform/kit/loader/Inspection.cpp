@@ -32,13 +32,24 @@ bool sticksOut(const QWidget& widget) {
     return false;
 }
 
+/// A label or button that a neighbour covers in part is as unreadable as one that is cut off.
+bool isCovered(const QWidget& widget) {
+    for (const QObject* other : widget.parentWidget()->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(other);
+        if (sibling && sibling != &widget && !sibling->isWindow() && sibling->isVisible() &&
+            sibling->geometry().intersects(widget.geometry()))
+            return true;
+    }
+    return false;
+}
+
 void collectClipped(const QWidget& window, std::set<std::string>& clipped) {
     flushUpdates();
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         const auto* label = qobject_cast<const QLabel*>(widget);
         const auto* button = qobject_cast<const QAbstractButton*>(widget);
         const QString text = label ? label->text() : button ? button->text() : QString{};
-        if (!text.isEmpty() && widget->isVisible() && (isTooSmall(*widget) || sticksOut(*widget)))
+        if (!text.isEmpty() && widget->isVisible() && (isTooSmall(*widget) || sticksOut(*widget) || isCovered(*widget)))
             clipped.insert(text.toStdString());
     }
 }

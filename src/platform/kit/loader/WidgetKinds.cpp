@@ -23,6 +23,7 @@ constexpr int kWrappedLabelWidth = 340;
 /// A field for this many characters or fewer is no wider than they need.
 constexpr int kLongestShortField = 10;
 constexpr int kFieldWidth = 200;
+constexpr int kUntitledColumnWidth = 110, kNarrowestColumn = 60;
 
 Align alignmentOf(Description& description) {
     return description.choice<Align>("align",
@@ -237,6 +238,13 @@ MadeWidget makePalette(Widget& parent, std::string name, Description& descriptio
     return {&palette};
 }
 
+/// A column without a width of its own asks for room for its title; one without a title for a short text.
+int preferredColumnWidth(const ListBox& list, const Text& title) {
+    if (title.empty()) return kUntitledColumnWidth;
+    const int titleWidth = toPoints(list.native().outer->fontMetrics().horizontalAdvance(toQt(title)));
+    return std::max(kNarrowestColumn, titleWidth + 24);
+}
+
 MadeWidget describeList(ListBox& list, Description& description) {
     using Selection = ListBox::Selection;
     std::vector<ListBox::Column> columns;
@@ -245,7 +253,7 @@ MadeWidget describeList(ListBox& list, Description& description) {
         Description column = entryOf(description, value, "title");
         columns.push_back({column.text("title"), column.integer("width").value_or(0), alignmentOf(column),
                            column.flag("editable").value_or(false)});
-        width += columns.back().width > 0 ? columns.back().width : 110;
+        width += columns.back().width > 0 ? columns.back().width : preferredColumnWidth(list, columns.back().title);
         column.finish();
     }
     const bool titled = std::ranges::any_of(columns, [](const auto& each) { return !each.title.empty(); });

@@ -76,7 +76,10 @@ void fitToContent(QWidget& window) {
     window.layout()->activate();
     if (window.testAttribute(Qt::WA_Resized)) return;
     QSize size = window.sizeHint();
-    if (window.hasHeightForWidth()) size.setHeight(window.layout()->totalHeightForWidth(size.width()));
+    // A wrapped label makes the minimum height depend on the width, which the window's minimum size does not know.
+    if (window.hasHeightForWidth())
+        size.setHeight(std::max(window.layout()->totalHeightForWidth(size.width()),
+                                window.layout()->totalMinimumHeightForWidth(size.width())));
     window.resize(size);
 }
 

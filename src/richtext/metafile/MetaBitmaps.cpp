@@ -1,0 +1,184 @@
+#include "richtext/metafile/MetaBitmaps.h"
+
+#include "richtext/metafile/MetaStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace quillet {
+namespace {
+
+constexpr std::size_t kInfoHeaderSize = 40;
+constexpr std::size_t kLargestBitmap = std::size_t{64} << 20;
+
+std::vector<gfx::Pixel> readPalette(ByteSpan info, std::uint16_t bitCount, std::uint32_t coloursUsed) {
+    if (bitCount > 8) return {};
+    std::size_t count = coloursUsed & 0xFFFF;
+    if (count == 0) count = std::size_t{1} << bitCount;
+    std::vector<gfx::Pixel> palette;
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        const std::size_t at = kInfoHeaderSize + 4 * entry;
+        const auto byte = [&](std::size_t i) { return at + i < info.size() ? info[at + i] : std::uint8_t{0}; };
+        palette.push_back(gfx::makePixel(byte(2), byte(1), byte(0)));
+    }
+    return palette;
+}
+
+/// Where the next nibble goes in 4-bit rows.
+class NibbleWriter {
+public:
+    NibbleWriter(std::span<std::uint8_t> output, std::size_t& out) : output_(output), out_(out) {}
+
+    void put(std::uint8_t nibble) {
+        if (pending_) {
+            output_[out_++] |= nibble & 0x0F;
+            pending_ = false;
+        } else {
+            output_[out_] = static_cast<std::uint8_t>(nibble << 4);
+            pending_ = true;
+        }
+    }
+    void completeByte() {
+        if (pending_) ++out_;
+        pending_ = false;
+    }
+    /// Whether `count` more nibbles fit.
+    [[nodiscard]] bool fits(std::size_t count) const {
+        return static_cast<double>(out_) + (count + (pending_ ? 1 : 0)) / 2.0 <= static_cast<double>(output_.size());
+    }
+
+private:
+    std::span<std::uint8_t> output_;
+    std::size_t& out_;
+    bool pending_ = false;
+};
+
+} // namespace
+
+std::size_t rtDIBRowBytes(std::int32_t width, std::uint16_t bitCount) {
+    const auto pixels = static_cast<std::size_t>(std::max(width, 0));
+    switch (bitCount) {
+    case 1: return (pixels + 7) / 8;
+    case 4: return (pixels + 1) / 2;
+    case 8: return pixels;
+    case 24: return 3 * pixels;
+    default: return 0;
+    }
+}
+
+std::size_t rtDecodeDIBRLE(std::span<std::uint8_t> output, std::size_t rowLength, std::uint32_t compression,
+                           ByteSpan input) {
+    if (compression != RtMetaBitmap::Rle8 && compression != RtMetaBitmap::Rle4) return 1;
+    if (output.empty() || rowLength == 0) return 0;
+    const bool rle8 = compression == RtMetaBitmap::Rle8;
+    std::size_t out = 0;
+    std::size_t in = 0;
+    NibbleWriter nibbles{output, out};
+    const auto take = [&] { return in < input.size() ? input[in++] : std::uint8_t{0}; };
+
+    while (out < output.size()) {
+        if (in + 2 > input.size()) break;
+        const std::uint8_t count = take();
+        const std::uint8_t value = take();
+        if (count > 0) {
+            if (rle8) {
+                if (out + count > output.size()) return 0;
+                std::fill_n(output.begin() + static_cast<std::ptrdiff_t>(out), count, value);
+                out += count;
+            } else {
+                if (!nibbles.fits(count)) return 0;
+                for (std::uint8_t i = 0; i < count; ++i) nibbles.put(i % 2 == 0 ? value >> 4 : value);
+            }
+        } else if (value == 0) {
+            if (!rle8) nibbles.completeByte();
+            if (out % rowLength != 0) {
+                const std::size_t rowEnd = std::min(output.size(), (out / rowLength + 1) * rowLength);
+                std::fill(output.begin() + static_cast<std::ptrdiff_t>(out),
+                          output.begin() + static_cast<std::ptrdiff_t>(rowEnd), 0);
+                out = rowEnd;
+            }
+        } else if (value == 1) {
+            return out;
+        } else if (value == 2) {
+            if (!rle8) return 0;
+            const std::size_t dx = take();
+            const std::size_t dy = take();
+            out += dy * rowLength + dx;
+            if (out > output.size()) return 0;
+        } else if (rle8) {
+            if (out + value > output.size() || in + value > input.size()) return 0;
+            std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(in), value,
+                        output.begin() + static_cast<std::ptrdiff_t>(out));
+            out += value;
+            in += value + value % 2;
+        } else {
+            const std::size_t bytes = (value + 1) / 2;
+            if (!nibbles.fits(value) || in + bytes > input.size()) return 0;
+            for (std::size_t i = 0; i < value; ++i) {
+                const std::uint8_t byte = input[in + i / 2];
+                nibbles.put(i % 2 == 0 ? byte >> 4 : byte);
+            }
+            in += (bytes + 1) / 2 * 2;
+        }
+    }
+    return out;
+}
+
+std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits) {
+    RtMetaBitmap bitmap{.width = static_cast<std::int32_t>(rtGetLE32(info, 4)),
+                        .height = static_cast<std::int32_t>(rtGetLE32(info, 8)),
+                        .bitCount = rtGetLE16(info, 14),
+                        .compression = rtGetLE32(info, 16)};
+    if (bitmap.width < 0 || bitmap.height < 0) return std::nullopt;
+    bitmap.palette = readPalette(info, bitmap.bitCount, rtGetLE32(info, 32));
+    bitmap.rowLength = rtRound4(rtDIBRowBytes(bitmap.width, bitmap.bitCount));
+    const auto rows = static_cast<std::size_t>(bitmap.height);
+    if (bitmap.rowLength != 0 && rows > kLargestBitmap / bitmap.rowLength) return std::nullopt;
+    bitmap.bits.assign(bitmap.rowLength * rows, 0);
+
+    if (bitmap.compression == RtMetaBitmap::None) {
+        std::copy_n(bits.begin(), std::min(bits.size(), bitmap.bits.size()), bitmap.bits.begin());
+    } else if (bitmap.compression == RtMetaBitmap::Rle8 || bitmap.compression == RtMetaBitmap::Rle4) {
+        if (rtDecodeDIBRLE(bitmap.bits, bitmap.rowLength, bitmap.compression, bits) == 0) return std::nullopt;
+    }
+    return bitmap;
+}
+
+gfx::Image rtDIBImage(const RtMetaBitmap& bitmap, bool flip) {
+    if (bitmap.rowLength == 0 || bitmap.width == 0 || bitmap.height == 0) return {};
+    gfx::Image image{{bitmap.width, bitmap.height}};
+    const auto colour = [&](std::size_t index) {
+        return index < bitmap.palette.size() ? bitmap.palette[index] : gfx::kBlackPixel;
+    };
+    for (std::int32_t row = 0; row < bitmap.height; ++row) {
+        const std::uint8_t* stored = bitmap.bits.data() + static_cast<std::size_t>(row) * bitmap.rowLength;
+        const std::span<gfx::Pixel> pixels = image.writableRow(flip ? bitmap.height - 1 - row : row);
+        for (std::int32_t x = 0; x < bitmap.width; ++x) {
+            const auto i = static_cast<std::size_t>(x);
+            switch (bitmap.bitCount) {
+            case 1: pixels[i] = colour(stored[i / 8] >> (7 - i % 8) & 1); break;
+            case 4: pixels[i] = colour(i % 2 == 0 ? stored[i / 2] >> 4 : stored[i / 2] & 0x0F); break;
+            case 8: pixels[i] = colour(stored[i]); break;
+            default: pixels[i] = gfx::makePixel(stored[3 * i + 2], stored[3 * i + 1], stored[3 * i]); break;
+            }
+        }
+    }
+    return image;
+}
+
+bool rtDIBNeedsFlip(std::int32_t extentY, std::int32_t originY) {
+    return !(extentY < 0 && std::abs(extentY) == std::abs(originY));
+}
+
+gfx::Pattern rtMakeDIBPattern(const RtMetaBitmap& bitmap) {
+    gfx::Pattern pattern{};
+    const std::size_t length = rtRound4(static_cast<std::size_t>(std::trunc(bitmap.bitCount * 0.125 * bitmap.width)));
+    for (std::size_t row = 0; row < pattern.rows.size() && row < static_cast<std::size_t>(bitmap.height); ++row) {
+        const std::size_t at = row * length;
+        if (at < bitmap.bits.size()) pattern.rows[row] = static_cast<std::uint8_t>(~bitmap.bits[at]);
+    }
+    return pattern;
+}
+
+} // namespace quillet

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Pen.h"
+#include "platform/os/Bytes.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+/// Device-independent bitmaps in metafile records: their header, colour table, run-length compression and rows.
+namespace quillet {
+
+/// A bitmap's header and colour table, and its rows as stored: bottom row first, each `rowLength` bytes.
+struct RtMetaBitmap {
+    enum Compression : std::uint32_t { None = 0, Rle8 = 1, Rle4 = 2 };
+
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bitCount = 0;
+    std::uint32_t compression = None;
+    std::vector<gfx::Pixel> palette;
+    std::size_t rowLength = 0;
+    Bytes bits;
+};
+
+/// The bytes of one row of pixels, before padding: 0 for bit counts other than 1, 4, 8 and 24.
+[[nodiscard]] std::size_t rtDIBRowBytes(std::int32_t width, std::uint16_t bitCount);
+[[nodiscard]] constexpr std::size_t rtRound4(std::size_t length) {
+    return (length + 3) / 4 * 4;
+}
+
+/// Reads the header and colour table from `info` and the rows from `bits`. None for a negative height, a bitmap
+/// too large to hold, or compressed rows that cannot be decoded.
+[[nodiscard]] std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits);
+
+/// Decodes run-length compressed rows into `output`, each `rowLength` bytes; answers the bytes produced, 0 when
+/// the input would write past the output, uses a delta in 4-bit rows or produces nothing.
+std::size_t rtDecodeDIBRLE(std::span<std::uint8_t> output, std::size_t rowLength, std::uint32_t compression,
+                           ByteSpan input);
+
+/// The bitmap as an image; with `flip` its bottom row comes out at the bottom, else at the top.
+[[nodiscard]] gfx::Image rtDIBImage(const RtMetaBitmap& bitmap, bool flip);
+
+/// Whether the rows must be reversed to stand upright: not when the y extent is negative and as large as the y
+/// origin.
+[[nodiscard]] bool rtDIBNeedsFlip(std::int32_t extentY, std::int32_t originY);
+
+/// The tile of a pattern brush: the complement of the first byte of each of the first 8 stored rows.
+[[nodiscard]] gfx::Pattern rtMakeDIBPattern(const RtMetaBitmap& bitmap);
+
+} // namespace quillet

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Picture.h"
+#include "platform/os/Bytes.h"
+
+/// Pictures that arrive as enhanced metafiles: graphic resources, metafile objects in rich text.
+namespace quillet {
+
+namespace gfx {
+class Port;
+}
+
+/// Draws the records after the header onto `port`, where `destination` (at 0, 0) is the picture's area. False when
+/// the header is refused or a bitmap or text record fails; every other fault leaves its record without effect.
+/// The port's state is as before afterwards.
+bool rtPlayMetafile(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destination);
+
+/// The metafile as a picture with that frame, holding only what the metafile draws; empty when it is refused or
+/// fails to play.
+[[nodiscard]] gfx::Picture rtMetafileToPicture(ByteSpan metafile, const gfx::Rect& frame);
+
+} // namespace quillet

@@ -1,0 +1,236 @@
+#include "platform/gfx/Picture.h"
+#include "richtext/metafile/MetaBitmaps.h"
+#include "richtext/metafile/MetaObjects.h"
+#include "richtext/metafile/MetafilePlayer.h"
+#include "support/Pixels.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet {
+namespace {
+
+using test::sketch;
+
+/// A metafile made record by record, in logical units that map one to one onto points.
+class Emf {
+public:
+    explicit Emf(std::uint16_t handles = 10) {
+        bytes_ = header(handles);
+        add(EmrType::SetWindowExtEx, {96, 96});
+    }
+
+    static Bytes header(std::uint16_t handles, std::uint32_t size = 108, std::uint32_t version = 0x10000) {
+        Bytes bytes(108, 0);
+        put(bytes, 0, 1);
+        put(bytes, 4, size);
+        put(bytes, 40, 0x464D4520);
+        put(bytes, 44, version);
+        bytes[56] = static_cast<std::uint8_t>(handles);
+        return bytes;
+    }
+
+    Emf& add(EmrType type, std::vector<std::int32_t> words) {
+        const std::size_t start = bytes_.size();
+        bytes_.resize(start + 8 + 4 * words.size());
+        put(bytes_, start, static_cast<std::uint32_t>(type));
+        put(bytes_, start + 4, static_cast<std::uint32_t>(8 + 4 * words.size()));
+        for (std::size_t i = 0; i < words.size(); ++i)
+            put(bytes_, start + 8 + 4 * i, static_cast<std::uint32_t>(words[i]));
+        return *this;
+    }
+    Emf& pen(int handle, std::uint32_t colour, int style = 0) {
+        return add(EmrType::CreatePen, {handle, style, 1, 0, static_cast<std::int32_t>(colour)});
+    }
+    Emf& brush(int handle, std::uint32_t colour, int style = 0) {
+        return add(EmrType::CreateBrushIndirect, {handle, style, static_cast<std::int32_t>(colour), 0});
+    }
+    Emf& select(std::uint32_t handle) { return add(EmrType::SelectObject, {static_cast<std::int32_t>(handle)}); }
+    Emf& rectangle(int left, int top, int right, int bottom) {
+        return add(EmrType::Rectangle, {left, top, right, bottom});
+    }
+
+    /// The picture at one pixel per point, as text: '#' dark, '.' white, '+' any other colour.
+    std::string drawn(gfx::Size size = {8, 4}) {
+        add(EmrType::Eof, {0, 0, 0});
+        const gfx::Picture picture = rtMetafileToPicture(bytes_, gfx::Rect::at({}, size));
+        return picture.isEmpty() ? "none" : sketch(picture.toImage());
+    }
+    const Bytes& bytes() const { return bytes_; }
+
+private:
+    static void put(Bytes& bytes, std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+
+    Bytes bytes_;
+};
+
+constexpr std::uint32_t kRed = 0x0000FF;
+constexpr std::uint32_t kBlack = 0;
+constexpr std::uint32_t kStock = RtMetaHandles::kStockBit;
+constexpr std::uint32_t kNullBrush = kStock | 5;
+constexpr std::uint32_t kNullPen = kStock | 8;
+
+TEST(MetafileTest, OnlyAPlainHeaderIsTakenAndThePictureHoldsOnlyTheDrawing) {
+    EXPECT_EQ(Emf{}.drawn({3, 2}), "...|...|");
+    EXPECT_TRUE(rtMetafileToPicture(Emf::header(1), gfx::Rect::at({}, {3, 2})).frame() == gfx::Rect::at({}, {3, 2}));
+    for (const Bytes& header : {Emf::header(1, 140), Emf::header(1, 108, 0x10001), Bytes(107, 0)})
+        EXPECT_TRUE(rtMetafileToPicture(header, gfx::Rect::at({}, {3, 2})).isEmpty());
+    Bytes reserved = Emf::header(1);
+    reserved[58] = 1;
+    EXPECT_TRUE(rtMetafileToPicture(reserved, gfx::Rect::at({}, {3, 2})).isEmpty());
+}
+
+TEST(MetafileTest, ShapesFillWithTheBrushAndFrameWithThePen) {
+    EXPECT_EQ(Emf{}.brush(1, kRed).select(1).pen(2, kBlack).select(2).rectangle(1, 0, 6, 4).drawn(),
+              ".#####..|.#+++#..|.#+++#..|.#####..|");
+    // A null brush leaves the inside alone, and a null pen draws no outline and no line.
+    EXPECT_EQ(Emf{}.select(kNullBrush).pen(1, kBlack).select(1).rectangle(0, 0, 4, 4).drawn(),
+              "####....|#..#....|#..#....|####....|");
+    EXPECT_EQ(Emf{}
+                  .brush(1, kRed)
+                  .select(1)
+                  .select(kNullPen)
+                  .rectangle(0, 0, 2, 2)
+                  .add(EmrType::Polyline16, {0, 0, 8, 4, 2, 0x00000005, 0x00030005})
+                  .add(EmrType::MoveToEx, {0, 3})
+                  .add(EmrType::LineTo, {7, 3})
+                  .drawn(),
+              "++......|++......|........|........|");
+}
+
+TEST(MetafileTest, LinesUseTheSelectedPenWhateverTheTextColour) {
+    EXPECT_EQ(Emf{}
+                  .pen(1, kRed)
+                  .select(1)
+                  .add(EmrType::SetTextColor, {0})
+                  .add(EmrType::MoveToEx, {0, 1})
+                  .add(EmrType::LineTo, {7, 1})
+                  .drawn(),
+              "........|++++++++|........|........|");
+}
+
+TEST(MetafileTest, ObjectsAreFiledUnderTheHandlesTheirRecordsName) {
+    // The pen of handle 2 is not drawn, but it takes the handle from the brush that had it.
+    Emf emf;
+    emf.brush(2, kBlack).brush(3, kRed).add(EmrType::ExtCreatePen, {2, 0, 0, 0, 0}).select(kNullPen);
+    EXPECT_EQ(emf.select(3).rectangle(0, 0, 2, 2).select(2).rectangle(4, 0, 6, 2).drawn(),
+              "++..++..|++..++..|........|........|");
+    // Handles beyond the header's count name nothing; deleting a handle frees it for the next object.
+    EXPECT_EQ(Emf{4}.select(kNullPen).brush(9, kBlack).select(9).rectangle(0, 0, 2, 2).drawn(),
+              "........|........|........|........|");
+    EXPECT_EQ(
+        Emf{}.select(kNullPen).brush(1, kRed).add(EmrType::DeleteObject, {1}).select(1).rectangle(0, 0, 2, 2).drawn(),
+        "........|........|........|........|");
+}
+
+TEST(MetafileTest, RestoringGivesBackTheClipOfEachSave) {
+    Emf emf;
+    emf.brush(1, kBlack).select(1).select(kNullPen);
+    emf.add(EmrType::SaveDc, {}).add(EmrType::IntersectClipRect, {0, 0, 6, 4});
+    emf.add(EmrType::SaveDc, {}).add(EmrType::IntersectClipRect, {0, 0, 2, 4});
+    emf.add(EmrType::RestoreDc, {-1}).rectangle(0, 0, 8, 2);
+    emf.add(EmrType::RestoreDc, {-1}).rectangle(0, 2, 8, 4);
+    EXPECT_EQ(emf.drawn(), "######..|######..|########|########|");
+}
+
+TEST(MetafileTest, WideTextIsDrawnInTheTextColourAndNarrowTextIsNot) {
+    const auto withText = [](EmrType type) {
+        Emf emf;
+        emf.add(EmrType::ExtCreateFontIndirectW,
+                {1, -20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        emf.select(1).add(EmrType::SetTextColor, {static_cast<std::int32_t>(kRed)});
+        // The reference point, two characters at offset 76 and the spacing after them.
+        return emf.add(type, {0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 84, 0x00480048, 0}).drawn({40, 24});
+    };
+    EXPECT_THAT(withText(EmrType::ExtTextOutW), testing::HasSubstr("+"));
+    EXPECT_THAT(withText(EmrType::ExtTextOutW), testing::Not(testing::HasSubstr("#")));
+    EXPECT_THAT(withText(EmrType::ExtTextOutA), testing::Not(testing::HasSubstr("+")));
+}
+
+TEST(MetafileTest, MapsFromTheWindowToPoints) {
+    const RtMetaMapping mapping{.windowOrigin = {10, 20}, .windowExtent = {192, 96}};
+    EXPECT_EQ(mapping.map({30, 50}), (gfx::Point{40, 30}));
+    EXPECT_EQ(RtMetaMapping{}.map({95, 95}), (gfx::Point{0, 0}));
+    EXPECT_EQ(rtColorRef(0x336699), (gfx::Color{0x99, 0x66, 0x33}));
+}
+
+TEST(MetafileTest, StockObjectsAndFontNames) {
+    EXPECT_EQ(std::get<RtMetaBrush>(*rtEmfStockObject(2)), RtMetaBrush{.color = gfx::kBlack});
+    EXPECT_EQ(rtEmfStockObject(9), std::nullopt);
+    EXPECT_EQ(rtEmfStockObject(17), std::nullopt);
+    EXPECT_EQ(rtEmfFontFamilyName(u"Tms Rmn"), u"Times");
+    EXPECT_EQ(rtEmfFontFamilyName(u"Arial Unlikely Narrow"), u"Helvetica");
+    EXPECT_EQ(rtEmfFontFamilyName(u"Zzz Unknown"), u"Geneva");
+    EXPECT_EQ(rtEmfFontFamilyName(u""), u"Geneva");
+    EXPECT_EQ(rtEmfTextFont({.weight = 600, .face = u"Times"}, 10).face(), gfx::kPlain);
+}
+
+TEST(MetafileTest, RunLengthRowsDecodeAsStored) {
+    const struct {
+        std::uint32_t compression;
+        std::size_t rowLength;
+        Bytes input;
+        Bytes expected; ///< Empty when decoding must fail.
+    } cases[] = {
+        {RtMetaBitmap::Rle8,
+         8,
+         {3, 0x11, 0, 0, 2, 0x22, 0, 1},
+         {0x11, 0x11, 0x11, 0, 0, 0, 0, 0, 0x22, 0x22, 0, 0, 0, 0, 0, 0}},
+        {RtMetaBitmap::Rle4, 4, {5, 0xAB, 0, 0, 1, 0xC0, 0, 1}, {0xAB, 0xAB, 0xA0, 0, 0xC0, 0, 0, 0}},
+        {RtMetaBitmap::Rle8, 4, {0, 3, 1, 2, 3, 0, 1, 9, 0, 1}, {1, 2, 3, 9, 0, 0, 0, 0}},
+        {RtMetaBitmap::Rle8, 4, {9, 1}, {}},
+        {RtMetaBitmap::Rle4, 4, {0, 2, 1, 1}, {}},
+        {RtMetaBitmap::Rle8, 4, {0, 1}, {}},
+        {RtMetaBitmap::Rle8, 4, {0, 200, 1, 2}, {}},
+    };
+    for (const auto& [compression, rowLength, input, expected] : cases) {
+        Bytes output(expected.empty() ? 8 : expected.size(), 0);
+        const std::size_t produced = rtDecodeDIBRLE(output, rowLength, compression, input);
+        if (expected.empty()) {
+            EXPECT_EQ(produced, 0u);
+            continue;
+        }
+        EXPECT_GT(produced, 0u);
+        EXPECT_EQ(output, expected);
+    }
+}
+
+TEST(MetafileTest, BitmapsStandUprightAndGiveTheirPatterns) {
+    // A 2 x 2 bitmap of 24 bits: blue, green, red bytes; bottom row first.
+    Bytes info(40, 0);
+    info[4] = 2;
+    info[8] = 2;
+    info[14] = 24;
+    const Bytes bits{0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0};
+    const auto bitmap = rtReadDIB(info, bits);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(sketch(rtDIBImage(*bitmap, true)), "..|##|");
+    EXPECT_EQ(sketch(rtDIBImage(*bitmap, false)), "##|..|");
+    EXPECT_TRUE(rtDIBNeedsFlip(96, 96));
+    EXPECT_FALSE(rtDIBNeedsFlip(-96, 96));
+
+    info[8] = 0xFF, info[9] = 0xFF, info[10] = 0xFF, info[11] = 0xFF;
+    EXPECT_FALSE(rtReadDIB(info, bits));
+
+    Bytes pattern(40 + 8, 0);
+    pattern[4] = 8;
+    pattern[8] = 12;
+    pattern[14] = 1;
+    Bytes rows(12 * 4, 0);
+    rows[0] = 0xFF;
+    EXPECT_EQ(rtMakeDIBPattern(*rtReadDIB(pattern, rows)),
+              (gfx::Pattern{{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}));
+}
+
+TEST(MetafileTest, DamagedRecordsReadNothingBeyondTheData) {
+    Emf emf;
+    emf.add(EmrType::Polygon, {0, 0, 9, 9, 1000000});
+    Bytes bytes = emf.bytes();
+    bytes.resize(bytes.size() - 2);
+    EXPECT_FALSE(rtMetafileToPicture(emf.bytes(), gfx::Rect::at({}, {4, 4})).isEmpty());
+    EXPECT_FALSE(rtMetafileToPicture(bytes, gfx::Rect::at({}, {4, 4})).isEmpty());
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,79 @@
+#include "windows/wizard/QuestionPicker.h"
+
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace quillet {
+namespace {
+
+/// Three chapters of four multiple-choice questions each, and a short answer in each.
+class QuestionPickerTest : public test::ModelFixture {
+protected:
+    QuestionPickerTest() {
+        for (int chapter = 1; chapter <= 3; ++chapter) {
+            bank.chapter("Chapter " + MString{chapter}).section();
+            for (int number = 1; number <= 4; ++number)
+                bank.add({.text = MString::concat("Choice ", MString{chapter}, ".", MString{number}),
+                          .answers = {"*yes", "no"}});
+            bank.add({.type = QuestionType::ShortAnswer, .text = "Short " + MString{chapter}, .answers = {"yes"}});
+        }
+    }
+
+    QuestionPicker picker() const {
+        MRefArray<MNode> chapters;
+        for (int chapter = 1; chapter <= 3; ++chapter) chapters.append(bank.node(chapter));
+        return QuestionPicker{*bank.book, chapters};
+    }
+
+    /// The texts of seven multiple-choice questions drawn by type.
+    std::vector<MString> drawSevenChoices() const {
+        auto groups = picker().buildByQuestionType();
+        for (QuestionGroup& group : groups) group.wanted = group.label == MString{"Multiple-Choice"} ? 7 : 0;
+        std::vector<MString> texts;
+        for (const auto& node : picker().pickRandom(groups)) {
+            EXPECT_EQ(node->getQuestion()->getType(), QuestionType::MultipleChoice);
+            texts.push_back(node->getQuestion()->getText()->getPlainText());
+        }
+        return texts;
+    }
+
+    test::TestBank bank{pathOf("Wizard.BOK")};
+};
+
+TEST_F(QuestionPickerTest, TypesWithQuestionsGetRowsWithTheirCountsOverTheChosenChapters) {
+    const auto groups = picker().buildByQuestionType();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].label, MString{"Multiple-Choice"});
+    EXPECT_EQ(groups[0].available(), 12);
+    EXPECT_EQ(groups[1].label, MString{"Short Answer"});
+    EXPECT_EQ(groups[1].available(), 3);
+}
+
+TEST_F(QuestionPickerTest, SevenFromThreeChaptersAreDistinctSharedOutAndDifferFromRunToRun) {
+    std::set<std::vector<MString>> runs;
+    for (int run = 0; run < 5; ++run) {
+        const auto texts = drawSevenChoices();
+        ASSERT_EQ(texts.size(), 7u);
+        EXPECT_EQ(std::set<MString>(texts.begin(), texts.end()).size(), 7u);
+        // Seven over three chapters: two from each in the first pass, then the one left over.
+        int perChapter[3] = {};
+        for (const MString& text : texts) ++perChapter[text.substring(7, 1).toLong().value_or(1) - 1];
+        for (const int count : perChapter) EXPECT_TRUE(count == 2 || count == 3);
+        runs.insert(texts);
+    }
+    EXPECT_GT(runs.size(), 1u);
+}
+
+TEST_F(QuestionPickerTest, ByChapterEveryChapterHasARowAndAskingForAllGivesAll) {
+    auto groups = picker().buildByChapter();
+    ASSERT_EQ(groups.size(), 3u);
+    for (QuestionGroup& group : groups) group.wanted = group.available();
+    EXPECT_EQ(picker().pickRandom(groups).count(), 15);
+}
+
+} // namespace
+} // namespace quillet
