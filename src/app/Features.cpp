@@ -47,7 +47,6 @@ void registerFeatures() {
     registerStructureCommands();
     registerOrderCommands();
     registerLibraryCommands();
-    registerImportCommands();
     registerPrintCommands();
     registerExportCommands();
     registerImportCommands();
