@@ -150,6 +150,70 @@ void CScrambleExamCommand::arrange(ChangeBatch& batch, bool scrambled) {
     }
 }
 
+// Sorting
+
+CSortExamCommand::CSortExamCommand(VDocumentWindow& window) : CDocumentCommand("Sort Exam", window, Undo::Yes) {}
+
+CSortExamCommand::Settings CSortExamCommand::current() const {
+    const auto& exam = static_cast<const MExam&>(getProblemSet());
+    Settings settings{
+        exam.getOrderMode(), exam.getSortKeys(), exam.getTypeRanks(), exam.getTopNode()->getChildren(), {}};
+    for (const auto& node : settings.order)
+        if (!node->isMovable()) settings.pinned.add(node);
+    return settings;
+}
+
+bool CSortExamCommand::prepare() {
+    if (!getProblemSet().isExam()) return false;
+    after_ = current();
+    DModalDialog dialog{"DSortExam"};
+    dialog.mapChoice(after_.mode, {{"CRButByLabel", OrderMode::ByLabel},
+                                   {"CRButByType", OrderMode::ByType},
+                                   {"CRButByKeys", OrderMode::ByKeys},
+                                   {"CRButUserDefined", OrderMode::UserDefined}});
+    dialog.map("CSTEdSortKeys", after_.keys);
+    QuestionTypeOrder& ranks = after_.ranks;
+    dialog.map("CSTEdRankMC", ranks.multipleChoice);
+    dialog.map("CSTEdRankTF", ranks.trueFalse);
+    dialog.map("CSTEdRankMatching", ranks.matching);
+    dialog.map("CSTEdRankShort", ranks.shortAnswer);
+    dialog.map("CSTEdRankEssay", ranks.essay);
+    dialog.map("CSTEdRankVocab", ranks.vocabulary);
+    if (!dialog.run()) return false;
+    after_.keys = after_.keys.uppered();
+    if (after_.mode == OrderMode::UserDefined || after_.pinned.isEmpty()) return true;
+    if (!kit::askYesNo("You cannot sort an exam with pinned questions. Remove pinning?")) return false;
+    after_.pinned.removeAll();
+    return true;
+}
+
+bool CSortExamCommand::apply(ChangeBatch& batch) {
+    before_ = current();
+    auto& exam = static_cast<MExam&>(getProblemSet());
+    for (const auto& node : before_.pinned)
+        if (!after_.pinned.contains(node)) node->setMovable(true);
+    exam.setOrderMode(after_.mode);
+    exam.setSortKeys(after_.keys);
+    exam.setQuestionTypeOrder(after_.ranks);
+    exam.applyOrdering();
+    after_.order = exam.getTopNode()->getChildren();
+    batch.addModified(&exam);
+    batch.addRearranged(exam.getTopNode());
+    return true;
+}
+
+void CSortExamCommand::restore(const Settings& settings, ChangeBatch& batch) {
+    auto& exam = static_cast<MExam&>(getProblemSet());
+    exam.setOrderMode(settings.mode);
+    exam.setSortKeys(settings.keys);
+    exam.setQuestionTypeOrder(settings.ranks);
+    const auto root = exam.getTopNode();
+    root->reorderChildren(settings.order);
+    for (const auto& node : root->getChildren()) node->setMovable(!settings.pinned.contains(node));
+    batch.addModified(&exam);
+    batch.addRearranged(root);
+}
+
 // Answers and points
 
 CMarkCorrect::CMarkCorrect(VDocumentWindow& window)
@@ -298,6 +362,9 @@ void registerOrderCommands() {
         ScrambleBoth,
         [](VExamWin& window) { window.run<CScrambleExamCommand>(window, CScrambleExamCommand::What::Both); },
         [](VExamWin& window) { return window.isEditable(); });
+    CommandTable::add<VExamWin>(
+        Sort, [](VExamWin& window) { window.run<CSortExamCommand>(window); },
+        [](VExamWin& window) { return window.isEditable() && window.hasSeveralQuestions(); });
     CommandTable::add<VExamWin>(
         GoToQuestion, [](VExamWin& window) { runCommand<CExamJumpCommand>(window); },
         [](VExamWin& window) { return window.getQuestionCount() > 0; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CDocumentCommand.h"
+#include "model/sets/MExam.h"
 
 #include <vector>
 
@@ -62,6 +63,30 @@ private:
     What what_;
     MRefArray<MNode> orderBefore_, orderAfter_;
     std::vector<Choices> choices_;
+};
+
+/// Asks for the order of a test and puts its questions in it; an order other than the user's own unpins them first.
+class CSortExamCommand final : public CDocumentCommand {
+public:
+    explicit CSortExamCommand(VDocumentWindow& window);
+
+private:
+    struct Settings {
+        OrderMode mode = OrderMode::UserDefined;
+        MString keys;
+        QuestionTypeOrder ranks;
+        MRefArray<MNode> order;
+        NodeList pinned;
+    };
+
+    bool prepare() override;
+    bool apply(ChangeBatch& batch) override;
+    void takeBack(ChangeBatch& batch) override { restore(before_, batch); }
+    void applyAgain(ChangeBatch& batch) override { restore(after_, batch); }
+    Settings current() const;
+    void restore(const Settings& settings, ChangeBatch& batch);
+
+    Settings before_, after_;
 };
 
 /// Marks the selected answers as the only correct ones of their questions; for true/false, the word chosen.

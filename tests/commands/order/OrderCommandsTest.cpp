@@ -82,6 +82,43 @@ TEST_F(OrderCommandsTest, EachCommandFromItsMenuItemIsUndoneAndRedoneExactly) {
     EXPECT_EQ(questionTexts(*root()->getChild(3)).front(), "q3") << "the pinned question stays";
 }
 
+TEST_F(OrderCommandsTest, SortingByAKeyUnpinsAfterAskingAndUndoBringsBackOrderPinsAndSettings) {
+    {
+        TestExam quiz{pathOf("Quiz.tst")};
+        for (const int difficulty : {3, 1, 2})
+            quiz.add({.text = MString::concat("d", MString{difficulty}),
+                      .answers = {"*yes", "no"},
+                      .difficulty = difficulty});
+        quiz.node(3)->setMovable(false);
+        quiz.close();
+    }
+    test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    const auto sortByDifficulty = [&](const char* answer) {
+        ui.expectDialog("DSortExam", [&] {
+            ui.click("CRButByKeys");
+            ui.click("CSTEdSortKeys");
+            ui.press("Ctrl+A");
+            ui.type("d");
+            ui.expectAlert("Remove pinning?", answer);
+            ui.click("CPButOK");
+        });
+        ui.chooseMenu(Cmd::Sort);
+    };
+    const auto exam = [&] { return static_cast<MExam*>(test->getProblemSet().get()); };
+
+    sortByDifficulty("No");
+    EXPECT_EQ(exam()->getOrderMode(), OrderMode::UserDefined);
+
+    expectExactUndoAndRedo([&] { sortByDifficulty("Yes"); });
+    EXPECT_THAT(questionTexts(*root()), testing::ElementsAre("d1", "d2", "d3"));
+    EXPECT_TRUE(root()->getChild(2)->isMovable());
+    EXPECT_EQ(exam()->getOrderMode(), OrderMode::ByKeys);
+    EXPECT_EQ(exam()->getSortKeys(), "D");
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(exam()->getOrderMode(), OrderMode::UserDefined);
+    EXPECT_FALSE(root()->getChild(3)->isMovable());
+}
+
 TEST_F(OrderCommandsTest, GoToQuestionSelectsThatNumber) {
     openTest(60);
     ui.expectDialog("DExamJump", [&] {
