@@ -3,6 +3,7 @@
 #include "commands/files/FileCommands.h"
 #include "commands/order/OrderCommands.h"
 #include "commands/printing/PrintCommands.h"
+#include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
 #include "editor/VHeaders.h"
@@ -46,6 +47,7 @@ void registerFeatures() {
     registerFileCommands();
     registerStructureCommands();
     registerOrderCommands();
+    registerPropertyCommands();
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();

@@ -119,6 +119,25 @@ TEST_F(OrderCommandsTest, SortingByAKeyUnpinsAfterAskingAndUndoBringsBackOrderPi
     EXPECT_FALSE(root()->getChild(3)->isMovable());
 }
 
+TEST_F(OrderCommandsTest, ChangingTheTypeKeepsTheTextsAndPutsAVocabularyWordsRightAnswerFirst) {
+    openTest(1);
+    test->selectNodes(NodeList{question(1)->getAnswer(2)->getAnswerNode()});
+    ui.chooseMenu(Cmd::MarkCorrect);
+    select(1);
+    ui.expectDialog("DChangeType", [&] {
+        ui.click("CRButVocabulary");
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::ChangeType);
+
+    EXPECT_EQ(question(1)->getType(), QuestionType::Vocabulary);
+    EXPECT_EQ(questionTexts(*root()->getChild(1)).front(), "q1");
+    EXPECT_EQ(question(1)->getAnswerCount(), 3);
+    EXPECT_EQ(question(1)->countCorrectAnswers(), 1);
+    EXPECT_TRUE(question(1)->getAnswer(1)->isCorrect());
+    EXPECT_EQ(question(1)->getAnswer(1)->getText()->getPlainText(), "no");
+}
+
 TEST_F(OrderCommandsTest, GoToQuestionSelectsThatNumber) {
     openTest(60);
     ui.expectDialog("DExamJump", [&] {
