@@ -1,7 +1,9 @@
 #include "app/Features.h"
 
 #include "commands/files/FileCommands.h"
+#include "commands/order/OrderCommands.h"
 #include "commands/printing/PrintCommands.h"
+#include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
 #include "editor/VHeaders.h"
@@ -44,8 +46,9 @@ void registerFeatures() {
     registerShellCommands();
     registerFileCommands();
     registerStructureCommands();
+    registerOrderCommands();
+    registerPropertyCommands();
     registerLibraryCommands();
-    registerImportCommands();
     registerPrintCommands();
     registerExportCommands();
     registerImportCommands();
