@@ -8,6 +8,7 @@
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
+#include "editor/documents/VDocsEdWin.h"
 #include "editor/macros/VMacroEdWin.h"
 #include "editor/study/VChapTopicEdWin.h"
 #include "editor/study/VTitleWin.h"
@@ -53,6 +54,7 @@ void registerFeatures() {
     registerHeaderCommands();
     registerIntCharTool();
     registerMacroEditorCommand();
+    registerDocumentEditorCommand();
     registerTitlePageCommand();
     registerChapterTopicCommand();
     registerListCommands();
