@@ -11,6 +11,7 @@
 #include "editor/documents/VDocsEdWin.h"
 #include "editor/macros/VMacroEdWin.h"
 #include "editor/study/VChapTopicEdWin.h"
+#include "editor/variables/VVarWin.h"
 #include "editor/study/VTitleWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
@@ -57,6 +58,7 @@ void registerFeatures() {
     registerDocumentEditorCommand();
     registerTitlePageCommand();
     registerChapterTopicCommand();
+    registerVariablesCommand();
     registerListCommands();
     registerSettingsCommands();
     installMetafilePlayer();
