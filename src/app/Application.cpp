@@ -43,6 +43,7 @@ Application::Application() {
 
 Application::~Application() {
     kit::setOpenDocumentHandler({});
+    kit::setEndRequestHandler({});
     kit::runInErrorFrame(closeAllWindows);
     kit::runInErrorFrame(closeLibraryDocument);
     OutputDevice::releaseShared();

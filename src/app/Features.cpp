@@ -3,6 +3,7 @@
 #include "commands/files/FileCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/settings/SettingsCommands.h"
+#include "commands/structure/StructureCommands.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
 #include "editor/dialogs/AnswerRules.h"
@@ -16,12 +17,13 @@
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
 #include "import/CTestbankImport.h"
+#include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
-#include "library/VLibraryWindow.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
+#include "tools/find/FindCommands.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
 
@@ -43,11 +45,13 @@ void registerFeatures() {
     registerRichTextWidgets();
     registerShellCommands();
     registerFileCommands();
+    registerStructureCommands();
     registerLibraryCommands();
     registerImportCommands();
     registerPrintCommands();
     registerExportCommands();
     registerImportCommands();
+    registerFindCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();

@@ -4,10 +4,12 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 #include "shell/ShellCommands.h"
+#include "shell/VMainWin.h"
 #include "widgets/VWindow.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -36,16 +38,36 @@ private:
     std::int64_t end_ = os::milliseconds() + kSplashMilliseconds;
 };
 
-void run(const std::vector<std::string>& files) {
-    if (!kit::becomeOnlyInstance(os::configFolder(), files)) return;
+/// Start-up and shut-down each run in an error frame of their own. The event loop runs outside them, so that work
+/// which waits for every handler to return, such as opening the files named at start, gets its turn.
+bool run(const std::vector<std::string>& files) {
+    if (!kit::becomeOnlyInstance(os::configFolder(), files)) return true;
 
-    Splash splash;
-    const CoreServices core;
-    Application application;
-    splash.waitAndClose();
-    if (!application.open()) return;
-    kit::openDocuments(files);
-    kit::runEventLoop();
+    // A request to end that comes while the program starts is answered once the main window is there.
+    bool endRequested = false;
+    std::optional<Splash> splash;
+    std::optional<CoreServices> core;
+    std::optional<Application> application;
+    bool opened = false;
+    const bool started = kit::runInErrorFrame([&] {
+        kit::setEndRequestHandler([&endRequested] { endRequested = true; });
+        splash.emplace();
+        core.emplace();
+        application.emplace();
+        splash->waitAndClose();
+        opened = application->open();
+    });
+    if (started && opened) {
+        kit::openDocuments(files);
+        kit::setEndRequestHandler([] { quitApplication(); });
+        if (!endRequested || !quitApplication()) kit::runEventLoop();
+    }
+    const bool ended = kit::runInErrorFrame([&] {
+        application.reset();
+        core.reset();
+        splash.reset();
+    });
+    return started && ended;
 }
 
 } // namespace
@@ -55,5 +77,5 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) files.push_back(os::canonicalPath(argv[i]));
 
     kit::start();
-    return kit::runInErrorFrame([&] { run(files); }) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return run(files) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -11,7 +11,8 @@ class MFormattedText;
 /// equations, graphics and plots, without the editor's guides. Always answers 0.
 std::int32_t embedEventHandler(RtDocument& doc, const RtNotification& notification);
 
-/// Starts the engine and the event hooks and adds the older picture formats, once however often it is called. Needs no window. False when it failed.
+/// Starts the engine and the event hooks and adds the older picture formats, once however often it is called. Needs no
+/// window. False when it failed.
 [[nodiscard]] bool RichTextInit(RtNotifyProc notify = embedEventHandler);
 /// All documents must be gone.
 void RichTextShutdown();

@@ -21,7 +21,10 @@ Bytes pcxFile(const PcxShape& shape, const std::vector<std::vector<std::uint8_t>
     const int bytesPerLine = shape.bytesPerLine >= 0 ? shape.bytesPerLine : (shape.width + 7) / 8;
     ByteWriter out(ByteOrder::Little);
     out.u8(10).u8(static_cast<std::uint8_t>(shape.version)).u8(1).u8(1);
-    out.u16(0).u16(0).u16(static_cast<std::uint16_t>(shape.width - 1)).u16(static_cast<std::uint16_t>(shape.height - 1));
+    out.u16(0)
+        .u16(0)
+        .u16(static_cast<std::uint16_t>(shape.width - 1))
+        .u16(static_cast<std::uint16_t>(shape.height - 1));
     out.u16(static_cast<std::uint16_t>(shape.resolution.horizontal));
     out.u16(static_cast<std::uint16_t>(shape.resolution.vertical));
     for (int i = 0; i < 48 + 1; ++i) out.u8(0);

@@ -6,6 +6,8 @@ namespace quillet::test {
 
 void AppFixture::launch() {
     application_.reset();
+    // A library without testbanks makes the program offer to look for them on the disks.
+    ui.expectDialog("DFindTestbanks", [this] { ui.press("Escape"); });
     application_.emplace().open();
     kit::handlePendingEvents();
 }

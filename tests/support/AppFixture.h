@@ -15,7 +15,8 @@ namespace quillet::test {
 /// `launch` and `open` them.
 class AppFixture : public ModelFixture {
 protected:
-    /// Up to the main window with its start-up pane. A running program is shut down first, without being asked.
+    /// Up to the main window with its start-up pane, declining the search for testbanks that an empty library brings. A
+    /// running program is shut down first, without being asked.
     void launch();
     /// As a file from the command line; launches the program when it is not running. Throws when no window shows it.
     VDocumentWindow& open(const MString& path);

@@ -4,6 +4,7 @@
 #include "calc/expression/ExprParser.h"
 #include "calc/expression/Postfix.h"
 #include "embed/fields/Fields.h"
+#include "model/base/Progress.h"
 
 #include <algorithm>
 
@@ -65,6 +66,14 @@ bool isBalanced(const CalcNameLists::Generated& variable) {
     return rule.endsWith("})") ? rule.startsWith("({") : rule.startsWith("(") && rule.endsWith(")");
 }
 
+/// Each pass tells the progress window what it checks, as it does for every question of a full run.
+void showPass(const char* shown) {
+    Progress& progress = currentProgress();
+    progress.setStatusText(shown);
+    progress.setStepCount(1);
+    progress.step();
+}
+
 bool holdsOnlyClauses(const MString& leftover) {
     TextCursor text{leftover};
     while (text.isAt(u"n(") && text.rest().find(u')') != std::u16string_view::npos) {
@@ -77,6 +86,7 @@ bool holdsOnlyClauses(const MString& leftover) {
 } // namespace
 
 EditorialCheckRun::VariableUsage EditorialCheckRun::findUndefinedAndUnused() {
+    showPass("Checking for unused/undefined variables...");
     VariableUses uses{*variables_};
     Names defined, unused;
     {
@@ -122,6 +132,7 @@ const CalcNameLists& EditorialCheckRun::currentLists() {
 }
 
 Names EditorialCheckRun::findBadCalculations() {
+    showPass("Checking bad calcs in vars...");
     Names names;
     for (const auto& variable : currentLists().calculatedVariables)
         if (!parseExpression(variable.statement)) names.push_back("v" + variable.name);
@@ -129,6 +140,7 @@ Names EditorialCheckRun::findBadCalculations() {
 }
 
 Names EditorialCheckRun::findBadBooleans() {
+    showPass("Checking bad calcs in booleans...");
     const CalcNameLists& lists = currentLists();
     Names messages;
     for (const MString& clause : lists.generationClauses)
@@ -139,6 +151,7 @@ Names EditorialCheckRun::findBadBooleans() {
 }
 
 Names EditorialCheckRun::findUnbalancedParentheses() {
+    showPass("Checking Parens in vars...");
     const CalcNameLists& lists = currentLists();
     Names names;
     for (const auto& variable : lists.generatedVariables)
@@ -149,6 +162,7 @@ Names EditorialCheckRun::findUnbalancedParentheses() {
 }
 
 Names EditorialCheckRun::findMisplacedBooleans() {
+    showPass("Checking for misplaced booleans...");
     const CalcQuietScope quiet;
     const MString generation = variables_->getGenerationText();
     const MString calculation = variables_->getCalculationText();
@@ -170,6 +184,7 @@ Names EditorialCheckRun::findMisplacedBooleans() {
 }
 
 bool EditorialCheckRun::checkRegeneration(int sets, int tries) {
+    showPass("Checking regeneration...");
     if (!variables_->hasTexts()) return true;
     const TrialDraws trial{*variables_};
     clearValueSets();

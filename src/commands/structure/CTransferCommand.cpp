@@ -121,7 +121,8 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
         const auto question = copy->getQuestion();
         if (question && question->getType() == QuestionType::Matching) question->shuffleMatchingAnswers();
         const bool draws = values_ == Values::Drawn && question && question->getVariables() &&
-                           !question->isValuesLocked() && (isPreferenceOn(Pref::RegenerateValues) || copies_.count() > 0);
+                           !question->isValuesLocked() &&
+                           (isPreferenceOn(Pref::RegenerateValues) || copies_.count() > 0);
         if (draws && !regenerateQuestion(*question, nullptr, true))
             regenerationFailures_ += MString::concat(source->getLabel(), "\n");
     } else {

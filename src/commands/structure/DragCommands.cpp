@@ -7,8 +7,10 @@ namespace quillet {
 
 CDragDropCommand::CDragDropCommand(VDocumentWindow& source, VDocumentWindow& target, MRefPtr<MNode> at)
     : CInsertCopiesCommand("Drag and Drop", target, Values::Drawn), nodes_(source.getSelectedNodes().items()) {
-    if (at) placeAt(std::move(at), transferBeforeFlag);
-    else placeAt(nullptr, false);
+    if (at)
+        placeAt(std::move(at), transferBeforeFlag);
+    else
+        placeAt(nullptr, false);
 }
 
 CMoveItemsCommand::CMoveItemsCommand(VDocumentWindow& window, MRefPtr<MNode> at)

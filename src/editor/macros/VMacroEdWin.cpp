@@ -13,10 +13,10 @@ namespace {
 constexpr int kMacroKeyBase = 5100;
 
 /// What the editor offers no use for, though an editor's menus would have them.
-constexpr Cmd kUnused[] = {Cmd::OpenTest,         Cmd::ToggleLibrary,   Cmd::CommandToolbar, Cmd::Options,
-                           Cmd::Preferences,      Cmd::TestOptions,     Cmd::TestbankOptions, Cmd::ResetPreferences,
-                           Cmd::ChangePassword,   Cmd::GraphicFromFile, Cmd::NumberLinePlot,  Cmd::PolarPlot,
-                           Cmd::CartesianPlot,    Cmd::InsertPlot,      Cmd::GraphicsLibrary, Cmd::Variables};
+constexpr Cmd kUnused[] = {Cmd::OpenTest,       Cmd::ToggleLibrary,   Cmd::CommandToolbar,  Cmd::Options,
+                           Cmd::Preferences,    Cmd::TestOptions,     Cmd::TestbankOptions, Cmd::ResetPreferences,
+                           Cmd::ChangePassword, Cmd::GraphicFromFile, Cmd::NumberLinePlot,  Cmd::PolarPlot,
+                           Cmd::CartesianPlot,  Cmd::InsertPlot,      Cmd::GraphicsLibrary, Cmd::Variables};
 
 constexpr std::string_view kArea = "CRichTextMacroDef";
 
@@ -121,7 +121,8 @@ void VMacroEdWin::enableCommands() {
 
 void VMacroEdWin::enableTextEditCommands() {
     VAppWindow::enableTextEditCommands();
-    if (EditToolbar* toolbar = getEditToolbar()) toolbar->setItemsEnabled({Tool::FindAndReplace, Tool::Spelling}, false);
+    if (EditToolbar* toolbar = getEditToolbar())
+        toolbar->setItemsEnabled({Tool::FindAndReplace, Tool::Spelling}, false);
 }
 
 void registerMacroEditorCommand() {

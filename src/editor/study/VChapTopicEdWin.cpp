@@ -81,7 +81,8 @@ void VChapTopicEdWin::fillTopicBox() {
 
 void VChapTopicEdWin::topicChosen() {
     const int index = comboBox(kTopics).selectedIndex();
-    if (index >= 0 && index < static_cast<int>(topics_.size())) showTopic(topics_[static_cast<std::size_t>(index)]->getUniqueName());
+    if (index >= 0 && index < static_cast<int>(topics_.size()))
+        showTopic(topics_[static_cast<std::size_t>(index)]->getUniqueName());
 }
 
 void VChapTopicEdWin::showTopic(const MString& name) {
@@ -168,7 +169,8 @@ CRichTextWidget* VChapTopicEdWin::getActiveRichText() {
 
 void VChapTopicEdWin::enableTextEditCommands() {
     VAppWindow::enableTextEditCommands();
-    if (EditToolbar* toolbar = getEditToolbar()) toolbar->setItemsEnabled({Tool::FindAndReplace, Tool::Spelling}, false);
+    if (EditToolbar* toolbar = getEditToolbar())
+        toolbar->setItemsEnabled({Tool::FindAndReplace, Tool::Spelling}, false);
 }
 
 MRefPtr<MDocument> VChapTopicEdWin::getEditedDocument() const {

@@ -82,7 +82,8 @@ void VChapTopicListWin::editTitle() {
     const auto& topics = editor_->getTopics();
     if (row < 1 || row > static_cast<int>(topics.size())) return;
     const auto topic = topics[static_cast<std::size_t>(row - 1)];
-    VCtLsWin dialog{editor_->getTestbank()->getResourceManager(), topic->getUniqueName(), editor_->getChapter()->getID()};
+    VCtLsWin dialog{editor_->getTestbank()->getResourceManager(), topic->getUniqueName(),
+                    editor_->getChapter()->getID()};
     if (!dialog.run()) return;
     editor_->fillTopicBox();
     editor_->markModified();

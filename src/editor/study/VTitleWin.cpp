@@ -100,7 +100,8 @@ CRichTextWidget* VTitleWin::getActiveRichText() {
 
 void VTitleWin::enableTextEditCommands() {
     VAppWindow::enableTextEditCommands();
-    if (EditToolbar* toolbar = getEditToolbar()) toolbar->setItemsEnabled({Tool::FindAndReplace, Tool::Spelling}, false);
+    if (EditToolbar* toolbar = getEditToolbar())
+        toolbar->setItemsEnabled({Tool::FindAndReplace, Tool::Spelling}, false);
 }
 
 MRefPtr<MDocument> VTitleWin::getEditedDocument() const {

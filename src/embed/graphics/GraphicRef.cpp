@@ -175,12 +175,18 @@ void GraphicRef::releaseCachedImages() {
     if (const auto plot = getPlotResource()) plot->dropDrawables();
 }
 
+MString GraphicRef::getExportExtension() const {
+    const auto graphic = getGraphicResource();
+    if (!graphic || !isKind(GraphicKind::Image)) return {};
+    const MString format = graphic->getImageFormatName();
+    return format == kOwnFormat ? MString("pict") : format.lowered();
+}
+
 bool GraphicRef::exportToFile(const MString& path, bool withHighResolution, FileSink* package) const {
     const auto graphic = getGraphicResource();
     if (!graphic || !isKind(GraphicKind::Image)) return false;
-    const MString format = graphic->getImageFormatName();
-    const bool asPict = format == kOwnFormat;
-    const MString extension = asPict ? MString("pict") : format.lowered();
+    const bool asPict = graphic->getImageFormatName() == kOwnFormat;
+    const MString extension = getExportExtension();
 
     const auto write = [&](const MString& target, bool highResolution) {
         const Bytes data = asPict ? pictFileOf(getPicture(highResolution)) : getImageData(highResolution);

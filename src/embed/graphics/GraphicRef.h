@@ -63,6 +63,9 @@ public:
     void setPlot(const PlotDefinition& plot);
     void releaseCachedImages();
 
+    /// The extension that `exportToFile` gives the file: "pict" for our own format, else the format's code in lower
+    /// case; empty when there is no image file.
+    [[nodiscard]] MString getExportExtension() const;
     /// Writes an image file as it is stored, with the extension of its format; our own format becomes a PICT file, on
     /// disk even when there is a `package`. The high-resolution image goes beside it as "name-HR.ext". False for any
     /// other kind of graphic, and when a write failed.

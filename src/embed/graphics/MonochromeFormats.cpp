@@ -175,8 +175,7 @@ gfx::Image readPcx(ByteSpan data) {
                 }
             }
         }
-        writePictureBand(std::span(columns).first(static_cast<std::size_t>(header->width)), 0, band * kBandRows,
-                         image);
+        writePictureBand(std::span(columns).first(static_cast<std::size_t>(header->width)), 0, band * kBandRows, image);
     }
     return image;
 }

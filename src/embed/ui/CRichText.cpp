@@ -1,5 +1,6 @@
 #include "embed/ui/CRichText.h"
 
+#include "embed/ui/VGfxLib.h"
 #include "embed/ui/VGraphicList.h"
 
 #include "embed/ui/RichTextField.h"
@@ -83,6 +84,7 @@ void registerRichTextWidgets() {
                       [](kit::Widget& area) { return std::make_unique<CRichText>(area.as<kit::Canvas>()); });
     VProcRegistry::addNfyProc("richTextFieldProc", richTextFieldProc);
     registerPlacedGraphicsCommand();
+    registerGraphicsLibraryHandlers();
 }
 
 } // namespace quillet

@@ -26,11 +26,43 @@ private:
     }
 };
 
+class CPositionObject final : public CCommand {
+public:
+    CPositionObject(MRefPtr<MFormattedText> text, int index)
+        : CCommand("Position Object"), text_(std::move(text)), index_(index) {}
+
+private:
+    bool prepare() override {
+        const gfx::Point position = EmbedRefList(*text_).getPosition(index_);
+        top_ = position.y;
+        left_ = position.x;
+        DModalDialog dialog{"DPositionDialog"};
+        dialog.map("CSTEdTop", top_);
+        dialog.map("CSTEdLeft", left_);
+        return dialog.run();
+    }
+
+    bool doIt() override {
+        EmbedRefList(*text_).setPosition(index_, {left_, top_});
+        return true;
+    }
+
+    MRefPtr<MFormattedText> text_;
+    int index_;
+    int top_ = 0;
+    int left_ = 0;
+};
+
 } // namespace
+
+bool positionPlacedObject(MFormattedText& text, int index) {
+    return runCommand<CPositionObject>(MRefPtr<MFormattedText>{&text}, index);
+}
 
 VGraphicList::VGraphicList() : DModalDialog("VGraphList") {
     kit::ListBox& list = listBox("CLBoxGraphic");
     list.onSelect([this](kit::Message&) { showSelected(); });
+    list.onDoubleClick([this](kit::Message&) { doPositionBut(); });
 }
 
 void VGraphicList::setText(MRefPtr<MFormattedText> text, std::function<void()> redraw) {
@@ -72,7 +104,7 @@ int VGraphicList::selectedIndex() const {
 
 void VGraphicList::showSelected() {
     const int index = selectedIndex();
-    enableWidgets({"CPButDelete", "CPButApply", "CSTEdTop", "CSTEdLeft"}, index >= 0);
+    enableWidgets({"CPButDelete", "CPButPosition", "CPButApply", "CSTEdTop", "CSTEdLeft"}, index >= 0);
     button("CPButEdit").setEnabled(index >= 0 && isPlot(rows_[static_cast<std::size_t>(index)]) && canEditPlots());
     if (index < 0 || !text_) {
         field("CSTEdTop").setText(u"");
@@ -118,6 +150,13 @@ void VGraphicList::doDeleteBut() {
     refresh();
 }
 
+void VGraphicList::doPositionBut() {
+    const int index = selectedIndex();
+    if (index < 0 || !text_) return;
+    if (positionPlacedObject(*text_, index)) redrawText();
+    showSelected();
+}
+
 void VGraphicList::doEditBut() {
     const int index = selectedIndex();
     if (index < 0 || !isPlot(rows_[static_cast<std::size_t>(index)])) return;
@@ -134,6 +173,7 @@ void registerPlacedGraphicsCommand() {
     VProcRegistry::addCallbackProc("VGraphicList::doApplyBut", &VGraphicList::doApplyBut);
     VProcRegistry::addCallbackProc("VGraphicList::doDeleteBut", &VGraphicList::doDeleteBut);
     VProcRegistry::addCallbackProc("VGraphicList::doEditBut", &VGraphicList::doEditBut);
+    VProcRegistry::addCallbackProc("VGraphicList::doPositionBut", &VGraphicList::doPositionBut);
     addTextCommand<CPlacedGraphicsCommand>(Cmd::PlacedGraphics);
 }
 

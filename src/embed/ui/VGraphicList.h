@@ -27,6 +27,7 @@ public:
     void doApplyBut();
     void doDeleteBut();
     void doEditBut();
+    void doPositionBut();
 
 private:
     [[nodiscard]] int selectedIndex() const;
@@ -38,6 +39,9 @@ private:
     std::vector<GraphicRef> rows_;
     std::function<void()> redraw_;
 };
+
+/// Asks for the top and left of a placed entry, in points, and moves it there.
+bool positionPlacedObject(MFormattedText& text, int index);
 
 /// Opens the list on the focused text of a window.
 void registerPlacedGraphicsCommand();

@@ -65,6 +65,10 @@ IdleHook setIdleHook(IdleHook hook);
 void setOpenDocumentHandler(std::function<void(const std::string& path)> handler);
 void openDocuments(const std::vector<std::string>& paths);
 
+/// Called, once all handlers have returned, when the system asks the program to end: at the end of the session, or
+/// when it is told to terminate or interrupt. Without a handler such a request ends the process at once.
+void setEndRequestHandler(std::function<void()> handler);
+
 /// Makes this the one running copy for this user and `identity` (the preferences folder, say). When another copy
 /// runs already it is handed `paths` and brought to the front, and the answer is false: this process should exit.
 [[nodiscard]] bool becomeOnlyInstance(const std::string& identity, const std::vector<std::string>& paths);

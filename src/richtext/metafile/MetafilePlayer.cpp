@@ -26,7 +26,7 @@ constexpr std::uint32_t kAlignBaseline = 24;
 constexpr gfx::Pattern kHatches[] = {gfx::kHorizontalHatch, gfx::kVerticalHatch, gfx::kFallingHatch,
                                      gfx::kRisingHatch,     gfx::kCrossHatch,    gfx::kDiagonalCrossHatch};
 
-/// A QuickDraw-style angle: degrees clockwise from twelve o'clock, stretched with the box.
+/// An angle in degrees clockwise from twelve o'clock, stretched with the box.
 int angleInBox(const Rect& box, Point point) {
     const double halfWidth = std::max(1, box.width()) / 2.0;
     const double halfHeight = std::max(1, box.height()) / 2.0;

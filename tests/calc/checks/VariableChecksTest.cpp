@@ -1,4 +1,5 @@
 #include "calc/checks/EditorialCheckRun.h"
+#include "model/base/Progress.h"
 #include "support/Algorithmic.h"
 #include "support/ModelFixture.h"
 
@@ -61,6 +62,18 @@ TEST_F(VariableChecksTest, FaultyTextsAreNamed) {
     EXPECT_TRUE(check("", R"(\v1(1,2))").checkRegeneration(3, 0));
     EXPECT_FALSE(check("", R"(\v1(1,100) n(\v1>10))").checkRegeneration(10, 1));
     EXPECT_FALSE(check("", R"(\v1(1,9) n(\v1>0))").checkRegeneration(3, 255));
+}
+
+TEST_F(VariableChecksTest, EachPassTellsTheProgressWindowWhatItChecks) {
+    struct Shown final : Progress {
+        void setStatusText(const MString& text) override { texts.push_back(text.toUtf8()); }
+        std::vector<std::string> texts;
+    } shown;
+    const ProgressScope scope{shown};
+    auto run = check("", R"(\v1(1,9))");
+    run.findBadCalculations();
+    run.findUnbalancedParentheses();
+    EXPECT_THAT(shown.texts, ElementsAre("Checking bad calcs in vars...", "Checking Parens in vars..."));
 }
 
 } // namespace

@@ -16,8 +16,6 @@ namespace {
 class TextDialogsTest : public test::AppFixture {
 protected:
     void openEditor() {
-        // With no testbank in the library, the program offers to look for some.
-        ui.expectDialog("DFindTestbanks", [this] { ui.click("CPButCancel"); });
         launch();
         exam_.emplace(pathOf("Quiz.tst"));
         editor_ = &openWindow<VHeaders>(exam_->exam, VHeaders::Mode::Test);

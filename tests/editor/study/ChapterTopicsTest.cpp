@@ -87,8 +87,8 @@ TEST_F(ChapterTopicsTest, TheFirstTopicShowsAndEditsStayWithTheirTopicUntilSaved
     bank.close();
     bank.reopen();
     VChapTopicEdWin& again = open();
-    EXPECT_EQ(topics(again),
-              (std::vector<std::string>{"1 Halves = One of two equal parts. Like 1/2.", "2 Quarters = One of four equal parts."}));
+    EXPECT_EQ(topics(again), (std::vector<std::string>{"1 Halves = One of two equal parts. Like 1/2.",
+                                                       "2 Quarters = One of four equal parts."}));
 }
 
 TEST_F(ChapterTopicsTest, TheListPlacesNewTopicsAndNumbersThemByRow) {

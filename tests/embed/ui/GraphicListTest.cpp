@@ -47,7 +47,8 @@ protected:
 TEST_F(GraphicListTest, AnEmptyListOffersNothingToDo) {
     runList([&] {
         EXPECT_TRUE(ui.rows("CLBoxGraphic").empty());
-        for (const char* name : {"CPButDelete", "CPButEdit", "CPButApply"}) EXPECT_FALSE(ui.isEnabled(name)) << name;
+        for (const char* name : {"CPButDelete", "CPButEdit", "CPButApply", "CPButPosition"})
+            EXPECT_FALSE(ui.isEnabled(name)) << name;
         ui.click("CPButOK");
     });
 }
@@ -81,6 +82,27 @@ TEST_F(GraphicListTest, ATypedPositionMovesTheSelectedEntryAndTheTextIsShownAgai
     EXPECT_EQ(EmbedRefList(*text()).getPosition(1), (gfx::Point{15, 30}));
     EXPECT_EQ(EmbedRefList(*text()).getPosition(0), (gfx::Point{0, 0}));
     EXPECT_EQ(text()->getState(), MRichText::State::Changed);
+}
+
+TEST_F(GraphicListTest, ThePositionDialogMovesTheEntryAndCancelLeavesIt) {
+    EmbedRefList(*text()).appendEntry(newGraphic("map"));
+    runList([&] {
+        ui.expectDialog("DPositionDialog", [&] {
+            EXPECT_EQ(ui.text("CSTEdTop"), "0");
+            ui.enter("CSTEdTop", "24");
+            ui.enter("CSTEdLeft", "12");
+            ui.click("CPButOK");
+        });
+        ui.click("CPButPosition");
+        EXPECT_EQ(ui.text("CSTEdTop"), "24");
+        ui.expectDialog("DPositionDialog", [&] {
+            ui.enter("CSTEdTop", "99");
+            ui.click("CPButCancel");
+        });
+        ui.doubleClickCell("CLBoxGraphic", {1, 1});
+        ui.click("CPButOK");
+    });
+    EXPECT_EQ(EmbedRefList(*text()).getPosition(0), (gfx::Point{12, 24}));
 }
 
 TEST_F(GraphicListTest, OnlyAPlotCanBeEditedAndRemovingTakesTheEntryOffTheText) {

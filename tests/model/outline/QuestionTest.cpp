@@ -188,6 +188,33 @@ TEST_F(QuestionTest, AHandMadeRecordOfAnOldVersionReadsAndConverts) {
     EXPECT_EQ(settingsOf(*read(11, current.bytes())), settingsOf(*question));
 }
 
+TEST_F(QuestionTest, HandMadeAnswerRecordsOfOldVersionsRead) {
+    // Text 7, pinned, correct, number 3; then positions 5 and 6; then feedback 9; then the evaluated texts.
+    const Bytes first{0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 1, 0xFF, 0, 3};
+    const Bytes positions{0, 5, 0, 6}, feedback{0, 0, 0, 9};
+    const auto join = [](std::initializer_list<Bytes> parts) {
+        Bytes bytes;
+        for (const Bytes& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+        return bytes;
+    };
+    const std::tuple<std::uint16_t, Bytes, const char*> cases[] = {
+        {1, first, "1 1 3 0 0"},
+        {2, join({first, positions}), "1 1 3 5 0"},
+        {8, join({first, positions, feedback}), "1 1 3 5 9"},
+    };
+    for (const auto& [version, bytes, expected] : cases) {
+        RecordBytes stream{version, bytes};
+        const auto answer = dbNew<MAnswer>();
+        answer->readObject(stream);
+        EXPECT_EQ(stream.getMark(), bytes.size()) << version;
+        EXPECT_EQ(formatText("%d %d %d %d %d", answer->isPinned(), answer->isCorrect(), answer->getNumber(),
+                             answer->getPosition(), static_cast<int>(answer->getFeedbackID())),
+                  expected)
+            << version;
+        EXPECT_EQ(answer->getEvaluatedTextCount(), 0);
+    }
+}
+
 TEST_F(QuestionTest, ACopyKeepsItsOwnResourcesWhereNamesClashAndOutlivesItsTestbank) {
     const auto source = bank.add(filled({.text = "Which?", .answers = {"*this", "^that"}, .feedback = {"Yes", ""}}));
     const auto graphic = bank.book->getResourceManager()->newGraphicResource("Maps");
@@ -249,7 +276,8 @@ TEST_F(QuestionTest, AMatchingShuffleSurvivesReopening) {
 }
 
 TEST_F(QuestionTest, SettingAnEvaluatedTextToItselfChangesNothing) {
-    const auto answer = bank.add({.type = QuestionType::ShortAnswer, .answers = {"*seven"}})->getQuestion()->getAnswer(1);
+    const auto answer =
+        bank.add({.type = QuestionType::ShortAnswer, .answers = {"*seven"}})->getQuestion()->getAnswer(1);
     const auto text = bank.document->newFormattedText();
     text->setPlainText("7");
     answer->appendEvaluatedText(*text);

@@ -76,6 +76,11 @@ TEST_F(SearchTest, ValuesChaptersAndWordsNarrowEachOther) {
                     c.keywordsIn(KeywordKind::Question) = "cell";
                 }),
                 IsEmpty());
+    EXPECT_THAT(found([](auto& c) {
+                    c.difficulty = {9, Compare::Equal};
+                    c.keywordsIn(KeywordKind::Question) = "cell";
+                }),
+                IsEmpty());
 }
 
 TEST_F(SearchTest, TheIndexesFollowChangesAndIgnoreDetachedQuestions) {
@@ -148,8 +153,8 @@ TEST_F(SearchTest, AStoredLinkExpandsIntoItsTestbankAfterARestart) {
     const auto stored = library.document->getStore().findFirst<MRemoteNode>();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->getPath(), bank.path);
-    EXPECT_THAT(questionTexts(*stored), ElementsAre("Cell division in a plant", "Cell walls", "Division of labour",
-                                                    "An animal cell"));
+    EXPECT_THAT(questionTexts(*stored),
+                ElementsAre("Cell division in a plant", "Cell walls", "Division of labour", "An animal cell"));
 }
 
 } // namespace

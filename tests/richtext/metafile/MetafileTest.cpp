@@ -134,6 +134,20 @@ TEST(MetafileTest, RestoringGivesBackTheClipOfEachSave) {
     EXPECT_EQ(emf.drawn(), "######..|######..|########|########|");
 }
 
+TEST(MetafileTest, WideTextIsDrawnInTheTextColourAndNarrowTextIsNot) {
+    const auto withText = [](EmrType type) {
+        Emf emf;
+        emf.add(EmrType::ExtCreateFontIndirectW,
+                {1, -20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        emf.select(1).add(EmrType::SetTextColor, {static_cast<std::int32_t>(kRed)});
+        // The reference point, two characters at offset 76 and the spacing after them.
+        return emf.add(type, {0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 84, 0x00480048, 0}).drawn({40, 24});
+    };
+    EXPECT_THAT(withText(EmrType::ExtTextOutW), testing::HasSubstr("+"));
+    EXPECT_THAT(withText(EmrType::ExtTextOutW), testing::Not(testing::HasSubstr("#")));
+    EXPECT_THAT(withText(EmrType::ExtTextOutA), testing::Not(testing::HasSubstr("+")));
+}
+
 TEST(MetafileTest, MapsFromTheWindowToPoints) {
     const RtMetaMapping mapping{.windowOrigin = {10, 20}, .windowExtent = {192, 96}};
     EXPECT_EQ(mapping.map({30, 50}), (gfx::Point{40, 30}));

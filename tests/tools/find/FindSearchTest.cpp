@@ -1,5 +1,6 @@
 #include "tools/find/FindSearch.h"
 #include "model/base/ChangeBatch.h"
+#include "model/text/ParagraphFormat.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 
@@ -54,12 +55,21 @@ TEST_F(FindSearchTest, ReplaceAllChangesEachTextOnceEvenWhenAQuestionIsChosenTwi
     NodeList chosen{bank.node(1)};
     chosen.add(question);
     FindSearch search{chosen, options, true};
+    const auto text = question->getQuestion()->getText();
+    text->setSelection(0, 4);
+    text->setTextStyle(TextStyle::Bold, false, true);
     ChangeBatch changes;
     ASSERT_TRUE(search.start("cat", false));
     EXPECT_EQ(search.replaceAll("cats", changes), 8);
     EXPECT_FALSE(search.isSearching());
 
-    EXPECT_EQ(question->getQuestion()->getText()->getPlainText(), "Is a cats a pet?");
+    EXPECT_EQ(text->getPlainText(), "Is a cats a pet?");
+    const auto styleOf = [&](int start, int end) {
+        text->setSelection(start, end);
+        return text->getTextStyle(true);
+    };
+    EXPECT_EQ(styleOf(0, 4), TextStyle::Bold);
+    EXPECT_EQ(styleOf(9, 16), TextStyle::Plain);
     EXPECT_EQ(bank.node(1, 1, 2)->getQuestion()->getText()->getPlainText(), "A scatstered dog.");
     EXPECT_THAT(matches("catss"), testing::IsEmpty());
     EXPECT_EQ(matches("cats").size(), 8u);

@@ -22,7 +22,6 @@ protected:
 
 TEST_F(TestWindowTest, ClosingTheTestGivesThePaneBackToTheStartUpWindow) {
     const MString path = savedTest();
-    ui.expectDialog("DFindTestbanks", [&] { ui.click("CPButCancel"); });
     open(path);
     ASSERT_NO_THROW(documentWindow<VExamWin>());
     ui.click("CPButCloseExam");

@@ -1,0 +1,135 @@
+#include "import/MoodleReader.h"
+#include "import/TaggedTextReader.h"
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
+#include "model/sets/MBook.h"
+#include "model/text/ParagraphFormat.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "support/ScriptedUser.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class ImportTest : public ModelFixture {
+protected:
+    ImportTest() { bank.chapter("First").add({.text = "Already there."}); }
+
+    ImportResult moodle(const std::string& questions) {
+        return importMoodleXml(asBytes("<?xml version=\"1.0\"?><quiz>" + questions + "</quiz>"), {.book = bank.book});
+    }
+    ImportResult tagged(const std::string& text, TaggedForm form = TaggedForm::PlainText) {
+        return importQuarrytomeData(asBytes(text), form, {.book = bank.book});
+    }
+    /// The questions of the imported chapter, in order.
+    std::vector<MRefPtr<MQuestion>> imported() const {
+        NodeList leaves;
+        bank.node(2)->collectContentNodes(leaves);
+        std::vector<MRefPtr<MQuestion>> questions;
+        for (const auto& node : leaves)
+            if (const auto question = node->getQuestion()) questions.push_back(question);
+        return questions;
+    }
+    static std::vector<std::string> answersOf(const MQuestion& question) {
+        std::vector<std::string> texts;
+        for (const auto& answer : question.getAnswers())
+            texts.push_back((answer->isCorrect() ? "*" : "") + answer->getText()->getPlainText().toUtf8());
+        return texts;
+    }
+
+    ScriptedUser user;
+    TestBank bank{pathOf("Imports.BOK")};
+};
+
+TEST_F(ImportTest, MoodleQuestionsKeepTheirAccentsAnswersAndFeedback) {
+    const ImportResult result = moodle(
+        R"(<question type="category"><category><text>Top</text></category></question>)"
+        R"(<question type="multichoice"><questiontext format="html"><text><![CDATA[<p>Où est <b>l'élève</b>?</p>]]>)"
+        R"(</text></questiontext><answer fraction="100"><text>Ici</text><feedback><text>Très bien</text></feedback>)"
+        R"(</answer><hint><text>Not an answer</text></hint><answer fraction="0"><text>Là</text></answer>)"
+        R"(<tags><tag><text>x</text></tag></tags></question>)"
+        R"(<question type="matching"><questiontext><text>Pairs</text></questiontext></question>)"
+        R"(<question type="calculated"><questiontext><text>Skipped</text></questiontext></question>)"
+        R"(<question type="ddwtos"><questiontext><text>Skipped</text></questiontext></question>)");
+    EXPECT_EQ(result.questions, 2);
+    EXPECT_THAT(result.message.toUtf8(), HasSubstr("Skipped, being of a type that cannot be imported: 2 questions."));
+    EXPECT_THAT(result.message.toUtf8(),
+                HasSubstr("Left empty, because matching questions cannot be read: 1 question."));
+
+    const auto questions = imported();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0]->getText()->getPlainText(), u"Où est l'élève?");
+    EXPECT_THAT(answersOf(*questions[0]), ElementsAre("*Ici", "Là"));
+    EXPECT_EQ(questions[0]->getAnswer(1)->getFeedback()->getPlainText(), u"Très bien");
+
+    bank.reopen();
+    ASSERT_EQ(imported().size(), 2u);
+    EXPECT_EQ(imported()[0]->getText()->getPlainText(), u"Où est l'élève?");
+}
+
+TEST_F(ImportTest, AFileWithoutQuestionsSaysSoAndChangesNothing) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"<quiz><question type=\"multichoice\">", "not well-formed"},
+        {"<quiz></quiz>", "No questions found."},
+        {"<quiz><question type=\"category\"/></quiz>", "No questions found."},
+    };
+    for (const auto& [file, message] : cases) {
+        const ImportResult result = importMoodleXml(asBytes(file), {.book = bank.book});
+        EXPECT_EQ(result.questions, 0);
+        EXPECT_THAT(result.message.toUtf8(), HasSubstr(message)) << file;
+        EXPECT_EQ(bank.node()->getChildCount(), 1);
+    }
+    EXPECT_EQ(tagged("No commands at all\n").message, "No questions found.");
+    EXPECT_EQ(bank.node()->getChildCount(), 1);
+}
+
+TEST_F(ImportTest, TaggedTextSkipsWhatTheWriterAddsAndKeepsTheRest) {
+    user.expectAlert("copy existing explanation", "No");
+    const ImportResult result =
+        tagged(".TYPE\nMC\n.QUE\nWhich is prime?\n.COMMENT\nA note\n.A\n4\n.B\nF 7\n.K\nEleven\n"
+               ".ANS\n?,B,3\n.BLANK\n-4\n.TOPIC\nPrimes\n.END\n"
+               ".TYPE\nXX\n.QUE\nUnknown\n.END\n"
+               ".TYPE\nTF\n.QUE\nTrue?\n.ANS\nT\n.FIG\n[picture]\n.END\n");
+    EXPECT_EQ(result.questions, 2);
+    EXPECT_THAT(result.message.toUtf8(), HasSubstr("1 question"));
+    const auto questions = imported();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0]->getText()->getPlainText(), "Which is prime?");
+    EXPECT_THAT(answersOf(*questions[0]), ElementsAre("4", "*7"));
+    EXPECT_TRUE(questions[0]->getAnswer(2)->isPinned());
+    EXPECT_EQ(questions[0]->getWorkspace(), 0);
+    EXPECT_THAT(questions[1]->getText()->getPlainText().toUtf8(), testing::StartsWith("[picture]"));
+}
+
+TEST_F(ImportTest, TaggedRtfPutsTheFigureInFrontOfTheText) {
+    user.expectAlert("copy existing explanation", "No");
+    const ImportResult result = tagged(R"({\rtf1\ansi .TYPE\par MC\par .QUE\par Which is {\b bold}?\par .FIG\par )"
+                                       R"(Figure 1\par .A\par Yes\par .B\par No\par .ANS\par A\par .END\par})",
+                                       TaggedForm::Rtf);
+    ASSERT_EQ(result.questions, 1);
+    const auto question = imported().front();
+    EXPECT_THAT(question->getText()->getPlainText().toUtf8(), testing::MatchesRegex("Figure 1.*Which is bold\\?"));
+    EXPECT_THAT(answersOf(*question), ElementsAre("*Yes", "No"));
+    const MString text = question->getText()->getPlainText();
+    const auto bold = text.find("bold");
+    question->getText()->setSelection(bold, bold + 4);
+    EXPECT_TRUE(question->getText()->getTextStyle(true) & TextStyle::Bold);
+}
+
+TEST_F(ImportTest, TaggedQuestionsShareAnEqualInstructionAndKeepTheirDescriptors) {
+    const std::string question = ".TYPE\nES\n.INS\nAnswer in full sentences.\n.QUE\nWhy?\n.SKILL\nReasoning\n.END\n";
+    ASSERT_EQ(tagged(question + question).questions, 2);
+    const auto questions = imported();
+    EXPECT_FALSE(questions[0]->getInstructionName().isEmpty());
+    EXPECT_EQ(questions[0]->getInstructionName(), questions[1]->getInstructionName());
+    EXPECT_EQ(questions[0]->getSkill(), questions[1]->getSkill());
+    EXPECT_FALSE(questions[0]->getSkill().isEmpty());
+}
+
+} // namespace
+} // namespace quillet::test

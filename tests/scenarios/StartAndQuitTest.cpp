@@ -1,0 +1,122 @@
+// The program itself, started as a teacher starts it, and ended as the desktop ends it.
+
+#include "platform/os/FileSystem.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+
+#include <QProcess>
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <thread>
+
+namespace quillet::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Every file at or under the folder, as paths relative to it.
+std::vector<std::string> filesUnder(const std::string& folder, const std::string& prefix = {}) {
+    std::vector<std::string> files;
+    for (const os::FolderEntry& entry : os::listFolder(folder)) {
+        const std::string name = prefix + entry.name;
+        if (entry.isFolder && !entry.isLink)
+            for (std::string& inner : filesUnder(os::joinPath(folder, entry.name), name + "/"))
+                files.push_back(std::move(inner));
+        else
+            files.push_back(name);
+    }
+    return files;
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit = 120s) {
+    for (const auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(100ms))
+        if (condition()) return true;
+    return condition();
+}
+
+/// A first start on a fresh account, whose installation has listed one testbank.
+class StartAndQuitTest : public ModelFixture {
+protected:
+    StartAndQuitTest() {
+        TestBank bank{pathOf("Algebra.BOK")};
+        bank.chapter("Numbers").section("Sums").add({.text = "1 + 1 = ?", .answers = {"1", "*2", "3"}});
+        bank.close();
+        TestExam quiz{pathOf("Quiz.tst")};
+        quiz.add({.text = "2 + 2 = ?", .answers = {"*4", "5"}});
+        quiz.close();
+
+        os::createFolders(settings());
+        const std::string listed = folder / "Algebra.BOK" + "\n";
+        os::writeFile(installationList(), Bytes{listed.begin(), listed.end()});
+    }
+
+    std::string settings() const { return os::joinPath(home.path(), ".config/Quillet"); }
+    std::string installationList() const { return os::joinPath(settings(), "tbinstall.cfg"); }
+    std::string library() const { return os::joinPath(settings(), "library.qll"); }
+
+    /// Once the library is there, the program answers a request to end by quitting.
+    void start(const QStringList& arguments = {}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(home.path()));
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(home.path()));
+        environment.insert("TMPDIR", QString::fromStdString(temporary.path()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DISPLAY"})
+            environment.remove(variable);
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QUILLET_PROGRAM, arguments);
+        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { return os::isFile(library()) || program.state() == QProcess::NotRunning; }));
+        ASSERT_EQ(program.state(), QProcess::Running);
+    }
+
+    void quit() {
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(120'000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    const TempFolder home, temporary;
+    QProcess program;
+};
+
+TEST_F(StartAndQuitTest, AFirstStartListsTheInstalledTestbankAndQuittingLeavesNoTemporaryFile) {
+    const auto before = filesUnder(folder.path());
+
+    start();
+    EXPECT_TRUE(waitFor([&] { return !os::isFile(installationList()); }));
+    quit();
+
+    EXPECT_THAT(filesUnder(temporary.path()), testing::IsEmpty());
+    EXPECT_EQ(filesUnder(folder.path()), before);
+    // The library names the testbank's file, in UTF-16 of either byte order.
+    const Bytes bytes = os::readFile(library());
+    const std::string stored{bytes.begin(), bytes.end()};
+    std::string wide{"A"};
+    for (const char letter : std::string{"lgebra.BOK"}) wide += {'\0', letter};
+    EXPECT_THAT(stored, testing::HasSubstr(wide));
+}
+
+TEST_F(StartAndQuitTest, ATestNamedAtStartOpensThroughAWorkingCopyThatQuittingRemoves) {
+    const Bytes test = os::readFile(folder / "Quiz.tst");
+
+    start({QString::fromStdString(folder / "Quiz.tst")});
+    EXPECT_TRUE(waitFor([&] {
+        const auto files = filesUnder(folder.path());
+        return std::ranges::any_of(files, [](const std::string& name) { return name.ends_with(".TMP"); });
+    })) << "the test was not opened";
+    quit();
+
+    EXPECT_THAT(filesUnder(temporary.path()), testing::IsEmpty());
+    EXPECT_THAT(filesUnder(folder.path()), testing::ElementsAre("Algebra.BOK", "Quiz.tst"));
+    EXPECT_EQ(os::readFile(folder / "Quiz.tst"), test);
+}
+
+} // namespace
+} // namespace quillet::test
