@@ -33,7 +33,6 @@ TEST_F(TestWindowTest, ClosingTheTestGivesThePaneBackToTheStartUpWindow) {
 TEST_F(TestWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
     const MString path = savedTest();
     test::FailingDisk disk;
-    ui.expectDialog("DFindTestbanks", [&] { ui.click("CPButCancel"); });
     auto& window = dynamic_cast<VExamWin&>(open(path));
     window.selectQuestionAt(1);
     ui.chooseMenu(Cmd::PageBreak);
