@@ -11,8 +11,10 @@
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
+#include "editor/documents/VDocsEdWin.h"
 #include "editor/macros/VMacroEdWin.h"
 #include "editor/study/VChapTopicEdWin.h"
+#include "editor/variables/VVarWin.h"
 #include "editor/study/VTitleWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
@@ -60,8 +62,10 @@ void registerFeatures() {
     registerHeaderCommands();
     registerIntCharTool();
     registerMacroEditorCommand();
+    registerDocumentEditorCommand();
     registerTitlePageCommand();
     registerChapterTopicCommand();
+    registerVariablesCommand();
     registerListCommands();
     registerSettingsCommands();
     installMetafilePlayer();
