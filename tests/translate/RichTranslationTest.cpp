@@ -227,7 +227,8 @@ TEST_F(RichTranslationTest, PastedRtfWithAPictureAddsAGraphicThatSurvivesReopeni
         constexpr char kDigits[] = "0123456789abcdef";
         hex += {kDigits[byte >> 4], kDigits[byte & 15]};
     }
-    const std::string rtf = R"({\rtf1\ansi caf\'e9 {\pict\pngblip\picw40\pich20\picwgoal600\pichgoal300 )" + hex + "} end}";
+    const std::string rtf =
+        R"({\rtf1\ansi caf\'e9 {\pict\pngblip\picw40\pich20\picwgoal600\pichgoal300 )" + hex + "} end}";
     gfx::clipboard::clear();
     gfx::clipboard::putRtf(asBytes(rtf));
     text->paste();

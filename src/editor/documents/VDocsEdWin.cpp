@@ -27,9 +27,9 @@ constexpr std::string_view kLinkArea = "CRichTextLink";
 constexpr std::uint32_t kLinkColors[] = {0xFFFE2C00, 0xE0E0E000, 0xC4C1EE00, 0xFECECE00};
 
 const std::vector<kit::FileFilter> kSaveFilters{{"Document file (*.WTK)", "*.WTK"},
-                                               {"RTF file (*.RTF)", "*.RTF"},
-                                               {"HTML file (*.HTM)", "*.HTM"},
-                                               {"TEXT file (*.TXT)", "*.TXT"}};
+                                                {"RTF file (*.RTF)", "*.RTF"},
+                                                {"HTML file (*.HTM)", "*.HTM"},
+                                                {"TEXT file (*.TXT)", "*.TXT"}};
 
 std::string lowered(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -164,11 +164,11 @@ bool VDocsEdWin::saveDocumentAs(std::string path) {
         return false;
     }
     if (path.empty()) {
-        const auto chosen = kit::chooseFileToSave({.prompt = "Create a file for the new document.",
-                                                   .start = path_.empty() ? getDocumentsFolderPath().toUtf8() : path_,
-                                                   .name = path_.empty() ? std::string{"Untitled.WTK"}
-                                                                         : getFileName(MString::fromUtf8(path_)).toUtf8(),
-                                                   .filters = kSaveFilters});
+        const auto chosen = kit::chooseFileToSave(
+            {.prompt = "Create a file for the new document.",
+             .start = path_.empty() ? getDocumentsFolderPath().toUtf8() : path_,
+             .name = path_.empty() ? std::string{"Untitled.WTK"} : getFileName(MString::fromUtf8(path_)).toUtf8(),
+             .filters = kSaveFilters});
         if (!chosen) return false;
         path = *chosen;
     }
@@ -218,7 +218,8 @@ void VDocsEdWin::clearLink() {
     const auto text = getText();
     const auto link = getLinkAtSelection(*text);
     if (!link) return;
-    if (!kit::askYesNo(MString::concat("Are you sure you want to clear the \"", getLinkName(*link), "\" link?"))) return;
+    if (!kit::askYesNo(MString::concat("Are you sure you want to clear the \"", getLinkName(*link), "\" link?")))
+        return;
     for (VLinkEdWin* editor : linkEditorsOf(*this))
         if (editor->getLink()->getID() == link->getID()) {
             editor->markSaved();
@@ -272,8 +273,8 @@ bool VDocsEdWin::doCommand(kit::Id command) {
 
 void VDocsEdWin::enableCommands() {
     VAppWindow::enableCommands();
-    for (const Cmd command : {Cmd::NewTest, Cmd::OpenTest, Cmd::Save, Cmd::SaveTestUnderNewName, Cmd::Print,
-                              Cmd::Close, Cmd::NewLink, Cmd::EditLink})
+    for (const Cmd command : {Cmd::NewTest, Cmd::OpenTest, Cmd::Save, Cmd::SaveTestUnderNewName, Cmd::Print, Cmd::Close,
+                              Cmd::NewLink, Cmd::EditLink})
         enableMenuItem(command);
     setMenuItemText(Cmd::NewTest, "&New");
     setMenuItemText(Cmd::SaveTestUnderNewName, "Save &As…");

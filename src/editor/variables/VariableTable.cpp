@@ -38,7 +38,8 @@ public:
         at_ += 2;
         if (peek() == u'$') ++at_;
         int number = 0;
-        for (int digits = 0; digits < 2 && peek() >= u'0' && peek() <= u'9'; ++digits) number = number * 10 + (text_[at_++] - u'0');
+        for (int digits = 0; digits < 2 && peek() >= u'0' && peek() <= u'9'; ++digits)
+            number = number * 10 + (text_[at_++] - u'0');
         skipBlanks();
         if (peek() == u',') ++at_;
         return number;
@@ -113,7 +114,8 @@ std::optional<std::pair<int, int>> VariableTable::findUnevenLink() const {
     for (int first = 1; first < kRows; ++first) {
         if (row(first).link.isEmpty()) continue;
         for (int later = first + 1; later <= kRows; ++later)
-            if (row(later).link == row(first).link && valueCount(later) != valueCount(first)) return std::pair{first, later};
+            if (row(later).link == row(first).link && valueCount(later) != valueCount(first))
+                return std::pair{first, later};
     }
     return std::nullopt;
 }
@@ -139,7 +141,8 @@ MString VariableTable::write() const {
         for (std::size_t element = 0; element < values.front().size(); ++element) {
             text += "{";
             for (std::size_t index = 0; index < group.size(); ++index)
-                text += MString::concat(index > 0 ? "," : "", element < values[index].size() ? values[index][element] : MString{}, "\\x");
+                text += MString::concat(index > 0 ? "," : "",
+                                        element < values[index].size() ? values[index][element] : MString{}, "\\x");
             text += element + 1 < values.front().size() ? "}," : "}";
         }
         text += ")";
