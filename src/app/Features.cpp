@@ -24,6 +24,7 @@
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "tools/find/FindCommands.h"
+#include "windows/ShuffleAnswers.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
 
@@ -64,6 +65,7 @@ void registerFeatures() {
     registerChapterTopicCommand();
     registerVariablesCommand();
     registerListCommands();
+    registerShuffleAnswersCommand();
     registerSettingsCommands();
     installMetafilePlayer();
 }
