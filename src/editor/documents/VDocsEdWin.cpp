@@ -238,6 +238,11 @@ void VDocsEdWin::refreshLinkFields() {
 
 // The window
 
+void VDocsEdWin::onRealized() {
+    VAppWindow::onRealized();
+    richText(kDocument).requestFocus();
+}
+
 bool VDocsEdWin::confirmClose() {
     if (!closeLinkEditors()) return false;
     if (!isModified()) return true;
@@ -355,6 +360,11 @@ void VLinkEdWin::deleteLink() {
     document_->refreshLinkFields();
     markSaved();
     close();
+}
+
+void VLinkEdWin::onRealized() {
+    VAppWindow::onRealized();
+    richText(kLinkArea).requestFocus();
 }
 
 void VLinkEdWin::onClosed() {
