@@ -26,6 +26,7 @@
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "tools/find/FindCommands.h"
+#include "windows/ShuffleAnswers.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
 
@@ -67,6 +68,7 @@ void registerFeatures() {
     registerChapterTopicCommand();
     registerVariablesCommand();
     registerListCommands();
+    registerShuffleAnswersCommand();
     registerSettingsCommands();
     installMetafilePlayer();
 }

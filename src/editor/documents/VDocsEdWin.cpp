@@ -239,6 +239,11 @@ void VDocsEdWin::refreshLinkFields() {
 
 // The window
 
+void VDocsEdWin::onRealized() {
+    VAppWindow::onRealized();
+    richText(kDocument).requestFocus();
+}
+
 bool VDocsEdWin::confirmClose() {
     if (!closeLinkEditors()) return false;
     if (!isModified()) return true;
@@ -356,6 +361,11 @@ void VLinkEdWin::deleteLink() {
     document_->refreshLinkFields();
     markSaved();
     close();
+}
+
+void VLinkEdWin::onRealized() {
+    VAppWindow::onRealized();
+    richText(kLinkArea).requestFocus();
 }
 
 void VLinkEdWin::onClosed() {

@@ -53,6 +53,7 @@ public:
     CRichTextWidget* getActiveRichText() override;
 
 private:
+    void onRealized() override;
     void onClosed() override;
     /// Closes the link editors of this document, with their save question; false when one stays.
     bool closeLinkEditors();
@@ -80,6 +81,7 @@ public:
     CRichTextWidget* getActiveRichText() override;
 
 private:
+    void onRealized() override;
     void onClosed() override;
     void colorChosen();
 
