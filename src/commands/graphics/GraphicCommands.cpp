@@ -39,7 +39,11 @@ bool insertIntoText(CRichTextWidget& area, const MRefPtr<MResource>& chosen) {
     const auto placement = askGraphicPlacement();
     if (!placement) return false;
     if (const auto graphic = reference.getGraphicResource()) {
-        area.edit([&](MFormattedText& text) { insertGraphicReference(text, *graphic, *placement); });
+        area.edit([&](MFormattedText& text) {
+            insertGraphicReference(text, *graphic, *placement);
+            // The widget edits a copy: the text it is stored into counts the uses of what it then shows.
+            if (text.getStore()) graphic->removeUse();
+        });
         return true;
     }
     const auto plot = reference.getPlot();
@@ -48,12 +52,18 @@ bool insertIntoText(CRichTextWidget& area, const MRefPtr<MResource>& chosen) {
     return true;
 }
 
+/// The category the library last showed; at first that of new graphics rather than the plots, which sort first.
+MString remembered(const MResourceManager& manager) {
+    const MString category = manager.getGraphicsCategory();
+    return category.isEmpty() ? MString{kMiscellaneous} : category;
+}
+
 void openGraphicsLibrary(CRichTextWidget& area) {
     const auto manager = managerOf(area);
     if (!manager) return;
     VGfxLib library;
     library.setResourceManager(manager);
-    library.setCurrentCategory(manager->getGraphicsCategory());
+    library.setCurrentCategory(remembered(*manager));
     library.run();
     if (library.wasPlaceChosen() && library.getCurrentGraphic()) insertIntoText(area, library.getCurrentGraphic());
 }
@@ -69,18 +79,17 @@ void editGraphicAtCaret(CRichTextWidget& area) {
 
     VGfxLib library;
     library.setResourceManager(manager);
-    library.setCurrentCategory(graphic ? graphic->getCategoryKey() : manager->getGraphicsCategory());
+    library.setCurrentCategory(graphic ? graphic->getCategoryKey() : remembered(*manager));
     if (graphic) library.setCurrentGraphic(graphic);
     library.run();
     const auto chosen = GraphicRef(library.getCurrentGraphic()).getGraphicResource();
     if (!library.wasPlaceChosen() || !chosen || chosen->getUniqueName() == oldName) return;
 
+    // The uses are counted again when the edited copy is stored.
     area.edit([&](MFormattedText& edited) {
         const auto target = graphicEmbedAtCaret(edited);
         if (!target) return;
         target->setReferenceName(chosen->getUniqueName());
-        chosen->addUse();
-        if (graphic) graphic->removeUse();
     });
 }
 

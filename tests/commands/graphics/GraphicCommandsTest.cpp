@@ -1,5 +1,6 @@
 #include "commands/graphics/GraphicCommands.h"
 #include "embed/graphics/GraphicRef.h"
+#include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/FileSystem.h"
@@ -68,9 +69,20 @@ protected:
         return window;
     }
 
+    static MRefPtr<MFormattedText> questionText(VExamWin& window) {
+        return window.getQuestionNodeAt(1)->getQuestion()->getText();
+    }
+
+    static std::vector<MString> graphicNames(VExamWin& window) {
+        std::vector<MString> names;
+        for (const auto& graphic : window.getDocument()->getResourceManager()->iterateGraphics())
+            names.push_back(graphic->getName());
+        return names;
+    }
+
     static std::vector<gfx::Size> graphicSizes(VExamWin& window) {
         std::vector<gfx::Size> sizes;
-        const auto text = window.getQuestionNodeAt(1)->getQuestion()->getText();
+        const auto text = questionText(window);
         for (const GraphicEmbed& embed : collectGraphicEmbeds(*text)) sizes.push_back(embed.resolve().getSize());
         return sizes;
     }
@@ -101,6 +113,95 @@ TEST_F(GraphicCommandsTest, ImportedPicturesAreDrawnAndKeepTheSizeTheirResolutio
     ui.settle();
     VExamWin& reopened = dynamic_cast<VExamWin&>(open(path));
     EXPECT_EQ(graphicSizes(reopened), expected);
+    for (const auto& graphic : reopened.getDocument()->getResourceManager()->iterateGraphics())
+        EXPECT_EQ(graphic->getUseCount(), 1) << graphic->getName();
+}
+
+TEST_F(GraphicCommandsTest, AFileThatIsNoPictureOrTooLargeIsRefusedAndLeavesNothingBehind) {
+    const MString path = savedTest();
+    const struct {
+        std::string name;
+        Bytes bytes;
+        std::string alert;
+    } cases[] = {
+        {"notes.png", Bytes(40, 'x'), "not a picture"},
+        {"huge.png", Bytes(CImportGraphic::kLargestFile, 0), "too large"},
+    };
+    VExamWin& window = editFirstQuestion(path);
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        ui.expectChooser(writeFile(refused.name, refused.bytes));
+        ui.expectAlert(refused.alert);
+        ui.chooseMenu(Cmd::GraphicFromFile);
+    }
+    ui.press("Escape");
+    EXPECT_TRUE(graphicSizes(window).empty());
+    EXPECT_TRUE(graphicNames(window).empty());
+}
+
+TEST_F(GraphicCommandsTest, AskingForThePlacementPlacesTheGraphicOverTheTextOrInsertsNothing) {
+    const MString path = savedTest();
+    const std::string file = writeFile("dot.png", pictureFile({24, 24}, 96, gfx::ImageEncoding::Png));
+    setPreference(Pref::GraphicPlacement, 4);
+    VExamWin& window = editFirstQuestion(path);
+
+    ui.expectChooser(file);
+    ui.expectDialog("GfxInsert", [&] { ui.click("CPButCancel"); });
+    ui.chooseMenu(Cmd::GraphicFromFile);
+    ui.expectChooser(file);
+    ui.expectDialog("GfxInsert", [&] {
+        ui.click("CRButGfxPosAsTrans");
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::GraphicFromFile);
+    ui.press("Escape");
+
+    const GraphicEmbedList embeds = collectGraphicEmbeds(*questionText(window));
+    ASSERT_EQ(embeds.size(), 1U);
+    EXPECT_FALSE(embeds[0].isInline());
+    EXPECT_EQ(graphicNames(window), std::vector<MString>{"dot"});
+    ui.expectAlert("Do you want to save", "No");
+}
+
+TEST_F(GraphicCommandsTest, AGraphicAddedToTheLibraryIsPlacedAndThenReplacedFromIt) {
+    const MString path = savedTest();
+    const std::string europe = writeFile("map.png", pictureFile({96, 96}, 96, gfx::ImageEncoding::Png));
+    const std::string asia = writeFile("asia.png", pictureFile({48, 96}, 96, gfx::ImageEncoding::Png));
+    VExamWin& window = editFirstQuestion(path);
+
+    const auto addToLibrary = [&](const std::string& file, const std::string& name) {
+        ui.expectChooser(file);
+        ui.expectDialog("VGfxImp", [&] {
+            ui.enter("STedName", name);
+            ui.click("CPButOK");
+        });
+        ui.click("CPButAdd");
+    };
+    ui.expectDialog("VGfxLib", [&] {
+        addToLibrary(europe, "Europe");
+        EXPECT_EQ(ui.rows("CLBoxGfxList"), std::vector<std::string>{"Europe"});
+        ui.click("CPButPlacePict");
+    });
+    ui.chooseMenu(Cmd::GraphicsLibrary);
+    EXPECT_EQ(graphicSizes(window), (std::vector<gfx::Size>{{72, 72}}));
+
+    // The caret stands before the graphic, at the end of the line.
+    ui.press("End");
+    ui.press("Left");
+    ui.expectDialog("VGfxLib", [&] {
+        EXPECT_EQ(ui.rows("CLBoxGfxList"), std::vector<std::string>{"Europe"});
+        addToLibrary(asia, "Asia");
+        ui.clickCell("CLBoxGfxList", {1, 1});
+        ui.click("CPButPlacePict");
+    });
+    window.doCommand(Cmd::EditGraphic);
+    ui.press("Escape");
+
+    EXPECT_EQ(graphicSizes(window), (std::vector<gfx::Size>{{36, 72}}));
+    const auto manager = window.getDocument()->getResourceManager();
+    for (const auto& graphic : manager->iterateGraphics())
+        EXPECT_EQ(graphic->getUseCount(), graphic->getName() == "Asia" ? 1 : 0) << graphic->getName();
+    ui.expectAlert("Do you want to save", "No");
 }
 
 } // namespace
