@@ -5,6 +5,7 @@
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
+#include "support/ScriptedUser.h"
 #include "windows/test/VExamWin.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,29 @@ Bytes pcxFile(gfx::Size pixels, int dotsPerInch) {
         file.push_back(0xFF);
     }
     return file;
+}
+
+class ImportGraphicFileTest : public test::ModelFixture {};
+
+TEST_F(ImportGraphicFileTest, AnImporterGetsTheGraphicAtTheFilesOwnResolutionOrAnAlert) {
+    test::ScriptedUser user;
+    test::TestExam exam{pathOf("Scans.tst")};
+    const std::string scan = pathOf("scan.pcx").toUtf8();
+    os::writeFile(scan, pcxFile({96, 48}, 48));
+
+    MRefPtr<MGraphicResource> graphic;
+    ASSERT_TRUE(runCommand<CImportGraphicFile>(*exam.document, graphic, scan));
+    ASSERT_TRUE(graphic);
+    EXPECT_EQ(exam.document->getResourceManager()->getGraphic(graphic->getUniqueName()), graphic);
+    EXPECT_EQ(graphic->getName(), "scan");
+    EXPECT_EQ(graphic->getGraphicCategory(), "Miscellaneous");
+    EXPECT_EQ(GraphicRef(graphic).getSize(), (gfx::Size{144, 72}));
+
+    MRefPtr<MGraphicResource> missing;
+    user.expectAlert("could not be found");
+    EXPECT_FALSE(runCommand<CImportGraphicFile>(*exam.document, missing, pathOf("gone.pcx").toUtf8()));
+    EXPECT_FALSE(missing);
+    exam.close();
 }
 
 class GraphicCommandsTest : public test::AppFixture {
