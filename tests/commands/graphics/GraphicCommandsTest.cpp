@@ -204,6 +204,8 @@ TEST_F(GraphicCommandsTest, AGraphicAddedToTheLibraryIsPlacedAndThenReplacedFrom
     ui.expectDialog("VGfxLib", [&] {
         addToLibrary(europe, "Europe");
         EXPECT_EQ(ui.rows("CLBoxGfxList"), std::vector<std::string>{"Europe"});
+        ui.expectChooser(asia);
+        ui.click("CPButAddHiRes");
         ui.click("CPButPlacePict");
     });
     ui.chooseMenu(Cmd::GraphicsLibrary);
@@ -223,8 +225,11 @@ TEST_F(GraphicCommandsTest, AGraphicAddedToTheLibraryIsPlacedAndThenReplacedFrom
 
     EXPECT_EQ(graphicSizes(window), (std::vector<gfx::Size>{{36, 72}}));
     const auto manager = window.getDocument()->getResourceManager();
-    for (const auto& graphic : manager->iterateGraphics())
-        EXPECT_EQ(graphic->getUseCount(), graphic->getName() == "Asia" ? 1 : 0) << graphic->getName();
+    for (const auto& graphic : manager->iterateGraphics()) {
+        const bool isAsia = graphic->getName() == "Asia";
+        EXPECT_EQ(graphic->getUseCount(), isAsia ? 1 : 0) << graphic->getName();
+        EXPECT_EQ(graphic->hasHighResolutionData(), !isAsia) << graphic->getName();
+    }
     ui.expectAlert("Do you want to save", "No");
 }
 
