@@ -15,6 +15,7 @@
 #include "util/Errors.h"
 #include "widgets/DModalDialog.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace quillet {
@@ -46,6 +47,7 @@ bool insertIntoText(CRichTextWidget& area, const MRefPtr<MResource>& chosen) {
         });
         return true;
     }
+    // A plot goes in as a copy of its own, so that editing it there leaves the library's alone.
     const auto plot = reference.getPlot();
     if (!plot) return false;
     area.edit([&](MFormattedText& text) { (void)insertPlotReference(text, *plot, *placement); });

@@ -5,6 +5,7 @@
 #include "model/resources/MResourceManager.h"
 #include "shell/CCommand.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
