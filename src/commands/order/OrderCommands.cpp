@@ -7,6 +7,7 @@
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
 #include "platform/kit/Alerts.h"
+#include "platform/os/Failure.h"
 #include "shell/CommandTable.h"
 #include "widgets/DModalDialog.h"
 #include "windows/VPrintableWindow.h"
@@ -261,6 +262,39 @@ void CMarkCorrect::setAll(ChangeBatch& batch, bool after) {
     }
 }
 
+CAddAnswer::CAddAnswer(VDocumentWindow& window) : CDocumentCommand("Add Answer", window, Undo::Yes, Content::Edited) {
+    if (const auto node = window.getCurrentQuestionNode()) question_ = node->getQuestion();
+}
+
+CAddAnswer::~CAddAnswer() {
+    // Undone, the answer belongs to no question, and nothing can bring it back.
+    if (getState() != State::Undone || !answer_) return;
+    const auto document = MDocument::documentOf(answer_.get());
+    if (!document || !document->isOpen() || !document->isWritable()) return;
+    try {
+        document->deleteAnswer(*answer_);
+    } catch (const Failure&) {
+        // It stays in the store, where nothing refers to it.
+    }
+}
+
+bool CAddAnswer::apply(ChangeBatch& batch) {
+    if (!question_) return false;
+    answer_ = getProblemSet().newAnswer(question_);
+    markChanged(*question_, batch);
+    return true;
+}
+
+void CAddAnswer::takeBack(ChangeBatch& batch) {
+    if (const int position = question_->indexOfAnswer(*answer_); position >= 1) question_->removeAnswerAt(position);
+    markChanged(*question_, batch);
+}
+
+void CAddAnswer::applyAgain(ChangeBatch& batch) {
+    question_->appendAnswer(*answer_);
+    markChanged(*question_, batch);
+}
+
 CSetPoints::CSetPoints(VDocumentWindow& window)
     : CDocumentCommand("Points", window, Undo::Yes, Content::Kept), nodes_(window.getSelectedQuestionNodes()) {}
 
@@ -334,6 +368,12 @@ void registerOrderCommands() {
         });
     CommandTable::add<VPrintableWindow>(
         Points, [](VPrintableWindow& window) { window.run<CSetPoints>(window); }, hasQuestions);
+    CommandTable::add<VPrintableWindow>(
+        AddAnswer, [](VPrintableWindow& window) { window.run<CAddAnswer>(window); },
+        [](VPrintableWindow& window) {
+            return window.isEditable() && window.getSelectedQuestionNodes().count() == 1 &&
+                   holdsAnyOf(window, {QuestionType::MultipleChoice, QuestionType::Bimodal, QuestionType::Matching});
+        });
     CommandTable::add<VPrintableWindow>(
         MarkCorrect, [](VPrintableWindow& window) { window.run<CMarkCorrect>(window); },
         [](VPrintableWindow& window) { return window.isEditable() && !selectedAnswers(window).isEmpty(); });

@@ -110,6 +110,21 @@ private:
     std::vector<Mark> marks_;
 };
 
+/// Appends an empty answer to the selected multiple-choice, bimodal or matching question.
+class CAddAnswer final : public CDocumentCommand {
+public:
+    explicit CAddAnswer(VDocumentWindow& window);
+    ~CAddAnswer() override;
+
+private:
+    bool apply(ChangeBatch& batch) override;
+    void takeBack(ChangeBatch& batch) override;
+    void applyAgain(ChangeBatch& batch) override;
+
+    MRefPtr<MQuestion> question_;
+    MRefPtr<MAnswer> answer_;
+};
+
 /// Gives the selected questions the points that the user asks for.
 class CSetPoints final : public CDocumentCommand {
 public:

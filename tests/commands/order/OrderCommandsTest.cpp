@@ -32,7 +32,7 @@ protected:
             all += questionTexts(*node).front().toUtf8() + (node->isMovable() ? "" : " pinned") +
                    (question->isValuesLocked() ? " locked" : "") + " " + std::to_string(question->getPoints());
             for (const auto& answer : question->getAnswers())
-                all += answer->getText()->getPlainText().toUtf8() + (answer->isCorrect() ? "*" : "") +
+                all += "|" + answer->getText()->getPlainText().toUtf8() + (answer->isCorrect() ? "*" : "") +
                        (answer->isPinned() ? "^" : "");
             all += "\n";
         }
@@ -77,6 +77,10 @@ TEST_F(OrderCommandsTest, EachCommandFromItsMenuItemIsUndoneAndRedoneExactly) {
     expectExactUndoAndRedo([&] { ui.chooseMenu(Cmd::MarkCorrect); });
     EXPECT_FALSE(question(1)->getAnswer(1)->isCorrect());
     EXPECT_TRUE(question(1)->getAnswer(2)->isCorrect());
+
+    select(5);
+    expectExactUndoAndRedo([&] { ui.chooseMenu(Cmd::AddAnswer); });
+    EXPECT_EQ(question(5)->getAnswerCount(), 4);
 
     expectExactUndoAndRedo([&] { ui.chooseMenu(Cmd::ScrambleBoth); });
     EXPECT_EQ(questionTexts(*root()->getChild(3)).front(), "q3") << "the pinned question stays";
