@@ -11,9 +11,11 @@
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
+#include "editor/documents/VDocsEdWin.h"
 #include "editor/macros/VMacroEdWin.h"
 #include "editor/study/VChapTopicEdWin.h"
 #include "editor/study/VTitleWin.h"
+#include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
 #include "import/CTestbankImport.h"
@@ -24,6 +26,7 @@
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "tools/find/FindCommands.h"
+#include "windows/ShuffleAnswers.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
 
@@ -60,9 +63,12 @@ void registerFeatures() {
     registerHeaderCommands();
     registerIntCharTool();
     registerMacroEditorCommand();
+    registerDocumentEditorCommand();
     registerTitlePageCommand();
     registerChapterTopicCommand();
+    registerVariablesCommand();
     registerListCommands();
+    registerShuffleAnswersCommand();
     registerSettingsCommands();
     installMetafilePlayer();
 }

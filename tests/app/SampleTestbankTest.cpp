@@ -23,7 +23,7 @@ using testing::Not;
 
 using SampleTestbankTest = test::ModelFixture;
 
-TEST_F(SampleTestbankTest, HasEveryTypeAlwaysRegeneratesAndPrintsWithAKey) {
+TEST_F(SampleTestbankTest, HasEveryTypeDrawsDistinctChoicesAndPrintsWithAKey) {
     buildSampleTestbank(pathOf("Sample.BOK"));
     const auto bank = makeRef<MBookDocument>(pathOf("Sample.BOK"));
     ASSERT_TRUE(bank->openStore(false));
@@ -36,8 +36,13 @@ TEST_F(SampleTestbankTest, HasEveryTypeAlwaysRegeneratesAndPrintsWithAKey) {
     for (const auto& node : nodes) {
         const auto question = node->getQuestion();
         types.insert(question->getType());
-        for (int draw = 0; draw < 10 && question->getVariables(); ++draw)
-            EXPECT_TRUE(regenerateQuestion(*question, nullptr, true)) << node->getIDLabel().toUtf8();
+        // Every draw must make the key plain at once: two choices that read alike would leave it to a redraw.
+        const auto variables = question->getVariables();
+        for (int draw = 0; draw < 40 && variables; ++draw) {
+            ASSERT_TRUE(variables->regenerate()) << node->getIDLabel().toUtf8();
+            question->refreshVariableFields(variables);
+            EXPECT_FALSE(question->hasDuplicateAnswers()) << node->getIDLabel().toUtf8() << " draw " << draw;
+        }
     }
     EXPECT_EQ(types.size(), test::everyQuestionType().size());
 
