@@ -102,12 +102,12 @@ bool CToggleCommand::flip(MNode& node, ChangeBatch& batch) const {
 // Scrambling
 
 CScrambleExamCommand::CScrambleExamCommand(VDocumentWindow& window, What what)
-    : CDocumentCommand(what == What::Answers ? "Scramble Answers" : "Scramble", window, Undo::Yes), what_(what) {}
+    : CDocumentCommand("Scramble", window, Undo::Yes), what_(what) {}
 
 bool CScrambleExamCommand::apply(ChangeBatch& batch) {
     const auto root = getProblemSet().getTopNode();
     if (!root) return false;
-    if (what_ != What::Answers && getProblemSet().isExam()) {
+    if (getProblemSet().isExam()) {
         const auto& exam = static_cast<const MExam&>(getProblemSet());
         if (canScramble(exam)) {
             orderBefore_ = root->getChildren();
@@ -115,10 +115,7 @@ bool CScrambleExamCommand::apply(ChangeBatch& batch) {
         }
     }
     NodeList questions;
-    if (what_ == What::Answers)
-        questions = getWindow().getSelectedQuestionNodes();
-    else if (what_ == What::Both)
-        root->collectContentNodes(questions);
+    if (what_ == What::Both) root->collectContentNodes(questions);
     for (const auto& node : questions) {
         const auto question = questionOf(*node);
         if (!question || !(question->hasChoices() || question->getType() == QuestionType::Matching)) continue;
@@ -377,10 +374,6 @@ void registerOrderCommands() {
     CommandTable::add<VPrintableWindow>(
         MarkCorrect, [](VPrintableWindow& window) { window.run<CMarkCorrect>(window); },
         [](VPrintableWindow& window) { return window.isEditable() && !selectedAnswers(window).isEmpty(); });
-    CommandTable::add<VPrintableWindow>(
-        ScrambleAnswers,
-        [](VPrintableWindow& window) { window.run<CScrambleExamCommand>(window, CScrambleExamCommand::What::Answers); },
-        hasQuestions);
 
     CommandTable::add<VExamWin>(
         TogglePinned,

@@ -40,12 +40,11 @@ using CTogglePinnedCommand = CToggle<ToggledFlag::QuestionPin>;
 using CTogglePinnedAnswerCommand = CToggle<ToggledFlag::AnswerPin>;
 using CToggleFormCommand = CToggle<ToggledFlag::Form>;
 
-/// A new random order for a test's questions, for the choices of questions, or both.
+/// A new random order for a test's questions, and with `Both` for the choices of all of them too.
 class CScrambleExamCommand final : public CDocumentCommand {
 public:
-    enum class What { Questions, Answers, Both };
+    enum class What { Questions, Both };
 
-    /// The choices of the selected questions, or with `Both` of all.
     CScrambleExamCommand(VDocumentWindow& window, What what);
 
 private:
