@@ -223,6 +223,19 @@ TEST(MetafileTest, BitmapsStandUprightAndGiveTheirPatterns) {
               (gfx::Pattern{{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}));
 }
 
+TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceAndOneThatCannotBeReadFailsThePicture) {
+    const auto withBitmap = [](std::int32_t height) {
+        Emf emf;
+        // Destination, source, where the header and the rows are, and then a 2 x 2 bitmap of 24 bits, all black.
+        emf.add(EmrType::StretchDiBits,
+                {0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, 2, 2, 40, 2, height, 1 | 24 << 16,
+                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        return emf.drawn({4, 4});
+    };
+    EXPECT_EQ(withBitmap(2), "....|.##.|.##.|....|");
+    EXPECT_EQ(withBitmap(-2), "none");
+}
+
 TEST(MetafileTest, DamagedRecordsReadNothingBeyondTheData) {
     Emf emf;
     emf.add(EmrType::Polygon, {0, 0, 9, 9, 1000000});
