@@ -8,6 +8,7 @@
 #include "commands/structure/StructureCommands.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
+#include "editor/calculations/VIVarWin.h"
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
@@ -67,6 +68,7 @@ void registerFeatures() {
     registerTitlePageCommand();
     registerChapterTopicCommand();
     registerVariablesCommand();
+    registerCalculationsCommand();
     registerListCommands();
     registerShuffleAnswersCommand();
     registerSettingsCommands();
