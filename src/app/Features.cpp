@@ -8,6 +8,7 @@
 #include "commands/structure/StructureCommands.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
+#include "editor/answers/VEAnsEd.h"
 #include "editor/calculations/VIVarWin.h"
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
@@ -69,6 +70,7 @@ void registerFeatures() {
     registerChapterTopicCommand();
     registerVariablesCommand();
     registerCalculationsCommand();
+    registerEvaluatedAnswerCommand();
     registerListCommands();
     registerShuffleAnswersCommand();
     registerSettingsCommands();
