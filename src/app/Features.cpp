@@ -17,6 +17,7 @@
 #include "editor/macros/VMacroEdWin.h"
 #include "editor/study/VChapTopicEdWin.h"
 #include "editor/study/VTitleWin.h"
+#include "editor/variableinfo/VVarInfo.h"
 #include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
@@ -71,6 +72,7 @@ void registerFeatures() {
     registerVariablesCommand();
     registerCalculationsCommand();
     registerEvaluatedAnswerCommand();
+    registerVariableInfoCommand();
     registerListCommands();
     registerShuffleAnswersCommand();
     registerSettingsCommands();
