@@ -5,22 +5,30 @@
 #include "calc/variant/MCalcVariant.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
+#include "model/documents/MExamDocument.h"
 #include "model/outline/MNode.h"
 #include "model/outline/MRowNodes.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
+#include "model/sets/MExam.h"
 #include "model/sets/MProblemSet.h"
+#include "model/sets/MQuizOptions.h"
 #include "model/text/MFormattedText.h"
 #include "objectstore/CDbPersist.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/ComboBox.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/TextField.h"
+#include "platform/os/Bytes.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
 #include "shell/CommandTable.h"
 #include "shell/VDocumentWindow.h"
 #include "translate/TextFormat.h"
+#include "util/Launching.h"
 
 #include <algorithm>
+#include <random>
 #include <set>
 
 namespace quillet {
@@ -69,6 +77,13 @@ void applyKind(MFormattedText& text, AnswerKind kind) {
     text.setSelection(kept.start, kept.end);
 }
 
+/// Lines ended by carriage returns, as the page and its script are written.
+void writeLines(const std::string& path, std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r";
+    os::writeFile(path, asBytes(text));
+}
+
 bool isEmptyText(const MRefPtr<MFormattedText>& text) {
     return !text || text->getTextLength() == 0;
 }
@@ -82,6 +97,7 @@ VEAnsEd::VEAnsEd() : VAppWindow("VEAnsEd", "VEAnsEd") {
         if (save()) close();
     });
     button("CPButChangeOptions").onClick([this] { writeOptions(); });
+    button("CPButTest").onClick([this] { testAnswer(); });
     for (const KindControls& each : kKindControls)
         radio(each.button).onClick([this, kind = each.kind] { setFocusedKind(kind); });
     for (std::string_view name : {"CCButCase", "CCButSpace", "CCButReduce", "CCButSimilar"})
@@ -416,6 +432,57 @@ void VEAnsEd::storeAnswer() {
         const auto filter = comboBox(kFilterBox).selectedId();
         shownQuestion->setAnswerFilter(filter ? filter->value : 0);
     });
+}
+
+MString VEAnsEd::buildPreview(const std::string& folder) {
+    if (!save() || !node_ || !node_->getParent()) return {};
+    static std::mt19937 random{std::random_device{}()};
+    const std::string name = "preview" + std::to_string(std::uniform_int_distribution<int>{0, 99}(random));
+    const std::string testPath = os::joinPath(folder, name + ".tst");
+    const std::string pagePath = os::joinPath(folder, name + ".htm");
+    for (const std::string& path : {testPath, pagePath})
+        if (!os::removeTree(path)) {
+            kit::inform("Unable to create temp exam. Try closing your browser window.");
+            return {};
+        }
+
+    const auto document = makeRef<MExamDocument>(MString::fromUtf8(testPath));
+    if (document->createFile() && document->openStore(true)) {
+        const auto exam = document->createExam();
+        auto display = exam->getDisplayOptions();
+        display.bimodalDisplay = false;
+        exam->setDisplayOptions(display);
+        const auto copy = exam->newOutlineNode();
+        exam->getTopNode()->appendChild(*copy);
+        copy->copyContentFrom(*node_->getParent());
+        if (const auto question = copy->getQuestion()) question->setAlternateForm(false);
+        exam->getQuizOptions()->setPreviewPlatform(16);
+        document->saveChanges();
+    }
+    document->close();
+
+    const std::string quote = "\"";
+    writeLines(pagePath,
+               {"<HTML>", "<!-- saved from url=(0014)about:internet -->", "<head>",
+                R"(<script src="preview.js" language="JavaScript" type="text/javascript"></script>)", "</head>",
+                R"(<body  BGCOLOR="#FFFFFF"  LINK="#003366"  ALINK="#669999"  VLINK="#003366"  onLoad=""  )"
+                R"(onUnload=""  MARGINWIDTH="5"  MARGINHEIGHT="0"  LEFTMARGIN="5"  TOPMARGIN="0" >)",
+                R"(<script language="JavaScript"type="text/javascript">InsertQLPTest();</script>)", "</body>",
+                "</HTML>"});
+    writeLines(os::joinPath(folder, "preview.js"),
+               {"function InsertQLPTest()", "{",
+                "document.write('<EMBED SRC=" + quote + name + ".tst" + quote + " MIMETYPE=" + quote +
+                    "application/x-tst-file" + quote + " HEIGHT=" + quote + "450" + quote + " WIDTH=" + quote + "620" +
+                    quote + " USERID=" + quote + "QUILLET" + quote + " BGCOLOR=" + quote + "FFFFCC" + quote +
+                    " FRAMEPEN=" + quote + "Ridge4" + quote + ">');",
+                "}"});
+    return MString::fromUtf8(pagePath);
+}
+
+void VEAnsEd::testAnswer() {
+    // The program's own temporary folder, which only this user can enter.
+    const MString page = buildPreview(os::temporaryFolder());
+    if (!page.isEmpty()) openUrl(page, UrlKind::FilePath);
 }
 
 void VEAnsEd::enableCommands() {

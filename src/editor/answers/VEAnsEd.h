@@ -36,6 +36,12 @@ public:
     /// A one-letter name for the current variable, typed in the variable box.
     void renameVariable(const MString& name);
 
+    /// Stores the answer and writes a test of the question alone, with a page that plays it, into `folder`; the page's
+    /// path, or nothing after an alert. Old files of the same names are replaced.
+    [[nodiscard]] MString buildPreview(const std::string& folder);
+    /// Stores the answer and opens the page of `buildPreview` in the user's browser.
+    void testAnswer();
+
     void focusChanged() override;
     void enableCommands() override;
     void modelChanged(const ModelChanges& changes) override;

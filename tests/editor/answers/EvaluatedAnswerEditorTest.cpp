@@ -2,13 +2,18 @@
 
 #include "calc/answers/EmbedItems.h"
 #include "embed/TemplateCode.h"
+#include "model/documents/MExamDocument.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
+#include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
 #include "platform/kit/ComboBox.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/TextField.h"
+#include "platform/os/Bytes.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
@@ -151,6 +156,39 @@ TEST_F(EvaluatedAnswerEditorTest, AddedTestVariablesTakeTheNextFreeOddNumbers) {
     const MString options = correctAnswer(half)->getEvaluatedText(1)->getAttachedData();
     EXPECT_EQ(readOptions(options).variables.size(), 2U) << options.toUtf8();
     EXPECT_EQ(readOptions(options).variables.front().name, MString{"y"});
+}
+
+TEST_F(EvaluatedAnswerEditorTest, APreviewHoldsTheQuestionAloneWithAPageThatPlaysIt) {
+    VEAnsEd& editor = openOn(half);
+    fill(editor, 2, "1/2", AnswerKind::Expression);
+    const std::string folder = pathOf("preview").toUtf8();
+    os::createFolders(folder);
+    const MString page = editor.buildPreview(folder);
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_EQ(correctAnswer(half)->getEvaluatedText(1)->getPlainText(), MString{"1/2"});
+
+    const std::string name = page.toUtf8().substr(folder.size() + 1);
+    const std::string test = name.substr(0, name.size() - 4) + ".tst";
+    const std::string script{asText(os::readFile(os::joinPath(folder, "preview.js")))};
+    EXPECT_NE(script.find("document.write('<EMBED SRC=\"" + test + "\" MIMETYPE=\"application/x-tst-file\""),
+              std::string::npos);
+    EXPECT_TRUE(std::string{asText(os::readFile(page.toUtf8()))}.starts_with(
+        "<HTML>\r<!-- saved from url=(0014)about:internet -->\r"));
+
+    MExamDocument preview{MString::fromUtf8(os::joinPath(folder, test))};
+    ASSERT_TRUE(preview.openStore(false));
+    const auto exam = preview.findExam();
+    ASSERT_TRUE(exam);
+    ASSERT_EQ(exam->getTopNode()->getChildCount(), 1);
+    const auto question = exam->getTopNode()->getChild(1)->getQuestion();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->getAnswer(1)->getEvaluatedText(1)->getPlainText(), MString{"1/2"});
+    preview.close();
+
+    // Nothing is written when the answer cannot be stored.
+    fill(editor, 2, "1..2");
+    ui.expectAlert("Illegal content found in answer 2.");
+    EXPECT_TRUE(editor.buildPreview(pathOf("nowhere").toUtf8()).isEmpty());
 }
 
 } // namespace
