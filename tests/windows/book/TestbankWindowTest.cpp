@@ -189,5 +189,79 @@ TEST_F(TestbankWindowTest, ANewTestbankTypedInTheOutlineSurvivesQuittingWithAQue
     }
 }
 
+class TestbankOutlineTest : public TestbankWindowTest {
+protected:
+    /// Two chapters of a section each, expanded, with the questions' texts shown: rows 3, 4 and 7, 8 are questions.
+    VBookWin& openTwoChapters() {
+        test::TestBank bank{pathOf("Algebra.BOK")};
+        bank.chapter("Numbers").section("Primes");
+        bank.add({.text = "Is 7 prime?", .topic = "Primes"});
+        bank.add({.text = "Is 9 prime?", .topic = "Primes"});
+        bank.chapter("Shapes").section("Squares");
+        bank.add({.text = "Is a square a rectangle?", .topic = "Squares"});
+        bank.add({.text = "How many sides has a square?", .topic = "Squares"});
+        bank.close();
+        auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+        ui.setChecked("CCButQuestionText", true);
+        for (const int row : {1, 2, 5, 6}) ui.clickExpandControl("OutlineList", row);
+        return window;
+    }
+
+    static std::vector<MString> textsOf(VBookWin& window, int chapter) {
+        return test::questionTexts(*window.getChapter(chapter));
+    }
+};
+
+TEST_F(TestbankOutlineTest, AQuestionDraggedToAnotherSectionLandsAtTheMarkerAndUndoReturnsIt) {
+    auto& window = openTwoChapters();
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    const gfx::Point start = pointOn(window, QuestionTag::Body, 0);
+    const gfx::Point end = pointOn(window, QuestionTag::Body, 3);
+    ui.pressMouse("OutlineList", start);
+    ui.moveMouse("OutlineList", start + gfx::Point{0, 8});
+    ui.moveMouse("OutlineList", end);
+    ui.releaseMouse();
+    ui.settle();
+    EXPECT_EQ(textsOf(window, 1), (std::vector<MString>{"Is 9 prime?"}));
+    EXPECT_EQ(textsOf(window, 2),
+              (std::vector<MString>{"Is a square a rectangle?", "Is 7 prime?", "How many sides has a square?"}));
+
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(textsOf(window, 1), (std::vector<MString>{"Is 7 prime?", "Is 9 prime?"}));
+    EXPECT_EQ(textsOf(window, 2), (std::vector<MString>{"Is a square a rectangle?", "How many sides has a square?"}));
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSection) {
+    auto& window = openTwoChapters();
+    const auto question = [&](int chapter, int position) {
+        return window.getChapter(chapter)->getChild(1)->getChild(position)->getQuestion();
+    };
+    const MString primes = question(1, 1)->getTopic();
+    ui.click("CPButProperties");
+
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 2));
+    ui.pick("CCBoxTopic", "Primes");
+    ui.enter("CSTEdDiff", "2");
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 3)); // leaving the field stores it
+    EXPECT_EQ(question(2, 1)->getTopic(), primes);
+    EXPECT_EQ(question(2, 1)->getDifficulty(), 2);
+    EXPECT_NE(question(2, 2)->getTopic(), primes);
+    EXPECT_EQ(question(2, 2)->getDifficulty(), 0);
+
+    ui.clickCell("OutlineList", {6});
+    ui.expectAlert("This will affect all selected questions.", "OK");
+    ui.pick("CCBoxTopic", "Primes");
+    ui.expectAlert("This will affect all selected questions.", "OK");
+    ui.enter("CSTEdDiff", "4");
+    ui.clickCell("OutlineList", {1});
+    for (const int position : {1, 2}) {
+        EXPECT_EQ(question(2, position)->getTopic(), primes);
+        EXPECT_EQ(question(2, position)->getDifficulty(), 4);
+    }
+    EXPECT_EQ(question(1, 1)->getDifficulty(), 0);
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 } // namespace
 } // namespace quillet
