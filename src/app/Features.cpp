@@ -1,6 +1,7 @@
 #include "app/Features.h"
 
 #include "commands/files/FileCommands.h"
+#include "commands/graphics/GraphicCommands.h"
 #include "commands/order/OrderCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/properties/PropertyCommands.h"
@@ -54,6 +55,7 @@ void registerFeatures() {
     registerStructureCommands();
     registerOrderCommands();
     registerPropertyCommands();
+    registerGraphicCommands();
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
