@@ -1,5 +1,6 @@
 #include "commands/order/OrderCommands.h"
 
+#include "commands/order/CSortTestbankCommand.h"
 #include "commands/order/Regeneration.h"
 #include "commands/order/Scrambling.h"
 #include "model/question/MAnswer.h"
@@ -11,6 +12,7 @@
 #include "shell/CommandTable.h"
 #include "widgets/DModalDialog.h"
 #include "windows/VPrintableWindow.h"
+#include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
 #include <algorithm>
@@ -401,6 +403,10 @@ void registerOrderCommands() {
     CommandTable::add<VExamWin>(
         GoToQuestion, [](VExamWin& window) { runCommand<CExamJumpCommand>(window); },
         [](VExamWin& window) { return window.getQuestionCount() > 0; });
+
+    CommandTable::add<VBookWin>(
+        Sort, [](VBookWin& window) { window.run<CSortTestbankCommand>(window); },
+        [](VBookWin& window) { return window.isEditable(); });
 }
 
 } // namespace quillet
