@@ -9,6 +9,8 @@
 #include "commands/structure/StructureCommands.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
+#include "editor/answers/VEAnsEd.h"
+#include "editor/calculations/VIVarWin.h"
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
@@ -16,6 +18,7 @@
 #include "editor/macros/VMacroEdWin.h"
 #include "editor/study/VChapTopicEdWin.h"
 #include "editor/study/VTitleWin.h"
+#include "editor/variableinfo/VVarInfo.h"
 #include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
@@ -69,6 +72,9 @@ void registerFeatures() {
     registerTitlePageCommand();
     registerChapterTopicCommand();
     registerVariablesCommand();
+    registerCalculationsCommand();
+    registerEvaluatedAnswerCommand();
+    registerVariableInfoCommand();
     registerListCommands();
     registerShuffleAnswersCommand();
     registerSettingsCommands();

@@ -26,7 +26,7 @@ bool CShuffleAnswers::doIt() {
             const auto question = each->getQuestion();
             if (!question) continue;
             question->getType() == QuestionType::Matching ? question->shuffleMatchingAnswers()
-                                                           : question->scrambleAnswers();
+                                                          : question->scrambleAnswers();
             // Every shuffled question is shown afresh, not only the last one.
             batch.addModified(each);
         }

@@ -13,7 +13,8 @@ class CShuffleAnswers final : public CCommand {
 public:
     enum class Scope : bool { Selection, All };
 
-    CShuffleAnswers(VDocumentWindow& window, Scope scope) : CCommand("Shuffle Answer Choice"), window_(window), scope_(scope) {}
+    CShuffleAnswers(VDocumentWindow& window, Scope scope)
+        : CCommand("Shuffle Answer Choice"), window_(window), scope_(scope) {}
 
 private:
     bool prepare() override { return true; }

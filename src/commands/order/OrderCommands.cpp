@@ -1,5 +1,6 @@
 #include "commands/order/OrderCommands.h"
 
+#include "commands/order/CSortTestbankCommand.h"
 #include "commands/order/Regeneration.h"
 #include "commands/order/Scrambling.h"
 #include "model/question/MAnswer.h"
@@ -7,9 +8,11 @@
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
 #include "platform/kit/Alerts.h"
+#include "platform/os/Failure.h"
 #include "shell/CommandTable.h"
 #include "widgets/DModalDialog.h"
 #include "windows/VPrintableWindow.h"
+#include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
 #include <algorithm>
@@ -101,12 +104,12 @@ bool CToggleCommand::flip(MNode& node, ChangeBatch& batch) const {
 // Scrambling
 
 CScrambleExamCommand::CScrambleExamCommand(VDocumentWindow& window, What what)
-    : CDocumentCommand(what == What::Answers ? "Scramble Answers" : "Scramble", window, Undo::Yes), what_(what) {}
+    : CDocumentCommand("Scramble", window, Undo::Yes), what_(what) {}
 
 bool CScrambleExamCommand::apply(ChangeBatch& batch) {
     const auto root = getProblemSet().getTopNode();
     if (!root) return false;
-    if (what_ != What::Answers && getProblemSet().isExam()) {
+    if (getProblemSet().isExam()) {
         const auto& exam = static_cast<const MExam&>(getProblemSet());
         if (canScramble(exam)) {
             orderBefore_ = root->getChildren();
@@ -114,10 +117,7 @@ bool CScrambleExamCommand::apply(ChangeBatch& batch) {
         }
     }
     NodeList questions;
-    if (what_ == What::Answers)
-        questions = getWindow().getSelectedQuestionNodes();
-    else if (what_ == What::Both)
-        root->collectContentNodes(questions);
+    if (what_ == What::Both) root->collectContentNodes(questions);
     for (const auto& node : questions) {
         const auto question = questionOf(*node);
         if (!question || !(question->hasChoices() || question->getType() == QuestionType::Matching)) continue;
@@ -261,6 +261,39 @@ void CMarkCorrect::setAll(ChangeBatch& batch, bool after) {
     }
 }
 
+CAddAnswer::CAddAnswer(VDocumentWindow& window) : CDocumentCommand("Add Answer", window, Undo::Yes, Content::Edited) {
+    if (const auto node = window.getCurrentQuestionNode()) question_ = node->getQuestion();
+}
+
+CAddAnswer::~CAddAnswer() {
+    // Undone, the answer belongs to no question, and nothing can bring it back.
+    if (getState() != State::Undone || !answer_) return;
+    const auto document = MDocument::documentOf(answer_.get());
+    if (!document || !document->isOpen() || !document->isWritable()) return;
+    try {
+        document->deleteAnswer(*answer_);
+    } catch (const Failure&) {
+        // It stays in the store, where nothing refers to it.
+    }
+}
+
+bool CAddAnswer::apply(ChangeBatch& batch) {
+    if (!question_) return false;
+    answer_ = getProblemSet().newAnswer(question_);
+    markChanged(*question_, batch);
+    return true;
+}
+
+void CAddAnswer::takeBack(ChangeBatch& batch) {
+    if (const int position = question_->indexOfAnswer(*answer_); position >= 1) question_->removeAnswerAt(position);
+    markChanged(*question_, batch);
+}
+
+void CAddAnswer::applyAgain(ChangeBatch& batch) {
+    question_->appendAnswer(*answer_);
+    markChanged(*question_, batch);
+}
+
 CSetPoints::CSetPoints(VDocumentWindow& window)
     : CDocumentCommand("Points", window, Undo::Yes, Content::Kept), nodes_(window.getSelectedQuestionNodes()) {}
 
@@ -335,12 +368,14 @@ void registerOrderCommands() {
     CommandTable::add<VPrintableWindow>(
         Points, [](VPrintableWindow& window) { window.run<CSetPoints>(window); }, hasQuestions);
     CommandTable::add<VPrintableWindow>(
+        AddAnswer, [](VPrintableWindow& window) { window.run<CAddAnswer>(window); },
+        [](VPrintableWindow& window) {
+            return window.isEditable() && window.getSelectedQuestionNodes().count() == 1 &&
+                   holdsAnyOf(window, {QuestionType::MultipleChoice, QuestionType::Bimodal, QuestionType::Matching});
+        });
+    CommandTable::add<VPrintableWindow>(
         MarkCorrect, [](VPrintableWindow& window) { window.run<CMarkCorrect>(window); },
         [](VPrintableWindow& window) { return window.isEditable() && !selectedAnswers(window).isEmpty(); });
-    CommandTable::add<VPrintableWindow>(
-        ScrambleAnswers,
-        [](VPrintableWindow& window) { window.run<CScrambleExamCommand>(window, CScrambleExamCommand::What::Answers); },
-        hasQuestions);
 
     CommandTable::add<VExamWin>(
         TogglePinned,
@@ -368,6 +403,10 @@ void registerOrderCommands() {
     CommandTable::add<VExamWin>(
         GoToQuestion, [](VExamWin& window) { runCommand<CExamJumpCommand>(window); },
         [](VExamWin& window) { return window.getQuestionCount() > 0; });
+
+    CommandTable::add<VBookWin>(
+        Sort, [](VBookWin& window) { window.run<CSortTestbankCommand>(window); },
+        [](VBookWin& window) { return window.isEditable(); });
 }
 
 } // namespace quillet

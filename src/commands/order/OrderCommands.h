@@ -40,12 +40,11 @@ using CTogglePinnedCommand = CToggle<ToggledFlag::QuestionPin>;
 using CTogglePinnedAnswerCommand = CToggle<ToggledFlag::AnswerPin>;
 using CToggleFormCommand = CToggle<ToggledFlag::Form>;
 
-/// A new random order for a test's questions, for the choices of questions, or both.
+/// A new random order for a test's questions, and with `Both` for the choices of all of them too.
 class CScrambleExamCommand final : public CDocumentCommand {
 public:
-    enum class What { Questions, Answers, Both };
+    enum class What { Questions, Both };
 
-    /// The choices of the selected questions, or with `Both` of all.
     CScrambleExamCommand(VDocumentWindow& window, What what);
 
 private:
@@ -108,6 +107,21 @@ private:
 
     NodeList answers_;
     std::vector<Mark> marks_;
+};
+
+/// Appends an empty answer to the selected multiple-choice, bimodal or matching question.
+class CAddAnswer final : public CDocumentCommand {
+public:
+    explicit CAddAnswer(VDocumentWindow& window);
+    ~CAddAnswer() override;
+
+private:
+    bool apply(ChangeBatch& batch) override;
+    void takeBack(ChangeBatch& batch) override;
+    void applyAgain(ChangeBatch& batch) override;
+
+    MRefPtr<MQuestion> question_;
+    MRefPtr<MAnswer> answer_;
 };
 
 /// Gives the selected questions the points that the user asks for.

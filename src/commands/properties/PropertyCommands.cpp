@@ -1,6 +1,8 @@
 #include "commands/properties/PropertyCommands.h"
 
+#include "commands/properties/CSearch.h"
 #include "model/question/MQuestion.h"
+#include "model/sets/MBook.h"
 #include "shell/CommandTable.h"
 #include "widgets/DModalDialog.h"
 #include "windows/VPrintableWindow.h"
@@ -33,6 +35,9 @@ void registerPropertyCommands() {
     CommandTable::add<VPrintableWindow>(Cmd::ChangeType, changeType, [](VPrintableWindow& window) {
         return window.isEditable() && window.getSelectedQuestionNodes().count() == 1;
     });
+    CommandTable::add<VPrintableWindow>(
+        Cmd::SearchTestbank, [](VPrintableWindow& window) { runCommand<CSearch>(window); },
+        [](VPrintableWindow& window) { return dynamic_cast<const MBook*>(window.getProblemSet().get()) != nullptr; });
 }
 
 } // namespace quillet

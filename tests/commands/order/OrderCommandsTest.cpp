@@ -1,7 +1,9 @@
 #include "commands/order/OrderCommands.h"
+#include "model/prefs/Preferences.h"
 #include "model/question/MAnswer.h"
 #include "support/Algorithmic.h"
 #include "support/AppFixture.h"
+#include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
 #include <gmock/gmock.h>
@@ -32,7 +34,7 @@ protected:
             all += questionTexts(*node).front().toUtf8() + (node->isMovable() ? "" : " pinned") +
                    (question->isValuesLocked() ? " locked" : "") + " " + std::to_string(question->getPoints());
             for (const auto& answer : question->getAnswers())
-                all += answer->getText()->getPlainText().toUtf8() + (answer->isCorrect() ? "*" : "") +
+                all += "|" + answer->getText()->getPlainText().toUtf8() + (answer->isCorrect() ? "*" : "") +
                        (answer->isPinned() ? "^" : "");
             all += "\n";
         }
@@ -77,6 +79,10 @@ TEST_F(OrderCommandsTest, EachCommandFromItsMenuItemIsUndoneAndRedoneExactly) {
     expectExactUndoAndRedo([&] { ui.chooseMenu(Cmd::MarkCorrect); });
     EXPECT_FALSE(question(1)->getAnswer(1)->isCorrect());
     EXPECT_TRUE(question(1)->getAnswer(2)->isCorrect());
+
+    select(5);
+    expectExactUndoAndRedo([&] { ui.chooseMenu(Cmd::AddAnswer); });
+    EXPECT_EQ(question(5)->getAnswerCount(), 4);
 
     expectExactUndoAndRedo([&] { ui.chooseMenu(Cmd::ScrambleBoth); });
     EXPECT_EQ(questionTexts(*root()->getChild(3)).front(), "q3") << "the pinned question stays";
@@ -171,6 +177,56 @@ TEST_F(OrderCommandsTest, RegeneratingDrawsValuesUnlikeTheOtherCopyAndLeavesLock
         ui.chooseMenu(Cmd::Regenerate);
         EXPECT_EQ(shown(3), locked);
     }
+}
+
+TEST_F(OrderCommandsTest, SortingATestbankOrdersEachSectionByTheKeysAndUndoPutsEveryOneBack) {
+    {
+        TestBank bank{pathOf("Algebra.BOK")};
+        const auto add = [&](const char* text, int difficulty, const char* page = "") {
+            bank.add({.text = text, .answers = {"*yes", "no"}, .pageReference = page, .difficulty = difficulty});
+        };
+        bank.chapter("Numbers").section("Sums");
+        add("s3", 3);
+        add("s1", 1);
+        add("s2b", 2, "12-15");
+        add("s2a", 2, "12-14");
+        bank.section("Products");
+        add("p2", 2);
+        add("p1", 1);
+        bank.chapter("Shapes").section("Circles");
+        add("c2", 2);
+        add("c1", 1);
+        bank.close();
+    }
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    auto& bank = dynamic_cast<VBookWin&>(open(pathOf("Algebra.BOK")));
+    const auto top = bank.getProblemSet()->getTopNode();
+    const auto all = [&] { return questionTexts(*top); };
+    const auto sort = [&](const char* keys, const char* scope) {
+        ui.expectDialog("DSortTestbank", [&] {
+            ui.type(keys);
+            ui.click(scope);
+            ui.click("CPButOK");
+        });
+        ui.chooseMenu(Cmd::Sort);
+    };
+    const auto original = all();
+
+    bank.selectNodes(NodeList{top->getChild(1)->getChild(1)});
+    sort("dp", "CRButSelection");
+    EXPECT_THAT(all(), testing::ElementsAre("s1", "s2a", "s2b", "s3", "p2", "p1", "c2", "c1"));
+    EXPECT_EQ(bank.getProblemSet()->getSortKeys(), "DP");
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(all(), original);
+
+    sort("d", "CRButWholeTestbank");
+    const auto sorted = testing::ElementsAre("s1", "s2b", "s2a", "s3", "p1", "p2", "c1", "c2");
+    EXPECT_THAT(all(), sorted) << "equal questions keep their order";
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(all(), original);
+    ui.chooseMenu(Cmd::Redo);
+    EXPECT_THAT(all(), sorted);
+    EXPECT_TRUE(bank.isModified());
 }
 
 } // namespace
