@@ -1,6 +1,7 @@
 #include "app/Features.h"
 
 #include "commands/files/FileCommands.h"
+#include "commands/graphics/GraphicCommands.h"
 #include "commands/order/OrderCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/properties/PropertyCommands.h"
@@ -8,6 +9,8 @@
 #include "commands/structure/StructureCommands.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
+#include "editor/answers/VEAnsEd.h"
+#include "editor/calculations/VIVarWin.h"
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
@@ -15,6 +18,7 @@
 #include "editor/macros/VMacroEdWin.h"
 #include "editor/study/VChapTopicEdWin.h"
 #include "editor/study/VTitleWin.h"
+#include "editor/variableinfo/VVarInfo.h"
 #include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
@@ -51,6 +55,7 @@ void registerFeatures() {
     registerStructureCommands();
     registerOrderCommands();
     registerPropertyCommands();
+    registerGraphicCommands();
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
@@ -67,6 +72,9 @@ void registerFeatures() {
     registerTitlePageCommand();
     registerChapterTopicCommand();
     registerVariablesCommand();
+    registerCalculationsCommand();
+    registerEvaluatedAnswerCommand();
+    registerVariableInfoCommand();
     registerListCommands();
     registerShuffleAnswersCommand();
     registerSettingsCommands();

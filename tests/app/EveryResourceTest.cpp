@@ -1,11 +1,14 @@
 #include "app/Features.h"
 #include "platform/kit/Resources.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
 #include "support/WindowDriver.h"
 #include "widgets/VProcRegistry.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <regex>
 
 namespace quillet {
 namespace {
@@ -50,6 +53,24 @@ TEST(EveryResourceTest, NoTwoFilesOfAKindShareAName) {
             names, {}, [kind](const std::string& name) { return kit::findResource(kind, name); });
         EXPECT_TRUE(twice == names.end()) << *twice;
     }
+}
+
+TEST(EveryResourceTest, EveryLinkAndPictureOfTheHelpPagesIsThere) {
+    const std::string help = os::joinPath(os::resourceFolder(), "help");
+    const std::regex reference{R"link((?:href|src)="([^":#]+)")link"};
+    int pictures = 0;
+    for (const os::FolderEntry& entry : os::listFolder(help)) {
+        if (!entry.name.ends_with(".html")) continue;
+        SCOPED_TRACE(entry.name);
+        const Bytes bytes = os::readFile(os::joinPath(help, entry.name));
+        const std::string page{bytes.begin(), bytes.end()};
+        for (std::sregex_iterator found{page.begin(), page.end(), reference}, end; found != end; ++found) {
+            const std::string target = (*found)[1];
+            EXPECT_TRUE(os::isFile(os::joinPath(help, target))) << target;
+            pictures += target.ends_with(".png");
+        }
+    }
+    EXPECT_GT(pictures, 0);
 }
 
 } // namespace

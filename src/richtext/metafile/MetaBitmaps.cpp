@@ -131,6 +131,10 @@ std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits) {
                         .bitCount = rtGetLE16(info, 14),
                         .compression = rtGetLE32(info, 16)};
     if (bitmap.width < 0 || bitmap.height < 0) return std::nullopt;
+    // One that no image could hold is refused like any other bad bitmap.
+    const std::int64_t area = std::int64_t{bitmap.width} * bitmap.height;
+    if (bitmap.width > gfx::Image::kMaxSide || bitmap.height > gfx::Image::kMaxSide || area > gfx::Image::kMaxPixels)
+        return std::nullopt;
     bitmap.palette = readPalette(info, bitmap.bitCount, rtGetLE32(info, 32));
     bitmap.rowLength = rtRound4(rtDIBRowBytes(bitmap.width, bitmap.bitCount));
     const auto rows = static_cast<std::size_t>(bitmap.height);

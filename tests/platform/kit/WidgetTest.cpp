@@ -118,6 +118,16 @@ TEST_F(WidgetTest, CellsAreEditedInPlace) {
     EXPECT_THAT(ui.rows("It", 2), ElementsAre("42", "0", "0"));
 }
 
+TEST_F(WidgetTest, AButtonThatClosesItsWindowHearsOnlyTheFirstClickOfADoubleClick) {
+    auto& button = show<Button>(R"({"button": "It", "text": "OK"})");
+    button.onClick([&] {
+        heard.push_back("clicked");
+        window->close();
+    });
+    ui.doubleClickAt("It", {5, 5});
+    EXPECT_THAT(heard, ElementsAre("clicked"));
+}
+
 TEST_F(WidgetTest, AScrollingPanelDrawsAndHearsInContentCoordinatesFarDown) {
     auto& panel = show<ScrollPanel>(
         R"({"scroll": "It", "children": [{"button": "Far", "text": "Far", "rect": [10, 5000040, 60, 24]}]})");

@@ -15,6 +15,8 @@ namespace {
 /// Larger text is drawn at this size and scaled, so that no font is opened at an absurd one.
 constexpr double kMaxPixelSize = 512;
 constexpr double kMinPixelSize = 0.25;
+/// How much wider than high, or higher than wide, the glyph cache may draw a glyph.
+constexpr double kMaxStretch = 16;
 
 // In ems.
 constexpr double kUnderlineOffset = 0.11;
@@ -134,7 +136,9 @@ void drawText(const Canvas& canvas, std::u16string_view text) {
     painter.scale(em.width() / emSize, em.height() / emSize);
     if (state.font.face() & (kOutline | kShadow)) {
         drawHollow(painter, run, brush, state);
-    } else if (state.textMode == Transfer::Invert && map.pixels) {
+    } else if ((state.textMode == Transfer::Invert && map.pixels) ||
+               std::max(em.width(), em.height()) > kMaxStretch * std::min(em.width(), em.height())) {
+        // Qt's glyph cache fails on glyphs that are pulled far out of shape: those are filled as outlines.
         painter.fillPath(run.outline(), brush);
     } else {
         drawSolid(painter, run, brush);

@@ -204,6 +204,8 @@ bool Native::translateForWindow(Window& window, QEvent& event) {
 /// Qt's own handling marks an event that it has no use for, and then offers it to the parent.
 bool Native::deliverInput(Message& message, QWidget& receiver, QEvent& event) {
     event.accept();
+    // A closed window is gone for the user, though the rest of a double click may still be on its way to it.
+    if (owner.window().isClosed()) return true;
     message.widget = &owner;
     runInErrorFrame([&] {
         if (offerToEventHook(message)) return;
