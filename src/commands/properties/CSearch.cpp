@@ -10,6 +10,7 @@
 #include "windows/lists/ResourceListPane.h"
 
 #include <string>
+#include <string_view>
 
 namespace quillet {
 namespace {
@@ -23,6 +24,25 @@ constexpr std::array<const char*, kKeywordKindCount> kKeywordWidgets{
 
 /// Static and algorithmic questions are asked for through one list.
 enum class Kind { Any, Static, Algorithmic };
+
+/// Month, day and year, each a number, between slashes.
+bool isDateText(const MString& text) {
+    const std::string date = text.trimmed().toUtf8();
+    int parts[3] = {};
+    std::size_t part = 0, digits = 0;
+    for (const char c : date) {
+        if (c == '/' && digits > 0 && part < 2) {
+            ++part;
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && digits < 4) {
+            parts[part] = parts[part] * 10 + (c - '0');
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return part == 2 && digits > 0 && parts[0] >= 1 && parts[0] <= 12 && parts[1] >= 1 && parts[1] <= 31;
+}
 
 std::string named(const char* prefix, const char* name, const char* suffix = "") {
     return std::string{prefix} + name + suffix;
@@ -105,12 +125,17 @@ private:
             [&day](std::u16string text) { day = dateTextToDays(MString{std::move(text)}); });
     }
 
+    /// Only the dates that a criterion uses must be dates; the second one only for a range.
     bool canClose() override {
-        for (const char* date : kDateWidgets)
-            for (const char* end : {"From", "To"})
-                if (const auto name = named("CSTEd", date, end);
-                    dateTextToDays(MString{field(name).text()}.trimmed()) == 0)
+        for (const char* date : kDateWidgets) {
+            const kit::ComboBox& compare = comboBox(named("CCBox", date, "Compare"));
+            const auto code = compare.itemId(compare.selectedIndex()).as<Compare>();
+            for (const char* end : {"From", "To"}) {
+                if (code == Compare::Unused || (code != Compare::Between && std::string_view{end} == "To")) continue;
+                if (const auto name = named("CSTEd", date, end); !isDateText(MString{field(name).text()}))
                     return refuse(name, "Please enter a date as month/day/year, such as 03/15/24.");
+            }
+        }
         return true;
     }
 

@@ -1,5 +1,6 @@
 #include "commands/properties/PropertyCommands.h"
 
+#include "commands/properties/CGlobalStyle.h"
 #include "commands/properties/CSearch.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
@@ -38,6 +39,9 @@ void registerPropertyCommands() {
     CommandTable::add<VPrintableWindow>(
         Cmd::SearchTestbank, [](VPrintableWindow& window) { runCommand<CSearch>(window); },
         [](VPrintableWindow& window) { return dynamic_cast<const MBook*>(window.getProblemSet().get()) != nullptr; });
+    CommandTable::add<VPrintableWindow>(
+        Cmd::GlobalStyle, [](VPrintableWindow& window) { window.run<CGlobalStyle>(window); },
+        [](VPrintableWindow& window) { return window.isEditable() && window.getProblemSet()->getTopNode(); });
 }
 
 } // namespace quillet

@@ -66,6 +66,7 @@ TEST_F(SearchCommandTest, AMatchingSearchIsShownAndOneWithoutMatchesKeepsTheSear
         [&] {
             ui.click("CPButClear");
             EXPECT_EQ(ui.widget("CSTEdQuestionWords").as<kit::TextField>().text(), u"");
+            ui.enter("CSTEdCreatedFrom", "");
             ui.pick("CCBoxChapterCompare", "Is not");
             ui.enter("CSTEdChapter", "1");
         },
@@ -73,10 +74,14 @@ TEST_F(SearchCommandTest, AMatchingSearchIsShownAndOneWithoutMatchesKeepsTheSear
     EXPECT_TRUE(shownSearch()->containsNode(*question(2, 1)));
 }
 
-TEST_F(SearchCommandTest, TheDialogShowsTheCriteriaOfTheSearchShown) {
+TEST_F(SearchCommandTest, TheDialogShowsTheCriteriaOfTheSearchShownAndRefusesAUsedDateThatIsNone) {
     search([&] { ui.enter("CSTEdQuestionWords", "cell"); }, "2 question(s) found");
     ui.expectDialog("DSearch", [&] {
         EXPECT_EQ(ui.widget("CSTEdQuestionWords").as<kit::TextField>().text(), u"cell");
+        ui.pick("CCBoxModifiedCompare", "On");
+        ui.enter("CSTEdModifiedFrom", "soon");
+        ui.expectAlert("Please enter a date");
+        ui.click("CPButOK");
         ui.click("CPButCancel");
     });
     ui.chooseMenu(Cmd::SearchTestbank);
