@@ -1,17 +1,25 @@
 #include "app/Features.h"
 
 #include "commands/files/FileCommands.h"
+#include "commands/graphics/GraphicCommands.h"
+#include "commands/order/OrderCommands.h"
 #include "commands/printing/PrintCommands.h"
+#include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
+#include "editor/answers/VEAnsEd.h"
+#include "editor/calculations/VIVarWin.h"
 #include "editor/dialogs/AnswerRules.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
+#include "editor/documents/VDocsEdWin.h"
 #include "editor/macros/VMacroEdWin.h"
 #include "editor/study/VChapTopicEdWin.h"
 #include "editor/study/VTitleWin.h"
+#include "editor/variableinfo/VVarInfo.h"
+#include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
 #include "import/CTestbankImport.h"
@@ -22,6 +30,7 @@
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "tools/find/FindCommands.h"
+#include "windows/ShuffleAnswers.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
 
@@ -44,8 +53,10 @@ void registerFeatures() {
     registerShellCommands();
     registerFileCommands();
     registerStructureCommands();
+    registerOrderCommands();
+    registerPropertyCommands();
+    registerGraphicCommands();
     registerLibraryCommands();
-    registerImportCommands();
     registerPrintCommands();
     registerExportCommands();
     registerImportCommands();
@@ -57,9 +68,15 @@ void registerFeatures() {
     registerHeaderCommands();
     registerIntCharTool();
     registerMacroEditorCommand();
+    registerDocumentEditorCommand();
     registerTitlePageCommand();
     registerChapterTopicCommand();
+    registerVariablesCommand();
+    registerCalculationsCommand();
+    registerEvaluatedAnswerCommand();
+    registerVariableInfoCommand();
     registerListCommands();
+    registerShuffleAnswersCommand();
     registerSettingsCommands();
     installMetafilePlayer();
 }

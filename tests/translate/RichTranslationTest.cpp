@@ -221,6 +221,28 @@ TEST_F(RichTranslationTest, APastedPictureBecomesAGraphicOfTheFile) {
     EXPECT_EQ(graphics[0].resolve().getGraphicResource()->getGraphicCategory(), "Miscellaneous");
 }
 
+TEST_F(RichTranslationTest, PastedRtfWithAPictureAddsAGraphicThatSurvivesReopening) {
+    std::string hex;
+    for (const std::uint8_t byte : gfx::writeImage(gfx::Image{{40, 20}, gfx::kBlackPixel}, gfx::ImageEncoding::Png)) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        hex += {kDigits[byte >> 4], kDigits[byte & 15]};
+    }
+    const std::string rtf =
+        R"({\rtf1\ansi caf\'e9 {\pict\pngblip\picw40\pich20\picwgoal600\pichgoal300 )" + hex + "} end}";
+    gfx::clipboard::clear();
+    gfx::clipboard::putRtf(asBytes(rtf));
+    text->paste();
+    doc = {};
+    text = {};
+    bank.reopen();
+
+    text = bank.node(1, 1, 1)->getQuestion()->getText();
+    const GraphicEmbedList graphics = collectGraphicEmbeds(*text);
+    ASSERT_EQ(graphics.size(), 1U);
+    EXPECT_EQ(graphics[0].resolve().getSize(), (gfx::Size{30, 15}));
+    EXPECT_TRUE(text->getPlainText().contains(u"caf\u00E9"));
+}
+
 TEST(HtmlCleanupTest, OnlyMatchingEmptyPairsAreRemoved) {
     const std::pair<MString, MString> cases[] = {
         {"a<i><b></b></i><font size=\"+1\"></font>b<mathml:mtext></mathml:mtext>", "ab"},

@@ -46,8 +46,12 @@ void changeQuestionType(MQuestion& question, QuestionType type, MProblemSet& pro
         while (question.getAnswerCount() < 2) problemSet.newAnswer(&question);
     if (type == QuestionType::TrueFalse) return;
     if (question.getAnswerCount() == 0) problemSet.newAnswer(&question);
-    if (type == QuestionType::Vocabulary) {
-        if (!question.getAnswer(1)->isCorrect()) question.getAnswer(1)->setCorrect(true);
+    if (const int correct = question.findCorrectAnswer(); type == QuestionType::Vocabulary && correct > 1) {
+        MRefArray<MAnswer> answers = question.getAnswers();
+        const auto right = answers[correct - 1];
+        answers.removeAt(correct - 1);
+        answers.insertAt(right, 0);
+        question.setAnswers(answers);
     } else if (question.countCorrectAnswers() == 0) {
         question.getAnswer(1)->setCorrect(true);
     }

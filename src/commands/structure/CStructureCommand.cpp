@@ -66,7 +66,7 @@ MRefPtr<MNode> CStructureCommand::remove(MRefPtr<MNode> node, ChangeBatch& batch
     const MRefPtr<MNode> parent = node->getParent();
     if (!parent) return nullptr;
     const int position = positionOf(*parent, *node);
-    charges_.append(node);
+    removed_.append(node);
     perform({[=](ChangeBatch& changes) {
                  changes.notifyNow(node);
                  parent->removeChild(*node);
@@ -142,12 +142,14 @@ void CStructureCommand::finish(State state) {
 }
 
 void CStructureCommand::deleteStrays() {
-    // A command that failed was rolled back with its store, which took its new nodes away.
-    if (getState() == State::New || charges_.isEmpty()) return;
-    const auto document = MDocument::documentOf(charges_.first().get());
+    // A command that failed was rolled back with its store, which took its new nodes away. Of the others, a node that
+    // is out of the outline may have been taken out again by a later command, which is then in charge of it.
+    const MRefArray<MNode>& strays = getState() == State::Done ? removed_ : made_;
+    if (getState() == State::New || strays.isEmpty()) return;
+    const auto document = MDocument::documentOf(strays.first().get());
     if (!document || !document->isOpen() || !document->isWritable()) return;
     try {
-        for (const auto& node : charges_)
+        for (const auto& node : strays)
             if (!node->getParent() && node != getProblemSet().getTopNode()) document->deleteNodeTree(*node);
     } catch (const Failure&) {
         // Nodes that could not go are left in the store, where nothing refers to them.

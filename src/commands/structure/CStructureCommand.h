@@ -32,7 +32,7 @@ protected:
     virtual bool restructure(ChangeBatch& batch) = 0;
 
     /// Takes charge of a new, stored node that has no parent yet.
-    void adopt(MRefPtr<MNode> node) { charges_.append(std::move(node)); }
+    void adopt(MRefPtr<MNode> node) { made_.append(std::move(node)); }
     /// A node without a parent, or the row of an answer or resource that no question has.
     void insert(MRefPtr<MNode> node, const OutlinePlace& place, ChangeBatch& batch);
     /// Answers the former parent.
@@ -60,7 +60,7 @@ private:
     void deleteStrays();
 
     std::vector<Step> steps_;
-    MRefArray<MNode> charges_;
+    MRefArray<MNode> made_, removed_;
     NodeList selectionBefore_, selectionAfter_;
     TestArrangement before_, after_;
 };

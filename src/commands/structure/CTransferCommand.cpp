@@ -192,10 +192,10 @@ MRefArray<MNode> CTransferCommand::chooseSources() {
         shuffle(again);
         const int fresh = std::min(count_, unused.count());
         for (int index = 0; index < fresh; ++index) chosen.append(unused[index]);
-        const int more = std::min(count_ - fresh, again.count());
+        int more = std::min(count_ - fresh, again.count());
         if (more > 0 && !kit::askYesNo("There are not enough questions that the test does not have already.\n\nUse "
                                        "some questions a second time?"))
-            continue;
+            more = 0;
         for (int index = 0; index < more; ++index) chosen.append(again[index]);
     }
     return chosen;

@@ -2,9 +2,11 @@
 
 #include "commands/structure/CCopy.h"
 #include "commands/structure/CDeleteCommand.h"
+#include "model/sets/MBook.h"
 #include "shell/CommandTable.h"
 #include "shell/VClipWin.h"
 #include "windows/VPrintableWindow.h"
+#include "windows/book/VBookWin.h"
 
 namespace quillet {
 namespace {
@@ -17,7 +19,45 @@ bool mayRemove(VPrintableWindow& window) {
     return window.isEditable() && hasSelection(window);
 }
 
+/// The selected container; for a chapter that holds sections, its last section.
+MRefPtr<MNode> sectionForQuestions(const VDocumentWindow& window) {
+    auto section = window.getFirstSelected();
+    if (!section || section->holdsContent()) return nullptr;
+    while (section->getChildCount() > 0 && !section->getChild(section->getChildCount())->holdsContent())
+        section = section->getChild(section->getChildCount());
+    return section;
+}
+
+bool selectsAContainer(VBookWin& window) {
+    const auto first = window.getFirstSelected();
+    return window.isEditable() && first && !first->holdsContent() && first->getParent();
+}
+
 } // namespace
+
+bool CAddQuestionCommand::restructure(ChangeBatch& batch) {
+    const auto section = sectionForQuestions(getWindow());
+    const auto book = getProblemSet().isBook() ? MRefPtr<MBook>{&static_cast<MBook&>(getProblemSet())} : nullptr;
+    if (!section || !book) return false;
+    const auto added = appendBlankBranch(*book, *section);
+    recordInsertion(added, batch);
+    selectAfterwards(NodeList{added});
+    return true;
+}
+
+bool CAddSectionCommand::restructure(ChangeBatch& batch) {
+    const auto sibling = getWindow().getFirstSelected();
+    const auto parent = sibling ? sibling->getParent() : nullptr;
+    const auto book = getProblemSet().isBook() ? MRefPtr<MBook>{&static_cast<MBook&>(getProblemSet())} : nullptr;
+    if (!parent || !book || sibling->holdsContent()) return false;
+    const auto section = book->newSectionNode();
+    section->setName("New Section");
+    adopt(section);
+    insert(section, {parent, parent->indexOfChild(*sibling) + 1}, batch);
+    recordInsertion(appendBlankBranch(*book, *section), batch);
+    selectAfterwards(NodeList{section});
+    return true;
+}
 
 void registerStructureCommands() {
     CommandTable::add<VDocumentWindow>(
@@ -34,6 +74,10 @@ void registerStructureCommands() {
         [](VPrintableWindow& window) {
             return clipboardHasItems() && hasSelection(window) && window.canPasteAt(window.getFirstSelected().get());
         });
+    CommandTable::add<VBookWin>(
+        Cmd::AddQuestion, [](VBookWin& window) { window.run<CAddQuestionCommand>(window); }, selectsAContainer);
+    CommandTable::add<VBookWin>(
+        Cmd::AddSection, [](VBookWin& window) { window.run<CAddSectionCommand>(window); }, selectsAContainer);
 }
 
 } // namespace quillet

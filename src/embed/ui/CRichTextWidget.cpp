@@ -118,6 +118,12 @@ CRichTextWidget::~CRichTextWidget() {
     dropControl();
 }
 
+std::vector<CRichTextWidget*> CRichTextWidget::all() {
+    std::vector<CRichTextWidget*> widgets;
+    for (const auto& [canvas, widget] : widgetsByCanvas()) widgets.push_back(widget);
+    return widgets;
+}
+
 CRichTextWidget* CRichTextWidget::of(const kit::Widget* widget) {
     const auto found = widgetsByCanvas().find(widget);
     return found == widgetsByCanvas().end() ? nullptr : found->second;

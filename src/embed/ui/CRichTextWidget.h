@@ -43,6 +43,8 @@ public:
 
     /// The one on that kit widget; null when it has none.
     [[nodiscard]] static CRichTextWidget* of(const kit::Widget* widget);
+    /// Every one that exists, in no particular order.
+    [[nodiscard]] static std::vector<CRichTextWidget*> all();
     [[nodiscard]] kit::Canvas& canvas() const { return canvas_; }
 
     // The text

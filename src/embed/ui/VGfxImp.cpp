@@ -1,5 +1,7 @@
 #include "embed/ui/VGfxImp.h"
 
+#include "embed/graphics/GraphicEmbeds.h"
+#include "embed/ui/CRichTextWidget.h"
 #include "model/documents/MDocument.h"
 #include "model/prefs/Product.h"
 #include "model/resources/NameList.h"
@@ -147,6 +149,20 @@ void remeasureTextsShowing(MResourceManager& manager, const MString& uniqueName)
     if (document) document->saveChanges();
 }
 
+void remeasureOpenTexts(const MString& uniqueName) {
+    for (CRichTextWidget* widget : CRichTextWidget::all()) {
+        const MRefPtr<MFormattedText> text = widget->hasText() ? widget->getText() : nullptr;
+        if (!text) continue;
+        bool shown = false;
+        for (const GraphicEmbed& embed : collectGraphicEmbeds(*text))
+            if (embed.getReferenceName() == uniqueName) {
+                embed.setReferenceName(uniqueName);
+                shown = true;
+            }
+        if (shown) widget->changeView([](MFormattedText& edited) { edited.refreshLayout(); });
+    }
+}
+
 VGfxImp::VGfxImp() : DModalDialog("VGfxImp") {}
 
 void VGfxImp::setGraphic(MRefPtr<MGraphicResource> graphic) {
@@ -204,9 +220,13 @@ bool VGfxImp::apply() {
         return false;
 
     const int dots = static_cast<int>(*resolution);
+    const gfx::Size before = graphic_->getScaleValues();
     setGraphicResolution(*graphic_, dots);
     if (existing) {
-        if (!replace(*existing, category, dots)) return false;
+        if (!replace(*existing, category, dots)) {
+            graphic_->setScaleValues(before);
+            return false;
+        }
     } else {
         graphic_->setName(name);
         graphic_->setGraphicCategory(category);
@@ -233,6 +253,7 @@ bool VGfxImp::replace(MGraphicResource& existing, const MString& category, int r
         (void)manager_->removeResource(graphic_, MResourceManager::Removal::IfUnused);
     setGraphic(replaced);
     if (answer == kit::Answer::Yes && manager_) remeasureTextsShowing(*manager_, existing.getUniqueName());
+    remeasureOpenTexts(existing.getUniqueName());
     return true;
 }
 

@@ -39,6 +39,9 @@ void setGraphicResolution(MGraphicResource& graphic, int dotsPerInch);
 /// Marks every stored text that shows the graphic changed and saves it, so that it is measured again.
 void remeasureTextsShowing(MResourceManager& manager, const MString& uniqueName);
 
+/// Lays out again the graphic wherever an open text shows it.
+void remeasureOpenTexts(const MString& uniqueName);
+
 void registerGfxImpHandlers();
 
 } // namespace quillet

@@ -22,6 +22,9 @@ public:
     void setText(const Text& text);
     void setNumber(long number);
     void setLook(Look look);
+    /// Draws the text in `color` rather than in the look's colour.
+    void setColor(gfx::Color color);
+    [[nodiscard]] std::optional<gfx::Color> color() const { return color_; }
     void setAlignment(Align alignment);
     /// Breaks the text into lines at the label's width.
     void setWraps(bool wraps);
@@ -35,6 +38,7 @@ private:
     void showText();
 
     std::u16string text_;
+    std::optional<gfx::Color> color_;
     bool elides_ = false;
 };
 

@@ -84,12 +84,17 @@ RtMetaFont rtReadMetaFont(const RtMetaRecord& record) {
     return font;
 }
 
+// The grey stock brushes, as the system that writes these pictures paints them.
+constexpr gfx::Color kLightGrey{0xC0, 0xC0, 0xC0};
+constexpr gfx::Color kGrey{0x80, 0x80, 0x80};
+constexpr gfx::Color kDarkGrey{0x40, 0x40, 0x40};
+
 std::optional<RtMetaObject> rtEmfStockObject(std::uint32_t index) {
     switch (index) {
     case 0: return RtMetaBrush{.color = gfx::kWhite};
-    case 1:
-    case 2:
-    case 3:
+    case 1: return RtMetaBrush{.color = kLightGrey};
+    case 2: return RtMetaBrush{.color = kGrey};
+    case 3: return RtMetaBrush{.color = kDarkGrey};
     case 4: return RtMetaBrush{.color = gfx::kBlack};
     case 5: return RtMetaBrush{.style = RtMetaBrush::Null};
     case 6: return RtMetaPen{.color = gfx::kWhite};

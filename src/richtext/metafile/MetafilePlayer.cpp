@@ -2,6 +2,7 @@
 
 #include "platform/gfx/PictureRecorder.h"
 #include "platform/gfx/Port.h"
+#include "platform/os/Unicode.h"
 #include "richtext/metafile/MetaBitmaps.h"
 #include "richtext/metafile/MetaObjects.h"
 #include "richtext/metafile/MetaStream.h"
@@ -85,9 +86,9 @@ public:
             return drawBitmap(record, {.x = 24, .y = 28, .width = 72, .height = 76, .info = 48, .bits = 56});
         case EmrType::StretchBlt:
             return drawBitmap(record, {.x = 24, .y = 28, .width = 32, .height = 36, .info = 84, .bits = 92});
-        case EmrType::ExtTextOutA:
+        case EmrType::ExtTextOutA: drawText(record, TextUnits::Bytes); break;
         case EmrType::PolyTextOutA: port_.setFont(textFont()); break;
-        case EmrType::ExtTextOutW: drawText(record); break;
+        case EmrType::ExtTextOutW: drawText(record, TextUnits::Wide); break;
         default: break;
         }
         return true;
@@ -286,14 +287,25 @@ private:
 
     gfx::Font textFont(double size = 12) const { return rtEmfTextFont(selection_.font, size); }
 
-    void drawText(const RtMetaRecord& record) {
-        constexpr std::size_t kTextAt = 36;
-        const Point reference = pointAt(record, kTextAt);
-        const std::uint32_t count = record.word(kTextAt + 8);
-        const std::uint32_t offset = record.word(kTextAt + 12);
+    /// How a text record spells its characters: in the Windows code page, or in whole UTF-16 units.
+    enum class TextUnits { Bytes, Wide };
+
+    static std::u16string textOf(const RtMetaRecord& record, std::uint32_t count, std::size_t offset, TextUnits units) {
         std::u16string text;
+        if (units == TextUnits::Bytes) {
+            for (std::uint32_t i = 0; i < count && offset + i < record.bytes.size(); ++i)
+                text += decodeByte(CodePage::Windows1252, record.bytes[offset + i]);
+            return text;
+        }
         for (std::uint32_t i = 0; i < count && offset + 2 * std::size_t{i} + 1 < record.bytes.size(); ++i)
             text += static_cast<char16_t>(rtGetLE16(record.bytes, offset + 2 * std::size_t{i}));
+        return text;
+    }
+
+    void drawText(const RtMetaRecord& record, TextUnits units) {
+        constexpr std::size_t kTextAt = 36;
+        const Point reference = pointAt(record, kTextAt);
+        const std::u16string text = textOf(record, record.word(kTextAt + 8), record.word(kTextAt + 12), units);
 
         const auto place = [](std::int32_t value, std::int32_t origin, double factor) {
             return rtCutTo16(static_cast<std::int64_t>(std::trunc((std::int64_t{value} - origin) * factor + 0.5)));

@@ -55,9 +55,10 @@ void ResourceListPane::deleteAll() {
 
 MString ResourceListPane::makeNewItemName(const MString& base) const {
     long highest = 0;
-    for (const auto& item : items_)
-        if (MString rest = item->getDescription(); rest.replace(base, "", 0, Case::Ignore) > 0)
-            highest = std::max<long>(highest, rest.toLong().value_or(0));
+    // Over all items of the document, however the list is sorted and whether or not it has been filled.
+    for (const auto& item : listResources(*manager_, category_))
+        if (const MString name = item->getDescription(); name.startsWith(base, Case::Ignore))
+            highest = std::max<long>(highest, name.substring(base.length()).trimmed().toLong().value_or(0));
     return MString::concat(base, u' ', MString{highest + 1});
 }
 

@@ -149,6 +149,7 @@ TEST_F(GraphicsLibraryWindowTest, ReplacingAGraphicTakesTheNewPictureAndDropsThe
         return name(larger, [&] {
             ui.enter("STedName", "Earth");
             ui.enter("CCBoxCategory", "Maps");
+            if (remeasure == "Cancel") ui.enter("CCBoxResolution", "48");
             ui.expectAlert("already exists", "Yes");
             ui.expectAlert("has different size than the existing one", remeasure);
             ui.click("CPButOK");
@@ -158,6 +159,7 @@ TEST_F(GraphicsLibraryWindowTest, ReplacingAGraphicTakesTheNewPictureAndDropsThe
     EXPECT_FALSE(replaceEarth("Cancel"));
     EXPECT_EQ(old->getPictureData(), newPicture);
     EXPECT_EQ(GraphicRef(old).getSize(), (gfx::Size{72, 36}));
+    EXPECT_EQ(GraphicRef(larger).getSize(), (gfx::Size{144, 72}));
 
     // Yes measures again every question that shows it.
     const auto text = bank.add({.text = " "})->getQuestion()->getText();

@@ -1,8 +1,13 @@
 #include "embed/Links.h"
+#include "embed/graphics/GraphicEmbeds.h"
+#include "embed/graphics/GraphicRef.h"
 #include "embed/ui/CRichTextPanel.h"
 #include "embed/ui/CTextPanelController.h"
 #include "embed/ui/RichTextField.h"
+#include "embed/ui/VGfxImp.h"
+#include "platform/gfx/ImageFile.h"
 #include "richtext/control/WindowControl.h"
+#include "support/Builders.h"
 #include "support/EditorFixture.h"
 #include "support/Pixels.h"
 
@@ -112,6 +117,23 @@ TEST_F(RichTextTest, AHandlerMayDetachTheTextThatIsBeingTypedInto) {
     ui.type("+b");
     EXPECT_FALSE(editor->first.hasText());
     EXPECT_EQ(stored->getPlainText(), "+");
+}
+
+TEST_F(RichTextTest, AReplacedGraphicIsLaidOutAgainWhereverItIsOpen) {
+    test::TestBank bank{pathOf("Art.BOK")};
+    bank.add({.text = " "});
+    stored = bank.node(1, 1, 1)->getQuestion()->getText();
+    const auto blackFile = [](gfx::Size size) {
+        return gfx::writeImage(gfx::Image{size, gfx::kBlackPixel}, gfx::ImageEncoding::Png);
+    };
+    GraphicRef graphic(bank.document->getResourceManager(), {});
+    graphic.setImageData(blackFile({96, 48}), {96, 96});
+    insertGraphicReference(*stored, *graphic.getGraphicResource(), GraphicPlacement::Inline);
+    reopen();
+    const int before = editor->first.getContentHeight();
+    graphic.getGraphicResource()->setFromImageData(blackFile({96, 480}), {96, 96});
+    remeasureOpenTexts(graphic.getName());
+    EXPECT_GT(editor->first.getContentHeight(), before + 200);
 }
 
 TEST_F(RichTextTest, ALinkSurvivesSavingAndReopening) {

@@ -52,7 +52,10 @@ TEST(ResourceTest, AWrappedLabelLeavesRoomForWhatFollowsIt) {
         {"label": "", "wrap": true, "text": "These testbanks have been moved, deleted or replaced, and will be taken off the list. To use one again, choose File > Add Testbank to Library."},
         {"field": "Files", "lines": 7, "chars": 50, "readOnly": true},
         {"buttons": [{"button": "Print", "text": "Print List"}, "~", "ok"]}]})");
-    EXPECT_THAT(findClippedLabels(*loadWindow("Notice")), testing::IsEmpty());
+    const auto window = loadWindow("Notice");
+    EXPECT_THAT(findClippedLabels(*window), testing::IsEmpty());
+    window->resize({1, 1});
+    EXPECT_THAT(findClippedLabels(*window), testing::IsEmpty()) << "at its smallest";
 }
 
 } // namespace

@@ -134,18 +134,22 @@ TEST(MetafileTest, RestoringGivesBackTheClipOfEachSave) {
     EXPECT_EQ(emf.drawn(), "######..|######..|########|########|");
 }
 
-TEST(MetafileTest, WideTextIsDrawnInTheTextColourAndNarrowTextIsNot) {
-    const auto withText = [](EmrType type) {
+TEST(MetafileTest, TextOfEitherWidthIsDrawnInTheTextColour) {
+    // "HH" at offset 76, in bytes or in UTF-16 units.
+    const auto withText = [](EmrType type, std::int32_t characters) {
         Emf emf;
         emf.add(EmrType::ExtCreateFontIndirectW,
                 {1, -20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         emf.select(1).add(EmrType::SetTextColor, {static_cast<std::int32_t>(kRed)});
         // The reference point, two characters at offset 76 and the spacing after them.
-        return emf.add(type, {0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 84, 0x00480048, 0}).drawn({40, 24});
+        return emf.add(type, {0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 84, characters, 0}).drawn({40, 24});
     };
-    EXPECT_THAT(withText(EmrType::ExtTextOutW), testing::HasSubstr("+"));
-    EXPECT_THAT(withText(EmrType::ExtTextOutW), testing::Not(testing::HasSubstr("#")));
-    EXPECT_THAT(withText(EmrType::ExtTextOutA), testing::Not(testing::HasSubstr("+")));
+    for (const auto& [type, characters] :
+         {std::pair{EmrType::ExtTextOutW, 0x00480048}, {EmrType::ExtTextOutA, 0x4848}}) {
+        const std::string drawn = withText(type, characters);
+        EXPECT_THAT(drawn, testing::HasSubstr("+")) << static_cast<int>(type);
+        EXPECT_THAT(drawn, testing::Not(testing::HasSubstr("#"))) << static_cast<int>(type);
+    }
 }
 
 TEST(MetafileTest, MapsFromTheWindowToPoints) {
@@ -156,7 +160,10 @@ TEST(MetafileTest, MapsFromTheWindowToPoints) {
 }
 
 TEST(MetafileTest, StockObjectsAndFontNames) {
-    EXPECT_EQ(std::get<RtMetaBrush>(*rtEmfStockObject(2)), RtMetaBrush{.color = gfx::kBlack});
+    EXPECT_EQ(std::get<RtMetaBrush>(*rtEmfStockObject(1)), (RtMetaBrush{.color = {0xC0, 0xC0, 0xC0}}));
+    EXPECT_EQ(std::get<RtMetaBrush>(*rtEmfStockObject(2)), (RtMetaBrush{.color = {0x80, 0x80, 0x80}}));
+    EXPECT_EQ(std::get<RtMetaBrush>(*rtEmfStockObject(3)), (RtMetaBrush{.color = {0x40, 0x40, 0x40}}));
+    EXPECT_EQ(std::get<RtMetaBrush>(*rtEmfStockObject(4)), RtMetaBrush{.color = gfx::kBlack});
     EXPECT_EQ(rtEmfStockObject(9), std::nullopt);
     EXPECT_EQ(rtEmfStockObject(17), std::nullopt);
     EXPECT_EQ(rtEmfFontFamilyName(u"Tms Rmn"), u"Times");
@@ -221,6 +228,19 @@ TEST(MetafileTest, BitmapsStandUprightAndGiveTheirPatterns) {
     rows[0] = 0xFF;
     EXPECT_EQ(rtMakeDIBPattern(*rtReadDIB(pattern, rows)),
               (gfx::Pattern{{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}));
+}
+
+TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceAndOneThatCannotBeReadFailsThePicture) {
+    const auto withBitmap = [](std::int32_t height) {
+        Emf emf;
+        // Destination, source, where the header and the rows are, and then a 2 x 2 bitmap of 24 bits, all black.
+        emf.add(EmrType::StretchDiBits,
+                {0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, 2, 2, 40, 2, height, 1 | 24 << 16,
+                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        return emf.drawn({4, 4});
+    };
+    EXPECT_EQ(withBitmap(2), "....|.##.|.##.|....|");
+    EXPECT_EQ(withBitmap(-2), "none");
 }
 
 TEST(MetafileTest, DamagedRecordsReadNothingBeyondTheData) {

@@ -98,6 +98,11 @@ void Label::setLook(Look look) {
                                          : theme::kText);
 }
 
+void Label::setColor(gfx::Color color) {
+    color_ = color;
+    setTextColor(native().as<QLabel>(), QPalette::WindowText, color);
+}
+
 void Label::setAlignment(Align alignment) {
     const Qt::Alignment across = alignment == Align::Left    ? Qt::AlignLeft
                                  : alignment == Align::Right ? Qt::AlignRight

@@ -50,6 +50,14 @@ class WindowWidget final : public QWidget {
 public:
     explicit WindowWidget(WindowKind kind) : QWidget(nullptr, flagsOf(kind)) {}
 
+    /// Narrowing a window makes its wrapped labels take more lines, which its minimum size does not foresee.
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (!isWindow() || !layout() || !hasHeightForWidth()) return;
+        const int needed = layout()->totalMinimumHeightForWidth(width());
+        if (height() < needed) resize(width(), needed);
+    }
+
     /// A window with no frame from the desktop draws its own.
     void paintEvent(QPaintEvent*) override {
         if (windowType() != Qt::Popup && windowType() != Qt::SplashScreen) return;

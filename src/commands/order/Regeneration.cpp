@@ -1,0 +1,83 @@
+#include "commands/order/Regeneration.h"
+
+#include "calc/variant/MCalcVariant.h"
+#include "model/prefs/Preferences.h"
+#include "model/question/MQuestion.h"
+#include "shell/CommandTable.h"
+#include "util/Errors.h"
+#include "windows/VPrintableWindow.h"
+
+#include <algorithm>
+
+namespace quillet {
+
+Regeneration regenerateDistinctly(MQuestion& question, const MRefArray<MQuestion>& others) {
+    if (!question.getVariables() || question.isValuesLocked()) return Regeneration::Skipped;
+    const auto repeatsAnother = [&] {
+        return std::ranges::any_of(
+            others, [&](const auto& other) { return other.get() != &question && question.hasSameVariables(*other); });
+    };
+    if (!regenerateQuestion(question, nullptr, true)) return Regeneration::Failed;
+    for (int repeats = 0; repeats < kMostRegenerations && repeatsAnother(); ++repeats)
+        if (!regenerateQuestion(question, nullptr, true)) return Regeneration::Failed;
+    return repeatsAnother() ? Regeneration::NotUnique : Regeneration::Done;
+}
+
+MString describeRegeneration(Regeneration outcome, const MString& questionName) {
+    switch (outcome) {
+    case Regeneration::Failed:
+        return formatText("%s: no new values meet the conditions of its variables.\n", questionName);
+    case Regeneration::NotUnique:
+        return formatText("%s: its new values are those of another copy of it.\n", questionName);
+    default: return {};
+    }
+}
+
+void reportRegenerationFailures(const MString& lines, MProblemSet& /*problemSet*/) {
+    if (lines.isEmpty() || isPreferenceOn(Pref::RegenerateValuesAlways)) return;
+    report_error_alert("Some questions could not be given new values:\n\n%s", lines);
+}
+
+CRegenerateVariables::CRegenerateVariables(VDocumentWindow& window)
+    : CRegenerateVariables(window, window.getSelectedQuestionNodes()) {
+    if (nodes_.isEmpty())
+        if (const auto edited = window.getCurrentQuestionNode()) nodes_.add(edited);
+}
+
+CRegenerateVariables::CRegenerateVariables(VDocumentWindow& window, NodeList nodes, Values values)
+    : CDocumentCommand("Regenerate Values", window), nodes_(std::move(nodes)), values_(values) {}
+
+void CRegenerateVariables::beforePrepare() {
+    getWindow().commitPendingEdit();
+    CDocumentCommand::beforePrepare();
+}
+
+bool CRegenerateVariables::apply(ChangeBatch& batch) {
+    bool changed = false;
+    for (const auto& node : nodes_) {
+        const auto question = node->getQuestion();
+        if (!question || !question->getVariables()) continue;
+        if (values_ == Values::Typed) {
+            question->refreshVariableFields(question->getVariables());
+        } else {
+            NodeList copies;
+            getProblemSet().findDuplicateQuestions(*node, copies);
+            MRefArray<MQuestion> others;
+            for (const auto& copy : copies)
+                if (const auto other = copy->getQuestion()) others.append(other);
+            const Regeneration outcome = regenerateDistinctly(*question, others);
+            failures_ += describeRegeneration(outcome, node->getLabel());
+            if (outcome == Regeneration::Skipped || outcome == Regeneration::Failed) continue;
+        }
+        batch.addModified(question);
+        changed = true;
+    }
+    return changed || !failures_.isEmpty();
+}
+
+void CRegenerateVariables::finish(State state) {
+    if (state == State::Done) reportRegenerationFailures(std::exchange(failures_, {}), getProblemSet());
+    getWindow().refresh();
+}
+
+} // namespace quillet

@@ -1,0 +1,47 @@
+#include "commands/properties/PropertyCommands.h"
+
+#include "commands/properties/CGlobalStyle.h"
+#include "commands/properties/CSearch.h"
+#include "model/question/MQuestion.h"
+#include "model/sets/MBook.h"
+#include "shell/CommandTable.h"
+#include "widgets/DModalDialog.h"
+#include "windows/VPrintableWindow.h"
+#include "windows/book/CSetQuestionProperty.h"
+
+namespace quillet {
+namespace {
+
+/// Asks for one of the eight types and gives it to the question; nothing happens when it keeps its type.
+void changeType(VPrintableWindow& window) {
+    const auto node = window.getCurrentQuestionNode();
+    const auto question = node ? node->getQuestion() : nullptr;
+    if (!question) return;
+    QuestionType type = question->getType();
+    DModalDialog dialog{"DChangeType"};
+    dialog.mapChoice(type, {{"CRButMultipleChoice", QuestionType::MultipleChoice},
+                            {"CRButTrueFalse", QuestionType::TrueFalse},
+                            {"CRButBimodal", QuestionType::Bimodal},
+                            {"CRButShortAnswer", QuestionType::ShortAnswer},
+                            {"CRButMultiplePart", QuestionType::MultiplePart},
+                            {"CRButEssay", QuestionType::Essay},
+                            {"CRButMatching", QuestionType::Matching},
+                            {"CRButVocabulary", QuestionType::Vocabulary}});
+    if (dialog.run() && type != question->getType()) window.run<CSetQuestionProperty>(window, NodeList{node}, type);
+}
+
+} // namespace
+
+void registerPropertyCommands() {
+    CommandTable::add<VPrintableWindow>(Cmd::ChangeType, changeType, [](VPrintableWindow& window) {
+        return window.isEditable() && window.getSelectedQuestionNodes().count() == 1;
+    });
+    CommandTable::add<VPrintableWindow>(
+        Cmd::SearchTestbank, [](VPrintableWindow& window) { runCommand<CSearch>(window); },
+        [](VPrintableWindow& window) { return dynamic_cast<const MBook*>(window.getProblemSet().get()) != nullptr; });
+    CommandTable::add<VPrintableWindow>(
+        Cmd::GlobalStyle, [](VPrintableWindow& window) { window.run<CGlobalStyle>(window); },
+        [](VPrintableWindow& window) { return window.isEditable() && window.getProblemSet()->getTopNode(); });
+}
+
+} // namespace quillet

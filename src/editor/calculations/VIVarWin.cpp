@@ -1,0 +1,361 @@
+#include "editor/calculations/VIVarWin.h"
+
+#include "calc/checks/EditorialCheckRun.h"
+#include "calc/variant/MCalcVariant.h"
+#include "commands/order/Regeneration.h"
+#include "model/base/ChangeBatch.h"
+#include "model/documents/MDocument.h"
+#include "model/outline/MNode.h"
+#include "model/prefs/Preferences.h"
+#include "model/question/MQuestion.h"
+#include "model/sets/MProblemSet.h"
+#include "model/text/MFormattedText.h"
+#include "objectstore/CDbPersist.h"
+#include "platform/kit/Alerts.h"
+#include "platform/kit/Controls.h"
+#include "platform/kit/ListBox.h"
+#include "shell/CommandTable.h"
+#include "shell/VDocumentWindow.h"
+
+#include <array>
+
+namespace quillet {
+namespace {
+
+constexpr std::string_view kGeneration = "CRichTextGen";
+constexpr std::string_view kCalculation = "CRichTextCalc";
+constexpr std::string_view kValues = "CLBoxVarDef";
+constexpr std::string_view kResult = "CTAreaChkVarResults";
+constexpr std::string_view kRejected = "CTAreaBoolCnt";
+constexpr std::string_view kRejectedLabel = "CTAreaBoolTxt";
+constexpr int kVariables = 50;
+constexpr int kValueRows = 10;
+
+constexpr gfx::Color kGreen = gfx::Color::fromRgb(0x00A000);
+constexpr gfx::Color kMagenta = gfx::Color::fromRgb(0xC000C0);
+constexpr gfx::Color kRed = gfx::Color::fromRgb(0xE00000);
+
+/// Ends a statement in the form asked for: two blanks in the stored form are one line break on screen.
+void convertEnd(std::u16string& segment, LineBreakForm to) {
+    const char16_t trailing = to == LineBreakForm::Stored ? u'\r' : u' ';
+    std::size_t count = 0;
+    while (count < segment.size() && segment[segment.size() - 1 - count] == trailing) ++count;
+    segment.resize(segment.size() - count);
+    if (to == LineBreakForm::Stored) {
+        segment.append(count * 2, u' ');
+    } else {
+        if (count % 2 == 1) segment += u' ';
+        segment.append(count / 2, u'\r');
+    }
+}
+
+} // namespace
+
+MString convertLineBreaks(const MString& text, LineBreakForm to) {
+    const std::u16string& source = text.str();
+    const std::size_t first = source.find(u'\\');
+    if (source == u"?" || first == std::u16string::npos) return text;
+
+    std::u16string result = source.substr(0, first);
+    std::size_t start = first;
+    bool listed = false;     // the statement holds a "$"
+    bool sawElement = false; // and one of its list elements has ended with "\x"
+    const auto endSegment = [&](std::size_t end) {
+        std::u16string segment = source.substr(start, end - start);
+        convertEnd(segment, to);
+        result += segment;
+        start = end;
+        listed = sawElement = false;
+    };
+    for (std::size_t at = first + 1; at < source.size(); ++at) {
+        if (source[at] == u'$') {
+            listed = true;
+        } else if (source[at] == u'\\') {
+            const bool element = at + 1 < source.size() && source[at + 1] == u'x';
+            if (listed && element)
+                sawElement = true;
+            else if (!listed || sawElement)
+                endSegment(at);
+        }
+    }
+    endSegment(source.size());
+    return MString{result};
+}
+
+VIVarWin::VIVarWin() : VAppWindow("VIVarWin", "VVarEdit"), valueLines_(kVariables) {
+    window().setTitle("Calculations");
+    button("CPButOK").onClick([this] {
+        if (save()) close();
+    });
+    kit::ListBox& values = listBox(kValues);
+    values.clear();
+    for (int row = 0; row < kValueRows; ++row) values.addRow({});
+    for (CRichText* field : {&richText(kGeneration), &richText(kCalculation)}) field->setFixedHeight();
+    showVariables(nullptr);
+}
+
+VIVarWin::~VIVarWin() = default;
+
+void VIVarWin::onRealized() {
+    VAppWindow::onRealized();
+    if (EditToolbar* toolbar = getEditToolbar()) {
+        toolbar->showToolbar(kCommandToolbar, false);
+        toolbar->showToolbar(kTextToolbar, false);
+        toolbar->showToolbar(kEquationToolbar, isPreferenceOn(Pref::ShowEquationToolbar));
+    }
+    richText(kGeneration).requestFocus();
+}
+
+void VIVarWin::onClosed() {
+    for (std::string_view name : {kGeneration, kCalculation}) unloadAreaText(richText(name));
+    lastField_ = nullptr;
+    variables_.reset();
+    node_.reset();
+    problemSet_.reset();
+    VAppWindow::onClosed();
+}
+
+MRefPtr<MObservable> VIVarWin::getEditedObject() const {
+    return variables_;
+}
+
+MRefPtr<MCalcVariant> VIVarWin::getVariables() const {
+    return variables_;
+}
+
+MRefPtr<MCalcVariant> VIVarWin::getSelectedVariables() const {
+    return variables_;
+}
+
+MRefPtr<MDocument> VIVarWin::getEditedDocument() const {
+    return nullptr;
+}
+
+MRefPtr<MNode> VIVarWin::getQuestionNode() const {
+    return node_;
+}
+
+bool VIVarWin::setQuestionNode(MRefPtr<MNode> node) {
+    if (!node || node == node_) return false;
+    if (node_) save();
+    node_ = std::move(node);
+    problemSet_ = node_->getProblemSet();
+    window().setTitle("Calculations: " + node_->getIDLabel());
+    return true;
+}
+
+void VIVarWin::showVariables(MRefPtr<MCalcVariant> variables) {
+    variables_ = std::move(variables);
+    observe(variables_);
+    if (!variables_) {
+        for (int number = 1; number <= kVariables; ++number)
+            valueLines_[number - 1] = MString::concat("v", MString{number}, " = ?");
+        generation_ = calculation_ = {};
+        hasErrors_ = false;
+        fillValueTable();
+        return;
+    }
+    const MFont style = problemSet_ ? problemSet_->getQuestionEditStyle() : MFont{};
+    generation_ = variables_->getGenerationText();
+    calculation_ = variables_->getCalculationText();
+    const std::array<std::pair<std::string_view, MString>, 2> fields{
+        {{kGeneration, generation_}, {kCalculation, calculation_}}};
+    for (const auto& [name, stored] : fields) {
+        const auto text = dbNew<MFormattedText>();
+        text->setPlainText(convertLineBreaks(stored, LineBreakForm::Display));
+        loadAreaText(richText(name), text, style);
+    }
+    // The check goes first: reading values for the table notes the names that were asked for.
+    checkVariables();
+    fillValueTable();
+    markSaved();
+}
+
+void VIVarWin::fillValueTable() {
+    if (variables_)
+        for (int number = 1; number <= kVariables; ++number)
+            valueLines_[number - 1] = MString::concat(
+                "v", MString{number}, " = ", variables_->valueText(MString::concat("\\v\\o", MString{number}, "\\v")));
+    kit::ListBox& values = listBox(kValues);
+    for (int number = 1; number <= kVariables; ++number)
+        values.setCellText({(number - 1) % kValueRows + 1, (number - 1) / kValueRows + 1}, valueLines_[number - 1]);
+
+    const int rejected = variables_ ? variables_->getRejectedCount() : 0;
+    label(kRejected).setNumber(rejected);
+    const gfx::Color colour = rejected < 176 ? kGreen : rejected < 255 ? kMagenta : kRed;
+    for (std::string_view name : {kRejected, kRejectedLabel}) label(name).setColor(colour);
+}
+
+void VIVarWin::checkVariables() {
+    const auto question = node_ ? node_->getQuestion() : nullptr;
+    if (!variables_ || !question) return;
+    EditorialCheckRun run{*question, *variables_};
+    const auto usage = run.findUndefinedAndUnused();
+    // Only the first kind that is found is reported.
+    const std::pair<const char*, EditorialCheckRun::Names> findings[] = {
+        {"\nERROR: Missing Paren --> ", run.findUnbalancedParentheses()},
+        {"\nERROR: Bad Calculation --> ", run.findBadCalculations()},
+        {"\nERROR: Bad Boolean Calc --> ", run.findBadBooleans()},
+        {"\nERROR: Undefined Variable --> ", usage.undefined},
+        {"\nUnused Variable --> ", usage.unused},
+        {"\nERROR: Misplaced Boolean --> ", run.findMisplacedBooleans()},
+    };
+    kit::Label& result = label(kResult);
+    for (const auto& [start, names] : findings) {
+        if (names.empty()) continue;
+        MString report{start};
+        for (std::size_t at = 0; at < names.size(); ++at) report = MString::concat(report, at ? ", " : "", names[at]);
+        result.setText(report);
+        result.setColor(kRed);
+        hasErrors_ = true;
+        return;
+    }
+    result.setText("No errors in variables.");
+    result.setColor(kGreen);
+    hasErrors_ = false;
+}
+
+bool VIVarWin::save() {
+    CRichText& generation = richText(kGeneration);
+    CRichText& calculation = richText(kCalculation);
+    if (variables_ && generation.hasText() && calculation.hasText())
+        storeTexts(convertLineBreaks(generation.getText()->getPlainText(), LineBreakForm::Stored),
+                   convertLineBreaks(calculation.getText()->getPlainText(), LineBreakForm::Stored));
+    markSaved();
+    return true;
+}
+
+void VIVarWin::storeTexts(const MString& generation, const MString& calculation) {
+    const auto question = node_ ? node_->getQuestion() : nullptr;
+    if (!variables_ || !question) return;
+    if (generation == variables_->getGenerationText() && calculation == variables_->getCalculationText()) return;
+
+    const bool hadVariables = question->getVariables() != nullptr;
+    question->changeIndexed([&] {
+        question->setVariables(nullptr);
+        variables_->setTexts(generation, calculation);
+        if (!hadVariables) {
+            const auto attached = problemSet_->getDocument()->newCalcVariant();
+            attached->copyValuesFrom(*variables_);
+            variables_ = attached;
+            observe(variables_);
+        }
+        variables_->ensureCalculated();
+        question->setVariables(variables_);
+    });
+    generation_ = generation;
+    calculation_ = calculation;
+
+    ChangeBatch batch;
+    batch.addModified(node_);
+    batch.commit();
+    if (VDocumentWindow* owner = findWindowByProblemSet(*problemSet_)) owner->markModified();
+    doCommand(Cmd::Regenerate);
+    // The check goes first: reading values for the table notes the names that were asked for.
+    checkVariables();
+    fillValueTable();
+}
+
+bool VIVarWin::confirmClose() {
+    if (hasErrors_ && !kit::askOkCancel("This item has errors. Are you sure you want to leave?")) return false;
+    return VAppWindow::confirmClose();
+}
+
+CRichText* VIVarWin::focusedField() {
+    CRichTextWidget* active = getActiveRichText();
+    for (std::string_view name : {kGeneration, kCalculation})
+        if (active == &richText(name)) return &richText(name);
+    return nullptr;
+}
+
+void VIVarWin::insertConstant(const char16_t* digits, bool tellField) {
+    CRichText* field = focusedField();
+    if (!field || !field->hasText()) return;
+    field->changeView([digits](MFormattedText& text) { text.insertPlainText(MString{digits}); });
+    field->redraw();
+    if (tellField) field->notifyEdited();
+    markModified();
+}
+
+bool VIVarWin::doCommand(kit::Id command) {
+    switch (command.as<Cmd>()) {
+    case Cmd::InsertPi: insertConstant(u"3.141592654", true); return true;
+    case Cmd::InsertE: insertConstant(u"2.718281828", true); return true;
+    case Cmd::CancelEditor:
+        // Back to the texts that were shown when the editor opened on the question.
+        storeTexts(generation_, calculation_);
+        markSaved();
+        close();
+        return true;
+    case Cmd::Regenerate: {
+        if (!node_ || !problemSet_) return true;
+        if (VDocumentWindow* owner = findWindowByProblemSet(*problemSet_))
+            owner->run<CRegenerateVariables>(*owner, NodeList{node_});
+        return true;
+    }
+    default: break;
+    }
+    return VAppWindow::doCommand(command);
+}
+
+void VIVarWin::enableCommands() {
+    VAppWindow::enableCommands();
+    for (Cmd command :
+         {Cmd::Close, Cmd::Save, Cmd::PageSetup, Cmd::Print, Cmd::Regenerate, Cmd::InsertPi, Cmd::InsertE})
+        enableMenuItem(command);
+}
+
+void VIVarWin::enableTextEditCommands() {
+    VAppWindow::enableTextEditCommands();
+    if (EditToolbar* toolbar = getEditToolbar()) {
+        toolbar->setCommandEnabled(Cmd::InsertPi, focusedField() != nullptr);
+        toolbar->setCommandEnabled(Cmd::InsertE, focusedField() != nullptr);
+    }
+}
+
+void VIVarWin::focusChanged() {
+    VAppWindow::focusChanged();
+    CRichText* now = focusedField();
+    // Leaving a field stores both texts, so that the values and the check follow what was typed.
+    if (lastField_ && now != lastField_ && isModified()) save();
+    if (now) lastField_ = now;
+}
+
+void VIVarWin::modelChanged(const ModelChanges& changes) {
+    VAppWindow::modelChanged(changes);
+    if (!variables_) return;
+    for (const auto& modified : changes.modified)
+        if (modified == variables_) {
+            checkVariables();
+            fillValueTable();
+            return;
+        }
+}
+
+void VIVarWin::followSelection(VDocumentWindow& source) {
+    if (problemSet_ && source.getProblemSet() != problemSet_) return;
+    const auto node = source.getCurrentQuestionNode();
+    if (!node || !setQuestionNode(node)) return;
+    const auto variables = node->getQuestion() ? node->getQuestion()->getVariables() : nullptr;
+    showVariables(variables ? variables : problemSet_->getDocument()->newCalcVariant());
+}
+
+void registerCalculationsCommand() {
+    CommandTable::add<VDocumentWindow>(
+        Cmd::Calculations,
+        [](VDocumentWindow& window) {
+            const auto node = window.getCurrentQuestionNode();
+            if (!node) return;
+            window.endEditing();
+            VIVarWin* editor = nullptr;
+            for (VIVarWin* open : openWindows<VIVarWin>())
+                if (open->getQuestionNode() && open->getQuestionNode()->getProblemSet() == window.getProblemSet())
+                    editor = open;
+            if (!editor) editor = &openWindow<VIVarWin>();
+            editor->followSelection(window);
+            editor->show();
+        },
+        [](VDocumentWindow& window) { return window.isEditable() && window.getCurrentQuestionNode() != nullptr; });
+}
+
+} // namespace quillet

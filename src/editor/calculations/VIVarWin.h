@@ -1,0 +1,71 @@
+#pragma once
+
+#include "shell/VAppWindow.h"
+
+namespace quillet {
+
+class MCalcVariant;
+class MNode;
+class MProblemSet;
+
+enum class LineBreakForm : bool { Display, Stored };
+
+/// A variable text keeps a line break in a statement as two blanks at its end: turns one form into the other. The
+/// part before the first statement, and a text that is just "?", stay as they are.
+[[nodiscard]] MString convertLineBreaks(const MString& text, LineBreakForm to);
+
+/// The full editor of a question's variables: its generation and calculation texts, the values they drew for v1 to
+/// v50, what the variable check finds in them, and how many draws the last generation rejected. Leaving a field
+/// stores both texts, which draws new values.
+class VIVarWin final : public VAppWindow {
+public:
+    VIVarWin();
+    ~VIVarWin() override;
+
+    /// Stores the texts of the question shown before another takes its place; true when the question changed.
+    bool setQuestionNode(MRefPtr<MNode> node);
+    [[nodiscard]] MRefPtr<MNode> getQuestionNode() const;
+    /// Those of the question, or new ones that become the question's when texts are first stored.
+    void showVariables(MRefPtr<MCalcVariant> variables);
+    [[nodiscard]] MRefPtr<MCalcVariant> getVariables() const;
+
+    /// Both texts in their stored form; the question gets them, and new values, when they differ from its own.
+    void storeTexts(const MString& generation, const MString& calculation);
+    /// "v" + n + " = " + its value, for n from 1 to 50.
+    [[nodiscard]] const std::vector<MString>& valueLines() const { return valueLines_; }
+    [[nodiscard]] bool hasErrors() const { return hasErrors_; }
+
+    bool save() override;
+    bool confirmClose() override;
+    bool doCommand(kit::Id command) override;
+    void enableCommands() override;
+    void enableTextEditCommands() override;
+    void focusChanged() override;
+    void modelChanged(const ModelChanges& changes) override;
+    void followSelection(VDocumentWindow& source) override;
+    [[nodiscard]] MRefPtr<MObservable> getEditedObject() const override;
+    [[nodiscard]] MRefPtr<MDocument> getEditedDocument() const override;
+    [[nodiscard]] MRefPtr<MCalcVariant> getSelectedVariables() const override;
+
+private:
+    void onRealized() override;
+    void onClosed() override;
+    void fillValueTable();
+    void checkVariables();
+    void insertConstant(const char16_t* digits, bool tellField);
+    [[nodiscard]] CRichText* focusedField();
+
+    MRefPtr<MCalcVariant> variables_;
+    MRefPtr<MProblemSet> problemSet_;
+    MRefPtr<MNode> node_;
+    MString generation_;  ///< as last shown, in the stored form
+    MString calculation_; ///< as last shown, in the stored form
+    std::vector<MString> valueLines_;
+    CRichText* lastField_ = nullptr;
+    bool hasErrors_ = false;
+};
+
+/// Question > Calculations, for the one selected question.
+void registerCalculationsCommand();
+
+} // namespace quillet

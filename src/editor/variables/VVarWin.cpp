@@ -1,0 +1,196 @@
+#include "editor/variables/VVarWin.h"
+
+#include "calc/variant/MCalcVariant.h"
+#include "embed/fields/Fields.h"
+#include "model/base/ChangeBatch.h"
+#include "model/documents/MDocument.h"
+#include "model/outline/MNode.h"
+#include "model/question/MQuestion.h"
+#include "model/sets/MProblemSet.h"
+#include "model/text/MFormattedText.h"
+#include "platform/kit/ListBox.h"
+#include "shell/CommandTable.h"
+#include "shell/VDocumentWindow.h"
+
+namespace quillet {
+namespace {
+
+constexpr std::string_view kList = "CLBox1";
+constexpr int kLinkColumn = 2;
+constexpr int kValuesColumn = 3;
+/// The longest values text that is edited in place.
+constexpr int kLongestValues = 254;
+/// Marks the variables that this window made.
+constexpr const char16_t* kOwnCalculation = u"USER ITEM";
+
+bool isOwnOrEmpty(const MCalcVariant* variables) {
+    return !variables || !variables->hasTexts() || variables->getCalculationText() == MString{kOwnCalculation};
+}
+
+} // namespace
+
+VVarWin::VVarWin() : VAppWindow("VVarWin", "VVar") {
+    kit::ListBox& list = listBox(kList);
+    list.instead(kit::Msg::EditEnd, [this](kit::Message& message) {
+        if (storeEntry(message.cell)) message.passOn();
+    });
+    list.before(kit::Msg::EditBegin, [this] { markModified(); });
+    list.instead(kit::Msg::KeyTyped, [this, &list](kit::Message& message) {
+        // Ctrl+backslash separates the values of a list.
+        if (list.editedCell().column == kValuesColumn && message.modifiers.command && message.character == u'\\')
+            return list.editField().insert(std::u16string(1, VariableTable::kBullet));
+        message.passOn();
+    });
+    button("CPButOK").onClick([this] {
+        if (save()) close();
+    });
+    button("CPButCancel").onClick([this] {
+        markSaved();
+        close();
+    });
+    button("CPButApply").onClick([this] { save(); });
+    button("CPButInsertVar").onClick([this] { insertVariable(); });
+    fillList();
+}
+
+VVarWin::~VVarWin() = default;
+
+MRefPtr<MNode> VVarWin::getQuestionNode() const {
+    return node_;
+}
+
+void VVarWin::fillList() {
+    kit::ListBox& list = listBox(kList);
+    list.clear();
+    for (int number = 1; number <= VariableTable::kRows; ++number)
+        list.addRow({"V" + MString{number}, table_.row(number).link, table_.row(number).values});
+    list.selectCell({1, kValuesColumn});
+}
+
+bool VVarWin::setQuestionNode(MRefPtr<MNode> node) {
+    if (!node || node == node_) return true;
+    // The table of the question shown goes through the save question before another replaces it.
+    if (isModified() && !VAppWindow::confirmClose()) return false;
+    node_ = std::move(node);
+    const auto question = node_->getQuestion();
+    const auto variables = question ? question->getVariables() : nullptr;
+    loaded_ = variables ? variables->getGenerationText() : MString{};
+    table_.read(loaded_);
+    fillList();
+    window().setTitle("Variables: " + node_->getIDLabel());
+    markSaved();
+    return true;
+}
+
+bool VVarWin::storeEntry(kit::Cell cell) {
+    kit::ListBox& list = listBox(kList);
+    const MString text{list.editField().text()};
+    VariableTable::Row& row = table_.row(cell.row);
+    if (cell.column == kLinkColumn) {
+        if (!text.isEmpty() && (text.length() != 1 || text.str()[0] < u'1' || text.str()[0] > u'9')) {
+            kit::inform("Link must be a value from 1 to 9.");
+            list.editField().setText(row.link);
+            return false;
+        }
+        row.link = text;
+    } else if (cell.column == kValuesColumn) {
+        if (text.length() > kLongestValues) {
+            kit::inform("Text is too long to edit.");
+            return false;
+        }
+        const auto [cleaned, changed] = VariableTable::cleanValues(text);
+        if (changed) kit::inform("Found bad data. Reformatted.");
+        row.values = cleaned;
+        list.editField().setText(cleaned);
+    }
+    markModified();
+    return true;
+}
+
+bool VVarWin::save() {
+    kit::ListBox& list = listBox(kList);
+    if (list.editedCell().row > 0) list.endEdit();
+    if (list.editedCell().row > 0) return false;
+    if (const auto uneven = table_.findUnevenLink()) {
+        kit::inform(MString::concat("Linked variables V", MString{uneven->first}, " and V", MString{uneven->second},
+                                    " contain a different number of elements."));
+        kit::inform("A problem was encountered writing variables to question.");
+        return false;
+    }
+    const auto question = node_ ? node_->getQuestion() : nullptr;
+    if (!question) return false;
+    const MString generation = table_.write();
+    if (generation == loaded_) {
+        markSaved();
+        return true;
+    }
+
+    auto variables = question->getVariables();
+    // Formulas written elsewhere would be lost to the table.
+    if (!isOwnOrEmpty(variables.get()) &&
+        !kit::askOkCancel("The variables of this question were written as formulas. Do you want to replace them with "
+                          "this table?"))
+        return false;
+    if (!variables) variables = node_->getProblemSet()->getDocument()->newCalcVariant();
+    question->changeIndexed([&] {
+        variables->setTexts(generation, kOwnCalculation);
+        variables->ensureCalculated();
+        question->setVariables(variables);
+    });
+    loaded_ = generation;
+
+    ChangeBatch batch;
+    batch.addModified(node_);
+    batch.commit();
+    if (VDocumentWindow* owner = findWindowByProblemSet(*node_->getProblemSet())) owner->markModified();
+    markSaved();
+    return true;
+}
+
+void VVarWin::insertVariable() {
+    const int row = listBox(kList).selectedRow();
+    if (row < 1) return;
+    if (table_.row(row).values.isEmpty())
+        return kit::inform("Please enter the variable value(s) before inserting into question.");
+    if (!save()) return;
+    VDocumentWindow* owner = findWindowByProblemSet(*node_->getProblemSet());
+    CRichTextWidget* area = owner ? owner->focusedTextWidget() : nullptr;
+    if (!area) return;
+    const MString markup = MString::concat("\\v\\o$", MString{row}, "\\v");
+    const auto variables = node_->getQuestion()->getVariables();
+    area->edit([&](MFormattedText& text) {
+        insertCalcField(text, "v" + MString{row}, markup, owner->getEmbedDisplayMode(),
+                        [variables](const MString& source) { return variables->valueText(source); });
+    });
+    owner->markModified();
+}
+
+void VVarWin::followSelection(VDocumentWindow& source) {
+    if (node_ && source.getProblemSet() != node_->getProblemSet()) return;
+    if (const auto node = source.getCurrentQuestionNode()) setQuestionNode(node);
+}
+
+void VVarWin::onClosed() {
+    node_.reset();
+    VAppWindow::onClosed();
+}
+
+void registerVariablesCommand() {
+    CommandTable::add<VDocumentWindow>(
+        Cmd::Variables,
+        [](VDocumentWindow& window) {
+            const auto node = window.getCurrentQuestionNode();
+            if (!node) return;
+            window.endEditing();
+            VVarWin* editor = nullptr;
+            for (VVarWin* open : openWindows<VVarWin>())
+                if (open->getQuestionNode() && open->getQuestionNode()->getProblemSet() == window.getProblemSet())
+                    editor = open;
+            if (!editor) editor = &openWindow<VVarWin>();
+            editor->setQuestionNode(node);
+            editor->show();
+        },
+        [](VDocumentWindow& window) { return window.isEditable() && window.getCurrentQuestionNode() != nullptr; });
+}
+
+} // namespace quillet

@@ -1,0 +1,171 @@
+#include "commands/structure/CDeleteCommand.h"
+#include "commands/structure/CTransferCommand.h"
+#include "model/prefs/Preferences.h"
+#include "support/AppFixture.h"
+#include "util/Random.h"
+#include "windows/book/VBookWin.h"
+#include "windows/test/VExamWin.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+namespace quillet::test {
+namespace {
+
+using testing::ElementsAre;
+
+/// A test of three questions open in the main window, and a testbank to take more from.
+class StructureCommandsTest : public AppFixture {
+protected:
+    StructureCommandsTest() {
+        book.emplace(pathOf("Algebra.BOK"));
+        book->chapter("Numbers").section("Sums");
+        for (const char* text : {"b1", "b2", "b3"}) book->add({.text = text, .answers = {"*yes", "no"}});
+        TestExam quiz{pathOf("Quiz.tst")};
+        for (const char* text : {"q1", "q2", "q3"}) quiz.add({.text = text, .answers = {"*yes", "no"}});
+        quiz.close();
+
+        test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    }
+
+    std::vector<MString> shown() const { return questionTexts(*test->getProblemSet()->getTopNode()); }
+    MRefPtr<MNode> question(int position) const { return test->getProblemSet()->getTopNode()->getChild(position); }
+    void select(std::initializer_list<int> positions) {
+        NodeList nodes;
+        for (const int position : positions) nodes.add(question(position));
+        test->selectNodes(nodes);
+    }
+    void undo() { ui.chooseMenu(Cmd::Undo); }
+    void redo() { ui.chooseMenu(Cmd::Redo); }
+
+    std::optional<TestBank> book;
+    VExamWin* test = nullptr;
+};
+
+TEST_F(StructureCommandsTest, TransferredCopiesFollowTheSelectionInOrderAndUndoAndRedoAreExact) {
+    select({1});
+    NodeList sources;
+    for (const int position : {3, 1}) sources.add(book->node(1, 1, position));
+
+    ASSERT_TRUE(test->run<CTransferCommand>(*test, sources, 2));
+
+    EXPECT_THAT(shown(), ElementsAre("q1", "b3", "b3", "b1", "b1", "q2", "q3"));
+    EXPECT_EQ(question(2)->getIDLabel(), book->node(1, 1, 3)->getIDLabel());
+    EXPECT_TRUE(test->isModified());
+    undo();
+    EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3"));
+    redo();
+    EXPECT_THAT(shown(), ElementsAre("q1", "b3", "b3", "b1", "b1", "q2", "q3"));
+    EXPECT_EQ(test->getProblemSet()->countQuestionNodes(), 7);
+}
+
+TEST_F(StructureCommandsTest, DrawingFromASectionTakesTheQuestionsThatTheTestLacksFirst) {
+    ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1, 2)}));
+    const auto drawn = [&] {
+        const auto texts = shown();
+        return std::multiset<MString>(texts.begin() + 4, texts.end());
+    };
+    for (int draw = 0; draw < 4; ++draw) {
+        ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1)}, 2));
+        EXPECT_EQ(drawn(), (std::multiset<MString>{"b1", "b3"}));
+        undo();
+    }
+
+    ui.expectAlert("a second time", "No");
+    ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1)}, 3));
+    EXPECT_EQ(drawn(), (std::multiset<MString>{"b1", "b3"}));
+    undo();
+    ui.expectAlert("a second time", "Yes");
+    ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1)}, 3));
+    EXPECT_EQ(drawn(), (std::multiset<MString>{"b1", "b2", "b3"}));
+}
+
+TEST_F(StructureCommandsTest, CutPasteAndDeleteFromTheMenusTakeBackExactly) {
+    select({2});
+    ui.chooseMenu(Cmd::Cut);
+    EXPECT_THAT(shown(), ElementsAre("q1", "q3"));
+    select({1});
+    ui.chooseMenu(Cmd::Paste);
+    EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3"));
+    select({1});
+    ui.chooseMenu(Cmd::PasteBefore);
+    EXPECT_THAT(shown(), ElementsAre("q2", "q1", "q2", "q3"));
+
+    select({4});
+    ui.expectAlert("Are you sure", "OK");
+    ui.chooseMenu(Cmd::Delete);
+    EXPECT_THAT(shown(), ElementsAre("q2", "q1", "q2"));
+    undo();
+    EXPECT_THAT(shown(), ElementsAre("q2", "q1", "q2", "q3"));
+    redo();
+    EXPECT_THAT(shown(), ElementsAre("q2", "q1", "q2"));
+}
+
+/// Whatever is done and taken back, the outline holds each question once, and once the undo step is gone the store
+/// holds no question that the outline lacks.
+TEST_F(StructureCommandsTest, ALongRandomRunKeepsTheOutlineAndTheStoreInStep) {
+    seedRandom(7);
+    std::vector<std::vector<MString>> states{shown()};
+    for (int step = 0; step < 120; ++step) {
+        const int count = test->getProblemSet()->getTopNode()->getChildCount();
+        if (count > 0) select({randomInt(count)});
+        switch (randomInt(6)) {
+        case 1: ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1, randomInt(3))})); break;
+        case 2:
+            if (count > 1) test->run<CDeleteCommand>(*test, test->getSelectedNodes());
+            break;
+        case 3: ui.chooseMenu(Cmd::Copy); break;
+        case 4:
+            if (ui.isMenuItemEnabled(Cmd::Paste)) ui.chooseMenu(Cmd::Paste);
+            break;
+        case 5:
+            if (ui.isMenuItemEnabled(Cmd::Undo)) undo();
+            break;
+        default:
+            if (ui.isMenuItemEnabled(Cmd::Redo)) redo();
+            break;
+        }
+        const auto children = test->getProblemSet()->getTopNode()->getChildren();
+        std::set<const MNode*> distinct;
+        for (const auto& child : children) {
+            ASSERT_TRUE(child->getQuestion()) << "step " << step;
+            ASSERT_EQ(child->getParent(), test->getProblemSet()->getTopNode());
+            distinct.insert(child.get());
+        }
+        ASSERT_EQ(distinct.size(), static_cast<std::size_t>(children.count()));
+    }
+    test->clearLastCommand();
+    EXPECT_EQ(test->getProblemSet()->countQuestionNodes(), test->getProblemSet()->getTopNode()->getChildCount());
+}
+
+TEST_F(StructureCommandsTest, ATestbankGainsABlankQuestionOrSectionThatUndoTakesAway) {
+    book->close();
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    auto& bank = dynamic_cast<VBookWin&>(open(pathOf("Algebra.BOK")));
+    const auto chapter = bank.getProblemSet()->getTopNode()->getChild(1);
+    const auto section = chapter->getChild(1);
+
+    bank.selectNodes(NodeList{chapter});
+    ui.chooseMenu(Cmd::AddQuestion);
+    ASSERT_EQ(section->getChildCount(), 4);
+    const auto added = section->getChild(4)->getQuestion();
+    EXPECT_EQ(added->getAnswerCount(), 4);
+    EXPECT_EQ(added->countCorrectAnswers(), 1);
+    EXPECT_TRUE(added->getAnswer(1)->isCorrect());
+
+    bank.selectNodes(NodeList{section});
+    ui.chooseMenu(Cmd::AddSection);
+    ASSERT_EQ(chapter->getChildCount(), 2);
+    EXPECT_EQ(chapter->getChild(2)->getName(), "New Section");
+    EXPECT_EQ(chapter->getChild(2)->getChildCount(), 1);
+
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(chapter->getChildCount(), 1);
+    ui.chooseMenu(Cmd::Redo);
+    EXPECT_EQ(chapter->getChildCount(), 2);
+    EXPECT_EQ(chapter->getChild(2)->getChildCount(), 1);
+}
+
+} // namespace
+} // namespace quillet::test

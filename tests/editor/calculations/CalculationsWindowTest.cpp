@@ -1,0 +1,144 @@
+#include "editor/calculations/VIVarWin.h"
+
+#include "calc/variant/MCalcVariant.h"
+#include "model/question/MQuestion.h"
+#include "model/text/MFormattedText.h"
+#include "platform/kit/Controls.h"
+#include "platform/kit/ListBox.h"
+#include "support/Algorithmic.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+constexpr gfx::Color kRed = gfx::Color::fromRgb(0xE00000);
+constexpr gfx::Color kGreen = gfx::Color::fromRgb(0x00A000);
+
+TEST(LineBreakFormsTest, TwoBlanksAtAStatementsEndAreOneLineBreakOnScreen) {
+    struct Case {
+        const char* display;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"?", "?"},
+        {"before \\v1(1,9)\r\r\\v2(3,4)", "before \\v1(1,9)    \\v2(3,4)"},
+        {"\\v1(1,9) \r\\v2(3,4)", "\\v1(1,9)   \\v2(3,4)"},
+        // The backslashes of a list's elements stay in its statement.
+        {"\\v$1({a\\x},{b\\x})\r\\v2(1,2)\r", "\\v$1({a\\x},{b\\x})  \\v2(1,2)  "},
+        {"no statement\r", "no statement\r"},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(convertLineBreaks(MString{each.display}, LineBreakForm::Stored), MString{each.stored})
+            << each.display;
+        EXPECT_EQ(convertLineBreaks(MString{each.stored}, LineBreakForm::Display), MString{each.display})
+            << each.stored;
+    }
+}
+
+class CalculationsWindowTest : public test::ModelFixture {
+protected:
+    CalculationsWindowTest() {
+        bank.chapter().section();
+        twice = bank.add({.text = R"(What is twice \v\o1\v?)", .answers = {R"(*\v\o2\v)", "1"}});
+        test::makeAlgorithmic(*twice, R"(\v1(4,4))", R"(\v2(\v1 2*))");
+        plain = bank.add({.text = "What is the product?", .answers = {"*1", "2"}});
+    }
+    ~CalculationsWindowTest() override {
+        for (VIVarWin* open : openWindows<VIVarWin>()) {
+            open->markSaved();
+            open->storeTexts(open->getVariables() ? open->getVariables()->getGenerationText() : MString{},
+                             open->getVariables() ? open->getVariables()->getCalculationText() : MString{});
+            open->close();
+        }
+        ui.settle();
+    }
+
+    VIVarWin& openOn(const MRefPtr<MNode>& node) {
+        auto& window = openWindow<VIVarWin>();
+        show(window, node);
+        return window;
+    }
+    void show(VIVarWin& window, const MRefPtr<MNode>& node) {
+        if (window.setQuestionNode(node)) {
+            const auto variables = node->getQuestion()->getVariables();
+            window.showVariables(variables ? variables : bank.document->newCalcVariant());
+        }
+        ui.settle();
+    }
+    /// Types at the end of a field and leaves it for the other.
+    void typeInto(std::string_view field, std::string_view other, const std::string& text) {
+        ui.click(field);
+        ui.press("Ctrl+End");
+        ui.type(text);
+        ui.click(other);
+        ui.settle();
+    }
+    kit::Label& result() { return ui.get<kit::Label>("CTAreaChkVarResults"); }
+
+    test::TestBank bank{pathOf("Calc.BOK")};
+    MRefPtr<MNode> twice, plain;
+    test::WindowDriver ui;
+};
+
+TEST_F(CalculationsWindowTest, StoringUpdatesTheValuesAndAnUndefinedVariableIsReportedInRed) {
+    VIVarWin& window = openOn(twice);
+    EXPECT_EQ(window.valueLines()[0], MString{"v1 = 4"});
+    EXPECT_EQ(window.valueLines()[1], MString{"v2 = 8"});
+    EXPECT_EQ(ui.get<kit::ListBox>("CLBoxVarDef").cellText({2, 1}), u"v2 = 8");
+    EXPECT_EQ(result().text(), u"No errors in variables.");
+    EXPECT_EQ(result().color(), kGreen);
+
+    ui.expectAlert("Calculation uses undefined variable: v9.");
+    ui.expectAlert("Calculation terminated!");
+    window.storeTexts(R"(\v1(5,5))", R"(\v2(\v1 \v9 *))");
+    EXPECT_EQ(window.valueLines()[0], MString{"v1 = 5"});
+    EXPECT_EQ(result().text(), uR"(
+ERROR: Undefined Variable --> \v9)");
+    EXPECT_EQ(result().color(), kRed);
+    EXPECT_EQ(twice->getQuestion()->getVariables()->getCalculationText(), MString{R"(\v2(\v1 \v9 *))"});
+
+    ui.expectAlert("This item has errors. Are you sure you want to leave?", "Cancel");
+    EXPECT_FALSE(window.confirmClose());
+}
+
+TEST_F(CalculationsWindowTest, OnlyTheFirstKindOfFindingIsReported) {
+    VIVarWin& window = openOn(twice);
+    ui.expectAlert("");
+    ui.expectAlert("");
+    window.storeTexts(R"(\v1(5,5))", R"(\v2((\v1 \v9 *))");
+    EXPECT_TRUE(result().text().starts_with(u"\nERROR: Missing Paren --> ")) << MString{result().text()}.toUtf8();
+    EXPECT_TRUE(window.hasErrors());
+}
+
+TEST_F(CalculationsWindowTest, LeavingAFieldStoresWhatWasTypedAndDrawsNewValues) {
+    VIVarWin& window = openOn(twice);
+    typeInto("CRichTextGen", "CRichTextCalc", " \\v3(7,7)");
+    EXPECT_EQ(twice->getQuestion()->getVariables()->getGenerationText(), MString{R"(\v1(4,4) \v3(7,7))"});
+    EXPECT_EQ(window.valueLines()[2], MString{"v3 = 7"});
+    EXPECT_TRUE(result().text().starts_with(u"\nUnused Variable --> \\v3"));
+}
+
+TEST_F(CalculationsWindowTest, AnotherQuestionIsShownOnlyAfterTheEditsAreStored) {
+    VIVarWin& window = openOn(twice);
+    ui.click("CRichTextCalc");
+    ui.press("Ctrl+End");
+    ui.type(" \\v3(\\v2 1+)");
+    show(window, plain);
+    EXPECT_EQ(twice->getQuestion()->getVariables()->getCalculationText(), MString{R"(\v2(\v1 2*) \v3(\v2 1+))"});
+    EXPECT_EQ(window.getQuestionNode(), plain);
+    EXPECT_EQ(window.valueLines()[0], MString{"v1 = NaN"});
+
+    // The first texts stored for a question without variables give it some.
+    EXPECT_FALSE(plain->getQuestion()->getVariables());
+    window.storeTexts(R"(\v1(3,3))", "");
+    ASSERT_TRUE(plain->getQuestion()->getVariables());
+    EXPECT_EQ(plain->getQuestion()->getVariables()->valueText(R"(\v\o1\v)"), MString{"3"});
+    EXPECT_EQ(window.valueLines()[0], MString{"v1 = 3"});
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,160 @@
+#include "editor/documents/VDocsEdWin.h"
+
+#include "embed/Links.h"
+#include "model/text/MFormattedText.h"
+#include "platform/os/FileSystem.h"
+#include "support/FailingDisk.h"
+#include "support/ModelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quillet {
+namespace {
+
+constexpr const char* kArea = "CRichTextDoc";
+
+class DocumentEditorTest : public test::ModelFixture {
+protected:
+    ~DocumentEditorTest() override {
+        for (VLinkEdWin* open : openWindows<VLinkEdWin>()) {
+            open->markSaved();
+            open->close();
+        }
+        for (VDocsEdWin* open : openWindows<VDocsEdWin>()) {
+            open->markSaved();
+            open->close();
+        }
+        ui.settle();
+    }
+
+    VDocsEdWin& openEditor() {
+        auto& editor = openWindow<VDocsEdWin>();
+        ui.settle();
+        ui.click(kArea);
+        return editor;
+    }
+    /// "Fractions are parts." under the name "Notes", with a link on "parts" whose text is "Pieces of a whole."
+    VDocsEdWin& writeDocumentWithLink() {
+        VDocsEdWin& editor = openEditor();
+        ui.type("Fractions are parts.");
+        editor.getText()->setSelection(14, 19);
+        ui.enter("CSTEdDocName", "Notes");
+        ui.click("CPButNewLink");
+        ui.settle();
+        ui.enter("VLinkEd.CSTEdLinkName", "Part");
+        ui.click("CRichTextLink");
+        ui.type("Pieces of a whole.");
+        ui.click("CPButClose");
+        ui.settle();
+        return editor;
+    }
+    std::string pathOfFile(const char* name) const { return folder / name; }
+
+    test::WindowDriver ui;
+};
+
+TEST_F(DocumentEditorTest, ADocumentWithALinkSavesAndReopensInEveryFormat) {
+    VDocsEdWin& editor = writeDocumentWithLink();
+    EXPECT_TRUE(editor.isModified());
+    for (const char* name : {"Notes.WTK", "Notes.rtf", "Notes.htm", "Notes.txt"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(editor.saveDocumentAs(pathOfFile(name)));
+        EXPECT_FALSE(editor.isModified());
+        EXPECT_EQ(editor.window().title(), MString::concat("Document Editor: ", name).str());
+
+        VDocsEdWin& reader = openWindow<VDocsEdWin>();
+        ASSERT_TRUE(reader.openDocument(pathOfFile(name)));
+        EXPECT_TRUE(reader.getText()->getPlainText().startsWith(u"Fractions are parts."));
+        reader.close();
+        ui.settle();
+    }
+
+    VDocsEdWin& reader = openWindow<VDocsEdWin>();
+    ASSERT_TRUE(reader.openDocument(pathOfFile("Notes.WTK")));
+    EXPECT_EQ(reader.get<kit::TextField>("CSTEdDocName").text(), u"Notes");
+    ASSERT_EQ(countLinks(*reader.getText()), 1);
+    reader.getText()->setSelection(15, 15);
+    const auto link = getLinkAtSelection(*reader.getText());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(getLinkName(*link), u"Part");
+    EXPECT_EQ(link->getPlainText(), u"Pieces of a whole.");
+}
+
+TEST_F(DocumentEditorTest, AFileThatCannotBeReadLeavesTheOpenDocumentAlone) {
+    VDocsEdWin& editor = openEditor();
+    ui.type("Kept");
+    ui.enter("CSTEdDocName", "Mine");
+    ASSERT_TRUE(editor.saveDocumentAs(pathOfFile("Mine.WTK")));
+    os::writeFile(pathOfFile("Broken.WTK"), Bytes{0xFF, 0x00, 0x13, 0x37});
+
+    ui.expectAlert("Sorry, there was a problem reading the file.");
+    EXPECT_FALSE(editor.openDocument(pathOfFile("Broken.WTK")));
+    EXPECT_EQ(editor.getText()->getPlainText(), u"Kept");
+    EXPECT_EQ(editor.getPath(), pathOfFile("Mine.WTK"));
+    EXPECT_FALSE(editor.isModified());
+
+    std::filesystem::permissions(pathOfFile("Mine.WTK"), std::filesystem::perms::owner_read);
+    VDocsEdWin& reader = openWindow<VDocsEdWin>();
+    EXPECT_TRUE(reader.openDocument(pathOfFile("Mine.WTK")));
+    EXPECT_EQ(reader.getText()->getPlainText(), u"Kept");
+}
+
+TEST_F(DocumentEditorTest, AFailedSaveKeepsTheOldFileThePathAndTheChanges) {
+    VDocsEdWin& editor = openEditor();
+    ui.type("First");
+    ui.enter("CSTEdDocName", "Draft");
+    ASSERT_TRUE(editor.saveDocumentAs(pathOfFile("Draft.WTK")));
+    const Bytes before = os::readFile(pathOfFile("Draft.WTK"));
+
+    ui.type(" and second");
+    {
+        test::FailingDisk disk{test::fillDiskAtWrite(1)};
+        ui.expectAlert("problem saving");
+        EXPECT_FALSE(editor.saveDocument());
+        ui.expectAlert("problem creating");
+        EXPECT_FALSE(editor.saveDocumentAs(pathOfFile("Elsewhere.WTK")));
+    }
+    EXPECT_EQ(os::readFile(pathOfFile("Draft.WTK")), before);
+    EXPECT_FALSE(os::isFile(pathOfFile("Elsewhere.WTK")));
+    EXPECT_EQ(editor.getPath(), pathOfFile("Draft.WTK"));
+    EXPECT_TRUE(editor.isModified());
+
+    ui.enter("CSTEdDocName", "");
+    ui.expectAlert("without a document name");
+    EXPECT_FALSE(editor.saveDocumentAs(pathOfFile("Nameless.WTK")));
+    EXPECT_FALSE(os::isFile(pathOfFile("Nameless.WTK")));
+    EXPECT_EQ(editor.getPath(), pathOfFile("Draft.WTK"));
+}
+
+TEST_F(DocumentEditorTest, ClosingTheDocumentFirstClosesItsLinkEditorsWithTheirQuestion) {
+    VDocsEdWin& editor = writeDocumentWithLink();
+    ASSERT_TRUE(editor.saveDocumentAs(pathOfFile("Notes.WTK")));
+    editor.getText()->setSelection(15, 15);
+    editor.editLink();
+    ui.settle();
+    ASSERT_EQ(openWindows<VLinkEdWin>().size(), 1u);
+    EXPECT_TRUE(editor.isModified());
+    ui.click("CRichTextLink");
+    ui.type("More. ");
+
+    ui.expectAlert("Do you want to save changes", "Cancel");
+    EXPECT_FALSE(editor.requestClose());
+    EXPECT_EQ(openWindows<VLinkEdWin>().size(), 1u);
+
+    ui.expectAlert("Do you want to save changes", "Yes");
+    ui.expectAlert("Do you want to save changes before you close the editor?", "Yes");
+    EXPECT_TRUE(editor.requestClose());
+    ui.settle();
+    EXPECT_TRUE(openWindows<VLinkEdWin>().empty());
+
+    VDocsEdWin& reader = openWindow<VDocsEdWin>();
+    ASSERT_TRUE(reader.openDocument(pathOfFile("Notes.WTK")));
+    reader.getText()->setSelection(15, 15);
+    EXPECT_TRUE(getLinkAtSelection(*reader.getText())->getPlainText().contains(u"More. "));
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,88 @@
+#include "editor/variableinfo/VVarInfo.h"
+
+#include "calc/variant/MCalcVariant.h"
+#include "model/question/MQuestion.h"
+#include "platform/kit/ListBox.h"
+#include "support/Algorithmic.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+TEST(VariableDescriptionTest, DefinitionsAndClausesReadAsTheTeacherWroteThem) {
+    EXPECT_EQ(describeDefinition(R"(rand(1,10))", false, 0, false), MString{"rand(1:10)"});
+    EXPECT_EQ(describeDefinition(R"(rand(0,1,-2))", false, 0, false), MString{"rand(0:1;-2)"});
+    EXPECT_EQ(describeDefinition(R"(({1,2}{3,4}))", true, 1, false), MString{u"2 \u2022 4"});
+    EXPECT_EQ(describeDefinition(R"(({a\x,\v\o1\v feet\x}))", true, 1, true), MString{"v1 feet"});
+    EXPECT_EQ(describeClause(R"(n(\v1=2))"), MString{"n(v1 = 2)"});
+}
+
+class VariableInfoWindowTest : public test::ModelFixture {
+protected:
+    VariableInfoWindowTest() {
+        bank.chapter().section();
+        sum = bank.add({.text = R"(\v\o1\v + \v\o2\v = ?)", .answers = {R"(*\v\o3\v)", "0"}});
+        test::makeAlgorithmic(*sum, R"(\v1(1,10) \v2(1,10))", R"(\v3(\v1 \v2 +))");
+        pairs = bank.add({.text = R"(\v\o1\v \v\o2\v \v\o$1\v)", .answers = {"*1", "2"}});
+        test::makeAlgorithmic(*pairs, R"(\v1,\v2({1,2}{3,4}) \v$1({a\x}{b\x}))");
+    }
+    ~VariableInfoWindowTest() override {
+        for (VVarInfo* open : openWindows<VVarInfo>()) open->close();
+        ui.settle();
+    }
+    VVarInfo& window() { return *findWindow<VVarInfo>(); }
+
+    test::TestBank bank{pathOf("Info.BOK")};
+    MRefPtr<MNode> sum, pairs;
+    test::WindowDriver ui;
+};
+
+TEST_F(VariableInfoWindowTest, GeneratedThenCalculatedVariablesAndATypedValueComputesTheRest) {
+    viewVariableInfo(sum, true);
+    ui.settle();
+    const auto& rows = window().rows();
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(rows[0].name, MString{"v1"});
+    EXPECT_EQ(rows[0].link, MString{"--"});
+    EXPECT_EQ(rows[0].definition, MString{"rand(1:10)"});
+    EXPECT_EQ(rows[1].name, MString{"v2"});
+    EXPECT_EQ(window().separatorRow(), 3);
+    EXPECT_EQ(rows[3].name, MString{"v3"});
+
+    ui.doubleClickCell("CLBoxVarInfo", {1, 4});
+    ui.press("Ctrl+A");
+    ui.type("7");
+    ui.press("Return");
+    const auto variables = sum->getQuestion()->getVariables();
+    EXPECT_EQ(variables->valueText(R"(\v\o1\v)"), MString{"7"});
+    EXPECT_EQ(window().rows()[0].value, MString{"7"});
+    const int second = std::stoi(variables->valueText(R"(\v\o2\v)").toUtf8());
+    EXPECT_EQ(variables->valueText(R"(\v\o3\v)"), MString{7 + second});
+    EXPECT_EQ(window().rows()[3].value, MString{7 + second});
+
+    // Values below the blank row are not typed over.
+    EXPECT_FALSE(window().applyValue(4, "1"));
+}
+
+TEST_F(VariableInfoWindowTest, AListShowsEachVariablesOwnElementsAndStringsAreNotEdited) {
+    viewVariableInfo(pairs, true);
+    ui.settle();
+    const auto& rows = window().rows();
+    ASSERT_GE(rows.size(), 3U);
+    EXPECT_EQ(rows[0].link, MString{"1"});
+    EXPECT_EQ(rows[1].link, MString{"1"});
+    EXPECT_EQ(rows[0].definition, MString{u"1 \u2022 3"});
+    EXPECT_EQ(rows[1].definition, MString{u"2 \u2022 4"});
+    EXPECT_EQ(rows[2].name, MString{"v$1"});
+
+    ui.expectAlert("Sorry, string variables are not editable.");
+    ui.doubleClickCell("CLBoxVarInfo", {3, 4});
+    EXPECT_EQ(ui.get<kit::ListBox>("CLBoxVarInfo").editedCell().row, 0);
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,267 @@
+#include "model/prefs/Preferences.h"
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
+#include "model/sets/MBook.h"
+#include "model/text/MFormattedText.h"
+#include "model/text/ParagraphFormat.h"
+#include "shell/VStartupWin.h"
+#include "support/AppFixture.h"
+#include "support/FailingDisk.h"
+#include "windows/book/VBookWin.h"
+
+#include "render/elements/PrintElement.h"
+#include "windows/book/BookOutline.h"
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace quillet {
+namespace {
+
+class TestbankWindowTest : public test::AppFixture {
+protected:
+    void SetUp() override {
+        launch();
+        setPreference(Pref::TestbankEditingDisabled, 0);
+    }
+    void TearDown() override { quit(); }
+
+    MString savedTestbank() {
+        test::TestBank bank{pathOf("Algebra.BOK")};
+        bank.chapter("Numbers").section("Primes");
+        bank.add({.text = "Which of these numbers is prime?", .answers = {"21", "27", "*29", "33"}});
+        bank.close();
+        return bank.path;
+    }
+
+    VBookWin& bookWindow() { return documentWindow<VBookWin>(); }
+
+    /// Inside the outline's `nth` text of that kind, counted from 0 over the rows that are rendered.
+    static gfx::Point pointOn(VBookWin& window, DbTag kind, int nth = 0) {
+        PrintElement* found = window.getOutline().elements().find(
+            [&](PrintElement& element) { return element.getKind() == kind && nth-- == 0; });
+        if (!found) throw std::runtime_error("no such text in the outline");
+        return found->getRect().topLeft() + gfx::Point{3, 3};
+    }
+};
+
+TEST_F(TestbankWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
+    const MString path = savedTestbank();
+    test::FailingDisk disk;
+    auto& window = dynamic_cast<VBookWin&>(open(path));
+    ui.clickCell("OutlineList", {1});
+    ui.chooseMenu(Cmd::AddQuestion);
+    ASSERT_EQ(window.getBook()->questionCount(), 2);
+
+    disk.arm(test::fillDiskAtWrite(1));
+    ui.expectAlert("Do you want to save your changes to the testbank Algebra.BOK?", "Yes");
+    ui.expectAlert("");
+    ui.click("CPButCloseTestbank");
+    ui.settle();
+    ASSERT_EQ(&bookWindow(), &window);
+    EXPECT_TRUE(window.isModified());
+
+    disk.arm();
+    ui.expectAlert("Do you want to save your changes to the testbank Algebra.BOK?", "Yes");
+    ui.click("CPButCloseTestbank");
+    ui.settle();
+    EXPECT_TRUE(mainWindow().paneWindow<VStartupWin>(VMainWin::Pane::Document));
+    EXPECT_EQ(dynamic_cast<VBookWin&>(open(path)).getBook()->questionCount(), 2);
+}
+
+TEST_F(TestbankWindowTest, EditedInPlaceAStoreThatCannotBeWrittenKeepsTheWindowUnlessTheUserLetsItGo) {
+    useTitleFile("Quillet\nbook auto-save = true\n");
+    launch();
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    const MString path = savedTestbank();
+    test::FailingDisk disk;
+    auto& window = dynamic_cast<VBookWin&>(open(path));
+    ui.clickCell("OutlineList", {1});
+    ui.chooseMenu(Cmd::AddQuestion);
+
+    disk.arm(test::fillDiskAtWrite(1));
+    ui.expectAlert("");
+    ui.expectAlert("could not be saved. Do you want to close it and lose them?", "No");
+    ui.click("CPButCloseTestbank");
+    ui.settle();
+    ASSERT_EQ(&bookWindow(), &window);
+    EXPECT_TRUE(window.isModified());
+
+    disk.arm();
+    ui.click("CPButCloseTestbank");
+    ui.settle();
+    EXPECT_TRUE(mainWindow().paneWindow<VStartupWin>(VMainWin::Pane::Document));
+    EXPECT_EQ(dynamic_cast<VBookWin&>(open(path)).getBook()->questionCount(), 2);
+}
+
+TEST_F(TestbankWindowTest, ANewTestbankTypedInTheOutlineSurvivesQuittingWithAQuestionOfEachType) {
+    const MString path = pathOf("Fractions.BOK");
+    ui.expectChooser(path.toUtf8());
+    ui.expectDialog("CBookLevels", [this] {
+        ui.pick("CCBoxLevels", "2: chapters, questions");
+        ui.press("Return");
+    });
+    // Kept out of the library, so that the next start looks for testbanks again.
+    ui.expectDialog("CBookSetup", [this] {
+        ui.setChecked("CCButAddToLibrary", false);
+        ui.press("Return");
+    });
+    ui.chooseMenu(Cmd::NewTestbank);
+    ui.settle();
+    auto& window = bookWindow();
+    ui.setChecked("CCButQuestionText", true);
+    ui.clickExpandControl("OutlineList", 1);
+
+    // A second click on the chapter's name renames it.
+    ui.clickCell("OutlineList", {1});
+    ui.clickAt("OutlineList", pointOn(window, NodeTag::DisplayValue));
+    ui.press("Ctrl+A");
+    ui.type("Halves");
+
+    ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Body));
+    ui.type("What is ");
+    ui.press("Ctrl+B");
+    ui.type("half");
+    ui.press("Ctrl+B");
+    ui.type(" of 8?");
+    for (int answer = 0; answer < 4; ++answer) {
+        ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Answer, answer));
+        ui.type(MString{2 * (answer + 1)});
+    }
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Answer, 1));
+    ui.chooseMenu(Cmd::MarkCorrect);
+
+    const std::vector<std::pair<QuestionType, std::string>> others{
+        {QuestionType::TrueFalse, "CRButTrueFalse"},
+        {QuestionType::Bimodal, "CRButBimodal"},
+        {QuestionType::ShortAnswer, "CRButShortAnswer"},
+        {QuestionType::MultiplePart, "CRButMultiplePart"},
+        {QuestionType::Essay, "CRButEssay"},
+        {QuestionType::Matching, "CRButMatching"},
+        {QuestionType::Vocabulary, "CRButVocabulary"},
+    };
+    for (int index = 0; index < static_cast<int>(others.size()); ++index) {
+        const auto& [type, button] = others[index];
+        ui.clickCell("OutlineList", {1});
+        ui.chooseMenu(Cmd::AddQuestion);
+        ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, index + 1));
+        ui.expectDialog("DChangeType", [this, button] {
+            ui.click(button);
+            ui.press("Return");
+        });
+        ui.chooseMenu(Cmd::ChangeType);
+        ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Body, index + 1));
+        ui.type(MString::concat("Question of type ", MString{static_cast<int>(type)}));
+    }
+    ui.clickCell("OutlineList", {1});
+    // Each row is as tall as what it shows: the matching question's columns need five lines.
+    const auto& list = ui.get<kit::ListBox>("OutlineList");
+    EXPECT_GT(list.contentRect({8}).height(), 3 * list.contentRect({3}).height());
+    EXPECT_EQ(list.contentRect({8}).height(), window.getOutline().elements().getRow(8)->getHeight());
+    ui.chooseMenu(Cmd::Save);
+    quit();
+
+    launch();
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    const auto book = dynamic_cast<VBookWin&>(open(path)).getBook();
+    const auto chapter = book->getTopNode()->getChild(1);
+    EXPECT_EQ(chapter->getName(), "Halves");
+    ASSERT_EQ(chapter->getChildCount(), 8);
+
+    const auto first = chapter->getChild(1)->getQuestion();
+    EXPECT_EQ(first->getType(), QuestionType::MultipleChoice);
+    const auto text = first->getText();
+    EXPECT_EQ(text->getPlainText(), "What is half of 8?");
+    text->setSelection(8, 12);
+    EXPECT_EQ(text->getTextStyle(true), TextStyle::Bold);
+    text->setSelection(0, 4);
+    EXPECT_EQ(text->getTextStyle(true), 0U);
+    std::vector<MString> answers;
+    for (const auto& answer : first->getAnswers()) answers.push_back(answer->getText()->getPlainText());
+    EXPECT_EQ(answers, (std::vector<MString>{"2", "4", "6", "8"}));
+    EXPECT_FALSE(first->getAnswer(1)->isCorrect());
+    EXPECT_TRUE(first->getAnswer(2)->isCorrect());
+
+    for (int index = 0; index < static_cast<int>(others.size()); ++index) {
+        const auto question = chapter->getChild(index + 2)->getQuestion();
+        EXPECT_EQ(question->getType(), others[index].first);
+        EXPECT_EQ(question->getText()->getPlainText(),
+                  MString::concat("Question of type ", MString{static_cast<int>(others[index].first)}));
+    }
+}
+
+class TestbankOutlineTest : public TestbankWindowTest {
+protected:
+    /// Two chapters of a section each, expanded, with the questions' texts shown: rows 3, 4 and 7, 8 are questions.
+    VBookWin& openTwoChapters() {
+        test::TestBank bank{pathOf("Algebra.BOK")};
+        bank.chapter("Numbers").section("Primes");
+        bank.add({.text = "Is 7 prime?", .topic = "Primes"});
+        bank.add({.text = "Is 9 prime?", .topic = "Primes"});
+        bank.chapter("Shapes").section("Squares");
+        bank.add({.text = "Is a square a rectangle?", .topic = "Squares"});
+        bank.add({.text = "How many sides has a square?", .topic = "Squares"});
+        bank.close();
+        auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+        ui.setChecked("CCButQuestionText", true);
+        for (const int row : {1, 2, 5, 6}) ui.clickExpandControl("OutlineList", row);
+        return window;
+    }
+
+    static std::vector<MString> textsOf(VBookWin& window, int chapter) {
+        return test::questionTexts(*window.getChapter(chapter));
+    }
+};
+
+TEST_F(TestbankOutlineTest, AQuestionDraggedToAnotherSectionLandsAtTheMarkerAndUndoReturnsIt) {
+    auto& window = openTwoChapters();
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    const gfx::Point start = pointOn(window, QuestionTag::Body, 0);
+    const gfx::Point end = pointOn(window, QuestionTag::Body, 3);
+    ui.pressMouse("OutlineList", start);
+    ui.moveMouse("OutlineList", start + gfx::Point{0, 8});
+    ui.moveMouse("OutlineList", end);
+    ui.releaseMouse();
+    ui.settle();
+    EXPECT_EQ(textsOf(window, 1), (std::vector<MString>{"Is 9 prime?"}));
+    EXPECT_EQ(textsOf(window, 2),
+              (std::vector<MString>{"Is a square a rectangle?", "Is 7 prime?", "How many sides has a square?"}));
+
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(textsOf(window, 1), (std::vector<MString>{"Is 7 prime?", "Is 9 prime?"}));
+    EXPECT_EQ(textsOf(window, 2), (std::vector<MString>{"Is a square a rectangle?", "How many sides has a square?"}));
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSection) {
+    auto& window = openTwoChapters();
+    const auto question = [&](int chapter, int position) {
+        return window.getChapter(chapter)->getChild(1)->getChild(position)->getQuestion();
+    };
+    const MString primes = question(1, 1)->getTopic();
+    ui.click("CPButProperties");
+
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 2));
+    ui.pick("CCBoxTopic", "Primes");
+    ui.enter("CSTEdDiff", "2");
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 3)); // leaving the field stores it
+    EXPECT_EQ(question(2, 1)->getTopic(), primes);
+    EXPECT_EQ(question(2, 1)->getDifficulty(), 2);
+    EXPECT_NE(question(2, 2)->getTopic(), primes);
+    EXPECT_EQ(question(2, 2)->getDifficulty(), 0);
+
+    ui.clickCell("OutlineList", {6});
+    ui.expectAlert("This will affect all selected questions.", "OK");
+    ui.pick("CCBoxTopic", "Primes");
+    ui.expectAlert("This will affect all selected questions.", "OK");
+    ui.enter("CSTEdDiff", "4");
+    ui.clickCell("OutlineList", {1});
+    for (const int position : {1, 2}) {
+        EXPECT_EQ(question(2, position)->getTopic(), primes);
+        EXPECT_EQ(question(2, position)->getDifficulty(), 4);
+    }
+    EXPECT_EQ(question(1, 1)->getDifficulty(), 0);
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,49 @@
+#include "windows/lists/VInstWin.h"
+
+#include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MResourceManager.h"
+#include "model/text/MFormattedText.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+class InstructionEditorTest : public test::ModelFixture {
+protected:
+    ~InstructionEditorTest() override {
+        for (VInstWin* open : openWindows<VInstWin>()) {
+            open->markSaved();
+            open->close();
+        }
+        ui.settle();
+    }
+
+    void addInstruction(const char* name) {
+        const auto instruction = bank.book->getResourceManager()->newInstructionResource();
+        instruction->setDescription(name);
+        instruction->setText(bank.document->newFormattedText());
+        instruction->getText()->setPlainText(name);
+    }
+
+    test::TestBank bank{pathOf("Lists.BOK")};
+    test::WindowDriver ui;
+};
+
+TEST_F(InstructionEditorTest, ANewInstructionIsNumberedAfterTheHighestOfAnyCase) {
+    bank.chapter().section().add({.text = "1 + 1 = ?", .answers = {"*2", "3"}});
+    for (const char* name : {"apple", "banana", "new instruction 3", "New Instruction 1"}) addInstruction(name);
+    openWindow<VInstWin>(bank.document, 400);
+    ui.settle();
+    ui.click("CPButAdd");
+    bool found = false;
+    for (const auto& instruction : bank.book->getResourceManager()->iterateInstructions())
+        found = found || instruction->getDescription() == MString{"New Instruction 4"};
+    EXPECT_TRUE(found);
+}
+
+} // namespace
+} // namespace quillet
