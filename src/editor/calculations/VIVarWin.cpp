@@ -3,6 +3,7 @@
 #include "calc/checks/EditorialCheckRun.h"
 #include "calc/variant/MCalcVariant.h"
 #include "commands/order/Regeneration.h"
+#include "editor/QuestionEditors.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
@@ -341,21 +342,9 @@ void VIVarWin::followSelection(VDocumentWindow& source) {
 }
 
 void registerCalculationsCommand() {
-    CommandTable::add<VDocumentWindow>(
+    addQuestionEditorCommand<VIVarWin>(
         Cmd::Calculations,
-        [](VDocumentWindow& window) {
-            const auto node = window.getCurrentQuestionNode();
-            if (!node) return;
-            window.endEditing();
-            VIVarWin* editor = nullptr;
-            for (VIVarWin* open : openWindows<VIVarWin>())
-                if (open->getQuestionNode() && open->getQuestionNode()->getProblemSet() == window.getProblemSet())
-                    editor = open;
-            if (!editor) editor = &openWindow<VIVarWin>();
-            editor->followSelection(window);
-            editor->show();
-        },
-        [](VDocumentWindow& window) { return window.isEditable() && window.getCurrentQuestionNode() != nullptr; });
+        [](VIVarWin& editor, VDocumentWindow& window, const MRefPtr<MNode>&) { editor.followSelection(window); });
 }
 
 } // namespace quillet

@@ -1,6 +1,7 @@
 #include "editor/variables/VVarWin.h"
 
 #include "calc/variant/MCalcVariant.h"
+#include "editor/QuestionEditors.h"
 #include "embed/fields/Fields.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
@@ -176,21 +177,8 @@ void VVarWin::onClosed() {
 }
 
 void registerVariablesCommand() {
-    CommandTable::add<VDocumentWindow>(
-        Cmd::Variables,
-        [](VDocumentWindow& window) {
-            const auto node = window.getCurrentQuestionNode();
-            if (!node) return;
-            window.endEditing();
-            VVarWin* editor = nullptr;
-            for (VVarWin* open : openWindows<VVarWin>())
-                if (open->getQuestionNode() && open->getQuestionNode()->getProblemSet() == window.getProblemSet())
-                    editor = open;
-            if (!editor) editor = &openWindow<VVarWin>();
-            editor->setQuestionNode(node);
-            editor->show();
-        },
-        [](VDocumentWindow& window) { return window.isEditable() && window.getCurrentQuestionNode() != nullptr; });
+    addQuestionEditorCommand<VVarWin>(Cmd::Variables, [](VVarWin& editor, VDocumentWindow&,
+                                                         const MRefPtr<MNode>& node) { editor.setQuestionNode(node); });
 }
 
 } // namespace quillet

@@ -90,6 +90,8 @@ TEST_F(EvaluatedAnswerEditorTest, AnAnswerWithAStackedFractionSurvivesStoringAnd
 }
 
 TEST_F(EvaluatedAnswerEditorTest, AnEmptyAnswerBetweenOthersGivesItsPlaceToTheNext) {
+    // A filter that the list does not offer stays the question's.
+    half->getQuestion()->setAnswerFilter(7);
     VEAnsEd& editor = openOn(half);
     fill(editor, 2, "0.5");
     fill(editor, 3, "1/2", AnswerKind::Expression);
@@ -98,6 +100,10 @@ TEST_F(EvaluatedAnswerEditorTest, AnEmptyAnswerBetweenOthersGivesItsPlaceToTheNe
     const auto answer = correctAnswer(half);
     ASSERT_EQ(answer->getEvaluatedTextCount(), 3);
     EXPECT_EQ(answer->getEvaluatedText(3)->getPlainText(), MString{"2/4"});
+    EXPECT_EQ(half->getQuestion()->getAnswerFilter(), 7);
+    ui.pick("CCBoxFilter", "None");
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(half->getQuestion()->getAnswerFilter(), 0);
 }
 
 TEST_F(EvaluatedAnswerEditorTest, AnotherQuestionIsShownOnlyAfterTheEditsAreDealtWith) {

@@ -4,10 +4,15 @@
 #include "model/sets/MAdornment.h"
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
+#include "render/pages/ExamLayout.h"
+#include "render/pages/LayoutHost.h"
 #include "richtext/table/Tables.h"
 #include "support/AppFixture.h"
+#include "support/PrintedPages.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 namespace quillet {
 namespace {
@@ -130,6 +135,14 @@ TEST_F(TextDialogsTest, ATableIsInsertedFilledResizedAndSaved) {
     EXPECT_EQ(row.table.tableBorder, 0x83838383);
     EXPECT_EQ(row.tab(0).cellFill(), 0x00FFFFU);
     EXPECT_EQ(row.tab(1).cellFill(), 0xFFFFFFU);
+
+    exam_->add({.text = "Stem.", .answers = {"*1", "2"}});
+    LayoutHost host{*exam_->exam};
+    ExamLayout layout{host};
+    const auto pages = test::printedPages(layout, pathOf("table.pdf").toUtf8());
+    ASSERT_FALSE(pages.empty());
+    // Two columns are left of four, and the first row holds what was typed in the columns that stay.
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex{R"(^\s*a\s+d\s*\n)"})) << pages[0];
 }
 
 TEST_F(TextDialogsTest, TheCharacterToolTypesIntoTheEditorAndRemembersItsPage) {
@@ -145,6 +158,32 @@ TEST_F(TextDialogsTest, TheCharacterToolTypesIntoTheEditorAndRemembersItsPage) {
     ui.click("CPButClose");
     EXPECT_EQ(text()->getPlainText(), u"Maß");
     EXPECT_EQ(getPreference(Pref::CharacterWindowPage), kGerman);
+}
+
+TEST_F(TextDialogsTest, TheFieldsOfTheLaterPagesFooterPrintEachPagesOwnNumberAndTheDate) {
+    openEditor();
+    for (int number = 1; number <= 3; ++number) {
+        const auto node = exam_->add({.text = "Stem" + MString{number} + ".", .answers = {"*1", "2"}});
+        if (number > 1) node->setPageBreak(true);
+    }
+    ui.click("CRichTextPg2Footer");
+    ui.type("Page ");
+    ui.chooseMenu(Cmd::InsertPageNumber);
+    ui.type(" of the test, ");
+    ui.chooseMenu(Cmd::InsertDate);
+    ui.click("CPButOK");
+    ASSERT_FALSE(findWindow<VHeaders>());
+
+    LayoutHost host{*exam_->exam};
+    ExamLayout layout{host};
+    const auto pages = test::printedPages(layout, pathOf("footer.pdf").toUtf8());
+    ASSERT_EQ(pages.size(), 3U);
+    EXPECT_EQ(test::countOf(pages[0], "of the test"), 0) << pages[0];
+    for (int page = 2; page <= 3; ++page) {
+        const std::regex footer{"Page " + std::to_string(page) + R"( of the test, \d{1,2}/\d{1,2}/\d{4})"};
+        EXPECT_TRUE(std::regex_search(pages[page - 1], footer)) << pages[page - 1];
+        EXPECT_EQ(test::countOf(pages[page - 1], "Stem" + std::to_string(page) + "."), 1);
+    }
 }
 
 } // namespace
