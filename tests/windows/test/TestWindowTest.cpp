@@ -1,3 +1,4 @@
+#include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "render/elements/PrintElement.h"
@@ -82,6 +83,19 @@ TEST_F(TestWindowTest, AQuestionEditedOnThePageGainsOnePlusAndLeavesTheTestbankA
     EXPECT_EQ(node->getQuestion()->getText()->getPlainText(), "Is 7 prime? Why? Say why.");
     bank.reopen();
     EXPECT_EQ(test::questionTexts(*bank.node()), (std::vector<MString>{"Is 7 prime?"}));
+}
+
+TEST_F(TestWindowTest, TestOptionsSavedAsDefaultsAreStoredForFutureTestsAndChangeThisOne) {
+    auto& window = dynamic_cast<VExamWin&>(open(savedTest()));
+    ui.expectDialog("CTestOptions", [this] {
+        ui.click("CRButFormatB");
+        ui.expectAlert("default settings for this test and all future tests", "Yes");
+        ui.click("CPButSaveDefault");
+    });
+    ui.chooseMenu(Cmd::TestOptions);
+    EXPECT_TRUE(isPreferenceOn(Pref::TwoColumnPages));
+    EXPECT_TRUE(window.isModified());
+    ui.expectAlert("Do you want to save the test", "No");
 }
 
 } // namespace
