@@ -4,10 +4,10 @@
 
 namespace quillet::test {
 
-void AppFixture::launch() {
+void AppFixture::launch(bool libraryIsEmpty) {
     application_.reset();
     // A library without testbanks makes the program offer to look for them on the disks.
-    ui.expectDialog("DFindTestbanks", [this] { ui.press("Escape"); });
+    if (libraryIsEmpty) ui.expectDialog("DFindTestbanks", [this] { ui.press("Escape"); });
     application_.emplace().open();
     kit::handlePendingEvents();
 }

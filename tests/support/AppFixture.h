@@ -16,8 +16,8 @@ namespace quillet::test {
 class AppFixture : public ModelFixture {
 protected:
     /// Up to the main window with its start-up pane, declining the search for testbanks that an empty library brings. A
-    /// running program is shut down first, without being asked.
-    void launch();
+    /// running program is shut down first, without being asked. Say when the library will not be empty.
+    void launch(bool libraryIsEmpty = true);
     /// As a file from the command line; launches the program when it is not running. Throws when no window shows it.
     VDocumentWindow& open(const MString& path);
     /// Chooses Quit, whose questions must have been announced, and shuts down.

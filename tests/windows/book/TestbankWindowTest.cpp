@@ -12,6 +12,11 @@
 #include "render/elements/PrintElement.h"
 #include "windows/book/BookOutline.h"
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <stdexcept>
 
 namespace quillet {
@@ -43,6 +48,58 @@ protected:
         return found->getRect().topLeft() + gfx::Point{3, 3};
     }
 };
+
+/// What the process holds in memory now, in MB.
+long residentMegabytes() {
+    std::ifstream statm{"/proc/self/statm"};
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+TEST_F(TestbankWindowTest, ScrollingThroughTenThousandQuestionsWithTheirTextsKeepsMemoryBounded) {
+    const auto types = test::everyQuestionType();
+    test::TestBank bank{pathOf("Large.BOK")};
+    for (int chapter = 1; chapter <= 50; ++chapter) {
+        bank.chapter("Chapter " + MString{chapter}).section("Exercises");
+        for (int number = 0; number < 200; ++number) {
+            test::QuestionSpec spec = types[static_cast<std::size_t>(number) % types.size()];
+            spec.text = MString::concat("Question ", MString{number + 1}, ": ", spec.text);
+            bank.add(spec);
+        }
+        ASSERT_TRUE(bank.document->saveChanges()); // so that the cache can let go of what is written
+    }
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    ui.setChecked("CCButQuestionText", true);
+    for (int chapter = 50; chapter >= 1; --chapter) {
+        const auto node = window.getChapter(chapter);
+        for (int tries = 0; !window.getOutline().isExpanded(*node); ++tries) {
+            ASSERT_LT(tries, 3);
+            ui.clickCell("OutlineList", {chapter});
+            ui.press("Right");
+        }
+        ui.press("Down Right");
+    }
+    ASSERT_EQ(window.getOutline().getRowCount(), 50 + 50 + 10000);
+
+    const long opened = residentMegabytes();
+    long most = opened;
+    int pages = 0;
+    while (ui.isMenuItemEnabled(Cmd::NextPage)) {
+        ui.chooseMenu(Cmd::NextPage);
+        most = std::max(most, residentMegabytes());
+        ASSERT_LT(++pages, 20000);
+    }
+    EXPECT_NE(window.getOutline().elements().getRow(10100)->getHeight(), 0);
+    std::printf("%d pages, %ld MB when opened, at most %ld MB while scrolling\n", pages, opened, most);
+    // Rows far out of view are let go, so what scrolling adds stays small; the sanitizers' own bookkeeping is not the
+    // program's.
+    EXPECT_LT(most - opened, 100);
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(most, 300);
+#endif
+}
 
 TEST_F(TestbankWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
     const MString path = savedTestbank();

@@ -1,3 +1,8 @@
+#include "model/prefs/Preferences.h"
+#include "model/question/MQuestion.h"
+#include "model/text/MFormattedText.h"
+#include "render/elements/PrintElement.h"
+#include "render/pages/ExamLayout.h"
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
@@ -52,6 +57,45 @@ TEST_F(TestWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
     ui.click("CPButCloseExam");
     ui.settle();
     EXPECT_TRUE(mainWindow().paneWindow<VStartupWin>(VMainWin::Pane::Document));
+}
+
+TEST_F(TestWindowTest, AQuestionEditedOnThePageGainsOnePlusAndLeavesTheTestbankAlone) {
+    test::TestBank bank{pathOf("Algebra.BOK")};
+    const auto source = bank.chapter().section().add({.text = "Is 7 prime?", .answers = {"*Yes", "No"}});
+    test::TestExam exam{pathOf("Quiz.tst")};
+    exam.add(*source);
+    exam.close();
+    bank.close();
+    auto& window = dynamic_cast<VExamWin&>(open(exam.path));
+    const auto node = window.getQuestionNodeAt(1);
+    const MString label = node->getIDLabel();
+
+    for (const char* words : {" Why?", " Say why."}) {
+        PrintElement* body =
+            window.getLayout().find([](PrintElement& element) { return element.getKind() == QuestionTag::Body; });
+        ASSERT_TRUE(body);
+        ui.doubleClickAt("CExam.SPanl1", body->getRect().topLeft() + gfx::Point{3, 3});
+        ui.press("End");
+        ui.type(words);
+        ui.chooseMenu(Cmd::Save);
+        EXPECT_EQ(node->getIDLabel(), label + "+");
+    }
+    EXPECT_EQ(node->getQuestion()->getText()->getPlainText(), "Is 7 prime? Why? Say why.");
+    bank.reopen();
+    EXPECT_EQ(test::questionTexts(*bank.node()), (std::vector<MString>{"Is 7 prime?"}));
+}
+
+TEST_F(TestWindowTest, TestOptionsSavedAsDefaultsAreStoredForFutureTestsAndChangeThisOne) {
+    auto& window = dynamic_cast<VExamWin&>(open(savedTest()));
+    ui.expectDialog("CTestOptions", [this] {
+        ui.click("CRButFormatB");
+        ui.expectAlert("default settings for this test and all future tests", "Yes");
+        ui.click("CPButSaveDefault");
+    });
+    ui.chooseMenu(Cmd::TestOptions);
+    EXPECT_TRUE(isPreferenceOn(Pref::TwoColumnPages));
+    EXPECT_TRUE(window.isModified());
+    ui.expectAlert("Do you want to save the test", "No");
 }
 
 } // namespace

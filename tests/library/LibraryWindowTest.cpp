@@ -1,0 +1,81 @@
+#include "library/Library.h"
+#include "library/VLibraryWindow.h"
+#include "model/outline/MNode.h"
+#include "model/sets/MExam.h"
+#include "platform/os/FileSystem.h"
+#include "support/AppFixture.h"
+#include "util/Paths.h"
+#include "util/files/AppFolders.h"
+#include "util/files/FileChecks.h"
+#include "windows/test/VExamWin.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace quillet {
+namespace {
+
+class LibraryWindowTest : public test::AppFixture {
+protected:
+    LibraryWindowTest() { os::removeFile(toSystemPath(getPrefsFolderPath("library.qll"))); }
+    void TearDown() override { quit(); }
+
+    /// Listed in the library before the program starts.
+    MString listedTestbank() {
+        test::TestBank bank{pathOf("Algebra.BOK")};
+        bank.chapter("Numbers").section("Primes");
+        bank.add({.text = "Is 7 prime?", .answers = {"*Yes", "No"}});
+        bank.add({.text = "Is 9 prime?", .answers = {"Yes", "*No"}});
+        bank.add({.text = "Is 11 prime?", .answers = {"*Yes", "No"}});
+        bank.close();
+        openLibraryDocument();
+        EXPECT_TRUE(addTestbankToLibrary(bank.path));
+        closeLibraryDocument();
+        return bank.path;
+    }
+
+    MString emptyTest() {
+        test::TestExam exam{pathOf("Quiz.tst")};
+        exam.close();
+        return exam.path;
+    }
+};
+
+TEST_F(LibraryWindowTest, AMissingTestbankIsListedAsBrokenAndTakenOffTheList) {
+    os::removeFile(toSystemPath(listedTestbank()));
+    ui.expectDialog("BrokenLinks", [this] {
+        EXPECT_EQ(ui.text("CMTEdTBList"), "Algebra (Algebra.BOK)\n");
+        ui.press("Return");
+    });
+    launch(false);
+    openLibraryDocument();
+    EXPECT_EQ(countLibraryTestbanks(), 0);
+}
+
+TEST_F(LibraryWindowTest, QuestionsGoIntoTheTestByDraggingAndByMultipleItems) {
+    listedTestbank();
+    launch(false);
+    auto& test = dynamic_cast<VExamWin&>(open(emptyTest()));
+    for (const int row : {1, 2, 3}) ui.clickExpandControl("CLibraryWin.OutlineList", row);
+    const auto texts = [&] { return test::questionTexts(*test.getProblemSet()->getTopNode()); };
+
+    ui.drag("CLibraryWin.OutlineList", ui.get<kit::ListBox>("CLibraryWin.OutlineList").contentRect({5}).center(),
+            "CExam.SPanl1", {200, 100});
+    EXPECT_EQ(texts(), (std::vector<MString>{"Is 9 prime?"}));
+
+    ui.clickCell("CLibraryWin.OutlineList", {3});
+    ui.expectDialog("CAddMultiple", [this] {
+        ui.enter("CSTEdNumToTransfer", "2");
+        ui.press("Return");
+    });
+    ui.click("CPButMultipleItems");
+    const auto all = texts();
+    ASSERT_EQ(all.size(), 3U);
+    EXPECT_EQ(std::set(all.begin(), all.end()).size(), 3U) << "a question that the test has is not taken again";
+    EXPECT_TRUE(test.isModified());
+    ui.expectAlert("Do you want to save the test", "No");
+}
+
+} // namespace
+} // namespace quillet
