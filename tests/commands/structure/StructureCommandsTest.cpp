@@ -2,6 +2,7 @@
 #include "commands/structure/CTransferCommand.h"
 #include "model/prefs/Preferences.h"
 #include "support/AppFixture.h"
+#include "support/FailingDisk.h"
 #include "util/Random.h"
 #include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
@@ -100,6 +101,31 @@ TEST_F(StructureCommandsTest, CutPasteAndDeleteFromTheMenusTakeBackExactly) {
     EXPECT_THAT(shown(), ElementsAre("q2", "q1", "q2", "q3"));
     redo();
     EXPECT_THAT(shown(), ElementsAre("q2", "q1", "q2"));
+}
+
+TEST_F(StructureCommandsTest, AStoreFailureInACommandIsShownAndLeavesTheTestAsItWas) {
+    FailingDisk disk;
+    ui.click("CPButCloseExam");
+    ui.settle();
+    test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    select({1});
+
+    disk.arm(fillDiskAtWrite(1));
+    ui.expectAlert("Sorry I could not complete that task, a database error occurred.");
+    EXPECT_FALSE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1, 2)}));
+    ASSERT_TRUE(disk.failed());
+    EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3"));
+    EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::Undo));
+
+    disk.arm();
+    select({3});
+    ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1, 2)}));
+    EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3", "b2"));
+    ui.expectAlert("Do you want to save the test", "No");
+    ui.click("CPButCloseExam");
+    ui.settle();
+    test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3"));
 }
 
 /// Whatever is done and taken back, the outline holds each question once, and once the undo step is gone the store
