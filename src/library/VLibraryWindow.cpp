@@ -2,6 +2,7 @@
 
 #include "commands/files/CTestbankSetup.h"
 #include "commands/files/OpenCommands.h"
+#include "commands/properties/CSearch.h"
 #include "commands/structure/CDeleteCommand.h"
 #include "commands/structure/CTransferCommand.h"
 #include "library/FindTestbanks.h"
@@ -29,7 +30,7 @@ namespace {
 using enum Cmd;
 
 /// Of the commands that serve every document window, these have a meaning in the library.
-constexpr Cmd kSharedCommands[] = {Copy, Regenerate, SearchTestbank};
+constexpr Cmd kSharedCommands[] = {Copy, Regenerate};
 
 VExamWin* testWindow() {
     const VMainWin* main = VMainWin::instance();
@@ -71,6 +72,8 @@ const VLibraryWindow::MenuRule VLibraryWindow::kMenuRules[] = {
     {EditSelectedTestbank, [](auto& w) { runCommand<COpenTestbank>(w.getSelectedEntry()->getPath()); },
      [](auto& w) { return w.canOpenSelectedTestbank(); }},
     {TestbankSetup, [](auto& w) { w.setUpTestbank(); }, [](auto& w) { return w.canOpenSelectedTestbank(); }},
+    {SearchTestbank, [](auto& w) { w.searchSelectedTestbank(); },
+     [](auto& w) { return w.canSearchSelectedTestbank(); }},
     {Delete, [](auto& w) { w.removeSelection(); }, [](auto& w) { return !w.getSelectedNodes().isEmpty(); }},
     {PreviousPage, [](auto& w) { w.currentList().scrollByPages(-1); },
      [](auto& w) { return !w.currentList().isScrolledToTop(); }},
@@ -182,6 +185,18 @@ bool VLibraryWindow::canOpenSelectedTestbank() const {
     return entry && !isTestbankLocked(*entry) && !isPreferenceOn(Pref::TestbankEditingDisabled);
 }
 
+bool VLibraryWindow::canSearchSelectedTestbank() const {
+    const auto entry = getSelectedEntry();
+    return entry && !isTestbankLocked(*entry);
+}
+
+void VLibraryWindow::searchSelectedTestbank() {
+    const auto entry = getSelectedEntry();
+    const auto document = entry ? entry->getRemoteDocument() : nullptr;
+    if (!document) return kit::inform("The selected testbank could not be opened.");
+    runCommand<CSearch>(*this, document->getProblemSet());
+}
+
 bool VLibraryWindow::selectionHasLockedTestbank() const {
     return std::ranges::any_of(getSelectedNodes().items(), [](const auto& node) { return isTestbankLocked(*node); });
 }
@@ -204,11 +219,9 @@ void VLibraryWindow::enableCommands() {
     for (const MenuRule& rule : kMenuRules) enableMenuItem(rule.command, !rule.isEnabled || rule.isEnabled(*this));
 
     const auto first = getFirstSelected();
-    const auto entry = getSelectedEntry();
     const bool hasItems = first && !first.as<MRemoteNode>();
     enableMenuItem(Copy, hasItems);
     enableMenuItem(Regenerate, hasItems && getPage() == Page::Testbanks);
-    enableMenuItem(SearchTestbank, entry && !isTestbankLocked(*entry));
     if (isActive()) setMenuItemText(ToggleQuestionText, showsQuestionText_ ? "&Question ID" : "&Question Text");
     enableWidgets({"CPButAddItems", "CPButMultipleItems"}, first && testWindow());
 }

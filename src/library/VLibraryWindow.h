@@ -50,6 +50,9 @@ private:
     MRefPtr<MRemoteNode> getSelectedEntry() const;
     bool canOpenSelectedTestbank() const;
     bool selectionHasLockedTestbank() const;
+    bool canSearchSelectedTestbank() const;
+    /// Shows in the list only the questions of the selected testbank that the search finds.
+    void searchSelectedTestbank();
 
     void addTestbank();
     void addDroppedFiles(const std::vector<std::string>& paths);

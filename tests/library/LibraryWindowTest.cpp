@@ -77,5 +77,23 @@ TEST_F(LibraryWindowTest, QuestionsGoIntoTheTestByDraggingAndByMultipleItems) {
     ui.expectAlert("Do you want to save the test", "No");
 }
 
+TEST_F(LibraryWindowTest, SearchingTheSelectedTestbankListsOnlyTheQuestionsFound) {
+    listedTestbank();
+    launch(false);
+    const auto& list = ui.get<kit::ListBox>("CLibraryWin.OutlineList");
+    for (const int row : {1, 2, 3}) ui.clickExpandControl("CLibraryWin.OutlineList", row);
+    ASSERT_EQ(list.rowCount(), 6);
+
+    ui.clickCell("CLibraryWin.OutlineList", {1});
+    ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::SearchTestbank));
+    ui.expectDialog("DSearch", [this] {
+        ui.enter("CSTEdQuestionWords", "9");
+        ui.expectAlert("1 question(s) found in the search.");
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::SearchTestbank);
+    EXPECT_EQ(list.rowCount(), 4) << "the testbank, its chapter and section, and the one question found";
+}
+
 } // namespace
 } // namespace quillet

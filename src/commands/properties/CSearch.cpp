@@ -163,18 +163,20 @@ bool askSearchCriteria(MProblemSet& problemSet, SearchCriteria& criteria) {
     return true;
 }
 
-CSearch::CSearch(VDocumentWindow& window) : CCommand("Search"), window_(window) {
-    if (const auto problemSet = window.getProblemSet())
-        if (const auto filter = getNodeFilter(problemSet->getTopNode().get())) criteria_ = filter->getCriteria();
+CSearch::CSearch(VDocumentWindow& window) : CSearch(window, window.getProblemSet()) {}
+
+CSearch::CSearch(VDocumentWindow& window, MRefPtr<MProblemSet> problemSet)
+    : CCommand("Search"), window_(window), problemSet_(std::move(problemSet)) {
+    if (problemSet_)
+        if (const auto filter = getNodeFilter(problemSet_->getTopNode().get())) criteria_ = filter->getCriteria();
 }
 
 bool CSearch::prepare() {
-    const auto problemSet = window_.getProblemSet();
-    return problemSet && problemSet->getTopNode() && askSearchCriteria(*problemSet, criteria_);
+    return problemSet_ && problemSet_->getTopNode() && askSearchCriteria(*problemSet_, criteria_);
 }
 
 bool CSearch::doIt() {
-    const auto problemSet = window_.getProblemSet();
+    const auto& problemSet = problemSet_;
     const MRefPtr<CDbPersist> before = problemSet->getAttached();
     const auto filter = dbNew<MQuestionNodeFilter>(*problemSet);
     filter->setCriteria(criteria_);

@@ -14,12 +14,16 @@ class MProblemSet;
 class CSearch final : public CCommand {
 public:
     explicit CSearch(VDocumentWindow& window);
+    /// Searches another problem set than the window's own, such as that of a testbank in the library, and refreshes the
+    /// window that shows it.
+    CSearch(VDocumentWindow& window, MRefPtr<MProblemSet> problemSet);
 
 private:
     bool prepare() override;
     bool doIt() override;
 
     VDocumentWindow& window_;
+    MRefPtr<MProblemSet> problemSet_;
     SearchCriteria criteria_;
 };
 
