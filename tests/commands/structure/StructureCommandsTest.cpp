@@ -1,6 +1,9 @@
 #include "commands/structure/CDeleteCommand.h"
 #include "commands/structure/CTransferCommand.h"
 #include "model/prefs/Preferences.h"
+#include "model/resources/MResource.h"
+#include "model/resources/MResourceManager.h"
+#include "model/resources/NameList.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
 #include "util/Random.h"
@@ -9,7 +12,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace quillet::test {
 namespace {
@@ -22,7 +27,9 @@ protected:
     StructureCommandsTest() {
         book.emplace(pathOf("Algebra.BOK"));
         book->chapter("Numbers").section("Sums");
-        for (const char* text : {"b1", "b2", "b3"}) book->add({.text = text, .answers = {"*yes", "no"}});
+        // Two share an instruction, so that copies and deletions move its use count.
+        for (const char* text : {"b1", "b2", "b3"})
+            book->add({.text = text, .answers = {"*yes", "no"}, .instruction = text[1] == '3' ? "" : "Circle one."});
         TestExam quiz{pathOf("Quiz.tst")};
         for (const char* text : {"q1", "q2", "q3"}) quiz.add({.text = text, .answers = {"*yes", "no"}});
         quiz.close();
@@ -129,7 +136,7 @@ TEST_F(StructureCommandsTest, AStoreFailureInACommandIsShownAndLeavesTheTestAsIt
 }
 
 /// Whatever is done and taken back, the outline holds each question once, and once the undo step is gone the store
-/// holds no question that the outline lacks.
+/// holds no question that the outline lacks and each resource counts as many uses as there are questions naming it.
 TEST_F(StructureCommandsTest, ALongRandomRunKeepsTheOutlineAndTheStoreInStep) {
     seedRandom(7);
     std::vector<std::vector<MString>> states{shown()};
@@ -163,6 +170,17 @@ TEST_F(StructureCommandsTest, ALongRandomRunKeepsTheOutlineAndTheStoreInStep) {
     }
     test->clearLastCommand();
     EXPECT_EQ(test->getProblemSet()->countQuestionNodes(), test->getProblemSet()->getTopNode()->getChildCount());
+
+    std::vector<NameList> named;
+    for (const auto& child : test->getProblemSet()->getTopNode()->getChildren())
+        child->getQuestion()->collectResourceNames(named.emplace_back());
+    const auto resources = test->getProblemSet()->getResourceManager()->iterateResources();
+    ASSERT_TRUE(std::ranges::any_of(resources, [](const auto& resource) { return resource->getUseCount() > 0; }));
+    for (const auto& resource : resources) {
+        const auto names = std::ranges::count_if(
+            named, [&](const NameList& list) { return list.contains(resource->getUniqueName()); });
+        EXPECT_EQ(resource->getUseCount(), names) << resource->getUniqueName();
+    }
 }
 
 TEST_F(StructureCommandsTest, ATestbankGainsABlankQuestionOrSectionThatUndoTakesAway) {
