@@ -135,6 +135,31 @@ TEST_F(StructureCommandsTest, AStoreFailureInACommandIsShownAndLeavesTheTestAsIt
     EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3"));
 }
 
+TEST_F(StructureCommandsTest, AStoreFailureInACommandLeavesTheTestbankAsItWas) {
+    book->close();
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    FailingDisk disk;
+    auto& bank = dynamic_cast<VBookWin&>(open(pathOf("Algebra.BOK")));
+    const auto section = bank.getProblemSet()->getTopNode()->getChild(1)->getChild(1);
+    bank.selectNodes(NodeList{section});
+
+    disk.arm(fillDiskAtWrite(1));
+    ui.expectAlert("Sorry I could not complete that task, a database error occurred.");
+    ui.chooseMenu(Cmd::AddQuestion);
+    ASSERT_TRUE(disk.failed());
+    EXPECT_THAT(questionTexts(*section), ElementsAre("b1", "b2", "b3"));
+
+    disk.arm();
+    ui.chooseMenu(Cmd::AddQuestion);
+    EXPECT_EQ(section->getChildCount(), 4);
+    ui.expectAlert("Do you want to save your changes", "No");
+    ui.click("CPButCloseTestbank");
+    ui.settle();
+    auto& reopened = dynamic_cast<VBookWin&>(open(pathOf("Algebra.BOK")));
+    EXPECT_THAT(questionTexts(*reopened.getProblemSet()->getTopNode()->getChild(1)->getChild(1)),
+                ElementsAre("b1", "b2", "b3"));
+}
+
 /// Whatever is done and taken back, the outline holds each question once, and once the undo step is gone the store
 /// holds no question that the outline lacks and each resource counts as many uses as there are questions naming it.
 TEST_F(StructureCommandsTest, ALongRandomRunKeepsTheOutlineAndTheStoreInStep) {
