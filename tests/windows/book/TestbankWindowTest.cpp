@@ -8,6 +8,7 @@
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
 #include "windows/book/VBookWin.h"
+#include "windows/lists/VDescWin.h"
 
 #include "render/elements/PrintElement.h"
 #include "windows/book/BookOutline.h"
@@ -267,6 +268,19 @@ protected:
     static std::vector<MString> textsOf(VBookWin& window, int chapter) {
         return test::questionTexts(*window.getChapter(chapter));
     }
+
+    /// Opens the topic editor from a question on squares, chooses the value "Primes" and types "Squares" over it.
+    void retypePrimesAsSquares(VBookWin& window) {
+        ui.click("CPButProperties");
+        ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 2));
+        ui.click("CIButTopic");
+        ui.settle();
+        ASSERT_EQ(openWindows<VDescWin>().size(), 1U);
+        ui.clickCell("CLBoxResList", {1}); // the rows are sorted: Primes, Squares
+        ui.clickAt("CRichTextRes", {5, 5});
+        ui.press("Ctrl+A");
+        ui.type(u"Squares");
+    }
 };
 
 TEST_F(TestbankOutlineTest, AQuestionDraggedToAnotherSectionLandsAtTheMarkerAndUndoReturnsIt) {
@@ -320,5 +334,36 @@ TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSect
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, RenamingADescriptorValueToAnotherValuesNameMergesTheTwo) {
+    auto& window = openTwoChapters();
+    const auto question = [&](int chapter, int position) {
+        return window.getChapter(chapter)->getChild(1)->getChild(position)->getQuestion();
+    };
+    const MString squares = question(2, 1)->getTopic();
+    retypePrimesAsSquares(window);
+    ui.expectAlert("This item already exists. Do you want to merge it with the existing one?", "Yes");
+    ui.chooseMenu(Cmd::Save);
+    ui.settle();
+    for (const int chapter : {1, 2})
+        for (const int position : {1, 2}) EXPECT_EQ(question(chapter, position)->getTopic(), squares);
+    EXPECT_EQ(window.getBook()->getResourceManager()->iterateByCategory("Topic").count(), 1);
+    ui.closeWindow();
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, DeletingAValueThatSavingMergedAwayLeavesTheValueItWentInto) {
+    auto& window = openTwoChapters();
+    const MString squares = window.getChapter(2)->getChild(1)->getChild(1)->getQuestion()->getTopic();
+    retypePrimesAsSquares(window);
+    ui.expectAlert("Do you want to save your changes to the current item?", "Yes");
+    ui.expectAlert("This item already exists. Do you want to merge it with the existing one?", "Yes");
+    ui.click("CPButDelete");
+    ui.settle();
+    const auto topics = window.getBook()->getResourceManager()->iterateByCategory("Topic");
+    ASSERT_EQ(topics.count(), 1);
+    EXPECT_EQ(topics.at(0)->getUniqueName(), squares);
+    ui.closeWindow();
+    ui.expectAlert("Do you want to save your changes", "No");
+}
 } // namespace
 } // namespace quillet
