@@ -1,3 +1,4 @@
+#include "commands/printing/CPrintTestbank.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -7,12 +8,14 @@
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
+#include "support/PrintedPages.h"
 #include "windows/book/VBookWin.h"
 #include "windows/lists/VDescWin.h"
 
 #include "render/elements/PrintElement.h"
+#include "render/pages/PrintLoop.h"
 #include "windows/book/BookOutline.h"
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +25,10 @@
 
 namespace quillet {
 namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
 
 class TestbankWindowTest : public test::AppFixture {
 protected:
@@ -100,6 +107,27 @@ TEST_F(TestbankWindowTest, ScrollingThroughTenThousandQuestionsWithTheirTextsKee
 #ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(most, 300);
 #endif
+}
+
+TEST_F(TestbankWindowTest, ChoiceLettersChosenInTestbankOptionsReachThePrintedTestbank) {
+    auto& window = dynamic_cast<VBookWin&>(open(savedTestbank()));
+    const auto printed = [&](const char* name) {
+        const std::string path = pathOf(name).toUtf8();
+        PrintRun run{PrintRequest::toPdf(path)};
+        EXPECT_TRUE(printTestbank(*window.getBook(), {}, run) && run.finish());
+        return test::joined(test::pdfPages(path));
+    };
+    EXPECT_THAT(printed("before.pdf"), HasSubstr("C) 29"));
+
+    ui.expectDialog("CTestbankOptions", [this] {
+        ui.clickTab("CNBookTestOptions", 2);
+        ui.click("CRButMCAnsStyleD");
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::TestbankOptions);
+    ui.settle();
+    EXPECT_THAT(printed("after.pdf"), AllOf(HasSubstr("c. 29"), Not(HasSubstr("C) 29"))));
+    ui.expectAlert("Do you want to save your changes", "No");
 }
 
 TEST_F(TestbankWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
