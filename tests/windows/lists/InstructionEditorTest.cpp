@@ -64,5 +64,18 @@ TEST_F(InstructionEditorTest, SavingAnInstructionAsACopyOfAnotherMergesTheirQues
     EXPECT_EQ(bank.book->getResourceManager()->iterateInstructions().count(), 1);
 }
 
+TEST_F(InstructionEditorTest, ClosingAfterRenamingAsksOnceAndKeepsTheNewName) {
+    const auto node = bank.chapter().section().add({.text = "Is 7 prime?", .instruction = "Show your work."});
+    const MString name = node->getQuestion()->getInstructionName();
+    openWindow<VInstWin>(bank.document, 400).itemChosen(name);
+    ui.settle();
+    ui.enter("CSTEdName", u"Working");
+    ui.expectAlert("Do you want to save your changes to the current instruction?", "Yes");
+    ui.closeWindow();
+    ui.settle();
+    EXPECT_TRUE(openWindows<VInstWin>().empty());
+    EXPECT_EQ(bank.book->getResourceManager()->findResourceByUniqueName(name)->getDescription(), MString{"Working"});
+}
+
 } // namespace
 } // namespace quillet
