@@ -1,3 +1,5 @@
+#include "commands/files/CNewExamCommand.h"
+#include "model/documents/MExamDocument.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
@@ -98,6 +100,10 @@ TEST_F(TestWindowTest, TestOptionsSavedAsDefaultsAreStoredForFutureTestsAndChang
     ui.chooseMenu(Cmd::TestOptions);
     EXPECT_TRUE(isPreferenceOn(Pref::TwoColumnPages));
     EXPECT_TRUE(window.isModified());
+    const auto next = createExamDocument({}, "Next"); // what New Test makes
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->findExam()->getDisplayOptions().twoColumnPages);
+    next->close();
     ui.expectAlert("Do you want to save the test", "No");
 }
 
