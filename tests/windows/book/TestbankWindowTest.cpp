@@ -1,3 +1,4 @@
+#include "commands/printing/CPrintTestbank.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -7,11 +8,14 @@
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
+#include "support/PrintedPages.h"
 #include "windows/book/VBookWin.h"
+#include "windows/lists/VDescWin.h"
 
 #include "render/elements/PrintElement.h"
+#include "render/pages/PrintLoop.h"
 #include "windows/book/BookOutline.h"
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +25,10 @@
 
 namespace quillet {
 namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
 
 class TestbankWindowTest : public test::AppFixture {
 protected:
@@ -99,6 +107,27 @@ TEST_F(TestbankWindowTest, ScrollingThroughTenThousandQuestionsWithTheirTextsKee
 #ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(most, 300);
 #endif
+}
+
+TEST_F(TestbankWindowTest, ChoiceLettersChosenInTestbankOptionsReachThePrintedTestbank) {
+    auto& window = dynamic_cast<VBookWin&>(open(savedTestbank()));
+    const auto printed = [&](const char* name) {
+        const std::string path = pathOf(name).toUtf8();
+        PrintRun run{PrintRequest::toPdf(path)};
+        EXPECT_TRUE(printTestbank(*window.getBook(), {}, run) && run.finish());
+        return test::joined(test::pdfPages(path));
+    };
+    EXPECT_THAT(printed("before.pdf"), HasSubstr("C) 29"));
+
+    ui.expectDialog("CTestbankOptions", [this] {
+        ui.clickTab("CNBookTestOptions", 2);
+        ui.click("CRButMCAnsStyleD");
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::TestbankOptions);
+    ui.settle();
+    EXPECT_THAT(printed("after.pdf"), AllOf(HasSubstr("c. 29"), Not(HasSubstr("C) 29"))));
+    ui.expectAlert("Do you want to save your changes", "No");
 }
 
 TEST_F(TestbankWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
@@ -267,6 +296,19 @@ protected:
     static std::vector<MString> textsOf(VBookWin& window, int chapter) {
         return test::questionTexts(*window.getChapter(chapter));
     }
+
+    /// Opens the topic editor from a question on squares, chooses the value "Primes" and types "Squares" over it.
+    void retypePrimesAsSquares(VBookWin& window) {
+        ui.click("CPButProperties");
+        ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 2));
+        ui.click("CIButTopic");
+        ui.settle();
+        ASSERT_EQ(openWindows<VDescWin>().size(), 1U);
+        ui.clickCell("CLBoxResList", {1}); // the rows are sorted: Primes, Squares
+        ui.clickAt("CRichTextRes", {5, 5});
+        ui.press("Ctrl+A");
+        ui.type(u"Squares");
+    }
 };
 
 TEST_F(TestbankOutlineTest, AQuestionDraggedToAnotherSectionLandsAtTheMarkerAndUndoReturnsIt) {
@@ -320,5 +362,36 @@ TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSect
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, RenamingADescriptorValueToAnotherValuesNameMergesTheTwo) {
+    auto& window = openTwoChapters();
+    const auto question = [&](int chapter, int position) {
+        return window.getChapter(chapter)->getChild(1)->getChild(position)->getQuestion();
+    };
+    const MString squares = question(2, 1)->getTopic();
+    retypePrimesAsSquares(window);
+    ui.expectAlert("This item already exists. Do you want to merge it with the existing one?", "Yes");
+    ui.chooseMenu(Cmd::Save);
+    ui.settle();
+    for (const int chapter : {1, 2})
+        for (const int position : {1, 2}) EXPECT_EQ(question(chapter, position)->getTopic(), squares);
+    EXPECT_EQ(window.getBook()->getResourceManager()->iterateByCategory("Topic").count(), 1);
+    ui.closeWindow();
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, DeletingAValueThatSavingMergedAwayLeavesTheValueItWentInto) {
+    auto& window = openTwoChapters();
+    const MString squares = window.getChapter(2)->getChild(1)->getChild(1)->getQuestion()->getTopic();
+    retypePrimesAsSquares(window);
+    ui.expectAlert("Do you want to save your changes to the current item?", "Yes");
+    ui.expectAlert("This item already exists. Do you want to merge it with the existing one?", "Yes");
+    ui.click("CPButDelete");
+    ui.settle();
+    const auto topics = window.getBook()->getResourceManager()->iterateByCategory("Topic");
+    ASSERT_EQ(topics.count(), 1);
+    EXPECT_EQ(topics.at(0)->getUniqueName(), squares);
+    ui.closeWindow();
+    ui.expectAlert("Do you want to save your changes", "No");
+}
 } // namespace
 } // namespace quillet

@@ -45,5 +45,37 @@ TEST_F(InstructionEditorTest, ANewInstructionIsNumberedAfterTheHighestOfAnyCase)
     EXPECT_TRUE(found);
 }
 
+TEST_F(InstructionEditorTest, SavingAnInstructionAsACopyOfAnotherMergesTheirQuestions) {
+    const auto shown = bank.chapter().section().add({.text = "Is 7 prime?", .instruction = "Show your work."});
+    const auto explained = bank.add({.text = "Is 9 prime?", .instruction = "Explain."});
+    const MString kept = shown->getQuestion()->getInstructionName();
+    openWindow<VInstWin>(bank.document, 400).itemChosen(kept); // as the testbank window opens it
+    ui.settle();
+    ui.clickCell("CLBoxResList", {1}); // the rows are sorted: "Explain.", "Show your work."
+    ui.enter("CSTEdName", u"Show your work.");
+    ui.clickAt("CRichTextInstr", {5, 5});
+    ui.press("Ctrl+A");
+    ui.type(u"Show your work.");
+    ui.expectAlert("This instruction already exists. Do you want to merge it with the existing one?", "Yes");
+    ui.chooseMenu(Cmd::Save);
+    ui.settle();
+    EXPECT_EQ(explained->getQuestion()->getInstructionName(), kept);
+    EXPECT_EQ(shown->getQuestion()->getInstructionName(), kept);
+    EXPECT_EQ(bank.book->getResourceManager()->iterateInstructions().count(), 1);
+}
+
+TEST_F(InstructionEditorTest, ClosingAfterRenamingAsksOnceAndKeepsTheNewName) {
+    const auto node = bank.chapter().section().add({.text = "Is 7 prime?", .instruction = "Show your work."});
+    const MString name = node->getQuestion()->getInstructionName();
+    openWindow<VInstWin>(bank.document, 400).itemChosen(name);
+    ui.settle();
+    ui.enter("CSTEdName", u"Working");
+    ui.expectAlert("Do you want to save your changes to the current instruction?", "Yes");
+    ui.closeWindow();
+    ui.settle();
+    EXPECT_TRUE(openWindows<VInstWin>().empty());
+    EXPECT_EQ(bank.book->getResourceManager()->findResourceByUniqueName(name)->getDescription(), MString{"Working"});
+}
+
 } // namespace
 } // namespace quillet

@@ -1,3 +1,5 @@
+#include "commands/files/CNewExamCommand.h"
+#include "model/documents/MExamDocument.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
@@ -6,9 +8,12 @@
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
+#include "support/PrintedPages.h"
 #include "windows/test/VExamWin.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quillet {
 namespace {
@@ -95,6 +100,46 @@ TEST_F(TestWindowTest, TestOptionsSavedAsDefaultsAreStoredForFutureTestsAndChang
     ui.chooseMenu(Cmd::TestOptions);
     EXPECT_TRUE(isPreferenceOn(Pref::TwoColumnPages));
     EXPECT_TRUE(window.isModified());
+    const auto next = createExamDocument({}, "Next"); // what New Test makes
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->findExam()->getDisplayOptions().twoColumnPages);
+    next->close();
+    ui.expectAlert("Do you want to save the test", "No");
+}
+
+TEST_F(TestWindowTest, TwoColumnsChoiceLettersAndTheAnswerKeyChosenInTestOptionsReachThePrintedPages) {
+    test::TestExam exam{pathOf("Quiz.tst")};
+    for (int number = 1; number <= 30; ++number) // more than one column holds
+        exam.add({.text = MString::concat("Is ", MString{number}, " prime?"), .answers = {"Yes", "*No"}});
+    exam.close();
+    auto& window = dynamic_cast<VExamWin&>(open(exam.path));
+    const auto rightmostQuestion = [&] {
+        int right = 0;
+        window.getLayout().find([&](PrintElement& element) {
+            if (element.getKind() == QuestionTag::Body) right = std::max(right, element.getRect().left);
+            return false;
+        });
+        return right;
+    };
+    const int oneColumn = rightmostQuestion();
+    const auto before = test::printedPages(window.getLayout(), pathOf("before.pdf").toUtf8());
+
+    ui.expectDialog("CTestOptions", [this] {
+        ui.click("CRButFormatB");
+        ui.clickTab("CNBookTestOptions", 1);
+        ui.click("CRButMCAnsStyleC");
+        ui.clickTab("CNBookTestOptions", 2);
+        ui.setChecked("CCButAnswerKey", true);
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::TestOptions);
+    ui.settle();
+    EXPECT_GT(rightmostQuestion(), oneColumn + window.getLayout().pageWidth() / 4);
+    const auto after = test::printedPages(window.getLayout(), pathOf("after.pdf").toUtf8());
+    EXPECT_EQ(test::pageWith(before, "Answer Key"), 0);
+    EXPECT_GT(test::pageWith(after, "Answer Key"), test::pageWith(after, "Is 30 prime?"));
+    EXPECT_EQ(test::countOf(test::joined(before), "A) Yes"), 30);
+    EXPECT_EQ(test::countOf(test::joined(after), "a) Yes"), 30);
     ui.expectAlert("Do you want to save the test", "No");
 }
 
