@@ -314,7 +314,8 @@ private:
         const std::int32_t y = place(reference.y, mapping_.windowOrigin.y, mapping_.yFactor());
         double size = std::trunc(std::abs(static_cast<double>(selection_.font.height)) * mapping_.yFactor() + 0.5);
         if (selection_.font.underline) size += 2;
-        if (text.empty() || size <= 0) return;
+        if (text.empty() || !(size > 0)) return;
+        size = std::min(size, double{INT16_MAX});
 
         const gfx::SavedPortState saved{port_};
         port_.setFont(textFont(size));
