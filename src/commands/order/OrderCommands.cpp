@@ -1,5 +1,6 @@
 #include "commands/order/OrderCommands.h"
 
+#include "calc/variant/MCalcVariant.h"
 #include "commands/order/CSortTestbankCommand.h"
 #include "commands/order/Regeneration.h"
 #include "commands/order/Scrambling.h"
@@ -38,6 +39,18 @@ bool holdsAnyOf(const VDocumentWindow& window, std::initializer_list<QuestionTyp
     for (const NodeList questions = window.getSelectedQuestionNodes(); const auto& node : questions)
         if (const auto question = questionOf(*node); question && std::ranges::count(types, question->getType()) > 0)
             return true;
+    return false;
+}
+
+/// Whether a selected or edited question has values to draw.
+bool holdsVariables(const VDocumentWindow& window) {
+    const auto hasVariables = [](const MRefPtr<MNode>& node) {
+        const auto question = node ? questionOf(*node) : nullptr;
+        return question && question->getVariables();
+    };
+    if (hasVariables(window.getCurrentQuestionNode())) return true;
+    for (const NodeList questions = window.getSelectedQuestionNodes(); const auto& node : questions)
+        if (hasVariables(node)) return true;
     return false;
 }
 
@@ -357,7 +370,7 @@ void registerOrderCommands() {
     };
     CommandTable::add<VPrintableWindow>(
         Regenerate, [](VPrintableWindow& window) { window.run<CRegenerateVariables>(window); },
-        [](VPrintableWindow& window) { return window.isEditable() && window.getCurrentQuestionNode(); });
+        [](VPrintableWindow& window) { return window.isEditable() && holdsVariables(window); });
     CommandTable::add<VPrintableWindow>(
         ToggleLock, [](VPrintableWindow& window) { window.run<CToggleLockCommand>(window); }, hasQuestions);
     CommandTable::add<VPrintableWindow>(

@@ -1,6 +1,7 @@
 #include "commands/structure/CTransferCommand.h"
 
 #include "calc/variant/MCalcVariant.h"
+#include "model/documents/MDocument.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
@@ -24,6 +25,20 @@ MRefPtr<MNode> resolved(const MRefPtr<MNode>& node) {
 
 bool isQuestionNode(const MNode& node) {
     return node.holdsContent() && node.getContentClassID() == ModelClass::Question;
+}
+
+/// The library's question templates are blanks to start a question of the teacher's own from.
+bool isTemplate(const MNode& node) {
+    const auto problemSet = node.getProblemSet();
+    return problemSet && problemSet->getClassID() == ModelClass::Library;
+}
+
+/// A question taken from a testbank the user may change records the day it went into a test.
+void touchLastUsed(const MNode& source) {
+    const auto problemSet = source.getProblemSet();
+    const auto document = problemSet ? problemSet->getDocument() : nullptr;
+    if (!document || !document->isWritable()) return;
+    if (const auto question = source.getQuestion()) question->touchLastUsedDate();
 }
 
 std::set<MString> labelsIn(const MProblemSet& problemSet) {
@@ -114,10 +129,13 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
 
     MRefPtr<MNode> copy;
     if (source->holdsContent()) {
+        touchLastUsed(*source);
         copy = target.newOutlineNode(source.get());
         adopt(copy);
         copy->copyContentFrom(*source);
-        copy->setIDLabel(source->getIDLabel());
+        copy->setIDLabel(isTemplate(*source) && target.isExam()
+                             ? MString::concat(kUserOrigin, '-', MString{target.nextSerialNumber()})
+                             : source->getIDLabel());
         const auto question = copy->getQuestion();
         if (question && question->getType() == QuestionType::Matching) question->shuffleMatchingAnswers();
         const bool draws = values_ == Values::Drawn && question && question->getVariables() &&

@@ -206,10 +206,12 @@ bool VExamWin::save() {
     return saveExam(*this);
 }
 
+/// The undo step goes only once the close goes ahead: a cancelled close leaves Undo as it was.
 bool VExamWin::confirmClose() {
-    clearLastCommand();
     if (!closeOtherDocumentWindows()) return false;
-    return !layout_ || exporting_ || (confirmSaveOnClose() && confirmReminder());
+    if (layout_ && !exporting_ && !(confirmSaveOnClose() && confirmReminder())) return false;
+    clearLastCommand();
+    return true;
 }
 
 bool VExamWin::confirmSaveOnClose() {

@@ -163,10 +163,19 @@ TEST_F(OrderCommandsTest, RegeneratingDrawsValuesUnlikeTheOtherCopyAndLeavesLock
             makeAlgorithmic(*node, R"(\v1(1,3))", R"(\v2(\v1 2*))");
         }
         quiz.node(3)->getQuestion()->setValuesLocked(true);
+        quiz.add({.text = "static", .answers = {"*yes", "no"}});
         quiz.close();
     }
     test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
     const auto shown = [&](int position) { return questionTexts(*root()->getChild(position)).front(); };
+
+    // Only a question with variables has values to draw.
+    test->selectNodes(NodeList{root()->getChild(4)});
+    EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::Regenerate));
+    NodeList mixed{root()->getChild(4)};
+    mixed.add(root()->getChild(1));
+    test->selectNodes(mixed);
+    EXPECT_TRUE(ui.isMenuItemEnabled(Cmd::Regenerate));
     const MString locked = shown(3);
 
     for (int draw = 0; draw < 10; ++draw) {

@@ -1,6 +1,10 @@
 #include "commands/structure/CDeleteCommand.h"
 #include "commands/structure/CTransferCommand.h"
+#include "library/Library.h"
+#include "library/MLibraryDocument.h"
+#include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
+#include "model/question/MQuestion.h"
 #include "model/resources/MResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/resources/NameList.h"
@@ -87,6 +91,39 @@ TEST_F(StructureCommandsTest, DrawingFromASectionTakesTheQuestionsThatTheTestLac
     ui.expectAlert("a second time", "Yes");
     ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1)}, 3));
     EXPECT_EQ(drawn(), (std::multiset<MString>{"b1", "b2", "b3"}));
+}
+
+TEST_F(StructureCommandsTest, ATemplateCopyIsTheTeachersOwnAndOnlyAWritableSourceRecordsItsUse) {
+    {
+        const auto source = book->node(1, 1, 1)->getQuestion();
+        source->clearDates();
+        ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1, 1)}));
+        EXPECT_FALSE(source->getLastUsedDate().isEmpty());
+    }
+
+    // The library holds its testbanks read-only, and its templates stand in no testbank.
+    book->node(1, 1, 2)->getQuestion()->clearDates();
+    book->close();
+    openLibraryDocument();
+    ASSERT_TRUE(addTestbankToLibrary(book->path));
+    const auto entry = findLibraryEntry(book->path);
+    const auto templates = libraryDocument()->getResourcesNode()->getChild(1);
+    NodeList sources;
+    for (const auto& node : {entry->getRemoteNode()->getChild(1)->getChild(1)->getChild(2), templates->getChild(1),
+                             templates->getChild(2)})
+        sources.add(node);
+    select({3});
+    ASSERT_TRUE(test->run<CTransferCommand>(*test, sources));
+
+    EXPECT_EQ(sources.first()->getQuestion()->getLastUsedDate(), MString{});
+    EXPECT_EQ(question(4)->getIDLabel(), sources.first()->getIDLabel());
+    std::set<MString> labels;
+    for (const int position : {5, 6}) {
+        labels.insert(question(position)->getIDLabel());
+        EXPECT_TRUE(question(position)->getIDLabel().startsWith("USER-")) << question(position)->getIDLabel();
+    }
+    EXPECT_EQ(labels.size(), 2U);
+    closeLibraryDocument();
 }
 
 TEST_F(StructureCommandsTest, CutPasteAndDeleteFromTheMenusTakeBackExactly) {

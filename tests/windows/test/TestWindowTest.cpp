@@ -64,6 +64,20 @@ TEST_F(TestWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
     EXPECT_TRUE(mainWindow().paneWindow<VStartupWin>(VMainWin::Pane::Document));
 }
 
+TEST_F(TestWindowTest, ACancelledQuitKeepsTheLastStepForUndo) {
+    auto& window = dynamic_cast<VExamWin&>(open(savedTest()));
+    window.selectQuestionAt(1);
+    ui.chooseMenu(Cmd::ToggleLock);
+
+    ui.expectAlert("Do you want to save the test", "Cancel");
+    ui.chooseMenu(Cmd::Quit);
+    ASSERT_EQ(&documentWindow<VExamWin>(), &window);
+    ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::Undo));
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_FALSE(window.getProblemSet()->getTopNode()->getChild(1)->getQuestion()->isValuesLocked());
+    ui.expectAlert("Do you want to save the test", "No");
+}
+
 TEST_F(TestWindowTest, AQuestionEditedOnThePageGainsOnePlusAndLeavesTheTestbankAlone) {
     test::TestBank bank{pathOf("Algebra.BOK")};
     const auto source = bank.chapter().section().add({.text = "Is 7 prime?", .answers = {"*Yes", "No"}});
