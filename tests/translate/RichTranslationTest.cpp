@@ -40,6 +40,16 @@ protected:
         return image;
     }
 
+    /// Pastes the clipboard into the question's text, saves and reopens the testbank, and lists the text's graphics.
+    GraphicEmbedList pasteAndReopen() {
+        text->paste();
+        doc = {};
+        text = {};
+        bank.reopen();
+        text = bank.node(1, 1, 1)->getQuestion()->getText();
+        return collectGraphicEmbeds(*text);
+    }
+
     std::vector<std::string> files() const {
         std::vector<std::string> names;
         for (const os::FolderEntry& entry : os::listFolder(folder / "Images")) names.push_back(entry.name);
@@ -209,13 +219,7 @@ TEST_F(RichTranslationTest, AWholeTextIsDrawnInTheAreaThatIsGiven) {
 TEST_F(RichTranslationTest, APastedPictureBecomesAGraphicOfTheFile) {
     gfx::clipboard::clear();
     gfx::clipboard::putPicture(gfx::Picture{gfx::Image{{30, 20}, gfx::kBlackPixel}});
-    text->paste();
-    doc = {};
-    text = {};
-    bank.reopen();
-
-    text = bank.node(1, 1, 1)->getQuestion()->getText();
-    const GraphicEmbedList graphics = collectGraphicEmbeds(*text);
+    const GraphicEmbedList graphics = pasteAndReopen();
     ASSERT_EQ(graphics.size(), 1U);
     EXPECT_EQ(graphics[0].resolve().getSize(), (gfx::Size{30, 20}));
     EXPECT_EQ(graphics[0].resolve().getGraphicResource()->getGraphicCategory(), "Miscellaneous");
@@ -231,13 +235,7 @@ TEST_F(RichTranslationTest, PastedRtfWithAPictureAddsAGraphicThatSurvivesReopeni
         R"({\rtf1\ansi caf\'e9 {\pict\pngblip\picw40\pich20\picwgoal600\pichgoal300 )" + hex + "} end}";
     gfx::clipboard::clear();
     gfx::clipboard::putRtf(asBytes(rtf));
-    text->paste();
-    doc = {};
-    text = {};
-    bank.reopen();
-
-    text = bank.node(1, 1, 1)->getQuestion()->getText();
-    const GraphicEmbedList graphics = collectGraphicEmbeds(*text);
+    const GraphicEmbedList graphics = pasteAndReopen();
     ASSERT_EQ(graphics.size(), 1U);
     EXPECT_EQ(graphics[0].resolve().getSize(), (gfx::Size{30, 15}));
     EXPECT_TRUE(text->getPlainText().contains(u"caf\u00E9"));
