@@ -84,6 +84,7 @@ TEST_F(SearchCommandTest, RevertSearchShowsWhatTheLastSearchReplacedOnce) {
     ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::RevertSearch));
     ui.chooseMenu(Cmd::RevertSearch);
     EXPECT_FALSE(shownSearch()) << "every question shows again";
+    EXPECT_EQ(ui.text("CTAreaStatus"), "");
     EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::RevertSearch));
 
     search(byDifficulty, "2 question(s) found");
@@ -97,6 +98,7 @@ TEST_F(SearchCommandTest, RevertSearchShowsWhatTheLastSearchReplacedOnce) {
     search([&] { ui.enter("CSTEdQuestionWords", "zebra"); }, "No question(s) match");
     ui.chooseMenu(Cmd::RevertSearch);
     EXPECT_EQ(shownSearch(), first) << "a search that found nothing replaced nothing";
+    EXPECT_EQ(ui.text("CTAreaStatus"), "Search criteria in effect. 2 questions found out of 4.");
     EXPECT_TRUE(first->containsNode(*question(1, 3)));
     EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::RevertSearch));
 }
