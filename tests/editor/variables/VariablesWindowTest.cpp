@@ -70,6 +70,16 @@ TEST_F(VariablesWindowTest, TwoLinkedListsAreStoredAndAlwaysDrawnAsPairs) {
     EXPECT_EQ(pairs, (std::set<std::string>{"1/10", "2/20", "3/30"}));
 }
 
+TEST_F(VariablesWindowTest, CtrlBackslashTypesTheSeparatorBetweenTwoValues) {
+    VVarWin& window = openOn(first);
+    ui.doubleClickCell("CLBox1", {1, 3});
+    ui.type("7");
+    ui.press("Ctrl+\\");
+    ui.type("8");
+    ui.press("Return");
+    EXPECT_EQ(window.getTable().row(1).values.toUtf8(), "7" + kBullet + "8");
+}
+
 TEST_F(VariablesWindowTest, LinkedListsOfDifferentLengthsAreNotStored) {
     VVarWin& window = openOn(first);
     enterCell(1, 3, "1" + kBullet + "2");
