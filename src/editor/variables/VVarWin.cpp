@@ -157,7 +157,8 @@ void VVarWin::insertVariable() {
     if (!save()) return;
     VDocumentWindow* owner = findWindowByProblemSet(*node_->getProblemSet());
     CRichTextWidget* area = owner ? owner->focusedTextWidget() : nullptr;
-    if (!area) return;
+    // The variable goes where the caret is; without one the click would do nothing the teacher could see.
+    if (!area) return kit::inform("Double-click the text where the variable goes, then click Insert into Question.");
     const MString markup = MString::concat("\\v\\o$", MString{row}, "\\v");
     const auto variables = node_->getQuestion()->getVariables();
     area->edit([&](MFormattedText& text) {
