@@ -4,6 +4,8 @@
 #include "support/PrintedPages.h"
 #include "windows/test/VExamWin.h"
 
+#include <QImage>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -19,6 +21,7 @@ using test::WindowDriver;
 struct Printout {
     std::string text;
     std::vector<test::PrintedWord> words;
+    int ruledLines; ///< On the first page: rows of pixels that are dark over most of the text width.
 
     bool has(const std::string& part) const { return text.find(part) != std::string::npos; }
     int count(const std::string& part) const { return test::countOf(text, part); }
@@ -87,6 +90,7 @@ struct OptionRow {
     Effect effect;
     std::function<void(MProblemSet&)> then = nullptr; ///< After the dialog, before printing again.
     int extraQuestions = 0;
+    bool withSettingsFile = false; ///< Which some options need.
 };
 
 void onTab(WindowDriver& ui, int page) {
@@ -102,11 +106,26 @@ std::function<void(WindowDriver&)> enlargeStyle(int stylesPage, const char* box,
     };
 }
 
+constexpr bool kWithSettingsFile = true;
 constexpr int kLayout = 0, kChoices = 1, kKey = 2, kNumbers = 3, kStyles = 4, kDetails = 5;
 
 /// A question typed after the options were set.
 void addNewQuestion(MProblemSet& set) {
     test::addQuestion(*set.getTopNode(), {.text = "Lately added", .answers = {"Freshly"}, .instruction = "Newly"});
+}
+
+int ruledLinesOnFirstPage(const std::string& pdf) {
+    QProcess renderer;
+    renderer.start("pdftoppm", {"-r", "36", "-gray", "-f", "1", "-l", "1", QString::fromStdString(pdf)});
+    EXPECT_TRUE(renderer.waitForFinished(-1) && renderer.exitCode() == 0);
+    const QImage page = QImage::fromData(renderer.readAllStandardOutput());
+    int lines = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+        lines += dark > page.width() / 2;
+    }
+    return lines;
 }
 
 class OptionEffectsTest : public test::AppFixture {
@@ -116,6 +135,7 @@ protected:
     MString fixtureTest(std::string_view name, int extraQuestions = 0) {
         using enum QuestionType;
         test::TestExam exam{pathOf(name)};
+        exam.exam->setOption1501(1); // as a new test has it, so that an essay has room to write
         exam.add({.text = "Which number is prime?",
                   .answers = {"4", "6", "*7", "None"},
                   .comment = "Asked every year",
@@ -145,7 +165,7 @@ protected:
 
     Printout printed(PageLayout& layout, const std::string& name) {
         const std::string path = pathOf(name).toUtf8();
-        return {test::joined(test::printedPages(layout, path)), test::pdfWords(path)};
+        return {test::joined(test::printedPages(layout, path)), test::pdfWords(path), ruledLinesOnFirstPage(path)};
     }
 };
 
@@ -184,6 +204,20 @@ TEST_F(OptionEffectsTest, EveryTestOptionChangesThePrintedTest) {
         {"vocabulary asks for the word", [](WindowDriver& ui) { ui.click("CRButVocabB"); }, appears("Divides another")},
         {"question type headers hidden", [](WindowDriver& ui) { ui.click("CRButQTypeHeaderA"); },
          disappears("MULTIPLE CHOICE.")},
+        {"plain essay workspace", [](WindowDriver& ui) { ui.click("CRButEssayB"); },
+         [](const Printout& before, const Printout& after) { return before.ruledLines > 0 && after.ruledLines == 0; }},
+        {"bubbles to fill in",
+         [](WindowDriver& ui) {
+             onTab(ui, kChoices);
+             ui.click("CRButMCAnsStyleG");
+         },
+         disappears("A) 4"), nullptr, 0, kWithSettingsFile},
+        {"even-numbered questions start at F",
+         [](WindowDriver& ui) {
+             onTab(ui, kChoices);
+             ui.setChecked("CButMCAnsStyleAlt", true);
+         },
+         appears("F) 3"), nullptr, 0, kWithSettingsFile},
         {"choices one under another",
          [](WindowDriver& ui) {
              onTab(ui, kChoices);
@@ -311,6 +345,7 @@ TEST_F(OptionEffectsTest, EveryTestOptionChangesThePrintedTest) {
     int file = 0;
     for (const OptionRow& row : rows) {
         SCOPED_TRACE(row.option);
+        setPreference(Pref::HasSettingsFile, row.withSettingsFile);
         auto& window =
             dynamic_cast<VExamWin&>(open(fixtureTest("Quiz" + std::to_string(++file) + ".tst", row.extraQuestions)));
         const Printout before = printed(window.getLayout(), "before.pdf");
