@@ -1,7 +1,10 @@
+#include "commands/printing/CPrintTestbank.h"
 #include "model/prefs/Preferences.h"
 #include "render/pages/ExamLayout.h"
+#include "render/pages/PrintLoop.h"
 #include "support/AppFixture.h"
 #include "support/PrintedPages.h"
+#include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
 #include <QImage>
@@ -161,6 +164,36 @@ protected:
         test::setAdornmentText(*exam.exam, AdornmentPlace::OtherPageFooter, "Page #");
         exam.close();
         return exam.path;
+    }
+
+    MString fixtureTestbank(std::string_view name) {
+        test::TestBank bank{pathOf(name)};
+        bank.chapter("Numbers").section("Primes");
+        bank.add({.text = "Which number is prime?",
+                  .answers = {"4", "6", "*7", "None"},
+                  .feedback = {"", "", "Only seven"},
+                  .comment = "Asked every year",
+                  .topic = "Primes",
+                  .skill = "Recall",
+                  .objective = "Know primes",
+                  .user1 = "Unit one",
+                  .user2 = "Book two",
+                  .pageReference = "12",
+                  .difficulty = 2});
+        bank.add({.type = QuestionType::Vocabulary,
+                  .text = "Divisor",
+                  .answers = {"*Divides another"},
+                  .secondAnswer = "dih-VY-zer"});
+        bank.book->setOptionLetters("");
+        bank.close();
+        return bank.path;
+    }
+
+    Printout printed(MBook& book, const std::string& name) {
+        const std::string path = pathOf(name).toUtf8();
+        PrintRun run{PrintRequest::toPdf(path)};
+        EXPECT_TRUE(printTestbank(book, {}, run) && run.finish());
+        return {test::joined(test::pdfPages(path)), test::pdfWords(path), ruledLinesOnFirstPage(path)};
     }
 
     Printout printed(PageLayout& layout, const std::string& name) {
@@ -365,6 +398,112 @@ TEST_F(OptionEffectsTest, EveryTestOptionChangesThePrintedTest) {
         ui.click("CPButCloseExam");
         ui.settle();
     }
+}
+
+TEST_F(OptionEffectsTest, EveryTestbankOptionChangesThePrintedTestbank) {
+    constexpr int kBankStyles = 0, kBankDetails = 1, kBankChoices = 2;
+    const auto detail = [](const char* box) {
+        return [box](WindowDriver& ui) {
+            onTab(ui, kBankDetails);
+            ui.setChecked(box, true);
+        };
+    };
+    const auto enlarge = [](const char* component) {
+        return enlargeStyle(kBankStyles, "CCBoxTestbankComponent", component);
+    };
+    const auto addToSection = [](MProblemSet& set) {
+        test::addQuestion(*set.getTopNode()->getChild(1)->getChild(1),
+                          {.text = "Lately added", .answers = {"Freshly"}, .instruction = "Newly"});
+    };
+    const OptionRow rows[] = {
+        {"choices one under another",
+         [](WindowDriver& ui) {
+             onTab(ui, kBankChoices);
+             ui.click("CRButMCAnsLayoutB");
+         },
+         [](const Printout& before, const Printout& after) {
+             return before.onOneLine("A) 4", "B) 6") && !after.onOneLine("A) 4", "B) 6");
+         }},
+        {"choices hidden",
+         [](WindowDriver& ui) {
+             onTab(ui, kBankChoices);
+             ui.click("CRButMCAnsDisplayB");
+         },
+         disappears("B) 6")},
+        {"style of new instructions", enlarge("New instructions"),
+         grows([](const Printout& p) { return heightOf("Newly", p); }, 10), addToSection},
+        {"style of new questions", enlarge("New questions"),
+         grows([](const Printout& p) { return heightOf("Lately", p); }, 10), addToSection},
+        {"style of new answers", enlarge("New answers"),
+         grows([](const Printout& p) { return heightOf("Freshly", p); }, 10), addToSection},
+        {"style of numbers and choice labels", enlarge("Question numbers and choice labels"),
+         grows([](const Printout& p) { return heightOf("A)", p); }, 10)},
+        {"style of question details",
+         [=](WindowDriver& ui) {
+             detail("CCButDescr2")(ui);
+             enlarge("Question details")(ui);
+         },
+         [](const Printout&, const Printout& after) { return heightOf("Diff:", after) >= 20; }},
+        {"style of answer and explanation labels",
+         [=](WindowDriver& ui) {
+             detail("CCButDescr14")(ui);
+             enlarge("Answer and explanation labels")(ui);
+         },
+         [](const Printout&, const Printout& after) { return heightOf("Answer:", after) >= 20; }},
+        {"style of level 1 headings", enlarge("Printed headings, level 1"),
+         grows([](const Printout& p) { return heightOf("Numbers", p); }, 10)},
+        {"style of level 2 headings", enlarge("Printed headings, level 2"),
+         grows([](const Printout& p) { return heightOf("Primes", p); }, 10)},
+        {"page reference shown", detail("CCButDescr1"), appears("Page Ref: 12")},
+        {"difficulty shown", detail("CCButDescr2"), appears("Diff: 2")},
+        {"question type shown", detail("CCButDescr3"), appears("Type: MC")},
+        {"lines of workspace shown", detail("CCButDescr4"), appears("WS: ")},
+        {"number of variations shown", detail("CCButDescr5"), appears("Var: 1")},
+        {"pronunciation shown", detail("CCButDescr7"), appears("Pronunciation: dih-VY-zer")},
+        {"dates shown", detail("CCButDescr8"), appears("Modified On:")},
+        {"topic shown", detail("CCButDescr9"), appears("Topic: Primes")},
+        {"skill shown", detail("CCButDescr10"), appears("Skill: Recall")},
+        {"objective shown", detail("CCButDescr11"), appears("Objective: Know primes")},
+        {"user field 1 shown", detail("CCButDescr12"), appears("User1: Unit one")},
+        {"user field 2 shown", detail("CCButDescr13"), appears("User2: Book two")},
+        {"correct answer shown", detail("CCButDescr14"), appears("Answer: C")},
+        {"explanation shown", detail("CCButDescr15"), appears("Only seven")},
+        {"comment shown", detail("CCButDescr16"), appears("Comment: Asked every year")},
+    };
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    int file = 0;
+    for (const OptionRow& row : rows) {
+        SCOPED_TRACE(row.option);
+        auto& window = dynamic_cast<VBookWin&>(open(fixtureTestbank("Bank" + std::to_string(++file) + ".BOK")));
+        const Printout before = printed(*window.getBook(), "before.pdf");
+        ui.expectDialog("CTestbankOptions", [&] {
+            row.choose(ui);
+            ui.click("CPButOK");
+        });
+        ui.chooseMenu(Cmd::TestbankOptions);
+        if (row.then) row.then(*window.getBook());
+        ui.settle();
+        const Printout after = printed(*window.getBook(), "after.pdf");
+        EXPECT_TRUE(row.effect(before, after)) << "before:\n" << before.text << "\nafter:\n" << after.text;
+        ui.expectAlert("Do you want to save your changes", "No");
+        ui.chooseMenu(Cmd::Close);
+        ui.settle();
+    }
+}
+
+TEST_F(OptionEffectsTest, AQuestionTypeHeaderTypedInItsEditorIsPrintedOverItsQuestions) {
+    auto& window = dynamic_cast<VExamWin&>(open(fixtureTest("Quiz.tst")));
+    ui.chooseMenu(Cmd::QuestionTypeHeaders);
+    ui.clickAt("CRichText2", {5, 5});
+    ui.press("Ctrl+A");
+    ui.type("Circle T or F for each.");
+    ui.click("CPButOK");
+    ui.settle();
+    const Printout after = printed(window.getLayout(), "after.pdf");
+    EXPECT_TRUE(after.has("Circle T or F for each."));
+    EXPECT_FALSE(after.has("TRUE/FALSE."));
+    EXPECT_TRUE(after.has("MULTIPLE CHOICE."));
+    ui.expectAlert("Do you want to save the test", "No");
 }
 
 } // namespace
