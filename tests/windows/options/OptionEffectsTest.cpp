@@ -1,5 +1,7 @@
 #include "commands/printing/CPrintTestbank.h"
+#include "editor/toolbar/EditToolbar.h"
 #include "model/prefs/Preferences.h"
+#include "platform/kit/qt/Native.h"
 #include "render/pages/ExamLayout.h"
 #include "render/pages/PrintLoop.h"
 #include "support/AppFixture.h"
@@ -9,6 +11,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -129,6 +132,23 @@ int ruledLinesOnFirstPage(const std::string& pdf) {
         lines += dark > page.width() / 2;
     }
     return lines;
+}
+
+/// The rows of a widget's pixels that hold anything but white.
+int inkHeight(const WindowDriver& ui, std::string_view widget) {
+    const QImage image = ui.widget(widget).native().outer->grab().toImage();
+    int top = image.height(), bottom = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    return std::max(bottom - top, 0);
+}
+
+QImage pictureOf(const WindowDriver& ui, std::string_view widget) {
+    return ui.widget(widget).native().outer->grab().toImage();
 }
 
 class OptionEffectsTest : public test::AppFixture {
@@ -486,6 +506,46 @@ TEST_F(OptionEffectsTest, EveryTestbankOptionChangesThePrintedTestbank) {
         const Printout after = printed(*window.getBook(), "after.pdf");
         EXPECT_TRUE(row.effect(before, after)) << "before:\n" << before.text << "\nafter:\n" << after.text;
         ui.expectAlert("Do you want to save your changes", "No");
+        ui.chooseMenu(Cmd::Close);
+        ui.settle();
+    }
+}
+
+TEST_F(OptionEffectsTest, TheSampleShowsTheSelectedComponentInItsWorkingStyle) {
+    struct Dialog {
+        const char* resource;
+        Cmd command;
+        const char* components;
+        kit::Text first, other;
+    };
+    const Dialog dialogs[] = {
+        {"CTestOptions", Cmd::TestOptions, "CCBoxTestComponent", "New instructions and notes", "Question type headers"},
+        {"CTestbankOptions", Cmd::TestbankOptions, "CCBoxTestbankComponent", "New instructions",
+         "Printed headings, level 1"},
+    };
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.resource);
+        const bool isTest = dialog.command == Cmd::TestOptions;
+        open(isTest ? fixtureTest("Quiz.tst") : fixtureTestbank("Bank.BOK"));
+        ui.expectDialog(dialog.resource, [&] {
+            onTab(ui, isTest ? kStyles : 0);
+            const int plain = inkHeight(ui, "CPanelSample");
+            ui.pick("TBAR_CCBoxFontSize", "28");
+            const int large = inkHeight(ui, "CPanelSample");
+            EXPECT_GT(large, plain + 20);
+            const QImage regular = pictureOf(ui, "CPanelSample");
+            ui.clickTool("TBAR_TBarTextEdit", Tool::Bold);
+            const QImage toggled = pictureOf(ui, "CPanelSample");
+            EXPECT_NE(toggled, regular);
+            ui.pick(dialog.components, dialog.other);
+            EXPECT_LT(inkHeight(ui, "CPanelSample"), large);
+            ui.pick(dialog.components, dialog.first); // keeps what was chosen for it
+            EXPECT_EQ(pictureOf(ui, "CPanelSample"), toggled);
+            ui.click("CPButCancel");
+        });
+        ui.chooseMenu(dialog.command);
+        ui.settle();
         ui.chooseMenu(Cmd::Close);
         ui.settle();
     }
