@@ -133,6 +133,27 @@ TEST_F(WidgetTest, CellsAreEditedInPlace) {
     EXPECT_THAT(ui.rows("It", 2), ElementsAre("42", "0", "0"));
 }
 
+TEST_F(WidgetTest, TabMovesTheEntryThroughTheEditableCellsAndLeavesTheListAtItsEnd) {
+    auto& list = show<ListBox>(R"({"list": "It", "cells": true, "columns": ["Name", {"title": "Low", "editable": true},
+                                   {"title": "High", "editable": true}]}, {"field": "After"})");
+    for (const char* name : {"x", "y"}) list.addRow({name, "0", "0"});
+    ui.doubleClickCell("It", {1, 2});
+    ui.type("1");
+    ui.press("Tab");
+    ui.type("2");
+    ui.press("Tab");
+    ui.type("3");
+    ui.press("Shift+Tab");
+    ui.type("4");
+    ui.press("Tab Tab");
+    ui.type("5");
+    ui.press("Tab");
+    ui.type("6");
+    EXPECT_THAT(ui.rows("It", 2), ElementsAre("1", "3"));
+    EXPECT_THAT(ui.rows("It", 3), ElementsAre("4", "5"));
+    EXPECT_EQ(window->get<TextField>("After").text(), u"6");
+}
+
 TEST_F(WidgetTest, AButtonThatClosesItsWindowHearsOnlyTheFirstClickOfADoubleClick) {
     auto& button = show<Button>(R"({"button": "It", "text": "OK"})");
     button.onClick([&] {
