@@ -1,12 +1,15 @@
 #include "editor/variableinfo/VVarInfo.h"
 
 #include "calc/expression/ExprParser.h"
+#include "calc/markup/RichTextMarkupReader.h"
 #include "calc/variant/MCalcVariant.h"
 #include "commands/order/Regeneration.h"
+#include "embed/ui/CRichText.h"
 #include "model/base/ChangeBatch.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
+#include "model/text/MFormattedText.h"
 #include "model/text/ParagraphFormat.h"
 #include "platform/gfx/Port.h"
 #include "platform/kit/Alerts.h"
@@ -141,6 +144,11 @@ VVarInfo::VVarInfo() : VAppWindow("VVarInfo", "VVarInfo") {
         message.passOn();
         applyValue(message.cell.row, typed);
     });
+    list.instead(kit::Msg::DoubleClick, [this](kit::Message& message) {
+        if (message.cell.column != kDefinitionColumn) return message.passOn();
+        if (message.cell.row >= 1 && message.cell.row <= std::ssize(rows_) && message.cell.row != separator_)
+            openDefinition(message.cell.row);
+    });
     list.instead(kit::Msg::DrawCell, [this](kit::Message& message) { drawCell(message); });
     list.after(kit::Msg::Layout, [this] { fitRows(); });
 }
@@ -170,6 +178,41 @@ void VVarInfo::fitRows() {
 
 VVarInfo::~VVarInfo() = default;
 
+CRichText* VVarInfo::definitionEditor() const {
+    return cellEditor_ && cellEditor_->hasText() ? cellEditor_.get() : nullptr;
+}
+
+void VVarInfo::openDefinition(int row) {
+    kit::ListBox& list = listBox(kList);
+    if (list.editedCell().row > 0) list.endEdit();
+    if (!cellEditor_) {
+        kit::Canvas& area = list.add<kit::Canvas>("definitionEditor");
+        cellEditor_ = std::make_unique<CRichText>(area);
+        area.instead(kit::Msg::KeyDown, [this](kit::Message& key) {
+            if (key.key != kit::Key::Escape) return key.passOn();
+            closeDefinition();
+        });
+        area.after(kit::Msg::FocusLost, [this] { closeDefinition(); });
+    }
+    const gfx::Rect cell = list.cellRect({row, kDefinitionColumn});
+    // A little wider than the cell and set in from its top and bottom; the area's frame lies outside this.
+    const gfx::Rect over{cell.left - 1, cell.top + 7, cell.right + 1, std::max(cell.top + 9, cell.bottom - 7)};
+    cellEditor_->placeOverRect(over.inset(1, 1));
+    auto shown = dbNew<MFormattedText>();
+    RichTextMarkupReader{rows_[static_cast<std::size_t>(row - 1)].definition.str(), *shown}.run();
+    cellEditor_->canvas().show();
+    cellEditor_->attachText(shown);
+    cellEditor_->requestFocus();
+}
+
+void VVarInfo::closeDefinition() {
+    if (!cellEditor_ || !cellEditor_->hasText()) return;
+    cellEditor_->detachText();
+    kit::Canvas& area = cellEditor_->canvas();
+    if (area.hasFocus()) area.parent()->setFocus();
+    area.hide();
+}
+
 MRefPtr<MNode> VVarInfo::getQuestion() const {
     return node_;
 }
@@ -195,6 +238,7 @@ bool VVarInfo::setQuestion(MRefPtr<MNode> node) {
     if (node == node_) return false;
     kit::ListBox& list = listBox(kList);
     if (list.editedCell().row > 0) list.endEdit();
+    closeDefinition();
     tellQuestionWindow();
     node_ = std::move(node);
     const auto question = node_ ? node_->getQuestion() : nullptr;
@@ -205,6 +249,7 @@ bool VVarInfo::setQuestion(MRefPtr<MNode> node) {
 }
 
 void VVarInfo::fill() {
+    closeDefinition();
     rows_.clear();
     separator_ = 0;
     if (variant_) {
@@ -298,6 +343,7 @@ bool VVarInfo::confirmClose() {
 }
 
 void VVarInfo::onClosed() {
+    closeDefinition();
     node_.reset();
     variant_.reset();
     VAppWindow::onClosed();

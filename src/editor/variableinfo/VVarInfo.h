@@ -2,10 +2,12 @@
 
 #include "shell/VAppWindow.h"
 
+#include <memory>
 #include <vector>
 
 namespace quillet {
 
+class CRichText;
 class MCalcVariant;
 class MNode;
 
@@ -37,6 +39,8 @@ public:
     [[nodiscard]] int separatorRow() const { return separator_; }
     /// Stores the typed value of a generated number; false, after an alert, when it was refused.
     bool applyValue(int row, const MString& text);
+    /// The rich-text view over a definition cell that a double click opens; null while none is open.
+    [[nodiscard]] CRichText* definitionEditor() const;
 
     bool doCommand(kit::Id command) override;
     void enableCommands() override;
@@ -52,12 +56,17 @@ private:
     /// As tall as the definition is at its column's width; the blank row is a thin black rule.
     [[nodiscard]] int rowHeight(int row) const;
     void fitRows();
+    /// Shows the definition of the row as rich text over its cell.
+    void openDefinition(int row);
+    /// Drops what was typed there and hides it.
+    void closeDefinition();
 
     MRefPtr<MCalcVariant> variant_;
     MRefPtr<MNode> node_;
     std::vector<Row> rows_;
     int separator_ = 0;
     bool changed_ = false;
+    std::unique_ptr<CRichText> cellEditor_; ///< made on first use
 };
 
 /// Question > Variable Information, for the selected question.

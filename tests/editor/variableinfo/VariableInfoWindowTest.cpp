@@ -1,7 +1,9 @@
 #include "editor/variableinfo/VVarInfo.h"
 
 #include "calc/variant/MCalcVariant.h"
+#include "embed/ui/CRichText.h"
 #include "model/question/MQuestion.h"
+#include "model/text/MFormattedText.h"
 #include "platform/gfx/ImagePort.h"
 #include "platform/kit/ListBox.h"
 #include "support/Algorithmic.h"
@@ -116,6 +118,54 @@ TEST_F(VariableInfoWindowTest, AListShowsEachVariablesOwnElementsAndStringsAreNo
     ui.expectAlert("Sorry, string variables are not editable.");
     ui.doubleClickCell("CLBoxVarInfo", {3, 4});
     EXPECT_EQ(ui.get<kit::ListBox>("CLBoxVarInfo").editedCell().row, 0);
+}
+
+TEST_F(VariableInfoWindowTest, ADefinitionOpensAsRichTextOverItsCellAndWhatIsTypedThereIsDropped) {
+    viewVariableInfo(sum, true);
+    ui.settle();
+    auto& list = ui.get<kit::ListBox>("CLBoxVarInfo");
+    const auto variables = sum->getQuestion()->getVariables();
+    const MString generation = variables->getGenerationText();
+    const auto opened = [&](kit::Cell cell) {
+        ui.doubleClickCell("CLBoxVarInfo", cell);
+        ui.settle();
+        return window().definitionEditor();
+    };
+
+    // The blank row has nothing to show.
+    EXPECT_EQ(opened({3, 3}), nullptr);
+
+    CRichText* editor = opened({1, 3});
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getText()->getPlainText(), MString{"rand(1:10)"});
+    const gfx::Rect cell = list.cellRect({1, 3});
+    const gfx::Rect placed = editor->canvas().rect();
+    EXPECT_EQ(placed.left, cell.left - 1);
+    EXPECT_EQ(placed.right, cell.right + 1);
+    EXPECT_EQ(placed.top, cell.top + 7);
+    EXPECT_TRUE(editor->canvas().hasFocus());
+
+    // Escape drops the typing: the definition, the generation text and the row stay as they were.
+    ui.type("99");
+    EXPECT_NE(editor->getText()->getPlainText(), MString{"rand(1:10)"});
+    ui.press("Escape");
+    EXPECT_EQ(window().definitionEditor(), nullptr);
+    EXPECT_FALSE(editor->canvas().isShown());
+    EXPECT_EQ(variables->getGenerationText(), generation);
+    EXPECT_EQ(window().rows()[0].definition, MString{"rand(1:10)"});
+
+    // A calculated formula opens too; clicking elsewhere in the list closes it the same way.
+    ASSERT_NE(opened({4, 3}), nullptr);
+    ui.type("1");
+    ui.clickCell("CLBoxVarInfo", {2, 1});
+    ui.settle();
+    EXPECT_EQ(window().definitionEditor(), nullptr);
+    EXPECT_EQ(variables->getGenerationText(), generation);
+
+    // The value column still opens its own entry.
+    ui.doubleClickCell("CLBoxVarInfo", {1, 4});
+    EXPECT_EQ(list.editedCell().row, 1);
+    EXPECT_EQ(window().definitionEditor(), nullptr);
 }
 
 } // namespace
