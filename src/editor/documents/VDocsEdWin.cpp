@@ -6,6 +6,7 @@
 #include "platform/kit/Choosers.h"
 #include "platform/os/Failure.h"
 #include "platform/os/FileSystem.h"
+#include "richtext/filters/HtmlExportFilter.h"
 #include "shell/CommandTable.h"
 #include "translate/TextFormat.h"
 #include "util/Errors.h"
@@ -137,8 +138,13 @@ bool VDocsEdWin::openDocument(std::string path) {
 
 void VDocsEdWin::writeTo(const std::string& path) {
     const auto text = getText();
-    setDocumentName(*text, MString{field("CSTEdDocName").text()});
-    const auto content = text->exportContent(documentFormatForPath(path));
+    const MString name{field("CSTEdDocName").text()};
+    setDocumentName(*text, name);
+    const TextFormat format = documentFormatForPath(path);
+    // A web page is titled with the document's name.
+    if (format == TextFormat::Html)
+        if (const FormattedTextAccess doc{text}) rtSetDocumentTitle(*doc, name.str());
+    const auto content = text->exportContent(format);
     if (!content) throw Failure{os::InputOutput, "The document could not be written in that format."};
     // Written beside the old file, which is replaced only once the new one is whole.
     os::writeFile(path, content->bytes());

@@ -64,6 +64,10 @@ TEST_F(DocumentEditorTest, ADocumentWithALinkSavesAndReopensInEveryFormat) {
         ASSERT_TRUE(editor.saveDocumentAs(pathOfFile(name)));
         EXPECT_FALSE(editor.isModified());
         EXPECT_EQ(editor.window().title(), MString::concat("Document Editor: ", name).str());
+        if (std::string_view{name}.ends_with(".htm")) {
+            const Bytes page = os::readFile(pathOfFile(name));
+            EXPECT_NE(std::string(page.begin(), page.end()).find("<title>Notes</title>"), std::string::npos);
+        }
 
         VDocsEdWin& reader = openWindow<VDocsEdWin>();
         ASSERT_TRUE(reader.openDocument(pathOfFile(name)));
