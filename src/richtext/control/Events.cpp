@@ -109,9 +109,11 @@ bool keyDown(const RtEvent& event) {
     RtModifiers modifiers = event.modifiers;
     const bool jumps = key == RtKeyCode::Home || key == RtKeyCode::End;
     const bool edits = (key >= RtKeyCode::Left && key <= RtKeyCode::Down) || key == RtKeyCode::ForwardDelete;
-    // Ctrl+Home is how a PC keyboard asks for the start of the text.
-    if (jumps && (modifiers & RtKeyModifier::Command)) modifiers |= RtKeyModifier::Control;
-    if (jumps || (edits && (modifiers & RtKeyModifier::Control)))
+    // Ctrl+Home is how a PC keyboard asks for the start of the text, and Ctrl+Left for the word before: typed with
+    // Control held, a left or right arrow is the engine's word move.
+    const bool byWord = key == RtKeyCode::Left || key == RtKeyCode::Right;
+    if ((jumps || byWord) && (modifiers & RtKeyModifier::Command)) modifiers |= RtKeyModifier::Control;
+    if (jumps || (edits && !byWord && (modifiers & RtKeyModifier::Control)))
         return rtmsg::editingKey(window->document(), key, modifiers);
     return rtmsg::typeUnit(window->document(), key, modifiers);
 }

@@ -108,6 +108,21 @@ TEST_F(RealWindowTest, TheCaretBlinksAndLeavesNoTrace) {
     EXPECT_TRUE(pixels() == text);
 }
 
+TEST_F(RealWindowTest, CtrlArrowsMoveByWordsAndShiftExtends) {
+    user.type("one two three");
+    user.press("Ctrl+Left");
+    EXPECT_EQ(rtGetSelection(doc), (RtRange{8, 8}));
+    user.press("Ctrl+Left Ctrl+Left");
+    EXPECT_EQ(rtGetSelection(doc), (RtRange{0, 0}));
+    user.press("Ctrl+Right");
+    const RtOffset afterOne = rtGetSelection(doc).begin;
+    EXPECT_TRUE(afterOne == 3 || afterOne == 4) << afterOne;
+    user.press("Ctrl+Shift+Right");
+    EXPECT_EQ(rtGetSelection(doc).begin, afterOne);
+    EXPECT_GE(rtGetSelection(doc).end, 7);
+    EXPECT_LE(rtGetSelection(doc).end, 8);
+}
+
 TEST_F(RealWindowTest, ArrowsEnterAndLeaveASubdocument) {
     user.type("ab");
     RtEmbedRecord record{.position = 1, .text = u"x"};
