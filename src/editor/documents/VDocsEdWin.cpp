@@ -51,7 +51,8 @@ TextFormat documentFormatForPath(const std::string& path) {
     const std::string extension = dot == std::string::npos ? std::string{} : lowered(name.substr(dot + 1));
     if (extension == "txt") return TextFormat::Text;
     if (extension == "rtf") return TextFormat::Rtf;
-    if (extension == "htm" || extension == "html") return TextFormat::Html;
+    // Only "htm": files named ".html" have always been the engine's own stream.
+    if (extension == "htm") return TextFormat::Html;
     return TextFormat::Native;
 }
 

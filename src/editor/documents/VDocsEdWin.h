@@ -9,8 +9,8 @@ class LinkText;
 class MFormattedText;
 enum class TextFormat : std::int16_t;
 
-/// How a document file is written and read, by its extension: txt, rtf and htm (or html) are those formats, anything
-/// else is the text engine's own stream, as in ".WTK".
+/// How a document file is written and read, by its extension in any case: txt, rtf and htm are those formats, anything
+/// else, "html" too, is the text engine's own stream, as in ".WTK".
 [[nodiscard]] TextFormat documentFormatForPath(const std::string& path);
 
 /// A free-standing rich-text document, not part of any testbank or test, with a name and links: ranges of its text

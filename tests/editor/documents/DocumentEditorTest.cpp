@@ -6,6 +6,7 @@
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
+#include "translate/TextFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,15 @@ TEST_F(DocumentEditorTest, ADocumentWithALinkSavesAndReopensInEveryFormat) {
     ASSERT_TRUE(link);
     EXPECT_EQ(getLinkName(*link), u"Part");
     EXPECT_EQ(link->getPlainText(), u"Pieces of a whole.");
+}
+
+TEST(DocumentFormatTest, TheExtensionInAnyCaseChoosesTheFormatAndEverythingElseIsTheEnginesOwn) {
+    const std::pair<const char*, TextFormat> cases[] = {
+        {"a.txt", TextFormat::Text},   {"a.TxT", TextFormat::Text},       {"a.RTF", TextFormat::Rtf},
+        {"a.Htm", TextFormat::Html},   {"a.html", TextFormat::Native},    {"a.WTK", TextFormat::Native},
+        {"notes", TextFormat::Native}, {"dir.txt/a", TextFormat::Native},
+    };
+    for (const auto& [path, format] : cases) EXPECT_EQ(documentFormatForPath(path), format) << path;
 }
 
 TEST_F(DocumentEditorTest, AFileThatCannotBeReadLeavesTheOpenDocumentAlone) {
