@@ -490,6 +490,9 @@ std::int32_t CRichTextWidget::notifyProc(const RtNotification& notification) {
     case RtNotice::HotSpotClick: kit::beep(); break;
     case RtNotice::KeyTyped: {
         const auto& [character, held] = notification.as<Detail::Key>();
+        // With Ctrl the arrows move by words, which is the text's business, not a command key of the window.
+        const bool byWord = character == RtKeyCode::Left || character == RtKeyCode::Right;
+        if (byWord && (held & (RtKeyModifier::Control | RtKeyModifier::Command)) != 0) return RtKeyAnswer::Type;
         return filterKey({character, (held & RtKeyModifier::Shift) != 0, (held & RtKeyModifier::Control) != 0,
                           (held & RtKeyModifier::Command) != 0});
     }

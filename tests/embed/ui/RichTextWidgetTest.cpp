@@ -83,6 +83,16 @@ TEST_F(RichTextTest, KeysFollowTheFocus) {
     EXPECT_EQ(stored->getTextLength(), 0);
 }
 
+TEST_F(RichTextTest, CtrlArrowsMoveByWordsRatherThanGoingToTheWindowAsCommandKeys) {
+    ui.type("one two three");
+    ui.press("Ctrl+Left");
+    ui.type("X");
+    EXPECT_EQ(text().getPlainText(), "one two Xthree");
+    ui.press("Ctrl+Left Ctrl+Left Ctrl+Left Ctrl+Right");
+    ui.type("Y");
+    EXPECT_EQ(text().getPlainText(), "one Ytwo Xthree");
+}
+
 TEST_F(RichTextTest, ControlTabAsksForTheNextAreaAndNothingElse) {
     int asked = 0;
     editor->first.canvas().on(kNextArea, [&] { ++asked; });

@@ -115,12 +115,9 @@ TEST_F(RealWindowTest, CtrlArrowsMoveByWordsAndShiftExtends) {
     user.press("Ctrl+Left Ctrl+Left");
     EXPECT_EQ(rtGetSelection(doc), (RtRange{0, 0}));
     user.press("Ctrl+Right");
-    const RtOffset afterOne = rtGetSelection(doc).begin;
-    EXPECT_TRUE(afterOne == 3 || afterOne == 4) << afterOne;
+    EXPECT_EQ(rtGetSelection(doc), (RtRange{4, 4}));
     user.press("Ctrl+Shift+Right");
-    EXPECT_EQ(rtGetSelection(doc).begin, afterOne);
-    EXPECT_GE(rtGetSelection(doc).end, 7);
-    EXPECT_LE(rtGetSelection(doc).end, 8);
+    EXPECT_EQ(rtGetSelection(doc), (RtRange{4, 8}));
 }
 
 TEST_F(RealWindowTest, ArrowsEnterAndLeaveASubdocument) {
