@@ -16,6 +16,8 @@
 #include "platform/kit/Resources.h"
 #include "platform/kit/Toolbar.h"
 #include "platform/kit/Window.h"
+#include "render/elements/PrintElement.h"
+#include "render/pages/ExamLayout.h"
 #include "shell/VClipWin.h"
 #include "support/AppFixture.h"
 #include "widgets/CommandIDs.h"
@@ -45,6 +47,9 @@ constexpr std::array kLeftAlone{Cmd::Quit, Cmd::Help, Cmd::UserGuide, Cmd::Tutor
 constexpr std::array<std::string_view, 3> kToolbars{"TBAR_TBarCommand", "TBAR_TBarTextEdit", "TBAR_TBarEquationEdit"};
 
 constexpr int kPrintButton = 104;
+/// The font menu's items, and after them the sizes'.
+constexpr int kFirstFontItem = 11000;
+constexpr int kFontsTried = 3;
 
 bool isLeftAlone(kit::Id item) {
     return std::ranges::any_of(kLeftAlone, [item](Cmd each) { return kit::Id{each}.value == item.value; });
@@ -179,12 +184,17 @@ struct State {
     Place place;
     bool selected;
     const char* name;
+    bool editing = false; ///< in the text of the selected question, on the page
 };
 
 constexpr State kStates[] = {
-    {Place::Test, false, "TestWindow"},   {Place::Test, true, "TestWindowWithASelection"},
-    {Place::Testbank, false, "Testbank"}, {Place::Testbank, true, "TestbankWithASelection"},
-    {Place::Library, false, "Library"},   {Place::Library, true, "LibraryWithASelection"},
+    {Place::Test, false, "TestWindow"},
+    {Place::Test, true, "TestWindowWithASelection"},
+    {Place::Testbank, false, "Testbank"},
+    {Place::Testbank, true, "TestbankWithASelection"},
+    {Place::Library, false, "Library"},
+    {Place::Library, true, "LibraryWithASelection"},
+    {Place::Test, true, "TestWindowEditingText", true},
 };
 
 class EveryMenuItemTest : public AppFixture, public testing::WithParamInterface<State> {
@@ -251,6 +261,7 @@ protected:
                 [this] { return document() && document()->getDocument()->getUserPath() == documentPath(); });
         }
         VDocumentWindow& window = *document();
+        window.endEditing();
         NodeList none;
         window.selectNodes(none);
         const State state = GetParam();
@@ -271,6 +282,13 @@ protected:
         } else {
             library()->selectNodes(none);
             window.show();
+        }
+        if (state.editing) {
+            PrintElement* body = dynamic_cast<VExamWin&>(window).getLayout().find(
+                [](PrintElement& element) { return element.getKind() == QuestionTag::Body; });
+            ASSERT_TRUE(body);
+            user_->doubleClickAt("CExam.SPanl1", body->getRect().topLeft() + gfx::Point{3, 3});
+            ASSERT_TRUE(window.isEditingText());
         }
         counter_.watch({window.getProblemSet(), library()->getProblemSet()});
         user_->settle();
@@ -335,7 +353,7 @@ protected:
     }
 
     /// Tries one item, given the way to reach it, and notes what it did; an item that did nothing is a fault.
-    std::vector<std::string> tryItem(const std::string& name, const std::function<void()>& trigger) {
+    std::vector<std::string> tryItem(const std::string& name, bool inEffect, const std::function<void()>& trigger) {
         const Snapshot before = take();
         trigger();
         const std::vector<std::string> shown = user_->takeShown();
@@ -343,7 +361,7 @@ protected:
         std::vector<std::string> changed = differences(before, after);
         changed.insert(changed.end(), switchedParts_.begin(), switchedParts_.end());
         switchedParts_.clear();
-        if (shown.empty() && changed.empty()) dead_.push_back(name);
+        if (shown.empty() && changed.empty() && !inEffect) dead_.push_back(name);
 
         // A change of the document is taken back exactly, and made again.
         if (before.parts.at("document") != after.parts.at("document") && document() &&
@@ -366,6 +384,14 @@ protected:
         kit::runInErrorFrame([&] { window.send(kit::Msg::MenuOpening); });
         std::vector<kit::Id> items = window.menuBar()->itemIds();
         std::erase_if(items, [&](kit::Id item) { return !window.menuBar()->isEnabled(item) || isLeftAlone(item); });
+        // The fonts and sizes that the system offers are one item each: a few of either stand for all.
+        std::map<int, int> offered;
+        std::erase_if(items, [&](kit::Id item) {
+            const int list = item.value >= kFirstFontItem && item.value < kFirstFontItem + 2000
+                                 ? (item.value - kFirstFontItem) / 1000
+                                 : -1;
+            return list >= 0 && ++offered[list] > kFontsTried;
+        });
         return items;
     }
 
@@ -386,7 +412,8 @@ TEST_P(EveryMenuItemTest, EachEnabledItemAndButtonDoesSomething) {
             const std::string name = std::string{toolbarName} + " button " + std::to_string(button.value) + " " +
                                      kit::Text{toolbar->itemTip(button)}.utf8();
             SCOPED_TRACE(name);
-            const std::vector<std::string> shown = tryItem(name, [&] { user_->clickTool(toolbarName, button); });
+            const std::vector<std::string> shown =
+                tryItem(name, toolbar->isItemDown(button), [&] { user_->clickTool(toolbarName, button); });
             // A button reaches the pane that its menu item reaches: Print prints the document, also from the library.
             if (button.value == kPrintButton) {
                 EXPECT_THAT(shown,
@@ -404,7 +431,8 @@ TEST_P(EveryMenuItemTest, EachEnabledItemAndButtonDoesSomething) {
         kit::Menu& bar = *mainWindow().window().menuBar();
         const std::u16string label = bar.label(item);
         const bool checked = bar.isChecked(item);
-        tryItem("menu item " + std::to_string(item.value) + " " + kit::Text{label}.utf8(), [&] {
+        // Choosing what is in effect already, such as the font of the text, may leave everything as it was.
+        tryItem("menu item " + std::to_string(item.value) + " " + kit::Text{label}.utf8(), checked, [&] {
             user_->chooseMenu(item);
             // A switch is put back, so that the items after it find the view that they were tried in.
             if (user_->isMenuItemEnabled(item) && (bar.label(item) != label || bar.isChecked(item) != checked)) {
