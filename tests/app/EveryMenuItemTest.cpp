@@ -13,9 +13,9 @@
 #include "platform/gfx/PageSetup.h"
 #include "platform/kit/EventLoop.h"
 #include "platform/kit/Menu.h"
-#include "platform/kit/Resources.h"
 #include "platform/kit/Toolbar.h"
 #include "platform/kit/Window.h"
+#include "platform/kit/qt/Native.h"
 #include "render/elements/PrintElement.h"
 #include "render/pages/ExamLayout.h"
 #include "shell/VClipWin.h"
@@ -24,6 +24,9 @@
 #include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -31,7 +34,6 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -171,11 +173,6 @@ std::string listFiles(const std::vector<std::string>& folders) {
                     << entry.last_write_time(error).time_since_epoch().count() << '\n';
     }
     return out.str();
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in{path, std::ios::binary};
-    return {std::istreambuf_iterator<char>{in}, {}};
 }
 
 enum class Place { Test, Testbank, Library };
@@ -335,10 +332,9 @@ protected:
                       << '\n';
         parts["preferences"] = prefs.str();
         parts["files"] = listFiles({folder.path(), std::getenv("HOME")});
-        const std::string picture = folder / "screen.png";
-        kit::saveScreenshot(mainWindow().window(), picture);
-        parts["screen"] = readFile(picture);
-        std::filesystem::remove(picture);
+        const QImage picture = mainWindow().window().native().outer->grab().toImage();
+        parts["screen"].assign(reinterpret_cast<const char*>(picture.constBits()),
+                               static_cast<std::size_t>(picture.sizeInBytes()));
         snapshot.changes = counter_.count;
         return snapshot;
     }
