@@ -123,6 +123,12 @@ protected:
         }
         ui.click("VVar.CPButOK");
         ui.settle();
+        // The table is written as formulas, which check without a fault.
+        ui.chooseMenu(Cmd::Calculations);
+        ui.settle();
+        EXPECT_EQ(ui.text("VVarEdit.CTAreaChkVarResults"), "No errors in variables.");
+        ui.click("VVarEdit.CPButOK");
+        ui.settle();
     }
 
     /// How tall the test's page shows the text of its question that begins so.
