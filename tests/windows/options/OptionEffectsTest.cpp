@@ -4,6 +4,7 @@
 #include "platform/kit/qt/Native.h"
 #include "render/pages/ExamLayout.h"
 #include "render/pages/PrintLoop.h"
+#include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "support/PrintedPages.h"
 #include "windows/book/VBookWin.h"
@@ -549,6 +550,24 @@ TEST_F(OptionEffectsTest, TheSampleShowsTheSelectedComponentInItsWorkingStyle) {
         ui.chooseMenu(Cmd::Close);
         ui.settle();
     }
+}
+
+TEST_F(OptionEffectsTest, VariationMarksShowOnScreenBesideAnAlgorithmicQuestion) {
+    test::TestExam exam{pathOf("Quiz.tst")};
+    test::makeAlgorithmic(*exam.add({.text = R"(What is twice \v\o1\v?)", .answers = {R"(*\v\o2\v)"}}), R"(\v1(2,9))",
+                          R"(\v2(\v1 2*))");
+    exam.close();
+    open(exam.path);
+    const QImage marked = pictureOf(ui, "CExam.SPanl1");
+    ui.expectDialog("CTestOptions", [&] {
+        onTab(ui, kDetails);
+        ui.setChecked("CCButDescr6", false);
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::TestOptions);
+    ui.settle();
+    EXPECT_NE(pictureOf(ui, "CExam.SPanl1"), marked);
+    ui.expectAlert("Do you want to save the test", "No");
 }
 
 TEST_F(OptionEffectsTest, AQuestionTypeHeaderTypedInItsEditorIsPrintedOverItsQuestions) {
