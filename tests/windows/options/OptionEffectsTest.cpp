@@ -7,6 +7,7 @@
 #include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "support/PrintedPages.h"
+#include "windows/book/BookOutline.h"
 #include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
@@ -568,6 +569,20 @@ TEST_F(OptionEffectsTest, VariationMarksShowOnScreenBesideAnAlgorithmicQuestion)
     ui.settle();
     EXPECT_NE(pictureOf(ui, "CExam.SPanl1"), marked);
     ui.expectAlert("Do you want to save the test", "No");
+}
+
+TEST_F(OptionEffectsTest, TheStyleOfOutlineRowsSizesTheTestbanksRows) {
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    auto& window = dynamic_cast<VBookWin&>(open(fixtureTestbank("Bank.BOK")));
+    const int before = window.getOutline().list().rowHeight(1);
+    ui.expectDialog("CTestbankOptions", [&] {
+        enlargeStyle(0, "CCBoxTestbankComponent", "Rows of the outline")(ui);
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::TestbankOptions);
+    ui.settle();
+    EXPECT_GT(window.getOutline().list().rowHeight(1), before + 10);
+    ui.expectAlert("Do you want to save your changes", "No");
 }
 
 TEST_F(OptionEffectsTest, AQuestionTypeHeaderTypedInItsEditorIsPrintedOverItsQuestions) {
