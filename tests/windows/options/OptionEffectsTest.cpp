@@ -1,3 +1,4 @@
+#include "commands/files/CNewExamCommand.h"
 #include "commands/printing/CPrintTestbank.h"
 #include "editor/toolbar/EditToolbar.h"
 #include "model/prefs/Preferences.h"
@@ -555,18 +556,25 @@ TEST_F(OptionEffectsTest, TheStyleOfOutlineRowsSizesTheTestbanksRows) {
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
-TEST_F(OptionEffectsTest, AQuestionTypeHeaderTypedInItsEditorIsPrintedOverItsQuestions) {
+TEST_F(OptionEffectsTest, AQuestionTypeHeaderTypedInItsEditorIsPrintedOverItsQuestionsAndGivenToNewTests) {
     auto& window = dynamic_cast<VExamWin&>(open(fixtureTest("Quiz.tst")));
     ui.chooseMenu(Cmd::QuestionTypeHeaders);
     ui.clickAt("CRichText2", {5, 5});
     ui.press("Ctrl+A");
     ui.type("Circle T or F for each.");
+    ui.click("CPButDefault");
     ui.click("CPButOK");
     ui.settle();
     const Printout after = printed(window.getLayout(), "after.pdf");
     EXPECT_TRUE(after.has("Circle T or F for each."));
     EXPECT_FALSE(after.has("TRUE/FALSE."));
     EXPECT_TRUE(after.has("MULTIPLE CHOICE."));
+
+    const auto next = createExamDocument({}, "Next"); // what New Test makes
+    ASSERT_TRUE(next);
+    const auto trueFalse = static_cast<int>(DisplayType::TrueFalse);
+    EXPECT_EQ(next->findExam()->getInfoField(trueFalse), window.getExam()->getInfoField(trueFalse));
+    next->close();
     ui.expectAlert("Do you want to save the test", "No");
 }
 
