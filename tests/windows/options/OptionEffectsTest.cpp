@@ -484,6 +484,56 @@ TEST_F(OptionEffectsTest, EveryTestbankOptionChangesThePrintedTestbank) {
         [this](const std::string& name, const OptionRow&) { return fixtureTestbank("Bank" + name + ".BOK"); });
 }
 
+TEST_F(OptionEffectsTest, EveryTestOptionSavedAsTheDefaultReachesTheNextNewTest) {
+    auto& window = dynamic_cast<VExamWin&>(open(fixtureTest("Quiz.tst")));
+    ui.expectDialog("CTestOptions", [this] {
+        for (const char* choice : {"CRButFormatB", "CRButAnsBlanksA", "CRButTFQuestC", "CRButBiQuestB", "CRButVocabB",
+                                   "CRButQTypeHeaderA", "CRButEssayB"})
+            ui.click(choice);
+        onTab(ui, kChoices);
+        ui.click("CRButMCAnsLayoutB");
+        onTab(ui, kKey);
+        for (const char* box : {"CCButAnswerKey", "CCButKeyID", "CCButKeyTopic", "CCButKeyUser2", "CCButAnswerSheet"})
+            ui.setChecked(box, true);
+        ui.enter("CSTEdColKey", "3");
+        ui.enter("CSTEdColSheet", "2");
+        ui.enter("CSTEdPageNum", "5");
+        ui.click("CRButTestAndAns");
+        onTab(ui, kNumbers);
+        ui.enter("CSTEd1", "4");
+        ui.click("CRBut2");
+        ui.setChecked("CCButRenumber", true);
+        for (const char* kind : {"Before the answer choices", "Between rows of choices", "Between questions"}) {
+            ui.pick("CCBoxSpaceType", kind);
+            ui.enter("CSTEdSpaceValue", "1.5");
+        }
+        enlargeStyle(kStyles, "CCBoxTestComponent", "Question type headers")(ui);
+        ticking(kDetails, "CCButDescr2")(ui);
+        ui.expectAlert("default settings for this test and all future tests", "Yes");
+        ui.click("CPButSaveDefault");
+    });
+    ui.chooseMenu(Cmd::TestOptions);
+    const MExam& chosen = *window.getExam();
+    ASSERT_TRUE(chosen.getDisplayOptions().twoColumnPages && chosen.getDisplayOptions().renumber);
+
+    const auto next = createExamDocument({}, "Next"); // what New Test makes
+    ASSERT_TRUE(next);
+    const MExam& made = *next->findExam();
+    DisplayOptions display = made.getDisplayOptions();
+    // What has no default.
+    display.mcAnswerStyle = chosen.getDisplayOptions().mcAnswerStyle;
+    display.alternateEvenLetters = chosen.getDisplayOptions().alternateEvenLetters;
+    display.answerAltStyle = chosen.getDisplayOptions().answerAltStyle;
+    EXPECT_EQ(display, chosen.getDisplayOptions());
+    EXPECT_EQ(made.getAnswerKeyOptions(), chosen.getAnswerKeyOptions());
+    EXPECT_EQ(made.getAnswerKeyLetters(), chosen.getAnswerKeyLetters());
+    EXPECT_EQ(made.getOptionLetters(), chosen.getOptionLetters());
+    EXPECT_EQ(made.getFirstQuestionNumber(), 4);
+    EXPECT_EQ(made.getQuestionHeaderStyle().getSize(), 28);
+    next->close();
+    ui.expectAlert("Do you want to save the test", "No");
+}
+
 TEST_F(OptionEffectsTest, TheSampleShowsTheSelectedComponentInItsWorkingStyle) {
     struct Dialog {
         const char* resource;
