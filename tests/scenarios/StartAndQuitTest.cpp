@@ -9,9 +9,9 @@
 
 #include <chrono>
 #include <csignal>
-#include <unistd.h>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 
 namespace quillet::test {
 namespace {
