@@ -33,7 +33,7 @@ MString describeRegeneration(Regeneration outcome, const MString& questionName) 
     }
 }
 
-void reportRegenerationFailures(const MString& lines, MProblemSet& /*problemSet*/) {
+void reportRegenerationFailures(const MString& lines) {
     if (lines.isEmpty() || isPreferenceOn(Pref::RegenerateValuesAlways)) return;
     report_error_alert("Some questions could not be given new values:\n\n%s", lines);
 }
@@ -76,7 +76,7 @@ bool CRegenerateVariables::apply(ChangeBatch& batch) {
 }
 
 void CRegenerateVariables::finish(State state) {
-    if (state == State::Done) reportRegenerationFailures(std::exchange(failures_, {}), getProblemSet());
+    if (state == State::Done) reportRegenerationFailures(std::exchange(failures_, {}));
     getWindow().refresh();
 }
 

@@ -16,8 +16,8 @@ Regeneration regenerateDistinctly(MQuestion& question, const MRefArray<MQuestion
 
 /// A line for the report; empty when there is nothing to report.
 MString describeRegeneration(Regeneration outcome, const MString& questionName);
-/// Offers to show the lines, unless there are none or the user has switched these alerts off.
-void reportRegenerationFailures(const MString& lines, MProblemSet& problemSet);
+/// Shows the lines, unless there are none or the user has switched these alerts off.
+void reportRegenerationFailures(const MString& lines);
 
 /// New values for some questions of the window's document.
 class CRegenerateVariables final : public CDocumentCommand {

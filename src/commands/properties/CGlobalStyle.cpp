@@ -1,11 +1,11 @@
 #include "commands/properties/CGlobalStyle.h"
 
+#include "commands/properties/EachQuestion.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/Font.h"
-#include "shell/VBusyWin.h"
 
 namespace quillet {
 namespace {
@@ -85,21 +85,15 @@ bool CGlobalStyle::apply(ChangeBatch& batch) {
         top->collectContentNodes(leaves);
     }
 
-    VBusyWin busy{"Restyling Questions...", *this};
-    busy.setStepCount(leaves.count());
-    MRefArray<MQuestion> done;
-    for (const auto& leaf : leaves) {
-        const auto question = leaf->getQuestion();
-        if (!question || !done.appendUnique(question)) continue;
-        if (settings_.questions) restyle(question->getText(), settings_);
-        if (settings_.answers)
-            for (const auto& answer : question->getAnswers()) restyle(answer->getText(), settings_);
-        if (settings_.explanations) restyle(question->getExplanation(), settings_);
-        if (settings_.comments) restyle(question->getComment(), settings_);
-        batch.addModified(question);
-        busy.step();
-        if (busy.isCancelled()) return false;
-    }
+    const auto restyled =
+        changeEachQuestion(leaves, "Restyling Questions...", *this, batch, [this](MQuestion& question) {
+            if (settings_.questions) restyle(question.getText(), settings_);
+            if (settings_.answers)
+                for (const auto& answer : question.getAnswers()) restyle(answer->getText(), settings_);
+            if (settings_.explanations) restyle(question.getExplanation(), settings_);
+            if (settings_.comments) restyle(question.getComment(), settings_);
+        });
+    if (!restyled) return false;
 
     MProblemSet& problemSet = getProblemSet();
     if (settings_.questions) problemSet.setStyle(StyleRole::QuestionEdit, settings_.font);

@@ -1,8 +1,8 @@
 #include "commands/properties/CResetValues.h"
 
+#include "commands/properties/EachQuestion.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
-#include "shell/VBusyWin.h"
 
 namespace quillet {
 
@@ -19,25 +19,17 @@ bool CResetValues::apply(ChangeBatch& batch) {
         if (holder) holder->collectContentNodes(leaves);
     }
 
-    VBusyWin busy{getProgressText(), *this};
-    busy.setStepCount(leaves.count());
-    MRefArray<MQuestion> done;
-    for (const auto& leaf : leaves) {
-        const auto question = leaf->getQuestion();
-        if (!question || !done.appendUnique(question)) continue;
-        for (const auto& [descriptor, name] : values_.descriptors) question->setDescriptor(descriptor, name);
-        if (values_.instructionName) question->setInstructionName(*values_.instructionName);
-        if (values_.pageReference) question->setPageReference(*values_.pageReference);
-        if (values_.difficulty) question->setDifficulty(*values_.difficulty);
-        if (values_.workspace) question->setWorkspace(*values_.workspace);
-        if (values_.points) question->setPoints(*values_.points);
-        if (values_.type && *values_.type != question->getType())
-            changeQuestionType(*question, *values_.type, getProblemSet());
-        batch.addModified(question);
-        busy.step();
-        if (busy.isCancelled()) return false;
-    }
-    return !done.isEmpty();
+    const auto changed = changeEachQuestion(leaves, getProgressText(), *this, batch, [this](MQuestion& question) {
+        for (const auto& [descriptor, name] : values_.descriptors) question.setDescriptor(descriptor, name);
+        if (values_.instructionName) question.setInstructionName(*values_.instructionName);
+        if (values_.pageReference) question.setPageReference(*values_.pageReference);
+        if (values_.difficulty) question.setDifficulty(*values_.difficulty);
+        if (values_.workspace) question.setWorkspace(*values_.workspace);
+        if (values_.points) question.setPoints(*values_.points);
+        if (values_.type && *values_.type != question.getType())
+            changeQuestionType(question, *values_.type, getProblemSet());
+    });
+    return changed.value_or(0) > 0;
 }
 
 void changeQuestionType(MQuestion& question, QuestionType type, MProblemSet& problemSet) {

@@ -82,7 +82,7 @@ void VFind::doReplaceBut() {
 }
 
 void VFind::doReplaceAllBut() {
-    if (!isSearching() || !kit::askYesNo("Are you sure you want to replace all occurences?")) return;
+    if (!isSearching() || !kit::askYesNo("Are you sure you want to replace all occurrences?")) return;
     show();
     replacingAll_ = true;
     updateButtons();

@@ -39,6 +39,21 @@ TEST_F(WidgetTest, WidgetsAreFoundByNamePathAndIndex) {
     EXPECT_THROW((void)window->get<Button>("Name"), Error);
 }
 
+TEST_F(WidgetTest, EveryGridLineOfAListIsOnePixelThickWhereRowsEndBetweenPixels) {
+    // At 96 dots to the inch the rows of 22 points end a third, two thirds and a whole way into a pixel.
+    auto& list = show<ListBox>(R"({"list": "It", "gridLines": true, "rowHeight": 22, "columns": [{"width": 200}]})");
+    list.setRowCount(6);
+    ui.settle();
+    const gfx::Image& image = dynamic_cast<gfx::ImagePort&>(list.port()).image();
+    std::vector<int> thicknesses;
+    for (int y = 0, run = 0; y < image.height(); ++y) {
+        const bool line = image.pixel(image.width() / 4, y) != gfx::kWhitePixel;
+        if (line) ++run;
+        if (!line && run > 0) thicknesses.push_back(std::exchange(run, 0));
+    }
+    EXPECT_THAT(thicknesses, ElementsAre(1, 1, 1, 1, 1, 1));
+}
+
 TEST_F(WidgetTest, AComboBoxTellsWhoSelectedAndKeepsItsChoiceWhileItemsChange) {
     auto& box = show<ComboBox>(R"({"combo": "It"})");
     box.after(Msg::ItemSelected,
