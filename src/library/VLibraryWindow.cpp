@@ -87,6 +87,8 @@ const VLibraryWindow::MenuRule VLibraryWindow::kMenuRules[] = {
      [](auto& w) { return w.currentList().hasCollapsedSelection(); }},
     {CollapseAll, [](auto& w) { w.currentList().collapseAll(); },
      [](auto& w) { return w.currentList().hasExpandedRow(); }},
+    // The library itself is no testbank to print; what the teacher means is the test beside it.
+    {Print, [](auto&) { testWindow()->doCommand(Print); }, [](auto&) { return testWindow() != nullptr; }},
 };
 
 VLibraryWindow::VLibraryWindow()

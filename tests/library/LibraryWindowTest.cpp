@@ -1,3 +1,4 @@
+#include "editor/toolbar/EditToolbar.h"
 #include "library/Library.h"
 #include "library/VLibraryWindow.h"
 #include "model/outline/MNode.h"
@@ -93,6 +94,15 @@ TEST_F(LibraryWindowTest, SearchingTheSelectedTestbankListsOnlyTheQuestionsFound
     });
     ui.chooseMenu(Cmd::SearchTestbank);
     EXPECT_EQ(list.rowCount(), 4) << "the testbank, its chapter and section, and the one question found";
+}
+
+TEST_F(LibraryWindowTest, PrintWhileTheLibraryHasTheFocusPrintsTheTestBesideIt) {
+    listedTestbank();
+    launch(false);
+    open(emptyTest());
+    ui.clickCell("CLibraryWin.OutlineList", {1});
+    ui.expectDialog("CExamPrint", [this] { ui.press("Escape"); });
+    ui.clickTool(kCommandToolbar, Tool::Print);
 }
 
 } // namespace
