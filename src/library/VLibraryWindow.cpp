@@ -79,6 +79,11 @@ const VLibraryWindow::MenuRule VLibraryWindow::kMenuRules[] = {
     {TestbankSetup, [](auto& w) { w.setUpTestbank(); }, [](auto& w) { return w.canOpenSelectedTestbank(); }},
     {SearchTestbank, [](auto& w) { w.searchSelectedTestbank(); },
      [](auto& w) { return w.canSearchSelectedTestbank(); }},
+    {RevertSearch, [](auto& w) { runCommand<CRevertSearch>(w, w.getSelectedSearchedTestbank()); },
+     [](auto& w) {
+         const auto testbank = w.getSelectedSearchedTestbank();
+         return testbank && canRevertSearch(*testbank);
+     }},
     {Delete, [](auto& w) { w.removeSelection(); }, [](auto& w) { return !w.getSelectedNodes().isEmpty(); }},
     {PreviousPage, [](auto& w) { w.currentList().scrollByPages(-1); },
      [](auto& w) { return !w.currentList().isScrolledToTop(); }},
@@ -202,6 +207,13 @@ void VLibraryWindow::searchSelectedTestbank() {
     const auto document = entry ? entry->getRemoteDocument() : nullptr;
     if (!document) return kit::inform("The selected testbank could not be opened.");
     runCommand<CSearch>(*this, document->getProblemSet());
+}
+
+MRefPtr<MProblemSet> VLibraryWindow::getSelectedSearchedTestbank() const {
+    const auto entry = getSelectedEntry();
+    // Only an open testbank can show a search, and asking must not open one.
+    const auto document = entry && entry->isResolved() ? entry->getRemoteDocument() : nullptr;
+    return document ? document->getProblemSet() : nullptr;
 }
 
 bool VLibraryWindow::selectionHasLockedTestbank() const {

@@ -53,6 +53,8 @@ private:
     bool canSearchSelectedTestbank() const;
     /// Shows in the list only the questions of the selected testbank that the search finds.
     void searchSelectedTestbank();
+    /// The problem set of the selected entry's testbank when it is open; else null.
+    MRefPtr<MProblemSet> getSelectedSearchedTestbank() const;
 
     void addTestbank();
     void addDroppedFiles(const std::vector<std::string>& paths);

@@ -78,7 +78,7 @@ TEST_F(LibraryWindowTest, QuestionsGoIntoTheTestByDraggingAndByMultipleItems) {
     ui.expectAlert("Do you want to save the test", "No");
 }
 
-TEST_F(LibraryWindowTest, SearchingTheSelectedTestbankListsOnlyTheQuestionsFound) {
+TEST_F(LibraryWindowTest, SearchingTheSelectedTestbankListsOnlyTheQuestionsFoundUntilItIsReverted) {
     listedTestbank();
     launch(false);
     const auto& list = ui.get<kit::ListBox>("CLibraryWin.OutlineList");
@@ -94,6 +94,11 @@ TEST_F(LibraryWindowTest, SearchingTheSelectedTestbankListsOnlyTheQuestionsFound
     });
     ui.chooseMenu(Cmd::SearchTestbank);
     EXPECT_EQ(list.rowCount(), 4) << "the testbank, its chapter and section, and the one question found";
+
+    ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::RevertSearch));
+    ui.chooseMenu(Cmd::RevertSearch);
+    EXPECT_EQ(list.rowCount(), 6) << "every question shows again";
+    EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::RevertSearch));
 }
 
 TEST_F(LibraryWindowTest, PrintWhileTheLibraryHasTheFocusPrintsTheTestBesideIt) {

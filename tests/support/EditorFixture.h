@@ -13,6 +13,24 @@
 
 namespace quillet::test {
 
+/// The text with each object's own in angle brackets after its code, and paragraph ends as "|".
+inline std::string textStructure(RtDocument& doc, RtSubref* object = nullptr) {
+    const RtTextScope scope{doc, object};
+    const MString units = object ? MString{getEmbedItemText(doc, *object, 0)} : MString{rtGetText(doc)};
+    const std::vector<RtSubref*> children = copyChildEmbeds(doc);
+    std::string result;
+    std::size_t next = 0;
+    for (const char unit : units.toUtf8())
+        if (unit == '\7') {
+            RtSubref* child = children.at(next++);
+            const int code = static_cast<int>(getEmbedType(child));
+            result += (code == -1 ? "" : std::to_string(-code)) + '<' + textStructure(doc, child) + '>';
+        } else {
+            result += unit == '\r' ? '|' : unit;
+        }
+    return result;
+}
+
 /// An editor with toolbars, a ruler, and the areas "First" and "Second" in the scrolling panel "Panel".
 class SampleEditor : public VEditWin {
 public:
@@ -78,23 +96,7 @@ protected:
         ui.clickTool(kEquationToolbar, button);
     }
 
-    /// The text with each object's own in angle brackets after its code, and paragraph ends as "|".
-    std::string structure(RtSubref* object = nullptr) const {
-        const RtTextScope scope{doc(), object};
-        const MString units = object ? MString{getEmbedItemText(doc(), *object, 0)} : MString{rtGetText(doc())};
-        const std::vector<RtSubref*> children = copyChildEmbeds(doc());
-        std::string result;
-        std::size_t next = 0;
-        for (const char unit : units.toUtf8())
-            if (unit == '\7') {
-                RtSubref* child = children.at(next++);
-                const int code = static_cast<int>(getEmbedType(child));
-                result += (code == -1 ? "" : std::to_string(-code)) + '<' + structure(child) + '>';
-            } else {
-                result += unit == '\r' ? '|' : unit;
-            }
-        return result;
-    }
+    std::string structure(RtSubref* object = nullptr) const { return textStructure(doc(), object); }
 
     MRefPtr<MFormattedText> stored = dbNew<MFormattedText>();
     WindowDriver ui;

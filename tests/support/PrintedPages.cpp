@@ -7,6 +7,7 @@
 #include "render/pages/PrintLoop.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -22,6 +23,28 @@ std::vector<std::string> pdfPages(const std::string& path) {
     std::vector<std::string> pages;
     for (std::string page; std::getline(text, page, '\f');) pages.push_back(page);
     return pages;
+}
+
+std::vector<PrintedWord> pdfWords(const std::string& path) {
+    QProcess reader;
+    reader.start("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
+    EXPECT_TRUE(reader.waitForFinished(-1) && reader.exitCode() == 0) << path;
+    const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+    static const QRegularExpression tag{
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"};
+    std::vector<PrintedWord> words;
+    int page = 0;
+    for (auto match = tag.globalMatch(html); match.hasNext();) {
+        const auto found = match.next();
+        if (found.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        const double top = found.captured(2).toDouble();
+        words.push_back({found.captured(4).toStdString(), page, found.captured(1).toDouble(), top,
+                         found.captured(3).toDouble() - top});
+    }
+    return words;
 }
 
 std::vector<std::string> printedPages(PageLayout& layout, const std::string& path) {

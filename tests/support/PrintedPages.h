@@ -11,10 +11,20 @@ class PageLayout;
 
 namespace quillet::test {
 
+/// A word as a PDF file places it, in points from the top of its page.
+struct PrintedWord {
+    std::string text;
+    int page; ///< From 1.
+    double left, top, height;
+};
+
 /// The text of each page of a PDF file, spaced as it is printed.
 std::vector<std::string> pdfPages(const std::string& path);
 /// Prints the layout to that file and reads it back. Fails the test when it is not printed.
 std::vector<std::string> printedPages(PageLayout& layout, const std::string& path);
+
+/// Every word of a PDF file, in reading order.
+std::vector<PrintedWord> pdfWords(const std::string& path);
 
 std::string joined(const std::vector<std::string>& pages);
 int countOf(const std::string& text, const std::string& part);

@@ -22,6 +22,30 @@ constexpr std::array<const char*, kKeywordKindCount> kKeywordWidgets{
     "CSTEdChapterWords",     "CSTEdSectionWords",    "CSTEdSubsectionWords",  "CSTEdQuestionWords", "CSTEdAnswerWords",
     "CSTEdInstructionWords", "CSTEdDescriptorWords", "CSTEdExplanationWords", "CSTEdCommentWords"};
 
+/// The search that a problem set shows, with what it showed before: another search, or nothing, which shows every
+/// question. Only a search that replaced something can be taken back, and only once.
+class ShownSearch final : public MQuestionNodeFilter {
+public:
+    using MQuestionNodeFilter::MQuestionNodeFilter;
+
+    void replaced(MRefPtr<CDbPersist> before) {
+        if (const auto older = before.as<ShownSearch>()) older->forget();
+        before_ = std::move(before);
+        revertible_ = true;
+    }
+    bool isRevertible() const { return revertible_; }
+    MRefPtr<CDbPersist> takeBefore() {
+        revertible_ = false;
+        return std::exchange(before_, nullptr);
+    }
+
+private:
+    void forget() { std::ignore = takeBefore(); }
+
+    MRefPtr<CDbPersist> before_;
+    bool revertible_ = false;
+};
+
 /// Static and algorithmic questions are asked for through one list.
 enum class Kind { Any, Static, Algorithmic };
 
@@ -178,7 +202,7 @@ bool CSearch::prepare() {
 bool CSearch::doIt() {
     const auto& problemSet = problemSet_;
     const MRefPtr<CDbPersist> before = problemSet->getAttached();
-    const auto filter = dbNew<MQuestionNodeFilter>(*problemSet);
+    const auto filter = dbNew<ShownSearch>(*problemSet);
     filter->setCriteria(criteria_);
     problemSet->setAttached(filter);
     filter->search();
@@ -187,8 +211,27 @@ bool CSearch::doIt() {
         kit::inform("No question(s) match the specified search criteria.");
         return false;
     }
+    filter->replaced(before);
     window_.refresh();
     kit::inform(MString::concat(MString{filter->resultCount()}, " question(s) found in the search."));
+    return true;
+}
+
+bool canRevertSearch(const MProblemSet& problemSet) {
+    const auto shown = problemSet.getAttached().as<ShownSearch>();
+    return shown && shown->isRevertible();
+}
+
+CRevertSearch::CRevertSearch(VDocumentWindow& window, MRefPtr<MProblemSet> problemSet)
+    : CCommand("Revert Search"), window_(window), problemSet_(std::move(problemSet)) {}
+
+bool CRevertSearch::doIt() {
+    if (!problemSet_ || !canRevertSearch(*problemSet_)) return false;
+    const MRefPtr<CDbPersist> before = problemSet_->getAttached().as<ShownSearch>()->takeBefore();
+    // The questions may have changed since that search was shown.
+    if (const auto filter = before.as<MQuestionNodeFilter>()) filter->search();
+    problemSet_->setAttached(before);
+    window_.refresh();
     return true;
 }
 

@@ -29,6 +29,22 @@ private:
 
 using CSearchCommand = CSearch;
 
+/// Shows again what the problem set showed before its last search: the search before that one, or all its questions.
+/// There is one step back, as a search remembers only what it replaced.
+class CRevertSearch final : public CCommand {
+public:
+    CRevertSearch(VDocumentWindow& window, MRefPtr<MProblemSet> problemSet);
+
+private:
+    bool doIt() override;
+
+    VDocumentWindow& window_;
+    MRefPtr<MProblemSet> problemSet_;
+};
+
+/// Whether the search shown in the problem set can be taken back.
+bool canRevertSearch(const MProblemSet& problemSet);
+
 /// Runs the search dialog on `criteria`, filling its lists from the problem set; false when it was cancelled.
 bool askSearchCriteria(MProblemSet& problemSet, SearchCriteria& criteria);
 

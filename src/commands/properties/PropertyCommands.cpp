@@ -40,6 +40,12 @@ void registerPropertyCommands() {
         Cmd::SearchTestbank, [](VPrintableWindow& window) { runCommand<CSearch>(window); },
         [](VPrintableWindow& window) { return dynamic_cast<const MBook*>(window.getProblemSet().get()) != nullptr; });
     CommandTable::add<VPrintableWindow>(
+        Cmd::RevertSearch, [](VPrintableWindow& window) { runCommand<CRevertSearch>(window, window.getProblemSet()); },
+        [](VPrintableWindow& window) {
+            const auto problemSet = window.getProblemSet();
+            return problemSet && canRevertSearch(*problemSet);
+        });
+    CommandTable::add<VPrintableWindow>(
         Cmd::GlobalStyle, [](VPrintableWindow& window) { window.run<CGlobalStyle>(window); },
         [](VPrintableWindow& window) { return window.isEditable() && window.getProblemSet()->getTopNode(); });
 }

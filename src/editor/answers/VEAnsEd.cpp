@@ -236,6 +236,32 @@ void VEAnsEd::showKind() {
     }
 }
 
+bool VEAnsEd::doCommand(kit::Id command) {
+    if (command.as<Cmd>() == Cmd::Paste && pasteIntoAnswer()) return true;
+    return VAppWindow::doCommand(command);
+}
+
+bool VEAnsEd::pasteIntoAnswer() {
+    const int number = focusedField();
+    if (number == 0 || answerField(number).isReadOnly() || !answerField(number).hasText()) return false;
+    CRichText& area = answerField(number);
+    if (!area.getText()->canPaste()) return true;
+    // What comes from elsewhere, as plain text does, is compared as it stands.
+    const auto pasted = dbNew<MFormattedText>();
+    pasted->paste();
+    pasted->selectAll();
+    if (!answerKindOf(pasted->getTextStyle(true))) applyKind(*pasted, AnswerKind::Literal);
+    area.edit([&](MFormattedText& text) { text.pasteContentsOf(pasted, true); });
+    showKind();
+    return true;
+}
+
+void VEAnsEd::enableTextEditCommands() {
+    VAppWindow::enableTextEditCommands();
+    // Answers are compared as text and expressions; no matrix can be typed in as one.
+    if (EditToolbar* toolbar = getEditToolbar()) toolbar->setItemEnabled(Tool::Matrices, false);
+}
+
 void VEAnsEd::focusChanged() {
     VAppWindow::focusChanged();
     hideRuler();
@@ -332,7 +358,11 @@ void VEAnsEd::renameVariable(const MString& name) {
     const char16_t letter = name.str()[0];
     const bool isLetter = (letter >= u'a' && letter <= u'z') || (letter >= u'A' && letter <= u'Z');
     const auto restore = [&] {
-        if (kit::TextField* edit = box.editField()) edit->setText(currentVariable_);
+        kit::beep();
+        if (kit::TextField* edit = box.editField()) {
+            edit->setText(currentVariable_);
+            edit->select({currentVariable_.length(), currentVariable_.length()});
+        }
     };
     if (name.length() != 1 || !isLetter) return restore();
     if (std::ranges::any_of(options_.variables, [&](const TestVariable& each) { return each.name == name; })) {

@@ -33,7 +33,8 @@ public:
     [[nodiscard]] int optionsField() const { return optionsField_; }
     /// The variable box's choice, as its " Add" and " Remove" items and its names do.
     void chooseVariable(const MString& item);
-    /// A one-letter name for the current variable, typed in the variable box.
+    /// A one-letter name for the current variable, typed in the variable box. Anything else but an empty box beeps
+    /// and brings the name back.
     void renameVariable(const MString& name);
 
     /// Stores the answer and writes a test of the question alone, with a page that plays it, into `folder`; the page's
@@ -42,7 +43,11 @@ public:
     /// Stores the answer and opens the page of `buildPreview` in the user's browser.
     void testAnswer();
 
+    /// Paste gives a text that has no kind the literal kind; every other command goes to the base.
+    bool doCommand(kit::Id command) override;
     void focusChanged() override;
+    /// The equation and alignment buttons work only in an answer; matrices never fit one.
+    void enableTextEditCommands() override;
     void enableCommands() override;
     void modelChanged(const ModelChanges& changes) override;
     void followSelection(VDocumentWindow& source) override;
@@ -62,6 +67,8 @@ private:
     void readVariables();
     void showKind();
     bool checkContents();
+    /// False when no editable answer has the focus.
+    bool pasteIntoAnswer();
     void storeAnswer();
     void typeValue(int index);
 

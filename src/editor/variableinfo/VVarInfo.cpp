@@ -7,9 +7,12 @@
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
+#include "model/text/ParagraphFormat.h"
+#include "platform/gfx/Port.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/Canvas.h"
 #include "platform/kit/ListBox.h"
+#include "render/devices/ScreenDevice.h"
 #include "shell/CommandTable.h"
 #include "shell/VDocumentWindow.h"
 
@@ -20,8 +23,19 @@ namespace quillet {
 namespace {
 
 constexpr std::string_view kList = "CLBoxVarInfo";
+constexpr int kDefinitionColumn = 3;
 constexpr int kValueColumn = 4;
 constexpr char16_t kBullet = u'\u2022';
+constexpr int kSeparatorHeight = 5;
+constexpr int kSidePadding = 5; ///< As the list's own text stands.
+constexpr int kEndPadding = 2;
+
+/// Definitions and values are markup, drawn as the question shows them.
+MFont markupStyle() {
+    MFont style{"Palatino", 10, TextStyle::Bold};
+    style.setBackColor(ColorCode::Transparent);
+    return style;
+}
 
 /// "\v\o12\v" reads "v12", and so does "\v12".
 std::u16string referencesAsText(std::u16string text) {
@@ -127,6 +141,31 @@ VVarInfo::VVarInfo() : VAppWindow("VVarInfo", "VVarInfo") {
         message.passOn();
         applyValue(message.cell.row, typed);
     });
+    list.instead(kit::Msg::DrawCell, [this](kit::Message& message) { drawCell(message); });
+    list.after(kit::Msg::Layout, [this] { fitRows(); });
+}
+
+void VVarInfo::drawCell(kit::Message& message) {
+    const kit::Cell cell = message.cell;
+    if (cell.row == separator_) return message.port->fill(message.rect, gfx::kBlack);
+    if (cell.column != kDefinitionColumn && cell.column != kValueColumn) return message.passOn();
+    const MString markup = listBox(kList).cellText(cell);
+    ScreenDevice{*message.port, message.rect.inset(kSidePadding, kEndPadding)}.drawText(markup, markupStyle());
+}
+
+int VVarInfo::rowHeight(int row) const {
+    if (row == separator_) return kSeparatorHeight;
+    const kit::ListBox& list = listBox(kList);
+    const MString& definition = rows_[static_cast<std::size_t>(row - 1)].definition;
+    const int width = list.columnWidth(kDefinitionColumn) - 2 * kSidePadding;
+    const int needed = ScreenDevice{}.measureText(width, definition, markupStyle()).height + 2 * kEndPadding;
+    return std::max(list.defaultRowHeight(), needed);
+}
+
+void VVarInfo::fitRows() {
+    kit::ListBox& list = listBox(kList);
+    for (int row = 1; row <= std::min<int>(list.rowCount(), std::ssize(rows_)); ++row)
+        list.setRowHeight(row, rowHeight(row));
 }
 
 VVarInfo::~VVarInfo() = default;
@@ -197,7 +236,7 @@ void VVarInfo::fill() {
     kit::ListBox& list = listBox(kList);
     list.clear();
     for (const Row& row : rows_) list.addRow({row.name, row.link, row.definition, row.value});
-    if (separator_ > 0) list.setRowHeight(separator_, 5);
+    fitRows();
 }
 
 bool VVarInfo::applyValue(int row, const MString& text) {

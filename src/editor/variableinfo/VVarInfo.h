@@ -48,6 +48,10 @@ private:
     void onClosed() override;
     [[nodiscard]] bool isEditableValue(int row, bool tell) const;
     void tellQuestionWindow();
+    void drawCell(kit::Message& message);
+    /// As tall as the definition is at its column's width; the blank row is a thin black rule.
+    [[nodiscard]] int rowHeight(int row) const;
+    void fitRows();
 
     MRefPtr<MCalcVariant> variant_;
     MRefPtr<MNode> node_;

@@ -36,11 +36,12 @@ VVarWin::VVarWin() : VAppWindow("VVarWin", "VVar") {
         if (storeEntry(message.cell)) message.passOn();
     });
     list.before(kit::Msg::EditBegin, [this] { markModified(); });
-    list.instead(kit::Msg::KeyTyped, [this, &list](kit::Message& message) {
-        // Ctrl+backslash separates the values of a list.
-        if (list.editedCell().column == kValuesColumn && message.modifiers.command && message.character == u'\\')
-            return list.editField().insert(std::u16string(1, VariableTable::kBullet));
-        message.passOn();
+    // Ctrl+backslash separates the values of a list. A key held with Ctrl types nothing, so the key itself is taken.
+    list.editField().instead(kit::Msg::KeyDown, [&list](kit::Message& key) {
+        if (list.editedCell().column == kValuesColumn && key.key == kit::Key::Character && key.modifiers.command &&
+            key.character == u'\\')
+            return list.editField().type(std::u16string(1, VariableTable::kBullet));
+        key.passOn();
     });
     button("CPButOK").onClick([this] {
         if (save()) close();
@@ -156,7 +157,8 @@ void VVarWin::insertVariable() {
     if (!save()) return;
     VDocumentWindow* owner = findWindowByProblemSet(*node_->getProblemSet());
     CRichTextWidget* area = owner ? owner->focusedTextWidget() : nullptr;
-    if (!area) return;
+    // The variable goes where the caret is; without one the click would do nothing the teacher could see.
+    if (!area) return kit::inform("Double-click the text where the variable goes, then click Insert into Question.");
     const MString markup = MString::concat("\\v\\o$", MString{row}, "\\v");
     const auto variables = node_->getQuestion()->getVariables();
     area->edit([&](MFormattedText& text) {

@@ -160,7 +160,8 @@ public:
     void setPlaceholder(const Text& hint);
 
     // In-place entry: opened by a double click, F2 or typing on an editable cell; Return or leaving it stores the text,
-    // Escape does not. Keys typed there reach the list's procedures as KeyTyped.
+    // Escape does not, and Tab stores it and opens the next editable cell. Keys typed there reach the list's
+    // procedures as KeyTyped.
 
     void beginEdit(Cell cell);
     void endEdit();
@@ -196,6 +197,7 @@ private:
     bool handleOutlineKey(Key key);
     [[nodiscard]] Cell cellAfterKey(Key key) const;
     [[nodiscard]] Cell nextRowStartingWith(char16_t letter) const;
+    void tabFrom(Cell cell, Message& key);
     void toggleBranch(Cell cell);
     void openCell(Cell cell);
     void openEditField(Cell cell);

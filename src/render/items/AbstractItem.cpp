@@ -9,8 +9,6 @@
 namespace quillet {
 namespace {
 
-constexpr int kIndentPerLevel = kRenderResolution / 12;
-
 int liveItems = 0;
 
 using ItemMaker = std::unique_ptr<AbstractItem> (*)(MNode&, const ItemDisplayContext&, ItemFlags);

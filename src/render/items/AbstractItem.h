@@ -35,6 +35,9 @@ struct DisplayCode {
 /// the node or of the context's answers needs a new item.
 class AbstractItem {
 public:
+    /// How far each outline level sets a node in.
+    static constexpr int kIndentPerLevel = kRenderResolution / 12;
+
     AbstractItem(const AbstractItem&) = delete;
     AbstractItem& operator=(const AbstractItem&) = delete;
     virtual ~AbstractItem();

@@ -3,6 +3,7 @@
 #include "model/search/MQuestionNodeFilter.h"
 #include "platform/kit/ListBox.h"
 #include "render/devices/ScreenDevice.h"
+#include "render/items/AbstractItem.h"
 
 #include <algorithm>
 
@@ -27,6 +28,8 @@ bool matchesSearch(const MNode& node, const MQuestionNodeFilter& filter) {
 BookOutline::BookOutline(kit::ListBox& list, ItemDisplayContext& context)
     : list_(list), elements_(context, list.columnWidth(1)) {
     elements_.setView(this);
+    // The rows set themselves in; the expand controls go with them.
+    list_.setIndent(AbstractItem::kIndentPerLevel);
 }
 
 void BookOutline::fill(MRefPtr<MNode> top) {

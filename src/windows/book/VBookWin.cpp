@@ -106,9 +106,11 @@ void VBookWin::updateSearchStatus() {
 void VBookWin::updateQuestionPosition() {
     const auto node = isEditingText() || getSelectedNodes().count() == 1 ? getCurrentQuestionNode() : nullptr;
     const auto section = node ? node->getParent() : nullptr;
+    const int count = section ? section->getChildCount() : 0;
     label("CTAreaQID")
-        .setText(section ? MString::concat(node->getLabel(), " of ", MString{section->getChildCount()}, " questions")
-                         : MString{});
+        .setText(
+            section ? MString::concat(node->getLabel(), " of ", MString{count}, count == 1 ? " question" : " questions")
+                    : MString{});
 }
 
 void VBookWin::toggleQuestionText() {

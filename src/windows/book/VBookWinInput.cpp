@@ -37,7 +37,13 @@ void VBookWin::toggleRow(int row) {
     endEditing();
     const MRefPtr<MNode> section = outline_->getRowNode(row);
     outline_->toggleRow(row);
-    if (section) selectNodes(NodeList{section});
+    if (!section) return;
+    selectNodes(NodeList{section});
+    // What opened is brought into view, as far as it fits below its section.
+    if (outline_->isExpanded(*section)) {
+        outline_->showRow(row + outline_->list().descendantCount(row));
+        outline_->showRow(row);
+    }
 }
 
 bool VBookWin::takesClickAt(gfx::Point point) const {

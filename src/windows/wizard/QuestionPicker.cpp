@@ -1,5 +1,6 @@
 #include "windows/wizard/QuestionPicker.h"
 
+#include "model/question/MQuestion.h"
 #include "model/resources/MResourceManager.h"
 #include "model/search/QuestionSearch.h"
 #include "objectstore/CDbStore.h"
@@ -31,6 +32,29 @@ ObjectID takeAtRandom(std::vector<ObjectID>& pool) {
     const ObjectID taken = pool.back();
     pool.pop_back();
     return taken;
+}
+
+/// The instruction that binds a matching question to its set; empty for any other question.
+MString matchingSetOf(const MNode& node) {
+    const auto question = node.getQuestion();
+    return question && question->getType() == QuestionType::Matching ? question->getInstructionName() : MString{};
+}
+
+/// The page prints a run of matching questions under one instruction as one block, so the questions drawn from one set
+/// must stand together: each goes right behind the last one of its set that was drawn before it.
+NodeList keepMatchingSetsTogether(const NodeList& drawn) {
+    MRefArray<MNode> ordered;
+    for (const auto& node : drawn) {
+        const MString set = matchingSetOf(*node);
+        int behind = ordered.count();
+        if (!set.isEmpty())
+            for (int index = 0; index < ordered.count(); ++index)
+                if (matchingSetOf(*ordered[index]) == set) behind = index + 1;
+        ordered.insertAt(node, behind);
+    }
+    NodeList result;
+    for (const auto& node : ordered) result.add(node);
+    return result;
 }
 
 } // namespace
@@ -96,7 +120,7 @@ NodeList QuestionPicker::pickRandom(std::vector<QuestionGroup> groups) const {
                      --quota, --missing)
                     if (auto node = testbank_->getStore()->find<MNode>(takeAtRandom(pool))) result.add(std::move(node));
     }
-    return result;
+    return keepMatchingSetsTogether(result);
 }
 
 MString chapterTitle(const MNode& chapter) {

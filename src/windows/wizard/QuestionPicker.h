@@ -32,7 +32,8 @@ public:
     NodeList buildByItem() const;
 
     /// Group by group, and no question twice. Within a group it goes round the chapters, taking from each its share of
-    /// what is still wanted, until it has enough or there are no more.
+    /// what is still wanted, until it has enough or there are no more. Matching questions that share an instruction
+    /// end up side by side, so that each set prints as one block.
     NodeList pickRandom(std::vector<QuestionGroup> groups) const;
 
 private:

@@ -74,6 +74,35 @@ TEST_F(SearchCommandTest, AMatchingSearchIsShownAndOneWithoutMatchesKeepsTheSear
     EXPECT_TRUE(shownSearch()->containsNode(*question(2, 1)));
 }
 
+TEST_F(SearchCommandTest, RevertSearchShowsWhatTheLastSearchReplacedOnce) {
+    const auto byDifficulty = [&] {
+        ui.pick("CCBoxDifficultyCompare", "Is");
+        ui.enter("CSTEdDifficulty", "2");
+    };
+    EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::RevertSearch));
+    search(byDifficulty, "2 question(s) found");
+    ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::RevertSearch));
+    ui.chooseMenu(Cmd::RevertSearch);
+    EXPECT_FALSE(shownSearch()) << "every question shows again";
+    EXPECT_EQ(ui.text("CTAreaStatus"), "");
+    EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::RevertSearch));
+
+    search(byDifficulty, "2 question(s) found");
+    const auto first = shownSearch();
+    search(
+        [&] {
+            ui.click("CPButClear");
+            ui.enter("CSTEdQuestionWords", "cell");
+        },
+        "2 question(s) found");
+    search([&] { ui.enter("CSTEdQuestionWords", "zebra"); }, "No question(s) match");
+    ui.chooseMenu(Cmd::RevertSearch);
+    EXPECT_EQ(shownSearch(), first) << "a search that found nothing replaced nothing";
+    EXPECT_EQ(ui.text("CTAreaStatus"), "Search criteria in effect. 2 questions found out of 4.");
+    EXPECT_TRUE(first->containsNode(*question(1, 3)));
+    EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::RevertSearch));
+}
+
 TEST_F(SearchCommandTest, TheDialogShowsTheCriteriaOfTheSearchShownAndRefusesAUsedDateThatIsNone) {
     search([&] { ui.enter("CSTEdQuestionWords", "cell"); }, "2 question(s) found");
     ui.expectDialog("DSearch", [&] {

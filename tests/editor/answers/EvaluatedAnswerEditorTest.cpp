@@ -1,6 +1,7 @@
 #include "editor/answers/VEAnsEd.h"
 
 #include "calc/answers/EmbedItems.h"
+#include "editor/toolbar/EditToolbar.h"
 #include "embed/TemplateCode.h"
 #include "model/documents/MExamDocument.h"
 #include "model/outline/MNode.h"
@@ -11,6 +12,7 @@
 #include "platform/kit/ComboBox.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/TextField.h"
+#include "platform/kit/Toolbar.h"
 #include "platform/os/Bytes.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
@@ -52,6 +54,13 @@ protected:
         editor.answerField(number).edit([&](MFormattedText& text) { text.setPlainText(plain); });
         editor.setFocusedKind(kind);
         editor.answerField(number).notifyEdited();
+    }
+    /// Of the whole text, as the kind buttons show it.
+    static std::optional<AnswerKind> kindOf(const CRichText& area) {
+        const auto copy = dbNew<MFormattedText>();
+        copy->copyFrom(area.getText());
+        copy->selectAll();
+        return answerKindOf(copy->getTextStyle(true));
     }
     MRefPtr<MAnswer> correctAnswer(const MRefPtr<MNode>& node) const { return node->getQuestion()->getAnswer(1); }
     static bool holdsFraction(MFormattedText& text) {
@@ -162,6 +171,80 @@ TEST_F(EvaluatedAnswerEditorTest, AddedTestVariablesTakeTheNextFreeOddNumbers) {
     const MString options = correctAnswer(half)->getEvaluatedText(1)->getAttachedData();
     EXPECT_EQ(readOptions(options).variables.size(), 2U) << options.toUtf8();
     EXPECT_EQ(readOptions(options).variables.front().name, MString{"y"});
+}
+
+TEST_F(EvaluatedAnswerEditorTest, TypingInTheVariableBoxTakesOnlyOneNewLetter) {
+    VEAnsEd& editor = openOn(half);
+    fill(editor, 2, "x+y", AnswerKind::Expression);
+    ui.pick("CCBoxVariable", " Add");
+    ui.enter("CCBoxVariable", "x");
+    EXPECT_EQ(ui.beeps(), 0);
+    const struct {
+        const char* typed;
+        int beeps;
+    } refused[] = {{"y", 1}, {"7", 2}, {"Space", 3}};
+    for (const auto& each : refused) {
+        SCOPED_TRACE(each.typed);
+        ui.press("End");
+        ui.press(each.typed);
+        EXPECT_EQ(ui.beeps(), each.beeps);
+        EXPECT_EQ(ui.text("CCBoxVariable"), "x");
+    }
+    ui.pick("CCBoxVariable", " Add");
+    ui.expectAlert("That variable is already defined!");
+    ui.enter("CCBoxVariable", "x");
+    ui.enter("CCBoxVariable", "y");
+    ASSERT_TRUE(editor.save());
+    const auto variables = readOptions(correctAnswer(half)->getEvaluatedText(1)->getAttachedData()).variables;
+    ASSERT_EQ(variables.size(), 2U);
+    EXPECT_EQ(variables[0].name, MString{"y"});
+    EXPECT_EQ(variables[1].name, MString{"x"});
+}
+
+TEST_F(EvaluatedAnswerEditorTest, APastedPlainTextIsLiteralAndACopiedAnswerKeepsItsKind) {
+    VEAnsEd& editor = openOn(half);
+    fill(editor, 2, "0.5", AnswerKind::Numeric);
+    ui.press("Ctrl+A");
+    ui.paste("1/2");
+    EXPECT_EQ(editor.answerField(2).getText()->getPlainText(), MString{"1/2"});
+    EXPECT_EQ(kindOf(editor.answerField(2)), AnswerKind::Literal);
+    EXPECT_TRUE(ui.isChecked("CIButLiteral"));
+
+    fill(editor, 3, "2/4", AnswerKind::Expression);
+    ui.press("Ctrl+A Ctrl+C");
+    ui.click("CRichTextAns4");
+    ui.press("Ctrl+V");
+    EXPECT_EQ(editor.answerField(4).getText()->getPlainText(), MString{"2/4"});
+    EXPECT_EQ(kindOf(editor.answerField(4)), AnswerKind::Expression);
+
+    // The literal answer takes nothing.
+    ui.click("CRichTextAns1");
+    ui.paste("9");
+    EXPECT_EQ(editor.answerField(1).getText()->getPlainText(), MString{"0.5"});
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(correctAnswer(half)->getEvaluatedTextCount(), 3);
+}
+
+TEST_F(EvaluatedAnswerEditorTest, EquationAndAlignmentButtonsWorkOnlyInAnAnswerAndNeverMakeAMatrix) {
+    VEAnsEd& editor = openOn(half);
+    const auto& equations = ui.get<kit::Toolbar>(kEquationToolbar);
+    const auto& text = ui.get<kit::Toolbar>(kTextToolbar);
+    const auto enabled = [&] {
+        std::string shown;
+        for (const auto& [tool, word] :
+             {std::pair{Tool::Operators, "operators "}, {Tool::Fractions, "fractions "}, {Tool::Matrices, "matrices "}})
+            if (equations.isItemEnabled(tool)) shown += word;
+        return text.isItemEnabled(Tool::AlignCenter) ? shown + "align" : shown;
+    };
+    EXPECT_EQ(enabled(), "");
+    fill(editor, 2, "1", AnswerKind::Numeric);
+    EXPECT_EQ(enabled(), "operators fractions align");
+    ui.click("CSTEdSigDig");
+    EXPECT_EQ(enabled(), "");
+    ui.click("CRichTextAns3");
+    EXPECT_EQ(enabled(), "operators fractions align");
+    ui.click("CRichTextAns1");
+    EXPECT_EQ(enabled(), "");
 }
 
 TEST_F(EvaluatedAnswerEditorTest, APreviewHoldsTheQuestionAloneWithAPageThatPlaysIt) {

@@ -68,6 +68,9 @@ TEST_F(DocumentEditorTest, ADocumentWithALinkSavesAndReopensInEveryFormat) {
         VDocsEdWin& reader = openWindow<VDocsEdWin>();
         ASSERT_TRUE(reader.openDocument(pathOfFile(name)));
         EXPECT_TRUE(reader.getText()->getPlainText().startsWith(u"Fractions are parts."));
+        // Only the own format holds a link with its text; the others keep the linked words and nothing of the link.
+        EXPECT_EQ(countLinks(*reader.getText()), std::string_view{name}.ends_with(".WTK") ? 1 : 0);
+        EXPECT_FALSE(reader.getText()->getPlainText().contains(u"Pieces"));
         reader.close();
         ui.settle();
     }

@@ -2,10 +2,12 @@
 
 #include "calc/variant/MCalcVariant.h"
 #include "model/question/MQuestion.h"
+#include "platform/gfx/ImagePort.h"
 #include "platform/kit/ListBox.h"
 #include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "support/Pixels.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,18 @@ protected:
         ui.settle();
     }
     VVarInfo& window() { return *findWindow<VVarInfo>(); }
+    /// What the list draws in the cell.
+    gfx::Image drawn(kit::Cell cell) {
+        auto& list = ui.get<kit::ListBox>("CLBoxVarInfo");
+        gfx::ImagePort port{list.cellRect(cell).size()};
+        port.erase(port.bounds());
+        kit::Message draw{kit::Msg::DrawCell};
+        draw.cell = cell;
+        draw.port = &port;
+        draw.rect = port.bounds();
+        list.send(draw);
+        return port.image();
+    }
 
     test::TestBank bank{pathOf("Info.BOK")};
     MRefPtr<MNode> sum, pairs;
@@ -66,6 +80,26 @@ TEST_F(VariableInfoWindowTest, GeneratedThenCalculatedVariablesAndATypedValueCom
 
     // Values below the blank row are not typed over.
     EXPECT_FALSE(window().applyValue(4, "1"));
+}
+
+TEST_F(VariableInfoWindowTest, AFormulaIsDrawnAsItReadsInTheQuestionInARowTallEnoughForIt) {
+    const auto ratio = bank.add({.text = R"(\v\o3\v)", .answers = {R"(*\v\o3\v)", "0"}});
+    test::makeAlgorithmic(*ratio, R"(\v1(1,10) \v2(1,10))", R"(\v3(\v1 \v2 /))");
+    viewVariableInfo(ratio, true);
+    ui.settle();
+    ASSERT_EQ(window().separatorRow(), 3);
+    EXPECT_EQ(window().rows()[3].definition, MString{R"(\f\ov1\xv2\x\f)"});
+    const auto& list = ui.get<kit::ListBox>("CLBoxVarInfo");
+    EXPECT_EQ(list.rowHeight(3), 5);
+    EXPECT_GT(list.rowHeight(4), list.rowHeight(1));
+
+    // The numerator stands above the denominator, not beside it.
+    const gfx::Rect range = test::inkBounds(drawn({1, 3}));
+    const gfx::Rect fraction = test::inkBounds(drawn({4, 3}));
+    EXPECT_GT(fraction.height(), range.height() * 3 / 2);
+    EXPECT_LT(fraction.width(), range.width());
+    const gfx::Image rule = drawn({3, 2});
+    EXPECT_EQ(test::inkBounds(rule).size(), rule.size());
 }
 
 TEST_F(VariableInfoWindowTest, AListShowsEachVariablesOwnElementsAndStringsAreNotEdited) {

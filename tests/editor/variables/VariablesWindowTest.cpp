@@ -2,6 +2,7 @@
 
 #include "calc/variant/MCalcVariant.h"
 #include "model/question/MQuestion.h"
+#include "model/text/MFormattedText.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
@@ -68,6 +69,26 @@ TEST_F(VariablesWindowTest, TwoLinkedListsAreStoredAndAlwaysDrawnAsPairs) {
         pairs.insert(variables->valueText(R"(\v\o$1\v)").toUtf8() + "/" + variables->valueText(R"(\v\o$2\v)").toUtf8());
     }
     EXPECT_EQ(pairs, (std::set<std::string>{"1/10", "2/20", "3/30"}));
+}
+
+TEST_F(VariablesWindowTest, CtrlBackslashTypesTheSeparatorBetweenTwoValues) {
+    VVarWin& window = openOn(first);
+    ui.doubleClickCell("CLBox1", {1, 3});
+    ui.type("7");
+    ui.press("Ctrl+\\");
+    ui.type("8");
+    ui.press("Return");
+    EXPECT_EQ(window.getTable().row(1).values.toUtf8(), "7" + kBullet + "8");
+}
+
+TEST_F(VariablesWindowTest, InsertingWithoutATextBeingEditedSaysWhereTheVariableGoes) {
+    openOn(first);
+    ui.expectAlert("Please enter the variable value(s) before inserting into question.");
+    ui.click("CPButInsertVar");
+    enterCell(1, 3, "7");
+    ui.expectAlert("Double-click the text where the variable goes");
+    ui.click("CPButInsertVar");
+    EXPECT_EQ(first->getQuestion()->getText()->getPlainText(), "What is the sum?");
 }
 
 TEST_F(VariablesWindowTest, LinkedListsOfDifferentLengthsAreNotStored) {

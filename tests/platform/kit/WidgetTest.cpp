@@ -39,6 +39,21 @@ TEST_F(WidgetTest, WidgetsAreFoundByNamePathAndIndex) {
     EXPECT_THROW((void)window->get<Button>("Name"), Error);
 }
 
+TEST_F(WidgetTest, EveryGridLineOfAListIsOnePixelThickWhereRowsEndBetweenPixels) {
+    // At 96 dots to the inch the rows of 22 points end a third, two thirds and a whole way into a pixel.
+    auto& list = show<ListBox>(R"({"list": "It", "gridLines": true, "rowHeight": 22, "columns": [{"width": 200}]})");
+    list.setRowCount(6);
+    ui.settle();
+    const gfx::Image& image = dynamic_cast<gfx::ImagePort&>(list.port()).image();
+    std::vector<int> thicknesses;
+    for (int y = 0, run = 0; y < image.height(); ++y) {
+        const bool line = image.pixel(image.width() / 4, y) != gfx::kWhitePixel;
+        if (line) ++run;
+        if (!line && run > 0) thicknesses.push_back(std::exchange(run, 0));
+    }
+    EXPECT_THAT(thicknesses, ElementsAre(1, 1, 1, 1, 1, 1));
+}
+
 TEST_F(WidgetTest, AComboBoxTellsWhoSelectedAndKeepsItsChoiceWhileItemsChange) {
     auto& box = show<ComboBox>(R"({"combo": "It"})");
     box.after(Msg::ItemSelected,
@@ -116,6 +131,27 @@ TEST_F(WidgetTest, CellsAreEditedInPlace) {
     ui.doubleClickCell("It", {2, 1});
     EXPECT_FALSE(list.editedCell());
     EXPECT_THAT(ui.rows("It", 2), ElementsAre("42", "0", "0"));
+}
+
+TEST_F(WidgetTest, TabMovesTheEntryThroughTheEditableCellsAndLeavesTheListAtItsEnd) {
+    auto& list = show<ListBox>(R"({"list": "It", "cells": true, "columns": ["Name", {"title": "Low", "editable": true},
+                                   {"title": "High", "editable": true}]}, {"field": "After"})");
+    for (const char* name : {"x", "y"}) list.addRow({name, "0", "0"});
+    ui.doubleClickCell("It", {1, 2});
+    ui.type("1");
+    ui.press("Tab");
+    ui.type("2");
+    ui.press("Tab");
+    ui.type("3");
+    ui.press("Shift+Tab");
+    ui.type("4");
+    ui.press("Tab Tab");
+    ui.type("5");
+    ui.press("Tab");
+    ui.type("6");
+    EXPECT_THAT(ui.rows("It", 2), ElementsAre("1", "3"));
+    EXPECT_THAT(ui.rows("It", 3), ElementsAre("4", "5"));
+    EXPECT_EQ(window->get<TextField>("After").text(), u"6");
 }
 
 TEST_F(WidgetTest, AButtonThatClosesItsWindowHearsOnlyTheFirstClickOfADoubleClick) {

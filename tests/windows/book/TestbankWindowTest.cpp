@@ -8,6 +8,7 @@
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
+#include "support/OutlinePoints.h"
 #include "support/PrintedPages.h"
 #include "windows/book/VBookWin.h"
 #include "windows/lists/VDescWin.h"
@@ -21,11 +22,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 namespace quillet {
 namespace {
 
+using test::pointOn;
 using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
@@ -47,14 +50,6 @@ protected:
     }
 
     VBookWin& bookWindow() { return documentWindow<VBookWin>(); }
-
-    /// Inside the outline's `nth` text of that kind, counted from 0 over the rows that are rendered.
-    static gfx::Point pointOn(VBookWin& window, DbTag kind, int nth = 0) {
-        PrintElement* found = window.getOutline().elements().find(
-            [&](PrintElement& element) { return element.getKind() == kind && nth-- == 0; });
-        if (!found) throw std::runtime_error("no such text in the outline");
-        return found->getRect().topLeft() + gfx::Point{3, 3};
-    }
 };
 
 /// What the process holds in memory now, in MB.
@@ -393,5 +388,50 @@ TEST_F(TestbankOutlineTest, DeletingAValueThatSavingMergedAwayLeavesTheValueItWe
     ui.closeWindow();
     ui.expectAlert("Do you want to save your changes", "No");
 }
+TEST_F(TestbankOutlineTest, ASectionsExpandControlIsSetInWithItsName) {
+    auto& window = openTwoChapters();
+    const auto& list = ui.get<kit::ListBox>("OutlineList");
+    const auto nameLeft = [&](int row) { // where its number, or else its name, starts
+        int left = std::numeric_limits<int>::max();
+        window.getOutline().elements().getRow(row)->forEach([&](PrintElement& element) {
+            if (element.getChildren().empty() && element.getWidth() > 0) left = std::min(left, element.getRect().left);
+        });
+        return left;
+    };
+    ASSERT_GT(nameLeft(2), nameLeft(1));
+    EXPECT_EQ(list.contentRect({2, 1}).left - list.contentRect({1, 1}).left, nameLeft(2) - nameLeft(1));
+}
+
+TEST_F(TestbankOutlineTest, ShiftClickingASecondChapterOffersToExpandTheSelection) {
+    test::TestBank bank{pathOf("Algebra.BOK")};
+    bank.chapter("Numbers").section("Primes").add({.text = "Is 7 prime?"});
+    bank.chapter("Shapes").section("Squares").add({.text = "Is a square a rectangle?"});
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    ui.clickCell("OutlineList", {1});
+    ui.clickCell("OutlineList", {2}, test::kShift);
+    EXPECT_EQ(window.getSelectedNodes().count(), 2);
+    EXPECT_TRUE(ui.isMenuItemEnabled(Cmd::ExpandSelection));
+}
+
+TEST_F(TestbankOutlineTest, ExpandingAChapterAtTheFootOfTheViewScrollsItsRowsIntoView) {
+    test::TestBank bank{pathOf("Long.BOK")};
+    for (int chapter = 1; chapter <= 60; ++chapter)
+        bank.chapter("Chapter " + MString{chapter}).section("Exercises").add({.text = "Is 7 prime?"});
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    const auto& list = ui.get<kit::ListBox>("OutlineList");
+    const gfx::Rect view = list.visibleRect();
+    const int lowest = list.cellAt({0, view.bottom - 1}).row;
+    ASSERT_LT(lowest, 60);
+    ui.clickExpandControl("OutlineList", lowest);
+    ASSERT_TRUE(window.getOutline().isExpanded(*window.getChapter(lowest)));
+    const auto inView = [&](int row) {
+        return list.rowRect(row).top >= list.visibleRect().top && list.rowRect(row).bottom <= list.visibleRect().bottom;
+    };
+    EXPECT_TRUE(inView(lowest + 1));
+    EXPECT_TRUE(inView(lowest));
+}
+
 } // namespace
 } // namespace quillet

@@ -75,5 +75,27 @@ TEST_F(QuestionPickerTest, ByChapterEveryChapterHasARowAndAskingForAllGivesAll) 
     EXPECT_EQ(picker().pickRandom(groups).count(), 15);
 }
 
+TEST_F(QuestionPickerTest, MatchingQuestionsDrawnFromOneSetStandTogether) {
+    // One set of two in each of the first two chapters: a draw that goes round the chapters takes them in turn.
+    for (int chapter = 1; chapter <= 2; ++chapter)
+        for (int number = 1; number <= 2; ++number)
+            test::addQuestion(*bank.node(chapter, 1),
+                              {.type = QuestionType::Matching,
+                               .text = MString::concat("Term ", MString{chapter}, ".", MString{number}),
+                               .answers = {"*Meaning"},
+                               .instruction = "Match set " + MString{chapter}});
+    auto groups = picker().buildByQuestionType();
+    for (QuestionGroup& group : groups) group.wanted = group.label == MString{"Matching"} ? 4 : 0;
+    for (int run = 0; run < 5; ++run) {
+        std::vector<int> sets;
+        for (const auto& node : picker().pickRandom(groups))
+            sets.push_back(node->getQuestion()->getText()->getPlainText().substring(5, 1).toLong().value_or(0));
+        ASSERT_EQ(sets.size(), 4u);
+        EXPECT_EQ(sets[0], sets[1]);
+        EXPECT_EQ(sets[2], sets[3]);
+        EXPECT_NE(sets[1], sets[2]);
+    }
+}
+
 } // namespace
 } // namespace quillet

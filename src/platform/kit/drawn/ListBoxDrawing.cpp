@@ -1,5 +1,6 @@
 #include "platform/kit/ListBox.h"
 
+#include "platform/gfx/Path.h"
 #include "platform/gfx/Port.h"
 #include "platform/kit/Theme.h"
 #include "platform/kit/drawn/TextInRect.h"
@@ -12,6 +13,19 @@ namespace {
 
 constexpr int kPadding = 5;
 constexpr int kIconSize = 12;
+
+/// Along the bottom and the right of the cell, a whole number of device pixels wide on every row, whatever the scale.
+void drawGridLines(gfx::Port& port, const gfx::Rect& cell) {
+    const gfx::SavedPortState saved{port};
+    port.setForeColor(theme::kLine);
+    const double bottom = cell.bottom - 0.5;
+    const double right = cell.right - 0.5;
+    gfx::Path lines{.strokeWidth = 1, .crisp = true};
+    lines.moveTo({static_cast<double>(cell.left), bottom})
+        .lineTo({right, bottom})
+        .lineTo({right, static_cast<double>(cell.top)});
+    port.drawPath(lines);
+}
 
 } // namespace
 
@@ -44,10 +58,7 @@ void ListBox::drawRow(gfx::Port& port, int row) {
             if (singleCells_) port.fill(whole, highlight);
             port.setBackColor(highlight);
         }
-        if (gridLines_) {
-            port.fill(gfx::Rect{whole.left, whole.bottom - 1, whole.right, whole.bottom}, theme::kLine);
-            port.fill(gfx::Rect{whole.right - 1, whole.top, whole.right, whole.bottom}, theme::kLine);
-        }
+        if (gridLines_) drawGridLines(port, whole);
         port.clipTo(whole);
         port.setForeColor(!isEnabled() || rows_[row].dimmed ? theme::kDisabledText : theme::kText);
         Message message{Msg::DrawCell};

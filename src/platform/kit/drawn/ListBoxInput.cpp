@@ -5,6 +5,9 @@
 #include "platform/kit/qt/Surface.h"
 #include "platform/os/Unicode.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include <algorithm>
 
 namespace quillet::kit {
@@ -164,11 +167,31 @@ TextField& ListBox::editField() {
     editField_->instead(Msg::KeyDown, [this](Message& key) {
         const bool movesOn = key.key == Key::Up || key.key == Key::Down;
         if (key.key == Key::Escape) return cancelEdit();
+        if (key.key == Key::Tab) return tabFrom(edited_, key);
         if (!key.isReturn() && !movesOn) return key.passOn();
         endEdit();
         if (movesOn) send(key);
     });
     return *editField_;
+}
+
+/// Tab goes on to the next editable cell, row by row, and leaves the list only from its last or, backwards, first.
+void ListBox::tabFrom(Cell cell, Message& key) {
+    const int step = key.modifiers.shift ? -1 : 1;
+    const int columns = columnCount();
+    for (int index = (cell.row - 1) * columns + cell.column - 1 + step; index >= 0 && index < rowCount() * columns;
+         index += step) {
+        const Cell next{index / columns + 1, index % columns + 1};
+        if (!isEditable(next)) continue;
+        endEdit();
+        setFocusCell(next);
+        return beginEdit(next);
+    }
+    // From the list itself, as though the entry had never been open.
+    endEdit();
+    QKeyEvent tab{QEvent::KeyPress, key.modifiers.shift ? Qt::Key_Backtab : Qt::Key_Tab,
+                  key.modifiers.shift ? Qt::ShiftModifier : Qt::NoModifier};
+    QCoreApplication::sendEvent(native().focusTarget(), &tab);
 }
 
 void ListBox::beginEdit(Cell cell) {
