@@ -18,7 +18,7 @@ namespace quillet {
 namespace {
 
 std::string installationListPath() {
-    return toSystemPath(getPrefsFolderPath("tbinstall.cfg"));
+    return toSystemPath(getPrefsFolderPath(kInstallationList));
 }
 
 std::vector<std::string> searchRoots() {

@@ -37,6 +37,11 @@ VExamWin* testWindow() {
     return main ? main->paneWindow<VExamWin>(VMainWin::Pane::Document) : nullptr;
 }
 
+VPrintableWindow* printedWindow() {
+    const VMainWin* main = VMainWin::instance();
+    return main ? main->paneWindow<VPrintableWindow>(VMainWin::Pane::Document) : nullptr;
+}
+
 MRefArray<MNode> testbankEntries() {
     MRefArray<MNode> nodes;
     for (const auto& entry : libraryEntries()) nodes.append(entry);
@@ -92,6 +97,8 @@ const VLibraryWindow::MenuRule VLibraryWindow::kMenuRules[] = {
      [](auto& w) { return w.currentList().hasCollapsedSelection(); }},
     {CollapseAll, [](auto& w) { w.currentList().collapseAll(); },
      [](auto& w) { return w.currentList().hasExpandedRow(); }},
+    // The library itself is no testbank to print; what the teacher means is the test or testbank beside it.
+    {Print, [](auto&) { printedWindow()->doCommand(Print); }, [](auto&) { return printedWindow() != nullptr; }},
 };
 
 VLibraryWindow::VLibraryWindow()

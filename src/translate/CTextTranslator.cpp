@@ -32,6 +32,25 @@ void CTextTranslator::translateObject(RtSubref& object, RtOffset offset) {
     writeString(fillTemplate(pattern, {{u"~%1", resolveGraphic(object).getFileSafeName()}}));
 }
 
+void CReadableTextTranslator::followScript(bool raised) {
+    if (std::exchange(raised_, raised) != raised) writeString(raised ? u"^(" : u")");
+}
+
+bool CReadableTextTranslator::writeText() {
+    followScript(run().style.has(RtStyleItem::Superscript));
+    return CTextTranslator::writeText();
+}
+
+bool CReadableTextTranslator::writeEmbed() {
+    followScript(run().style.has(RtStyleItem::Superscript));
+    return CTextTranslator::writeEmbed();
+}
+
+void CReadableTextTranslator::endExport() {
+    followScript(false);
+    CTextTranslator::endExport();
+}
+
 void CEvalTranslator::writeMarks() {
     if (const char16_t mark = classMarkOf(run().style)) writeChar(mark);
     // An exponent may be several runs, such as a digit and an italic letter; it must be opened only once.

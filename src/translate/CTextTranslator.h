@@ -14,6 +14,23 @@ protected:
     void translateObject(RtSubref& object, RtOffset offset) override;
 };
 
+/// Text for a reader: a raised run is written as a power, "2^(2)", as an equation writes its own, so that "2² × 3"
+/// does not read as "22 × 3".
+class CReadableTextTranslator final : public CTextTranslator {
+public:
+    CReadableTextTranslator() : CTextTranslator(TextFormat::Text) {}
+
+protected:
+    bool writeText() override;
+    bool writeEmbed() override;
+    void endExport() override;
+
+private:
+    void followScript(bool raised);
+
+    bool raised_ = false;
+};
+
 /// Also writes the `EvalMark`s of each run. The output is finished by `rewriteScriptMarkers`.
 class CEvalTranslator final : public CTextTranslator {
 public:

@@ -58,6 +58,8 @@ MString translateToString(RtDocument& doc, TextFormat format, const TranslateOpt
     const RtExportRequest request = requestFor(format, options);
     switch (format) {
     case TextFormat::Text:
+        if (options.raisedAsPowers) return runTranslator(CReadableTextTranslator{}, doc, request);
+        [[fallthrough]];
     case TextFormat::Markup:
         if (auto text = textWithoutObjects(doc, request)) return std::move(*text);
         return runTranslator(CTextTranslator{format}, doc, request);

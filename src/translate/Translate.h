@@ -11,6 +11,8 @@ namespace quillet {
 struct TranslateOptions {
     RtOptionalRange range{}; ///< By default all of the text.
     std::uint32_t flags = 0; ///< `RtFilterFlag` bits; 0 for the usual ones.
+    /// For `Text` that people read, not compare: raised text is written as a power.
+    bool raisedAsPowers = false;
 };
 
 /// Translates the document's current text: the sub-document that is entered, if one is. The formats with pictures

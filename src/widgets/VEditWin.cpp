@@ -268,7 +268,7 @@ void VEditWin::applyEmbedDisplayMode(CRichTextWidget& area, EmbedDisplayMode mod
 
 void VEditWin::showVariableValues(CRichTextWidget& area, MCalcVariant& variables) {
     area.changeView([&](MFormattedText& text) {
-        convertEmbedTexts(text, [&](const MString& source) { return variables.valueText(source); });
+        convertEmbedTexts(text, [&](const MString& source) { return variables.displayText(source); });
     });
 }
 

@@ -92,6 +92,14 @@ TEST_F(ExamExportTest, TextIsUtf8KeepsEquationsAndHasTheLettersOfItsOwnMatchingG
     EXPECT_THAT(text, HasSubstr(std::string(6, '\n')));
 }
 
+TEST_F(ExamExportTest, RaisedTextIsAPowerInTextSoThatItsMathStaysRight) {
+    const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "", .answers = {""}});
+    setMarkup(*node->getQuestion()->getText(), uR"(Is 84 = 2\r2\l × 3 × 7, and 8 = 2\r3\l?)");
+    ASSERT_TRUE(exportAs("CRButPlainText", "quiz.txt"));
+
+    EXPECT_THAT(contentOf("quiz.txt"), HasSubstr("Is 84 = 2^(2) × 3 × 7, and 8 = 2^(3)?"));
+}
+
 TEST_F(ExamExportTest, BothKindsOfRtfHaveOneHeaderThatEveryReferencePointsInto) {
     for (const auto& [button, pageBreak] : {std::pair{"CRButFormated2", "\\page"}, {"CRButFormated", "\\sbkpage"}}) {
         SCOPED_TRACE(button);

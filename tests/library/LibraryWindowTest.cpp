@@ -1,3 +1,4 @@
+#include "editor/toolbar/EditToolbar.h"
 #include "library/Library.h"
 #include "library/VLibraryWindow.h"
 #include "model/outline/MNode.h"
@@ -98,6 +99,15 @@ TEST_F(LibraryWindowTest, SearchingTheSelectedTestbankListsOnlyTheQuestionsFound
     ui.chooseMenu(Cmd::RevertSearch);
     EXPECT_EQ(list.rowCount(), 6) << "every question shows again";
     EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::RevertSearch));
+}
+
+TEST_F(LibraryWindowTest, PrintWhileTheLibraryHasTheFocusPrintsTheTestBesideIt) {
+    listedTestbank();
+    launch(false);
+    open(emptyTest());
+    ui.clickCell("CLibraryWin.OutlineList", {1});
+    ui.expectDialog("CExamPrint", [this] { ui.press("Escape"); });
+    ui.clickTool(kCommandToolbar, Tool::Print);
 }
 
 } // namespace

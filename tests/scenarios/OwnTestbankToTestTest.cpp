@@ -12,8 +12,8 @@
 #include "render/elements/PrintElement.h"
 #include "render/pages/ExamLayout.h"
 #include "support/AppFixture.h"
+#include "support/OutlinePoints.h"
 #include "support/PrintedPages.h"
-#include "windows/book/BookOutline.h"
 #include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
@@ -48,14 +48,6 @@ const std::vector<std::string> kCapitals{"Paris", "Madrid", "Rome"};
 
 class OwnTestbankToTestTest : public AppFixture {
 protected:
-    /// Inside the outline's `nth` text of that kind, counted from 0 over the rows that are rendered.
-    static gfx::Point pointOn(VBookWin& window, DbTag kind, int nth = 0) {
-        PrintElement* found = window.getOutline().elements().find(
-            [&](PrintElement& element) { return element.getKind() == kind && nth-- == 0; });
-        if (!found) throw std::runtime_error("no such text in the outline");
-        return found->getRect().topLeft() + gfx::Point{3, 3};
-    }
-
     /// Types a list into the variables window, the values separated as the window's hint says.
     void enterList(int row, const std::vector<std::string>& values) {
         ui.doubleClickCell("VVar.CLBox1", {row, 3});
@@ -130,6 +122,12 @@ protected:
             ui.type(wrong[answer - 1]);
         }
         ui.click("VVar.CPButOK");
+        ui.settle();
+        // The table is written as formulas, which check without a fault.
+        ui.chooseMenu(Cmd::Calculations);
+        ui.settle();
+        EXPECT_EQ(ui.text("VVarEdit.CTAreaChkVarResults"), "No errors in variables.");
+        ui.click("VVarEdit.CPButOK");
         ui.settle();
     }
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 
 namespace quillet::test {
 namespace {
@@ -59,7 +60,7 @@ protected:
     std::string library() const { return os::joinPath(settings(), "library.qll"); }
 
     /// Once the library is there, the program answers a request to end by quitting.
-    void start(const QStringList& arguments = {}) {
+    void start(const QStringList& arguments = {}, const std::string& executable = QUILLET_PROGRAM) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", QString::fromStdString(home.path()));
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(home.path()));
@@ -69,7 +70,7 @@ protected:
             environment.remove(variable);
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QUILLET_PROGRAM, arguments);
+        program.start(QString::fromStdString(executable), arguments);
         ASSERT_TRUE(program.waitForStarted());
         ASSERT_TRUE(waitFor([&] { return os::isFile(library()) || program.state() == QProcess::NotRunning; }));
         ASSERT_EQ(program.state(), QProcess::Running);
@@ -101,6 +102,51 @@ TEST_F(StartAndQuitTest, AFirstStartListsTheInstalledTestbankAndQuittingLeavesNo
     std::string wide{"A"};
     for (const char letter : std::string{"lgebra.BOK"}) wide += {'\0', letter};
     EXPECT_THAT(stored, testing::HasSubstr(wide));
+}
+
+TEST_F(StartAndQuitTest, AnInstalledProgramListsItsOwnTestbanksOnAUsersFirstStartOnly) {
+    // An installation: the program in bin, and its resources in share/quillet with a list of the testbanks it brings.
+    const TempFolder prefix;
+    const std::string bin = prefix / "bin", resources = prefix / "share/quillet";
+    os::createFolders(bin);
+    os::createFolders(resources);
+    const std::string executable = os::joinPath(bin, "quillet");
+    if (::link(QUILLET_PROGRAM, executable.c_str()) != 0) os::copyFile(QUILLET_PROGRAM, executable);
+    const std::string built = os::canonicalPath(os::joinPath(os::parentFolder(QUILLET_PROGRAM), "resources"));
+    for (const std::string& file : filesUnder(built)) {
+        os::createFolders(os::parentFolder(os::joinPath(resources, file)));
+        os::copyFile(os::joinPath(built, file), os::joinPath(resources, file));
+    }
+    const std::string installed = os::joinPath(resources, "tbinstall.cfg");
+    const auto install = [&](const std::string& names) { os::writeFile(installed, Bytes{names.begin(), names.end()}); };
+    install(folder / "Algebra.BOK" + "\n");
+    const auto listed = [&](const std::string& name) {
+        const Bytes bytes = os::readFile(library());
+        std::string wide;
+        for (const char letter : name) wide += {letter, '\0'};
+        return std::string{bytes.begin(), bytes.end()}.find(wide.substr(1)) != std::string::npos;
+    };
+    // A user who has never started the program.
+    os::removeFile(installationList());
+    ASSERT_EQ(::rmdir(settings().c_str()), 0);
+
+    start({}, executable);
+    quit();
+    EXPECT_TRUE(listed("Algebra.BOK"));
+    EXPECT_FALSE(os::isFile(installationList()));
+    EXPECT_TRUE(os::isFile(installed)) << "the installation's list serves every user";
+
+    TestBank later{pathOf("Geometry.BOK")};
+    later.chapter("Shapes").section("Squares").add({.text = "How many sides has a square?", .answers = {"*4", "5"}});
+    later.close();
+    install(folder / "Geometry.BOK" + "\n");
+    // The user's own list names only what the library holds, and goes once the program has read it.
+    const std::string again = folder / "Algebra.BOK" + "\n";
+    os::writeFile(installationList(), Bytes{again.begin(), again.end()});
+    start({}, executable);
+    EXPECT_TRUE(waitFor([&] { return !os::isFile(installationList()); }));
+    quit();
+    EXPECT_FALSE(listed("Geometry.BOK")) << "only a first start takes the installation's list";
 }
 
 TEST_F(StartAndQuitTest, ATestNamedAtStartOpensThroughAWorkingCopyThatQuittingRemoves) {

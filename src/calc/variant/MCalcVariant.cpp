@@ -1,6 +1,7 @@
 #include "calc/variant/MCalcVariant.h"
 
 #include "calc/expression/ExprMath.h"
+#include "calc/expression/TextCursor.h"
 #include "calc/markup/CalcTextReader.h"
 #include "calc/variant/OldCalcTexts.h"
 #include "model/documents/MDocument.h"
@@ -159,6 +160,17 @@ MString MCalcVariant::valueText(const MString& markup) {
 
     MString text;
     CalcTextReader{markup, text, engine_, numberFormat()}.run();
+    return text;
+}
+
+MString MCalcVariant::displayText(const MString& markup) {
+    MString text = valueText(markup);
+    for (int at = 0; at < text.length(); ++at) {
+        if (text[at] != u'-') continue;
+        const int next = at + 1 < text.length() && text[at + 1] == u' ' ? at + 2 : at + 1;
+        const char16_t unit = next < text.length() ? text[next] : u'\0';
+        if ((unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'\\') text.setCharAt(at, kMinusSign);
+    }
     return text;
 }
 

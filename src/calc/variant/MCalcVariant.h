@@ -65,6 +65,9 @@ public:
     /// The markup with the values filled in; "NaN" when there are no variables.
     MString valueText(const MString& markup);
     MString getValueText(const MString& markup) override { return valueText(markup); }
+    /// As the fields of a question show it: a minus in front of a number is the minus sign U+2212 of printed
+    /// mathematics, where `valueText` keeps the hyphen that numbers are read and exported with.
+    MString displayText(const MString& markup);
     /// Every variable, generated or calculated. Valid until the next change.
     const CalcEngine& getEngine();
     /// The generated ones.

@@ -570,7 +570,12 @@ void registerEvaluatedAnswerCommand() {
             window.endEditing();
             editEvaluatedAnswer(window.getCurrentQuestionNode(), true);
         },
-        [](VDocumentWindow& window) { return window.getCurrentQuestionNode() != nullptr; });
+        [](VDocumentWindow& window) {
+            const auto node = window.getCurrentQuestionNode();
+            const auto question = node && node->holdsContent() ? node->getQuestion() : nullptr;
+            return question &&
+                   (question->getType() == QuestionType::ShortAnswer || question->getType() == QuestionType::Bimodal);
+        });
 }
 
 } // namespace quillet

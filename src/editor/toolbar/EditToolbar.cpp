@@ -203,13 +203,9 @@ void EditToolbar::markMenu(Tool item) {
     }
 }
 
-/// As from the menu bar: to the docked window that is being worked in, which hands on what is not its own.
+/// As from the menu bar: to the window of the toolbar, which hands the command to the pane it belongs to.
 void EditToolbar::send(kit::Id command) {
-    const std::vector<kit::Window*> windows = kit::allWindows();
-    const auto docked = std::ranges::find_if(windows, [this](kit::Window* each) {
-        return each->pane() && &each->topWindow() == &window_ && each->isActive();
-    });
-    (docked != windows.end() ? **docked : window_).sendCommand(command);
+    window_.sendCommand(command);
 }
 
 void EditToolbar::openPalette(Tool item) {

@@ -364,7 +364,11 @@ void viewVariableInfo(MRefPtr<MNode> node, bool toFront) {
 void registerVariableInfoCommand() {
     CommandTable::add<VDocumentWindow>(
         Cmd::VariableInfo, [](VDocumentWindow& window) { viewVariableInfo(window.getCurrentQuestionNode(), true); },
-        [](VDocumentWindow& window) { return window.getCurrentQuestionNode() != nullptr; });
+        [](VDocumentWindow& window) {
+            const auto node = window.getCurrentQuestionNode();
+            const auto question = node ? node->getQuestion() : nullptr;
+            return question && question->getVariables();
+        });
 }
 
 } // namespace quillet

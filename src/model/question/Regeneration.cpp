@@ -41,7 +41,7 @@ bool regenerateQuestion(MQuestion& question, MCalcVariant* given, bool quiet) {
 
 bool MQuestion::refreshVariableFields(const MRefPtr<MCalcVariant>& variables) {
     if (!variables || isValuesLocked()) return false;
-    const auto fillIn = [&](const MString& source) { return variables->valueText(source); };
+    const auto fillIn = [&](const MString& source) { return variables->displayText(source); };
     for (const auto& text : getAllTexts()) {
         convertEmbedTexts(*text, fillIn);
         setEmbedsDisplayMode(*text, EmbedDisplayMode::Value);

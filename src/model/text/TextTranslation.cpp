@@ -2,6 +2,7 @@
 #include "embed/Conversions.h"
 #include "embed/EmbedTree.h"
 #include "embed/fields/Fields.h"
+#include "model/text/ReadableText.h"
 #include "model/text/TextDocuments.h"
 #include "model/text/TextResources.h"
 #include "richtext/control/messages/Files.h"
@@ -49,6 +50,12 @@ MRefPtr<MemoryBlock> MFormattedText::exportContent(TextFormat format, std::optio
 
 MString MFormattedText::exportText(TextFormat format, std::optional<EmbedDisplayMode> mode) {
     return translateWhole(*this, format, mode, [&](RtDocument& doc) { return translateToString(doc, format); });
+}
+
+MString readableText(MFormattedText& text) {
+    return translateWhole(text, TextFormat::Text, std::nullopt, [](RtDocument& doc) {
+        return translateToString(doc, TextFormat::Text, {.raisedAsPowers = true});
+    });
 }
 
 bool MFormattedText::importContent(ByteSpan data, TextFormat format) {

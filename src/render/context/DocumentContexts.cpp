@@ -8,6 +8,7 @@
 #include "model/sets/MBook.h"
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
+#include "render/context/SharedInstructions.h"
 
 #include <algorithm>
 
@@ -28,6 +29,12 @@ MRefPtr<MNode> nodeBefore(const MNode& node) {
 MRefPtr<MQuestion> questionBefore(const MNode& node) {
     const auto previous = nodeBefore(node);
     return previous ? previous->getQuestion() : nullptr;
+}
+
+MRefPtr<MFormattedText> instructionTextOf(const MQuestion& question) {
+    const auto resources = question.getResourceManager();
+    const auto instruction = resources ? resources->getInstruction(question.getInstructionName()) : nullptr;
+    return instruction ? instruction->getText() : nullptr;
 }
 
 MRefPtr<MFormattedText> noteTextOf(const MRefPtr<MQuestion>& question) {
@@ -54,6 +61,13 @@ int positionInTypeRun(const MNode& node, const ItemDisplayContext& context) {
 }
 
 } // namespace
+
+bool shareInstruction(const MQuestion* first, const MQuestion* second) {
+    if (!first || !second) return false;
+    if (sameInstruction(first, second)) return true;
+    const auto text = instructionTextOf(*first);
+    return text && text->contentEquals(instructionTextOf(*second));
+}
 
 bool retainsPoints(TestType type, int webPlatform) {
     constexpr int kScoringPlatforms[] = {WebPlugIn, WebBlackboardOld, WebBlackboard, WebTressal, WebQti};
@@ -205,7 +219,8 @@ bool ExamDisplayContext::showNote(const MNode& node) const {
 }
 
 bool ExamDisplayContext::showInstruction(const MNode& node) const {
-    return repeatsInstructions || ProblemSetContext::showInstruction(node);
+    return repeatsInstructions || (ProblemSetContext::showInstruction(node) &&
+                                   !shareInstruction(questionBefore(node).get(), node.getQuestion().get()));
 }
 
 bool ExamDisplayContext::showPoints(const MNode&) const {

@@ -1,6 +1,7 @@
 #include "render/devices/TextSinks.h"
 
 #include "model/text/MFormattedText.h"
+#include "model/text/ReadableText.h"
 #include "translate/TextFormat.h"
 
 #include <algorithm>
@@ -104,7 +105,8 @@ void PlainTextSink::drawTextIfShown(const MString& text, const MFont& style, Tex
 }
 
 void PlainTextSink::drawFormattedText(const MRefPtr<MFormattedText>& text, int, TextKind, EmbedDisplayMode) {
-    if (text && isVisible()) setText(text->exportText(getFormat()));
+    if (!text || !isVisible()) return;
+    setText(getFormat() == TextFormat::Text ? readableText(*text) : text->exportText(getFormat()));
 }
 
 void PlainTextSink::drawAnswerLine() {

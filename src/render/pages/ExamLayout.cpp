@@ -4,6 +4,7 @@
 #include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"
+#include "render/context/SharedInstructions.h"
 #include "render/elements/AnswerElements.h"
 #include "render/elements/FlowBlock.h"
 #include "render/pages/LayoutHost.h"
@@ -35,12 +36,12 @@ bool isMatching(const MQuestion* question) {
 }
 
 int matchingRunLength(const MRefArray<MNode>& nodes, int first) {
-    const MString instruction = nodes[first]->getQuestion()->getInstructionName();
+    const auto opening = nodes[first]->getQuestion();
     int end = first + 1;
     for (; end < nodes.count() && !nodes[end]->hasPageBreak(); ++end) {
         const auto question = nodes[end]->getQuestion();
         if (!isMatching(question.get())) break;
-        if (const MString name = question->getInstructionName(); !name.isEmpty() && name != instruction) break;
+        if (!question->getInstructionName().isEmpty() && !shareInstruction(opening.get(), question.get())) break;
     }
     return end - first;
 }

@@ -1,5 +1,6 @@
 #include "util/files/AppFolders.h"
 
+#include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "util/Errors.h"
 #include "util/Paths.h"
@@ -64,6 +65,17 @@ MString temporaryFolder() {
     }
 }
 
+/// A new user's preferences begin with the installation's list of the testbanks that it brings, so that the first
+/// start adds them to the library as it adds any listed testbank.
+void seedPreferences(const MString& preferences) {
+    const std::string installed = os::joinPath(os::resourceFolder(), kInstallationList);
+    try {
+        if (os::isFile(installed)) os::copyFile(installed, os::joinPath(toSystemPath(preferences), kInstallationList));
+    } catch (const Failure&) {
+        // The user can still add them by hand.
+    }
+}
+
 MString inSystemFolder(const std::string& folder, const MString& name) {
     return makeFilePath(MString::fromUtf8(folder), name);
 }
@@ -79,7 +91,9 @@ MString inRememberedFolder(MString& folder, FolderPreference preference, const M
 void createAppFolders() {
     table = FolderTable{.working = MString::fromUtf8(os::workingFolder())};
     table->application = productFolder("application directory", os::dataFolder());
+    const bool firstStart = !os::exists(os::joinPath(os::configFolder(), kProductFolder));
     table->preferences = productFolder("preferences directory", os::configFolder());
+    if (firstStart && table->preferences != table->working) seedPreferences(table->preferences);
     table->temporary = temporaryFolder();
     table->documents = productFolder("documents directory", os::documentsFolder());
 }

@@ -8,6 +8,10 @@
 /// The folders the program works in. Each getter joins `name` to its folder, or gives the folder for no name.
 namespace quillet {
 
+/// In the preferences folder: the full paths of testbanks to add to the library, one a line. The installation's own,
+/// beside its resources, starts each new user's.
+inline constexpr const char* kInstallationList = "tbinstall.cfg";
+
 /// Finds the folders, creating the program's own, and forgets those that were set since. One that cannot be used is
 /// reported and replaced by the working folder. Called at start-up; a getter that comes earlier calls it itself.
 void createAppFolders();

@@ -64,6 +64,16 @@ TEST_F(TestbankPrintingTest, ARangeOrASelectionIsPrintedOnceAndItsKeyGoesOnNumbe
     EXPECT_EQ(countOf(text, "Square of 7"), 1);
 }
 
+TEST_F(TestbankPrintingTest, TypeHeadersStandOverEachRunOfATypeWhenAsked) {
+    TestbankPrintOptions options{.lastChapter = 2};
+    const auto text = [&] {
+        return joined(pages([&](PrintRun& run) { return printTestbank(*bank.book, options, run); }));
+    };
+    EXPECT_THAT(text(), Not(HasSubstr("MATCHING")));
+    options.typeHeaders = true;
+    EXPECT_THAT(text(), ContainsRegex("MULTIPLE CHOICE.*Stem one.*MATCHING.*Square of 7"));
+}
+
 TEST_F(TestbankPrintingTest, CameraCopyNumbersOnAndEndsEachPartOnTheChosenSide) {
     const CameraCopyOptions options{.consecutiveNumbers = true, .firstQuestion = 40, .firstPage = 11};
 

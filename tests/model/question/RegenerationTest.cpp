@@ -15,6 +15,12 @@ using testing::AnyOf;
 using testing::Contains;
 using testing::ElementsAre;
 
+/// With the minus signs of shown numbers as the hyphens that a stream reads.
+std::string withHyphens(std::string text) {
+    for (std::size_t at; (at = text.find("\u2212")) != std::string::npos;) text.replace(at, 3, "-");
+    return text;
+}
+
 class RegenerationTest : public ModelFixture {
 protected:
     MRefPtr<MQuestion> add(const QuestionSpec& spec, const MString& generation, const MString& calculation = {}) {
@@ -44,18 +50,27 @@ TEST_F(RegenerationTest, EveryDrawObeysItsRulesAndItsKeyFollowsFromWhatIsShown) 
         int factor = 0, prime = 0;
         double price = 0;
         std::string word;
-        std::istringstream{texts[0]} >> factor >> price >> prime >> word;
+        std::istringstream{withHyphens(texts[0])} >> factor >> price >> prime >> word;
         const int count = word == "pair" ? 2 : 12;
 
         SCOPED_TRACE(texts[0]);
         ASSERT_TRUE(factor != 0 && std::abs(factor) <= 9 && factor != count && price >= 1 && price < 999);
         ASSERT_THAT(prime, AnyOf(11, 13, 17, 19));
         ASSERT_THAT(word, AnyOf("pair", "dozen"));
-        ASSERT_NEAR(std::stod(texts[1]), factor * price + prime * count, 1e-9);
-        ASSERT_LE(std::stod(texts[1]), 5000);
+        ASSERT_NEAR(std::stod(withHyphens(texts[1])), factor * price + prime * count, 1e-9);
+        ASSERT_LE(std::stod(withHyphens(texts[1])), 5000);
         questions.insert(texts[0]);
     }
     EXPECT_GT(questions.size(), 990u);
+}
+
+TEST_F(RegenerationTest, NegativeNumbersShowTheMinusSignAndTheirValueTextKeepsTheHyphen) {
+    const auto question =
+        add({.text = R"(\v\o1\v, 5 - \v\o2\v, 5 - \v\o1\v and \v\o3\v)", .answers = {R"(*\v\o4:s\v)", R"(\v\o$1\v)"}},
+            R"(\v1(-7,-7) \v2(4,4) \v$1({well-known\x}))", R"(\v3(\v1 2 /) \v4(7 100000 /))");
+    EXPECT_THAT(shown(*question),
+                ElementsAre("\u22127, 5 \u2212 4, 5 + 7 and \u22123.5", "7.000000000 \u00d7 10\u22125", "well-known"));
+    EXPECT_EQ(question->getVariables()->valueText(R"(\v\o1\v)"), MString{"-7"});
 }
 
 TEST_F(RegenerationTest, AReopenedQuestionHasTheSameValuesWithoutADraw) {
@@ -131,7 +146,7 @@ TEST_F(RegenerationTest, ValuesReadAsMathematics) {
     const auto question =
         add({.text = R"(x + \v\o1\v)", .answers = {R"(\f\oR\o\v2\x\v3\x\f)", R"(\s\oR\o\v3\s)", R"(\v\o4\v)"}},
             R"(\v1(-4,-4) \v2(8,8) \v3(12,12))", R"(\v4(\v3 \v2 /))");
-    EXPECT_THAT(shown(*question), ElementsAre("x - 4", "(2)/(3)", "2sqrt(3)", "1.5"));
+    EXPECT_THAT(shown(*question), ElementsAre("x \u2212 4", "(2)/(3)", "2sqrt(3)", "1.5"));
     EXPECT_THAT(collectEmbedItems(*question->getAnswer(1)->getText()),
                 Contains(testing::Property(&EmbedItem::embedType, TemplateCode::Fraction)));
     EXPECT_THAT(collectEmbedItems(*question->getAnswer(2)->getText()),
@@ -140,7 +155,7 @@ TEST_F(RegenerationTest, ValuesReadAsMathematics) {
     setPreference(Pref::ThousandsSeparator, '.');
     setPreference(Pref::DecimalPoint, ',');
     ASSERT_TRUE(regenerateQuestion(*question));
-    EXPECT_THAT(shown(*question), ElementsAre("x - 4", "(2)/(3)", "2sqrt(3)", "1,5"));
+    EXPECT_THAT(shown(*question), ElementsAre("x \u2212 4", "(2)/(3)", "2sqrt(3)", "1,5"));
 }
 
 } // namespace

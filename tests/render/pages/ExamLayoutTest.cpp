@@ -129,6 +129,22 @@ TEST_F(ExamLayoutTest, AMatchingQuestionTallerThanAPageStartsBesideItsChoice) {
     }
 }
 
+TEST_F(ExamLayoutTest, CopiesOfOneInstructionSideBySideStandOnceAndKeepTheirMatchingGroupWhole) {
+    // As a test holds them once a sort has brought together runs that each got their own copy.
+    for (int number = 1; number <= 3; ++number) quiz.add(matchingQuestion(number, "Match each angle."));
+    const auto resources = quiz.exam->getResourceManager();
+    for (const int number : {2, 3}) {
+        const auto question = quiz.node(number)->getQuestion();
+        const auto shared = resources->getInstruction(question->getInstructionName());
+        question->setInstructionName(resources->importResource(*shared)->getUniqueName());
+    }
+    ASSERT_NE(quiz.node(1)->getQuestion()->getInstructionName(), quiz.node(3)->getQuestion()->getInstructionName());
+
+    const std::string test = joined(print());
+    EXPECT_EQ(countOf(test, "Match each angle."), 1) << test;
+    EXPECT_THAT(test, ContainsRegex("A\\) +match.*B\\) +match.*C\\) +match")) << test;
+}
+
 TEST_F(ExamLayoutTest, TwoColumnsFillLeftThenRight) {
     changeDisplay([](DisplayOptions& options) { options.twoColumnPages = true; });
     addChoiceQuestions(1, 30);

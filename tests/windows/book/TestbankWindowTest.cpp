@@ -8,6 +8,7 @@
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
+#include "support/OutlinePoints.h"
 #include "support/PrintedPages.h"
 #include "windows/book/VBookWin.h"
 #include "windows/lists/VDescWin.h"
@@ -27,6 +28,7 @@
 namespace quillet {
 namespace {
 
+using test::pointOn;
 using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
@@ -48,14 +50,6 @@ protected:
     }
 
     VBookWin& bookWindow() { return documentWindow<VBookWin>(); }
-
-    /// Inside the outline's `nth` text of that kind, counted from 0 over the rows that are rendered.
-    static gfx::Point pointOn(VBookWin& window, DbTag kind, int nth = 0) {
-        PrintElement* found = window.getOutline().elements().find(
-            [&](PrintElement& element) { return element.getKind() == kind && nth-- == 0; });
-        if (!found) throw std::runtime_error("no such text in the outline");
-        return found->getRect().topLeft() + gfx::Point{3, 3};
-    }
 };
 
 /// What the process holds in memory now, in MB.

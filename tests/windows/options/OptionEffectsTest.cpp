@@ -1,11 +1,14 @@
+#include "commands/files/CNewExamCommand.h"
 #include "commands/printing/CPrintTestbank.h"
 #include "editor/toolbar/EditToolbar.h"
 #include "model/prefs/Preferences.h"
 #include "platform/kit/qt/Native.h"
 #include "render/pages/ExamLayout.h"
 #include "render/pages/PrintLoop.h"
+#include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "support/PrintedPages.h"
+#include "windows/book/BookOutline.h"
 #include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
@@ -14,8 +17,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
+#include <span>
 #include <sstream>
 
 namespace quillet {
@@ -113,7 +118,7 @@ std::function<void(WindowDriver&)> enlargeStyle(int stylesPage, const char* box,
 }
 
 constexpr bool kWithSettingsFile = true;
-constexpr int kLayout = 0, kChoices = 1, kKey = 2, kNumbers = 3, kStyles = 4, kDetails = 5;
+constexpr int kChoices = 1, kKey = 2, kNumbers = 3, kStyles = 4, kDetails = 5;
 
 /// A question typed after the options were set.
 void addNewQuestion(MProblemSet& set) {
@@ -151,6 +156,78 @@ QImage pictureOf(const WindowDriver& ui, std::string_view widget) {
     return ui.widget(widget).native().outer->grab().toImage();
 }
 
+/// The question that shows every detail, in a test and in a testbank.
+test::QuestionSpec detailedQuestion() {
+    return {.text = "Which number is prime?",
+            .answers = {"4", "6", "*7", "None"},
+            .feedback = {"", "", "Only seven"},
+            .comment = "Asked every year",
+            .topic = "Primes",
+            .skill = "Recall",
+            .objective = "Know primes",
+            .user1 = "Unit one",
+            .user2 = "Book two",
+            .pageReference = "12",
+            .difficulty = 2,
+            .points = 3};
+}
+
+/// The pages of one of the two dialogs.
+struct DialogPages {
+    int styles, details, choices;
+    const char* components;
+};
+
+std::function<void(WindowDriver&)> ticking(int page, const char* box) {
+    return [=](WindowDriver& ui) {
+        onTab(ui, page);
+        ui.setChecked(box, true);
+    };
+}
+
+/// What the two dialogs have in common: the details shown with each question, and the look of choices and details.
+std::vector<OptionRow> commonRows(const DialogPages& pages) {
+    const auto detail = [&](const char* box) { return ticking(pages.details, box); };
+    const auto styledDetail = [=](const char* box, const char* component) {
+        return [=](WindowDriver& ui) {
+            ticking(pages.details, box)(ui);
+            enlargeStyle(pages.styles, pages.components, component)(ui);
+        };
+    };
+    return {
+        {"choices one under another",
+         [=](WindowDriver& ui) {
+             onTab(ui, pages.choices);
+             ui.click("CRButMCAnsLayoutB");
+         },
+         [](const Printout& before, const Printout& after) {
+             return before.onOneLine("A) 4", "B) 6") && !after.onOneLine("A) 4", "B) 6");
+         }},
+        {"style of numbers and choice labels",
+         enlargeStyle(pages.styles, pages.components, "Question numbers and choice labels"),
+         grows([](const Printout& p) { return heightOf("A)", p); }, 10)},
+        {"style of question details", styledDetail("CCButDescr2", "Question details"),
+         [](const Printout&, const Printout& after) { return heightOf("Diff:", after) >= 20; }},
+        {"style of answer and explanation labels", styledDetail("CCButDescr14", "Answer and explanation labels"),
+         [](const Printout&, const Printout& after) { return heightOf("Answer:", after) >= 20; }},
+        {"page reference shown", detail("CCButDescr1"), appears("Page Ref: 12")},
+        {"difficulty shown", detail("CCButDescr2"), appears("Diff: 2")},
+        {"question type shown", detail("CCButDescr3"), appears("Type: MC")},
+        {"lines of workspace shown", detail("CCButDescr4"), appears("WS: 0")},
+        {"number of variations shown", detail("CCButDescr5"), appears("Var: 1")},
+        {"pronunciation shown", detail("CCButDescr7"), appears("Pronunciation: dih-VY-zer")},
+        {"dates shown", detail("CCButDescr8"), appears("Modified On:")},
+        {"topic shown", detail("CCButDescr9"), appears("Topic: Primes")},
+        {"skill shown", detail("CCButDescr10"), appears("Skill: Recall")},
+        {"objective shown", detail("CCButDescr11"), appears("Objective: Know primes")},
+        {"user field 1 shown", detail("CCButDescr12"), appears("User1: Unit one")},
+        {"user field 2 shown", detail("CCButDescr13"), appears("User2: Book two")},
+        {"correct answer shown", detail("CCButDescr14"), appears("Answer: C")},
+        {"explanation shown", detail("CCButDescr15"), appears("Only seven")},
+        {"comment shown", detail("CCButDescr16"), appears("Comment: Asked every year")},
+    };
+}
+
 class OptionEffectsTest : public test::AppFixture {
 protected:
     void TearDown() override { quit(); }
@@ -159,24 +236,14 @@ protected:
         using enum QuestionType;
         test::TestExam exam{pathOf(name)};
         exam.exam->setOption1501(1); // as a new test has it, so that an essay has room to write
-        exam.add({.text = "Which number is prime?",
-                  .answers = {"4", "6", "*7", "None"},
-                  .comment = "Asked every year",
-                  .topic = "Primes",
-                  .skill = "Recall",
-                  .objective = "Know primes",
-                  .user1 = "Unit one",
-                  .user2 = "Book two",
-                  .pageReference = "12",
-                  .difficulty = 2,
-                  .points = 3});
+        exam.add(detailedQuestion());
         exam.add({.text = "Which number is even?", .answers = {"3", "*8", "9"}});
         exam.add({.type = TrueFalse, .text = "Every square is a rectangle.", .isTrue = true});
         exam.add({.type = Bimodal, .text = "Halve 18.", .answers = {"6", "*9", "12"}});
         exam.add({.type = Essay, .text = "Explain why 1 is not prime.", .answers = {"*One divisor"}, .workspace = 3});
         exam.add(
             {.type = Vocabulary, .text = "Divisor", .answers = {"*Divides another"}, .secondAnswer = "dih-VY-zer"});
-        exam.add({.type = ShortAnswer, .text = "Name the even prime.", .answers = {"*2"}, .feedback = {"Only two"}});
+        exam.add({.type = ShortAnswer, .text = "Name the even prime.", .answers = {"*2"}});
         for (int number = 8; number <= extraQuestions + 7; ++number)
             exam.add(
                 {.type = ShortAnswer, .text = MString::concat("Halve ", MString{2 * number}, "."), .answers = {"*1"}});
@@ -189,17 +256,7 @@ protected:
     MString fixtureTestbank(std::string_view name) {
         test::TestBank bank{pathOf(name)};
         bank.chapter("Numbers").section("Primes");
-        bank.add({.text = "Which number is prime?",
-                  .answers = {"4", "6", "*7", "None"},
-                  .feedback = {"", "", "Only seven"},
-                  .comment = "Asked every year",
-                  .topic = "Primes",
-                  .skill = "Recall",
-                  .objective = "Know primes",
-                  .user1 = "Unit one",
-                  .user2 = "Book two",
-                  .pageReference = "12",
-                  .difficulty = 2});
+        bank.add(detailedQuestion());
         bank.add({.type = QuestionType::Vocabulary,
                   .text = "Divisor",
                   .answers = {"*Divides another"},
@@ -208,6 +265,37 @@ protected:
         bank.close();
         return bank.path;
     }
+
+    /// Works the dialog on a new copy of the fixture for each row, and compares what is printed before and after.
+    template <class Window>
+    void checkEveryRow(std::span<const OptionRow> rows, const char* dialog, Cmd command,
+                       const std::function<MString(const std::string& name, const OptionRow&)>& fixture) {
+        int file = 0;
+        for (const OptionRow& row : rows) {
+            SCOPED_TRACE(row.option);
+            setPreference(Pref::HasSettingsFile, row.withSettingsFile);
+            auto& window = dynamic_cast<Window&>(open(fixture(std::to_string(++file), row)));
+            const Printout before = printed(window, "before.pdf");
+            ui.expectDialog(dialog, [&] {
+                row.choose(ui);
+                ui.click("CPButOK");
+            });
+            ui.chooseMenu(command);
+            if (row.then) {
+                row.then(*window.getProblemSet());
+                window.refresh();
+            }
+            ui.settle();
+            const Printout after = printed(window, "after.pdf");
+            EXPECT_TRUE(row.effect(before, after)) << "before:\n" << before.text << "\nafter:\n" << after.text;
+            ui.expectAlert("Do you want to save", "No");
+            ui.chooseMenu(Cmd::Close);
+            ui.settle();
+        }
+    }
+
+    Printout printed(VBookWin& window, const std::string& name) { return printed(*window.getBook(), name); }
+    Printout printed(VExamWin& window, const std::string& name) { return printed(window.getLayout(), name); }
 
     Printout printed(MBook& book, const std::string& name) {
         const std::string path = pathOf(name).toUtf8();
@@ -227,12 +315,7 @@ TEST_F(OptionEffectsTest, EveryTestOptionChangesThePrintedTest) {
         onTab(ui, kKey);
         ui.setChecked("CCButAnswerKey", true);
     };
-    const auto detail = [](const char* box) {
-        return [box](WindowDriver& ui) {
-            onTab(ui, kDetails);
-            ui.setChecked(box, true);
-        };
-    };
+    const auto detail = [](const char* box) { return ticking(kDetails, box); };
     const auto keyField = [withKey](const char* box) {
         return [=](WindowDriver& ui) {
             withKey(ui);
@@ -271,14 +354,6 @@ TEST_F(OptionEffectsTest, EveryTestOptionChangesThePrintedTest) {
              ui.setChecked("CButMCAnsStyleAlt", true);
          },
          appears("F) 3"), nullptr, 0, kWithSettingsFile},
-        {"choices one under another",
-         [](WindowDriver& ui) {
-             onTab(ui, kChoices);
-             ui.click("CRButMCAnsLayoutB");
-         },
-         [](const Printout& before, const Printout& after) {
-             return before.onOneLine("A) 4", "B) 6") && !after.onOneLine("A) 4", "B) 6");
-         }},
         {"answer key columns",
          [withKey](WindowDriver& ui) {
              withKey(ui);
@@ -360,74 +435,21 @@ TEST_F(OptionEffectsTest, EveryTestOptionChangesThePrintedTest) {
          grows([](const Printout& p) { return heightOf("Lately", p); }, 10), addNewQuestion},
         {"style of new answers", enlargeStyle(kStyles, "CCBoxTestComponent", "New answers"),
          grows([](const Printout& p) { return heightOf("Freshly", p); }, 10), addNewQuestion},
-        {"style of numbers and choice labels",
-         enlargeStyle(kStyles, "CCBoxTestComponent", "Question numbers and choice labels"),
-         grows([](const Printout& p) { return heightOf("1)", p); }, 10)},
         {"style of question type headers", enlargeStyle(kStyles, "CCBoxTestComponent", "Question type headers"),
          grows([](const Printout& p) { return heightOf("MULTIPLE", p); }, 10)},
-        {"style of question details",
-         [detail](WindowDriver& ui) {
-             detail("CCButDescr2")(ui);
-             enlargeStyle(kStyles, "CCBoxTestComponent", "Question details")(ui);
-         },
-         [](const Printout&, const Printout& after) { return heightOf("Diff:", after) >= 20; }},
-        {"style of answer and explanation labels",
-         [detail](WindowDriver& ui) {
-             detail("CCButDescr14")(ui);
-             enlargeStyle(kStyles, "CCBoxTestComponent", "Answer and explanation labels")(ui);
-         },
-         [](const Printout&, const Printout& after) { return heightOf("Answer:", after) >= 20; }},
-        {"page reference shown", detail("CCButDescr1"), appears("Page Ref: 12")},
-        {"difficulty shown", detail("CCButDescr2"), appears("Diff: 2")},
-        {"question type shown", detail("CCButDescr3"), appears("Type: MC")},
-        {"lines of workspace shown", detail("CCButDescr4"), appears("WS: 3")},
-        {"number of variations shown", detail("CCButDescr5"), appears("Var: 1")},
-        {"pronunciation shown", detail("CCButDescr7"), appears("Pronunciation: dih-VY-zer")},
-        {"dates shown", detail("CCButDescr8"), appears("Modified On:")},
-        {"topic shown", detail("CCButDescr9"), appears("Topic: Primes")},
-        {"skill shown", detail("CCButDescr10"), appears("Skill: Recall")},
-        {"objective shown", detail("CCButDescr11"), appears("Objective: Know primes")},
-        {"user field 1 shown", detail("CCButDescr12"), appears("User1: Unit one")},
-        {"user field 2 shown", detail("CCButDescr13"), appears("User2: Book two")},
-        {"correct answer shown", detail("CCButDescr14"), appears("Answer: C")},
-        {"explanation shown", detail("CCButDescr15"), appears("Explanation: Only two")},
-        {"comment shown", detail("CCButDescr16"), appears("Comment: Asked every year")},
         {"question ID shown", detail("CCButDescr17"), appears("ID: USER")},
         {"points shown", detail("CCButPoints"), appears("Points: 3")},
     };
-    int file = 0;
-    for (const OptionRow& row : rows) {
-        SCOPED_TRACE(row.option);
-        setPreference(Pref::HasSettingsFile, row.withSettingsFile);
-        auto& window =
-            dynamic_cast<VExamWin&>(open(fixtureTest("Quiz" + std::to_string(++file) + ".tst", row.extraQuestions)));
-        const Printout before = printed(window.getLayout(), "before.pdf");
-        ui.expectDialog("CTestOptions", [&] {
-            row.choose(ui);
-            ui.click("CPButOK");
-        });
-        ui.chooseMenu(Cmd::TestOptions);
-        if (row.then) {
-            row.then(*window.getExam());
-            window.refresh();
-        }
-        ui.settle();
-        const Printout after = printed(window.getLayout(), "after.pdf");
-        EXPECT_TRUE(row.effect(before, after)) << "before:\n" << before.text << "\nafter:\n" << after.text;
-        ui.expectAlert("Do you want to save the test", "No");
-        ui.click("CPButCloseExam");
-        ui.settle();
-    }
+    std::vector<OptionRow> all{std::begin(rows), std::end(rows)};
+    std::ranges::copy(commonRows({kStyles, kDetails, kChoices, "CCBoxTestComponent"}), std::back_inserter(all));
+    checkEveryRow<VExamWin>(all, "CTestOptions", Cmd::TestOptions,
+                            [this](const std::string& name, const OptionRow& row) {
+                                return fixtureTest("Quiz" + name + ".tst", row.extraQuestions);
+                            });
 }
 
 TEST_F(OptionEffectsTest, EveryTestbankOptionChangesThePrintedTestbank) {
     constexpr int kBankStyles = 0, kBankDetails = 1, kBankChoices = 2;
-    const auto detail = [](const char* box) {
-        return [box](WindowDriver& ui) {
-            onTab(ui, kBankDetails);
-            ui.setChecked(box, true);
-        };
-    };
     const auto enlarge = [](const char* component) {
         return enlargeStyle(kBankStyles, "CCBoxTestbankComponent", component);
     };
@@ -436,14 +458,6 @@ TEST_F(OptionEffectsTest, EveryTestbankOptionChangesThePrintedTestbank) {
                           {.text = "Lately added", .answers = {"Freshly"}, .instruction = "Newly"});
     };
     const OptionRow rows[] = {
-        {"choices one under another",
-         [](WindowDriver& ui) {
-             onTab(ui, kBankChoices);
-             ui.click("CRButMCAnsLayoutB");
-         },
-         [](const Printout& before, const Printout& after) {
-             return before.onOneLine("A) 4", "B) 6") && !after.onOneLine("A) 4", "B) 6");
-         }},
         {"choices hidden",
          [](WindowDriver& ui) {
              onTab(ui, kBankChoices);
@@ -456,59 +470,68 @@ TEST_F(OptionEffectsTest, EveryTestbankOptionChangesThePrintedTestbank) {
          grows([](const Printout& p) { return heightOf("Lately", p); }, 10), addToSection},
         {"style of new answers", enlarge("New answers"),
          grows([](const Printout& p) { return heightOf("Freshly", p); }, 10), addToSection},
-        {"style of numbers and choice labels", enlarge("Question numbers and choice labels"),
-         grows([](const Printout& p) { return heightOf("A)", p); }, 10)},
-        {"style of question details",
-         [=](WindowDriver& ui) {
-             detail("CCButDescr2")(ui);
-             enlarge("Question details")(ui);
-         },
-         [](const Printout&, const Printout& after) { return heightOf("Diff:", after) >= 20; }},
-        {"style of answer and explanation labels",
-         [=](WindowDriver& ui) {
-             detail("CCButDescr14")(ui);
-             enlarge("Answer and explanation labels")(ui);
-         },
-         [](const Printout&, const Printout& after) { return heightOf("Answer:", after) >= 20; }},
         {"style of level 1 headings", enlarge("Printed headings, level 1"),
          grows([](const Printout& p) { return heightOf("Numbers", p); }, 10)},
         {"style of level 2 headings", enlarge("Printed headings, level 2"),
          grows([](const Printout& p) { return heightOf("Primes", p); }, 10)},
-        {"page reference shown", detail("CCButDescr1"), appears("Page Ref: 12")},
-        {"difficulty shown", detail("CCButDescr2"), appears("Diff: 2")},
-        {"question type shown", detail("CCButDescr3"), appears("Type: MC")},
-        {"lines of workspace shown", detail("CCButDescr4"), appears("WS: ")},
-        {"number of variations shown", detail("CCButDescr5"), appears("Var: 1")},
-        {"pronunciation shown", detail("CCButDescr7"), appears("Pronunciation: dih-VY-zer")},
-        {"dates shown", detail("CCButDescr8"), appears("Modified On:")},
-        {"topic shown", detail("CCButDescr9"), appears("Topic: Primes")},
-        {"skill shown", detail("CCButDescr10"), appears("Skill: Recall")},
-        {"objective shown", detail("CCButDescr11"), appears("Objective: Know primes")},
-        {"user field 1 shown", detail("CCButDescr12"), appears("User1: Unit one")},
-        {"user field 2 shown", detail("CCButDescr13"), appears("User2: Book two")},
-        {"correct answer shown", detail("CCButDescr14"), appears("Answer: C")},
-        {"explanation shown", detail("CCButDescr15"), appears("Only seven")},
-        {"comment shown", detail("CCButDescr16"), appears("Comment: Asked every year")},
     };
+    std::vector<OptionRow> all{std::begin(rows), std::end(rows)};
+    std::ranges::copy(commonRows({kBankStyles, kBankDetails, kBankChoices, "CCBoxTestbankComponent"}),
+                      std::back_inserter(all));
     setPreference(Pref::TestbankEditingDisabled, 0);
-    int file = 0;
-    for (const OptionRow& row : rows) {
-        SCOPED_TRACE(row.option);
-        auto& window = dynamic_cast<VBookWin&>(open(fixtureTestbank("Bank" + std::to_string(++file) + ".BOK")));
-        const Printout before = printed(*window.getBook(), "before.pdf");
-        ui.expectDialog("CTestbankOptions", [&] {
-            row.choose(ui);
-            ui.click("CPButOK");
-        });
-        ui.chooseMenu(Cmd::TestbankOptions);
-        if (row.then) row.then(*window.getBook());
-        ui.settle();
-        const Printout after = printed(*window.getBook(), "after.pdf");
-        EXPECT_TRUE(row.effect(before, after)) << "before:\n" << before.text << "\nafter:\n" << after.text;
-        ui.expectAlert("Do you want to save your changes", "No");
-        ui.chooseMenu(Cmd::Close);
-        ui.settle();
-    }
+    checkEveryRow<VBookWin>(
+        all, "CTestbankOptions", Cmd::TestbankOptions,
+        [this](const std::string& name, const OptionRow&) { return fixtureTestbank("Bank" + name + ".BOK"); });
+}
+
+TEST_F(OptionEffectsTest, EveryTestOptionSavedAsTheDefaultReachesTheNextNewTest) {
+    auto& window = dynamic_cast<VExamWin&>(open(fixtureTest("Quiz.tst")));
+    ui.expectDialog("CTestOptions", [this] {
+        for (const char* choice : {"CRButFormatB", "CRButAnsBlanksA", "CRButTFQuestC", "CRButBiQuestB", "CRButVocabB",
+                                   "CRButQTypeHeaderA", "CRButEssayB"})
+            ui.click(choice);
+        onTab(ui, kChoices);
+        ui.click("CRButMCAnsLayoutB");
+        onTab(ui, kKey);
+        for (const char* box : {"CCButAnswerKey", "CCButKeyID", "CCButKeyTopic", "CCButKeyUser2", "CCButAnswerSheet"})
+            ui.setChecked(box, true);
+        ui.enter("CSTEdColKey", "3");
+        ui.enter("CSTEdColSheet", "2");
+        ui.enter("CSTEdPageNum", "5");
+        ui.click("CRButTestAndAns");
+        onTab(ui, kNumbers);
+        ui.enter("CSTEd1", "4");
+        ui.click("CRBut2");
+        ui.setChecked("CCButRenumber", true);
+        for (const char* kind : {"Before the answer choices", "Between rows of choices", "Between questions"}) {
+            ui.pick("CCBoxSpaceType", kind);
+            ui.enter("CSTEdSpaceValue", "1.5");
+        }
+        enlargeStyle(kStyles, "CCBoxTestComponent", "Question type headers")(ui);
+        ticking(kDetails, "CCButDescr2")(ui);
+        ui.expectAlert("default settings for this test and all future tests", "Yes");
+        ui.click("CPButSaveDefault");
+    });
+    ui.chooseMenu(Cmd::TestOptions);
+    const MExam& chosen = *window.getExam();
+    ASSERT_TRUE(chosen.getDisplayOptions().twoColumnPages && chosen.getDisplayOptions().renumber);
+
+    const auto next = createExamDocument({}, "Next"); // what New Test makes
+    ASSERT_TRUE(next);
+    const MExam& made = *next->findExam();
+    DisplayOptions display = made.getDisplayOptions();
+    // What has no default.
+    display.mcAnswerStyle = chosen.getDisplayOptions().mcAnswerStyle;
+    display.alternateEvenLetters = chosen.getDisplayOptions().alternateEvenLetters;
+    display.answerAltStyle = chosen.getDisplayOptions().answerAltStyle;
+    EXPECT_EQ(display, chosen.getDisplayOptions());
+    EXPECT_EQ(made.getAnswerKeyOptions(), chosen.getAnswerKeyOptions());
+    EXPECT_EQ(made.getAnswerKeyLetters(), chosen.getAnswerKeyLetters());
+    EXPECT_EQ(made.getOptionLetters(), chosen.getOptionLetters());
+    EXPECT_EQ(made.getFirstQuestionNumber(), 4);
+    EXPECT_EQ(made.getQuestionHeaderStyle().getSize(), 28);
+    next->close();
+    ui.expectAlert("Do you want to save the test", "No");
 }
 
 TEST_F(OptionEffectsTest, TheSampleShowsTheSelectedComponentInItsWorkingStyle) {
@@ -551,18 +574,57 @@ TEST_F(OptionEffectsTest, TheSampleShowsTheSelectedComponentInItsWorkingStyle) {
     }
 }
 
-TEST_F(OptionEffectsTest, AQuestionTypeHeaderTypedInItsEditorIsPrintedOverItsQuestions) {
+TEST_F(OptionEffectsTest, VariationMarksShowOnScreenBesideAnAlgorithmicQuestion) {
+    test::TestExam exam{pathOf("Quiz.tst")};
+    test::makeAlgorithmic(*exam.add({.text = R"(What is twice \v\o1\v?)", .answers = {R"(*\v\o2\v)"}}), R"(\v1(2,9))",
+                          R"(\v2(\v1 2*))");
+    exam.close();
+    open(exam.path);
+    const QImage marked = pictureOf(ui, "CExam.SPanl1");
+    ui.expectDialog("CTestOptions", [&] {
+        onTab(ui, kDetails);
+        ui.setChecked("CCButDescr6", false);
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::TestOptions);
+    ui.settle();
+    EXPECT_NE(pictureOf(ui, "CExam.SPanl1"), marked);
+    ui.expectAlert("Do you want to save the test", "No");
+}
+
+TEST_F(OptionEffectsTest, TheStyleOfOutlineRowsSizesTheTestbanksRows) {
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    auto& window = dynamic_cast<VBookWin&>(open(fixtureTestbank("Bank.BOK")));
+    const int before = window.getOutline().list().rowHeight(1);
+    ui.expectDialog("CTestbankOptions", [&] {
+        enlargeStyle(0, "CCBoxTestbankComponent", "Rows of the outline")(ui);
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::TestbankOptions);
+    ui.settle();
+    EXPECT_GT(window.getOutline().list().rowHeight(1), before + 10);
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(OptionEffectsTest, AQuestionTypeHeaderTypedInItsEditorIsPrintedOverItsQuestionsAndGivenToNewTests) {
     auto& window = dynamic_cast<VExamWin&>(open(fixtureTest("Quiz.tst")));
     ui.chooseMenu(Cmd::QuestionTypeHeaders);
     ui.clickAt("CRichText2", {5, 5});
     ui.press("Ctrl+A");
     ui.type("Circle T or F for each.");
+    ui.click("CPButDefault");
     ui.click("CPButOK");
     ui.settle();
     const Printout after = printed(window.getLayout(), "after.pdf");
     EXPECT_TRUE(after.has("Circle T or F for each."));
     EXPECT_FALSE(after.has("TRUE/FALSE."));
     EXPECT_TRUE(after.has("MULTIPLE CHOICE."));
+
+    const auto next = createExamDocument({}, "Next"); // what New Test makes
+    ASSERT_TRUE(next);
+    const auto trueFalse = static_cast<int>(DisplayType::TrueFalse);
+    EXPECT_EQ(next->findExam()->getInfoField(trueFalse), window.getExam()->getInfoField(trueFalse));
+    next->close();
     ui.expectAlert("Do you want to save the test", "No");
 }
 
