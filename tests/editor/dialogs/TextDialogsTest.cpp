@@ -8,6 +8,7 @@
 #include "render/pages/LayoutHost.h"
 #include "richtext/table/Tables.h"
 #include "support/AppFixture.h"
+#include "support/FailingDisk.h"
 #include "support/PrintedPages.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,31 @@ TEST_F(TextDialogsTest, CellCommandsKeepToTheTableAndRefuseCountsBeyondItsLimits
     EXPECT_EQ(rtGetTableRowCount(*edited, cell), 4);
     EXPECT_EQ(rtGetTableParInfo(*edited, cell)->table.columnCount, 2);
     EXPECT_EQ(text()->getPlainText().substring(0, 5), "Above");
+}
+
+} // namespace
+} // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST_F(TextDialogsTest, HeadersThatCannotBeWrittenStayModifiedUntilASaveWorks) {
+    launch();
+    test::FailingDisk disk; // before the test opens, so that its store can be made to fail
+    exam_.emplace(pathOf("Quiz.tst"));
+    editor_ = &openWindow<VHeaders>(exam_->exam, VHeaders::Mode::Test);
+    ui.click("CRichTextPg1Header");
+    ui.type("Unit 4");
+    ASSERT_TRUE(editor_->isModified());
+
+    disk.arm(test::fillDiskAtWrite(1));
+    ui.expectAlert("The headers and footers could not be saved.");
+    EXPECT_FALSE(editor_->save());
+    EXPECT_TRUE(editor_->isModified());
+
+    disk.arm();
+    EXPECT_TRUE(editor_->save());
+    EXPECT_FALSE(editor_->isModified());
 }
 
 } // namespace
