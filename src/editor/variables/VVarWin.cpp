@@ -98,6 +98,9 @@ bool VVarWin::storeEntry(kit::Cell cell) {
     } else if (cell.column == kValuesColumn) {
         if (text.length() > kLongestValues) {
             kit::inform("Text is too long to edit.");
+            // The list has closed the entry; it opens again on what was typed, to be shortened.
+            list.beginEdit(cell);
+            list.editField().setText(text);
             return false;
         }
         const auto [cleaned, changed] = VariableTable::cleanValues(text);

@@ -4,6 +4,7 @@
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
 #include "windows/book/VBookWin.h"
+#include "windows/options/DQuestTypeHeader.h"
 
 #include <gmock/gmock.h>
 
@@ -56,6 +57,23 @@ TEST_F(TestbankSaveAsTest, AFailedWriteLeavesNoCopyNoRecentEntryAndTheTestbankAs
     EXPECT_EQ(window->getDocument()->getUserPath(), pathOf("Algebra.BOK"));
     EXPECT_THAT(recentPaths(), testing::Not(testing::Contains(pathOf("Copy.BOK"))));
     EXPECT_TRUE(window->isModified());
+}
+
+TEST_F(TestbankSaveAsTest, AnotherWindowOfTheTestbankThatWillNotCloseStopsItWithNothingChanged) {
+    window->doCommand(Cmd::QuestionTypeHeaders);
+    ui.clickAt("CRichText2", {5, 5});
+    ui.type("Unsaved heading");
+    ui.expectChooser(folder / "Copy.BOK");
+    ui.expectAlert("Do you want to save changes before you close the editor?", "Cancel");
+    window->doCommand(Cmd::SaveTestbankAs);
+
+    EXPECT_FALSE(os::isFile(folder / "Copy.BOK"));
+    EXPECT_EQ(window->getDocument()->getUserPath(), pathOf("Algebra.BOK"));
+    EXPECT_THAT(recentPaths(), testing::Not(testing::Contains(pathOf("Copy.BOK"))));
+    auto* headers = findWindow<DQuestTypeHeader>();
+    ASSERT_TRUE(headers);
+    EXPECT_TRUE(headers->isModified());
+    headers->markSaved();
 }
 
 } // namespace

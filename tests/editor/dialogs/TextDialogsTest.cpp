@@ -8,6 +8,7 @@
 #include "render/pages/LayoutHost.h"
 #include "richtext/table/Tables.h"
 #include "support/AppFixture.h"
+#include "support/FailingDisk.h"
 #include "support/PrintedPages.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,75 @@ TEST_F(TextDialogsTest, TheFieldsOfTheLaterPagesFooterPrintEachPagesOwnNumberAnd
         EXPECT_TRUE(std::regex_search(pages[page - 1], footer)) << pages[page - 1];
         EXPECT_EQ(test::countOf(pages[page - 1], "Stem" + std::to_string(page) + "."), 1);
     }
+}
+
+} // namespace
+} // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST_F(TextDialogsTest, CellCommandsKeepToTheTableAndRefuseCountsBeyondItsLimits) {
+    openEditor();
+    ui.type("Above");
+    ui.press("Return");
+    choose(Cmd::InsertTable, "VEditTbl", [&] {
+        ui.enter("CSTEdNumOfRow", "2");
+        ui.enter("CSTEdNumOfCol", "2");
+        ui.click("CPButOK");
+    });
+    ui.type("x");
+    const RtOffset cell = text()->getPlainText().find(u'x');
+
+    text()->setSelection(1, 1);
+    for (const Cmd command : {Cmd::ModifyTable, Cmd::InsertCells, Cmd::DeleteCells})
+        EXPECT_FALSE(ui.isMenuItemEnabled(command)) << static_cast<int>(command);
+
+    // A selection that begins above the table works on the cells it reaches.
+    text()->setSelection(1, cell);
+    choose(Cmd::InsertCells, "DInsCell", [&] {
+        ui.click("CRButInsRow");
+        ui.click("CRButRowBelow");
+        ui.enter("CSTEdNum", "100");
+        ui.expectAlert("Rows out of range. Must be from 1 to 99.");
+        ui.click("CPButOK");
+        ui.click("CRButInsCol");
+        ui.enter("CSTEdNum", "33");
+        ui.expectAlert("Columns out of range. Must be from 1 to 32.");
+        ui.click("CPButOK");
+        ui.click("CRButInsRow");
+        ui.enter("CSTEdNum", "2");
+        ui.click("CPButOK");
+    });
+    const FormattedTextAccess edited{text()};
+    EXPECT_EQ(rtGetTableRowCount(*edited, cell), 4);
+    EXPECT_EQ(rtGetTableParInfo(*edited, cell)->table.columnCount, 2);
+    EXPECT_EQ(text()->getPlainText().substring(0, 5), "Above");
+}
+
+} // namespace
+} // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST_F(TextDialogsTest, HeadersThatCannotBeWrittenStayModifiedUntilASaveWorks) {
+    launch();
+    test::FailingDisk disk; // before the test opens, so that its store can be made to fail
+    exam_.emplace(pathOf("Quiz.tst"));
+    editor_ = &openWindow<VHeaders>(exam_->exam, VHeaders::Mode::Test);
+    ui.click("CRichTextPg1Header");
+    ui.type("Unit 4");
+    ASSERT_TRUE(editor_->isModified());
+
+    disk.arm(test::fillDiskAtWrite(1));
+    ui.expectAlert("The headers and footers could not be saved.");
+    EXPECT_FALSE(editor_->save());
+    EXPECT_TRUE(editor_->isModified());
+
+    disk.arm();
+    EXPECT_TRUE(editor_->save());
+    EXPECT_FALSE(editor_->isModified());
 }
 
 } // namespace

@@ -142,3 +142,24 @@ TEST_F(VariablesWindowTest, AnotherQuestionIsShownOnlyAfterTheChangedTableIsDeal
 
 } // namespace
 } // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST_F(VariablesWindowTest, ValuesTooLongToStoreAreRefusedAndStayOpenForEditing) {
+    VVarWin& window = openOn(first);
+    const std::string tooLong(255, '7');
+    ui.expectAlert("Text is too long to edit.");
+    enterCell(1, 3, tooLong);
+    auto& list = ui.get<kit::ListBox>("CLBox1");
+    EXPECT_EQ(list.editedCell(), (kit::Cell{1, 3}));
+    EXPECT_EQ(MString{list.editField().text()}.toUtf8(), tooLong);
+
+    ui.press("Backspace Return");
+    EXPECT_FALSE(list.editedCell());
+    ASSERT_TRUE(window.save());
+    EXPECT_NE(variablesOf(first)->getGenerationText().toUtf8().find(std::string(254, '7')), std::string::npos);
+}
+
+} // namespace
+} // namespace quillet

@@ -1,4 +1,5 @@
 #include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
 
 #include "support/FailingDisk.h"
 #include "support/FailureCode.h"
@@ -71,6 +72,26 @@ TEST_F(FileSystemTest, FailuresCarryTheirCodes) {
     EXPECT_EQ(failureCodeOf([&] { readFile(folder.path()); }), BadName);
     EXPECT_EQ(failureCodeOf([&] { fileSystem().open(path, OpenMode::Read)->write(0, asBytes("x")); }),
               NoWritePermission);
+}
+
+} // namespace
+} // namespace quillet::os
+
+namespace quillet::os {
+namespace {
+
+// Previews and scratch copies of tests go here, answers and all: no other user may look in or plant a file.
+TEST(TemporaryFolderTest, TheProgramsTemporaryFolderIsItsOwnAndOnlyTheUserCanEnterIt) {
+    namespace fs = std::filesystem;
+    const std::string& folder = temporaryFolder();
+    EXPECT_EQ(&temporaryFolder(), &folder);
+    EXPECT_NE(fs::path{folder}, fs::path{sharedTemporaryFolder()});
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    const std::string another = createPrivateFolder(sharedTemporaryFolder(), "quillet-");
+    EXPECT_NE(another, folder);
+    EXPECT_EQ(fs::status(another).permissions() & fs::perms::all, fs::perms::owner_all);
+    removeTree(another);
 }
 
 } // namespace

@@ -79,3 +79,28 @@ TEST_F(InstructionEditorTest, ClosingAfterRenamingAsksOnceAndKeepsTheNewName) {
 
 } // namespace
 } // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST_F(InstructionEditorTest, SettingUpTheOpenEditorOnAnotherInstructionAsksAboutTheEditsFirst) {
+    const auto shown = bank.chapter().section().add({.text = "Is 7 prime?", .instruction = "Show your work."});
+    const auto other = bank.add({.text = "Is 9 prime?", .instruction = "Explain."});
+    const MString first = shown->getQuestion()->getInstructionName();
+    const MString second = other->getQuestion()->getInstructionName();
+    VInstWin& editor = openWindow<VInstWin>(bank.document, 400);
+    editor.itemChosen(first);
+    ui.settle();
+    ui.clickAt("CRichTextInstr", {5, 5});
+    ui.press("Ctrl+A");
+    ui.type(u"Draft");
+
+    ui.expectAlert("Do you want to save your changes to the current instruction?", "Yes");
+    editor.itemChosen(second); // as the testbank window does for another question's instruction
+    EXPECT_EQ(editor.richText("CRichTextInstr").getText()->getPlainText(), MString{"Explain."});
+    const auto saved = bank.book->getResourceManager()->findResourceByUniqueName(first);
+    EXPECT_EQ(static_cast<MFormattedTextResource&>(*saved).getText()->getPlainText(), MString{"Draft"});
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,55 @@
+#include "model/prefs/Preferences.h"
+#include "support/AppFixture.h"
+#include "support/Builders.h"
+#include "windows/wizard/DTestWizard.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+class NewTestChoicesTest : public test::AppFixture {};
+
+TEST_F(NewTestChoicesTest, TheWizardRefusesANameThatCannotBeAFileOfItsOwn) {
+    launch();
+    test::TestBank bank{pathOf("Wizard.BOK")};
+    bank.chapter("One").section();
+    bank.add({.text = "Only", .answers = {"*yes", "no"}});
+
+    DTestWizard wizard{*bank.book};
+    ui.expectDialog("CTestWiz", [&] {
+        for (const char16_t* name : {u".", u"..", u"a/b", u"a\\b", u"a:b", u"Tab\there", u"Bell\x7F"}) {
+            // Control characters cannot be typed, but a paste brings them.
+            ui.get<kit::TextField>("CSTEdTestName").setText(name);
+            ui.expectAlert("Test name contains invalid characters.");
+            ui.click("CPButNext");
+            EXPECT_FALSE(ui.isEnabled("CPButPrev")) << MString{name}.toUtf8();
+        }
+        // Dots inside a name are a teacher's own business.
+        ui.enter("CSTEdTestName", u"Unit 3.1 .. review");
+        ui.click("CPButNext");
+        EXPECT_TRUE(ui.isEnabled("CPButPrev"));
+        ui.click("CPButCancel");
+    });
+    EXPECT_FALSE(wizard.run());
+    bank.close();
+}
+
+TEST_F(NewTestChoicesTest, ForgettingTheNewTestKindClearsARememberedPlatformToo) {
+    launch();
+    for (const Pref remembered : {Pref::NewTestType, Pref::NewTestWebPlatform}) {
+        setPreference(Pref::NewTestType, 0);
+        setPreference(Pref::NewTestWebPlatform, 0);
+        EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::ShowNewTestOptions));
+
+        setPreference(remembered, 2);
+        ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::ShowNewTestOptions));
+        ui.chooseMenu(Cmd::ShowNewTestOptions);
+        EXPECT_EQ(getPreference(Pref::NewTestType), 0);
+        EXPECT_EQ(getPreference(Pref::NewTestWebPlatform), 0);
+        EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::ShowNewTestOptions));
+    }
+}
+
+} // namespace
+} // namespace quillet
