@@ -1,3 +1,4 @@
+#include "platform/gfx/qt/Application.h"
 #include "platform/kit/Resources.h"
 #include "platform/kit/User.h"
 #include "platform/kit/Window.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 namespace quillet::kit {
@@ -21,12 +21,6 @@ QWidget* frontWidget() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     const Window* front = frontWindow();
     return front && front->kind() != WindowKind::Splash ? front->native().outer.data() : nullptr;
-}
-
-/// The window that was in front gets the keys back once the alert or chooser is gone: not every desktop's window
-/// manager hands them back, and without one nobody does.
-void giveBackActivation(const QPointer<QWidget>& window) {
-    if (window && window->isVisible()) window->activateWindow();
 }
 
 const char* iconNameOf(AlertKind kind) {
@@ -75,8 +69,8 @@ public:
     int answer(const Alert& alert) override {
         const HandlerScope asking;
         hideBusyCursor();
-        const QPointer<QWidget> under = frontWidget();
-        QMessageBox box{under};
+        const gfx::qt::DialogOwner owner{frontWidget()};
+        QMessageBox box{owner.window()};
         box.setWindowTitle(QApplication::applicationName());
         box.setTextFormat(Qt::PlainText);
         box.setText(toQtLines(alert.message));
@@ -89,7 +83,6 @@ public:
         box.setDefaultButton(static_cast<QPushButton*>(buttons.first()));
         box.setEscapeButton(buttons.last());
         box.exec();
-        giveBackActivation(under);
         const qsizetype pressed = buttons.indexOf(box.clickedButton());
         return static_cast<int>(pressed < 0 ? buttons.size() : pressed + 1);
     }
@@ -97,18 +90,8 @@ public:
     std::vector<std::string> choose(ChooserKind kind, const FileRequest& request) override {
         const HandlerScope asking;
         hideBusyCursor();
-        const QPointer<QWidget> under = frontWidget();
-        std::vector<std::string> paths = chooseOver(under, kind, request);
-        giveBackActivation(under);
-        return paths;
-    }
-
-    void hearBeep() override { QApplication::beep(); }
-    void seeBusyCursor() override { showBusyCursor(); }
-
-private:
-    static std::vector<std::string> chooseOver(QWidget* under, ChooserKind kind, const FileRequest& request) {
-        QFileDialog dialog{under, toQt(request.prompt)};
+        const gfx::qt::DialogOwner owner{frontWidget()};
+        QFileDialog dialog{owner.window(), toQt(request.prompt)};
         configure(dialog, kind, request);
         while (dialog.exec() == QDialog::Accepted) {
             std::vector<std::string> paths;
@@ -119,6 +102,10 @@ private:
         return {};
     }
 
+    void hearBeep() override { QApplication::beep(); }
+    void seeBusyCursor() override { showBusyCursor(); }
+
+private:
     /// False when the completed name is that of a file which the user wants to keep.
     static bool completeName(std::string& path, const QFileDialog& dialog, const FileRequest& request) {
         const auto fits = [&path](const FileFilter& filter) { return filter.matches(path); };
