@@ -53,6 +53,7 @@ bool VClipWin::hasItems() const {
 
 void VClipWin::empty() {
     for (const auto& item : getItems()) document_->deleteNodeTree(*item);
+    labels_.clear();
     const auto resources = document_->getResourceManager();
     for (const auto& resource : resources->iterateResources())
         resources->removeResource(resource, MResourceManager::Removal::Forced);

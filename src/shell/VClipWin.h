@@ -3,6 +3,8 @@
 #include "model/text/TextClipboard.h"
 #include "util/MRefArray.h"
 
+#include <vector>
+
 namespace quillet {
 
 class MBook;
@@ -26,6 +28,10 @@ public:
     MRefPtr<MBook> getBook() const;
     MRefArray<MNode> getItems() const;
     bool hasItems() const;
+    /// The ID label that an item had where it was copied from, which the clipboard's own outline cannot hold: by
+    /// position among the items, empty for one that had none.
+    void addItemLabel(const MString& label) { labels_.push_back(label); }
+    const std::vector<MString>& getItemLabels() const { return labels_; }
 
     /// Deletes the items and all resources; the document stays the same.
     void empty();
@@ -33,6 +39,7 @@ public:
 
 private:
     MRefPtr<MBookDocument> document_;
+    std::vector<MString> labels_;
 };
 
 /// Whether there is a clipboard with items to paste.

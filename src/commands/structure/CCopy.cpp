@@ -4,6 +4,8 @@
 #include "objectstore/CDbStore.h"
 #include "shell/VClipWin.h"
 
+#include <utility>
+
 namespace quillet {
 
 bool CCopy::doIt() {
@@ -22,11 +24,12 @@ bool CCopy::doIt() {
             copy = book->newOutlineNode(node.get());
             root->appendChild(*copy);
             copy->copyContentFrom(*node);
-            copy->setIDLabel(node->getIDLabel());
+            clipboard->addItemLabel(node->getIDLabel());
         } else {
             copy = book->newSectionNode();
             root->appendChild(*copy);
             book->copyNodeTree(*node, *copy);
+            clipboard->addItemLabel({});
         }
     }
     return clipboard->getDocument()->saveChanges();
@@ -43,7 +46,18 @@ CPasteCommand::CPasteCommand(VDocumentWindow& window, InsertPlace side)
 
 MRefArray<MNode> CPasteCommand::chooseSources() {
     VClipWin* clipboard = VClipWin::current();
-    return clipboard ? clipboard->getItems() : MRefArray<MNode>{};
+    if (!clipboard) return {};
+    const MRefArray<MNode> items = clipboard->getItems();
+    const std::vector<MString>& labels = clipboard->getItemLabels();
+    for (int index = 0; index < items.count() && std::cmp_less(index, labels.size()); ++index)
+        if (!labels[static_cast<std::size_t>(index)].isEmpty())
+            labels_[items[index].get()] = labels[static_cast<std::size_t>(index)];
+    return items;
+}
+
+MString CPasteCommand::labelFor(const MNode& source) const {
+    const auto kept = labels_.find(&source);
+    return kept == labels_.end() ? CInsertCopiesCommand::labelFor(source) : kept->second;
 }
 
 } // namespace quillet

@@ -2,6 +2,8 @@
 
 #include "commands/structure/CTransferCommand.h"
 
+#include <map>
+
 namespace quillet {
 
 /// Replaces the clipboard's items by copies of the window's selection, with their labels and resources. Run it with
@@ -24,6 +26,9 @@ public:
 
 private:
     MRefArray<MNode> chooseSources() override;
+    MString labelFor(const MNode& source) const override;
+
+    std::map<const MNode*, MString> labels_;
 };
 
 } // namespace quillet

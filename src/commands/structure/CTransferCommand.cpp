@@ -84,6 +84,10 @@ void CInsertCopiesCommand::placeAt(MRefPtr<MNode> anchor, bool before) {
     before_ = before;
 }
 
+MString CInsertCopiesCommand::labelFor(const MNode& source) const {
+    return source.getIDLabel();
+}
+
 void CInsertCopiesCommand::placeBeforeSelection() {
     placeAt(getWindow().getFirstSelected(), true);
 }
@@ -135,7 +139,7 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
         copy->copyContentFrom(*source);
         copy->setIDLabel(isTemplate(*source) && target.isExam()
                              ? MString::concat(kUserOrigin, '-', MString{target.nextSerialNumber()})
-                             : source->getIDLabel());
+                             : labelFor(*source));
         const auto question = copy->getQuestion();
         if (question && question->getType() == QuestionType::Matching) question->shuffleMatchingAnswers();
         const bool draws = values_ == Values::Drawn && question && question->getVariables() &&

@@ -19,6 +19,8 @@ protected:
 
     /// What to copy, in order; a node may come more than once, and a container is copied whole. Empty cancels.
     virtual MRefArray<MNode> chooseSources() = 0;
+    /// The ID label that the copy of a question takes.
+    virtual MString labelFor(const MNode& source) const;
     /// Puts the copies beside or into `anchor` instead of the selection; null is the end.
     void placeAt(MRefPtr<MNode> anchor, bool before);
     /// In place of the selection's last node, the first is the anchor and the copies go before it.

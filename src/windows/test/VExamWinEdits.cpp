@@ -76,6 +76,7 @@ void VExamWin::togglePageBreak() {
     ChangeBatch batch{false};
     batch.addModified(node);
     batch.commit();
+    clearLastCommand(); // the step before cannot be taken back over this change
 }
 
 bool VExamWin::deleteSelectedElement() {
@@ -98,6 +99,7 @@ void VExamWin::addNote() {
     note->setText(text);
     for (const NodeList selection = getSelectedQuestionNodes(); const auto& node : selection)
         node->getQuestion()->setNoteName(note->getUniqueName());
+    clearLastCommand(); // the step before cannot be taken back over this change
     markModified();
     applyOrderAndRefresh();
 }

@@ -127,6 +127,13 @@ TEST_F(StructureCommandsTest, ATemplateCopyIsTheTeachersOwnAndOnlyAWritableSourc
 }
 
 TEST_F(StructureCommandsTest, CutPasteAndDeleteFromTheMenusTakeBackExactly) {
+    for (const int position : {1, 2, 3}) question(position)->setIDLabel(MString::concat("ALG 1.1-", MString{position}));
+    const auto labels = [this] {
+        std::vector<MString> all;
+        for (int position = 1; position <= test->getQuestionCount(); ++position)
+            all.push_back(question(position)->getIDLabel());
+        return all;
+    };
     select({2});
     ui.chooseMenu(Cmd::Cut);
     EXPECT_THAT(shown(), ElementsAre("q1", "q3"));
@@ -136,6 +143,8 @@ TEST_F(StructureCommandsTest, CutPasteAndDeleteFromTheMenusTakeBackExactly) {
     select({1});
     ui.chooseMenu(Cmd::PasteBefore);
     EXPECT_THAT(shown(), ElementsAre("q2", "q1", "q2", "q3"));
+    // A pasted question is still the testbank's question, by the label that it had.
+    EXPECT_THAT(labels(), ElementsAre("ALG 1.1-2", "ALG 1.1-1", "ALG 1.1-2", "ALG 1.1-3"));
 
     select({4});
     ui.expectAlert("Are you sure", "OK");

@@ -2,7 +2,9 @@
 
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/ImagePort.h"
+#include "platform/gfx/PageSetup.h"
 #include "platform/gfx/PictureRecorder.h"
+#include "platform/gfx/qt/Application.h"
 #include "support/FailingDisk.h"
 #include "support/FailureCode.h"
 #include "support/Pixels.h"
@@ -11,7 +13,10 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QLocale>
+#include <QTest>
+#include <QTimer>
 
 #include <clocale>
 
@@ -107,6 +112,21 @@ TEST_F(PrintJobTest, ACancelledOrFailedJobLeavesTheOldFile) {
     EXPECT_EQ(test::failureCodeOf([&] { print(); }), os::DiskFull);
     EXPECT_EQ(asText(os::readFile(pdf)), "old");
     EXPECT_EQ(test::failureCodeOf([] { PrintJob{kCard, {.printerName = "No such printer"}, "Quiz"}; }), os::NotFound);
+}
+
+TEST(PrintDialogsTest, TheWindowUnderThePageSetupIsActiveAgainOnceItIsDone) {
+    qt::ensureApplication();
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTimer::singleShot(50, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    PageSetup setup;
+    EXPECT_FALSE(printDialogs().choosePageSetup(setup));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 500));
 }
 
 } // namespace

@@ -1,7 +1,12 @@
+#include "platform/kit/qt/Dispatch.h"
 #include "support/TestResources.h"
 #include "support/WindowDriver.h"
 
 #include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 namespace quillet::kit {
 namespace {
@@ -81,6 +86,25 @@ TEST(AlertTest, ButtonsGiveTheirNamedAnswersAndNobodyCancels) {
     setUser(earlier);
     EXPECT_TRUE((FileFilter{"Testbanks", "*.bok *.BOS"}.matches("/books/Algebra.bos")));
     EXPECT_FALSE((FileFilter{"Testbanks", "*.bok"}.matches("/a.bok/notes")));
+}
+
+TEST(AlertTest, TheWindowUnderAnAnsweredAlertIsActiveAgainSoItsKeysWork) {
+    test::WindowDriver ui;
+    test::addResource("Asking.window.json", R"({"column": [{"field": "Name"}]})");
+    const auto window = loadWindow("Asking");
+    window->activate();
+    ui.settle();
+    ASSERT_TRUE(window->isActive());
+
+    QTimer::singleShot(50, [] {
+        if (QWidget* alert = QApplication::activeModalWidget()) alert->close();
+    });
+    User* script = setUser(&desktopUser());
+    EXPECT_FALSE(askOkCancel("Delete?"));
+    setUser(script);
+    ui.settle();
+    EXPECT_TRUE(window->isActive());
+    window->close();
 }
 
 } // namespace

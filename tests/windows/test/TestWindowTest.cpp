@@ -78,6 +78,19 @@ TEST_F(TestWindowTest, ACancelledQuitKeepsTheLastStepForUndo) {
     ui.expectAlert("Do you want to save the test", "No");
 }
 
+TEST_F(TestWindowTest, ANoteOrPageBreakAddedAfterACommandLeavesNothingToUndo) {
+    auto& window = dynamic_cast<VExamWin&>(open(savedTest()));
+    for (const Cmd change : {Cmd::AddNote, Cmd::PageBreak}) {
+        window.selectQuestionAt(1);
+        ui.chooseMenu(Cmd::ToggleLock);
+        ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::Undo));
+        ui.chooseMenu(change);
+        // Undoing the lock now would leave the later change standing: no longer the state before the last step.
+        EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::Undo)) << static_cast<int>(change);
+    }
+    ui.expectAlert("Do you want to save the test", "No");
+}
+
 TEST_F(TestWindowTest, AQuestionEditedOnThePageGainsOnePlusAndLeavesTheTestbankAlone) {
     test::TestBank bank{pathOf("Algebra.BOK")};
     const auto source = bank.chapter().section().add({.text = "Is 7 prime?", .answers = {"*Yes", "No"}});

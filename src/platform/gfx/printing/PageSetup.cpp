@@ -34,7 +34,8 @@ std::string suggestedPdfPath(const std::string& title) {
 class DesktopPrintDialogs final : public PrintDialogs {
     bool choosePageSetup(PageSetup& setup) override {
         const auto printer = makePrinter({}, setup);
-        QPageSetupDialog dialog{printer.get(), QApplication::activeWindow()};
+        const qt::DialogOwner owner{QApplication::activeWindow()};
+        QPageSetupDialog dialog{printer.get(), owner.window()};
         if (dialog.exec() != QDialog::Accepted) return false;
         setup = toPageSetup(printer->pageLayout());
         return true;
@@ -48,7 +49,8 @@ class DesktopPrintDialogs final : public PrintDialogs {
 
         const int first = settings.firstPage;
         const int last = std::max(settings.lastPage, first);
-        QPrintDialog dialog{printer.get(), QApplication::activeWindow()};
+        const qt::DialogOwner owner{QApplication::activeWindow()};
+        QPrintDialog dialog{printer.get(), owner.window()};
         dialog.setMinMax(first, last);
         dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false); // the pages are laid out already
         if (dialog.exec() != QDialog::Accepted) return false;

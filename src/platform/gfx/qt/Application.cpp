@@ -18,4 +18,8 @@ QApplication& ensureApplication() {
     return *qApp;
 }
 
+DialogOwner::~DialogOwner() {
+    if (window_ && window_->isVisible()) window_->activateWindow();
+}
+
 } // namespace quillet::gfx::qt

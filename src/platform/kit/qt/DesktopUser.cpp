@@ -1,3 +1,4 @@
+#include "platform/gfx/qt/Application.h"
 #include "platform/kit/Resources.h"
 #include "platform/kit/User.h"
 #include "platform/kit/Window.h"
@@ -68,7 +69,8 @@ public:
     int answer(const Alert& alert) override {
         const HandlerScope asking;
         hideBusyCursor();
-        QMessageBox box{frontWidget()};
+        const gfx::qt::DialogOwner owner{frontWidget()};
+        QMessageBox box{owner.window()};
         box.setWindowTitle(QApplication::applicationName());
         box.setTextFormat(Qt::PlainText);
         box.setText(toQtLines(alert.message));
@@ -88,7 +90,8 @@ public:
     std::vector<std::string> choose(ChooserKind kind, const FileRequest& request) override {
         const HandlerScope asking;
         hideBusyCursor();
-        QFileDialog dialog{frontWidget(), toQt(request.prompt)};
+        const gfx::qt::DialogOwner owner{frontWidget()};
+        QFileDialog dialog{owner.window(), toQt(request.prompt)};
         configure(dialog, kind, request);
         while (dialog.exec() == QDialog::Accepted) {
             std::vector<std::string> paths;
