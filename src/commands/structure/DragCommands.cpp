@@ -30,12 +30,18 @@ bool CMoveItemsCommand::prepare() {
 bool CMoveItemsCommand::restructure(ChangeBatch& batch) {
     NodeList emptied;
     MRefPtr<MNode> after = before_ ? nullptr : anchor_;
+    int placedInside = 0;
     for (const auto& node : nodes_) {
         if (const auto parent = remove(node, batch)) emptied.add(parent);
         OutlinePlace place;
         if (!anchor_) {
             const auto root = getProblemSet().getTopNode();
             place = {root, root->getChildCount() + 1};
+        } else if (node->holdsContent() && !anchor_->holdsContent() && anchor_->acceptsChild(*node)) {
+            // A question dropped on a section's row goes into the section, as a copied one does.
+            place =
+                before_ ? OutlinePlace{anchor_, 1 + placedInside} : OutlinePlace{anchor_, anchor_->getChildCount() + 1};
+            ++placedInside;
         } else if (after) {
             const auto parent = after->getParent();
             place = {parent, parent->indexOfChild(*after) + 1};

@@ -174,9 +174,15 @@ void VIVarWin::showVariables(MRefPtr<MCalcVariant> variables) {
 
 void VIVarWin::fillValueTable() {
     if (variables_)
-        for (int number = 1; number <= kVariables; ++number)
-            valueLines_[number - 1] = MString::concat(
-                "v", MString{number}, " = ", variables_->valueText(MString::concat("\\v\\o", MString{number}, "\\v")));
+        for (int number = 1; number <= kVariables; ++number) {
+            // Numbers and strings are numbered apart; a number with no numeric variable may name a string, such as
+            // one typed in the Variables window, whose text is shown rather than the 0 of a missing number.
+            const CalcEngine& engine = variables_->getEngine();
+            const bool isString = !calcFindValue(engine, number) && calcFindValue(engine, number, CalcKind::String);
+            const MString name = isString ? MString::concat("$", MString{number}) : MString{number};
+            valueLines_[number - 1] =
+                MString::concat("v", name, " = ", variables_->valueText(MString::concat("\\v\\o", name, "\\v")));
+        }
     kit::ListBox& values = listBox(kValues);
     for (int number = 1; number <= kVariables; ++number)
         values.setCellText({(number - 1) % kValueRows + 1, (number - 1) / kValueRows + 1}, valueLines_[number - 1]);

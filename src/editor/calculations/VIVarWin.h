@@ -31,7 +31,7 @@ public:
 
     /// Both texts in their stored form; the question gets them, and new values, when they differ from its own.
     void storeTexts(const MString& generation, const MString& calculation);
-    /// "v" + n + " = " + its value, for n from 1 to 50.
+    /// "v" + n + " = " + its value, for n from 1 to 50; "v$" + n for a string where no number has that n.
     [[nodiscard]] const std::vector<MString>& valueLines() const { return valueLines_; }
     [[nodiscard]] bool hasErrors() const { return hasErrors_; }
 

@@ -105,6 +105,16 @@ ERROR: Undefined Variable --> \v9)");
     EXPECT_FALSE(window.confirmClose());
 }
 
+TEST_F(CalculationsWindowTest, AStringVariableShowsItsTextInTheValueTable) {
+    // As the Variables window writes them: a string list, and a number of the same number as another string.
+    test::makeAlgorithmic(*plain, R"(\v$1({red\x})\v$3({blue\x})\v3(6,6))", "");
+    VIVarWin& window = openOn(plain);
+    EXPECT_EQ(window.valueLines()[0], MString{"v$1 = red"});
+    EXPECT_EQ(window.valueLines()[1], MString{"v2 = 0"});
+    EXPECT_EQ(window.valueLines()[2], MString{"v3 = 6"});
+    EXPECT_EQ(ui.get<kit::ListBox>("CLBoxVarDef").cellText({1, 1}), u"v$1 = red");
+}
+
 TEST_F(CalculationsWindowTest, OnlyTheFirstKindOfFindingIsReported) {
     VIVarWin& window = openOn(twice);
     ui.expectAlert("");

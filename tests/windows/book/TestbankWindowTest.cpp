@@ -326,6 +326,25 @@ TEST_F(TestbankOutlineTest, AQuestionDraggedToAnotherSectionLandsAtTheMarkerAndU
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, AQuestionDroppedOnASectionsRowGoesIntoThatSection) {
+    auto& window = openTwoChapters();
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    const gfx::Point start = pointOn(window, QuestionTag::Body, 0);
+    // The lower half of the row of "Squares", below which the marker is drawn.
+    const gfx::Rect squares = ui.get<kit::ListBox>("OutlineList").contentRect({6});
+    ui.pressMouse("OutlineList", start);
+    ui.moveMouse("OutlineList", start + gfx::Point{0, 8});
+    ui.moveMouse("OutlineList", {squares.left + 60, squares.bottom - 2});
+    ui.releaseMouse();
+    ui.settle();
+
+    const auto chapter = window.getChapter(2);
+    ASSERT_EQ(chapter->getChildCount(), 1);
+    EXPECT_EQ(test::questionTexts(*chapter->getChild(1)),
+              (std::vector<MString>{"Is a square a rectangle?", "How many sides has a square?", "Is 7 prime?"}));
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSection) {
     auto& window = openTwoChapters();
     const auto question = [&](int chapter, int position) {
