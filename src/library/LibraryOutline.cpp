@@ -88,6 +88,7 @@ LibraryOutline::LibraryOutline(kit::ListBox& list, Kind kind, std::function<MRef
         return node && (!showsQuestionText_ || !node->holdsContent() || isIncluded(*node));
     });
     list.setIndent(kIndent);
+    if (kind == Kind::Resources) list.setOddRowShade(kPaleYellow);
     list.onDrawCell([this](gfx::Port& port, kit::Cell cell, const gfx::Rect& rect) { drawRow(port, cell.row, rect); });
     list.before(kit::Msg::Update, [this] { refreshEntries(); });
     for (const kit::Msg id : {kit::Msg::Scrolled, kit::Msg::Layout, kit::Msg::Update})
@@ -215,7 +216,6 @@ void LibraryOutline::measureVisibleRows() {
 void LibraryOutline::drawRow(gfx::Port& port, int row, const gfx::Rect& rect) const {
     const RowItem shown{*this, row};
     if (!shown.item) return;
-    if (kind_ == Kind::Resources && row % 2 == 1 && !list().isRowSelected(row)) port.fill(rect, kPaleYellow);
     ScreenDevice device{port, {rect.left, rect.top + kPadding, rect.right - kPadding, rect.bottom}};
     shown.item->draw(device);
 }

@@ -156,6 +156,8 @@ public:
     /// Off for rows that show their selection themselves.
     void setHighlights(bool highlights) { highlights_ = highlights; }
     void setGridLines(bool lines) { gridLines_ = lines; }
+    /// On the screen, odd rows that are not selected are filled with it across their whole width.
+    void setOddRowShade(std::optional<gfx::Color> shade) { oddRowShade_ = shade; }
     /// Shown in the middle while there are no rows.
     void setPlaceholder(const Text& hint);
 
@@ -222,6 +224,7 @@ private:
     bool highlights_ = true;
     bool gridLines_ = false;
     bool suspended_ = false;
+    std::optional<gfx::Color> oddRowShade_;
 };
 
 } // namespace quillet::kit

@@ -29,13 +29,6 @@ MString itemNumber(const MNode& node) {
     return label.substring(label.findLast(u' ') + 1);
 }
 
-MString excerptOf(const MQuestion& question) {
-    const auto text = question.getText();
-    MString excerpt = text ? text->getPlainText().substring(0, kLongestExcerpt) : MString{};
-    for (const char* space : {"\t", "  ", "\r", "\n"}) excerpt.replace(space, " ");
-    return excerpt;
-}
-
 /// Null for a count that can be had.
 const char* complaintAbout(std::optional<int> count, int available) {
     if (!count) return "You cannot have a selected value that is not a number.";
@@ -245,7 +238,7 @@ void DTestWizard::fillItemList() {
         busy.step();
         const auto question = node->getQuestion();
         if (!question) continue;
-        itemList_.addRow({typeAbbreviation(*question), itemNumber(*node), excerptOf(*question)});
+        itemList_.addRow({typeAbbreviation(*question), itemNumber(*node), questionExcerpt(*question, kLongestExcerpt)});
         items_.push_back(node->getID());
     }
     itemList_.selectRow(1);

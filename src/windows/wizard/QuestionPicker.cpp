@@ -1,12 +1,17 @@
 #include "windows/wizard/QuestionPicker.h"
 
+#include "calc/expression/ExpressionCompiler.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MResourceManager.h"
 #include "model/search/QuestionSearch.h"
+#include "model/text/MFormattedText.h"
 #include "objectstore/CDbStore.h"
+#include "translate/EvalMarks.h"
+#include "translate/TextFormat.h"
 #include "util/Random.h"
 
 #include <algorithm>
+#include <regex>
 
 namespace quillet {
 namespace {
@@ -121,6 +126,47 @@ NodeList QuestionPicker::pickRandom(std::vector<QuestionGroup> groups) const {
                     if (auto node = testbank_->getStore()->find<MNode>(takeAtRandom(pool))) result.add(std::move(node));
     }
     return keepMatchingSetsTogether(result);
+}
+
+MString questionExcerpt(const MQuestion& question, int longest) {
+    const auto text = question.getText();
+    if (!text) return {};
+    // The evaluator's text keeps raised and lowered runs apart, where plain text would run "2" and a raised "2"
+    // together into "22": raised text reads "^(...)" and then the log-base mark, lowered text the mark, "(...)" and
+    // "^".
+    const MString marked = text->exportText(TextFormat::Evaluation);
+    MString excerpt;
+    const auto script = [&](int open, char16_t sign) {
+        int close = open;
+        while (close < marked.length() && marked[close] != u')') ++close;
+        const MString inner = marked.substring(open, close - open);
+        excerpt += sign;
+        excerpt += inner.length() == 1 ? inner : MString::concat("(", inner, ")");
+        return close + 2;
+    };
+    for (int at = 0; at < marked.length() && excerpt.length() < longest;) {
+        const char16_t unit = marked[at];
+        const bool opens = at + 1 < marked.length() && marked[at + 1] == u'(';
+        if (unit == EvalMark::Settings) break;
+        if (unit == u'^' && opens) {
+            at = script(at + 2, u'^');
+        } else if (unit == kLogBaseMark && opens) {
+            at = script(at + 2, u'_');
+        } else if (unit == EvalMark::Lowered || unit == EvalMark::Raised) {
+            // The evaluator leaves a script that starts on the second unit unrewritten.
+            excerpt += unit == EvalMark::Lowered ? u'_' : u'^';
+            ++at;
+        } else {
+            excerpt += unit < u' ' || unit == 0x7F ? u' ' : unit;
+            ++at;
+        }
+    }
+    // That text also brackets each fraction once more than plain text does.
+    static const std::regex kBracketedFraction{R"(\(\(([^()]*)\)/\(([^()]*)\)\))"};
+    excerpt = MString::fromUtf8(std::regex_replace(excerpt.toUtf8(), kBracketedFraction, "($1)/($2)"));
+    excerpt = excerpt.substring(0, longest);
+    while (excerpt.contains("  ")) excerpt.replace("  ", " ");
+    return excerpt.trimmed();
 }
 
 MString chapterTitle(const MNode& chapter) {

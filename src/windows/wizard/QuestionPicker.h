@@ -43,6 +43,9 @@ private:
     MRefArray<MNode> chapters_;
 };
 
+/// The start of the question's text on one line, raised and lowered runs written "^2" and "_(10)" as in linear
+/// mathematics, as the wizard lists it.
+MString questionExcerpt(const MQuestion& question, int longest);
 /// Its number and name, as the outline shows them.
 MString chapterTitle(const MNode& chapter);
 /// "1-3, 5, 7-8".

@@ -54,6 +54,25 @@ TEST_F(WidgetTest, EveryGridLineOfAListIsOnePixelThickWhereRowsEndBetweenPixels)
     EXPECT_THAT(thicknesses, ElementsAre(1, 1, 1, 1, 1, 1));
 }
 
+TEST_F(WidgetTest, AShadedOutlineFillsItsOddRowsUnderTheExpandControlsButNotTheSelection) {
+    auto& list = show<ListBox>(R"({"outline": "It", "rowHeight": 20, "columns": [{"width": 200}]})");
+    list.insertRows(1, 1, 0);
+    list.insertRows(2, 1, 1);
+    list.insertRows(3, 2, 2);
+    list.setRowBranch(1, ListBox::Branch::Expanded);
+    list.setRowBranch(2, ListBox::Branch::Expanded);
+    list.setOddRowShade(gfx::Color::fromRgb(0xFFFFCC));
+    list.onDrawCell([](gfx::Port&, Cell, const gfx::Rect&) {});
+    list.selectRow(3);
+    ui.settle();
+    const gfx::Image& image = dynamic_cast<gfx::ImagePort&>(list.port()).image();
+    // Left of the cells lie the expand controls.
+    const auto leftEdgeOf = [&](int row) { return image.pixel(1, list.rowRect(row).center().y); };
+    EXPECT_EQ(leftEdgeOf(1), gfx::toPixel(gfx::Color::fromRgb(0xFFFFCC)));
+    EXPECT_EQ(leftEdgeOf(2), gfx::kWhitePixel);
+    EXPECT_NE(leftEdgeOf(3), gfx::toPixel(gfx::Color::fromRgb(0xFFFFCC)));
+}
+
 TEST_F(WidgetTest, AComboBoxTellsWhoSelectedAndKeepsItsChoiceWhileItemsChange) {
     auto& box = show<ComboBox>(R"({"combo": "It"})");
     box.after(Msg::ItemSelected,

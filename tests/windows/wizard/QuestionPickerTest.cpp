@@ -1,5 +1,8 @@
 #include "windows/wizard/QuestionPicker.h"
 
+#include "model/question/MQuestion.h"
+#include "model/text/MFormattedText.h"
+#include "richtext/format/StyleInfo.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 
@@ -95,6 +98,28 @@ TEST_F(QuestionPickerTest, MatchingQuestionsDrawnFromOneSetStandTogether) {
         EXPECT_EQ(sets[2], sets[3]);
         EXPECT_NE(sets[1], sets[2]);
     }
+}
+
+TEST_F(QuestionPickerTest, AnExcerptKeepsRaisedAndLoweredTextOffTheLine) {
+    struct Case {
+        const char* text;
+        std::int32_t start, end;
+        RtStyleItem style;
+        const char* expected;
+    };
+    // Plain text would list the first as "36 / (2 + 4) - 22".
+    const Case cases[] = {
+        {"36 / (2 + 4) - 22", 16, 17, RtStyleItem::Superscript, "36 / (2 + 4) - 2^2"},
+        {"Is x10 large?", 4, 6, RtStyleItem::Superscript, "Is x^(10) large?"},
+        {"H2O is\nwater", 1, 2, RtStyleItem::Subscript, "H_2O is water"},
+    };
+    for (const Case& each : cases) {
+        const auto question = bank.add({.text = each.text, .answers = {"*yes", "no"}})->getQuestion();
+        question->getText()->setSelection(each.start, each.end);
+        question->getText()->setTextStyle(rtItemBit(each.style));
+        EXPECT_EQ(questionExcerpt(*question, 96), MString{each.expected}) << each.text;
+    }
+    EXPECT_EQ(questionExcerpt(*bank.add({.text = "Short"})->getQuestion(), 3), MString{"Sho"});
 }
 
 } // namespace

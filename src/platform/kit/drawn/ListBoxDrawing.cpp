@@ -48,7 +48,10 @@ void ListBox::drawRow(gfx::Port& port, int row) {
     const bool focused = hasFocus() && isEnabled();
     const gfx::Color highlight = focused ? theme::kSelection : theme::kInactiveSelection;
     const bool showsSelection = highlights_ && onScreen;
-    if (showsSelection && !singleCells_ && isRowSelected(row)) port.fill(rowRect(row), highlight);
+    if (showsSelection && !singleCells_ && isRowSelected(row))
+        port.fill(rowRect(row), highlight);
+    else if (oddRowShade_ && onScreen && row % 2 == 1 && !isRowSelected(row))
+        port.fill(rowRect(row), *oddRowShade_);
     if (outline_ && onScreen) drawExpandControl(port, row);
 
     for (Cell cell{row, 1}; contains(cell); ++cell.column) {
