@@ -452,5 +452,30 @@ TEST_F(TestbankOutlineTest, ExpandingAChapterAtTheFootOfTheViewScrollsItsRowsInt
     EXPECT_TRUE(inView(lowest));
 }
 
+TEST_F(TestbankOutlineTest, AQuestionAddedBelowTheFootOfTheViewIsScrolledIntoView) {
+    test::TestBank bank{pathOf("Long.BOK")};
+    bank.chapter("Numbers").section("Primes");
+    for (int number = 1; number <= 60; ++number) bank.add({.text = "Is " + MString{number} + " prime?"});
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    auto& list = ui.get<kit::ListBox>("OutlineList");
+    for (const bool texts : {false, true}) { // rows of one line, and rows as tall as their questions
+        ui.setChecked("CCButQuestionText", texts);
+        list.scrollToY(0);
+        ui.clickCell("OutlineList", {1});
+        ui.chooseMenu(Cmd::AddQuestion);
+        ui.settle();
+        const auto added = window.getFirstSelected();
+        ASSERT_TRUE(added && added->holdsContent());
+        const int row = window.getOutline().findRow(*added);
+        ASSERT_GT(row, 60);
+        const gfx::Rect shown = list.visibleRect();
+        EXPECT_TRUE(shown.top <= list.rowRect(row).top && list.rowRect(row).bottom <= shown.bottom)
+            << "texts " << texts << ": row " << list.rowRect(row).top << " to " << list.rowRect(row).bottom
+            << ", shown from " << shown.top << " to " << shown.bottom;
+    }
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 } // namespace
 } // namespace quillet

@@ -1,9 +1,12 @@
 #include "commands/files/CNewExamCommand.h"
+#include "library/Library.h"
+#include "library/MLibraryDocument.h"
 #include "model/documents/MExamDocument.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "render/elements/PrintElement.h"
+#include "render/elements/QuestionElements.h"
 #include "render/pages/ExamLayout.h"
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
@@ -167,6 +170,49 @@ TEST_F(TestWindowTest, TwoColumnsChoiceLettersAndTheAnswerKeyChosenInTestOptions
     EXPECT_GT(test::pageWith(after, "Answer Key"), test::pageWith(after, "Is 30 prime?"));
     EXPECT_EQ(test::countOf(test::joined(before), "A) Yes"), 30);
     EXPECT_EQ(test::countOf(test::joined(after), "a) Yes"), 30);
+    ui.expectAlert("Do you want to save the test", "No");
+}
+
+TEST_F(TestWindowTest, AQuestionAddedFromTheLibraryToALongTestIsScrolledIntoViewWhole) {
+    test::TestBank bank{pathOf("Algebra.BOK")};
+    bank.chapter("Numbers").section("Primes");
+    bank.add({.text = "Is 91 prime?", .answers = {"Yes", "*No"}, .instruction = "Circle one."});
+    bank.close();
+    openLibraryDocument();
+    ASSERT_TRUE(addTestbankToLibrary(bank.path));
+    closeLibraryDocument();
+    test::TestExam exam{pathOf("Quiz.tst")};
+    for (int number = 1; number <= 40; ++number) // several pages
+        exam.add({.text = MString::concat("Is ", MString{number}, " prime?"), .answers = {"Yes", "*No"}});
+    exam.close();
+    launch(false);
+    auto& window = dynamic_cast<VExamWin&>(open(exam.path));
+    const auto& view = ui.get<kit::ScrollPanel>("CExam.SPanl1");
+    ASSERT_GT(view.contentSize().height, 2 * view.viewSize().height);
+    for (const int row : {1, 2, 3}) ui.clickExpandControl("CLibraryWin.OutlineList", row);
+
+    for (const int after : {0, 12}) { // at the end, and below a question that ends at the foot of the view
+        after == 0 ? window.selectNodes({}) : window.selectQuestionAt(after);
+        ui.clickCell("CLibraryWin.OutlineList", {4});
+        ui.click("CPButAddItems");
+        ui.settle();
+        const auto added = window.getSelectedNodes();
+        ASSERT_EQ(added.count(), 1);
+        ASSERT_EQ(added.first()->getQuestion()->getText()->getPlainText(), "Is 91 prime?");
+        // Its instruction heads it on the page, and shows with it.
+        const PrintElement* header = window.getLayout().find([&](PrintElement& element) {
+            const auto* instruction = dynamic_cast<InstructionElement*>(&element);
+            return instruction && &instruction->getQuestionNode() == added.first().get();
+        });
+        ASSERT_TRUE(header);
+        const auto body = window.getLayout().getNodeRect(*added.first());
+        ASSERT_TRUE(body);
+        const gfx::Rect shown = gfx::Rect::at(view.scrollPosition(), view.viewSize());
+        for (const gfx::Rect& area : {header->getRect(), *body})
+            EXPECT_TRUE(shown.top <= area.top && area.bottom <= shown.bottom)
+                << "after question " << after << ": " << area.top << " to " << area.bottom << ", shown from "
+                << shown.top << " to " << shown.bottom;
+    }
     ui.expectAlert("Do you want to save the test", "No");
 }
 
