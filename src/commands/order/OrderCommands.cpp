@@ -60,9 +60,8 @@ bool takesAnotherAnswer(const VDocumentWindow& window) {
     const auto question = node ? questionOf(*node) : nullptr;
     constexpr QuestionType kTypes[] = {QuestionType::MultipleChoice, QuestionType::Bimodal, QuestionType::Matching};
     if (!question || std::ranges::count(kTypes, question->getType()) == 0) return false;
-    return std::ranges::all_of(window.getSelectedNodes().items(), [&](const auto& selected) {
-        return selected == node || selected->getParent() == node;
-    });
+    return std::ranges::all_of(window.getSelectedNodes().items(),
+                               [&](const auto& selected) { return selected == node || selected->getParent() == node; });
 }
 
 void markChanged(MQuestion& question, ChangeBatch& batch) {
@@ -260,8 +259,8 @@ bool CMarkCorrect::apply(ChangeBatch& batch) {
             mark = marks_.end() - 1;
         }
         if (isTrueFalse) {
-            MString word = answer && answer->getText() ? answer->getText()->getPlainText().trimmed().uppered()
-                                                       : MString{};
+            MString word =
+                answer && answer->getText() ? answer->getText()->getPlainText().trimmed().uppered() : MString{};
             if (!answer) word = row->getDisplayValue() == 1 ? u"TRUE" : row->getDisplayValue() == 2 ? u"FALSE" : u"";
             if (word == u"TRUE") mark->trueFalseAfter = true;
             if (word == u"FALSE") mark->trueFalseAfter = false;
