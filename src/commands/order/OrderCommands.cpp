@@ -42,16 +42,26 @@ bool holdsAnyOf(const VDocumentWindow& window, std::initializer_list<QuestionTyp
     return false;
 }
 
-/// Whether a selected or edited question has values to draw.
+/// Whether a selected or edited question has values to draw that are not locked.
 bool holdsVariables(const VDocumentWindow& window) {
     const auto hasVariables = [](const MRefPtr<MNode>& node) {
         const auto question = node ? questionOf(*node) : nullptr;
-        return question && question->getVariables();
+        return question && question->getVariables() && !question->isValuesLocked();
     };
     if (hasVariables(window.getCurrentQuestionNode())) return true;
     for (const NodeList questions = window.getSelectedQuestionNodes(); const auto& node : questions)
         if (hasVariables(node)) return true;
     return false;
+}
+
+/// Whether the selection is one question, or answers of it, that takes more answers.
+bool takesAnotherAnswer(const VDocumentWindow& window) {
+    const auto node = window.getCurrentQuestionNode();
+    const auto question = node ? questionOf(*node) : nullptr;
+    constexpr QuestionType kTypes[] = {QuestionType::MultipleChoice, QuestionType::Bimodal, QuestionType::Matching};
+    if (!question || std::ranges::count(kTypes, question->getType()) == 0) return false;
+    return std::ranges::all_of(window.getSelectedNodes().items(),
+                               [&](const auto& selected) { return selected == node || selected->getParent() == node; });
 }
 
 void markChanged(MQuestion& question, ChangeBatch& batch) {
@@ -237,7 +247,9 @@ bool CMarkCorrect::apply(ChangeBatch& batch) {
         const auto answer = row->getContent().as<MAnswer>();
         const auto parent = row->getParent();
         const auto question = parent ? questionOf(*parent) : nullptr;
-        if (!answer || !question) continue;
+        // The words True and False of a true/false question are rows of their own, with no answer behind them.
+        const bool isTrueFalse = question && question->getType() == QuestionType::TrueFalse;
+        if (!question || (!answer && !isTrueFalse)) continue;
         auto mark = std::ranges::find(marks_, question, &Mark::question);
         if (mark == marks_.end()) {
             Mark fresh{question, {}, {}, question->getTrueFalseAnswer(), question->getTrueFalseAnswer()};
@@ -246,13 +258,14 @@ bool CMarkCorrect::apply(ChangeBatch& batch) {
             marks_.push_back(std::move(fresh));
             mark = marks_.end() - 1;
         }
-        const int index = question->indexOfAnswer(*answer);
-        if (question->getType() == QuestionType::TrueFalse) {
-            const MString word = answer->getText() ? answer->getText()->getPlainText().trimmed().uppered() : MString{};
+        if (isTrueFalse) {
+            MString word =
+                answer && answer->getText() ? answer->getText()->getPlainText().trimmed().uppered() : MString{};
+            if (!answer) word = row->getDisplayValue() == 1 ? u"TRUE" : row->getDisplayValue() == 2 ? u"FALSE" : u"";
             if (word == u"TRUE") mark->trueFalseAfter = true;
             if (word == u"FALSE") mark->trueFalseAfter = false;
             mark->after = mark->before;
-        } else if (index >= 1) {
+        } else if (const int index = question->indexOfAnswer(*answer); index >= 1) {
             mark->after[static_cast<std::size_t>(index - 1)] = true;
         }
     }
@@ -382,10 +395,7 @@ void registerOrderCommands() {
         Points, [](VPrintableWindow& window) { window.run<CSetPoints>(window); }, hasQuestions);
     CommandTable::add<VPrintableWindow>(
         AddAnswer, [](VPrintableWindow& window) { window.run<CAddAnswer>(window); },
-        [](VPrintableWindow& window) {
-            return window.isEditable() && window.getSelectedQuestionNodes().count() == 1 &&
-                   holdsAnyOf(window, {QuestionType::MultipleChoice, QuestionType::Bimodal, QuestionType::Matching});
-        });
+        [](VPrintableWindow& window) { return window.isEditable() && takesAnotherAnswer(window); });
     CommandTable::add<VPrintableWindow>(
         MarkCorrect, [](VPrintableWindow& window) { window.run<CMarkCorrect>(window); },
         [](VPrintableWindow& window) { return window.isEditable() && !selectedAnswers(window).isEmpty(); });

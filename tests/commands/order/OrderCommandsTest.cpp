@@ -178,14 +178,35 @@ TEST_F(OrderCommandsTest, RegeneratingDrawsValuesUnlikeTheOtherCopyAndLeavesLock
     EXPECT_TRUE(ui.isMenuItemEnabled(Cmd::Regenerate));
     const MString locked = shown(3);
 
+    // Locked values are none to draw: alone, they leave nothing to do; with others, they stay.
+    test->selectNodes(NodeList{root()->getChild(3)});
+    EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::Regenerate));
+    NodeList lockedAndCopy{root()->getChild(3)};
+    lockedAndCopy.add(root()->getChild(2));
     for (int draw = 0; draw < 10; ++draw) {
         test->selectNodes(NodeList{root()->getChild(1)});
         ui.chooseMenu(Cmd::Regenerate);
         EXPECT_NE(shown(1), shown(2));
-        test->selectNodes(NodeList{root()->getChild(3)});
+        test->selectNodes(lockedAndCopy);
         ui.chooseMenu(Cmd::Regenerate);
+        EXPECT_NE(shown(1), shown(2));
         EXPECT_EQ(shown(3), locked);
     }
+}
+
+TEST_F(OrderCommandsTest, AnAnswerChoiceIsAddedToTheQuestionOfTheSelectedAnswer) {
+    openTest(2);
+    test->selectNodes(NodeList{question(2)->getAnswer(2)->getAnswerNode()});
+    ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::AddAnswer));
+    ui.chooseMenu(Cmd::AddAnswer);
+    EXPECT_EQ(question(2)->getAnswerCount(), 4);
+    EXPECT_EQ(question(1)->getAnswerCount(), 3);
+
+    // Answers of two questions name no one question to add to.
+    NodeList twoQuestions{question(1)->getAnswer(1)->getAnswerNode()};
+    twoQuestions.add(question(2)->getAnswer(1)->getAnswerNode());
+    test->selectNodes(twoQuestions);
+    EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::AddAnswer));
 }
 
 TEST_F(OrderCommandsTest, SortingATestbankOrdersEachSectionByTheKeysAndUndoPutsEveryOneBack) {

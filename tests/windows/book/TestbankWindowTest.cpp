@@ -13,6 +13,7 @@
 #include "windows/book/VBookWin.h"
 #include "windows/lists/VDescWin.h"
 
+#include "render/elements/AnswerElements.h"
 #include "render/elements/PrintElement.h"
 #include "render/pages/PrintLoop.h"
 #include "windows/book/BookOutline.h"
@@ -407,6 +408,60 @@ TEST_F(TestbankOutlineTest, DeletingAValueThatSavingMergedAwayLeavesTheValueItWe
     ui.closeWindow();
     ui.expectAlert("Do you want to save your changes", "No");
 }
+TEST_F(TestbankOutlineTest, AfterADeleteTheNeighbourIsHighlightedAndTheMenusFollowIt) {
+    auto& window = openTwoChapters();
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    ui.expectAlert("Are you sure you want to delete the selected items?", "OK");
+    ui.chooseMenu(Cmd::Delete);
+    ui.settle();
+    EXPECT_EQ(textsOf(window, 1), (std::vector<MString>{"Is 9 prime?"}));
+
+    const NodeList selection = window.getSelectedNodes();
+    ASSERT_EQ(selection.count(), 1);
+    EXPECT_EQ(test::questionTexts(*selection.first()).front(), "Is 9 prime?");
+    const PrintElement* highlighted = window.getOutline().elements().find(
+        [&](PrintElement& element) { return element.isSelected() && element.getNode() == selection.first().get(); });
+    EXPECT_NE(highlighted, nullptr);
+    for (const Cmd command : {Cmd::Cut, Cmd::Copy, Cmd::Delete}) EXPECT_TRUE(ui.isMenuItemEnabled(command));
+
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, TheTrueOrFalseWordOfATrueFalseQuestionIsMarkedCorrectInTheOutline) {
+    {
+        test::TestBank bank{pathOf("Facts.BOK")};
+        bank.document->getProblemSet()->setOptionLetters(u"A");
+        bank.chapter("Numbers").section("Primes");
+        bank.add({.type = QuestionType::TrueFalse, .text = "7 is prime."});
+        bank.close();
+    }
+    auto& window = dynamic_cast<VBookWin&>(open(pathOf("Facts.BOK")));
+    ui.setChecked("CCButQuestionText", true);
+    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+    const auto question = window.getChapter(1)->getChild(1)->getChild(1)->getQuestion();
+    question->setTrueFalseAnswer(true);
+
+    const auto word = [&](int number) {
+        PrintElement* found = window.getOutline().elements().find([&](PrintElement& element) {
+            return dynamic_cast<AnswerElement*>(&element) && element.getNode()->getDisplayValue() == number;
+        });
+        if (!found) throw std::runtime_error("the row shows no True or False");
+        return found->getRect().topLeft() + gfx::Point{3, 3};
+    };
+    ui.clickAt("OutlineList", word(2));
+    ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::MarkCorrect));
+    ui.chooseMenu(Cmd::MarkCorrect);
+    EXPECT_FALSE(question->getTrueFalseAnswer());
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_TRUE(question->getTrueFalseAnswer());
+    ui.clickAt("OutlineList", word(2));
+    ui.chooseMenu(Cmd::MarkCorrect);
+    ui.clickAt("OutlineList", word(1));
+    ui.chooseMenu(Cmd::MarkCorrect);
+    EXPECT_TRUE(question->getTrueFalseAnswer());
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(TestbankOutlineTest, ASectionsExpandControlIsSetInWithItsName) {
     auto& window = openTwoChapters();
     const auto& list = ui.get<kit::ListBox>("OutlineList");
