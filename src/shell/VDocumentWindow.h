@@ -59,6 +59,8 @@ public:
     virtual bool canPasteAt(const MNode* /*node*/) { return isEditable(); }
     /// A removal or a move has left `container` without children. Answers the node that was put into it, if one was.
     virtual MRefPtr<MNode> repairAfterDelete(MNode& /*container*/) { return nullptr; }
+    /// The node that takes the selection once `deleted` are gone; null for none.
+    virtual MRefPtr<MNode> nodeToSelectAfterDelete(const NodeList& /*deleted*/) { return nullptr; }
 
 protected:
     void onClosed() override;

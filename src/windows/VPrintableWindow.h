@@ -55,6 +55,7 @@ public:
     void ensureTwoAnswers(MNode& node, NodeList& created, bool quiet = false);
     /// Of the first node's siblings that are not listed, the nearest before it, else the nearest after it, else null.
     static MRefPtr<MNode> findNeighbourToSelect(const NodeList& removed);
+    MRefPtr<MNode> nodeToSelectAfterDelete(const NodeList& deleted) override { return findNeighbourToSelect(deleted); }
 
     /// Page Setup; and Text Marks, for the whole view.
     bool doCommand(kit::Id command) override;

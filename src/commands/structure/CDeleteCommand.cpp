@@ -4,21 +4,6 @@
 #include "platform/kit/Alerts.h"
 
 namespace quillet {
-namespace {
-
-/// The node that takes the selection once these are gone: the one after them, else the one before.
-MRefPtr<MNode> neighbourOf(const NodeList& nodes) {
-    for (auto next = nodes.last() ? nodes.last()->getNextNode() : nullptr; next; next = next->getNextNode())
-        if (!nodes.contains(next)) return next;
-    const auto first = nodes.first();
-    const auto parent = first ? first->getParent() : nullptr;
-    if (!parent) return nullptr;
-    for (auto before = parent->previousSibling(*first); before; before = parent->previousSibling(*before))
-        if (!nodes.contains(before)) return before;
-    return parent->getParent() ? parent : nullptr;
-}
-
-} // namespace
 
 CDeleteCommand::CDeleteCommand(VDocumentWindow& window)
     : CStructureCommand("Delete", window), nodes_(window.getSelectedNodes()), asks_(window.window().isShown()) {}
@@ -40,7 +25,7 @@ bool CDeleteCommand::restructure(ChangeBatch& batch) {
         for (const auto& other : nodes_) inside = inside || (other != node && node->isDescendantOf(*other));
         if (!inside && node->getParent()) tops.add(node);
     }
-    const auto neighbour = neighbourOf(tops);
+    const auto neighbour = getWindow().nodeToSelectAfterDelete(tops);
     NodeList parents;
     for (const auto& node : tops)
         if (const auto parent = remove(node, batch)) parents.add(parent);

@@ -31,7 +31,7 @@ void insertAt(MNode& parent, MNode& node, int position) {
 }
 
 bool needsRepair(const MNode& parent) {
-    if (!parent.holdsContent()) return parent.getParent() && parent.getChildCount() == 0;
+    if (!parent.holdsContent()) return parent.getChildCount() == 0; // the top node too: a testbank keeps a chapter
     const auto question = parent.getQuestion();
     return question && question->hasChoices() && question->getAnswerCount() < 2;
 }

@@ -49,7 +49,7 @@ public:
     /// A question gets two answers, and a section a new question, in new sections where levels lie between.
     MRefPtr<MNode> repairAfterDelete(MNode& container) override;
     /// The nearest sibling of the first node that stays, else its section. Null when no chapter stays.
-    static MRefPtr<MNode> nodeToSelectAfterDelete(const NodeList& deleted);
+    MRefPtr<MNode> nodeToSelectAfterDelete(const NodeList& deleted) override;
 
     bool doCommand(kit::Id command) override;
     void enableCommands() override;

@@ -532,5 +532,34 @@ TEST_F(TestbankOutlineTest, AQuestionAddedBelowTheFootOfTheViewIsScrolledIntoVie
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, ADeleteSelectsTheNearestEarlierQuestionAndEmptyingTheTestbankLeavesABlankChapter) {
+    auto& window = openTwoChapters();
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 1));
+    ui.expectAlert("Are you sure you want to delete the selected items?", "OK");
+    ui.chooseMenu(Cmd::Delete);
+    ui.settle();
+    ASSERT_EQ(window.getSelectedNodes().count(), 1);
+    EXPECT_EQ(test::questionTexts(*window.getSelectedNodes().first()).front(), "Is 7 prime?");
+
+    NodeList chapters;
+    for (const int chapter : {1, 2}) chapters.add(window.getChapter(chapter));
+    window.selectNodes(chapters);
+    ui.expectAlert("Are you sure you want to delete the selected items?", "OK");
+    ui.expectAlert("Delete cannot leave an empty section in a testbank.", "OK");
+    ui.chooseMenu(Cmd::Delete);
+    ui.settle();
+    const auto top = window.getBook()->getTopNode();
+    ASSERT_EQ(top->getChildCount(), 1) << "a testbank keeps a chapter to write in";
+    EXPECT_EQ(top->getChild(1)->getName(), MString{"New Section"});
+    EXPECT_EQ(test::questionTexts(*top->getChild(1)).size(), 1U);
+    EXPECT_TRUE(window.getSelectedNodes().isEmpty());
+
+    ui.chooseMenu(Cmd::Undo);
+    ui.settle();
+    EXPECT_EQ(textsOf(window, 2), (std::vector<MString>{"Is a square a rectangle?", "How many sides has a square?"}));
+    EXPECT_EQ(top->getChildCount(), 2);
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 } // namespace
 } // namespace quillet
