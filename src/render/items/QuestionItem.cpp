@@ -83,8 +83,8 @@ QuestionItem::QuestionItem(MNode& node, const ItemDisplayContext& context, ItemF
     if (has(HasPartCodes) && !hasFlag(ItemFlag::NoNumber))
         partCodes_ = hasFlag(ItemFlag::TextOutput) ? context.getTextPartCodes(&node) : context.getPartCodes(&node);
     if (hasFlag(ItemFlag::Dimmed)) {
-        levelStyle_.setColor(ColorCode::LightGray);
-        numberStyle_.setColor(ColorCode::LightGray);
+        levelStyle_.setColor(kDimmedInk);
+        numberStyle_.setColor(kDimmedInk);
     }
 }
 
