@@ -119,7 +119,7 @@ bool VEditWin::doWindowCommand(Cmd command) {
         });
         return true;
     case Cmd::VariableNames:
-        setEmbedDisplayMode(displayMode_ == EmbedDisplayMode::Value ? EmbedDisplayMode::Source
+        setEmbedDisplayMode(displayMode_ == EmbedDisplayMode::Value ? EmbedDisplayMode::RenderedSource
                                                                     : EmbedDisplayMode::Value);
         return true;
     default: return false;

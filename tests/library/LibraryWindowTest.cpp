@@ -3,6 +3,7 @@
 #include "library/VLibraryWindow.h"
 #include "model/outline/MNode.h"
 #include "model/sets/MExam.h"
+#include "platform/kit/qt/Native.h"
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
 #include "util/Paths.h"
@@ -10,9 +11,14 @@
 #include "util/files/FileChecks.h"
 #include "windows/test/VExamWin.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -108,6 +114,45 @@ TEST_F(LibraryWindowTest, PrintWhileTheLibraryHasTheFocusPrintsTheTestBesideIt) 
     ui.clickCell("CLibraryWin.OutlineList", {1});
     ui.expectDialog("CExamPrint", [this] { ui.press("Escape"); });
     ui.clickTool(kCommandToolbar, Tool::Print);
+}
+
+TEST_F(LibraryWindowTest, AGreyedRowStaysReadableOnWhiteAndWhenSelected) {
+    test::TestBank bank{pathOf("Geometry.BOK")};
+    bank.chapter("Shapes").section("Circles");
+    bank.add({.text = "Is a circle round?", .answers = {"*Yes", "No"}});
+    bank.chapter("Empty chapter");
+    bank.close();
+    openLibraryDocument();
+    ASSERT_TRUE(addTestbankToLibrary(bank.path));
+    closeLibraryDocument();
+    launch(false);
+    constexpr const char* kList = "CLibraryWin.OutlineList";
+    ui.clickExpandControl(kList, 1);
+    const auto& list = ui.get<kit::ListBox>(kList);
+    ASSERT_EQ(list.rowCount(), 3);
+    // The darkest ink of each line of text, from the top.
+    const auto lineInks = [&] {
+        const QImage image = ui.widget(kList).native().outer->grab().toImage();
+        std::vector<int> inks;
+        bool inLine = false;
+        for (int y = 2; y < image.height() - 2; ++y) {
+            int darkest = 255;
+            for (int x = 2; x < image.width() - 2; ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            const bool ink = darkest < 200;
+            if (ink && !inLine) inks.push_back(darkest);
+            if (ink) inks.back() = std::min(inks.back(), darkest);
+            inLine = ink;
+        }
+        return inks;
+    };
+    for (const bool selected : {false, true}) {
+        if (selected) ui.clickCell(kList, {3});
+        const std::vector<int> inks = lineInks();
+        ASSERT_EQ(inks.size(), 3U);
+        EXPECT_LT(inks[1], 60) << "a chapter with questions";
+        EXPECT_GT(inks[2], inks[1] + 40) << "the empty chapter is greyed";
+        EXPECT_LT(inks[2], 150) << "and yet dark enough to read; selected: " << selected;
+    }
 }
 
 } // namespace

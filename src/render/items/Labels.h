@@ -6,6 +6,10 @@ namespace quillet {
 
 class MQuestion;
 
+/// The ink of a greyed row (one left out, or a testbank open elsewhere): grey, and still dark enough to read on white
+/// and on the selection.
+inline constexpr ColorCode kDimmedInk = ColorCode::Gray;
+
 /// The label of a matching choice: A to Z, then A1 to Z1, A2 and so on. Empty below 1.
 MString matchingLetterLabel(int number);
 

@@ -83,8 +83,8 @@ QuestionItem::QuestionItem(MNode& node, const ItemDisplayContext& context, ItemF
     if (has(HasPartCodes) && !hasFlag(ItemFlag::NoNumber))
         partCodes_ = hasFlag(ItemFlag::TextOutput) ? context.getTextPartCodes(&node) : context.getPartCodes(&node);
     if (hasFlag(ItemFlag::Dimmed)) {
-        levelStyle_.setColor(ColorCode::LightGray);
-        numberStyle_.setColor(ColorCode::LightGray);
+        levelStyle_.setColor(kDimmedInk);
+        numberStyle_.setColor(kDimmedInk);
     }
 }
 
@@ -317,8 +317,17 @@ void QuestionItem::drawBlankColumn(OutputDevice& part, int ascent) {
     OutputDevice& line = part.splitRows(ascent + part.measureHeightUnbounded(" ", numberStyle_).descent()).first;
     const MString number = showsNumber() ? punctuatedNumber(getNumberLabel(), getNode(), getContext()) : MString{};
     if (number.isEmpty()) return line.drawAnswerLine();
-    const auto [label, blank] = line.splitColumns(part.measureTextWidth(number, numberStyle_) + kGapBeforeBlank);
-    label.drawTextAligned(number, numberStyle_, TextAlign::Left, ascent);
+    // Numbers stand right-aligned in a column as wide as a two-digit one, so that the blanks line up below one another.
+    MString shape, digits;
+    for (int index = 0; index < number.length(); ++index) {
+        const bool digit = number[index] >= u'0' && number[index] <= u'9';
+        (digit ? digits : shape) += digit ? u'8' : number[index];
+    }
+    if (digits.length() < 2) digits = "88";
+    const int numberWidth = part.measureTextWidth(digits + shape, numberStyle_);
+    const auto [label, blank] = line.splitColumns(numberWidth + kGapBeforeBlank);
+    label.createChild(label.getTop(), label.getLeft(), label.getHeight(), numberWidth)
+        .drawTextAligned(number, numberStyle_, TextAlign::Right, ascent);
     blank.drawAnswerLine();
 }
 

@@ -34,7 +34,7 @@ struct PlainItem::Line {
 MFont PlainItem::getStyle(int level) const {
     if (hasFlag(ItemFlag::Outline)) {
         MFont style = getContext().getLevelStyle(getNode(), level);
-        if (hasFlag(ItemFlag::Dimmed)) style.setColor(ColorCode::LightGray);
+        if (hasFlag(ItemFlag::Dimmed)) style.setColor(kDimmedInk);
         return style;
     }
     const auto book = hasFlag(ItemFlag::Question) ? getNode().getProblemSet().as<MBook>() : nullptr;

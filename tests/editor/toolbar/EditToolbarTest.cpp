@@ -1,3 +1,5 @@
+#include "embed/EmbedTree.h"
+#include "embed/fields/Fields.h"
 #include "model/prefs/Preferences.h"
 #include "model/prefs/SettingsFile.h"
 #include "platform/kit/Ruler.h"
@@ -117,6 +119,21 @@ TEST_F(EditToolbarTest, ADockedEditorWorksWithItsHostsToolbars) {
 }
 
 using EditWinTest = test::EditorFixture;
+
+TEST_F(EditWinTest, VariableNamesShowsEachFieldByNameAndThenItsValueAgain) {
+    insertCalcField(text(), "v1", u"\\v\\o1\\v", EmbedDisplayMode::Value, [](const MString&) { return MString("7"); });
+    const CalcFieldHandle field = collectCalcFields(text()).at(0);
+    const auto shown = [&] { return getEmbedItemText(*field.text, *field.object, getEmbedItemIndex(*field.object)); };
+    ASSERT_EQ(shown(), u"7");
+
+    editor->doCommand(Cmd::VariableNames);
+    EXPECT_EQ(getCalcFieldMode(field), EmbedDisplayMode::RenderedSource);
+    const std::u16string name = shown();
+    EXPECT_NE(name.find(u'v'), std::u16string::npos) << "the variable's name";
+    EXPECT_EQ(name.find(u'\\'), std::u16string::npos) << "not its stored markup";
+    editor->doCommand(Cmd::VariableNames);
+    EXPECT_EQ(shown(), u"7");
+}
 
 TEST_F(EditWinTest, ClosingAsksOnlyAboutChangesAndNeverLosesThem) {
     constexpr const char* kQuestion = "Do you want to save changes";

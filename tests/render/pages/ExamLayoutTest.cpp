@@ -62,6 +62,20 @@ TEST_F(ExamLayoutTest, FortyQuestionsPrintWithHeadersBreaksKeyAndAnswerSheet) {
                 AllOf(HasSubstr("40)"), Not(ContainsRegex("\\) +[A-D]\\b"))));
 }
 
+TEST_F(ExamLayoutTest, TheAnswerSheetsNumbersEndInOneColumnSoItsBlanksLineUp) {
+    addChoiceQuestions(1, 12);
+    quiz.exam->setAnswerKeyOptions({.answerSheetOn = true});
+    print(ExamPart::AnswerSheet);
+    std::map<std::string, double> left;
+    for (const PrintedWord& word : pdfWords(pdf))
+        if (word.text.size() > 1 && word.text.back() == ')') left.emplace(word.text, word.left);
+    ASSERT_EQ(left.size(), 12U);
+    const double oneDigit = left["9)"], twoDigits = left["10)"];
+    for (int number = 1; number <= 12; ++number)
+        EXPECT_DOUBLE_EQ(left[std::to_string(number) + ")"], number < 10 ? oneDigit : twoDigits) << number;
+    EXPECT_GT(oneDigit - twoDigits, 3.0) << "one digit's width further right, ending where the two-digit ones end";
+}
+
 TEST_F(ExamLayoutTest, AnInstructionNeverEndsAPageWithoutItsFirstQuestion) {
     const auto filler = quiz.add(tallQuestion("line", 1));
     addChoiceQuestions(2, 2, "Read the passage.");
