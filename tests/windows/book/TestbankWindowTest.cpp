@@ -289,6 +289,11 @@ protected:
         return window;
     }
 
+    /// The question at that position of the chapter's one section.
+    static MRefPtr<MQuestion> questionAt(VBookWin& window, int chapter, int position) {
+        return window.getChapter(chapter)->getChild(1)->getChild(position)->getQuestion();
+    }
+
     static std::vector<MString> textsOf(VBookWin& window, int chapter) {
         return test::questionTexts(*window.getChapter(chapter));
     }
@@ -348,9 +353,7 @@ TEST_F(TestbankOutlineTest, AQuestionDroppedOnASectionsRowGoesIntoThatSection) {
 
 TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSection) {
     auto& window = openTwoChapters();
-    const auto question = [&](int chapter, int position) {
-        return window.getChapter(chapter)->getChild(1)->getChild(position)->getQuestion();
-    };
+    const auto question = [&](int chapter, int position) { return questionAt(window, chapter, position); };
     const MString primes = question(1, 1)->getTopic();
     ui.click("CPButProperties");
 
@@ -379,9 +382,7 @@ TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSect
 
 TEST_F(TestbankOutlineTest, RenamingADescriptorValueToAnotherValuesNameMergesTheTwo) {
     auto& window = openTwoChapters();
-    const auto question = [&](int chapter, int position) {
-        return window.getChapter(chapter)->getChild(1)->getChild(position)->getQuestion();
-    };
+    const auto question = [&](int chapter, int position) { return questionAt(window, chapter, position); };
     const MString squares = question(2, 1)->getTopic();
     retypePrimesAsSquares(window);
     ui.expectAlert("This item already exists. Do you want to merge it with the existing one?", "Yes");
@@ -396,7 +397,7 @@ TEST_F(TestbankOutlineTest, RenamingADescriptorValueToAnotherValuesNameMergesThe
 
 TEST_F(TestbankOutlineTest, DeletingAValueThatSavingMergedAwayLeavesTheValueItWentInto) {
     auto& window = openTwoChapters();
-    const MString squares = window.getChapter(2)->getChild(1)->getChild(1)->getQuestion()->getTopic();
+    const MString squares = questionAt(window, 2, 1)->getTopic();
     retypePrimesAsSquares(window);
     ui.expectAlert("Do you want to save your changes to the current item?", "Yes");
     ui.expectAlert("This item already exists. Do you want to merge it with the existing one?", "Yes");
@@ -438,7 +439,7 @@ TEST_F(TestbankOutlineTest, TheTrueOrFalseWordOfATrueFalseQuestionIsMarkedCorrec
     auto& window = dynamic_cast<VBookWin&>(open(pathOf("Facts.BOK")));
     ui.setChecked("CCButQuestionText", true);
     for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
-    const auto question = window.getChapter(1)->getChild(1)->getChild(1)->getQuestion();
+    const auto question = questionAt(window, 1, 1);
     question->setTrueFalseAnswer(true);
 
     const auto word = [&](int number) {
