@@ -122,15 +122,14 @@ FileSystem*& currentFileSystem() {
     return current;
 }
 
-/// Makes a rename last through a power cut. The file is in place by then, so a failure changes nothing.
-void flushFolder(const std::string& folder) {
+} // namespace
+
+void flushFolder(const std::string& folder) noexcept {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
     ::fsync(descriptor);
     ::close(descriptor);
 }
-
-} // namespace
 
 FileSystem& fileSystem() {
     return *currentFileSystem();

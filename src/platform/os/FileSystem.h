@@ -87,4 +87,8 @@ void copyFile(const std::string& from, const std::string& to);
 /// Answers whether the file is gone, and never throws.
 bool removeFile(const std::string& path) noexcept;
 
+/// Makes the folder's names, after a rename, a new file or a removal, last through a power cut. A failure changes
+/// nothing that is already in place, so it is not reported.
+void flushFolder(const std::string& folder) noexcept;
+
 } // namespace quillet::os
