@@ -1,6 +1,7 @@
 #include "platform/os/FileSystem.h"
 
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
 #include "platform/os/SystemError.h"
 
 #include <cerrno>
@@ -147,9 +148,8 @@ FileReplacement::FileReplacement(const std::string& path, std::optional<std::uin
     if (replacing && !isWritable(path_))
         throw Failure{NoWritePermission, path + ": " + describeError(NoWritePermission)};
 
-    const std::string stem = joinPath(parentFolder(path_), ".quillet-" + std::to_string(::getpid()) + "-");
     for (int number = 0; successorPath_.empty() || exists(successorPath_); ++number)
-        successorPath_ = stem + std::to_string(number);
+        successorPath_ = joinPath(parentFolder(path_), successorName(number));
     file_ = fileSystem().open(successorPath_, OpenMode::CreateNew);
     // Some volumes have no permissions to keep.
     if (replacing)

@@ -1,6 +1,7 @@
 #include "platform/os/Folders.h"
 
 #include "platform/os/FileSystem.h"
+#include "platform/os/Leftovers.h"
 #include "platform/os/SystemError.h"
 
 #include <algorithm>
@@ -199,7 +200,7 @@ std::string workingFolder() {
 
 const std::string& temporaryFolder() {
     struct Owned {
-        std::string path = createPrivateFolder(sharedTemporaryFolder(), "quillet-");
+        std::string path = createPrivateFolder(sharedTemporaryFolder(), temporaryFolderPrefix());
         ~Owned() { removeTree(path); }
     };
     static const Owned folder;
