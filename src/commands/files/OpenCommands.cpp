@@ -15,6 +15,7 @@
 #include "util/Errors.h"
 #include "util/Paths.h"
 #include "util/files/FileChecks.h"
+#include "util/packing/UnpackLimit.h"
 #include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
@@ -59,7 +60,10 @@ bool convertAfterAsking(MDocument& document, const Wording& wording) {
 
 /// Takes a document from its file to a store that is open for writing.
 bool openForEditing(MDocument& document, bool inPlace, const Wording& wording) {
-    if (!inPlace && !document.openWorkingCopy()) return refuse("There was a problem opening the file.");
+    if (!inPlace && !document.openWorkingCopy())
+        return document.getLastFailure() == kUnpackedTooLarge
+                   ? refuse("The file \"%s\" is too large to be opened. It may be damaged.", document.getFileName())
+                   : refuse("There was a problem opening the file.");
 
     switch (document.checkFormatVersion()) {
     case VersionStatus::Current: break;

@@ -138,7 +138,8 @@ bool MDocument::openWorkingCopy() {
     const MString userPath = getStorePath();
     const auto copy = fileExists() && !isOpen() ? claimWorkingCopy(userPath) : std::nullopt;
     if (!copy) return false;
-    if (!unpack(userPath, *copy)) {
+    noteFailure(0);
+    if (!unpackIntoCopy(userPath, *copy)) {
         removeFile(*copy);
         return false;
     }
@@ -147,12 +148,21 @@ bool MDocument::openWorkingCopy() {
     return true;
 }
 
+bool MDocument::unpackIntoCopy(const MString& source, const MString& copy) {
+    const MString staged = getTempFolderPath(quillet::getFileName(copy));
+    if (!isPackedFile(source) || staged.equals(copy)) return unpack(source, copy);
+    const bool unpacked =
+        unpack(source, staged) && attempt([&] { os::copyFile(toSystemPath(staged), toSystemPath(copy)); });
+    removeFile(staged);
+    return unpacked;
+}
+
 bool MDocument::unpack(const MString& source, const MString& destination) {
-    return decompressFile(source, destination);
+    return decompressFile(source, destination, &lastFailure_);
 }
 
 bool MDocument::pack(const MString& source, const MString& destination) {
-    return compressFile(source, destination, PackMode::Zlib);
+    return compressFile(source, destination, PackMode::Zlib, &lastFailure_);
 }
 
 bool MDocument::openStore(bool writable) {
@@ -236,7 +246,7 @@ bool MDocument::convertWithBackup() {
 bool MDocument::saveChanges() {
     // The texts that could be stored are committed even when one could not.
     const bool textsStored = MRichText::saveTextsOfStore(*this);
-    const bool committed = succeeds([this] { store_->commit(); });
+    const bool committed = attempt([this] { store_->commit(); });
     return textsStored && committed;
 }
 
