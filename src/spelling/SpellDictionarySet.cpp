@@ -79,6 +79,15 @@ MString SpellDictionarySet::programWord(std::string word) const {
 }
 
 SpellDictionarySet::Verdict SpellDictionarySet::checkWord(const MString& word) {
+    const Verdict verdict = checkOne(word);
+    // A plural's possessive ("the students' answers") is spelt as well as the plural is.
+    const MString lowered = word.lowered();
+    const bool pluralPossessive = word.length() > 2 && (lowered.endsWith(u"s'") || lowered.endsWith(u"s\u2019"));
+    if (verdict != Verdict::Rejected || !pluralPossessive) return verdict;
+    return checkOne(word.substring(0, word.length() - 1));
+}
+
+SpellDictionarySet::Verdict SpellDictionarySet::checkOne(const MString& word) {
     if (!engine_ || (!document_ && !skip_ && !lexicon_ && !user_)) return Verdict::Rejected;
     curlyApostrophe_ = word.containsChar(u'\u2019');
     const std::pair<std::uint32_t, std::uint16_t> order[] = {{document_, kDocumentDictionary},

@@ -56,6 +56,7 @@ public:
     static std::string defaultUserDictionaryPath();
 
 private:
+    Verdict checkOne(const MString& word);
     [[nodiscard]] std::string engineWord(const MString& word) const;
     [[nodiscard]] MString programWord(std::string word) const;
 
