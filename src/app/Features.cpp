@@ -25,6 +25,7 @@
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
+#include "plot/PlotHooks.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
@@ -79,6 +80,7 @@ void registerFeatures() {
     registerShuffleAnswersCommand();
     registerSettingsCommands();
     installMetafilePlayer();
+    registerPlotHooks();
 }
 
 } // namespace quillet
