@@ -29,6 +29,7 @@
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
+#include "spelling/ui/SpellCommands.h"
 #include "tools/find/FindCommands.h"
 #include "windows/ShuffleAnswers.h"
 #include "windows/lists/ListCommands.h"
@@ -61,6 +62,7 @@ void registerFeatures() {
     registerExportCommands();
     registerImportCommands();
     registerFindCommands();
+    registerSpellingCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();

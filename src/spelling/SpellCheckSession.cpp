@@ -15,6 +15,12 @@ SpellCheckSession::SpellCheckSession(SpellDictionarySet& dictionaries, Sources s
     : dictionaries_(dictionaries), sources_(std::move(sources)), changes_(changes),
       saveChanges_(std::move(saveChanges)) {}
 
+void SpellCheckSession::restart(Sources sources) {
+    sources_ = std::move(sources);
+    source_ = 0;
+    word_.clear();
+}
+
 WordSource* SpellCheckSession::currentSource() const {
     return source_ < sources_.size() ? sources_[source_].get() : nullptr;
 }

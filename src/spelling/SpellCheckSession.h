@@ -23,6 +23,9 @@ public:
     SpellCheckSession(SpellDictionarySet& dictionaries, Sources sources, ChangeBatch& changes,
                       std::function<void()> saveChanges);
 
+    /// Walks these sources from their beginning; replacements made throughout and the count are kept.
+    void restart(Sources sources);
+
     /// Walks on to the next rejected word; false when no word is left, or a dictionary could not be read (then
     /// `failure` says which, and the walk is over).
     bool findNextRejected(Progress& progress = noProgress());
@@ -30,6 +33,8 @@ public:
     /// The word at which the walk stands, as it appears in the text.
     [[nodiscard]] const MString& currentWord() const { return word_; }
     [[nodiscard]] WordSource* currentSource() const;
+    /// Whether the walk has a word to stop at or sources left.
+    [[nodiscard]] bool isChecking() const { return currentSource() != nullptr; }
     /// What the current part is ("Checking questions..."), or that the check is done.
     [[nodiscard]] MString statusText() const;
 
