@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportSettings.h"
+#include "export/document/RtfHeader.h"
 #include "model/outline/MNode.h"
 #include "shell/CCommand.h"
 
@@ -21,6 +22,9 @@ public:
     VDocumentWindow* getOwner() const { return owner_; }
     MProblemSet& getProblemSet() const { return *problemSet_; }
     const ExportSettings& getSettings() const { return settings_; }
+    ExportSettings& getSettings() { return settings_; }
+    /// The fonts and colours of the one RTF document that the pieces of a run join.
+    RtfHeader& getRtfHeader() { return rtfHeader_; }
 
     /// The node that is being written, and that issues are about.
     void setCurrentNode(MRefPtr<MNode> node) { currentNode_ = std::move(node); }
@@ -55,6 +59,7 @@ private:
     MRefPtr<MNode> currentNode_;
     CExportCommand* previousCommand_;
     LineFile log_;
+    RtfHeader rtfHeader_;
 };
 
 /// The start of the name, then today's date and the time, as a safe file name.

@@ -2,6 +2,7 @@
 
 #include "import/MoodleReader.h"
 #include "import/TaggedTextReader.h"
+#include "import/packages/CImportWebCT.h"
 #include "model/base/ChangeBatch.h"
 #include "model/sets/MBook.h"
 #include "platform/kit/Choosers.h"
@@ -88,6 +89,7 @@ void registerImportCommands() {
     CommandTable::add<VDocumentWindow>(
         Cmd::ImportIntoTestbank, [](VDocumentWindow& window) { window.run<CTestbankImport>(window); },
         takesForeignQuestions);
+    CommandTable::add(Cmd::ImportPackageAsTest, [](VAppWindow&) { runCommand<CImportWebCT>(); });
 }
 
 } // namespace quillet

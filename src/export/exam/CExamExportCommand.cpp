@@ -3,6 +3,9 @@
 #include "export/document/QuestionDocument.h"
 #include "export/exam/CExportAsPDF.h"
 #include "export/exam/ExamDocument.h"
+#include "export/testbank/CTestbankExport.h"
+#include "export/testbank/DCustomExportDialog.h"
+#include "export/testbank/RenderedQuestionWriter.h"
 #include "model/sets/MExam.h"
 #include "platform/kit/Choosers.h"
 #include "render/pages/LayoutHost.h"
@@ -125,6 +128,9 @@ void registerExportCommands() {
             if (runCommand<CExamExportCommand>(*window.getExam(), &window)) window.markExported();
         },
         [](VExamWin& window) { return window.getExam() && window.getExam()->questionCount() > 0; });
+    registerRenderedQuestionWriter();
+    registerTestbankExportCommands();
+    DCustomExportDialog::registerHandlers();
 }
 
 } // namespace quillet

@@ -34,7 +34,7 @@ private:
     MString targetPath_;
 };
 
-/// Export Test.
+/// Export Test, the testbank exports and the writers that come with the program.
 void registerExportCommands();
 
 } // namespace quillet
