@@ -92,8 +92,13 @@ MString CRtfTranslator::translateEmbedText(RtSubref& object) {
 }
 
 void CRtfTranslator::writeRenderedRange(RtOffset offset) {
-    const gfx::Image image = renderRange(document(), {offset, offset + 1}, kPrintScale);
-    writeString(rtfJpegPicture(image, {image.width() / kPrintScale, image.height() / kPrintScale}));
+    const auto [image, descent] = renderRangeOnBaseline(document(), {offset, offset + 1}, kPrintScale);
+    const MString picture = rtfJpegPicture(image, {image.width() / kPrintScale, image.height() / kPrintScale});
+    // Lowered by its descent, the picture's own baseline meets the line's, and a fraction's bar sits at the text's
+    // middle.
+    constexpr int kHalfPointsPerPoint = 2;
+    if (picture.isEmpty() || descent <= 0) return writeString(picture);
+    writeString(MString::concat("{\\dn", MString(kHalfPointsPerPoint * descent), " ", picture, "}"));
 }
 
 } // namespace quillet
