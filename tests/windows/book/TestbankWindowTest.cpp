@@ -508,6 +508,21 @@ TEST_F(TestbankOutlineTest, ExpandingAChapterAtTheFootOfTheViewScrollsItsRowsInt
     EXPECT_TRUE(inView(lowest));
 }
 
+TEST_F(TestbankOutlineTest, PageUpFromWithinTheSecondScreenGoesToTheTop) {
+    test::TestBank bank{pathOf("Long.BOK")};
+    for (int chapter = 1; chapter <= 200; ++chapter) bank.chapter("Chapter " + MString{chapter});
+    bank.close();
+    open(bank.path);
+    auto& list = ui.get<kit::ListBox>("OutlineList");
+    const int page = list.viewSize().height;
+    ASSERT_GT(list.contentSize().height, 4 * page);
+    for (const auto& [from, to] : {std::pair{page / 2, 0}, {page, 0}, {page + page / 2, 0}, {2 * page + 7, page + 7}}) {
+        list.scrollToY(from);
+        ui.chooseMenu(Cmd::PreviousPage);
+        EXPECT_EQ(list.scrollPosition().y, to) << "from " << from;
+    }
+}
+
 TEST_F(TestbankOutlineTest, AQuestionAddedBelowTheFootOfTheViewIsScrolledIntoView) {
     test::TestBank bank{pathOf("Long.BOK")};
     bank.chapter("Numbers").section("Primes");
