@@ -380,6 +380,19 @@ TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSect
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, ThePropertiesPaneOpensAtHalfTheWindowAndSetsItsDatesApartFromTheirLabels) {
+    auto& window = openTwoChapters();
+    ui.click("CPButProperties");
+    ui.settle();
+    const kit::Window& frame = window.window();
+    const gfx::Rect outline = ui.widget("OutlineList").screenRect();
+    const int bar = frame.size().height / 2 - 5;
+    EXPECT_NEAR(outline.bottom - frame.screenRect().top, bar, 1);
+
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 2));
+    EXPECT_THAT(ui.text("CTAreaCreated"), testing::MatchesRegex("Created:  [A-Z][a-z][a-z] [ 1-3][0-9] [0-9]{4}"));
+}
+
 TEST_F(TestbankOutlineTest, RenamingADescriptorValueToAnotherValuesNameMergesTheTwo) {
     auto& window = openTwoChapters();
     const auto question = [&](int chapter, int position) { return questionAt(window, chapter, position); };
