@@ -25,10 +25,12 @@
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
+#include "plot/PlotHooks.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
+#include "spelling/ui/SpellCommands.h"
 #include "tools/find/FindCommands.h"
 #include "windows/ShuffleAnswers.h"
 #include "windows/lists/ListCommands.h"
@@ -61,6 +63,7 @@ void registerFeatures() {
     registerExportCommands();
     registerImportCommands();
     registerFindCommands();
+    registerSpellingCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();
@@ -79,6 +82,7 @@ void registerFeatures() {
     registerShuffleAnswersCommand();
     registerSettingsCommands();
     installMetafilePlayer();
+    registerPlotHooks();
 }
 
 } // namespace quillet
