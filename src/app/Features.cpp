@@ -30,6 +30,7 @@
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
+#include "spelling/ui/SpellCommands.h"
 #include "tools/find/FindCommands.h"
 #include "windows/ShuffleAnswers.h"
 #include "windows/lists/ListCommands.h"
@@ -62,6 +63,7 @@ void registerFeatures() {
     registerExportCommands();
     registerImportCommands();
     registerFindCommands();
+    registerSpellingCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();
