@@ -115,7 +115,7 @@ bool MDocument::fileExists() const {
 }
 
 bool MDocument::createFile() {
-    return succeeds([this] { store_->create(); });
+    return attempt([this] { store_->create(); });
 }
 
 bool MDocument::deleteFile() {
@@ -166,7 +166,7 @@ bool MDocument::pack(const MString& source, const MString& destination) {
 }
 
 bool MDocument::openStore(bool writable) {
-    return succeeds([&] { store_->open(writable ? DbPermission::ReadWrite : DbPermission::Read, true); });
+    return attempt([&] { store_->open(writable ? DbPermission::ReadWrite : DbPermission::Read, true); });
 }
 
 bool MDocument::closeStore() {
@@ -205,8 +205,11 @@ MString MDocument::getBackupPath() const {
 bool MDocument::makeBackup() {
     const auto length = os::fileSize(store_->getPath());
     const auto room = os::freeBytes(store_->getPath());
-    if (!length || (room && *room <= *length * 5 / 4)) return false;
-    return succeeds([this] { os::copyFile(store_->getPath(), toSystemPath(getBackupPath())); });
+    if (!length || (room && *room <= *length * 5 / 4)) {
+        noteFailure(length ? os::DiskFull : os::NotFound);
+        return false;
+    }
+    return attempt([this] { os::copyFile(store_->getPath(), toSystemPath(getBackupPath())); });
 }
 
 bool MDocument::removeBackup() {
@@ -277,7 +280,7 @@ bool MDocument::saveAs(const MString& path, bool alwaysUseWorkingCopy) {
 bool MDocument::moveStoreTo(const MString& path) {
     const std::string present = store_->getPath();
     store_->setPath(toSystemPath(path));
-    const bool moved = succeeds([this] {
+    const bool moved = attempt([this] {
         store_->open(DbPermission::ReadWrite, true);
         store_->commit();
     });
