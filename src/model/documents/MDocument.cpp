@@ -5,6 +5,7 @@
 #include "model/text/MRichText.h"
 #include "objectstore/CDbClassInfo.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/stream/DbJournal.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "util/Errors.h"
@@ -136,7 +137,10 @@ VersionStatus MDocument::checkFormatVersion() const {
 bool MDocument::openWorkingCopy() {
     if (hasWorkingCopy()) return true;
     const MString userPath = getStorePath();
-    const auto copy = fileExists() && !isOpen() ? claimWorkingCopy(userPath) : std::nullopt;
+    const bool copyable = fileExists() && !isOpen();
+    // The copy must not take the mixture that a commit which was cut short left in the file.
+    if (copyable) settleCutShortCommit(toSystemPath(userPath));
+    const auto copy = copyable ? claimWorkingCopy(userPath) : std::nullopt;
     if (!copy) return false;
     noteFailure(0);
     if (!unpackIntoCopy(userPath, *copy)) {
@@ -258,7 +262,9 @@ bool MDocument::writeBack() {
     if (!hasWorkingCopy() || !saveChanges()) return false;
     // Whoever edits that file in place would go on writing to one that no longer has a name.
     if (os::isLocked(toSystemPath(originalPath_))) return false;
-    return pack(getStorePath(), originalPath_);
+    if (!pack(getStorePath(), originalPath_)) return false;
+    forgetJournal(toSystemPath(originalPath_));
+    return true;
 }
 
 bool MDocument::save() {
