@@ -6,6 +6,7 @@
 #include "model/text/MRichText.h"
 #include "model/text/ParagraphFormat.h"
 #include "objectstore/DbCache.h"
+#include "richtext/document/Blocks.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/ScriptedUser.h"
@@ -72,6 +73,24 @@ TEST_F(ImportTest, MoodleQuestionsKeepTheirAccentsAnswersAndFeedback) {
     bank.reopen();
     ASSERT_EQ(imported().size(), 2u);
     EXPECT_EQ(imported()[0]->getText()->getPlainText(), u"Où est l'élève?");
+}
+
+TEST_F(ImportTest, MoodleTextsLoseTheLineBreaksAndEmptyParagraphsAtTheirEnd) {
+    moodle(R"(<question type="multichoice"><questiontext format="html"><text><![CDATA[)"
+           R"(<p dir="ltr">Which<br>is even?<br></p><p dir="ltr"><br></p><p></p>]]></text></questiontext>)"
+           R"(<answer fraction="100"><text><![CDATA[<p dir="ltr">2<br></p>]]></text>)"
+           R"(<feedback><text><![CDATA[<p>Yes</p><p>two<br> <br></p>]]></text></feedback></answer>)"
+           R"(<answer fraction="0"><text><![CDATA[<p dir="ltr">3<br><br></p>]]></text></answer></question>)");
+    const auto questions = imported();
+    ASSERT_EQ(questions.size(), 1u);
+    const auto textOf = [](const MRefPtr<MFormattedText>& text) {
+        const FormattedTextAccess doc{text};
+        return rtGetText(*doc);
+    };
+    EXPECT_EQ(textOf(questions[0]->getText()), u"Which\ris even?");
+    EXPECT_EQ(textOf(questions[0]->getAnswer(1)->getText()), u"2");
+    EXPECT_EQ(textOf(questions[0]->getAnswer(1)->getFeedback()), u"Yes\r\rtwo");
+    EXPECT_EQ(textOf(questions[0]->getAnswer(2)->getText()), u"3");
 }
 
 TEST_F(ImportTest, AFileWithoutQuestionsSaysSoAndChangesNothing) {
