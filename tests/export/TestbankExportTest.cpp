@@ -208,6 +208,42 @@ TEST_F(TestbankExportTest, VerificationLogsWhatTheFormatCannotHoldWritesNothingA
     EXPECT_THAT(entries("Out.zip"), testing::Contains(testing::StartsWith("test_images/")));
 }
 
+TEST_F(TestbankExportTest, TheDefinitionFileIsReadUpToItsFirstEmptyLine) {
+    struct Case {
+        const char* text;
+        bool preview;
+        const char* cache;
+    };
+    const Case cases[] = {
+        {"PREVIEW=TRUE\r\n", true, ""},
+        {"preview=true\npreview=false\n", false, ""},
+        {"\ncachedir=/c/\npreview=true\n", false, ""},
+        {"cachedir=/a/\r\nCacheDir=/b/\r\n", false, "CacheDir=/b/"},
+    };
+    for (const Case& test : cases) {
+        os::writeFile(folder / "book.exp", asBytes(test.text));
+        const ExportDefinition definition = readExportDefinition(pathOf("book.exp"));
+        EXPECT_EQ(definition.preview, test.preview) << test.text;
+        EXPECT_EQ(definition.cacheSetting, test.cache) << test.text;
+    }
+    EXPECT_FALSE(readExportDefinition(pathOf("missing.exp")).preview);
+}
+
+TEST_F(TestbankExportTest, TheProposedNameComesFromTheSelection) {
+    const auto proposal = [&](NodeList selection) {
+        return CTestbankExport{*bank.book, nullptr, std::move(selection)}.proposedName("ZIP");
+    };
+    bank.node(1, 1)->setName("A section whose name is far too long: for a file");
+    EXPECT_EQ(proposal(NodeList{bank.node(1, 1)}), "A section whose name is far.ZIP");
+    NodeList chapters{bank.node(1)};
+    chapters.add(bank.node(2));
+    EXPECT_EQ(proposal(chapters), "bio.ZIP");
+    NodeList questions{bank.node(1, 1, 1)};
+    questions.add(bank.node(1, 1, 2));
+    bank.node(1, 1)->setName("Unit: A/B ");
+    EXPECT_EQ(proposal(questions), "Unit_ A_B.ZIP");
+}
+
 class QuestionCopiesTest : public TestbankExportTest {
 protected:
     QuestionCopiesTest() {

@@ -147,6 +147,35 @@ TEST_F(TressalArchiveTest, TheDialogRefusesAVersionCountPastTwentySixAndTheExpor
     EXPECT_THAT(lines(outputOf("unzip", {"-Z1", folder / "Unit2.QLN"})), ElementsAre("Unit2-A.xml", "Unit2-B.xml"));
 }
 
+TEST_F(TressalArchiveTest, APoolOrAVistaPackageHoldsTheTestThroughItsFormatsWriter) {
+    for (const ExportFormat format : {ExportFormat::Blackboard, ExportFormat::WebCTVista})
+        registerQuestionWriter(format, [](const ExportSettings&) { return std::make_unique<ElementWriter>(); });
+    WindowDriver ui;
+    ui.expectDialog("CExamExport", [&] {
+        ui.click("CRButBB6");
+        ui.click("CPButExport");
+    });
+    ui.expectDialog("CBBExport", [&] {
+        ui.enter("CSTEdPoolName", "Unit 3");
+        ui.click("CPButOK");
+    });
+    ui.expectChooser(folder / "Pool.zip");
+    ASSERT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
+    const Version pool =
+        readVersion("<pool>" + outputOf("unzip", {"-p", folder / "Pool.zip", "res00001.dat"}) + "</pool>");
+    EXPECT_THAT(pool.types, ElementsAre("MC", "TF", "TF", "MC", "MC", "MC", "group"));
+
+    ui.expectDialog("CExamExport", [&] {
+        ui.click("CRButVISTA");
+        ui.click("CPButExport");
+    });
+    ui.expectChooser(folder / "Vista.zip");
+    ASSERT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
+    const auto entries = lines(outputOf("unzip", {"-Z1", folder / "Vista.zip"}));
+    EXPECT_EQ(entries.size(), 7u);
+    EXPECT_THAT(entries, testing::Contains("x-webct-vista-v0/vista_7_r.xml"));
+}
+
 TEST(ExamVersionsTest, LettersRunFromAToZ) {
     EXPECT_EQ(versionLetter(1), "A");
     EXPECT_EQ(versionLetter(26), "Z");

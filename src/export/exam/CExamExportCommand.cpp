@@ -1,5 +1,6 @@
 #include "export/exam/CExamExportCommand.h"
 
+#include "export/DExportOptionsDialog.h"
 #include "export/QuestionWriter.h"
 #include "export/document/QuestionDocument.h"
 #include "export/exam/CExportAsPDF.h"
@@ -121,6 +122,76 @@ bool CExamExportCommand::preparePracticeTest() {
     return initHtmlExamsFolder();
 }
 
+bool CExamExportCommand::checkDelivery(int platform) {
+    auto* window = dynamic_cast<VExamWin*>(getOwner());
+    return !window || window->checkDeliveryContent(TestType::Web, platform, "Export as is");
+}
+
+bool CExamExportCommand::prepareBlackboard() {
+    settings_.textKind = ExportTextKind::Html;
+    settings_.format = ExportFormat::Blackboard;
+    settings_.variant = 6;
+    settings_.blackboardKind = BlackboardKind::Pool;
+    settings_.charMode = ExportCharMode::References;
+    if (!checkDelivery(WebBlackboard)) return false;
+    DExportOptionsDialog dialog{DExportOptionsDialog::Mode::Pool};
+    if (!dialog.run()) return false;
+    settings_.poolTitle = dialog.getPoolName();
+    settings_.poolDescription = dialog.getPoolDescription();
+    settings_.imagesFolder = makeFilePath("ppg", exportFileBaseName(settings_.poolTitle));
+    settings_.imagesFolder.toLower();
+    return true;
+}
+
+bool CExamExportCommand::prepareWebCT(int variant) {
+    settings_.textKind = ExportTextKind::Html;
+    settings_.format = ExportFormat::WebCT;
+    settings_.variant = variant;
+    settings_.charMode = ExportCharMode::References;
+    if (!checkDelivery(WebCT)) return false;
+    DExportOptionsDialog dialog{DExportOptionsDialog::Mode::Folder};
+    if (!dialog.run()) return false;
+    settings_.baseName = dialog.getFolderName();
+    settings_.baseName.toLower();
+    settings_.imagesFolder = "imagefiles";
+    settings_.category = dialog.getCategoryName();
+    return true;
+}
+
+bool CExamExportCommand::prepareWebCT3() {
+    return prepareWebCT(3);
+}
+
+bool CExamExportCommand::prepareWebCT4() {
+    return prepareWebCT(4);
+}
+
+bool CExamExportCommand::prepareVista() {
+    settings_.textKind = ExportTextKind::Html;
+    settings_.format = ExportFormat::WebCTVista;
+    settings_.exportUnit = ExportUnit::Question;
+    settings_.variant = 3;
+    settings_.charMode = ExportCharMode::References;
+    return true;
+}
+
+bool CExamExportCommand::prepareWebPage() {
+    settings_.format = ExportFormat::Html;
+    settings_.variant = 1;
+    settings_.textKind = ExportTextKind::Html;
+    settings_.charMode = ExportCharMode::References;
+    settings_.htmlOption = true;
+    return true;
+}
+
+bool CExamExportCommand::writePackage() {
+    const auto writer = makeQuestionWriter(settings_);
+    if (!writer) return false;
+    LayoutHost host{exam()};
+    VBusyWin busy{"Exporting Exam...", *this};
+    return writeExamPackage(*this, *writer, host, targetPath_, busy);
+}
+
 bool CExamExportCommand::prepareTressal() {
     DTressalExportDialog dialog{exam()};
     const bool ok = dialog.run();
@@ -159,19 +230,22 @@ bool CExamExportCommand::chooseFormat() {
          &CExamExportCommand::writePracticeTest},
         {"CRButTressal", "Text File", "QLN", &CExamExportCommand::prepareTressal, &CExamExportCommand::writeTressal,
          ExportFormat::Tressal},
+        {"CRButBB6", "Text File", "ZIP", &CExamExportCommand::prepareBlackboard, &CExamExportCommand::writePackage,
+         ExportFormat::Blackboard},
+        {"CRButWebCT", "Text File", "ZIP", &CExamExportCommand::prepareWebCT3, &CExamExportCommand::writePackage,
+         ExportFormat::WebCT},
+        {"CRButWebCT4", "Text File", "ZIP", &CExamExportCommand::prepareWebCT4, &CExamExportCommand::writePackage,
+         ExportFormat::WebCT},
+        {"CRButVISTA", "Text File", "ZIP", &CExamExportCommand::prepareVista, &CExamExportCommand::writePackage,
+         ExportFormat::WebCTVista},
+        {"CRButHTML", "HTML Format", "", &CExamExportCommand::prepareWebPage, &CExamExportCommand::writePackage,
+         ExportFormat::Html},
     };
-    // These take their writers from the learning-system formats; without one a button cannot be chosen.
-    static constexpr std::pair<const char*, ExportFormat> kWrittenElsewhere[] = {
-        {"CRButBB6", ExportFormat::Blackboard},
-        {"CRButWebCT", ExportFormat::WebCT},
-        {"CRButWebCT4", ExportFormat::WebCT},
-        {"CRButVISTA", ExportFormat::WebCTVista},
-        {"CRButHTML", ExportFormat::Html}};
     DModalDialog dialog{"CExamExport"};
     dialog.radio("CRButHTML2").setEnabled(os::isFolder(toSystemPath(getHtmlSourcePath())));
+    // The learning systems' formats come with their writers; without one a button cannot be chosen.
     for (const Format& each : kFormats)
         if (each.writer) dialog.radio(each.button).setEnabled(hasQuestionWriter(*each.writer));
-    for (const auto& [button, format] : kWrittenElsewhere) dialog.radio(button).setEnabled(hasQuestionWriter(format));
     if (!dialog.run()) return false;
     format_ = std::ranges::find_if(kFormats, [&](const Format& each) { return dialog.radio(each.button).isChecked(); });
     if (format_ == std::end(kFormats)) return false;
@@ -180,6 +254,13 @@ bool CExamExportCommand::chooseFormat() {
 
 bool CExamExportCommand::chooseFile() {
     if (format_->write == &CExamExportCommand::writePracticeTest) return choosePracticeFolder();
+    if (settings_.format == ExportFormat::Html) {
+        const auto path = kit::chooseFileToSave({.prompt = "Create a folder for export.",
+                                                 .name = getFileBaseName(exam().getTitle()).toUtf8(),
+                                                 .filters = {{"HTML Format (*.*)", "*.*"}}});
+        targetPath_ = MString::fromUtf8(path.value_or(""));
+        return !targetPath_.isEmpty();
+    }
     const std::string pattern = std::string{"*."} + format_->extension;
     const auto path = kit::chooseFileToSave({.prompt = "Create a file for export.",
                                              .start = getDocumentsFolderPath().toUtf8(),
@@ -187,8 +268,11 @@ bool CExamExportCommand::chooseFile() {
                                              .filters = {{format_->fileKind + (" (" + pattern + ")"), pattern}}});
     targetPath_ = MString::fromUtf8(path.value_or(""));
     if (format_->write == &CExamExportCommand::writeTressal) settings_.poolTitle = getFileBaseName(targetPath_);
-    settings_.baseName = getFileBaseName(targetPath_);
-    settings_.baseName.toLower();
+    if (settings_.format != ExportFormat::WebCT) {
+        settings_.baseName = getFileBaseName(targetPath_);
+        settings_.baseName.toLower();
+    }
+    if (settings_.format == ExportFormat::WebCTVista) settings_.category = getFileBaseName(targetPath_);
     return path.has_value();
 }
 

@@ -31,11 +31,20 @@ private:
     bool prepareRtfLayout();
     bool preparePracticeTest();
     bool prepareTressal();
+    bool prepareBlackboard();
+    bool prepareWebCT(int variant);
+    bool prepareWebCT3();
+    bool prepareWebCT4();
+    bool prepareVista();
+    bool prepareWebPage();
+    /// The test window's check of the questions for that platform; true without a window.
+    bool checkDelivery(int platform);
     bool choosePracticeFolder();
 
     bool writeText();
     bool writePracticeTest();
     bool writeTressal();
+    bool writePackage();
     bool writeRtf();
     bool writePdf();
     bool writeDocument(LayoutHost& host, QuestionDocument& document);

@@ -87,6 +87,114 @@ MString versionLetter(int number) {
     return MString{static_cast<char16_t>(u'A' + std::clamp(number, 1, kMostVersions) - 1)};
 }
 
+namespace {
+
+bool reportUnwritten(const MString& path) {
+    report_error_alert(MString::concat("Sorry, there was a problem creating the file.\n\n", path,
+                                       "\n\nThe disk may be full, or the file or its folder locked."));
+    return false;
+}
+
+/// The name of the file that holds the questions of a package.
+MString packageFileName(const ExportSettings& settings, const MString& name) {
+    const MString base = getFileBaseName(name);
+    switch (settings.format) {
+    case ExportFormat::Blackboard: return settings.variant == 5 ? base + ".dat" : MString{"res00001.dat"};
+    case ExportFormat::Html: return base + ".html";
+    case ExportFormat::WebCTVista: return base + ".xml";
+    default: return base + ".txt";
+    }
+}
+
+} // namespace
+
+bool writeExamPackage(CExportCommand& command, QuestionWriter& writer, LayoutHost& host, const MString& path,
+                      Progress& progress) {
+    ExportSettings& settings = command.getSettings();
+    const std::vector<ExamItem> items = collectExamItems(host);
+    const bool folder = settings.format == ExportFormat::Html;
+    const bool filePerQuestion = settings.exportUnit == ExportUnit::Question;
+    std::unique_ptr<FileSink> sink;
+    if (folder) {
+        sink = std::make_unique<DiskFileSink>(path);
+        settings.imagesFolder = "images";
+        if (!sink->createFolder(path)) {
+            report_error_alert("Unable to create folder.");
+            return false;
+        }
+    } else {
+        sink = std::make_unique<ZipArchive>(path, ZipArchive::Record::EveryName);
+    }
+    MString exportFolder = path;
+    if (settings.format == ExportFormat::WebCT) exportFolder = makeFilePath(path, settings.baseName);
+    const ExportScope scope{exportFolder, makeFilePath(exportFolder, settings.imagesFolder)};
+    scope->currentExportArchive = sink.get();
+    scope->options.relativeToParent = settings.format == ExportFormat::WebCT;
+
+    MNode& root = *host.getProblemSet().getTopNode();
+    writer.beginPackage(command, settings.baseName, root);
+    if (settings.format == ExportFormat::WebCTVista) {
+        exportFolder = makeFilePath(path, "x-webct-vista-v0");
+        setExportFolder(exportFolder);
+    }
+    if (!settings.imagesFolder.isEmpty()) {
+        const MString images = makeFilePath(exportFolder, settings.imagesFolder);
+        if (!sink->createFolder(images)) {
+            report_error_alert("Unable to create folder.");
+            return false;
+        }
+        setExportImagesFolder(filePerQuestion ? exportFolder : images);
+    }
+
+    bool written = true;
+    const auto save = [&](LineFile& file) { written = file.save() && written; };
+    progress.setStepCount(static_cast<int>(items.size()));
+    std::unique_ptr<LineFile> shared;
+    const MString sharedName = packageFileName(settings, getFileName(path));
+    if (!filePerQuestion) {
+        shared = sink->newLineFile(makeFilePath(exportFolder, sharedName));
+        shared->setLineEnding(settings.lineEnds);
+        if (settings.format != ExportFormat::Html) shared->setIndent(LineFile::Indent::ByTags);
+        writer.beginFile(command, *shared, settings.poolTitle);
+    }
+    int number = 1;
+    for (const ExamItem& item : items) {
+        if (progress.isCancelled()) break;
+        MNode& first = *item.nodes.first();
+        command.setCurrentNode(&first);
+        std::unique_ptr<LineFile> own;
+        LineFile* file = shared.get();
+        if (filePerQuestion) {
+            const MString name = MString::concat(settings.baseName, "_", MString{number}, "_r");
+            writer.addManifestEntry(command, name, "question");
+            own = sink->newLineFile(makeFilePath(exportFolder, name + ".xml"));
+            own->setIndent(LineFile::Indent::ByTags);
+            file = own.get();
+        }
+        if (item.isGroup())
+            writer.writeMatchingGroup(command, *file, item.nodes);
+        else
+            writer.writeQuestion(command, *file, first);
+        if (own) save(*own);
+        number += item.nodes.count();
+        progress.step();
+    }
+    if (shared) {
+        writer.endFile(command, *shared);
+        save(*shared);
+        if (settings.format != ExportFormat::Html)
+            writer.addManifestEntry(command, getFileBaseName(sharedName), settings.poolTitle);
+    }
+    writer.endPackage(command);
+    releaseTranslatorTemplates();
+    auto* archive = dynamic_cast<ZipArchive*>(sink.get());
+    if (progress.isCancelled() || !written) {
+        if (archive) archive->abandon();
+        return !progress.isCancelled() && reportUnwritten(path);
+    }
+    return !archive || archive->close() || reportUnwritten(path);
+}
+
 bool writeTressalArchive(CExportCommand& command, QuestionWriter& writer, LayoutHost& host, const MString& path,
                          int versions, Progress& progress) {
     const ExportSettings& settings = command.getSettings();
@@ -131,12 +239,7 @@ bool writeTressalArchive(CExportCommand& command, QuestionWriter& writer, Layout
         archive.abandon();
         return false;
     }
-    if (!archive.close()) {
-        report_error_alert(MString::concat("Sorry, there was a problem creating the file.\n\n", path,
-                                           "\n\nThe disk may be full, or the file or its folder locked."));
-        return false;
-    }
-    return true;
+    return archive.close() || reportUnwritten(path);
 }
 
 } // namespace quillet

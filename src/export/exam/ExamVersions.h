@@ -36,4 +36,10 @@ MString versionLetter(int number);
 bool writeTressalArchive(CExportCommand& command, QuestionWriter& writer, LayoutHost& host, const MString& path,
                          int versions, Progress& progress);
 
+/// Writes the test through a learning system's writer, as the settings' format asks: a Blackboard pool or a WebCT
+/// package in a zip archive at `path`, a folder at `path` that holds one web page, or a WebCT Vista package with one
+/// file for each question. False after an alert, or when cancelled.
+bool writeExamPackage(CExportCommand& command, QuestionWriter& writer, LayoutHost& host, const MString& path,
+                      Progress& progress);
+
 } // namespace quillet

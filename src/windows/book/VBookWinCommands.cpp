@@ -29,7 +29,7 @@ constexpr MenuRule kTestbankMenuRules[] = {
     {Cmd::SelectAll, [](const Selection& s) { return s.editing; }},
     {Cmd::FindAndReplace, [](const Selection& s) { return !s.editing; }},
     {Cmd::GlobalStyle, [](const Selection& s) { return !s.editing; }},
-    {Cmd::AddQuestion, [](const Selection& s) { return !s.editing && s.onlySections(); }},
+    {Cmd::AddQuestion, [](const Selection& s) { return !s.editing && (s.onlySections() || s.oneQuestion()); }},
     {Cmd::Sort, [](const Selection& s) { return s.onlySections(); }},
     {Cmd::Regenerate, [](const Selection& s) { return s.editing || s.items > 0; }},
     {Cmd::ScrambleAnswers, [](const Selection& s) { return !s.editing && s.items > 0; }},
