@@ -7,6 +7,7 @@
 #include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
+#include "delivery/publish/CKvSaveAs.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
 #include "editor/answers/VEAnsEd.h"
@@ -25,10 +26,12 @@
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
+#include "plot/PlotHooks.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
+#include "spelling/ui/SpellCommands.h"
 #include "tools/find/FindCommands.h"
 #include "windows/ShuffleAnswers.h"
 #include "windows/lists/ListCommands.h"
@@ -59,8 +62,10 @@ void registerFeatures() {
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
+    registerSpellingCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();
@@ -79,6 +84,7 @@ void registerFeatures() {
     registerShuffleAnswersCommand();
     registerSettingsCommands();
     installMetafilePlayer();
+    registerPlotHooks();
 }
 
 } // namespace quillet

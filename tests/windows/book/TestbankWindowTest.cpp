@@ -380,6 +380,19 @@ TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSect
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, ThePropertiesPaneOpensAtHalfTheWindowAndSetsItsDatesApartFromTheirLabels) {
+    auto& window = openTwoChapters();
+    ui.click("CPButProperties");
+    ui.settle();
+    const kit::Window& frame = window.window();
+    const gfx::Rect outline = ui.widget("OutlineList").screenRect();
+    const int bar = frame.size().height / 2 - 5;
+    EXPECT_NEAR(outline.bottom - frame.screenRect().top, bar, 1);
+
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 2));
+    EXPECT_THAT(ui.text("CTAreaCreated"), testing::MatchesRegex("Created:  [A-Z][a-z][a-z] [ 1-3][0-9] [0-9]{4}"));
+}
+
 TEST_F(TestbankOutlineTest, RenamingADescriptorValueToAnotherValuesNameMergesTheTwo) {
     auto& window = openTwoChapters();
     const auto question = [&](int chapter, int position) { return questionAt(window, chapter, position); };
@@ -503,6 +516,21 @@ TEST_F(TestbankOutlineTest, ExpandingAChapterAtTheFootOfTheViewScrollsItsRowsInt
     };
     EXPECT_TRUE(inView(lowest + 1));
     EXPECT_TRUE(inView(lowest));
+}
+
+TEST_F(TestbankOutlineTest, PageUpFromWithinTheSecondScreenGoesToTheTop) {
+    test::TestBank bank{pathOf("Long.BOK")};
+    for (int chapter = 1; chapter <= 200; ++chapter) bank.chapter("Chapter " + MString{chapter});
+    bank.close();
+    open(bank.path);
+    auto& list = ui.get<kit::ListBox>("OutlineList");
+    const int page = list.viewSize().height;
+    ASSERT_GT(list.contentSize().height, 4 * page);
+    for (const auto& [from, to] : {std::pair{page / 2, 0}, {page, 0}, {page + page / 2, 0}, {2 * page + 7, page + 7}}) {
+        list.scrollToY(from);
+        ui.chooseMenu(Cmd::PreviousPage);
+        EXPECT_EQ(list.scrollPosition().y, to) << "from " << from;
+    }
 }
 
 TEST_F(TestbankOutlineTest, AQuestionAddedBelowTheFootOfTheViewIsScrolledIntoView) {

@@ -1,0 +1,286 @@
+#include "platform/isam/Isam.h"
+
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet::isam {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr std::uint16_t kFile = 1;
+constexpr std::uint16_t kByName = 2;  // name, serial; unique
+constexpr std::uint16_t kByScore = 3; // score descending, with duplicates
+constexpr std::size_t kLength = 16;
+
+/// 16 bytes: a name of 8 that compares without case, the serial, a score of 4 that sorts downwards.
+using Record = std::array<std::uint8_t, kLength>;
+
+Record record(std::string_view name, std::string_view score) {
+    Record bytes{};
+    std::copy(name.begin(), name.end(), bytes.begin());
+    std::copy(score.begin(), score.end(), bytes.begin() + 12);
+    return bytes;
+}
+
+std::string nameOf(const Record& bytes) {
+    return std::string{reinterpret_cast<const char*>(bytes.data()), 8}.c_str();
+}
+
+std::uint32_t serialOf(const Record& bytes) {
+    return ByteReader{ByteSpan{bytes}.subspan(8, 4)}.u32();
+}
+
+FileDefinition definition(const std::string& folder, std::uint8_t scoreMode = DescendingUpper) {
+    FileDefinition file;
+    file.name = folder + "/scores";
+    file.fileNumber = kFile;
+    file.recordLength = kLength;
+    file.indexes = {{12, false, {{0, 8, Upper}, {8, 4, Serial}}, "by_name"},
+                    {8, true, {{12, 4, scoreMode}}, "by_score"}};
+    return file;
+}
+
+FileDefinition lockFile(const std::string& folder) {
+    FileDefinition file;
+    file.name = folder + "/lock";
+    file.mode = FileMode::SharedPermanent;
+    return file;
+}
+
+/// A session on the folder, with the lock file and the scores open, created when missing.
+class Session {
+public:
+    explicit Session(const std::string& folder, std::uint8_t scoreMode = DescendingUpper)
+        : lock_(lockFile(folder)), scores_(definition(folder, scoreMode)) {
+        ok_ = ctInitSession(folder) == NoError && open(lock_) && open(scores_);
+    }
+    ~Session() { ctEndSession(); }
+
+    bool ok() const { return ok_; }
+    FileDefinition& scores() { return scores_; }
+
+private:
+    static bool open(FileDefinition& file) {
+        if (ctOpenFiles(file) == FileNotFound && ctCreateFiles(file) != NoError) return false;
+        return ctOpenFiles(file) == NoError;
+    }
+
+    FileDefinition lock_;
+    FileDefinition scores_;
+    bool ok_ = false;
+};
+
+Bytes key(std::string_view text, std::size_t length) {
+    Bytes bytes(length, 0);
+    std::copy(text.begin(), text.end(), bytes.begin());
+    return bytes;
+}
+
+/// The names of the set, in key order; a locked record shows as "*".
+std::vector<std::string> scan(std::uint16_t keyNumber, std::string_view prefix) {
+    std::vector<std::string> names;
+    Bytes start = key(prefix, 12);
+    ctTransformKey(keyNumber, start);
+    Record buffer{};
+    for (int result = ctFirstInSet(keyNumber, start, buffer, prefix.size()); result != KeyNotFound;
+         result = ctNextInSet(keyNumber, buffer)) {
+        if (result == RecordLocked)
+            names.emplace_back("*");
+        else if (result == NoError)
+            names.push_back(nameOf(buffer));
+        else
+            return {"error " + std::to_string(result)};
+    }
+    return names;
+}
+
+void addAll(std::initializer_list<std::pair<const char*, const char*>> rows) {
+    for (const auto& [name, score] : rows) {
+        Record bytes = record(name, score);
+        ASSERT_EQ(ctAddRecord(kFile, bytes), NoError) << name;
+    }
+}
+
+TEST(IsamTest, KeysOrderRecordsByTheirSegmentsAndSetsSelectByPrefix) {
+    test::TempFolder folder;
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    addAll({{"bob", "070"}, {"Ann", "090"}, {"BETTY", "070"}, {"carl", "100"}});
+
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("Ann", "BETTY", "bob", "carl"));
+    EXPECT_THAT(scan(kByName, "b"), ElementsAre("BETTY", "bob"));
+    EXPECT_THAT(scan(kByName, "D"), ElementsAre());
+    // Descending, and equal scores in the order they came.
+    EXPECT_THAT(scan(kByScore, ""), ElementsAre("carl", "Ann", "bob", "BETTY"));
+
+    Record found{};
+    EXPECT_EQ(ctFirstRecord(kByName, found), NoError);
+    EXPECT_EQ(nameOf(found), "Ann");
+    EXPECT_EQ(serialOf(found), 2u) << "serials count the records added";
+}
+
+TEST(IsamTest, AUniqueKeyIsAddedOnceAndRewritesAndDeletesWorkOnTheRecordRead) {
+    test::TempFolder folder;
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    addAll({{"ann", "090"}, {"bob", "080"}});
+
+    Record bytes{};
+    Bytes start = key("BOB", 12);
+    ASSERT_EQ(ctFirstInSet(kByName, start, bytes, 8), NoError);
+    Record twin = bytes; // Same name and serial: the same unique key.
+    EXPECT_EQ(ctAddRecord(kFile, twin), NoError) << "the engine gives a new serial";
+    EXPECT_EQ(ctGetRecordByKey(kByName, start, bytes), KeyNotFound) << "a key without its serial is not whole";
+
+    ASSERT_EQ(ctFirstInSet(kByName, key("ANN", 12), bytes, 8), NoError);
+    bytes[12] = '1';
+    EXPECT_EQ(ctRewriteRecord(kFile, bytes), NoError);
+    EXPECT_THAT(scan(kByScore, "1"), ElementsAre("ann"));
+    Bytes exact{bytes.begin(), bytes.begin() + 12};
+    ctTransformKey(kByName, exact);
+    Record again{};
+    EXPECT_EQ(ctGetRecordByKey(kByName, exact, again), NoError);
+    EXPECT_EQ(again, bytes);
+
+    EXPECT_EQ(ctDeleteRecord(kFile), NoError);
+    EXPECT_EQ(ctDeleteRecord(kFile), NoCurrentRecord);
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("bob", "bob"));
+}
+
+TEST(IsamTest, FilesKeepTheirRecordsAndAChangedDefinitionAsksForARebuild) {
+    test::TempFolder folder;
+    {
+        Session session{folder.path()};
+        ASSERT_TRUE(session.ok());
+        addAll({{"ann", "090"}, {"bob", "080"}});
+        const FieldDescription fields[] = {{"name", FixedText, 8}, {"serial", FixedText, 4}};
+        EXPECT_EQ(ctPutFieldTable(kFile, fields), NoError);
+        EXPECT_EQ(ctAddResource(kFile, 65537, 2, asBytes("scale")), NoError);
+    }
+    ASSERT_EQ(ctInitSession(folder.path()), NoError);
+    FileDefinition ascending = definition(folder.path(), Upper);
+    EXPECT_EQ(ctOpenFiles(ascending), MustRebuild);
+    EXPECT_EQ(ctRebuildFiles(ascending), NoError);
+    ASSERT_EQ(ctOpenFiles(ascending), NoError);
+    EXPECT_THAT(scan(kByScore, ""), ElementsAre("bob", "ann"));
+
+    std::vector<FieldDescription> fields;
+    EXPECT_EQ(ctGetFieldTable(kFile, fields), 2);
+    std::array<std::uint8_t, 16> resource{};
+    EXPECT_EQ(ctGetResource(kFile, 65537, 2, resource), 5);
+    EXPECT_EQ(ctGetResource(kFile, 65537, 3, resource), 0);
+    EXPECT_EQ(sessionState().lowLevelError, ResourceNotFound);
+    ctEndSession();
+
+    ASSERT_EQ(ctInitSession(folder.path()), NoError);
+    FileDefinition missing = definition(folder.path() + "/nothing");
+    EXPECT_EQ(ctOpenFiles(missing), FileNotFound);
+    EXPECT_EQ(ctInitSession(folder.path()), SessionStarted);
+    ctEndSession();
+    EXPECT_EQ(ctInitSession(folder / "absent"), FolderNotFound);
+}
+
+TEST(IsamTest, ATransactionReachesTheFilesWholeOrNotAtAll) {
+    test::TempFolder folder;
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    addAll({{"ann", "090"}});
+
+    ASSERT_EQ(ctBeginTransaction(), NoError);
+    addAll({{"bob", "080"}, {"carl", "070"}});
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("ann", "bob", "carl")) << "a transaction sees its own changes";
+    EXPECT_EQ(ctAbortTransaction(), NoError);
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("ann"));
+
+    ctFailWrites(2);
+    ASSERT_EQ(ctBeginTransaction(), NoError);
+    Record bob = record("bob", "080");
+    Record carl = record("carl", "070");
+    EXPECT_EQ(ctAddRecord(kFile, bob), NoError);
+    EXPECT_EQ(ctAddRecord(kFile, carl), WriteFailed);
+    ctAbortTransaction();
+    ctFailWrites(0);
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("ann"));
+
+    ASSERT_EQ(ctBeginTransaction(), NoError);
+    addAll({{"dora", "060"}});
+    EXPECT_EQ(ctCommitTransaction(), NoError);
+    EXPECT_EQ(ctCommitTransaction(), NoTransaction);
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("ann", "dora"));
+}
+
+/// Holds the record of `name` in another process until it is killed.
+test::ChildProcess holdRecord(const std::string& folder, const std::string& name) {
+    return test::ChildProcess{[folder, name](const std::function<void()>& ready) {
+        ctEndSession(); // The parent's, which the child must not use.
+        Session session{folder};
+        Record bytes{};
+        if (session.ok() && ctSetLockMode(LockMode::Lock) == NoError &&
+            ctFirstInSet(kByName, key(name, 12), bytes, name.size()) == NoError)
+            ready();
+    }};
+}
+
+TEST(IsamTest, ARecordThatAnotherProcessHoldsAnswersLockedUntilThatProcessDies) {
+    test::TempFolder folder;
+    {
+        Session session{folder.path()};
+        ASSERT_TRUE(session.ok());
+        addAll({{"ANN", "090"}, {"BOB", "080"}, {"CARL", "070"}});
+    }
+    test::ChildProcess holder = holdRecord(folder.path(), "BOB");
+    ASSERT_TRUE(holder.waitUntilReady());
+
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("ANN", "BOB", "CARL")) << "reads without locks see every record";
+    ctSetLockMode(LockMode::Lock);
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("ANN", "*", "CARL"));
+    Record bytes{};
+    EXPECT_EQ(ctFirstInSet(kByName, key("BOB", 12), bytes, 3), RecordLocked);
+    EXPECT_EQ(ctDeleteRecord(kFile), NoError) << "the record read last, CARL, is current";
+    ctSetLockMode(LockMode::Free);
+
+    holder.kill();
+    ctSetLockMode(LockMode::Lock);
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("ANN", "BOB"));
+    ctSetLockMode(LockMode::Free);
+}
+
+TEST(IsamTest, LockModeFreeLetsAnotherProcessTakeTheRecord) {
+    test::TempFolder folder;
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    addAll({{"ANN", "090"}});
+    ctSetLockMode(LockMode::Lock);
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("ANN"));
+    {
+        test::ChildProcess other = holdRecord(folder.path(), "ANN");
+        EXPECT_FALSE(other.waitUntilReady()) << "this process holds it";
+    }
+    ctSetLockMode(LockMode::Free);
+    test::ChildProcess other = holdRecord(folder.path(), "ANN");
+    EXPECT_TRUE(other.waitUntilReady());
+}
+
+TEST(IsamTest, SetContextsKeepTheirOwnPlaces) {
+    test::TempFolder folder;
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    addAll({{"ann", "090"}, {"bob", "080"}, {"carl", "070"}});
+    ASSERT_EQ(ctAllocSets(2), NoError);
+    Record bytes{};
+    ASSERT_EQ(ctFirstInSet(kByName, key("", 12), bytes, 0), NoError);
+    ctSelectSet(1);
+    EXPECT_THAT(scan(kByName, "C"), ElementsAre("carl"));
+    ctSelectSet(0);
+    ASSERT_EQ(ctNextInSet(kByName, bytes), NoError);
+    EXPECT_EQ(nameOf(bytes), "bob");
+    ctFreeSets();
+}
+
+} // namespace
+} // namespace quillet::isam
