@@ -42,8 +42,10 @@ public:
     /// A docked window is active while its host is and it was the last one worked in.
     [[nodiscard]] bool isActive() const { return active_; }
 
-    /// Keeps it above `owner`.
+    /// Keeps it above `owner`, which it moves with.
     void setOwner(Window* owner);
+    /// Null for none.
+    [[nodiscard]] Window* owner() const;
 
     /// On the screen, for a window that is not docked.
     [[nodiscard]] gfx::Rect rect() const override;

@@ -260,6 +260,21 @@ TEST_F(WidgetTest, APaletteOpensFivePointsBelowItsAnchorAndIsKeptOnTheScreen) {
     EXPECT_EQ(kept.right, screen.right);
 }
 
+TEST_F(WidgetTest, AToolWindowStaysWithTheWindowThatOwnsItAsItMoves) {
+    show<Label>(R"({"label": "It", "text": "owner"})");
+    test::addResource("Tool.window.json", R"({"window": "tool", "column": [{"label": "", "text": "tool"}]})");
+    const auto tool = loadWindow("Tool");
+    tool->setOwner(window.get());
+    tool->moveTo(window->rect().topLeft() + gfx::Point{40, 30});
+    tool->setShown(true);
+    ui.settle();
+    EXPECT_EQ(tool->owner(), window.get());
+    const gfx::Point before = tool->rect().topLeft();
+    window->moveTo(window->rect().topLeft() + gfx::Point{30, 15});
+    ui.settle();
+    EXPECT_EQ(tool->rect().topLeft(), (before + gfx::Point{30, 15}));
+}
+
 TEST_F(WidgetTest, TheRulerEditsIndentsAndTabStops) {
     auto& ruler = show<Ruler>(R"({"ruler": "It"})");
     ruler.setTextSpan(10, 360);

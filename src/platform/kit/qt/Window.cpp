@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLayout>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -56,6 +57,16 @@ public:
         if (!isWindow() || !layout() || !hasHeightForWidth()) return;
         const int needed = layout()->totalMinimumHeightForWidth(width());
         if (height() < needed) resize(width(), needed);
+    }
+
+    /// The windows that it owns keep their place beside it as it moves.
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        const QPoint shift = event->pos() - event->oldPos();
+        if (!isWindow() || !isVisible() || shift.isNull()) return;
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && child->isVisible() && child->windowType() != Qt::Popup)
+                child->move(child->pos() + shift);
     }
 
     /// A window with no frame from the desktop draws its own.
@@ -221,6 +232,11 @@ void Window::setOwner(Window* owner) {
     const bool wasVisible = widget.isVisible();
     widget.setParent(above, widget.windowFlags());
     if (wasVisible) widget.show();
+}
+
+Window* Window::owner() const {
+    const QWidget* above = pane() ? nullptr : native().outer->parentWidget();
+    return above ? dynamic_cast<Window*>(Native::ownerOf(above)) : nullptr;
 }
 
 gfx::Rect Window::rect() const {
