@@ -7,6 +7,7 @@
 #include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
+#include "delivery/publish/CKvSaveAs.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
 #include "editor/answers/VEAnsEd.h"
@@ -25,6 +26,7 @@
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
+#include "plot/PlotHooks.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
@@ -60,6 +62,7 @@ void registerFeatures() {
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
     registerSpellingCommands();
@@ -81,6 +84,7 @@ void registerFeatures() {
     registerShuffleAnswersCommand();
     registerSettingsCommands();
     installMetafilePlayer();
+    registerPlotHooks();
 }
 
 } // namespace quillet

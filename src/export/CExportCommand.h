@@ -31,6 +31,8 @@ public:
     /// Logs the current node's location, a tab and the message, unless that line is there already.
     virtual void logIssue(const MString& message);
     const LineFile& getLog() const { return log_; }
+    /// What a format that labels questions by a descriptor writes for the node's question; empty by default.
+    virtual MString getDescriptorText(const MNode& /*node*/) const { return {}; }
 
     /// Names the picture files of the next text after the file, the part and, where pictures are files of their own,
     /// the question: "f1q12g1", "f1q12g2" and so on.

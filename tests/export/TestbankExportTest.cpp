@@ -1,8 +1,10 @@
 #include "export/testbank/CTestbankExport.h"
 
 #include "export/QuestionWriter.h"
+#include "export/testbank/CVerifyExport.h"
 #include "export/testbank/RenderedQuestionWriter.h"
 #include "export/testbank/TestbankWalk.h"
+#include "model/base/DateStamp.h"
 #include "model/base/Progress.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
@@ -19,6 +21,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 namespace quillet::test {
 namespace {
 
@@ -28,7 +33,9 @@ using testing::HasSubstr;
 /// Writes what it is given, so that a test sees which questions went into which file.
 class RecordingWriter final : public QuestionWriter {
 public:
-    void writeQuestion(CExportCommand&, LineFile& file, MNode& node) override {
+    void writeQuestion(CExportCommand& command, LineFile& file, MNode& node) override {
+        if (node.getQuestion()->getType() == QuestionType::Matching)
+            command.logIssue("\tError\tA matching question cannot be written alone.");
         file.appendLine("Q " + node.getQuestion()->getText()->getPlainText());
     }
     void writeMatchingGroup(CExportCommand&, LineFile& file, const MRefArray<MNode>& group) override {
@@ -179,6 +186,64 @@ TEST_F(TestbankExportTest, ARunThatStopsEarlyLeavesEveryExportSettingAsItWas) {
     EXPECT_FALSE(os::exists(folder / "Out.zip"));
 }
 
+TEST_F(TestbankExportTest, VerificationLogsWhatTheFormatCannotHoldWritesNothingAndLeavesPicturesOn) {
+    const auto before = folder.names();
+    const MString images = getExportImagesPath();
+    LineFile log;
+    ASSERT_TRUE(runCommand<CVerifyExport>(*bank.book, nullptr, bank.node(2), CVerifyExport::Blackboard, 5, &log));
+    ASSERT_EQ(log.lineCount(), 2);
+    EXPECT_THAT(log.lineAt(0).toUtf8(), HasSubstr("\tError\tA matching question cannot be written alone."));
+    EXPECT_EQ(folder.names(), before);
+    EXPECT_EQ(getExportImagesPath(), images);
+
+    // A target that no writer takes logs nothing.
+    LineFile other;
+    ASSERT_TRUE(runCommand<CVerifyExport>(*bank.book, nullptr, bank.node(2), 99, 0, &other));
+    EXPECT_FALSE(other.hasLines());
+
+    // Pictures are written again by the next export.
+    user.expectAlert("questions exported");
+    ASSERT_TRUE(exportAs({.format = ExportFormat::Untagged, .textKind = ExportTextKind::Html}, NodeList{bank.node(2)},
+                         "Out.zip"));
+    EXPECT_THAT(entries("Out.zip"), testing::Contains(testing::StartsWith("test_images/")));
+}
+
+TEST_F(TestbankExportTest, TheDefinitionFileIsReadUpToItsFirstEmptyLine) {
+    struct Case {
+        const char* text;
+        bool preview;
+        const char* cache;
+    };
+    const Case cases[] = {
+        {"PREVIEW=TRUE\r\n", true, ""},
+        {"preview=true\npreview=false\n", false, ""},
+        {"\ncachedir=/c/\npreview=true\n", false, ""},
+        {"cachedir=/a/\r\nCacheDir=/b/\r\n", false, "CacheDir=/b/"},
+    };
+    for (const Case& test : cases) {
+        os::writeFile(folder / "book.exp", asBytes(test.text));
+        const ExportDefinition definition = readExportDefinition(pathOf("book.exp"));
+        EXPECT_EQ(definition.preview, test.preview) << test.text;
+        EXPECT_EQ(definition.cacheSetting, test.cache) << test.text;
+    }
+    EXPECT_FALSE(readExportDefinition(pathOf("missing.exp")).preview);
+}
+
+TEST_F(TestbankExportTest, TheProposedNameComesFromTheSelection) {
+    const auto proposal = [&](NodeList selection) {
+        return CTestbankExport{*bank.book, nullptr, std::move(selection)}.proposedName("ZIP");
+    };
+    bank.node(1, 1)->setName("A section whose name is far too long: for a file");
+    EXPECT_EQ(proposal(NodeList{bank.node(1, 1)}), "A section whose name is far.ZIP");
+    NodeList chapters{bank.node(1)};
+    chapters.add(bank.node(2));
+    EXPECT_EQ(proposal(chapters), "bio.ZIP");
+    NodeList questions{bank.node(1, 1, 1)};
+    questions.add(bank.node(1, 1, 2));
+    bank.node(1, 1)->setName("Unit: A/B ");
+    EXPECT_EQ(proposal(questions), "Unit_ A_B.ZIP");
+}
+
 class QuestionCopiesTest : public TestbankExportTest {
 protected:
     QuestionCopiesTest() {
@@ -209,8 +274,18 @@ TEST_F(QuestionCopiesTest, ACacheRepeatsTheCopiesUntilAQuestionChanges) {
     EXPECT_THAT(first[3], HasSubstr("Wall"));
     EXPECT_EQ(exportChapterOne("Second.zip"), first);
 
-    const MString cached = pathOf("cache/BIO-3");
-    EXPECT_TRUE(os::exists(cached.toUtf8()));
+    EXPECT_TRUE(os::exists(folder / "cache/BIO-3"));
+
+    // A stamp has seconds; the edit comes in a second of its own.
+    const MString created = currentDateStamp();
+    while (currentDateStamp() == created) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto wall = bank.node(3, 1, 2)->getQuestion();
+    wall->getText()->appendPlainText(u" and door");
+    wall->touchModificationDate();
+    const auto third = exportChapterOne("Third.zip");
+    ASSERT_EQ(third.size(), 4u);
+    EXPECT_EQ(std::vector(third.begin(), third.begin() + 3), std::vector(first.begin(), first.begin() + 3));
+    EXPECT_THAT(third[3], HasSubstr("Wall and door"));
 }
 
 } // namespace

@@ -51,6 +51,13 @@ MString TitleFile::getString(const PrefEntry& entry) const {
     return entry.string;
 }
 
+MString TitleFile::getWrittenString(const PrefEntry& entry) const {
+    for (const MString& written : lines_)
+        if (const MString value = getQuotedValue(written); !value.isEmpty() && holdsKeywords(written.lowered(), entry))
+            return value;
+    return entry.string;
+}
+
 void TitleFile::setPath(const MString& path) {
     otherPath = path;
 }

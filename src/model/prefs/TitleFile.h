@@ -20,6 +20,8 @@ public:
     /// The last matching line decides a number, and the first with a quoted value a string.
     std::int32_t getNumber(const PrefEntry& entry) const;
     MString getString(const PrefEntry& entry) const;
+    /// As `getString`, with the value as it is written rather than lower-cased: for codes.
+    MString getWrittenString(const PrefEntry& entry) const;
 
     /// Reads this file in place of the one among the resources; an empty path goes back to that.
     static void setPath(const MString& path);

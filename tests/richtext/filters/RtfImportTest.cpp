@@ -124,6 +124,16 @@ TEST_F(RtfImportTest, WhatWasReadIsTheSameAfterGoingOutAndInAgain) {
     EXPECT_EQ(read(source, RtFilterFlag::DefaultImport & ~RtFilterFlag::Pictures), text.substr(0, 15));
 }
 
+TEST_F(RtfImportTest, ATableInsideACellKeepsItsCellsApart) {
+    const std::string nestedRow =
+        R"(\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow}{\nonesttables\par})";
+    read(R"(\trowd\cellx3000\cellx6000\pard\intbl\itap2 Coronar\nestcell arterie)" + nestedRow +
+         R"(\pard\intbl\itap2 Calcium\nestcell Score)" + nestedRow + R"(\pard\intbl\itap1\cell X\cell\row)");
+    EXPECT_EQ(rtGetText(*doc), u"Coronar\tarterie\rCalcium\tScore\r\tX\r");
+    for (const auto& [at, width] : {std::pair{0, 50}, {16, 50}, {30, 150}})
+        EXPECT_EQ(paragraph(at).tab(1).cellWidth(), width) << at;
+}
+
 TEST_F(RtfImportTest, AnObjectKeepsAllItsBytesAndShowsItsResult) {
     const std::string data(70000, '}');
     EXPECT_EQ(read(R"( a{\object h{\*\objdata\bin70000 )" + data +

@@ -34,7 +34,7 @@ constexpr std::u16string_view kSkippedGroups[] = {
     u"ftnsepc", u"header",  u"headerl",  u"headerf",   u"headerr",  u"rxe",      u"info",     u"author",
     u"buptim",  u"creatim", u"doccomm",  u"dy",        u"edmins",   u"hr",       u"id",       u"keywords",
     u"min",     u"mo",      u"nextfile", u"noofchars", u"nofpages", u"nofwords", u"operator", u"printtim",
-    u"revtim",  u"sec",     u"subject",  u"title",     u"verno",    u"version",  u"yr",
+    u"revtim",  u"sec",     u"subject",  u"title",     u"verno",    u"version",  u"yr",       u"nonesttables",
 };
 
 } // namespace
@@ -111,7 +111,8 @@ void RtfImportFilter::closeGroup() {
 
 void RtfImportFilter::handleStar() {
     const RtfToken word = scanner_.peek();
-    if (!word.isWord(u"shppict") && !word.isWord(u"objdata")) scanner_.skipRestOfGroup();
+    if (!word.isWord(u"shppict") && !word.isWord(u"objdata") && !word.isWord(u"nesttableprops"))
+        scanner_.skipRestOfGroup();
 }
 
 void RtfImportFilter::handleWord(const RtfToken& word) {

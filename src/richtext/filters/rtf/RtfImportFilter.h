@@ -43,6 +43,7 @@ private:
         RtParInfo paragraph;
         std::int32_t substitutes = 1; ///< The characters after a "\u" that are for readers without Unicode.
         bool inObject = false;        ///< Text is the object's header.
+        bool inNestedRow = false;     ///< Words define a row of a table inside a cell.
         std::optional<std::int32_t> sizeBeforeScript{};
     };
     struct StyleEntry {
@@ -64,6 +65,12 @@ private:
     struct BorderChoice {
         enum class Owner { Paragraph, Cell, Row } owner = Owner::Paragraph;
         std::uint32_t sides = 0; ///< A mask over a border word.
+    };
+    /// The definition of the row around a table inside one of its cells, while that table's rows are defined.
+    struct OuterRow {
+        RtParInfo definition;
+        RtTab nextCell;
+        std::int32_t cellEdge = 0;
     };
     /// The row that is being filled. Its definition may come after its text, so the two meet only at its end.
     struct RowText {
@@ -127,6 +134,8 @@ private:
     void defineCell(std::int32_t rightEdge);
     void endCell();
     void endRow();
+    void beginNestedRow();
+    void endNestedRow();
     [[nodiscard]] RtParInfo rowFormat() const;
     [[nodiscard]] bool inRow() const { return rowText_.open || !rowText_.cells.empty(); }
 
@@ -165,6 +174,7 @@ private:
     std::int32_t cellEdge_ = 0;
     RowText rowText_;
     std::optional<RtParInfo> rowAbove_;
+    std::optional<OuterRow> outerRow_;
 
     std::optional<Capture> capture_;
     std::optional<OpenObject> object_;

@@ -1,0 +1,223 @@
+#include "delivery/lists/Lists.h"
+
+#include "delivery/records/RecordFiles.h"
+#include "delivery/records/StudentRecords.h"
+#include "platform/kit/Alerts.h"
+#include "util/Errors.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+using namespace isam;
+
+constexpr int kCourseWidth = 10;
+constexpr int kSectionWidth = 8;
+constexpr int kNameWidth = 33;
+constexpr int kIdWidth = 11;
+constexpr std::size_t kSectionStart = 15;
+constexpr std::size_t kIdStart = 35;
+constexpr std::size_t kMostSections = 50;
+
+struct Lists {
+    std::vector<std::string> sections;
+    std::vector<std::string> students;
+    std::vector<std::string> tests;
+};
+
+Lists& lists() {
+    static Lists instance;
+    return instance;
+}
+
+std::string padded(const std::string& text, int width) {
+    std::string result = text.substr(0, static_cast<std::size_t>(width));
+    result.resize(static_cast<std::size_t>(width), ' ');
+    return result;
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string entryAt(const std::vector<std::string>& list, int i) {
+    return i >= 1 && i <= static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i - 1)] : std::string{};
+}
+
+std::string sectionEntry(const StudentRecord& record) {
+    const std::string section = fieldText(record.sd_Class);
+    return padded(fieldText(record.sd_Course), kCourseWidth) + "     " +
+           padded(section, std::max<int>(kSectionWidth, static_cast<int>(section.size())));
+}
+
+std::string studentEntry(const StudentRecord& record) {
+    std::string name = fieldText(record.sd_Lastname) + ", " + fieldText(record.sd_Firstname) + " ";
+    if (!fieldText(record.sd_Middle).empty()) name += fieldText(record.sd_Middle).front();
+    return padded(name, kNameWidth) + "  " + padded(fieldText(record.sd_ID), kIdWidth);
+}
+
+/// The distinct names of the results found from `key`, or all of them with `each`.
+template <class Each>
+int scanTests(const StudentRecord& record, std::size_t prefixLength, Each each) {
+    if (isam_open_student() != 0) return 0;
+    const RecordKeyBuffer key = isam_student_key(record);
+    isam_close_student();
+    if (isam_open_tests() != 0) return 0;
+    std::array<std::uint8_t, TestRecord::kLength> buffer{};
+    int count = 0;
+    int result = ctFirstInSet(TestsIdKey, key, buffer, prefixLength);
+    if (result != NoError && result != KeyNotFound) isam_report_error("Unable to find record.");
+    while (result == NoError) {
+        each(isam_unscramble_test(buffer));
+        ++count;
+        result = ctNextInSet(TestsIdKey, buffer);
+    }
+    if (result != KeyNotFound && count > 0) isam_report_error("Unable to locate all tests.");
+    return isam_close_tests() == 0 ? count : 0;
+}
+
+} // namespace
+
+int kvlists_build_sections(std::size_t prefixLength) {
+    if (isam_open_student() != 0) return 0;
+    std::vector<std::string>& sections = lists().sections;
+    sections.clear();
+    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    int result = ctFirstRecord(StudentKey, buffer);
+    if (result != NoError && result != KeyNotFound) isam_report_error("Unable to find record.");
+    while (result == NoError) {
+        const StudentRecord record = isam_unscramble_student(buffer);
+        sections.push_back(sectionEntry(record));
+        result = ctLastInSet(StudentKey, isam_student_key(record), buffer, prefixLength);
+        if (result == NoError) result = ctNextRecord(StudentKey, buffer);
+    }
+    if (result != KeyNotFound) isam_report_error("Unable to locate all courses.");
+    if (isam_close_student() != 0) return 0;
+    return static_cast<int>(sections.size());
+}
+
+int kvlists_build_students(const StudentRecord& record, std::size_t prefixLength) {
+    if (isam_open_student() != 0) return 0;
+    std::vector<std::string>& students = lists().students;
+    students.clear();
+    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    int result = ctFirstInSet(StudentNameKey, isam_student_key(record), buffer, prefixLength);
+    if (result != NoError && result != KeyNotFound) isam_report_error("Unable to find record.");
+    bool any = false;
+    while (result == NoError) {
+        any = true;
+        const StudentRecord student = isam_unscramble_student(buffer);
+        if (!fieldText(student.sd_ID).empty()) students.push_back(studentEntry(student));
+        result = ctNextInSet(StudentNameKey, buffer);
+    }
+    if (any && result != KeyNotFound) isam_report_error("Unable to locate all students.");
+    if (isam_close_student() != 0) return 0;
+    return static_cast<int>(students.size());
+}
+
+int kvlists_build_tests(const StudentRecord& record, std::size_t prefixLength) {
+    std::vector<std::string>& tests = lists().tests;
+    tests.clear();
+    scanTests(record, prefixLength, [&](const TestRecord& test) {
+        const std::string name = fieldText(test.tt_Testname);
+        if (kvlists_test_is_new(name, static_cast<int>(tests.size()))) tests.push_back(name);
+    });
+    return static_cast<int>(tests.size());
+}
+
+std::string kvlists_section_entry(int i) {
+    return entryAt(lists().sections, i);
+}
+
+std::string kvlists_student_entry(int i) {
+    return entryAt(lists().students, i);
+}
+
+std::string kvlists_test_name(int i) {
+    return entryAt(lists().tests, i + 1);
+}
+
+int kvlists_section_count() {
+    return static_cast<int>(lists().sections.size());
+}
+
+int kvlists_student_count() {
+    return static_cast<int>(lists().students.size());
+}
+
+int kvlists_test_count() {
+    return static_cast<int>(lists().tests.size());
+}
+
+void kvlists_section_course(int i, TextField<10>& course) {
+    kv_copy_field(course, trimmed(kvlists_section_entry(i).substr(0, kCourseWidth)));
+}
+
+void kvlists_section_name(int i, TextField<8>& section) {
+    const std::string entry = kvlists_section_entry(i);
+    kv_copy_field(section, trimmed(entry.size() > kSectionStart ? entry.substr(kSectionStart) : std::string{}));
+}
+
+void kvlists_student_name(int i, std::span<char> name) {
+    kv_copy_field(name, trimmed(kvlists_student_entry(i).substr(0, kNameWidth)));
+}
+
+void kvlists_student_id(int i, TextField<12>& id) {
+    const std::string entry = kvlists_student_entry(i);
+    kv_copy_field(id, trimmed(entry.size() > kIdStart ? entry.substr(kIdStart, kIdWidth) : std::string{}));
+}
+
+std::vector<std::string> kvlists_course_sections(const std::string& course) {
+    std::vector<std::string> sections;
+    for (int i = 1; i <= kvlists_section_count() && sections.size() < kMostSections; ++i) {
+        TextField<10> entryCourse{};
+        kvlists_section_course(i, entryCourse);
+        if (fieldText(entryCourse) != course) continue;
+        TextField<8> section{};
+        kvlists_section_name(i, section);
+        if (sections.empty() || sections.back() != fieldText(section)) sections.push_back(fieldText(section));
+    }
+    return sections;
+}
+
+bool kvlists_test_is_new(const std::string& name, int n) {
+    const auto& tests = lists().tests;
+    return std::none_of(tests.begin(), tests.begin() + std::min<int>(n, static_cast<int>(tests.size())),
+                        [&](const std::string& test) { return test == name; });
+}
+
+int kvlists_export_tests(const StudentRecord& record, std::size_t prefixLength, Bytes& out, char separator) {
+    const auto text = [&](std::span<const char> field) {
+        const std::string value = fieldText(field);
+        out.insert(out.end(), value.begin(), value.end());
+        out.push_back(static_cast<std::uint8_t>(separator));
+    };
+    const int count = scanTests(record, prefixLength, [&](const TestRecord& test) {
+        kit::spinBusyCursor();
+        for (const auto field : {std::span<const char>{test.tt_Testname}, std::span<const char>{test.tt_Course},
+                                 std::span<const char>{test.tt_Class}, std::span<const char>{test.tt_ID},
+                                 std::span<const char>{test.tt_Lastname}, std::span<const char>{test.tt_Firstname}})
+            text(field);
+        if (test.tt_Middle[0] != '\0') {
+            const std::string middle = fieldText(test.tt_Middle);
+            out.insert(out.end(), middle.begin(), middle.end());
+        }
+        out.push_back(static_cast<std::uint8_t>(separator));
+        for (const auto field : {std::span<const char>{test.tt_Score}, std::span<const char>{test.tt_Date},
+                                 std::span<const char>{test.tt_Timeon}, std::span<const char>{test.tt_Right},
+                                 std::span<const char>{test.tt_Missed}, std::span<const char>{test.tt_Skipped},
+                                 std::span<const char>{test.tt_Wrong}, std::span<const char>{test.tt_Total}})
+            text(field);
+        const std::string tries = std::to_string(test.tt_Tries);
+        out.insert(out.end(), tries.begin(), tries.end());
+        out.push_back(static_cast<std::uint8_t>(separator));
+        out.insert(out.end(), test.tt_Testitems.begin(), test.tt_Testitems.end());
+        out.push_back('\n');
+    });
+    if (count == 0) report_error_alert("No active tests found.");
+    return count;
+}
+
+} // namespace quillet

@@ -1,0 +1,35 @@
+#include "delivery/records/RecordsSession.h"
+
+#include "delivery/lists/Preferences.h"
+#include "delivery/manager/RecordsLocation.h"
+#include "delivery/records/RecordFiles.h"
+#include "model/prefs/RecordsConfig.h"
+#include "platform/kit/Alerts.h"
+
+namespace quillet {
+
+bool kv_open_records() {
+    if (!setupRecordsFolder([](const MString& configPath) { return kv_records_location_dialog(configPath, false); }))
+        return false;
+    kit::spinBusyCursor();
+    if (isam_init() != 0) return false;
+    for (RecordFile* file :
+         {&studentFile(), &testsFile(), &mailFile(), &messagesFile(), &headerFile(), &segmentFile(), &logFile()}) {
+        if (openRecordFile(*file) != 0) {
+            isam_end();
+            return false;
+        }
+    }
+    setRecordsHeldOpen(true);
+    kvpref_load_all();
+    return true;
+}
+
+int kv_close_records() {
+    if (!kv_records_held_open()) return 0;
+    if (isam_end() != 0) return 1;
+    setRecordsHeldOpen(false);
+    return 0;
+}
+
+} // namespace quillet

@@ -1,0 +1,55 @@
+#include "support/RecordsFixture.h"
+
+#include "delivery/records/RecordFiles.h"
+#include "delivery/records/RecordsSession.h"
+#include "delivery/records/StudentRecords.h"
+#include "model/prefs/RecordsConfig.h"
+#include "util/files/AppFolders.h"
+
+namespace quillet::test {
+
+RecordsFixture::RecordsFixture() {
+    EXPECT_TRUE(writeRecordsConfig(getPrefsFolderPath(getRecordsConfigName()), {MString::fromUtf8(folder()), {}}));
+    EXPECT_TRUE(kv_open_records());
+}
+
+RecordsFixture::~RecordsFixture() {
+    isam::ctFailWrites(0);
+    kv_close_records();
+}
+
+void RecordsFixture::reopen() {
+    ASSERT_EQ(kv_close_records(), 0);
+    ASSERT_TRUE(kv_open_records());
+}
+
+StudentRecord RecordsFixture::student(const std::string& course, const std::string& section, const std::string& id,
+                                      const std::string& last, const std::string& first, const std::string& password) {
+    StudentRecord record;
+    kv_copy_field(record.sd_Course, course);
+    kv_copy_field(record.sd_Class, section);
+    kv_copy_field(record.sd_ID, id);
+    kv_copy_field(record.sd_Lastname, last);
+    kv_copy_field(record.sd_Firstname, first);
+    kv_copy_field(record.sd_Password, password);
+    return record;
+}
+
+TestRecord RecordsFixture::result(const StudentRecord& student, const std::string& test, const std::string& score) {
+    TestRecord record;
+    isam_fill_test_record(record, student, test + ".KVA");
+    kv_copy_field(record.tt_Score, score);
+    kv_copy_field(record.tt_Right, "7");
+    kv_copy_field(record.tt_Date, "26/12/28");
+    return record;
+}
+
+void RecordsFixture::addStudent(const StudentRecord& student) {
+    ASSERT_EQ(isam_add_student(student), 0);
+}
+
+void RecordsFixture::addResult(TestRecord result) {
+    ASSERT_EQ(addTestRecord(result), 0);
+}
+
+} // namespace quillet::test

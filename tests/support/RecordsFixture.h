@@ -1,0 +1,36 @@
+#pragma once
+
+#include "delivery/records/StudentRecord.h"
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <string>
+
+namespace quillet::test {
+
+/// Class records in a folder of their own, configured as the teacher would, and a session on them while the test
+/// runs.
+class RecordsFixture : public testing::Test {
+public:
+    static StudentRecord student(const std::string& course, const std::string& section, const std::string& id,
+                                 const std::string& last = "Doe", const std::string& first = "Jane",
+                                 const std::string& password = "");
+    static TestRecord result(const StudentRecord& student, const std::string& test, const std::string& score);
+
+protected:
+    RecordsFixture();
+    ~RecordsFixture() override;
+
+    const std::string& folder() const { return folder_.path(); }
+    /// Ends the session and starts another, as a new start of the program would.
+    void reopen();
+
+    /// Adds the student and a course record for its section; adds the results given.
+    static void addStudent(const StudentRecord& student);
+    static void addResult(TestRecord result);
+
+private:
+    TempFolder folder_;
+};
+
+} // namespace quillet::test
