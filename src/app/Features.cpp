@@ -26,10 +26,12 @@
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
+#include "plot/PlotHooks.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
+#include "spelling/ui/SpellCommands.h"
 #include "tools/find/FindCommands.h"
 #include "windows/ShuffleAnswers.h"
 #include "windows/lists/ListCommands.h"
@@ -63,6 +65,7 @@ void registerFeatures() {
     registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
+    registerSpellingCommands();
     registerOptionCommands();
     registerParagraphCommand();
     registerTableCommands();
@@ -81,6 +84,7 @@ void registerFeatures() {
     registerShuffleAnswersCommand();
     registerSettingsCommands();
     installMetafilePlayer();
+    registerPlotHooks();
 }
 
 } // namespace quillet

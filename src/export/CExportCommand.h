@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportSettings.h"
+#include "export/document/RtfHeader.h"
 #include "model/outline/MNode.h"
 #include "shell/CCommand.h"
 
@@ -21,12 +22,17 @@ public:
     VDocumentWindow* getOwner() const { return owner_; }
     MProblemSet& getProblemSet() const { return *problemSet_; }
     const ExportSettings& getSettings() const { return settings_; }
+    ExportSettings& getSettings() { return settings_; }
+    /// The fonts and colours of the one RTF document that the pieces of a run join.
+    RtfHeader& getRtfHeader() { return rtfHeader_; }
 
     /// The node that is being written, and that issues are about.
     void setCurrentNode(MRefPtr<MNode> node) { currentNode_ = std::move(node); }
     /// Logs the current node's location, a tab and the message, unless that line is there already.
     virtual void logIssue(const MString& message);
     const LineFile& getLog() const { return log_; }
+    /// What a format that labels questions by a descriptor writes for the node's question; empty by default.
+    virtual MString getDescriptorText(const MNode& /*node*/) const { return {}; }
 
     /// Names the picture files of the next text after the file, the part and, where pictures are files of their own,
     /// the question: "f1q12g1", "f1q12g2" and so on.
@@ -55,6 +61,7 @@ private:
     MRefPtr<MNode> currentNode_;
     CExportCommand* previousCommand_;
     LineFile log_;
+    RtfHeader rtfHeader_;
 };
 
 /// The start of the name, then today's date and the time, as a safe file name.

@@ -1,7 +1,10 @@
 #include "import/CTestbankImport.h"
 
 #include "import/MoodleReader.h"
+#include "import/StudyGuideIndex.h"
 #include "import/TaggedTextReader.h"
+#include "import/TaggedTextWriter.h"
+#include "import/packages/CImportWebCT.h"
 #include "model/base/ChangeBatch.h"
 #include "model/sets/MBook.h"
 #include "platform/kit/Choosers.h"
@@ -12,6 +15,7 @@
 #include "util/Errors.h"
 #include "util/Paths.h"
 #include "util/files/FileChecks.h"
+#include "windows/book/StudyGuideOptions.h"
 
 namespace quillet {
 namespace {
@@ -49,14 +53,36 @@ void showImport(VDocumentWindow& window, const ImportResult& result) {
     if (!result.inserted.isEmpty()) window.selectNodes(result.inserted, result.inserted.first());
 }
 
-bool takesForeignQuestions(VDocumentWindow& window) {
+bool takesImports(VDocumentWindow& window) {
     const auto problemSet = window.getProblemSet();
-    return problemSet && problemSet->isBook() && !problemSet->isStudyGuide() && window.isEditable();
+    return problemSet && problemSet->isBook() && window.isEditable();
+}
+
+bool isStudyGuide(VDocumentWindow& window) {
+    const auto problemSet = window.getProblemSet();
+    return problemSet && problemSet->isStudyGuide();
 }
 
 } // namespace
 
+CTestbankImport::CTestbankImport(VDocumentWindow& window)
+    : CCommand("Testbank Import"), window_(window),
+      kind_(isStudyGuide(window) ? ImportKind::Gablewinds : ImportKind::ForeignQuestions),
+      placement_(transferBeforeFlag ? ChapterPlacement::Before : ChapterPlacement::After) {}
+
 bool CTestbankImport::prepare() {
+    if (isStudyGuide(window_) && !DBookImportDialog{kind_, placement_}.run()) return false;
+    switch (kind_) {
+    case ImportKind::ForeignQuestions: break;
+    case ImportKind::Gablewinds:
+        chapter_ = chooseGablewindsFiles(GablewindsLines::Form::Plain);
+        return chapter_.has_value();
+    case ImportKind::CodedGablewinds:
+        chapter_ = chooseGablewindsFiles(GablewindsLines::Form::Coded);
+        return chapter_.has_value();
+    case ImportKind::FormattedText:
+    case ImportKind::Cancelled: return false;
+    }
     const auto path = kit::chooseFileToOpen({.prompt = "Import Quarrytome materials.",
                                              .filters = {{"All question files", "*.rtf *.txt *.xml"},
                                                          {"QY File (*.RTF)", "*.rtf"},
@@ -67,6 +93,10 @@ bool CTestbankImport::prepare() {
 }
 
 bool CTestbankImport::doIt() {
+    return chapter_ ? importChapter() : importForeignFile();
+}
+
+bool CTestbankImport::importForeignFile() {
     const auto file = loadFile(path_);
     if (!file) return false;
     window_.endEditing();
@@ -75,6 +105,26 @@ bool CTestbankImport::doIt() {
     if (result.questions > 0) showImport(window_, result);
     if (!result.message.isEmpty()) showAlert(AlertStyle::Information, result.message);
     return result.questions > 0;
+}
+
+bool CTestbankImport::importChapter() {
+    window_.endEditing();
+    const GablewindsTarget target{.book = window_.getProblemSet().as<MBook>(),
+                                  .firstSelected = window_.getFirstSelected(),
+                                  .lastSelected = window_.getLastSelected(),
+                                  .placement = placement_};
+    const auto form =
+        kind_ == ImportKind::CodedGablewinds ? GablewindsLines::Form::Coded : GablewindsLines::Form::Plain;
+    MRefPtr<MNode> chapter;
+    {
+        VBusyWin busy{"Importing files..."};
+        chapter = importGablewindsChapter(
+            *chapter_, target, form, [](const MString& message) { showAlert(AlertStyle::Information, message); }, busy);
+    }
+    ImportResult result;
+    result.inserted.add(chapter);
+    showImport(window_, result);
+    return true;
 }
 
 /// The questions that were filed by then stay, and must be seen.
@@ -86,8 +136,10 @@ void CTestbankImport::recoverFromFailure() {
 
 void registerImportCommands() {
     CommandTable::add<VDocumentWindow>(
-        Cmd::ImportIntoTestbank, [](VDocumentWindow& window) { window.run<CTestbankImport>(window); },
-        takesForeignQuestions);
+        Cmd::ImportIntoTestbank, [](VDocumentWindow& window) { window.run<CTestbankImport>(window); }, takesImports);
+    CommandTable::add(Cmd::ImportPackageAsTest, [](VAppWindow&) { runCommand<CImportWebCT>(); });
+    registerTaggedTextWriter();
+    setStudyGuideIndexBuilder([](MBook& guide) { runCommand<CBuildLumenpraxisIndex>(guide); });
 }
 
 } // namespace quillet

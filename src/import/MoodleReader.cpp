@@ -4,6 +4,10 @@
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
+#include "richtext/document/Blocks.h"
+#include "richtext/document/Document.h"
+#include "richtext/editing/Edit.h"
+#include "richtext/format/Lookup.h"
 #include "translate/TextFormat.h"
 #include "util/Format.h"
 
@@ -59,6 +63,24 @@ MString textOf(const XMLElement* holder) {
     if (inner.starts_with(kOpening)) inner.remove_prefix(kOpening.size());
     if (inner.ends_with(kClosing)) inner.remove_suffix(kClosing.size());
     return inner;
+}
+
+/// Writers end a text with line breaks and empty paragraphs, which would push what follows it onto a line of its
+/// own: the text ends with its last character that shows. A table's last row keeps its end.
+void trimEnd(MFormattedText& text) {
+    RtDocument* doc = text.getDocumentForEdit();
+    if (!doc) return;
+    const std::u16string units = rtGetText(*doc);
+    const auto isBlank = [&](char16_t unit) {
+        return unit == doc->globals.paragraphEndChar || unit == doc->globals.lineBreakChar || unit == u' ' ||
+               unit == u'\u00A0';
+    };
+    auto start = static_cast<RtOffset>(units.size());
+    while (start > 0 && isBlank(units[start - 1]) && !rtGetParInfoAtOffset(*doc, start - 1).isTable()) --start;
+    const bool trimmed = start < static_cast<RtOffset>(units.size());
+    if (trimmed) rtDeleteText(*doc, RtRange{start, static_cast<RtOffset>(units.size())});
+    text.releaseDocument();
+    if (trimmed) text.markChanged();
 }
 
 bool isCorrect(const XMLElement& answer) {
@@ -123,6 +145,7 @@ private:
 
         if (attributeOf(*holder, "format") == u"plain_text" || !text.importText(content, TextFormat::Html))
             text.setPlainText(content);
+        trimEnd(text);
         text.applyTextStyle({style.getFontName(), style.getSize(), TextStyle::Unchanged, ColorCode{}});
     }
 

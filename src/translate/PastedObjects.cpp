@@ -61,8 +61,11 @@ bool importPastedPicture(RtDocument& doc, ByteSpan picture, gfx::Size shown) {
 bool importPastedImageReference(RtDocument& doc, const MString& address) {
     const MRefPtr<MResourceManager> resources = receivingResources();
     if (!resources) return false;
-    const GraphicRef graphic =
+    // A graphic imported from a file is named for the file without its extension.
+    GraphicRef graphic =
         GraphicRef::fromQualifiedName(MString::concat(kCategory, ":", getFileName(address)), resources);
+    if (!graphic.isResolved())
+        graphic = GraphicRef::fromQualifiedName(MString::concat(kCategory, ":", getFileBaseName(address)), resources);
     if (graphic.isResolved()) insertReference(doc, *resources, graphic);
     return graphic.isResolved();
 }

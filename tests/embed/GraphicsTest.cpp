@@ -91,19 +91,19 @@ TEST_F(GraphicsTest, APlacedGraphicStaysWhereItWasMoved) {
 }
 
 TEST_F(GraphicsTest, PlotsAreFoundAtEveryDepthAndRecomputed) {
-    const PlotDefinition plot{".Y_EQUAL x .END", {128, 128}};
+    const PlotDefinition plot{Bytes{6, 0, 0, 0}, {128, 128}};
     const MString placed = insertPlotReference(*text(), plot, Placed);
     text()->insertEquationTemplate(TemplateCode::Fraction, 1);
     const MString inSlot = insertPlotReference(*text(), plot, Inline);
     EXPECT_TRUE(collectGraphicEmbeds(*text()).empty());
 
-    setPlotRecomputer([](PlotDefinition& definition) { definition.text += '!'; });
+    setPlotRecomputer([](PlotDefinition& definition) { definition.data.push_back('!'); });
     EXPECT_EQ(regeneratePlots(*text(), nullptr), 2);
     setPlotRecomputer({});
     const PlotEmbedList plots = collectPlotEmbeds(*text());
     EXPECT_EQ(plots.at(0).getReferenceName(), inSlot);
     EXPECT_EQ(plots.at(1).getReferenceName(), placed);
-    EXPECT_EQ(readPlot(plots.at(1)), (PlotDefinition{plot.text + '!', plot.size}));
+    EXPECT_EQ(readPlot(plots.at(1)), (PlotDefinition{Bytes{6, 0, 0, 0, '!'}, plot.size}));
 }
 
 TEST_F(GraphicsTest, ATextWithoutAFileGetsThePictureItself) {

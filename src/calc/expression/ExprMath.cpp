@@ -95,8 +95,14 @@ double roundHalfUp(double x) {
 
 double roundToPowerOfTen(double x, int power) {
     if (x == 0) return 0;
-    const double unit = std::pow(10.0, power);
-    return roundHalfUp(x / unit) * unit;
+    // A negative power scales up by 10^-power, which is exact, where 10^power is not: 3 divided by 1e-5 and
+    // multiplied back comes out one unit in the last place above 3, and the floor of that is no longer 3.
+    const double scale = std::pow(10.0, std::abs(power));
+    if (power >= 0) return roundHalfUp(x / scale) * scale;
+    const double scaled = x * scale;
+    // So large a number is already whole at that scale, and adding the half could carry it a unit up.
+    if (!(std::abs(scaled) < kLargestExactWhole / 2)) return x;
+    return roundHalfUp(scaled) / scale;
 }
 
 std::optional<double> roundToPlaces(double x, double places) {

@@ -9,7 +9,8 @@ namespace quillet {
 
 /// Halves go up (-2.5 gives -2), and so does what misses a half by a representation error.
 double roundHalfUp(double x);
-/// To a multiple of 10^power.
+/// To the nearest multiple of 10^power, halves up. With a negative power, a number of no more than -power decimals
+/// comes back as the double nearest to it, so that a whole number stays whole.
 double roundToPowerOfTen(double x, int power);
 /// Nothing for more places than a double can be scaled by. No places, or fewer, give a whole number.
 std::optional<double> roundToPlaces(double x, double places);

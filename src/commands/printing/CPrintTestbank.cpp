@@ -1,5 +1,6 @@
 #include "commands/printing/CPrintTestbank.h"
 
+#include "export/outline/ChapterOutlineLayout.h"
 #include "model/sets/MBook.h"
 #include "render/pages/BookLayout.h"
 #include "render/pages/BookSelectionPrintContext.h"
@@ -27,6 +28,7 @@ public:
         map("CCButTypeHeaders", options.typeHeaders);
         map("CCButCorrectFeedback", options.correctFeedbackOnly);
         map("CCButEvaluated", options.evaluatedAnswers);
+        map("CCButOutlines", options.chapterOutlines);
         window().onChange([this] { enableWhatApplies(); });
         enableWhatApplies();
     }
@@ -36,6 +38,7 @@ public:
 private:
     void enableWhatApplies() {
         for (const char* name : kChapterFields) field(name).setEnabled(radio("CRButChapters").isChecked());
+        checkBox("CCButOutlines").setEnabled(radio("CRButChapters").isChecked());
         const bool questions = !radio("CRButAnswerKey").isChecked();
         checkBox("CCButRules").setEnabled(questions && checkBox("CCButHeadings").isChecked());
         for (const char* name : {"CCButTypeHeaders", "CCButCorrectFeedback", "CCButEvaluated"})
@@ -58,6 +61,12 @@ private:
 
 bool printTestbank(MBook& book, const TestbankPrintOptions& options, PrintRun& run) {
     LayoutHost host{book};
+    if (options.chapterOutlines && options.selection.isEmpty()) {
+        ChapterOutlineLayout layout{host, options.firstChapter, options.lastChapter};
+        layout.setPrintMode(true);
+        layout.paginate(currentProgress());
+        return run.print(layout);
+    }
     applySearchFilter(host);
     BookSelectionPrintContext context{BookDisplayContext{book}, options.selection};
     context.showsTypeHeadings = options.typeHeaders;

@@ -18,6 +18,8 @@ struct TestbankPrintOptions {
     bool typeHeaders = false;
     bool correctFeedbackOnly = false;
     bool evaluatedAnswers = false;
+    /// The outlines of the chapters in place of their questions.
+    bool chapterOutlines = false;
 };
 
 /// The questions, then their key on pages of its own.

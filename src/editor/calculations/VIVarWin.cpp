@@ -4,6 +4,7 @@
 #include "calc/variant/MCalcVariant.h"
 #include "commands/order/Regeneration.h"
 #include "editor/QuestionEditors.h"
+#include "editor/variables/VariableInsertion.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
@@ -89,8 +90,12 @@ VIVarWin::VIVarWin() : VAppWindow("VIVarWin", "VVarEdit"), valueLines_(kVariable
         if (save()) close();
     });
     kit::ListBox& values = listBox(kValues);
-    values.clear();
-    for (int row = 0; row < kValueRows; ++row) values.addRow({});
+    values.setSelectionMode(kit::ListBox::Selection::Single, true);
+    values.onDoubleClick([this](kit::Message& click) {
+        this->values().selectCell(click.cell);
+        insertVariable();
+    });
+    button("CPButInsertVar").onClick([this] { insertVariable(); });
     for (CRichText* field : {&richText(kGeneration), &richText(kCalculation)}) field->setFixedHeight();
     showVariables(nullptr);
 }
@@ -173,24 +178,57 @@ void VIVarWin::showVariables(MRefPtr<MCalcVariant> variables) {
 }
 
 void VIVarWin::fillValueTable() {
-    if (variables_)
+    shown_.clear();
+    if (variables_) {
+        // Numbers and strings are numbered apart; a number with no numeric variable may name a string, such as
+        // one typed in the Variables window, whose text is shown rather than the 0 of a missing number.
+        const CalcEngine& engine = variables_->getEngine();
         for (int number = 1; number <= kVariables; ++number) {
-            // Numbers and strings are numbered apart; a number with no numeric variable may name a string, such as
-            // one typed in the Variables window, whose text is shown rather than the 0 of a missing number.
-            const CalcEngine& engine = variables_->getEngine();
-            const bool isString = !calcFindValue(engine, number) && calcFindValue(engine, number, CalcKind::String);
-            const MString name = isString ? MString::concat("$", MString{number}) : MString{number};
-            valueLines_[number - 1] =
-                MString::concat("v", name, " = ", variables_->valueText(MString::concat("\\v\\o", name, "\\v")));
+            const bool isNumber = calcFindValue(engine, number) != nullptr;
+            const bool isString = calcFindValue(engine, number, CalcKind::String) != nullptr;
+            const VariableName listed{number, isString && !isNumber};
+            valueLines_[number - 1] = lineOf(listed);
+            if (isNumber) shown_.push_back({number, false});
+            if (isString) shown_.push_back({number, true});
         }
+    }
+    // Only the variables that the texts define are listed, in columns of ten.
     kit::ListBox& values = listBox(kValues);
-    for (int number = 1; number <= kVariables; ++number)
-        values.setCellText({(number - 1) % kValueRows + 1, (number - 1) / kValueRows + 1}, valueLines_[number - 1]);
+    const int columns = values.columnCount();
+    const int rows = std::max(kValueRows, (static_cast<int>(shown_.size()) + columns - 1) / columns);
+    values.clear();
+    for (int row = 0; row < rows; ++row) values.addRow({});
+    for (std::size_t at = 0; at < shown_.size(); ++at) {
+        const int index = static_cast<int>(at);
+        values.setCellText({index % rows + 1, index / rows + 1}, lineOf(shown_[at]));
+    }
+    button("CPButInsertVar").setEnabled(!shown_.empty());
 
     const int rejected = variables_ ? variables_->getRejectedCount() : 0;
     label(kRejected).setNumber(rejected);
     const gfx::Color colour = rejected < 176 ? kGreen : rejected < 255 ? kMagenta : kRed;
     for (std::string_view name : {kRejected, kRejectedLabel}) label(name).setColor(colour);
+}
+
+MString VIVarWin::lineOf(VariableName variable) const {
+    return MString::concat("v", variable.isString ? "$" : "", MString{variable.number}, " = ",
+                           variables_->valueText(variable.markup()));
+}
+
+kit::ListBox& VIVarWin::values() {
+    return listBox(kValues);
+}
+
+void VIVarWin::insertVariable() {
+    const kit::Cell cell = values().selectedCell();
+    const int rows = values().rowCount();
+    const std::size_t index =
+        cell.row < 1 ? shown_.size() : static_cast<std::size_t>((cell.column - 1) * rows + cell.row - 1);
+    if (index >= shown_.size()) return kit::inform("Select a variable in the list, then click Insert into Question.");
+    const VariableName variable = shown_[index];
+    // The question gets the texts, and so the variable, before a field refers to it.
+    save();
+    if (node_) insertVariableIntoQuestion(*node_, variable, "Insert into Question");
 }
 
 void VIVarWin::checkVariables() {

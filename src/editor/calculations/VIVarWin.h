@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/variables/VariableInsertion.h"
 #include "shell/VAppWindow.h"
 
 namespace quillet {
@@ -33,6 +34,10 @@ public:
     void storeTexts(const MString& generation, const MString& calculation);
     /// "v" + n + " = " + its value, for n from 1 to 50; "v$" + n for a string where no number has that n.
     [[nodiscard]] const std::vector<MString>& valueLines() const { return valueLines_; }
+    /// The variables that the texts define, as the value table lists them, column by column.
+    [[nodiscard]] const std::vector<VariableName>& listedVariables() const { return shown_; }
+    /// Puts the variable selected in the value table at the caret of the question's text that was edited last.
+    void insertVariable();
     [[nodiscard]] bool hasErrors() const { return hasErrors_; }
 
     bool save() override;
@@ -51,6 +56,8 @@ private:
     void onRealized() override;
     void onClosed() override;
     void fillValueTable();
+    [[nodiscard]] MString lineOf(VariableName variable) const;
+    [[nodiscard]] kit::ListBox& values();
     void checkVariables();
     void insertConstant(const char16_t* digits, bool tellField);
     [[nodiscard]] CRichText* focusedField();
@@ -61,6 +68,7 @@ private:
     MString generation_;  ///< as last shown, in the stored form
     MString calculation_; ///< as last shown, in the stored form
     std::vector<MString> valueLines_;
+    std::vector<VariableName> shown_;
     CRichText* lastField_ = nullptr;
     bool hasErrors_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include "calc/variant/MCalcVariant.h"
 #include "editor/QuestionEditors.h"
-#include "embed/fields/Fields.h"
+#include "editor/variables/VariableInsertion.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
@@ -157,18 +157,7 @@ void VVarWin::insertVariable() {
     if (row < 1) return;
     if (table_.row(row).values.isEmpty())
         return kit::inform("Please enter the variable value(s) before inserting into question.");
-    if (!save()) return;
-    VDocumentWindow* owner = findWindowByProblemSet(*node_->getProblemSet());
-    CRichTextWidget* area = owner ? owner->focusedTextWidget() : nullptr;
-    // The variable goes where the caret is; without one the click would do nothing the teacher could see.
-    if (!area) return kit::inform("Double-click the text where the variable goes, then click Insert into Question.");
-    const MString markup = MString::concat("\\v\\o$", MString{row}, "\\v");
-    const auto variables = node_->getQuestion()->getVariables();
-    area->edit([&](MFormattedText& text) {
-        insertCalcField(text, "v" + MString{row}, markup, owner->getEmbedDisplayMode(),
-                        [variables](const MString& source) { return variables->valueText(source); });
-    });
-    owner->markModified();
+    if (save()) insertVariableIntoQuestion(*node_, {row, true}, "Insert into Question");
 }
 
 void VVarWin::followSelection(VDocumentWindow& source) {

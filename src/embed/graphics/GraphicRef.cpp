@@ -132,7 +132,8 @@ std::optional<PlotDefinition> GraphicRef::getPlot() const {
     const auto plot = getPlotResource();
     const Bytes data = plot ? plot->getDefinitionData() : Bytes();
     if (data.size() < kPlotHeadSize) return std::nullopt;
-    return PlotDefinition{std::string(asText(ByteSpan(data).subspan(kPlotHeadSize))), plot->getStoredSize()};
+    const ByteSpan definition = ByteSpan(data).subspan(kPlotHeadSize);
+    return PlotDefinition{Bytes(definition.begin(), definition.end()), plot->getStoredSize()};
 }
 
 MRefPtr<MGraphicResource> GraphicRef::graphicToFill(const MString& kind) {
@@ -167,7 +168,7 @@ void GraphicRef::setPlot(const PlotDefinition& plot) {
         name_ = resource_->getUniqueName();
     }
     if (const auto resource = getPlotResource())
-        resource->setDefinitionData(ByteWriter().zeros(kPlotHeadSize).text(plot.text).data(), 0, plot.size);
+        resource->setDefinitionData(ByteWriter().zeros(kPlotHeadSize).bytes(plot.data).data(), 0, plot.size);
 }
 
 void GraphicRef::releaseCachedImages() {
@@ -203,6 +204,8 @@ void GraphicRef::draw(gfx::Port& port, const gfx::Rect& frame) const {
 
 void GraphicRef::drawPicture(gfx::Port& port, const gfx::Rect& frame) const {
     if (frame.isEmpty()) return;
+    // A plot is drawn afresh from its definition, at whatever resolution the port has.
+    if (const auto plot = getPlotResource(); plot && plot->drawOn(port, frame)) return;
     if (const gfx::Picture picture = getPicture(highResolutionOutput); !picture.isEmpty()) {
         port.drawPicture(picture, frame);
         return;

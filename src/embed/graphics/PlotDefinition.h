@@ -1,15 +1,14 @@
 #pragma once
 
 #include "platform/gfx/Geometry.h"
-
-#include <string>
+#include "platform/os/Bytes.h"
 
 namespace quillet {
 
 /// A function plot as a resource keeps it.
 struct PlotDefinition {
-    std::string text; ///< The keyword text, ".Y_EQUAL" to ".END".
-    gfx::Size size;   ///< In 1/96 inch.
+    Bytes data;     ///< The stored definition, from its version word to ".END", as the plot code reads and writes it.
+    gfx::Size size; ///< In 1/96 inch.
 
     bool operator==(const PlotDefinition&) const = default;
 };

@@ -14,6 +14,9 @@ class CExamExportCommand final : public CExportCommand {
 public:
     CExamExportCommand(MExam& exam, VDocumentWindow* owner);
 
+    /// The chosen descriptor of the node's question, by which a Tressal archive labels it; empty without a choice.
+    MString getDescriptorText(const MNode& node) const override;
+
 private:
     /// One choice of the format dialog, with the member that writes it.
     struct Format;
@@ -23,7 +26,25 @@ private:
     bool chooseFile();
     bool doIt() override;
 
+    bool prepareText();
+    bool prepareRtf();
+    bool prepareRtfLayout();
+    bool preparePracticeTest();
+    bool prepareTressal();
+    bool prepareBlackboard();
+    bool prepareWebCT(int variant);
+    bool prepareWebCT3();
+    bool prepareWebCT4();
+    bool prepareVista();
+    bool prepareWebPage();
+    /// The test window's check of the questions for that platform; true without a window.
+    bool checkDelivery(int platform);
+    bool choosePracticeFolder();
+
     bool writeText();
+    bool writePracticeTest();
+    bool writeTressal();
+    bool writePackage();
     bool writeRtf();
     bool writePdf();
     bool writeDocument(LayoutHost& host, QuestionDocument& document);
@@ -32,9 +53,11 @@ private:
 
     const Format* format_ = nullptr;
     MString targetPath_;
+    int versions_ = 1;
+    int descriptorChoice_ = 0;
 };
 
-/// Export Test.
+/// Export Test, the testbank exports and the writers that come with the program.
 void registerExportCommands();
 
 } // namespace quillet

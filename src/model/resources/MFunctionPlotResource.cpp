@@ -72,6 +72,10 @@ gfx::Picture MFunctionPlotResource::getDrawable() const {
     return drawable_;
 }
 
+bool MFunctionPlotResource::drawOn(gfx::Port& port, const gfx::Rect& frame) const {
+    return renderer && renderer->drawOn(port, frame, getDefinitionData());
+}
+
 std::int32_t MFunctionPlotResource::getContentSize() const {
     return packedDataSize(definition_, packingMode_);
 }

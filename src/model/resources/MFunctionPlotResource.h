@@ -6,6 +6,10 @@
 
 namespace quillet {
 
+namespace gfx {
+class Port;
+}
+
 /// What a plot resource needs from the code that understands plot definitions.
 class PlotRenderer {
 public:
@@ -18,6 +22,8 @@ public:
     virtual std::optional<Grid> readGrid(ByteSpan definition) = 0;
     /// A picture of `size` points, of a plot that was designed at `storedSize` 1/96 inch. Empty on failure.
     virtual gfx::Picture draw(ByteSpan definition, gfx::Size size, gfx::Size storedSize) = 0;
+    /// Draws the plot straight onto the port, stretched over `frame`. False when nothing could be drawn.
+    virtual bool drawOn(gfx::Port& port, const gfx::Rect& frame, ByteSpan definition) = 0;
 
 protected:
     ~PlotRenderer() = default;
@@ -52,6 +58,9 @@ public:
 
     /// Built on first use and kept. Where it is empty, the text shows a placeholder.
     gfx::Picture getDrawable() const;
+    /// Draws the plot from its definition over `frame`, so that paper gets its full resolution. False without a
+    /// renderer.
+    bool drawOn(gfx::Port& port, const gfx::Rect& frame) const;
     void dropDrawables() const { drawable_ = {}; }
 
     MString getDescription() const override { return u"FunctionPlot"; }

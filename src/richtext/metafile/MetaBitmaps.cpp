@@ -171,10 +171,6 @@ gfx::Image rtDIBImage(const RtMetaBitmap& bitmap, bool flip) {
     return image;
 }
 
-bool rtDIBNeedsFlip(std::int32_t extentY, std::int32_t originY) {
-    return !(extentY < 0 && std::abs(extentY) == std::abs(originY));
-}
-
 gfx::Pattern rtMakeDIBPattern(const RtMetaBitmap& bitmap) {
     gfx::Pattern pattern{};
     const std::size_t length = rtRound4(static_cast<std::size_t>(std::trunc(bitmap.bitCount * 0.125 * bitmap.width)));

@@ -42,10 +42,6 @@ std::size_t rtDecodeDIBRLE(std::span<std::uint8_t> output, std::size_t rowLength
 /// The bitmap as an image; with `flip` its bottom row comes out at the bottom, else at the top.
 [[nodiscard]] gfx::Image rtDIBImage(const RtMetaBitmap& bitmap, bool flip);
 
-/// Whether the rows must be reversed to stand upright: not when the y extent is negative and as large as the y
-/// origin.
-[[nodiscard]] bool rtDIBNeedsFlip(std::int32_t extentY, std::int32_t originY);
-
 /// The tile of a pattern brush: the complement of the first byte of each of the first 8 stored rows.
 [[nodiscard]] gfx::Pattern rtMakeDIBPattern(const RtMetaBitmap& bitmap);
 

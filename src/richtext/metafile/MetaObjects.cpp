@@ -42,9 +42,8 @@ bool familyExists(std::u16string_view name) {
 } // namespace
 
 RtMetaPen rtReadMetaPen(const RtMetaRecord& record) {
-    const std::int32_t width = std::max(1, record.signedWord(16));
     return {.style = static_cast<std::uint16_t>(record.word(12)),
-            .size = {width, width},
+            .width = std::max(0, record.signedWord(16)),
             .color = rtColorRef(record.word(24))};
 }
 

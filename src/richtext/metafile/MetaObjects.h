@@ -19,7 +19,8 @@ struct RtMetaPen {
     enum Style : std::uint16_t { Solid = 0, Null = 5 }; ///< Every other style draws as solid.
 
     std::uint16_t style = Solid;
-    gfx::Size size{1, 1};
+    /// In logical units, scaled when the pen is used; 0 is one point wide under any mapping.
+    std::int32_t width = 0;
     gfx::Color color = gfx::kBlack;
 
     [[nodiscard]] bool isNull() const { return style == Null; }

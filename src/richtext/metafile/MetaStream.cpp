@@ -1,8 +1,6 @@
 #include "richtext/metafile/MetaStream.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 namespace quillet {
 
@@ -20,14 +18,32 @@ std::optional<RtMetaCursor> RtMetaCursor::open(ByteSpan metafile, RtMetaHeader* 
     constexpr std::size_t kHandlesAt = 56;
     constexpr std::size_t kReservedAt = 58;
     constexpr std::size_t kSignatureAt = 40;
-    if (metafile.size() < RtMetaHeader::kSize) return std::nullopt;
-    if (rtGetLE32(metafile, 0) != static_cast<std::uint32_t>(EmrType::Header) ||
-        rtGetLE32(metafile, 4) != RtMetaHeader::kSize || rtGetLE32(metafile, kVersionAt) != RtMetaHeader::kVersion ||
+    constexpr std::size_t kBoundsAt = 8;
+    constexpr std::size_t kFrameAt = 24;
+    constexpr std::size_t kDeviceAt = 72;
+    constexpr std::size_t kMillimetresAt = 80;
+    const std::uint32_t size = rtGetLE32(metafile, 4);
+    if (metafile.size() < RtMetaHeader::kMinSize) return std::nullopt;
+    if (rtGetLE32(metafile, 0) != static_cast<std::uint32_t>(EmrType::Header) || size < RtMetaHeader::kMinSize ||
+        size > metafile.size() || rtGetLE32(metafile, kVersionAt) != RtMetaHeader::kVersion ||
         rtGetLE16(metafile, kReservedAt) != 0)
         return std::nullopt;
+    const auto at = [&](std::size_t offset) { return static_cast<std::int32_t>(rtGetLE32(metafile, offset)); };
     if (header)
-        *header = {.signature = rtGetLE32(metafile, kSignatureAt), .handleCount = rtGetLE16(metafile, kHandlesAt)};
-    return RtMetaCursor{metafile, RtMetaHeader::kSize};
+        *header = {.size = size,
+                   .signature = rtGetLE32(metafile, kSignatureAt),
+                   .handleCount = rtGetLE16(metafile, kHandlesAt),
+                   .device = {.left = at(kBoundsAt),
+                              .top = at(kBoundsAt + 4),
+                              .right = at(kBoundsAt + 8),
+                              .bottom = at(kBoundsAt + 12),
+                              .frameLeft = at(kFrameAt),
+                              .frameTop = at(kFrameAt + 4),
+                              .frameRight = at(kFrameAt + 8),
+                              .frameBottom = at(kFrameAt + 12),
+                              .pixels = {at(kDeviceAt), at(kDeviceAt + 4)},
+                              .millimetres = {at(kMillimetresAt), at(kMillimetresAt + 4)}}};
+    return RtMetaCursor{metafile, size};
 }
 
 std::optional<RtMetaRecord> RtMetaCursor::next() {
@@ -43,32 +59,6 @@ std::optional<RtMetaRecord> RtMetaCursor::next() {
 gfx::Color rtColorRef(std::uint32_t value) {
     return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
             static_cast<std::uint8_t>(value >> 16)};
-}
-
-std::int32_t rtCutTo16(std::int64_t value) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
-}
-
-double RtMetaMapping::xFactor() const {
-    return std::abs(windowExtent.x) / 96.0;
-}
-
-double RtMetaMapping::yFactor() const {
-    return std::abs(windowExtent.y) / 96.0;
-}
-
-std::int32_t RtMetaMapping::mapX(std::int32_t x) const {
-    return rtCutTo16(static_cast<std::int64_t>(std::trunc((std::int64_t{x} - windowOrigin.x) * xFactor())));
-}
-
-std::int32_t RtMetaMapping::mapY(std::int32_t y) const {
-    return rtCutTo16(static_cast<std::int64_t>(std::trunc((std::int64_t{y} - windowOrigin.y) * yFactor())));
-}
-
-gfx::Rect RtMetaMapping::mapRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const {
-    const std::int32_t x1 = mapX(left), x2 = mapX(right);
-    const std::int32_t y1 = mapY(top), y2 = mapY(bottom);
-    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
 } // namespace quillet

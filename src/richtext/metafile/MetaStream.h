@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Geometry.h"
 #include "platform/os/Bytes.h"
+#include "richtext/metafile/MetaMapping.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,13 +60,16 @@ enum class EmrType : std::uint32_t {
     PolyTextOutA = 96,
 };
 
-/// The first record. Only a plain header of exactly this size, of version 1.0, is taken.
+/// The first record, of version 1.0. Its size may be anything from the plain header's up to the whole metafile:
+/// later writers add a description, a pixel format and more after the fields read here.
 struct RtMetaHeader {
-    static constexpr std::size_t kSize = 108;
+    static constexpr std::size_t kMinSize = 88;
     static constexpr std::uint32_t kVersion = 0x10000;
 
+    std::uint32_t size = 0;
     std::uint32_t signature = 0;
     std::uint16_t handleCount = 0;
+    RtMetaDevice device;
 };
 
 /// One record: its type and the bytes from its start to its end, its own 8 header bytes included.
@@ -101,23 +105,5 @@ private:
 
 /// A colour reference 0x00BBGGRR.
 [[nodiscard]] gfx::Color rtColorRef(std::uint32_t value);
-
-/// How logical coordinates become points: each axis is scaled by |extent| / 96 after the origin is taken off. The
-/// viewport and the map mode take no part.
-struct RtMetaMapping {
-    gfx::Point windowOrigin{0, 0};
-    gfx::Point windowExtent{1, 1};
-
-    [[nodiscard]] double xFactor() const;
-    [[nodiscard]] double yFactor() const;
-    [[nodiscard]] std::int32_t mapX(std::int32_t x) const;
-    [[nodiscard]] std::int32_t mapY(std::int32_t y) const;
-    [[nodiscard]] gfx::Point map(gfx::Point point) const { return {mapX(point.x), mapY(point.y)}; }
-    /// Mapped and normalised so that its left edge is not right of its right edge, nor its top below its bottom.
-    [[nodiscard]] gfx::Rect mapRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
-};
-
-/// Cuts a value to a signed 16-bit coordinate, as the format's pictures hold them.
-[[nodiscard]] std::int32_t rtCutTo16(std::int64_t value);
 
 } // namespace quillet

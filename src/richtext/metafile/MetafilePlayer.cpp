@@ -40,8 +40,9 @@ int angleInBox(const Rect& box, Point point) {
 
 class Player {
 public:
-    Player(gfx::Port& port, const Rect& destination, std::uint16_t handleCount)
-        : port_(port), destination_(destination), handles_(handleCount != 0 ? handleCount : 0xFFFF) {}
+    Player(gfx::Port& port, const Rect& destination, const RtMetaHeader& header)
+        : port_(port), handles_(header.handleCount != 0 ? header.handleCount : 0xFFFF),
+          mapping_(header.device, destination.size()) {}
 
     /// False when the record fails the playback.
     bool play(const RtMetaRecord& record) {
@@ -50,12 +51,11 @@ public:
         case EmrType::Polygon16: polygon(record, true); break;
         case EmrType::Polyline: polyline(record, false); break;
         case EmrType::Polyline16: polyline(record, true); break;
-        case EmrType::SetWindowExtEx:
-            mapping_.windowExtent = {rtCutTo16(record.signedWord(8)), rtCutTo16(record.signedWord(12))};
-            break;
-        case EmrType::SetWindowOrgEx:
-            mapping_.windowOrigin = {rtCutTo16(record.signedWord(8)), rtCutTo16(record.signedWord(12))};
-            break;
+        case EmrType::SetMapMode: mapping_.setMapMode(record.word(8)); break;
+        case EmrType::SetWindowExtEx: mapping_.setWindowExtent(pairAt(record, 8)); break;
+        case EmrType::SetWindowOrgEx: mapping_.setWindowOrigin(pairAt(record, 8)); break;
+        case EmrType::SetViewportExtEx: mapping_.setViewportExtent(pairAt(record, 8)); break;
+        case EmrType::SetViewportOrgEx: mapping_.setViewportOrigin(pairAt(record, 8)); break;
         case EmrType::SetBkMode: backgroundMode_ = static_cast<std::uint16_t>(record.word(8)); break;
         case EmrType::SetTextAlign: textAlign_ = record.word(8); break;
         case EmrType::SetTextColor: textColor_ = rtColorRef(record.word(8)); break;
@@ -63,13 +63,13 @@ public:
         case EmrType::MoveToEx: port_.moveTo(mapping_.map(pointAt(record, 8))); break;
         case EmrType::LineTo: lineTo(record); break;
         case EmrType::IntersectClipRect: port_.clipTo(rectAt(record, 8)); break;
-        case EmrType::SaveDc: savedClips_.push_back(port_.state().clip); break;
-        case EmrType::RestoreDc: restoreClip(record.signedWord(8)); break;
+        case EmrType::SaveDc: saved_.push_back({port_.state().clip, mapping_}); break;
+        case EmrType::RestoreDc: restore(record.signedWord(8)); break;
         case EmrType::SelectObject: handles_.select(record.word(8), selection_); break;
         case EmrType::DeleteObject:
             if (!(record.word(8) & RtMetaHandles::kStockBit)) handles_.free(record.word(8) & 0xFFFF);
             break;
-        case EmrType::CreatePen: createPen(record); break;
+        case EmrType::CreatePen: handles_.create(record.word(8), rtReadMetaPen(record)); break;
         case EmrType::CreateBrushIndirect: handles_.create(record.word(8), rtReadMetaBrush(record)); break;
         case EmrType::ExtCreateFontIndirectW: handles_.create(record.word(8), rtReadMetaFont(record)); break;
         case EmrType::CreatePalette: handles_.create(record.word(8), RtMetaPalette{++palettes_}); break;
@@ -104,22 +104,18 @@ private:
         return {record.signedWord(at), record.signedWord(at + 4)};
     }
 
+    /// An extent or an origin, which the format keeps to 16 bits.
+    static Point pairAt(const RtMetaRecord& record, std::size_t at) {
+        return {rtCutTo16(record.signedWord(at)), rtCutTo16(record.signedWord(at + 4))};
+    }
+
     Rect rectAt(const RtMetaRecord& record, std::size_t at) const {
         return mapping_.mapRect(record.signedWord(at), record.signedWord(at + 4), record.signedWord(at + 8),
                                 record.signedWord(at + 12));
     }
 
-    /// Pen sizes and corners scale from the window extent to the picture.
-    gfx::Size scaled(Point size) const {
-        const auto scale = [](std::int32_t length, std::int32_t from, std::int32_t to) {
-            const std::int64_t extent = std::abs(from);
-            return extent == 0
-                       ? length
-                       : std::max<std::int32_t>(1, static_cast<std::int32_t>(length * std::int64_t{to} / extent));
-        };
-        return {scale(size.x, mapping_.windowExtent.x, destination_.width()),
-                scale(size.y, mapping_.windowExtent.y, destination_.height())};
-    }
+    /// Corners scale with the mapping, and so does a pen, with the mapping in force when it draws.
+    gfx::Size scaled(Point size) const { return {mapping_.width(size.x, 1), mapping_.height(size.y, 1)}; }
 
     std::vector<Point> pointsOf(const RtMetaRecord& record, bool shortPoints) const {
         constexpr std::size_t kCountAt = 24;
@@ -133,15 +129,16 @@ private:
             const std::size_t at = kPointsAt + i * pointSize;
             const Point logical = shortPoints ? Point{record.shortAt(at), record.shortAt(at + 2)}
                                               : Point{record.signedWord(at), record.signedWord(at + 4)};
-            const Point mapped = mapping_.map(logical);
-            points.push_back({std::abs(mapped.x), std::abs(mapped.y)});
+            points.push_back(mapping_.map(logical));
         }
         return points;
     }
 
     void usePen() {
         port_.setForeColor(selection_.pen.color);
-        port_.setPenSize(selection_.pen.size.width, selection_.pen.size.height);
+        const std::int32_t width = selection_.pen.width;
+        const gfx::Size size = width == 0 ? gfx::Size{1, 1} : scaled({width, width});
+        port_.setPenSize(size.width, size.height);
     }
 
     void resetPen() { port_.setPenSize(1, 1); }
@@ -243,13 +240,6 @@ private:
         resetPen();
     }
 
-    void createPen(const RtMetaRecord& record) {
-        RtMetaPen pen = rtReadMetaPen(record);
-        const gfx::Size size = scaled({pen.size.width, pen.size.height});
-        pen.size = {size.width, size.height};
-        handles_.create(record.word(8), pen);
-    }
-
     bool createPatternBrush(const RtMetaRecord& record) {
         const auto bitmap =
             rtReadDIB(slice(record, record.word(16), record.word(20)), slice(record, record.word(24), record.word(28)));
@@ -271,16 +261,14 @@ private:
         const auto bitmap = rtReadDIB(slice(record, record.word(fields.info), infoLength),
                                       slice(record, record.word(fields.bits), record.word(fields.bits + 4)));
         if (!bitmap) return false;
-        const gfx::Image image = rtDIBImage(*bitmap, rtDIBNeedsFlip(mapping_.windowExtent.y, mapping_.windowOrigin.y));
+        // Rows are stored bottom first; a destination whose mapped height runs upwards shows them as stored.
+        const Point corner = pointAt(record, fields.x);
+        const std::int32_t width = record.signedWord(fields.width);
+        const std::int32_t height = record.signedWord(fields.height);
+        const bool upwards = (height < 0) != (mapping_.yFactor() < 0);
+        const gfx::Image image = rtDIBImage(*bitmap, !upwards);
         if (image.isEmpty()) return true;
-        const Point topLeft = mapping_.map(pointAt(record, fields.x));
-        // Cut, like every coordinate, to 16 bits: a scale read from the file may be anything.
-        const auto length = [](std::int32_t value, double factor) {
-            const double scaled = std::trunc(std::abs(static_cast<double>(value) * factor));
-            return scaled < INT16_MAX ? static_cast<std::int32_t>(scaled) : std::int32_t{INT16_MAX};
-        };
-        const Rect target = Rect::at(topLeft, {length(record.signedWord(fields.width), mapping_.xFactor()),
-                                               length(record.signedWord(fields.height), mapping_.yFactor())});
+        const Rect target = mapping_.mapRect(corner.x, corner.y, corner.x + width, corner.y + height);
         port_.drawImage(image, target);
         return true;
     }
@@ -307,36 +295,39 @@ private:
         const Point reference = pointAt(record, kTextAt);
         const std::u16string text = textOf(record, record.word(kTextAt + 8), record.word(kTextAt + 12), units);
 
-        const auto place = [](std::int32_t value, std::int32_t origin, double factor) {
-            return rtCutTo16(static_cast<std::int64_t>(std::trunc((std::int64_t{value} - origin) * factor + 0.5)));
-        };
-        const std::int32_t x = place(reference.x, mapping_.windowOrigin.x, mapping_.xFactor());
-        const std::int32_t y = place(reference.y, mapping_.windowOrigin.y, mapping_.yFactor());
-        double size = std::trunc(std::abs(static_cast<double>(selection_.font.height)) * mapping_.yFactor() + 0.5);
+        const std::int32_t x = mapping_.mapX(reference.x);
+        const std::int32_t y = mapping_.mapY(reference.y);
+        std::int32_t size = mapping_.height(selection_.font.height);
         if (selection_.font.underline) size += 2;
-        if (text.empty() || !(size > 0)) return;
-        size = std::min(size, double{INT16_MAX});
+        if (text.empty() || size <= 0) return;
 
         const gfx::SavedPortState saved{port_};
         port_.setFont(textFont(size));
         port_.setForeColor(textColor_);
         const bool onBaseline = (textAlign_ & kAlignBaseline) != 0;
-        port_.drawText({x, onBaseline || (textAlign_ & kAlignBottom) ? y : y + static_cast<std::int32_t>(size)}, text);
+        port_.drawText({x, onBaseline || (textAlign_ & kAlignBottom) ? y : y + size}, text);
     }
 
-    void restoreClip(std::int32_t level) {
+    void restore(std::int32_t level) {
         // A negative level counts saves back from the last; any other goes back one.
         std::size_t levels = level < 0 ? static_cast<std::size_t>(-static_cast<std::int64_t>(level)) : 1;
-        if (savedClips_.empty()) return;
-        levels = std::min(levels, savedClips_.size());
+        if (saved_.empty()) return;
+        levels = std::min(levels, saved_.size());
+        Saved& saved = saved_[saved_.size() - levels];
         gfx::PortState state = port_.state();
-        state.clip = savedClips_[savedClips_.size() - levels];
-        savedClips_.resize(savedClips_.size() - levels);
+        state.clip = std::move(saved.clip);
+        mapping_ = saved.mapping;
+        saved_.resize(saved_.size() - levels);
         port_.setState(std::move(state));
     }
 
+    /// What a save keeps: the clip and the mapping.
+    struct Saved {
+        std::optional<gfx::Region> clip;
+        RtMetaMapping mapping;
+    };
+
     gfx::Port& port_;
-    Rect destination_;
     RtMetaHandles handles_;
     RtMetaMapping mapping_;
     RtMetaSelection selection_;
@@ -345,7 +336,7 @@ private:
     gfx::Color backColor_ = gfx::kWhite;
     gfx::Color textColor_ = gfx::kBlack;
     std::uint16_t palettes_ = 0;
-    std::vector<std::optional<gfx::Region>> savedClips_;
+    std::vector<Saved> saved_;
 };
 
 } // namespace
@@ -359,7 +350,7 @@ bool rtPlayMetafile(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destina
     port.setForeColor(gfx::kBlack);
     port.setBackColor(gfx::kWhite);
     port.setPenSize(1, 1);
-    Player player{port, destination, header.handleCount};
+    Player player{port, destination, header};
     while (const auto record = cursor->next()) {
         if (record->kind() == EmrType::Eof) break;
         if (!player.play(*record)) return false;
@@ -368,7 +359,7 @@ bool rtPlayMetafile(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destina
 }
 
 gfx::Picture rtMetafileToPicture(ByteSpan metafile, const gfx::Rect& frame) {
-    if (metafile.size() < RtMetaHeader::kSize || frame.isEmpty()) return {};
+    if (metafile.size() < RtMetaHeader::kMinSize || frame.isEmpty()) return {};
     gfx::PictureRecorder recorder{frame};
     recorder.setOrigin({0, 0});
     if (!rtPlayMetafile(metafile, recorder, Rect::at({}, frame.size()))) return {};

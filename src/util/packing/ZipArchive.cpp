@@ -93,6 +93,7 @@ private:
 struct EntryInfo {
     MString name;
     std::optional<std::uint32_t> permissions;
+    std::uint64_t unpackedSize = 0;
 };
 
 std::optional<std::uint32_t> unixPermissions(const unz_file_info64& info) {
@@ -191,7 +192,7 @@ public:
         std::string name(info.size_filename, '\0');
         check(unzGetCurrentFileInfo64(zip_, nullptr, name.data(), name.size(), nullptr, 0, nullptr, 0));
         return {normalizePathSeparators(isValidUtf8(name) ? MString::fromUtf8(name) : MString::fromMacRoman(name)),
-                unixPermissions(info)};
+                unixPermissions(info), info.uncompressed_size};
     }
 
     void extractTo(const std::string& path) {
@@ -323,6 +324,19 @@ bool ZipArchive::extractCurrent(const MString& folder, bool overwrite) {
                if (entry.permissions)
                    os::setPermissions(toSystemPath(target), *entry.permissions | (isFolder ? 0700 : 0));
            });
+}
+
+std::optional<ZipArchive::Contents> ZipArchive::measure() {
+    Contents contents;
+    bool ok = openForReading() && attempt([&] { reader_->goToFirst(); });
+    for (bool more = ok; more && ok;)
+        ok = attempt([&] {
+            ++contents.entries;
+            contents.unpackedBytes += reader_->currentInfo().unpackedSize;
+            more = reader_->goToNext();
+        });
+    reader_.reset();
+    return ok ? std::optional{contents} : std::nullopt;
 }
 
 bool ZipArchive::extractAll(const MString& folder, bool overwrite) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace quillet {
 
@@ -50,6 +51,14 @@ public:
     bool extractCurrentToFile(const MString& destination);
     /// Writes the current entry under its own name, creating folders. A name that leads outside is refused.
     bool extractCurrent(const MString& folder, bool overwrite);
+    /// What the archive says it holds. An entry never unpacks to more than its stated size: extracting one that holds
+    /// more fails.
+    struct Contents {
+        std::size_t entries = 0;
+        std::uint64_t unpackedBytes = 0;
+    };
+    /// Reads only the archive's directory, and closes the archive. Nothing when that cannot be read.
+    std::optional<Contents> measure();
     /// Stops at the first entry that fails, and closes the archive.
     bool extractAll(const MString& folder, bool overwrite);
 

@@ -1,4 +1,5 @@
 #include "calc/formula/Formula.h"
+#include "calc/variant/StoredValues.h"
 
 #include "util/Random.h"
 
@@ -69,6 +70,28 @@ TEST_F(FormulaTest, LinkedListsKeepTheirAlternativeAndTakeAnyText) {
     EXPECT_THAT(pairs, ElementsAre(std::pair(-1, "f(x)"), std::pair(2, "{a}"), std::pair(3, "\\f\\o1\\x2\\x\\f")));
     EXPECT_EQ(variable(2, CalcKind::String).text, "one)");
     EXPECT_EQ(engine.variableCount, 3);
+}
+
+TEST_F(FormulaTest, ADrawnValueComesBackExactlyFromItsSinglePrecisionCopy) {
+    const auto reloaded = [&](const char16_t* rule, double drawn) {
+        engine.table = {{.value = static_cast<float>(drawn)}};
+        generate(MString{u"\\v1"} + rule, CalcDraw::KeepValues);
+        return variable(1).current;
+    };
+    for (int whole = -100000; whole <= 100000; ++whole) {
+        loadStoredValues(engine, {{1, static_cast<float>(whole)}}, {});
+        ASSERT_EQ(variable(1).current, whole);
+        ASSERT_EQ(reloaded(u"(-100000,100000)", whole), whole);
+    }
+    const struct {
+        const char16_t* rule;
+        double drawn;
+    } decimals[] = {
+        {u"(-1,0):1", -0.1},        {u"(-9,0):1", -2.5},     {u"(-1,0):2", -0.03},
+        {u"(-2,0):3", -1.005},      {u"(-4,0):5", -3.14159}, {u"(-1,0):5", -0.00001},
+        {u"(-100,0):5", -99.99999}, {u"(-1,0)", -0.00007},   {u"(-9,0)", -3.75},
+    };
+    for (const auto& [rule, drawn] : decimals) EXPECT_EQ(reloaded(rule, drawn), drawn) << MString{rule}.toUtf8();
 }
 
 TEST_F(FormulaTest, AStatementGivesAValueAndItsDecimals) {

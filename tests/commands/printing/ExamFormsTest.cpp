@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <map>
 #include <regex>
 #include <set>
@@ -43,27 +44,10 @@ struct PrintedForm {
     }
 };
 
-class ExamFormsTest : public ModelFixture {
+/// A test whose forms are printed with their keys and read back from the PDF file.
+class PrintedFormsTest : public ModelFixture {
 protected:
-    /// Questions 1-6 are algorithmic, with 3 pinned; 7-9 share an instruction; 10-13 are a matching group.
-    ExamFormsTest() {
-        quiz.exam->setAnswerKeyOptions({.answerKeyOn = true, .answerSheetOn = true});
-        for (int number = 1; number <= 6; ++number) {
-            const auto node = add("Twice", {.text = R"(double \v\o1\v)",
-                                            .answers = {R"(\v\o3\v)", R"(*\v\o2\v)", R"(\v\o4\v)", "^neither"}});
-            makeAlgorithmic(*node, R"(\v1(11,400))", R"(\v2(\v1 2*) \v3(\v1 3*) \v4(\v1 4*))");
-        }
-        quiz.node(3)->setMovable(false);
-        for (int number = 7; number <= 9; ++number)
-            add("Story", {.text = "choose", .answers = {"*right", "wrong", "worse"}, .instruction = "Read the story."});
-        for (int number = 10; number <= 13; ++number)
-            add("Term", {.type = QuestionType::Matching,
-                         .text = "define",
-                         .answers = {"*meaning" + MString{number}},
-                         .instruction = "Match each term."})
-                ->getQuestion()
-                ->shuffleMatchingAnswers();
-    }
+    PrintedFormsTest() { quiz.exam->setAnswerKeyOptions({.answerKeyOn = true, .answerSheetOn = true}); }
 
     MRefPtr<MNode> add(const std::string& kind, QuestionSpec spec) {
         names.push_back(kind + std::to_string(names.size() + 1));
@@ -71,18 +55,6 @@ protected:
         const auto node = quiz.add(spec);
         node->setIDLabel(MString::fromUtf8("ALG " + names.back()));
         return node;
-    }
-
-    /// Everything of the test that a form may change.
-    std::string state() const {
-        MString all;
-        for (const auto& node : quiz.node()->getChildren()) {
-            const auto question = node->getQuestion();
-            for (const auto& text : question->getAllTexts()) all += text->getPlainText() + "|";
-            for (const auto& answer : question->getAnswers()) all += MString{answer->getPosition()} + "|";
-            if (const auto variables = question->getVariables()) all += variables->valueText(R"(\v\o2\v)");
-        }
-        return all.toUtf8();
     }
 
     FormsResult print(const FormOptions& options, Progress& progress = noProgress()) {
@@ -109,6 +81,46 @@ protected:
         return forms;
     }
 
+    ScriptedUser user;
+    PdfPrinter printer{folder / "forms.pdf"};
+    TestExam quiz{pathOf("Quiz.tst")};
+    std::vector<std::string> names;
+    std::string correlation;
+};
+
+class ExamFormsTest : public PrintedFormsTest {
+protected:
+    /// Questions 1-6 are algorithmic, with 3 pinned; 7-9 share an instruction; 10-13 are a matching group.
+    ExamFormsTest() {
+        for (int number = 1; number <= 6; ++number) {
+            const auto node = add("Twice", {.text = R"(double \v\o1\v)",
+                                            .answers = {R"(\v\o3\v)", R"(*\v\o2\v)", R"(\v\o4\v)", "^neither"}});
+            makeAlgorithmic(*node, R"(\v1(11,400))", R"(\v2(\v1 2*) \v3(\v1 3*) \v4(\v1 4*))");
+        }
+        quiz.node(3)->setMovable(false);
+        for (int number = 7; number <= 9; ++number)
+            add("Story", {.text = "choose", .answers = {"*right", "wrong", "worse"}, .instruction = "Read the story."});
+        for (int number = 10; number <= 13; ++number)
+            add("Term", {.type = QuestionType::Matching,
+                         .text = "define",
+                         .answers = {"*meaning" + MString{number}},
+                         .instruction = "Match each term."})
+                ->getQuestion()
+                ->shuffleMatchingAnswers();
+    }
+
+    /// Everything of the test that a form may change.
+    std::string state() const {
+        MString all;
+        for (const auto& node : quiz.node()->getChildren()) {
+            const auto question = node->getQuestion();
+            for (const auto& text : question->getAllTexts()) all += text->getPlainText() + "|";
+            for (const auto& answer : question->getAnswers()) all += MString{answer->getPosition()} + "|";
+            if (const auto variables = question->getVariables()) all += variables->valueText(R"(\v\o2\v)");
+        }
+        return all.toUtf8();
+    }
+
     void expectKeyIsRight(const PrintedForm& form) const {
         for (const std::string& name : names) {
             SCOPED_TRACE(name + " in\n" + form.test + form.key);
@@ -124,12 +136,6 @@ protected:
             }
         }
     }
-
-    ScriptedUser user;
-    PdfPrinter printer{folder / "forms.pdf"};
-    TestExam quiz{pathOf("Quiz.tst")};
-    std::vector<std::string> names;
-    std::string correlation;
 };
 
 TEST_F(ExamFormsTest, EachOfFourFormsHasItsOwnRightKeyAndTheReportGivesThePrintedNumbers) {
@@ -241,6 +247,46 @@ TEST_F(ExamFormsTest, ScramblingKeepsTypesInTheirPlacesAndRespectsSortKeysAndPag
     EXPECT_TRUE(canScramble(*quiz.exam));
     nodes[4]->setPageBreak(true);
     EXPECT_FALSE(canScramble(*quiz.exam));
+}
+
+TEST_F(PrintedFormsTest, FloorsCeilingsRoundingsAndRemaindersOfDrawnWholeNumbersAreKeyedRightOnEveryForm) {
+    const struct {
+        const char* name;
+        const char* calculation;
+        double (*expected)(double);
+    } operations[] = {
+        {"Floor", R"(\v2(\v1 z))", [](double drawn) { return std::floor(drawn); }},
+        {"Ceiling", R"(\v2(\v1 i z i))", [](double drawn) { return std::ceil(drawn); }},
+        {"Rounded", R"(\v2(\v1 0 d))", [](double drawn) { return std::round(drawn); }},
+        {"Remainder", R"(\v2(\v1 4 m))", [](double drawn) { return std::fmod(drawn, 4); }},
+    };
+    for (const auto& operation : operations) {
+        const auto node =
+            add(operation.name, {.text = R"(of \v\o1\v)", .answers = {R"(\v\o3\v)", R"(*\v\o2\v)", R"(\v\o4\v)"}});
+        makeAlgorithmic(*node, R"(\v1(-15,15))", MString{operation.calculation} + R"( \v3(\v2 40 +) \v4(\v2 80 +))");
+    }
+    constexpr int kForms = 16;
+
+    ASSERT_TRUE(print({.count = kForms}).printed);
+
+    const auto forms = readForms();
+    ASSERT_EQ(forms.size(), std::size_t{kForms});
+    const auto number = [](std::string text) {
+        return std::stoi(std::regex_replace(text, std::regex{"\xE2\x88\x92"}, "-"));
+    };
+    const std::string signedNumber = "((?:\xE2\x88\x92|-)?\\d+)";
+    for (const PrintedForm& form : forms) {
+        for (int index = 0; const auto& operation : operations) {
+            const std::string& name = names[index++];
+            SCOPED_TRACE(name + " in\n" + form.test + form.key);
+            const std::string question = form.from(name);
+            const int drawn = number(findAll(question, "of " + signedNumber).at(0)[1]);
+            const std::string letter =
+                findAll(form.key, "\\b" + std::to_string(form.numberOf(name)) + R"(\) +([A-Z]))").at(0)[1];
+            EXPECT_EQ(number(findAll(question, "\\b" + letter + R"(\) +)" + signedNumber).at(0)[1]),
+                      operation.expected(drawn));
+        }
+    }
 }
 
 } // namespace

@@ -112,7 +112,15 @@ TEST_F(CalculationsWindowTest, AStringVariableShowsItsTextInTheValueTable) {
     EXPECT_EQ(window.valueLines()[0], MString{"v$1 = red"});
     EXPECT_EQ(window.valueLines()[1], MString{"v2 = 0"});
     EXPECT_EQ(window.valueLines()[2], MString{"v3 = 6"});
-    EXPECT_EQ(ui.get<kit::ListBox>("CLBoxVarDef").cellText({1, 1}), u"v$1 = red");
+    // The table lists only what the text defines, the string and the number of the same number apart.
+    const auto& list = ui.get<kit::ListBox>("CLBoxVarDef");
+    std::vector<std::u16string> listed;
+    for (int row = 1; row <= list.rowCount(); ++row) listed.push_back(list.cellText({row, 1}));
+    EXPECT_EQ(listed[0], u"v$1 = red");
+    EXPECT_EQ(listed[1], u"v3 = 6");
+    EXPECT_EQ(listed[2], u"v$3 = blue");
+    EXPECT_EQ(listed[3], u"");
+    EXPECT_EQ(list.cellText({1, 2}), u"");
 }
 
 TEST_F(CalculationsWindowTest, OnlyTheFirstKindOfFindingIsReported) {

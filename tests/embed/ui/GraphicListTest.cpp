@@ -28,7 +28,7 @@ protected:
     }
     MString newPlot() {
         GraphicRef plot(bank.document->getResourceManager(), {});
-        plot.setPlot({".Y_EQUAL x\r.END", {96, 96}});
+        plot.setPlot({Bytes{6, 0, 0, 0}, {96, 96}});
         return plot.getName();
     }
     /// Runs the list on the text while `script` works it.
@@ -109,7 +109,7 @@ TEST_F(GraphicListTest, OnlyAPlotCanBeEditedAndRemovingTakesTheEntryOffTheText) 
     int edits = 0;
     setPlotEditor([&](PlotDefinition& plot) {
         ++edits;
-        plot.text = ".Y_EQUAL x^2\r.END";
+        plot.data = Bytes{6, 0, 0, 0, 1};
         return true;
     });
     EmbedRefList entries(*text());
@@ -128,7 +128,7 @@ TEST_F(GraphicListTest, OnlyAPlotCanBeEditedAndRemovingTakesTheEntryOffTheText) 
         ui.click("CPButOK");
     });
     EXPECT_EQ(edits, 1);
-    EXPECT_EQ(GraphicRef(bank.document->getResourceManager(), plot).getPlot()->text, ".Y_EQUAL x^2\r.END");
+    EXPECT_EQ(GraphicRef(bank.document->getResourceManager(), plot).getPlot()->data, (Bytes{6, 0, 0, 0, 1}));
     ASSERT_EQ(EmbedRefList(*text()).count(), 1);
     EXPECT_EQ(EmbedRefList(*text()).getName(0), plot);
 }

@@ -4,6 +4,10 @@
 #include "platform/gfx/ImagePort.h"
 #include "platform/gfx/PageSetup.h"
 #include "platform/gfx/PictureRecorder.h"
+#include "platform/gfx/Screen.h"
+#include "platform/gfx/marks/Renderer.h"
+#include "platform/gfx/printing/PdfPages.h"
+#include "platform/gfx/printing/QtPrinter.h"
 #include "platform/gfx/qt/Application.h"
 #include "support/FailingDisk.h"
 #include "support/FailureCode.h"
@@ -15,6 +19,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPdfWriter>
 #include <QTest>
 #include <QTimer>
 
@@ -112,6 +117,52 @@ TEST_F(PrintJobTest, ACancelledOrFailedJobLeavesTheOldFile) {
     EXPECT_EQ(test::failureCodeOf([&] { print(); }), os::DiskFull);
     EXPECT_EQ(asText(os::readFile(pdf)), "old");
     EXPECT_EQ(test::failureCodeOf([] { PrintJob{kCard, {.printerName = "No such printer"}, "Quiz"}; }), os::NotFound);
+}
+
+/// Marks inside their clips, across them and between them, so that a clip left out or left over would show.
+void drawClipped(Port& port) {
+    port.setFont({u"Palatino", 12});
+    for (int row = 0; row < 6; ++row) {
+        const std::int32_t top = 10 + 30 * row;
+        port.setClip(Rect{10, top, 120 + 10 * row, top + 20});
+        port.drawText({12, top + 15}, u"Inside the clip");
+        port.drawText({60 + 10 * row, top + 8}, u"Across its edge");
+        port.drawLine({0, top + 18}, {200, top + 18});
+        Path rule;
+        rule.moveTo({20, top + 2.5}).lineTo({190, top + 2.5}).strokeWidth = 1;
+        port.drawPath(rule);
+        if (row % 2 == 1) port.removeClip();
+        port.drawText({130, top + 12}, u"Beyond it");
+    }
+    PictureRecorder recorder{{0, 0, 40, 40}};
+    recorder.fill(Oval{{0, 0, 40, 40}}, Color{0, 120, 0});
+    recorder.drawText({2, 38}, u"Picture");
+    port.setClip(Rect{0, 190, 30, 216});
+    port.drawPicture(recorder.takePicture(), {10, 180, 50, 216});
+    port.drawText({35, 210}, u"After the picture");
+}
+
+TEST_F(PrintJobTest, PagesDrawnTogetherLookAsEachMarkDrawnAloneAndAreShorter) {
+    PictureRecorder recorder{Rect::at({}, kCard.pageSize())};
+    drawClipped(recorder);
+    const std::vector<PageMarks> pages{PictureAccess::contentOf(recorder.takePicture()).marks};
+    const Bytes together = pdfOf(pages, kCard, "Quiz");
+    os::writeFile(pdf, together);
+
+    const std::string alone = folder / "alone.pdf";
+    {
+        QPdfWriter writer{QString::fromStdString(alone)};
+        QPageLayout layout = toPageLayout(kCard);
+        layout.setMargins({});
+        writer.setPageLayout(layout);
+        QPainter painter{&writer};
+        const double scale = writer.logicalDpiX() / double{kPointsPerInch};
+        for (const auto& [mark, state] : pages.front())
+            render(painter, {.scaleX = scale, .scaleY = scale}, mark, state);
+    }
+    const auto pixels = [](const std::string& path) { return outputOf("pdftoppm", {"-png", "-r", "144", path}); };
+    EXPECT_TRUE(pixels(pdf) == pixels(alone));
+    EXPECT_LT(together.size(), os::readFile(alone).size());
 }
 
 TEST(PrintDialogsTest, TheWindowUnderThePageSetupIsActiveAgainOnceItIsDone) {

@@ -52,6 +52,23 @@ TEST_F(RtfImportTest, EveryCharacterIsDecodedOnce) {
     EXPECT_EQ(read(R"( a{\v b}c)", RtFilterFlag::DefaultImport & ~RtFilterFlag::HiddenText), u"ac");
 }
 
+TEST_F(RtfImportTest, BytesAreReadInTheCodePageOfTheirFontOrOfTheFile) {
+    const std::pair<std::string_view, std::u16string_view> cases[] = {
+        {R"(\ansi{\fonttbl{\f0\fcharset134 S;}}\f0 \'c4\'e3\'ba\'c3)", u"你好"},
+        {R"(\ansi{\fonttbl{\f0\fcharset136 M;}}\f0 \'a4\'a4\'a4\'e5)", u"中文"},
+        // A second byte may be a letter of its own.
+        {R"(\ansi{\fonttbl{\f0\fcharset128 M;}}\f0 \'93\'fa\'96\'7b\'83A)", u"日本ア"},
+        {R"(\ansi{\fonttbl{\f0\fcharset129 G;}}\f0 \'c7\'d1\'b1\'b9)", u"한국"},
+        {R"(\ansi{\fonttbl{\f0\fcharset222 T;}}\f0 \'a1\'d2)", u"กา"},
+        {R"(\ansi\ansicpg1251 \'c0\'e1)", u"Аб"},
+        {R"(\ansi\ansicpg936{\fonttbl{\f0 S;}}\f0 \'c4\'e3)", u"你"},
+        {R"(\mac\ansicpg10001{\fonttbl{\f0\fcharset78 H;}}\f0 \'93\'fa)", u"日"},
+        // Bytes that no code page reads: a first byte without its second, one that ends nothing, and one cut off.
+        {R"(\ansi{\fonttbl{\f0\fcharset134 S;}}\f0 \'c4 a\'ff\'c4\'e3\'c4)", u"_ a_你_"},
+    };
+    for (const auto& [body, text] : cases) EXPECT_EQ(read(body), text) << body;
+}
+
 TEST_F(RtfImportTest, FormatsEndWithTheirGroupOrTheirOppositeWord) {
     read(R"(\deff1{\fonttbl{\f0 Arial;}{\f1{\*\panose 0}@Times;}}\b\i a\b0{\f0\fs25 b}\fs2000\ul c\ulnone\fs24\super d)"
          R"(\nosupersub e\plain f{\xe g;})");
@@ -105,6 +122,16 @@ TEST_F(RtfImportTest, WhatWasReadIsTheSameAfterGoingOutAndInAgain) {
         EXPECT_EQ((gfx::Size{picture->width, picture->height}), (gfx::Size{30, 40}));
     }
     EXPECT_EQ(read(source, RtFilterFlag::DefaultImport & ~RtFilterFlag::Pictures), text.substr(0, 15));
+}
+
+TEST_F(RtfImportTest, ATableInsideACellKeepsItsCellsApart) {
+    const std::string nestedRow =
+        R"(\nestcell{\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow}{\nonesttables\par})";
+    read(R"(\trowd\cellx3000\cellx6000\pard\intbl\itap2 Coronar\nestcell arterie)" + nestedRow +
+         R"(\pard\intbl\itap2 Calcium\nestcell Score)" + nestedRow + R"(\pard\intbl\itap1\cell X\cell\row)");
+    EXPECT_EQ(rtGetText(*doc), u"Coronar\tarterie\rCalcium\tScore\r\tX\r");
+    for (const auto& [at, width] : {std::pair{0, 50}, {16, 50}, {30, 150}})
+        EXPECT_EQ(paragraph(at).tab(1).cellWidth(), width) << at;
 }
 
 TEST_F(RtfImportTest, AnObjectKeepsAllItsBytesAndShowsItsResult) {

@@ -6,23 +6,42 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 namespace quillet {
 namespace {
 
 using test::sketch;
 
-/// A metafile made record by record, in logical units that map one to one onto points.
+/// What a metafile's header says of its device: the bounds in pixels (right and bottom included), the frame in
+/// hundredths of a millimetre, and the device's size in pixels and millimetres.
+struct Device {
+    std::array<std::int32_t, 4> bounds{0, 0, 0, 0};
+    std::array<std::int32_t, 4> frame{0, 0, 0, 0};
+    std::array<std::int32_t, 4> size{0, 0, 0, 0};
+};
+
+/// A metafile made record by record. Without bounds or a frame in its header, device pixels are points, and so
+/// are the logical units of the initial mapping.
 class Emf {
 public:
-    explicit Emf(std::uint16_t handles = 10) {
-        bytes_ = header(handles);
-        add(EmrType::SetWindowExtEx, {96, 96});
+    explicit Emf(std::uint16_t handles = 10, const Device& device = {}) : bytes_(header(handles, 108, device)) {}
+    static Emf after(Bytes header) {
+        Emf emf;
+        emf.bytes_ = std::move(header);
+        return emf;
     }
 
-    static Bytes header(std::uint16_t handles, std::uint32_t size = 108, std::uint32_t version = 0x10000) {
-        Bytes bytes(108, 0);
+    static Bytes header(std::uint16_t handles, std::uint32_t size = 108, const Device& device = {},
+                        std::uint32_t version = 0x10000) {
+        Bytes bytes(std::max<std::uint32_t>(size, 88), 0);
         put(bytes, 0, 1);
         put(bytes, 4, size);
+        for (std::size_t i = 0; i < 4; ++i) {
+            put(bytes, 8 + 4 * i, static_cast<std::uint32_t>(device.bounds[i]));
+            put(bytes, 24 + 4 * i, static_cast<std::uint32_t>(device.frame[i]));
+            put(bytes, 72 + 4 * i, static_cast<std::uint32_t>(device.size[i]));
+        }
         put(bytes, 40, 0x464D4520);
         put(bytes, 44, version);
         bytes[56] = static_cast<std::uint8_t>(handles);
@@ -71,10 +90,17 @@ constexpr std::uint32_t kStock = RtMetaHandles::kStockBit;
 constexpr std::uint32_t kNullBrush = kStock | 5;
 constexpr std::uint32_t kNullPen = kStock | 8;
 
-TEST(MetafileTest, OnlyAPlainHeaderIsTakenAndThePictureHoldsOnlyTheDrawing) {
+TEST(MetafileTest, AHeaderOfAnySizeWithinItsRecordIsTakenAndThePictureHoldsOnlyTheDrawing) {
     EXPECT_EQ(Emf{}.drawn({3, 2}), "...|...|");
     EXPECT_TRUE(rtMetafileToPicture(Emf::header(1), gfx::Rect::at({}, {3, 2})).frame() == gfx::Rect::at({}, {3, 2}));
-    for (const Bytes& header : {Emf::header(1, 140), Emf::header(1, 108, 0x10001), Bytes(107, 0)})
+    // The plain header, one with a pixel format, the usual one, and one that carries a description.
+    for (const std::uint32_t size : {88u, 100u, 108u, 140u}) {
+        Emf emf = Emf::after(Emf::header(2, size));
+        EXPECT_EQ(emf.brush(1, kBlack).select(1).rectangle(0, 0, 2, 2).drawn({3, 2}), "##.|##.|") << size;
+    }
+    Bytes tooLong = Emf::header(1, 140);
+    tooLong.resize(120);
+    for (const Bytes& header : {Emf::header(1, 87), tooLong, Emf::header(1, 108, {}, 0x10001), Bytes(87, 0)})
         EXPECT_TRUE(rtMetafileToPicture(header, gfx::Rect::at({}, {3, 2})).isEmpty());
     Bytes reserved = Emf::header(1);
     reserved[58] = 1;
@@ -152,11 +178,74 @@ TEST(MetafileTest, TextOfEitherWidthIsDrawnInTheTextColour) {
     }
 }
 
-TEST(MetafileTest, MapsFromTheWindowToPoints) {
-    const RtMetaMapping mapping{.windowOrigin = {10, 20}, .windowExtent = {192, 96}};
-    EXPECT_EQ(mapping.map({30, 50}), (gfx::Point{40, 30}));
-    EXPECT_EQ(RtMetaMapping{}.map({95, 95}), (gfx::Point{0, 0}));
+TEST(MetafileTest, EveryMapModeLandsOnThePicturesPartOfTheDevice) {
+    // 80 x 40 pixels of a device with 100 pixels to the inch fill a picture of 8 x 4 points; each case fills the
+    // device's top left quarter in its own units.
+    constexpr Device kDevice{.bounds = {0, 0, 79, 39}, .size = {1000, 1000, 254, 254}};
+    enum Mode : std::int32_t { Text = 1, LoMetric, HiMetric, LoEnglish, HiEnglish, Twips, Isotropic, Anisotropic };
+    using Records = std::vector<std::pair<EmrType, std::vector<std::int32_t>>>;
+    const struct {
+        const char* name;
+        Device device;
+        Records mapping;
+        std::array<std::int32_t, 4> rectangle;
+    } cases[] = {
+        {"pixels", kDevice, {}, {0, 0, 40, 20}},
+        {"bounds away from the device's corner", {.bounds = {100, 50, 179, 89}}, {}, {100, 50, 140, 70}},
+        {"frame when the bounds are empty",
+         {.bounds = {0, 0, -1, -1}, .frame = {0, 0, 2032, 1016}, .size = kDevice.size},
+         {},
+         {0, 0, 40, 20}},
+        {"0.1 mm", kDevice, {{EmrType::SetMapMode, {LoMetric}}}, {0, 0, 102, -51}},
+        {"0.01 mm", kDevice, {{EmrType::SetMapMode, {HiMetric}}}, {0, 0, 1016, -508}},
+        {"0.01 inch", kDevice, {{EmrType::SetMapMode, {LoEnglish}}}, {0, 0, 40, -20}},
+        {"0.001 inch", kDevice, {{EmrType::SetMapMode, {HiEnglish}}}, {0, 0, 400, -200}},
+        {"twips", kDevice, {{EmrType::SetMapMode, {Twips}}}, {0, 0, 576, -288}},
+        {"window onto viewport",
+         kDevice,
+         {{EmrType::SetMapMode, {Anisotropic}},
+          {EmrType::SetWindowOrgEx, {0, 500}},
+          {EmrType::SetWindowExtEx, {1000, -500}},
+          {EmrType::SetViewportExtEx, {80, 40}}},
+         {0, 500, 500, 250}},
+        {"window alone",
+         kDevice,
+         {{EmrType::SetMapMode, {Anisotropic}}, {EmrType::SetWindowExtEx, {1000, 500}}},
+         {0, 0, 500, 250}},
+        {"one scale on both axes",
+         kDevice,
+         {{EmrType::SetMapMode, {Isotropic}},
+          {EmrType::SetWindowExtEx, {1000, 1000}},
+          {EmrType::SetViewportExtEx, {80, 40}}},
+         {0, 0, 1000, 500}},
+        {"mapping restored",
+         kDevice,
+         {{EmrType::SaveDc, {}}, {EmrType::SetMapMode, {Twips}}, {EmrType::RestoreDc, {-1}}},
+         {0, 0, 40, 20}},
+    };
+    for (const auto& [name, device, mapping, rectangle] : cases) {
+        Emf emf{10, device};
+        for (const auto& [type, words] : mapping) emf.add(type, words);
+        const auto [left, top, right, bottom] = rectangle;
+        emf.brush(1, kBlack).select(1).select(kNullPen).rectangle(left, top, right, bottom);
+        EXPECT_EQ(emf.drawn(), "####....|####....|........|........|") << name;
+    }
     EXPECT_EQ(rtColorRef(0x336699), (gfx::Color{0x99, 0x66, 0x33}));
+}
+
+TEST(MetafileTest, APenIsScaledWithTheMappingInForceWhenItDraws) {
+    // Made before the window, 15 units wide: a thin line once 1500 units span the picture, not a black picture.
+    Emf emf{10, {.bounds = {0, 0, 79, 39}}};
+    emf.add(EmrType::CreatePen, {1, 0, 15, 0, 0}).select(1);
+    emf.add(EmrType::SetMapMode, {8}).add(EmrType::SetWindowExtEx, {1500, 750});
+    emf.add(EmrType::MoveToEx, {0, 375}).add(EmrType::LineTo, {1500, 375});
+    EXPECT_EQ(emf.drawn(), "........|........|########|........|");
+    // The same pen under a mapping that enlarges it, hanging below its line as every pen does.
+    Emf wide{10, {.bounds = {0, 0, 7, 3}}};
+    wide.add(EmrType::CreatePen, {1, 0, 1, 0, 0}).select(1);
+    wide.add(EmrType::SetMapMode, {8}).add(EmrType::SetWindowExtEx, {4, 2});
+    wide.add(EmrType::MoveToEx, {0, 1}).add(EmrType::LineTo, {4, 1});
+    EXPECT_EQ(wide.drawn(), "........|........|########|########|");
 }
 
 TEST(MetafileTest, StockObjectsAndFontNames) {
@@ -214,8 +303,6 @@ TEST(MetafileTest, BitmapsStandUprightAndGiveTheirPatterns) {
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(sketch(rtDIBImage(*bitmap, true)), "..|##|");
     EXPECT_EQ(sketch(rtDIBImage(*bitmap, false)), "##|..|");
-    EXPECT_TRUE(rtDIBNeedsFlip(96, 96));
-    EXPECT_FALSE(rtDIBNeedsFlip(-96, 96));
 
     info[8] = 0xFF, info[9] = 0xFF, info[10] = 0xFF, info[11] = 0xFF;
     EXPECT_FALSE(rtReadDIB(info, bits));

@@ -6,13 +6,26 @@
 #include <QBrush>
 #include <QPainter>
 
+#include <optional>
+
 namespace quillet::gfx {
+
+/// Keeps the clip of a run of marks on one painter, and sets it only for a mark that would cross it.
+class ClipKeeper {
+public:
+    virtual ~ClipKeeper() = default;
+    /// Called before a mark draws, with a rectangle in device units that holds all its ink, or none when that is not
+    /// known.
+    virtual void cover(const std::optional<QRectF>& reach) = 0;
+};
 
 /// What drawing one mark has to work with: a painter in device units, and the port's state.
 struct Canvas {
     QPainter& painter;
     Mapping map;
     const PortState& state;
+    /// Null when the painter's clip is already the state's.
+    ClipKeeper* clips = nullptr;
 
     /// Sets the painter up for the ink's transfer mode and answers the brush to cover areas with.
     [[nodiscard]] QBrush take(const Ink& ink) const;

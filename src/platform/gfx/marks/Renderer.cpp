@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace quillet::gfx {
 namespace {
@@ -125,6 +126,57 @@ void draw(const Canvas& canvas, const Mark::PictureCopy& copy) {
     for (const RecordedMark& recorded : content.marks) render(canvas.painter, stretched, recorded.mark, recorded.state);
 }
 
+/// A device rectangle that holds all the ink of the marks that are not left to `render`; none when that is not known.
+/// Generous by a unit all round, since pens are centred and curves are flattened.
+std::optional<QRectF> reachOf(const Canvas& canvas, const Mark& mark) {
+    const Mapping& map = canvas.map;
+    const QSizeF pen = map.penSize(canvas.state.pen.size);
+    const double spread = std::max(pen.width(), pen.height()) + 1;
+    const auto around = [&](const QRectF& box, double by) { return box.adjusted(-by, -by, by, by); };
+    const auto bounds = [&](const Shape& shape) {
+        return std::visit(
+            [&](const auto& kind) {
+                using Kind = std::decay_t<decltype(kind)>;
+                if constexpr (std::is_same_v<Kind, Polygon>) {
+                    QRectF box;
+                    for (const Point point : kind.points) box |= QRectF{map.snapped(point.x, point.y), pen};
+                    return around(box, spread);
+                } else if constexpr (std::is_same_v<Kind, Region>) {
+                    return around(map.snapped(kind.bounds()), 1);
+                } else if constexpr (std::is_same_v<Kind, Rect>) {
+                    return around(map.snapped(kind), 1);
+                } else {
+                    return around(map.snapped(kind.bounds), 1);
+                }
+            },
+            shape);
+    };
+    if (const auto* line = std::get_if<Mark::Line>(&mark.what)) {
+        const QRectF ends =
+            QRectF{map.snapped(line->from.x, line->from.y), pen} | QRectF{map.snapped(line->to.x, line->to.y), pen};
+        return around(ends, spread);
+    }
+    if (const auto* frame = std::get_if<Mark::Frame>(&mark.what)) return bounds(frame->shape);
+    if (const auto* fill = std::get_if<Mark::Fill>(&mark.what)) return bounds(fill->shape);
+    if (std::holds_alternative<Mark::Highlight>(mark.what)) return QRectF{};
+    if (const auto* path = std::get_if<Path>(&mark.what)) {
+        if (path->nodes.empty()) return QRectF{};
+        QPolygonF corners;
+        for (const Path::Node& node : path->nodes) corners << map.exact(node.point.x, node.point.y);
+        return around(corners.boundingRect(), path->strokeWidth * map.scaleY + 1);
+    }
+    return std::nullopt;
+}
+
+/// Marks that change more of the painter than `Canvas` allows for, or carry a clip of their own.
+bool drawnOnItsOwn(const Mark& mark) {
+    return std::holds_alternative<Mark::ImageCopy>(mark.what) || std::holds_alternative<Mark::PictureCopy>(mark.what);
+}
+
+bool within(const QRectF& reach, const std::vector<QRectF>& rects) {
+    return std::ranges::any_of(rects, [&](const QRectF& rect) { return rect.contains(reach); });
+}
+
 } // namespace
 
 QBrush Canvas::take(const Ink& ink) const {
@@ -157,6 +209,49 @@ void render(QPainter& painter, const Mapping& toDevice, const Mark& mark, const 
     const Canvas canvas{painter, toDevice.withOrigin(state.origin), state};
     std::visit([&](const auto& what) { draw(canvas, what); }, mark.what);
     painter.restore();
+}
+
+void PageRenderer::render(const Mark& mark, const PortState& state) {
+    if (state.clip && state.clip->isEmpty()) return;
+    if (drawnOnItsOwn(mark)) {
+        setClip(nullptr);
+        return gfx::render(painter_, toDevice_, mark, state);
+    }
+    state_ = &state;
+    const Canvas canvas{painter_, toDevice_.withOrigin(state.origin), state, this};
+    if (!std::holds_alternative<Mark::Text>(mark.what)) cover(reachOf(canvas, mark));
+    std::visit([&](const auto& what) { draw(canvas, what); }, mark.what);
+}
+
+void PageRenderer::cover(const std::optional<QRectF>& reach) {
+    if (reach && reach->isNull()) return; // draws nothing
+    const std::optional<Region>& wanted = state_->clip;
+    if (wanted && !(reach && within(*reach, clip_ == wanted ? clipRects_ : onDevice(*wanted))))
+        return setClip(&*wanted);
+    if (clip_ && !(reach && within(*reach, clipRects_))) setClip(nullptr);
+}
+
+void PageRenderer::setClip(const Region* clip) {
+    if (clip == nullptr) {
+        if (clip_) painter_.setClipping(false);
+        clip_.reset();
+        clipRects_.clear();
+        return;
+    }
+    if (clip_ == *clip) return;
+    clip_ = *clip;
+    clipRects_ = onDevice(*clip);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QRectF& rect : clipRects_) path.addRect(rect);
+    painter_.setClipPath(path, Qt::ReplaceClip);
+}
+
+std::vector<QRectF> PageRenderer::onDevice(const Region& region) const {
+    std::vector<QRectF> rects;
+    rects.reserve(region.rects().size());
+    for (const Rect& rect : region.rects()) rects.push_back(toDevice_.snapped(rect));
+    return rects;
 }
 
 } // namespace quillet::gfx

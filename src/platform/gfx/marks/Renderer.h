@@ -1,14 +1,40 @@
 #pragma once
 
-#include "platform/gfx/marks/Mapping.h"
-#include "platform/gfx/marks/Mark.h"
+#include "platform/gfx/marks/Canvas.h"
 
-class QPainter;
+#include <optional>
+#include <vector>
 
 namespace quillet::gfx {
 
 /// Draws one mark within the painter's clip and the state's, and leaves the painter as it was. Highlights are the
 /// surface's own business. `toDevice` needs no origin.
 void render(QPainter& painter, const Mapping& toDevice, const Mark& mark, const PortState& state);
+
+/// Draws the marks of paper pages one after another on one painter, as `render` draws each, and sets no more of the
+/// painter than the marks need: a mark's clip only where it would cut what the mark draws, and only when it is not
+/// in force already. What comes out looks the same, and is far shorter.
+class PageRenderer final : private ClipKeeper {
+public:
+    /// `toDevice` needs no origin, and no pixels.
+    PageRenderer(QPainter& painter, const Mapping& toDevice) : painter_(painter), toDevice_(toDevice) {}
+    PageRenderer(const PageRenderer&) = delete;
+    PageRenderer& operator=(const PageRenderer&) = delete;
+
+    void render(const Mark& mark, const PortState& state);
+    /// Leaves the painter without a clip, before it goes on to another page.
+    void endPage() { setClip(nullptr); }
+
+private:
+    void cover(const std::optional<QRectF>& reach) override;
+    void setClip(const Region* clip);
+    [[nodiscard]] std::vector<QRectF> onDevice(const Region& region) const;
+
+    QPainter& painter_;
+    Mapping toDevice_;
+    const PortState* state_ = nullptr; ///< of the mark being drawn
+    std::optional<Region> clip_;       ///< the painter's, in the surface's coordinates
+    std::vector<QRectF> clipRects_;    ///< the same on the device
+};
 
 } // namespace quillet::gfx

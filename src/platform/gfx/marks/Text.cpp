@@ -23,6 +23,7 @@ constexpr double kUnderlineOffset = 0.11;
 constexpr double kUnderlineThickness = 0.05;
 constexpr double kOutlineWidth = 0.035;
 constexpr double kShadowOffset = 0.06;
+constexpr double kInkSlack = 1.0 / 32;
 
 /// Neighbouring glyphs of one font, and where they stand.
 struct Stretch {
@@ -47,6 +48,18 @@ struct SetRun {
             }
         }
         return path;
+    }
+
+    /// Holds all the glyphs' ink, in the run's units.
+    [[nodiscard]] QRectF ink() const {
+        QRectF bounds = drawnGlyphs.boundingRect();
+        for (const Stretch& stretch : stretches) {
+            const QRawFont& font = stretch.source->atPixelSize(emSize);
+            for (qsizetype i = 0; i < stretch.glyphs.size(); ++i) {
+                bounds |= font.boundingRect(stretch.glyphs[i]).translated(stretch.positions[i]);
+            }
+        }
+        return bounds;
     }
 };
 
@@ -117,23 +130,34 @@ void drawText(const Canvas& canvas, std::u16string_view text) {
                         map.snapped(0, state.penPosition.y).y()};
     const double width = run.width * map.scaleX;
 
+    const QTransform runToDevice{em.width() / emSize, 0, 0, em.height() / emSize, start.x(), start.y()};
+    QRectF background;
     if (state.textMode == Transfer::Copy) {
         const FontMetrics metrics = state.font.metrics();
-        painter.fillRect(QRectF{start.x(), start.y() - metrics.ascent * map.scaleY, width,
-                                (metrics.ascent + metrics.descent) * map.scaleY},
-                         qt::toQt(state.backColor));
+        background = QRectF{start.x(), start.y() - metrics.ascent * map.scaleY, width,
+                            (metrics.ascent + metrics.descent) * map.scaleY};
     }
-    const QBrush brush = canvas.take({state.foreColor, state.backColor, kSolidPattern, state.textMode});
+    QRectF underline;
     if (state.font.face() & kUnderline) {
         const auto whole = [&](double length) { return map.pixels ? std::max(std::round(length), 1.0) : length; };
         const double left = map.pixels ? std::round(start.x()) : start.x();
-        painter.fillRect(QRectF{left, start.y() + whole(kUnderlineOffset * em.height()),
-                                whole(start.x() + width - left), whole(kUnderlineThickness * em.height())},
-                         brush);
+        underline = QRectF{left, start.y() + whole(kUnderlineOffset * em.height()), whole(start.x() + width - left),
+                           whole(kUnderlineThickness * em.height())};
+    }
+    if (canvas.clips) {
+        const bool hollow = state.font.face() & (kOutline | kShadow);
+        // Hinted glyph boxes may differ a little from the outlines that are drawn.
+        const double slack = kInkSlack * em.height() + 1;
+        const QRectF ink = runToDevice.mapRect(run.ink()).adjusted(-slack, -slack, slack, slack);
+        canvas.clips->cover(hollow ? std::nullopt : std::optional{ink | background | underline});
     }
 
-    painter.translate(start);
-    painter.scale(em.width() / emSize, em.height() / emSize);
+    if (!background.isEmpty()) painter.fillRect(background, qt::toQt(state.backColor));
+    const QBrush brush = canvas.take({state.foreColor, state.backColor, kSolidPattern, state.textMode});
+    if (!underline.isEmpty()) painter.fillRect(underline, brush);
+
+    const QTransform before = painter.worldTransform();
+    painter.setWorldTransform(runToDevice, true);
     if (state.font.face() & (kOutline | kShadow)) {
         drawHollow(painter, run, brush, state);
     } else if ((state.textMode == Transfer::Invert && map.pixels) ||
@@ -143,6 +167,7 @@ void drawText(const Canvas& canvas, std::u16string_view text) {
     } else {
         drawSolid(painter, run, brush);
     }
+    painter.setWorldTransform(before);
 }
 
 } // namespace quillet::gfx

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Screen.h"
 #include "platform/gfx/marks/Renderer.h"
+#include "platform/gfx/printing/PdfPages.h"
 #include "platform/gfx/printing/QtPrinter.h"
 #include "platform/gfx/qt/Application.h"
 #include "platform/os/FileSystem.h"
@@ -13,32 +14,47 @@
 namespace quillet::gfx {
 namespace {
 
-using Page = std::vector<RecordedMark>;
-
 [[noreturn]] void failPrinting() {
     throw Failure{os::InputOutput, "The pages could not be printed."};
 }
 
-void drawPages(QPagedPaintDevice& device, std::span<const Page> pages) {
+} // namespace
+
+void drawPages(QPagedPaintDevice& device, std::span<const PageMarks> pages) {
     QPainter painter;
     if (!painter.begin(&device)) failPrinting();
     painter.setRenderHint(QPainter::LosslessImageRendering);
     const Mapping toDevice{.scaleX = static_cast<double>(device.logicalDpiX()) / kPointsPerInch,
                            .scaleY = static_cast<double>(device.logicalDpiY()) / kPointsPerInch};
-    for (const Page& page : pages) {
+    PageRenderer renderer{painter, toDevice};
+    for (const PageMarks& page : pages) {
         if (&page != &pages.front() && !device.newPage()) failPrinting();
-        for (const RecordedMark& recorded : page) render(painter, toDevice, recorded.mark, recorded.state);
+        for (const RecordedMark& recorded : page) renderer.render(recorded.mark, recorded.state);
+        renderer.endPage();
     }
     if (!painter.end()) failPrinting();
 }
 
-} // namespace
+Bytes pdfOf(std::span<const PageMarks> pages, const PageSetup& setup, const std::string& title) {
+    qt::ensureApplication();
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter writer{&file};
+    QPageLayout layout = toPageLayout(setup);
+    layout.setMargins({});
+    writer.setPageLayout(layout);
+    writer.setTitle(QString::fromStdString(title));
+    writer.setCreator("Quillet");
+    drawPages(writer, pages);
+    const auto* const data = reinterpret_cast<const std::uint8_t*>(file.data().constData());
+    return {data, data + file.size()};
+}
 
 /// Keeps the pages until the job is finished, because Qt cannot take back a page that a print queue has been given.
 class PrintJob::Pages final : public Port {
 public:
     Pages(const PageSetup& setup, const PrintSettings& settings, const std::string& title)
-        : setup_(setup), settings_(settings), title_(QString::fromStdString(title)) {}
+        : setup_(setup), settings_(settings), title_(title) {}
 
     [[nodiscard]] bool isPaper() const override { return true; }
 
@@ -56,29 +72,18 @@ private:
     void sendToPrinter() const {
         if (pages_.empty()) return;
         const auto printer = makePrinter(settings_, setup_);
-        printer->setDocName(title_);
+        printer->setDocName(QString::fromStdString(title_));
         printer->setFullPage(true);
         drawPages(*printer, pages_);
         if (printer->printerState() == QPrinter::Error) failPrinting();
     }
 
-    void writePdf() const {
-        QBuffer file;
-        file.open(QIODevice::WriteOnly);
-        QPdfWriter writer{&file};
-        QPageLayout layout = toPageLayout(setup_);
-        layout.setMargins({});
-        writer.setPageLayout(layout);
-        writer.setTitle(title_);
-        writer.setCreator("Quillet");
-        drawPages(writer, pages_);
-        os::writeFile(settings_.pdfPath, asBytes({file.data().data(), static_cast<std::size_t>(file.size())}));
-    }
+    void writePdf() const { os::writeFile(settings_.pdfPath, pdfOf(pages_, setup_, title_)); }
 
     PageSetup setup_;
     PrintSettings settings_;
-    QString title_;
-    std::vector<Page> pages_;
+    std::string title_;
+    std::vector<PageMarks> pages_;
 };
 
 PrintJob::PrintJob(const PageSetup& setup, const PrintSettings& settings, const std::string& title)

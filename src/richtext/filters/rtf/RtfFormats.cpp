@@ -252,16 +252,21 @@ void RtfImportFilter::setBorderColour(RtColor lineColour) {
 // Tables
 
 bool RtfImportFilter::tableWord(const RtfToken& word) {
-    if (word.isWord(u"trowd"))
+    // A table inside a cell comes as rows of its own, so that its cells stand apart as the outer ones do.
+    if (word.isWord(u"nesttableprops"))
+        beginNestedRow();
+    else if (word.isWord(u"trowd"))
         beginRowDefinition();
     else if (word.isWord(u"intbl"))
         rowText_.open = true;
     else if (word.isWord(u"cellx"))
         defineCell(fromTwips(word.value()));
-    else if (word.isWord(u"cell"))
+    else if (word.isWord(u"cell") || word.isWord(u"nestcell"))
         endCell();
     else if (word.isWord(u"row"))
         endRow();
+    else if (word.isWord(u"nestrow"))
+        endNestedRow();
     else if (const std::uint32_t* cellSides = rtfMeaning(kCellSides, word))
         chooseBorder({BorderChoice::Owner::Cell, *cellSides});
     else if (const std::uint32_t* rowSides = rtfMeaning(kRowSides, word))
@@ -316,6 +321,21 @@ void RtfImportFilter::endRow() {
     rowText_ = {};
     rowAbove_ = row;
     closeParagraph(row);
+}
+
+void RtfImportFilter::beginNestedRow() {
+    group_.inNestedRow = true;
+    if (!outerRow_) outerRow_ = OuterRow{rowDefinition_, nextCell_, cellEdge_};
+}
+
+void RtfImportFilter::endNestedRow() {
+    endRow();
+    if (!group_.inNestedRow || !outerRow_) return;
+    rowDefinition_ = outerRow_->definition;
+    nextCell_ = outerRow_->nextCell;
+    cellEdge_ = outerRow_->cellEdge;
+    outerRow_.reset();
+    rowText_.open = true;
 }
 
 RtParInfo RtfImportFilter::rowFormat() const {

@@ -34,7 +34,7 @@ constexpr std::u16string_view kSkippedGroups[] = {
     u"ftnsepc", u"header",  u"headerl",  u"headerf",   u"headerr",  u"rxe",      u"info",     u"author",
     u"buptim",  u"creatim", u"doccomm",  u"dy",        u"edmins",   u"hr",       u"id",       u"keywords",
     u"min",     u"mo",      u"nextfile", u"noofchars", u"nofpages", u"nofwords", u"operator", u"printtim",
-    u"revtim",  u"sec",     u"subject",  u"title",     u"verno",    u"version",  u"yr",
+    u"revtim",  u"sec",     u"subject",  u"title",     u"verno",    u"version",  u"yr",       u"nonesttables",
 };
 
 } // namespace
@@ -62,6 +62,7 @@ bool RtfImportFilter::readNext() {
 }
 
 void RtfImportFilter::finishText() {
+    endPendingBytes();
     finishObject();
     finishCapture();
     if (!rowText_.cells.empty()) endRow();
@@ -81,6 +82,7 @@ std::int32_t RtfImportFilter::fromTwips(std::int32_t twips) const {
 // Groups and words
 
 void RtfImportFilter::handle(const RtfToken& token) {
+    if (token.kind != Byte) endPendingBytes();
     switch (token.kind) {
     case End: finished_ = true; break;
     case Open: return openGroup();
@@ -109,7 +111,8 @@ void RtfImportFilter::closeGroup() {
 
 void RtfImportFilter::handleStar() {
     const RtfToken word = scanner_.peek();
-    if (!word.isWord(u"shppict") && !word.isWord(u"objdata")) scanner_.skipRestOfGroup();
+    if (!word.isWord(u"shppict") && !word.isWord(u"objdata") && !word.isWord(u"nesttableprops"))
+        scanner_.skipRestOfGroup();
 }
 
 void RtfImportFilter::handleWord(const RtfToken& word) {
@@ -143,6 +146,8 @@ bool RtfImportFilter::documentWord(const RtfToken& word) {
         platform = RtPlatform::Windows;
     else if (word.isWord(u"mac"))
         platform = RtPlatform::Macintosh;
+    else if (word.isWord(u"ansicpg"))
+        fileCodePage_ = static_cast<std::uint16_t>(word.value());
     else if (word.isWord(u"uc"))
         group_.substitutes = word.value();
     else if (word.isWord(u"deff"))
@@ -207,14 +212,14 @@ char16_t RtfImportFilter::decode(const RtfToken& token, std::int32_t charset) co
 void RtfImportFilter::addText(const RtfToken& token) {
     // An escaped control character would be taken for the end of a cell or for the anchor of an object.
     if (token.unit < u' ') {
+        endPendingBytes();
         if (token.unit == u'\t') specialCharacterWord({.kind = Word, .text = u"tab"});
         if (token.unit == u'\r') endParagraph();
         if (token.unit == u'\n') addCharacter(document().globals.lineBreakChar);
         return;
     }
-    const char16_t character = decode(token, group_.font.charset);
-    if (character == 0) noteHere(RtNameRecord::Character);
-    addCharacter(character != 0 ? character : u'_');
+    if (token.kind == Byte) return addByte(token.unit);
+    addCharacter(token.unit);
 }
 
 void RtfImportFilter::addCharacter(char16_t unit) {

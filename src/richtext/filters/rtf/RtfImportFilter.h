@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/CodePages.h"
 #include "richtext/filters/ImportFilter.h"
 #include "richtext/filters/rtf/RtfScanner.h"
 
@@ -18,7 +19,8 @@ struct RtfPicture {
 
 /// Reads RTF: text with its formats, named styles, page settings, tables, pictures and objects. Words that it does
 /// not know, and references to fonts, colours and styles that the file does not define, are ignored; input that ends
-/// early gives what it holds.
+/// early gives what it holds. Bytes are read in the code page of their font's character set, or of the file where
+/// the font does not say; a byte that no code page can read becomes "_".
 class RtfImportFilter : public RtImportFilter {
 public:
     [[nodiscard]] bool verifyFormat(RtMedium& medium, std::int32_t position = 0) override;
@@ -41,6 +43,7 @@ private:
         RtParInfo paragraph;
         std::int32_t substitutes = 1; ///< The characters after a "\u" that are for readers without Unicode.
         bool inObject = false;        ///< Text is the object's header.
+        bool inNestedRow = false;     ///< Words define a row of a table inside a cell.
         std::optional<std::int32_t> sizeBeforeScript{};
     };
     struct StyleEntry {
@@ -63,6 +66,12 @@ private:
         enum class Owner { Paragraph, Cell, Row } owner = Owner::Paragraph;
         std::uint32_t sides = 0; ///< A mask over a border word.
     };
+    /// The definition of the row around a table inside one of its cells, while that table's rows are defined.
+    struct OuterRow {
+        RtParInfo definition;
+        RtTab nextCell;
+        std::int32_t cellEdge = 0;
+    };
     /// The row that is being filled. Its definition may come after its text, so the two meet only at its end.
     struct RowText {
         bool open = false;
@@ -82,6 +91,14 @@ private:
     void readUnicodeCharacter(const RtfToken& word);
     [[nodiscard]] char16_t decode(const RtfToken& token, std::int32_t charset) const;
     void addText(const RtfToken& token);
+
+    // RtfCodePages.cpp: bytes in the code pages that the tables of the engine do not hold
+    void addByte(char16_t byte);
+    void endPendingBytes();
+    void addUnreadable();
+    /// The code page that the C library must read for fonts of `charset`; 0 where the engine's table does.
+    [[nodiscard]] std::int32_t codePageOf(std::int32_t charset) const;
+
     void addCharacter(char16_t unit);
     void prepareContent();
     void endParagraph();
@@ -117,6 +134,8 @@ private:
     void defineCell(std::int32_t rightEdge);
     void endCell();
     void endRow();
+    void beginNestedRow();
+    void endNestedRow();
     [[nodiscard]] RtParInfo rowFormat() const;
     [[nodiscard]] bool inRow() const { return rowText_.open || !rowText_.cells.empty(); }
 
@@ -132,6 +151,10 @@ private:
     std::vector<Group> outerGroups_;
     bool styleIsDue_ = true;
     bool finished_ = false;
+
+    std::int32_t fileCodePage_ = 0;
+    std::map<std::int32_t, CodePageDecoder> decoders_;
+    std::string pendingBytes_; ///< The start of a character of several bytes.
 
     std::map<std::int32_t, RtFontInfo> fonts_;
     std::vector<RtColor> colours_;
@@ -151,6 +174,7 @@ private:
     std::int32_t cellEdge_ = 0;
     RowText rowText_;
     std::optional<RtParInfo> rowAbove_;
+    std::optional<OuterRow> outerRow_;
 
     std::optional<Capture> capture_;
     std::optional<OpenObject> object_;

@@ -1,0 +1,213 @@
+// The practice test: shows the questions of data.js with their pictures, takes the answers and scores them in the
+// browser. It needs no server: every file lies in this folder.
+"use strict";
+
+(function () {
+    var count = all_answers.length;
+    var kinds = typeof all_kinds === "string" ? all_kinds : "";
+    var references = typeof reference === "object" ? reference : [];
+    var questions = [];
+
+    function valueAt(text, index) {
+        var value = parseInt(text.charAt(index), 36);
+        return isNaN(value) ? 0 : value;
+    }
+
+    function element(name, className, text) {
+        var made = document.createElement(name);
+        if (className) made.className = className;
+        if (text) made.textContent = text;
+        return made;
+    }
+
+    function letter(place) {
+        return String.fromCharCode(64 + place);
+    }
+
+    // Loads the pictures of a position in the order in which they were drawn, until one is missing.
+    function loadPictures(position, done) {
+        var found = [];
+        (function next(n) {
+            var picture = new Image();
+            picture.onload = function () {
+                // Drawn at a pixel to the point, which reads small on a screen.
+                picture.style.width = Math.round(picture.naturalWidth * 1.4) + "px";
+                found.push(picture);
+                next(n + 1);
+            };
+            picture.onerror = function () {
+                done(found);
+            };
+            picture.src = "questions/q" + position + "g" + n + ".jpg";
+        })(1);
+    }
+
+    function choiceControl(question, place, picture) {
+        var label = element("label", "choice");
+        var input = element("input");
+        input.type = "radio";
+        input.name = "q" + question.position;
+        input.value = String(place);
+        input.setAttribute("data-place", String(place));
+        label.appendChild(input);
+        label.appendChild(element("span", "letter", letter(place) + ")"));
+        if (picture) {
+            picture.alt = "Choice " + letter(place);
+            label.appendChild(picture);
+        }
+        return label;
+    }
+
+    function wordControl(question, place, word) {
+        var label = element("label", "choice");
+        var input = element("input");
+        input.type = "radio";
+        input.name = "q" + question.position;
+        input.value = String(place);
+        input.setAttribute("data-place", String(place));
+        label.appendChild(input);
+        label.appendChild(element("span", "", word));
+        return label;
+    }
+
+    // Instruction first and explanation last, when the question has them; the stem and the choices between.
+    function build(question, pictures) {
+        var section = question.section;
+        if (question.hasInstruction && pictures.length > 0) {
+            var instruction = pictures.shift();
+            instruction.alt = "Instructions";
+            section.appendChild(instruction);
+        }
+        if (question.hasExplanation && pictures.length > 0) question.explanation = pictures.pop();
+        if (pictures.length === 0 && question.kind === "c")
+            section.appendChild(element("p", "note", "Choose the letter of its match in the list above."));
+
+        if (question.kind === "c" && question.choices > 1 && pictures.length === 2 * question.choices) {
+            // A matching list: its questions, then the choices that they are matched with.
+            pictures.forEach(function (picture, index) {
+                var row = element("div", "choice");
+                var inList = index < question.choices;
+                var mark = inList ? String(question.position + index) + "." : letter(index - question.choices + 1) + ")";
+                row.appendChild(element("span", "letter", mark));
+                picture.alt = inList ? "Question " + (question.position + index) : "Choice " + mark;
+                row.appendChild(picture);
+                section.appendChild(row);
+            });
+            for (var match = 1; match <= question.choices; ++match)
+                section.appendChild(choiceControl(question, match, null));
+        } else if (question.kind === "c" && pictures.length === question.choices + 1) {
+            pictures[0].alt = "Question " + question.position;
+            section.appendChild(pictures[0]);
+            for (var place = 1; place <= question.choices; ++place)
+                section.appendChild(choiceControl(question, place, pictures[place]));
+        } else {
+            pictures.forEach(function (picture, index) {
+                picture.alt = index === 0 ? "Question " + question.position : "";
+                section.appendChild(picture);
+            });
+            if (question.kind === "c") {
+                for (var choice = 1; choice <= question.choices; ++choice)
+                    section.appendChild(choiceControl(question, choice, null));
+            } else if (question.kind === "t") {
+                section.appendChild(wordControl(question, 1, "True"));
+                section.appendChild(wordControl(question, 0, "False"));
+            } else {
+                var answer = element("textarea");
+                answer.rows = 3;
+                answer.cols = 60;
+                answer.setAttribute("aria-label", "Your answer");
+                section.appendChild(answer);
+            }
+        }
+        question.feedback = element("div", "feedback");
+        question.feedback.hidden = true;
+        section.appendChild(question.feedback);
+    }
+
+    function chosen(question) {
+        var checked = question.section.querySelector("input[type=radio]:checked");
+        return checked ? parseInt(checked.value, 10) : null;
+    }
+
+    function check() {
+        var right = 0, scored = 0;
+        questions.forEach(function (question) {
+            var feedback = question.feedback;
+            feedback.textContent = "";
+            feedback.hidden = false;
+            var answer = chosen(question);
+            if (question.kind === "w") {
+                feedback.className = "feedback open";
+                feedback.appendChild(element("p", "", "Not scored."));
+            } else {
+                ++scored;
+                var correct = answer !== null && answer === question.key;
+                if (correct) ++right;
+                feedback.className = "feedback " + (correct ? "right" : "wrong");
+                var expected = question.kind === "t" ? (question.key ? "True" : "False") : letter(question.key);
+                feedback.appendChild(element("p", "", correct ? "Right." : answer === null
+                    ? "Not answered. The answer is " + expected + "."
+                    : "Not quite. The answer is " + expected + "."));
+                feedback.setAttribute("data-correct", correct ? "1" : "0");
+            }
+            if (question.explanation) {
+                question.explanation.alt = "Explanation";
+                feedback.appendChild(question.explanation);
+            }
+            if (question.reference && question.reference !== "0")
+                feedback.appendChild(element("p", "reference", "See page " + question.reference + "."));
+        });
+        var score = document.getElementById("score");
+        var percent = scored ? Math.round(100 * right / scored) : 0;
+        score.textContent = "Score: " + right + " of " + scored + " (" + percent + "%)";
+        score.setAttribute("data-right", String(right));
+        score.setAttribute("data-scored", String(scored));
+    }
+
+    function startAgain() {
+        questions.forEach(function (question) {
+            question.section.querySelectorAll("input").forEach(function (input) { input.checked = false; });
+            question.section.querySelectorAll("textarea").forEach(function (area) { area.value = ""; });
+            question.feedback.hidden = true;
+        });
+        document.getElementById("score").textContent = "";
+        window.scrollTo(0, 0);
+    }
+
+    function showTitle() {
+        var parts = decodeURIComponent(window.location.pathname).split("/");
+        var folder = parts.length > 1 ? parts[parts.length - 2] : "";
+        if (!folder) return;
+        document.title = folder + " - Practice Test";
+        document.getElementById("title").textContent = folder;
+    }
+
+    var main = document.getElementById("questions");
+    var loading = count;
+    for (var index = 0; index < count; ++index) {
+        var question = {
+            position: index + 1,
+            key: valueAt(all_answers, index),
+            choices: valueAt(all_maxAnswers, index),
+            hasInstruction: all_instruction.charAt(index) === "1",
+            hasExplanation: all_explain.charAt(index) === "1",
+            kind: kinds.charAt(index) || "c",
+            reference: references[index],
+            section: element("section", "question")
+        };
+        question.section.id = "question" + question.position;
+        question.section.appendChild(element("h2", "", "Question " + question.position));
+        main.appendChild(question.section);
+        questions.push(question);
+        (function (question) {
+            loadPictures(question.position, function (pictures) {
+                build(question, pictures);
+                if (--loading === 0) document.body.setAttribute("data-ready", "1");
+            });
+        })(question);
+    }
+    if (count === 0) document.body.setAttribute("data-ready", "1");
+    document.getElementById("check").addEventListener("click", check);
+    document.getElementById("again").addEventListener("click", startAgain);
+    showTitle();
+})();

@@ -1,0 +1,68 @@
+#include "export/testbank/ExportNaming.h"
+
+#include "model/outline/MNode.h"
+#include "util/Paths.h"
+
+namespace quillet {
+namespace {
+
+bool isDigit(char16_t unit) {
+    return unit >= u'0' && unit <= u'9';
+}
+
+MString lowered(MString text) {
+    text.toLower();
+    return text;
+}
+
+MString withoutTrailingSpaces(MString text) {
+    while (!text.isEmpty() && text[text.length() - 1] == u' ') text = text.substring(0, text.length() - 1);
+    return text;
+}
+
+} // namespace
+
+int chapterNumberOf(const MNode& chapter, MString* digits) {
+    const MString name = chapter.getName();
+    int start = 0;
+    while (start < name.length() && !isDigit(name[start])) ++start;
+    int end = start;
+    while (end < name.length() && isDigit(name[end])) ++end;
+    constexpr int kLongestNumber = 9;
+    if (end == start || end - start > kLongestNumber) {
+        if (digits) *digits = MString{chapter.getChapterNumber()};
+        return chapter.getChapterNumber();
+    }
+    const MString text = name.substring(start, end - start);
+    if (digits) *digits = text;
+    return text.toLong().value_or(chapter.getChapterNumber());
+}
+
+MString safeComponent(const MString& text) {
+    MString name = cleanFileName(text);
+    name.replace("\r", "_");
+    name.replace("\n", "_");
+    name.replace("\t", "_");
+    return name.isEmpty() ? MString{"_"} : name;
+}
+
+MString numberedFileName(const MString& title, int number) {
+    MString digits{number};
+    while (digits.length() < 5) digits = "0" + digits;
+    return safeComponent(lowered(getFileBaseName(title)) + digits);
+}
+
+MString proposedFileName(const MString& name, const MString& extension) {
+    constexpr int kLongestProposal = 27;
+    MString proposal = withoutTrailingSpaces(cleanFileName(name.substring(0, kLongestProposal)));
+    return safeComponent(proposal) + "." + extension;
+}
+
+MString nodeFileName(const MNode& node, int longest) {
+    MString name = node.getName();
+    if (name.isEmpty()) name = node.getIDLabel();
+    if (longest > 0) name = name.substring(0, longest);
+    return safeComponent(withoutTrailingSpaces(name));
+}
+
+} // namespace quillet

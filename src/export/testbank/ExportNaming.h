@@ -1,0 +1,30 @@
+#pragma once
+
+#include "util/MString.h"
+
+namespace quillet {
+
+class MNode;
+
+/// The names that a testbank export derives from the outline. Each is safe as one component of a path: it cannot
+/// leave the folder or package that it is joined to.
+
+/// The number that a chapter's name shows: its first run of digits, ending at the first other character, so that
+/// "Chapter 7 3D Shapes" is 7. Without digits, the chapter's own number. `digits` receives the digits as written.
+int chapterNumberOf(const MNode& chapter, MString* digits = nullptr);
+
+/// The name of a file of questions: the title in lower case, without folder and extension, then the number with
+/// zeros to five digits ("biology00003").
+MString numberedFileName(const MString& title, int number);
+
+/// A file name proposed for the selection: `name` cut to 27 characters and cleaned, without trailing spaces, with the
+/// extension.
+MString proposedFileName(const MString& name, const MString& extension);
+
+/// The name of an outline node as one path component, at most `longest` characters (0: any length).
+MString nodeFileName(const MNode& node, int longest = 0);
+
+/// The text with every character that a file name cannot hold replaced, and never "." or "..".
+MString safeComponent(const MString& text);
+
+} // namespace quillet

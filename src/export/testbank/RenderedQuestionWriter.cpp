@@ -1,0 +1,57 @@
+#include "export/testbank/RenderedQuestionWriter.h"
+
+#include "export/CExportCommand.h"
+#include "export/document/RtfWriter.h"
+#include "model/outline/MNode.h"
+#include "render/devices/ImageTagSink.h"
+#include "render/items/AbstractItem.h"
+#include "render/pages/LayoutHost.h"
+
+namespace quillet {
+
+RenderedQuestionWriter::RenderedQuestionWriter(const ExportSettings& settings) : textKind_(settings.textKind) {}
+
+RenderedQuestionWriter::~RenderedQuestionWriter() = default;
+
+LayoutHost& RenderedQuestionWriter::hostFor(CExportCommand& command) {
+    if (!host_) host_ = std::make_unique<LayoutHost>(command.getProblemSet());
+    return *host_;
+}
+
+void RenderedQuestionWriter::writeQuestion(CExportCommand& command, LineFile& file, MNode& node) {
+    LayoutHost& host = hostFor(command);
+    const auto item = createQuestionItem(node, host.getDisplayContext(), DisplayCode::Printed);
+    if (!item) return;
+    std::unique_ptr<PlainTextSink> sink;
+    switch (textKind_) {
+    case ExportTextKind::Plain: sink = std::make_unique<PlainTextSink>(); break;
+    case ExportTextKind::Rtf:
+        sink = std::make_unique<RtfWriter>(host.printableWidth(), false, command.getRtfHeader());
+        break;
+    default: sink = std::make_unique<ImageTagSink>(); break;
+    }
+    item->draw(*sink);
+    file.appendLine(sink->getCollectedText());
+    if (textKind_ == ExportTextKind::Rtf)
+        file.appendLine("\\par\\pard\\plain\\fs20");
+    else
+        file.appendLine({});
+
+    MString notes;
+    sink->collectNotes(notes);
+    for (int start = 0, end = 0; (end = notes.find(u'\r', start)) >= 0; start = end + 1)
+        if (end > start) command.logIssue(notes.substring(start, end - start));
+}
+
+void RenderedQuestionWriter::writeMatchingGroup(CExportCommand& command, LineFile& file,
+                                                const MRefArray<MNode>& group) {
+    for (const auto& node : group) writeQuestion(command, file, *node);
+}
+
+void registerRenderedQuestionWriter() {
+    registerQuestionWriter(ExportFormat::Untagged, [](const ExportSettings& settings) {
+        return std::make_unique<RenderedQuestionWriter>(settings);
+    });
+}
+
+} // namespace quillet

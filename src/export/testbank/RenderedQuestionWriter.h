@@ -1,0 +1,32 @@
+#pragma once
+
+#include "export/QuestionWriter.h"
+
+#include <memory>
+
+namespace quillet {
+
+class LayoutHost;
+
+/// Writes each question as it is printed, in the text kind of the settings: plain text, RTF whose fonts and colours
+/// join the command's header, or HTML whose texts are pictures in the export's images folder. A matching question is
+/// written by itself, with the choices of its own.
+class RenderedQuestionWriter final : public QuestionWriter {
+public:
+    explicit RenderedQuestionWriter(const ExportSettings& settings);
+    ~RenderedQuestionWriter() override;
+
+    void writeQuestion(CExportCommand& command, LineFile& file, MNode& node) override;
+    void writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) override;
+
+private:
+    LayoutHost& hostFor(CExportCommand& command);
+
+    ExportTextKind textKind_;
+    std::unique_ptr<LayoutHost> host_;
+};
+
+/// The format without tags writes rendered questions.
+void registerRenderedQuestionWriter();
+
+} // namespace quillet

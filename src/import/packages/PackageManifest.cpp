@@ -1,0 +1,75 @@
+#include "import/packages/PackageManifest.h"
+
+#include <tinyxml2.h>
+
+#include <string_view>
+
+namespace quillet {
+namespace {
+
+using tinyxml2::XMLElement;
+
+constexpr std::string_view kWebCTSchema = "webct.cis";
+constexpr std::string_view kManifestResource = "webct.manifest";
+
+const XMLElement* manifestRoot(tinyxml2::XMLDocument& xml, ByteSpan bytes) {
+    if (xml.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) != tinyxml2::XML_SUCCESS) return nullptr;
+    const XMLElement* root = xml.RootElement();
+    return root && root->Name() == std::string_view{"manifest"} ? root : nullptr;
+}
+
+/// The first "resource" and those that follow it with nothing between.
+std::vector<const XMLElement*> resourcesOf(const XMLElement* resources) {
+    std::vector<const XMLElement*> found;
+    for (const XMLElement* resource = resources ? resources->FirstChildElement("resource") : nullptr;
+         resource && resource->Name() == std::string_view{"resource"}; resource = resource->NextSiblingElement())
+        found.push_back(resource);
+    return found;
+}
+
+MString referenceOf(const XMLElement& resource) {
+    const XMLElement* entry = resource.FirstChildElement();
+    const tinyxml2::XMLAttribute* attribute = entry ? entry->FirstAttribute() : nullptr;
+    return attribute ? MString::fromUtf8(attribute->Value()) : MString{};
+}
+
+bool saysManifest(const XMLElement& resource) {
+    for (const tinyxml2::XMLAttribute* attribute = resource.FirstAttribute(); attribute; attribute = attribute->Next())
+        if (attribute->Value() == kManifestResource) return true;
+    return false;
+}
+
+std::vector<MString> referencesOf(const std::vector<const XMLElement*>& resources) {
+    std::vector<MString> references;
+    for (const XMLElement* resource : resources) references.push_back(referenceOf(*resource));
+    return references;
+}
+
+} // namespace
+
+std::optional<PackageManifest> readPackageManifest(ByteSpan bytes) {
+    tinyxml2::XMLDocument xml;
+    const XMLElement* root = manifestRoot(xml, bytes);
+    if (!root) return std::nullopt;
+
+    PackageManifest manifest;
+    const XMLElement* metadata = root->FirstChildElement("metadata");
+    const XMLElement* schema = metadata ? metadata->FirstChildElement("schema") : nullptr;
+    manifest.isWebCT = schema && schema->GetText() && schema->GetText() == kWebCTSchema;
+
+    const auto resources = resourcesOf(root->FirstChildElement("resources"));
+    manifest.firstIsManifest = !resources.empty() && saysManifest(*resources.front());
+    manifest.references = referencesOf(resources);
+    return manifest;
+}
+
+std::optional<std::vector<MString>> readFileManifest(ByteSpan bytes) {
+    tinyxml2::XMLDocument xml;
+    const XMLElement* root = manifestRoot(xml, bytes);
+    if (!root) return std::nullopt;
+    const XMLElement* metadata = root->FirstChildElement("metadata");
+    const XMLElement* resources = metadata ? metadata->NextSiblingElement("resources") : nullptr;
+    return referencesOf(resourcesOf(resources));
+}
+
+} // namespace quillet

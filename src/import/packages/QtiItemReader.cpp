@@ -1,0 +1,472 @@
+#include "import/packages/QtiItemReader.h"
+
+#include "import/ImportedText.h"
+#include "model/documents/MDocument.h"
+#include "model/question/MAnswer.h"
+#include "model/resources/MResourceManager.h"
+#include "model/sets/MProblemSet.h"
+#include "model/text/MFormattedText.h"
+
+#include "model/resources/MFormattedTextResource.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace quillet {
+namespace {
+
+using tinyxml2::XMLElement;
+
+enum class Reader { MultipleChoice, TrueFalse, ShortAnswer, Paragraph, Matching, None };
+
+struct ItemType {
+    const char* name;
+    QuestionType type;
+    Reader reader;
+    /// For a type that is not imported: what its question says instead.
+    const char* refusal = nullptr;
+};
+
+constexpr ItemType kItemTypes[] = {
+    {"WCT_MultipleChoice", QuestionType::MultipleChoice, Reader::MultipleChoice},
+    {"WCT_TrueFalse", QuestionType::TrueFalse, Reader::TrueFalse},
+    {"WCT_ShortAnswer", QuestionType::ShortAnswer, Reader::ShortAnswer},
+    {"WCT_Paragraph", QuestionType::Essay, Reader::Paragraph},
+    {"WCT_Matching", QuestionType::Matching, Reader::Matching},
+    {"WCT_JumbledSentence", QuestionType::ShortAnswer, Reader::None,
+     "ERROR : 'Jumbled Sentence' type questions are not supported at this time"},
+    {"WCT_FillInTheBlank", QuestionType::ShortAnswer, Reader::None,
+     "ERROR : 'Fill in the Blank' type questions are not supported at this time"},
+    {"WCT_Combination", QuestionType::ShortAnswer, Reader::None,
+     "ERROR : 'Combination' type questions are not supported at this time"},
+    {"WCT_Calculated", QuestionType::ShortAnswer, Reader::None,
+     "ERROR : 'Calculated' type questions are not supported at this time"},
+};
+
+constexpr const char* kQuestionTypeLabel = "wct_questiontype";
+constexpr const char* kUnsupportedAnswer = "change this";
+constexpr const char* kAlternativesRefused =
+    "Short Answer type not supported.  Only single answers are fully supported for round-tripping";
+constexpr const char* kSharedInstructionName = "inst";
+
+// Walking the item
+
+const XMLElement* child(const XMLElement* element, const char* name) {
+    return element ? element->FirstChildElement(name) : nullptr;
+}
+
+template <class... Names>
+const XMLElement* path(const XMLElement* element, Names... names) {
+    ((element = child(element, names)), ...);
+    return element;
+}
+
+const XMLElement* nextNamed(const XMLElement* element, const char* name) {
+    return element ? element->NextSiblingElement(name) : nullptr;
+}
+
+/// The element and the siblings of its name that follow it.
+std::vector<const XMLElement*> runFrom(const XMLElement* first) {
+    std::vector<const XMLElement*> run;
+    for (const XMLElement* element = first; element; element = element->NextSiblingElement(first->Name()))
+        run.push_back(element);
+    return run;
+}
+
+MString textOf(const XMLElement* element) {
+    const char* text = element ? element->GetText() : nullptr;
+    return text ? MString::fromUtf8(text) : MString{};
+}
+
+MString attributeOf(const XMLElement* element, const char* name) {
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return value ? MString::fromUtf8(value) : MString{};
+}
+
+MString firstAttributeValueOf(const XMLElement* element) {
+    const tinyxml2::XMLAttribute* attribute = element ? element->FirstAttribute() : nullptr;
+    return attribute ? MString::fromUtf8(attribute->Value()) : MString{};
+}
+
+/// The "mattext" of an element that holds one directly or through its "material".
+const XMLElement* mattextOf(const XMLElement* holder) {
+    if (const XMLElement* direct = child(holder, "mattext")) return direct;
+    return path(holder, "material", "mattext");
+}
+
+/// The leading decimal number, with an optional sign; 0 when there is none.
+long leadingNumber(const MString& text) {
+    const std::string digits = text.trimmed().toUtf8();
+    return std::strtol(digits.c_str(), nullptr, 10);
+}
+
+/// Only a score above nothing gives credit: "0", "0.00" and "-1" do not.
+bool givesCredit(const XMLElement& setvar) {
+    const char* text = setvar.GetText();
+    if (!text) return false;
+    char* end = nullptr;
+    const double score = std::strtod(text, &end);
+    return end != text && score > 0;
+}
+
+bool anySetvarGivesCredit(const XMLElement& condition) {
+    for (const XMLElement* setvar = condition.FirstChildElement("setvar"); setvar;
+         setvar = setvar->NextSiblingElement("setvar"))
+        if (givesCredit(*setvar)) return true;
+    return false;
+}
+
+/// The conditions of a "resprocessing", after its "outcomes" when it has them.
+std::vector<const XMLElement*> conditionsOf(const XMLElement* processing) {
+    const XMLElement* outcomes = child(processing, "outcomes");
+    const XMLElement* first = outcomes ? nextNamed(outcomes, "respcondition") : child(processing, "respcondition");
+    return first ? runFrom(first) : std::vector<const XMLElement*>{};
+}
+
+/// Which answer a feedback label names: its whole trailing number, when there is an answer of that index, else its
+/// last digit, so that "fb2" is the third answer and "fb10" the eleventh, or the first of fewer.
+std::optional<std::size_t> feedbackLabelIndex(const MString& label, std::size_t answers) {
+    int start = label.length();
+    while (start > 0 && label[start - 1] >= u'0' && label[start - 1] <= u'9') --start;
+    if (start == label.length()) return std::nullopt;
+    if (const auto whole = label.substring(start).toLong(); whole && static_cast<std::size_t>(*whole) < answers)
+        return static_cast<std::size_t>(*whole);
+    const auto lastDigit = static_cast<std::size_t>(label[label.length() - 1] - u'0');
+    return lastDigit < answers ? std::optional{lastDigit} : std::nullopt;
+}
+
+class ItemReader {
+public:
+    ItemReader(MProblemSet& set, const XMLElement& item) : set_(set), item_(item) {}
+
+    QtiItem read() {
+        const MString typeName = questionTypeName();
+        const auto known =
+            std::ranges::find_if(kItemTypes, [&](const ItemType& type) { return typeName == type.name; });
+        question_ = set_.newQuestion();
+        result_.questions.push_back(question_);
+        if (known == std::end(kItemTypes)) {
+            result_.typeSupported = false;
+        } else if (known->refusal) {
+            refuse(*known);
+        } else {
+            if (known->type != QuestionType::Matching) question_->setType(known->type);
+            readBody(known->reader);
+        }
+        return std::move(result_);
+    }
+
+private:
+    /// The last type field of all the item's metadata.
+    MString questionTypeName() const {
+        MString name;
+        forEachMetadataField([&](const MString& label, const XMLElement* entry) {
+            if (label == kQuestionTypeLabel) name = textOf(entry);
+        });
+        return name;
+    }
+
+    template <class Visit>
+    void forEachMetadataField(Visit visit) const {
+        const XMLElement* metadata = child(&item_, "itemmetadata");
+        for (const XMLElement* group = child(metadata, "qtimetadata"); group;
+             group = group->NextSiblingElement("qtimetadata"))
+            for (const XMLElement* field = group->FirstChildElement("qtimetadatafield"); field;
+                 field = field->NextSiblingElement("qtimetadatafield")) {
+                const XMLElement* label = child(field, "fieldlabel");
+                visit(textOf(label), nextNamed(label, "fieldentry"));
+            }
+    }
+
+    void refuse(const ItemType& type) {
+        result_.typeSupported = false;
+        question_->setType(type.type);
+        question_->getText()->appendPlainText(type.refusal);
+        question_->getText()->clearUndo();
+        const auto answer = set_.newAnswer(question_);
+        answer->getText()->appendPlainText(kUnsupportedAnswer);
+        answer->getText()->clearUndo();
+        answer->setCorrect(true);
+    }
+
+    void readBody(Reader reader) {
+        readMetadata();
+        const XMLElement* objectives = nextNamed(child(&item_, "itemmetadata"), "objectives");
+        if (!objectives) objectives = child(&item_, "objectives");
+        if (const auto comment = newText(mattextOf(objectives), set_.getExplanationStyle()))
+            question_->setComment(comment);
+
+        const XMLElement* presentation = child(&item_, "presentation");
+        const XMLElement* flow = child(presentation, "flow");
+        const XMLElement* stem = child(flow ? flow : presentation, "material");
+        processing_ = nextNamed(presentation, "resprocessing");
+        switch (reader) {
+        case Reader::MultipleChoice: return readMultipleChoice(stem);
+        case Reader::TrueFalse: return readTrueFalse(stem);
+        case Reader::ShortAnswer: return readShortAnswer(stem);
+        case Reader::Paragraph: return readParagraph(stem);
+        case Reader::Matching: return readMatching(stem);
+        case Reader::None: return;
+        }
+    }
+
+    void readMetadata() {
+        forEachMetadataField([&](const MString& label, const XMLElement* entry) {
+            const long value = leadingNumber(textOf(entry));
+            if (label == u"Difficulty") question_->setDifficulty(static_cast<int>(value));
+            if (label == u"answerBoxWidth") question_->setRuleLength(static_cast<int>(value & 0xFF));
+            if (label == u"answerBoxHeight") question_->setWorkspace(static_cast<int>(value & 0xFFFF));
+            if (label == u"wct_sa_answerBoxNumber") question_->setRuleCount(static_cast<int>(value & 0xFF));
+        });
+    }
+
+    // The question types
+
+    void readMultipleChoice(const XMLElement* stem) {
+        fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
+        const XMLElement* choices = child(nextNamed(stem, "response_lid"), "render_choice");
+        const bool shuffle = firstAttributeValueOf(choices) == u"Yes";
+
+        std::vector<MString> identifiers;
+        for (const XMLElement* choice : responseLabelsOf(choices)) {
+            const auto answer = set_.newAnswer(question_);
+            fill(*answer->getText(), mattextOf(choice), set_.getAnswerEditStyle());
+            answers_.push_back(answer);
+            identifiers.push_back(attributeOf(choice, "ident"));
+        }
+        question_->setRuleCount(static_cast<int>(answers_.size()));
+        markCorrectChoices(identifiers);
+        readFeedbackByLabel();
+        if (shuffle) question_->scrambleAnswers();
+    }
+
+    /// The choices, whether each stands in a "flow_label" of its own or several share one.
+    static std::vector<const XMLElement*> responseLabelsOf(const XMLElement* choices) {
+        std::vector<const XMLElement*> labels;
+        for (const XMLElement* element = choices ? choices->FirstChildElement() : nullptr; element;
+             element = element->NextSiblingElement()) {
+            if (element->Name() == std::string_view{"response_label"}) labels.push_back(element);
+            if (element->Name() != std::string_view{"flow_label"}) continue;
+            for (const XMLElement* label = element->FirstChildElement("response_label"); label;
+                 label = label->NextSiblingElement("response_label"))
+                labels.push_back(label);
+        }
+        return labels;
+    }
+
+    /// A condition that gives credit marks the choice that its "varequal" names, or else the choice at its own place.
+    void markCorrectChoices(const std::vector<MString>& identifiers) {
+        const auto conditions = conditionsOf(processing_);
+        for (std::size_t place = 0; place < conditions.size(); ++place) {
+            const XMLElement* named = path(conditions[place], "conditionvar", "varequal");
+            if (!named || !anySetvarGivesCredit(*conditions[place])) continue;
+            const MString response = textOf(named).trimmed();
+            const auto match = std::ranges::find(identifiers, response);
+            const auto index = match != identifiers.end() && !response.isEmpty()
+                                   ? static_cast<std::size_t>(match - identifiers.begin())
+                                   : place;
+            if (index < answers_.size()) answers_[index]->setCorrect(true);
+        }
+    }
+
+    void readTrueFalse(const XMLElement* stem) {
+        fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
+        for (const XMLElement* processing = processing_; processing;
+             processing = processing->NextSiblingElement("resprocessing")) {
+            const auto conditions = conditionsOf(processing);
+            if (conditions.empty()) continue;
+            if (const XMLElement* named = path(conditions.front(), "conditionvar", "varequal"))
+                question_->setTrueFalseAnswer(textOf(named).trimmed().equals("true", Case::Ignore));
+        }
+        answer_ = set_.newAnswer(question_);
+        readFeedbackOfAnswer();
+    }
+
+    void readShortAnswer(const XMLElement* stem) {
+        fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
+        answer_ = set_.newAnswer(question_);
+        MString accepted;
+        for (const XMLElement* processing = processing_; processing;
+             processing = processing->NextSiblingElement("resprocessing"))
+            for (const XMLElement* condition : conditionsOf(processing)) {
+                const XMLElement* variable = child(condition, "conditionvar");
+                if (const MString value = textOf(child(variable, "varequal")); !value.isEmpty())
+                    accepted += value + u' ';
+                if (child(variable, "or")) {
+                    accepted += kAlternativesRefused;
+                    break;
+                }
+                if (const MString pattern = textOf(path(variable, "var_extension", "webct:varregex"));
+                    !pattern.isEmpty())
+                    accepted += pattern + u' ';
+            }
+        answer_->getText()->appendPlainText(accepted);
+        answer_->getText()->clearUndo();
+        answer_->setCorrect(true);
+        readFeedbackOfAnswer();
+    }
+
+    void readParagraph(const XMLElement* stem) {
+        fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
+        const XMLElement* space = path(nextNamed(stem, "response_str"), "render_fib", "response_label");
+        if (const auto text = newText(mattextOf(space), set_.getAnswerEditStyle())) question_->setAnswerSpaceText(text);
+        answer_ = set_.newAnswer(question_);
+        answer_->setCorrect(true);
+        readFeedbackOfAnswer();
+    }
+
+    void readMatching(const XMLElement* stem) {
+        question_->setType(QuestionType::Matching);
+        const XMLElement* leftFlow =
+            path(nextNamed(stem, "material"), "mat_extension", "material_table", "webct:matching_ext_flow");
+        const auto left = entriesOf(leftFlow);
+        const auto right = entriesOf(nextNamed(leftFlow, "webct:matching_ext_flow"));
+        // Without premises there is no question to place.
+        if (left.empty()) return result_.questions.clear();
+
+        std::vector<MRefPtr<MQuestion>>& group = result_.questions;
+        for (std::size_t index = 0; index < left.size(); ++index) {
+            if (index > 0) {
+                group.push_back(set_.newQuestion());
+                group.back()->setType(QuestionType::Matching);
+            }
+            fill(*group.back()->getText(), mattextOf(left[index]), set_.getQuestionEditStyle());
+        }
+        shareInstruction(stem, group);
+
+        const auto pairs = pairsOf(left, right);
+        std::vector<bool> used(right.size(), false);
+        for (std::size_t index = 0; index < left.size(); ++index) {
+            if (!pairs[index]) continue;
+            answer_ = addMatch(*group[index], right[*pairs[index]], true);
+            question_ = group[index];
+            used[*pairs[index]] = true;
+        }
+        // What no premise takes stays on offer, as a choice that matches nothing.
+        for (std::size_t index = 0; index < right.size(); ++index)
+            if (!used[index]) addMatch(*group.back(), right[index], false);
+        if (answer_) readFeedbackOfAnswer();
+    }
+
+    static std::vector<const XMLElement*> entriesOf(const XMLElement* flow) {
+        const XMLElement* first = child(flow, "webct:matching_text_ext");
+        return first ? runFrom(first) : std::vector<const XMLElement*>{};
+    }
+
+    /// For each premise, the match that a condition giving credit names ("varequal" with the premise's identifier as
+    /// its respident and the match's as its text); when no condition names any pair, premise and match by position.
+    std::vector<std::optional<std::size_t>> pairsOf(const std::vector<const XMLElement*>& left,
+                                                    const std::vector<const XMLElement*>& right) const {
+        const auto indexOf = [](const std::vector<const XMLElement*>& entries, const MString& identifier) {
+            const auto found = std::ranges::find_if(
+                entries, [&](const XMLElement* entry) { return attributeOf(entry, "ident") == identifier; });
+            return found == entries.end() || identifier.isEmpty()
+                       ? std::nullopt
+                       : std::optional{static_cast<std::size_t>(found - entries.begin())};
+        };
+        std::vector<std::optional<std::size_t>> pairs(left.size());
+        bool anyNamed = false;
+        for (const XMLElement* condition : conditionsOf(processing_)) {
+            const XMLElement* named = path(condition, "conditionvar", "varequal");
+            if (!named || !anySetvarGivesCredit(*condition)) continue;
+            const auto premise = indexOf(left, attributeOf(named, "respident"));
+            const auto match = indexOf(right, textOf(named).trimmed());
+            if (!premise || !match) continue;
+            pairs[*premise] = match;
+            anyNamed = true;
+        }
+        if (!anyNamed)
+            for (std::size_t index = 0; index < std::min(left.size(), right.size()); ++index) pairs[index] = index;
+        return pairs;
+    }
+
+    MRefPtr<MAnswer> addMatch(MQuestion& question, const XMLElement* entry, bool correct) {
+        const auto answer = set_.newAnswer(&question);
+        fill(*answer->getText(), mattextOf(entry), set_.getAnswerEditStyle());
+        answer->setCorrect(correct);
+        return answer;
+    }
+
+    void shareInstruction(const XMLElement* stem, const std::vector<MRefPtr<MQuestion>>& group) {
+        const auto text = newText(mattextOf(stem), set_.getInstructionEditStyle());
+        if (!text) return;
+        const auto instruction = set_.getResourceManager()->newInstructionResource();
+        instruction->setDescription(kSharedInstructionName);
+        instruction->setText(text);
+        for (const auto& question : group) question->setInstructionName(instruction->getUniqueName());
+    }
+
+    // Feedback
+
+    /// Each "itemfeedback" after the answers' "resprocessing" gives the current answer its feedback, and a solution
+    /// becomes that answer's text.
+    void readFeedbackOfAnswer() {
+        for (const XMLElement* feedback : feedbackElements()) {
+            if (const auto text =
+                    newText(path(feedback, "flow_mat", "material", "mattext"), set_.getExplanationStyle()))
+                answer_->setFeedback(text);
+            if (const XMLElement* solution = path(feedback, "solution", "solutionmaterial", "material", "mattext");
+                !textOf(solution).isEmpty())
+                fill(*answer_->getText(), solution, set_.getAnswerEditStyle());
+        }
+    }
+
+    /// From the first "itemfeedback" that has a "material", one for each answer at most; the label of each one's
+    /// second "mattext" names its answer.
+    void readFeedbackByLabel() {
+        const auto all = feedbackElements();
+        const auto first =
+            std::ranges::find_if(all, [](const XMLElement* feedback) { return child(feedback, "material"); });
+        const auto count = std::min(static_cast<std::size_t>(all.end() - first), answers_.size());
+        for (auto feedback = first; feedback != first + static_cast<std::ptrdiff_t>(count); ++feedback) {
+            const XMLElement* labelled = nextNamed(path(*feedback, "material", "mattext"), "mattext");
+            const auto index = feedbackLabelIndex(attributeOf(labelled, "label"), answers_.size());
+            if (!index) continue;
+            if (const auto text = newText(labelled, set_.getExplanationStyle())) answers_[*index]->setFeedback(text);
+        }
+    }
+
+    std::vector<const XMLElement*> feedbackElements() const {
+        const XMLElement* first = nextNamed(processing_, "itemfeedback");
+        return first ? runFrom(first) : std::vector<const XMLElement*>{};
+    }
+
+    // Texts
+
+    void fill(MFormattedText& text, const XMLElement* mattext, const MFont& style) {
+        if (const MString html = textOf(mattext); !html.isEmpty()) importHtmlText(text, html, style);
+    }
+
+    /// Null when the element holds no text.
+    MRefPtr<MFormattedText> newText(const XMLElement* mattext, const MFont& style) {
+        const MString html = textOf(mattext);
+        if (html.isEmpty()) return nullptr;
+        const auto text = set_.getDocument()->newFormattedText();
+        importHtmlText(*text, html, style);
+        return text;
+    }
+
+    MProblemSet& set_;
+    const XMLElement& item_;
+    QtiItem result_;
+    MRefPtr<MQuestion> question_;
+    MRefPtr<MAnswer> answer_;
+    std::vector<MRefPtr<MAnswer>> answers_;
+    const XMLElement* processing_ = nullptr;
+};
+
+} // namespace
+
+std::optional<QtiItem> QtiItemReader::read(ByteSpan item) {
+    tinyxml2::XMLDocument xml;
+    if (xml.Parse(reinterpret_cast<const char*>(item.data()), item.size()) != tinyxml2::XML_SUCCESS)
+        return std::nullopt;
+    const XMLElement* element = path(xml.RootElement(), "item");
+    if (!element || xml.RootElement()->Name() != std::string_view{"questestinterop"}) return std::nullopt;
+    return ItemReader{set_, *element}.read();
+}
+
+} // namespace quillet

@@ -1,0 +1,116 @@
+#include "plot/statements/PolarStatement.h"
+
+#include "plot/stream/PlotStream.h"
+
+namespace quillet {
+namespace {
+
+using Status = PlotValue::Status;
+
+constexpr std::uint32_t kBoundValueVersion = 5;
+constexpr int kSamplesPerFactor = 15;
+
+double valueOf(const MString& text) {
+    return evaluatePlotValue(text, true).value;
+}
+
+void visit(PlotView& view, const PlotPoint& point) {
+    point.x.isFinite() && point.y.isFinite() ? view.lineTo(point) : view.moveTo(point);
+}
+
+} // namespace
+
+PolarStatement::PolarStatement(StatementType type) : CurveStatement(type) {
+    fineSamplingFactor = 5;
+    thetaMin = valueOf(thetaMinText);
+    thetaMax = valueOf(thetaMaxText);
+}
+
+PolarStatement::PolarStatement(PlotStreamReader& stream, StatementType type) : CurveStatement(stream, type) {
+    rText = stream.string();
+    rCompiled = stream.string();
+    thetaMinText = stream.string();
+    thetaMaxText = stream.string();
+    if (plotStreamVersion >= kBoundValueVersion) {
+        thetaMin = stream.f32();
+        thetaMax = stream.f32();
+    } else {
+        thetaMin = valueOf(thetaMinText);
+        thetaMax = valueOf(thetaMaxText);
+    }
+}
+
+void PolarStatement::write(PlotStreamWriter& stream) const {
+    CurveStatement::write(stream);
+    stream.string(rText);
+    stream.string(rCompiled);
+    stream.string(thetaMinText);
+    stream.string(thetaMaxText);
+    stream.f32(thetaMin);
+    stream.f32(thetaMax);
+}
+
+void PolarStatement::addStoredSize(std::uint32_t& total) const {
+    CurveStatement::addStoredSize(total);
+    total += streamStringSize(rText) + streamStringSize(rCompiled) + streamStringSize(thetaMinText) +
+             streamStringSize(thetaMaxText) + 8;
+}
+
+bool PolarStatement::isComplete() {
+    rCompiled = compileExpression(rText, u"\u03B8");
+    thetaMin = valueOf(thetaMinText);
+    thetaMax = valueOf(thetaMaxText);
+    return !rCompiled.isEmpty();
+}
+
+MString PolarStatement::getText() const {
+    return rText.isEmpty() ? MString() : "r = " + rText;
+}
+
+std::pair<double, double> PolarStatement::getXRange(bool) const {
+    return {thetaMin, thetaMax};
+}
+
+PlotPoint PolarStatement::pointAt(double theta) const {
+    const ExprTree tree = parseCompiled(rCompiled);
+    if (!tree) return {PlotValue{}, PlotValue{}};
+    return polarPoint(evaluateAt(*tree, theta), PlotValue::finite(theta));
+}
+
+std::unique_ptr<PlotStatement> PolarStatement::clone() const {
+    return std::unique_ptr<PlotStatement>(new PolarStatement(*this));
+}
+
+MString PolarStatement::getAttribute(AttributeTag tag) const {
+    if (tag == AttributeTag::TypeWord) return "polar";
+    if (tag == AttributeTag::RightSide) {
+        MString text = rText;
+        text.replace(u"\u03B8", "t");
+        return text;
+    }
+    return CurveStatement::getAttribute(tag);
+}
+
+bool PolarStatement::equals(const PolarStatement& other) const {
+    return CurveStatement::equals(other) && thetaMin == other.thetaMin && thetaMax == other.thetaMax &&
+           rText == other.rText;
+}
+
+void PolarStatement::draw() {
+    changed = false;
+    PlotView* view = plot();
+    if (!shown || !view || rCompiled.isEmpty()) return;
+    if (!beginStatementDrawing(*this, dashStyle, fineSamplingFactor)) return;
+    if (const ExprTree tree = parseCompiled(rCompiled)) {
+        const auto at = [&](double theta) { return polarPoint(evaluateAt(*tree, theta), PlotValue::finite(theta)); };
+        view->moveTo(at(thetaMin));
+        view->setCoarseStep(false);
+        const double step = (thetaMax - thetaMin) / (std::max(fineSamplingFactor, 1) * kSamplesPerFactor);
+        const int count = sampleCount(thetaMin, thetaMax, step);
+        for (int i = 0; i < count; ++i) visit(*view, at(thetaMin + i * step));
+        visit(*view, at(count > 0 ? thetaMin + count * step : thetaMin));
+    }
+    view->endDrawing();
+}
+
+} // namespace quillet

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "plot/statements/CurveStatement.h"
+
+namespace quillet {
+
+/// r = f(θ) over a range of angles; always a plain curve.
+class PolarStatement final : public CurveStatement {
+public:
+    explicit PolarStatement(StatementType type = StatementType::Polar);
+    PolarStatement(PlotStreamReader& stream, StatementType type);
+
+    void write(PlotStreamWriter& stream) const override;
+    void addStoredSize(std::uint32_t& total) const override;
+    void draw() override;
+    bool isComplete() override;
+    [[nodiscard]] MString getText() const override;
+    [[nodiscard]] std::pair<double, double> getXRange(bool ofCanvas) const override;
+    /// The cartesian point of (f(θ), θ).
+    [[nodiscard]] PlotPoint pointAt(double theta) const override;
+    [[nodiscard]] StatementKind getKind() const override { return StatementKind::EquationCurve; }
+    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
+    [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
+    [[nodiscard]] bool equals(const PolarStatement& other) const;
+
+    MString rText;
+    MString rCompiled;
+    double thetaMin = 0;
+    double thetaMax = 0;
+    MString thetaMinText{"0"};
+    MString thetaMaxText{u"2\u03C0"};
+
+private:
+    PolarStatement(const PolarStatement&) = default;
+};
+
+} // namespace quillet

@@ -1,0 +1,161 @@
+#include "export/html/HtmlTestFolder.h"
+
+#include "embed/graphics/GraphicEmbeds.h"
+#include "embed/graphics/GraphicRef.h"
+#include "model/base/Progress.h"
+#include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
+#include "platform/gfx/ImageFile.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
+#include "support/Algorithmic.h"
+#include "support/ModelFixture.h"
+#include "util/files/AppFolders.h"
+
+#include <gmock/gmock.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <regex>
+
+#include <unistd.h>
+
+namespace quillet::test {
+namespace {
+
+using testing::HasSubstr;
+
+class HtmlPracticeTest : public ModelFixture {
+protected:
+    HtmlPracticeTest() {
+        for (QuestionSpec spec : everyQuestionType()) {
+            if (spec.type != QuestionType::Matching) {
+                quiz.add(spec);
+                continue;
+            }
+            for (const int root : {7, 8, 9})
+                quiz.add(
+                    {.type = spec.type, .text = "Square of " + MString{root}, .answers = {"*" + MString{root * root}}});
+        }
+        const auto node =
+            quiz.add({.text = "", .answers = {"half", "*three quarters"}, .explanation = "Three of four."});
+        const auto text = node->getQuestion()->getText();
+        setMarkup(*text, uR"(What is \f\o3\x4\x\f of this? )");
+        GraphicRef graphic{quiz.document->getResourceManager(), {}};
+        graphic.setImageData(gfx::writeImage(gfx::Image{{80, 40}, gfx::makePixel(0, 90, 200)}, gfx::ImageEncoding::Png),
+                             {72, 72});
+        insertInlineReference(*FormattedTextAccess{text}, graphic.getName());
+        quiz.exam->setOptionLetters("BE");
+    }
+
+    TestExam quiz{pathOf("Quiz.tst")};
+};
+
+/// The page as headless Chromium leaves it once `script` has run in it, or empty when Chromium is not there.
+std::string pageAfter(const std::string& page, const std::string& script, const TempFolder& profile) {
+    const std::string folder = os::parentFolder(page);
+    const std::string driven = os::joinPath(folder, "driven.htm");
+    const Bytes bytes = os::readFile(page);
+    std::string text{bytes.begin(), bytes.end()};
+    const std::size_t end = text.rfind("</body>");
+    text.insert(end, "<script src=\"drive.js\"></script>\n");
+    os::writeFile(driven, asBytes(text));
+    os::writeFile(os::joinPath(folder, "drive.js"), asBytes(script));
+
+    QStringList arguments{"--headless",
+                          "--disable-gpu",
+                          "--disable-quic",
+                          "--no-first-run",
+                          "--disable-background-networking",
+                          "--disable-component-update",
+                          "--disable-sync",
+                          QString::fromStdString("--user-data-dir=" + profile.path()),
+                          "--virtual-time-budget=20000",
+                          "--dump-dom",
+                          QString::fromStdString("file://" + driven)};
+    if (geteuid() == 0) arguments.prepend("--no-sandbox");
+    QProcess chromium;
+    chromium.start("chromium", arguments);
+    if (!chromium.waitForStarted()) return {};
+    EXPECT_TRUE(chromium.waitForFinished(120000));
+    return chromium.readAllStandardOutput().toStdString();
+}
+
+std::string attribute(const std::string& dom, const std::string& id, const std::string& name) {
+    const std::smatch none;
+    std::smatch match;
+    const std::regex tag{"<[^>]*id=\"" + id + "\"[^>]*>"};
+    if (!std::regex_search(dom, match, tag)) return {};
+    const std::string element = match.str();
+    const std::regex value{name + "=\"([^\"]*)\""};
+    return std::regex_search(element, match, value) ? match[1].str() : std::string{};
+}
+
+TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowser) {
+    ASSERT_TRUE(initHtmlExamsFolder());
+    const MString exams = getHtmlExportPath();
+    ASSERT_TRUE(writeHtmlPracticeTest(*quiz.exam, exams, "My Quiz", htmlTestFolderName("My Quiz"), noProgress()));
+
+    const Bytes index = os::readFile(getHtmlExportPath("index.htm").toUtf8());
+    EXPECT_THAT(std::string(index.begin(), index.end()),
+                HasSubstr("javascript:takeTest('my_quiz','my_quiz');\">My Quiz</a></td></tr>\r<!-- newtest -->"));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    // Right, skipped, wrong, right, wrong, right, right: five of seven.
+    const std::string script = R"(
+        function pick(position, value) {
+            document.querySelector("input[name=q" + position + "][value='" + value + "']").click();
+        }
+        function drive() {
+            if (document.body.getAttribute("data-ready") !== "1") return setTimeout(drive, 50);
+            pick(1, 3); pick(4, 1); pick(5, 3); pick(6, 3); pick(7, 0); pick(8, 2); pick(11, 2);
+            document.getElementById("check").click();
+            var shown = 0;
+            document.querySelectorAll("img").forEach(function (img) { if (img.naturalWidth > 0) ++shown; });
+            document.body.setAttribute("data-pictures", String(shown));
+        }
+        drive();
+    )";
+    const TempFolder profile;
+    const std::string dom = pageAfter(getHtmlExportPath("my_quiz/index.htm").toUtf8(), script, profile);
+    ASSERT_FALSE(dom.empty());
+    EXPECT_EQ(attribute(dom, "score", "data-right"), "5") << dom;
+    EXPECT_EQ(attribute(dom, "score", "data-scored"), "7");
+    const int pictures = static_cast<int>(os::listFolder(getHtmlExportPath("my_quiz/questions").toUtf8()).size());
+    EXPECT_GE(pictures, 20);
+    EXPECT_THAT(dom, HasSubstr("data-pictures=\"" + std::to_string(pictures) + "\""));
+    // The explanation of the last question shows once the answers are checked.
+    EXPECT_THAT(dom, HasSubstr("alt=\"Explanation\""));
+}
+
+TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeachersTexts) {
+    std::vector<MString> answers;
+    for (int n = 1; n <= 12; ++n) answers.push_back(n == 11 ? "*right" : "wrong");
+    const auto many = quiz.add({.text = "Which?", .answers = answers, .pageReference = R"(12"</script>)"});
+    HtmlQuestionData data;
+    data.append(*quiz.node(1), true);
+    data.append(*many, true);
+    EXPECT_EQ(data.answers, "3b");
+    EXPECT_EQ(data.maxAnswers, "4c");
+    EXPECT_EQ(data.kinds, "cc");
+    EXPECT_THAT(data.script().toUtf8(), HasSubstr(R"(reference = new Array("0","12\"\x3c/script>");)"));
+}
+
+TEST_F(HtmlPracticeTest, TheIndexRowNamesTheRealFolderAndEscapesTheName) {
+    os::writeFile(folder / "index.htm", asBytes("<table>\n<!-- newtest -->\n</table>"));
+    EXPECT_TRUE(addHtmlIndexEntry(pathOf(""), "Unit1 <b>\"x\"", "Unit1"));
+    const Bytes bytes = os::readFile(folder / "index.htm");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "<table>\n<!-- Unit1 &lt;b&gt;\"x\" --> <tr><td align=right>(Practice)</td><td><td align=left>"
+              "<a href=\"javascript:takeTest('Unit1','Unit1');\">Unit1 &lt;b&gt;\"x\"</a></td></tr>\r"
+              "<!-- newtest -->\n</table>");
+
+    os::writeFile(folder / "index.htm", asBytes("<table></table>"));
+    EXPECT_FALSE(addHtmlIndexEntry(pathOf(""), "Unit2", "Unit2"));
+    EXPECT_EQ(htmlTestFolderName("My Test"), "my_test");
+    EXPECT_EQ(htmlTestFolderName("Unit1"), "Unit1");
+}
+
+} // namespace
+} // namespace quillet::test

@@ -1,0 +1,336 @@
+#include "import/packages/CImportWebCT.h"
+#include "import/packages/PackageFolder.h"
+#include "import/packages/QtiItemReader.h"
+#include "import/packages/WebCTPackage.h"
+#include "model/question/MAnswer.h"
+#include "model/resources/MGraphicResource.h"
+#include "model/resources/MResourceManager.h"
+#include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
+#include "platform/os/FileSystem.h"
+#include "support/AppFixture.h"
+#include "support/Builders.h"
+#include "support/WebCTPackages.h"
+#include "translate/TextFormat.h"
+#include "util/Paths.h"
+#include "util/files/AppFolders.h"
+#include "util/files/FileChecks.h"
+#include "util/packing/ZipArchive.h"
+#include "windows/test/VExamWin.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+std::string material(const std::string& html) {
+    std::string escaped;
+    for (const char c : html) escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+    return "<material><mattext texttype=\"text/html\">" + escaped + "</mattext></material>";
+}
+
+std::string condition(const std::string& respident, const std::string& value, const std::string& score = "100") {
+    return "<respcondition><conditionvar><varequal respident=\"" + respident + "\">" + value +
+           "</varequal></conditionvar><setvar action=\"Set\">" + score + "</setvar></respcondition>";
+}
+
+std::string processing(const std::string& conditions) {
+    return "<resprocessing><outcomes><decvar/></outcomes>" + conditions + "</resprocessing>";
+}
+
+/// A choice item whose choices have the identifiers A, B, C ...
+std::string choiceItem(const std::string& stem, const std::vector<std::string>& choices, const std::string& after) {
+    std::string labels;
+    char identifier = 'A';
+    for (const std::string& choice : choices)
+        labels += "<flow_label><response_label ident=\"" + std::string(1, identifier++) + "\">" + material(choice) +
+                  "</response_label></flow_label>";
+    return qtiItem("WCT_MultipleChoice", "<presentation><flow>" + material(stem) +
+                                             "<response_lid ident=\"r\"><render_choice shuffle=\"No\">" + labels +
+                                             "</render_choice></response_lid></flow></presentation>" + after);
+}
+
+std::string labelledFeedback(const std::string& label, const std::string& text) {
+    return "<itemfeedback ident=\"" + label + "\"><material><mattext>x</mattext><mattext label=\"" + label + "\">" +
+           text + "</mattext></material></itemfeedback>";
+}
+
+std::string matchingItem(const std::vector<std::string>& left, const std::vector<std::string>& right,
+                         const std::string& conditions) {
+    const auto entries = [](const std::vector<std::string>& texts, const std::string& prefix) {
+        std::string flow = "<webct:matching_ext_flow>";
+        for (std::size_t index = 0; index < texts.size(); ++index)
+            flow += "<webct:matching_text_ext ident=\"" + prefix + std::to_string(index + 1) + "\"><mattext>" +
+                    texts[index] + "</mattext></webct:matching_text_ext>";
+        return flow + "</webct:matching_ext_flow>";
+    };
+    return qtiItem("WCT_Matching",
+                   "<presentation><flow>" + material("Match each term.") + "<material><mat_extension><material_table>" +
+                       entries(left, "L") + entries(right, "R") +
+                       "</material_table></mat_extension></material></flow></presentation>" + processing(conditions));
+}
+
+MString plainTextOf(const MRefPtr<MFormattedText>& text) {
+    return text ? text->getPlainText().trimmed() : MString{};
+}
+
+std::vector<MString> answerTexts(const MQuestion& question) {
+    std::vector<MString> texts;
+    for (const auto& answer : question.getAnswers()) texts.push_back(plainTextOf(answer->getText()));
+    return texts;
+}
+
+std::vector<bool> keyOf(const MQuestion& question) {
+    std::vector<bool> key;
+    for (const auto& answer : question.getAnswers()) key.push_back(answer->isCorrect());
+    return key;
+}
+
+class WebCTPackageTest : public ModelFixture {
+protected:
+    /// The questions that the item gives, read into the test.
+    std::vector<MRefPtr<MQuestion>> read(const std::string& item) {
+        const auto result =
+            QtiItemReader{*exam.exam}.read(ByteSpan{reinterpret_cast<const std::uint8_t*>(item.data()), item.size()});
+        EXPECT_TRUE(result.has_value());
+        return result ? result->questions : std::vector<MRefPtr<MQuestion>>{};
+    }
+
+    MRefPtr<MQuestion> question(int position) const { return exam.node(position)->getQuestion(); }
+
+    std::vector<std::string> packageFolders() const {
+        std::vector<std::string> names;
+        for (const auto& entry : os::listFolder(toSystemPath(getTempFolderPath())))
+            if (entry.name.starts_with("package-")) names.push_back(entry.name);
+        return names;
+    }
+
+    TestExam exam{pathOf("Imported.tst")};
+};
+
+TEST_F(WebCTPackageTest, EveryItemTypeComesInWithItsTextKeyFeedbackAndPictures) {
+    const std::string zip = folder / "Course.zip";
+    WebCTPackageBuilder{}
+        .item(choiceItem("Which is <b>prime</b>? <img src=\"pics/Seven.png\">", {"4", "6", "7"},
+                         processing(condition("r", "A", "0") + condition("r", "C")) + labelledFeedback("fb0", "Even.") +
+                             labelledFeedback("fb2", "Prime.")),
+              {"PICS/seven.PNG"})
+        .file("Pics/Seven.png", pngPicture())
+        .item(qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("The sun is a star.") +
+                                           "</flow></presentation>" + processing(condition("r", "True"))))
+        .item(qtiItem("WCT_ShortAnswer",
+                      "<presentation><flow>" + material("Name an even prime.") + "</flow></presentation>" +
+                          processing(condition("r", "2") + condition("r", "two")) +
+                          "<itemfeedback ident=\"f\"><flow_mat><material><mattext>Only one.</mattext></material>"
+                          "</flow_mat></itemfeedback>",
+                      "<qtimetadatafield><fieldlabel>Difficulty</fieldlabel><fieldentry>3 (hard)</fieldentry>"
+                      "</qtimetadatafield>"))
+        .item(qtiItem("WCT_Paragraph", "<presentation><flow>" + material("Explain photosynthesis.") +
+                                           "<response_str><render_fib><response_label>" + material("Use both sides.") +
+                                           "</response_label></render_fib></response_str></flow></presentation>" +
+                                           processing("") + "<itemfeedback ident=\"s\"><solution><solutionmaterial>" +
+                                           material("Light makes sugar.") +
+                                           "</solutionmaterial></solution></itemfeedback>"))
+        .item(matchingItem({"Cat", "Cow", "Hen"}, {"Egg", "Kitten", "Calf"},
+                           condition("L1", "R2") + condition("L2", "R3") + condition("L3", "R1")))
+        .item(qtiItem("WCT_Calculated", "<presentation><flow>" + material("1+1") + "</flow></presentation>"))
+        .write(zip);
+
+    const PackageImport result = [&] {
+        WebCTPackage package{MString::fromUtf8(zip)};
+        EXPECT_TRUE(package.problem().isEmpty()) << package.problem();
+        return package.importInto(*exam.exam);
+    }();
+    EXPECT_TRUE(result.imported);
+    EXPECT_TRUE(packageFolders().empty());
+    EXPECT_THAT(result.message.toUtf8(), HasSubstr("type is not supported"));
+
+    ASSERT_EQ(exam.node()->getChildCount(), 8);
+    std::vector<QuestionType> types;
+    for (int position = 1; position <= 8; ++position) types.push_back(question(position)->getType());
+    using enum QuestionType;
+    EXPECT_THAT(types,
+                ElementsAre(MultipleChoice, TrueFalse, ShortAnswer, Essay, Matching, Matching, Matching, ShortAnswer));
+
+    const auto choice = question(1);
+    EXPECT_EQ(plainTextOf(choice->getText()).substring(0, 15), "Which is prime?");
+    EXPECT_THAT(answerTexts(*choice), ElementsAre("4", "6", "7"));
+    EXPECT_THAT(keyOf(*choice), ElementsAre(false, false, true)) << "the response named, not the condition's place";
+    EXPECT_EQ(plainTextOf(choice->getAnswers()[0]->getFeedback()), "Even.");
+    EXPECT_EQ(plainTextOf(choice->getAnswers()[2]->getFeedback()), "Prime.");
+    EXPECT_EQ(choice->getRuleCount(), 3);
+    const auto graphics = exam.document->getResourceManager()->iterateGraphics();
+    ASSERT_EQ(graphics.count(), 1);
+    EXPECT_EQ(graphics[0]->getName(), "Seven") << "found whatever the case of the listed name";
+    EXPECT_THAT(choice->getText()->exportText(TextFormat::Html).toUtf8(), HasSubstr("<img"));
+
+    EXPECT_TRUE(question(2)->getTrueFalseAnswer()) << "\"True\" is true";
+    EXPECT_THAT(answerTexts(*question(3)), ElementsAre("2 two"));
+    EXPECT_EQ(question(3)->getDifficulty(), 3);
+    EXPECT_EQ(plainTextOf(question(3)->getAnswers()[0]->getFeedback()), "Only one.");
+    EXPECT_THAT(answerTexts(*question(4)), ElementsAre("Light makes sugar."));
+    EXPECT_EQ(plainTextOf(question(4)->getAnswerSpaceText()), "Use both sides.");
+
+    const std::vector<std::pair<const char*, const char*>> pairs = {{"Cat", "Kitten"}, {"Cow", "Calf"}, {"Hen", "Egg"}};
+    for (int index = 0; index < 3; ++index) {
+        const auto premise = question(5 + index);
+        EXPECT_EQ(plainTextOf(premise->getText()), pairs[index].first);
+        EXPECT_THAT(answerTexts(*premise), ElementsAre(pairs[index].second));
+        EXPECT_EQ(premise->getInstructionName(), question(5)->getInstructionName());
+    }
+    EXPECT_FALSE(question(5)->getInstructionName().isEmpty());
+    EXPECT_THAT(plainTextOf(question(8)->getText()).toUtf8(), HasSubstr("'Calculated' type questions"));
+}
+
+TEST_F(WebCTPackageTest, ACampusEditionPackageSkipsItsAssessment) {
+    const std::string zip = folder / "ce.zip";
+    WebCTPackageBuilder{false}
+        .item(qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Ice floats.") + "</flow></presentation>" +
+                                           processing(condition("r", "false"))))
+        .write(zip);
+    WebCTPackage package{MString::fromUtf8(zip)};
+    const PackageImport result = package.importInto(*exam.exam);
+    EXPECT_TRUE(result.imported);
+    ASSERT_EQ(exam.node()->getChildCount(), 1);
+    EXPECT_EQ(plainTextOf(question(1)->getText()), "Ice floats.");
+    EXPECT_FALSE(question(1)->getTrueFalseAnswer());
+}
+
+TEST_F(WebCTPackageTest, CreditAndFeedbackGoWhereTheItemSays) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> choices;
+        std::string after;
+        std::vector<bool> key;
+    };
+    const std::vector<std::string> eleven = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"};
+    const Case cases[] = {
+        {"no credit in 0.00 or below",
+         {"x", "y", "z"},
+         processing(condition("r", "A", "0.00") + condition("r", "B", "-1") + condition("r", "C", "0.5")),
+         {false, false, true}},
+        {"a response naming no choice keeps the condition's place",
+         {"x", "y"},
+         processing(condition("r", "Q", "0") + condition("r", "Q")),
+         {false, true}},
+        {"a label ending in 10 names the eleventh of eleven", eleven,
+         processing(condition("r", "K")) + labelledFeedback("fb10", "Last."), std::vector<bool>(10, false)},
+        {"and the first of three",
+         {"x", "y", "z"},
+         processing(condition("r", "B")) + labelledFeedback("fb10", "First."),
+         {false, true, false}},
+    };
+    for (const Case& test : cases) {
+        const auto questions = read(choiceItem("Pick.", test.choices, test.after));
+        ASSERT_EQ(questions.size(), 1u) << test.what;
+        auto key = keyOf(*questions[0]);
+        key.resize(test.key.size());
+        EXPECT_EQ(key, test.key) << test.what;
+    }
+    const auto last = read(choiceItem("Pick.", eleven, processing("") + labelledFeedback("fb10", "Last.")))[0];
+    EXPECT_EQ(plainTextOf(last->getAnswers()[10]->getFeedback()), "Last.");
+    EXPECT_FALSE(last->getAnswers()[0]->getFeedback());
+    const auto first = read(choiceItem("Pick.", {"x", "y", "z"}, processing("") + labelledFeedback("fb10", "One.")))[0];
+    EXPECT_EQ(plainTextOf(first->getAnswers()[0]->getFeedback()), "One.");
+
+    for (const auto& [written, answer] : {std::pair{"True", true}, {"FALSE", false}, {"true", true}}) {
+        const auto questions =
+            read(qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("?") + "</flow></presentation>" +
+                                              processing(condition("r", written))));
+        EXPECT_EQ(questions[0]->getTrueFalseAnswer(), answer) << written;
+    }
+}
+
+TEST_F(WebCTPackageTest, MatchingListsOfUnequalLengthKeepEveryEntry) {
+    const auto premises = read(matchingItem({"One", "Two"}, {"1", "2", "3"}, ""));
+    ASSERT_EQ(premises.size(), 2u);
+    EXPECT_THAT(answerTexts(*premises[0]), ElementsAre("1"));
+    EXPECT_THAT(answerTexts(*premises[1]), ElementsAre("2", "3"));
+    EXPECT_THAT(keyOf(*premises[1]), ElementsAre(true, false)) << "the surplus match is offered, never correct";
+
+    const auto more = read(matchingItem({"A", "B", "C"}, {"x"}, ""));
+    ASSERT_EQ(more.size(), 3u) << "every premise is placed";
+    EXPECT_THAT(answerTexts(*more[0]), ElementsAre("x"));
+    EXPECT_TRUE(more[2]->getAnswers().isEmpty());
+}
+
+TEST_F(WebCTPackageTest, AHostileOrDamagedPackageGivesOneMessageAndImportsNothing) {
+    const std::string outside = folder / "secret.xml";
+    os::writeFile(outside, Bytes{'<', 'x', '/', '>'});
+    const std::string tf = qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("?") + "</flow></presentation>");
+
+    const auto bomb = [&](const std::string& path) {
+        ZipArchive zip{MString::fromUtf8(path)};
+        ASSERT_TRUE(zip.addData(Bytes(64 << 20, 0), "imsmanifest.xml"));
+        ASSERT_TRUE(zip.close());
+    };
+    const auto crowd = [&](const std::string& path) {
+        ZipArchive zip{MString::fromUtf8(path), ZipArchive::Record::EveryName};
+        for (std::size_t entry = 0; entry <= PackageFolder::kMostEntries; ++entry)
+            ASSERT_TRUE(zip.addData(Bytes{}, MString::fromUtf8("f" + std::to_string(entry))));
+        ASSERT_TRUE(zip.close());
+    };
+    const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {
+        {"could not be loaded",
+         [](const std::string& path) {
+             os::writeFile(path, Bytes{'P', 'K', 3, 4, 9});
+         }},
+        {"too large", bomb},
+        {"too large", crowd},
+        {"does not appear to be a valid",
+         [&](const std::string& path) {
+             WebCTPackageBuilder{true, "IMS Content"}.item(tf).write(path);
+         }},
+        {"could not be loaded",
+         [&](const std::string& path) {
+             WebCTPackageBuilder{}.item(tf).item("<questestinterop><item>").item(tf).write(path);
+         }},
+        {"could not be loaded",
+         [&](const std::string& path) { WebCTPackageBuilder{}.item(tf).itemAt("../../secret.xml").write(path); }},
+        {"could not be loaded", [&](const std::string& path) { WebCTPackageBuilder{}.itemAt(outside).write(path); }},
+    };
+    int number = 0;
+    for (const auto& [message, make] : cases) {
+        const std::string zip = folder / ("bad" + std::to_string(++number) + ".zip");
+        make(zip);
+        const PackageImport result = WebCTPackage{MString::fromUtf8(zip)}.importInto(*exam.exam);
+        EXPECT_FALSE(result.imported) << zip;
+        EXPECT_THAT(result.message.toUtf8(), HasSubstr(message)) << zip;
+        EXPECT_EQ(result.message.find(u'\n'), -1) << "one message: " << result.message;
+    }
+    EXPECT_TRUE(packageFolders().empty());
+}
+
+class PackageImportCommandTest : public AppFixture {
+protected:
+    PackageImportCommandTest() { launch(); }
+};
+
+TEST_F(PackageImportCommandTest, APackageOpensAsADockedTestAndLeavesNothingBehind) {
+    const std::string zip = folder / "Unit 3.zip";
+    const std::string tf = qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Fish swim.") +
+                                                        "</flow></presentation>" + processing(condition("r", "true")));
+    WebCTPackageBuilder{}.item(tf).item(tf).write(zip);
+
+    ui.expectChooser(zip);
+    ASSERT_TRUE(runCommand<CImportWebCT>());
+    auto& window = documentWindow<VExamWin>();
+    EXPECT_EQ(window.getProblemSet()->getTopNode()->getChildCount(), 2);
+    EXPECT_EQ(getFileName(window.getDocument()->getUserPath()), "Unit 3.tst");
+    EXPECT_THAT(folder.names(), ElementsAre("Unit 3.zip")) << "nothing is unpacked beside the package";
+
+    const std::string damaged = folder / "Unit 4.zip";
+    WebCTPackageBuilder{}.item(tf).itemAt("missing.xml").write(damaged);
+    ui.expectChooser(damaged);
+    ui.expectAlert("could not be loaded");
+    EXPECT_FALSE(runCommand<CImportWebCT>());
+    EXPECT_EQ(&documentWindow<VExamWin>(), &window) << "a package that fails opens no test";
+    for (const auto& entry : os::listFolder(toSystemPath(getTempFolderPath())))
+        EXPECT_FALSE(entry.name.starts_with("package-")) << entry.name;
+}
+
+} // namespace
+} // namespace quillet::test

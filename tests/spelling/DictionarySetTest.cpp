@@ -1,0 +1,148 @@
+#include "model/words/TextWordCursor.h"
+#include "platform/os/FileSystem.h"
+#include "spelling/SpellDictionarySet.h"
+#include "spelling/lexicon/LexiconDictionary.h"
+#include "support/FailingDisk.h"
+#include "support/ModelFixture.h"
+#include "support/SpellingFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet::spelling {
+namespace {
+
+/// A page of a school textbook, with plurals, possessives, figures and typographic quotation marks.
+constexpr const char16_t* kProse =
+    u"The Water Cycle\r"
+    u"Every day, the sun warms the oceans, lakes and rivers of our planet. Some of that water turns into vapor "
+    u"and rises into the air. As the vapor climbs, it cools and "
+    u"gathers into tiny droplets that form clouds. When the droplets grow heavy enough, they fall back to the "
+    u"ground as rain, snow, sleet or hail. Scientists call this journey the water cycle, and it has been going on "
+    u"for millions of years.\r"
+    u"A teacher’s notes often begin with a simple question: where does the rain go after it falls? Some of it "
+    u"soaks into the soil, where plants’ roots drink it up. Some of it runs downhill in streams until it reaches "
+    u"a river, and the river carries it back to the sea. A little of it is frozen in glaciers for hundreds of "
+    u"years before it melts again. The students' answers in our class were surprisingly thoughtful.\r"
+    u"During the experiment, each group filled a clear plastic bowl with 250 milliliters of warm water, covered "
+    u"it tightly with wrap and placed an ice cube on top. After twenty minutes, small drops had formed under the "
+    u"wrap and were falling back into the bowl. “It’s raining inside!” shouted one of the younger children. "
+    u"Everyone laughed, but she was right: the bowl was a model of the whole cycle, with evaporation, "
+    u"condensation and precipitation happening in a space no bigger than a lunchbox.\r"
+    u"Plants play their part as well. Their leaves release water into the air through tiny openings, a process "
+    u"called transpiration. On a hot afternoon in July, a single large oak tree can give off more than 100 "
+    u"gallons. Without these invisible rivers in the sky, many regions would be far drier than they are today, "
+    u"and farmers couldn't grow the crops we depend on. Isn't it remarkable that the glass of water you drink "
+    u"this morning may once have fallen on a dinosaur's back?\r"
+    u"Questions for review: Explain why the droplets grew heavier. Describe two ways in which water returns to "
+    u"the ocean. What would happen to the cycle if the sun's energy suddenly became weaker? Write your answers in "
+    u"complete sentences, and check your spelling before you hand them in.";
+
+struct DictionarySetTest : test::ModelFixture {
+    SpellDictionarySet& shipped() {
+        if (!set) {
+            set = std::make_unique<SpellDictionarySet>(SpellDictionarySet::shippedLexiconPath(), folder / "userdict");
+            EXPECT_EQ(set->open(), SpellDictionarySet::Failure::None);
+        }
+        return *set;
+    }
+    std::vector<MString> rejectedIn(const MString& text) {
+        std::vector<MString> rejected;
+        TextWordCursor cursor{dbNew<MFormattedText>(text)};
+        for (MString word; cursor.nextWord(word);)
+            if (shipped().checkWord(word) != SpellDictionarySet::Verdict::Accepted) rejected.push_back(word);
+        return rejected;
+    }
+
+    std::unique_ptr<SpellDictionarySet> set;
+};
+
+TEST_F(DictionarySetTest, APageOfOrdinaryProsePasses) {
+    EXPECT_EQ(rejectedIn(kProse), std::vector<MString>{});
+}
+
+TEST_F(DictionarySetTest, AMisspeltWordIsRejectedAndTheRightOneOfferedFirst) {
+    EXPECT_EQ(rejectedIn(u"We Recieve teh"), (std::vector<MString>{u"Recieve", u"teh"}));
+    ASSERT_EQ(shipped().checkWord(u"Recieve"), SpellDictionarySet::Verdict::Rejected);
+    const auto suggestions = shipped().suggest(u"Recieve");
+    ASSERT_FALSE(suggestions.empty());
+    EXPECT_EQ(suggestions.front(), u"Receive");
+    EXPECT_LE(suggestions.size(), 10u);
+    ASSERT_EQ(shipped().checkWord(u"HELO"), SpellDictionarySet::Verdict::Rejected);
+    const auto capitals = shipped().suggest(u"HELO");
+    ASSERT_FALSE(capitals.empty());
+    EXPECT_EQ(capitals.front(), u"HELLO");
+}
+
+TEST_F(DictionarySetTest, EverySuggestionIsSpeltOutInTheLexicon) {
+    LexiconDictionary lexicon{15, SpellDictionarySet::shippedLexiconPath()};
+    for (const MString misspelt : {u"freind", u"wierd", u"becuase", u"definately", u"atest"}) {
+        ASSERT_EQ(shipped().checkWord(misspelt), SpellDictionarySet::Verdict::Rejected) << misspelt.toUtf8();
+        const auto suggestions = shipped().suggest(misspelt);
+        EXPECT_FALSE(suggestions.empty()) << misspelt.toUtf8();
+        for (const MString& suggestion : suggestions) {
+            std::string parts = suggestion.getCString();
+            for (std::size_t start = 0, end = 0; start <= parts.size(); start = end + 1) {
+                end = std::min(parts.find(' ', start), parts.size());
+                EXPECT_EQ(lexicon.seek(parts.substr(start, end - start)), 1) << suggestion.toUtf8();
+            }
+        }
+    }
+}
+
+TEST_F(DictionarySetTest, PunctuationAndFiguresNeedNoDictionary) {
+    SpellDictionarySet none{folder / "missing", folder / "userdict"};
+    EXPECT_EQ(none.open(), SpellDictionarySet::Failure::Lexicon);
+    for (const MString word : {u",", u"-", u"?", u"“", u"”.", u"3.5", u"(1)", u"$20"})
+        EXPECT_EQ(none.checkWord(word), SpellDictionarySet::Verdict::Accepted) << word.toUtf8();
+    EXPECT_EQ(none.checkWord(u"a"), SpellDictionarySet::Verdict::Rejected);
+}
+
+TEST_F(DictionarySetTest, LearnedWordsAreWrittenLowerCasedAndLastBeyondTheSet) {
+    EXPECT_EQ(shipped().checkWord(u"Quilletish"), SpellDictionarySet::Verdict::Rejected);
+    EXPECT_EQ(shipped().learnWord(u"Quilletish"), 0);
+    EXPECT_EQ(shipped().checkWord(u"quilletish"), SpellDictionarySet::Verdict::Accepted);
+    EXPECT_EQ(std::string{asText(os::readFile(folder / "userdict"))}, "#UserDictionary\nquilletish\n");
+
+    EXPECT_EQ(shipped().skipWord(u"Zorbly"), 0);
+    EXPECT_EQ(shipped().checkWord(u"zorbly"), SpellDictionarySet::Verdict::Accepted);
+    set.reset();
+    EXPECT_EQ(shipped().checkWord(u"QUILLETISH"), SpellDictionarySet::Verdict::Accepted);
+    EXPECT_EQ(shipped().checkWord(u"Zorbly"), SpellDictionarySet::Verdict::Rejected);
+}
+
+TEST_F(DictionarySetTest, AWordIsTakenByItsFirstThirtyNineCharacters) {
+    const MString stem = u"antidisestablishmentarianism";
+    ASSERT_EQ(shipped().checkWord(stem), SpellDictionarySet::Verdict::Accepted);
+    EXPECT_EQ(shipped().learnWord(u"abcdefghijklmnopqrstuvwxyzabcdefghijklmNOPQRS"), 0);
+    EXPECT_EQ(shipped().checkWord(u"abcdefghijklmnopqrstuvwxyzabcdefghijklmXYZ"),
+              SpellDictionarySet::Verdict::Accepted);
+}
+
+TEST_F(DictionarySetTest, CompletionsBeginWithTheTypedWord) {
+    shipped().checkWord(u"Colo");
+    const auto completions = shipped().complete(u"colo");
+    ASSERT_EQ(completions.size(), 10u);
+    for (const MString& word : completions) EXPECT_TRUE(word.startsWith(u"Colo")) << word.toUtf8();
+}
+
+TEST_F(DictionarySetTest, AFailureToLearnAWordIsReported) {
+    shipped();
+    test::FailingDisk disk{test::fillDiskAtWrite(1)};
+    EXPECT_LT(shipped().learnWord(u"quilletish"), 0);
+    EXPECT_EQ(shipped().failure(), SpellDictionarySet::Failure::UserDictionary);
+}
+
+TEST_F(DictionarySetTest, AnUnreadableLexiconFailsTheCheckInsteadOfPassingTheWord) {
+    Bytes bytes = lexicon::LexiconWriter{test::manyWords(3000)}.bytes();
+    const std::size_t firstBlock = bytes.size() - 2048 * lexicon::LexiconWriter{test::manyWords(3000)}.blockCount();
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(firstBlock) + 1,
+              bytes.begin() + static_cast<std::ptrdiff_t>(firstBlock) + 200, std::uint8_t{0x11});
+    os::writeFile(folder / "damaged", bytes);
+    SpellDictionarySet damaged{folder / "damaged", folder / "userdict"};
+    ASSERT_EQ(damaged.open(), SpellDictionarySet::Failure::None);
+    EXPECT_EQ(damaged.checkWord(u"w100001"), SpellDictionarySet::Verdict::Failed);
+    EXPECT_EQ(damaged.failure(), SpellDictionarySet::Failure::Lexicon);
+}
+
+} // namespace
+} // namespace quillet::spelling

@@ -1,0 +1,174 @@
+#include "platform/os/FileSystem.h"
+#include "spelling/CharTable.h"
+#include "spelling/SpellError.h"
+#include "spelling/SpellFile.h"
+#include "spelling/lexicon/LexiconDictionary.h"
+#include "spelling/lexicon/LexiconFormat.h"
+#include "support/SpellingFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quillet::spelling {
+namespace {
+
+using lexicon::LexiconWriter;
+
+struct LexiconTest : testing::Test {
+    std::string lexiconOf(std::vector<std::string> words) {
+        return test::writeLexicon(folder / "lexicon", std::move(words));
+    }
+
+    /// Every word from the first, by seeking the first and walking on.
+    static std::vector<std::string> walk(LexiconDictionary& lexicon, const std::string& first) {
+        std::vector<std::string> words;
+        EXPECT_EQ(lexicon.seek(first), 1);
+        words.push_back(lexicon.currentWord());
+        std::string word;
+        while (lexicon.nextWord(word) == 1) words.push_back(word);
+        return words;
+    }
+
+    const test::TempFolder folder;
+};
+
+TEST_F(LexiconTest, EveryWordComesBackInCollationOrderAcrossBlocks) {
+    std::vector<std::string> words = test::manyWords(6000);
+    words.insert(words.end(), {"Abc", "abc", "ab", "\xD5tis", "'tis", "zebra", "w1000000"});
+    const LexiconWriter writer{words};
+    ASSERT_GT(writer.blockCount(), 3u);
+    os::writeFile(folder / "lexicon", writer.bytes());
+
+    LexiconDictionary lexicon{15, folder / "lexicon"};
+    ASSERT_TRUE(lexicon.isOpen());
+    std::vector<std::string> expected = words;
+    std::ranges::sort(expected,
+                      [](const std::string& a, const std::string& b) { return CharTable::shared().compare(a, b) < 0; });
+    EXPECT_EQ(walk(lexicon, expected.front()), expected);
+    // The last word of the last block is followed by the end, again and again, and that is no error.
+    std::string word;
+    EXPECT_EQ(lexicon.nextWord(word), kSpellScanner);
+    EXPECT_EQ(lexicon.nextWord(word), kSpellScanner);
+    EXPECT_EQ(spellErrorState(), kSpellOk);
+}
+
+TEST_F(LexiconTest, SeekFindsWordsAndStandsBeforeTheNextOneWhenAWordIsMissing) {
+    LexiconDictionary lexicon{15, lexiconOf(test::manyWords(3000))};
+    const std::vector<std::string> words = test::manyWords(3000);
+    for (const std::string& word : {words[0], words[1234], words[2999]}) EXPECT_EQ(lexicon.seek(word), 1) << word;
+    EXPECT_EQ(lexicon.seek("w100001"), 0);
+    EXPECT_EQ(lexicon.currentWord(), "w100007b");
+    // Before the first word of the first block: searched there, not found.
+    EXPECT_EQ(lexicon.seek("a"), 0);
+    EXPECT_EQ(lexicon.currentWord(), words[0]);
+    EXPECT_EQ(lexicon.lookup("w1000"), 0);
+    EXPECT_EQ(lexicon.lookup(words[2000]), 1);
+}
+
+TEST_F(LexiconTest, LongSharedBeginningsAndRareCharactersSurvive) {
+    const std::vector<std::string> words = {"abcdefghijklmnopqrst", "abcdefghijklmnopqrsu",
+                                            "abcdefghijklmnopqz",   "na\x96ve",
+                                            "\xBF\xCF\xD0",         std::string(39, 'x')};
+    LexiconDictionary lexicon{15, lexiconOf(words)};
+    for (const std::string& word : words) EXPECT_EQ(lexicon.seek(word), 1) << word;
+    EXPECT_EQ(lexicon.seek("abcdefghijklmnopqrs"), 0);
+}
+
+TEST_F(LexiconTest, WordsLongerThanALexiconHoldsAndRepeatsAreLeftOut) {
+    const LexiconWriter writer{{"same", "same", std::string(40, 'y'), "other"}};
+    EXPECT_EQ(writer.words(), (std::vector<std::string>{"other", "same"}));
+}
+
+TEST_F(LexiconTest, TheBuilderLowersConvertsAndMarksEnglish) {
+    const auto words = lexicon::prepareWordList({"Caf\xC3\xA9", "Alice's", "\xE6\x97\xA5"});
+    EXPECT_EQ(words, (std::vector<std::string>{"caf\x8E", "alice's", "ENGLISH"}));
+}
+
+TEST_F(LexiconTest, AnEvictedBlockIsReadAgain) {
+    const std::vector<std::string> words = test::manyWords(6000);
+    LexiconDictionary lexicon{1, lexiconOf(words)};
+    ASSERT_EQ(lexicon.seek(words.front()), 1);
+    EXPECT_EQ(lexicon.blockReads(), 1u);
+    std::string word;
+    while (lexicon.blockReads() == 1 && lexicon.nextWord(word) == 1) {
+    }
+    EXPECT_EQ(lexicon.blockReads(), 2u);
+    ASSERT_EQ(lexicon.seek(words.front()), 1);
+    EXPECT_EQ(lexicon.blockReads(), 3u);
+    // Within the block it holds, nothing more is read.
+    ASSERT_EQ(lexicon.seek(words[1]), 1);
+    EXPECT_EQ(lexicon.blockReads(), 3u);
+}
+
+TEST_F(LexiconTest, ALookUpReadsAtMostOneBlock) {
+    const std::vector<std::string> words = test::manyWords(6000);
+    LexiconDictionary lexicon{15, lexiconOf(words)};
+    for (const std::string missing : {"w1000", "w2", "zz", "w135000q"}) {
+        const std::uint64_t before = lexicon.blockReads();
+        EXPECT_EQ(lexicon.lookup(missing), 0);
+        EXPECT_LE(lexicon.blockReads() - before, 1u);
+    }
+    // Words in the filter are present without any block.
+    LexiconDictionary fresh{15, folder / "lexicon"};
+    for (const std::string& word : words) ASSERT_EQ(fresh.lookup(word), 1);
+    EXPECT_EQ(fresh.blockReads(), 0u);
+}
+
+struct Damage {
+    const char* what;
+    std::size_t offset;
+    std::uint8_t value;
+    std::int16_t error;
+};
+
+TEST_F(LexiconTest, ADamagedLexiconIsRefusedWithItsReason) {
+    const Bytes sound = LexiconWriter{test::manyWords(3000)}.bytes();
+    const Damage damages[] = {
+        {"first magic", lexicon::kFieldMagic1, 0x00, kSpellWrongKind},
+        {"second magic", lexicon::kFieldMagic2 + 1, 0x00, kSpellWrongKind},
+        {"filter past the end", lexicon::kFieldFilterSize + 3, 0x7F, kSpellReadFailed},
+        {"index past the end", lexicon::kFieldIndexSize + 3, 0x7F, kSpellReadFailed},
+        {"more blocks than the file", lexicon::kFieldBlockCount + 2, 0x10, kSpellReadFailed},
+    };
+    for (const Damage& damage : damages) {
+        Bytes bytes = sound;
+        bytes[damage.offset] = damage.value;
+        os::writeFile(folder / "damaged", bytes);
+        spellClearError();
+        const LexiconDictionary lexicon{15, folder / "damaged"};
+        EXPECT_FALSE(lexicon.isOpen()) << damage.what;
+        EXPECT_EQ(spellErrorState(), damage.error) << damage.what;
+    }
+    spellClearError();
+    const LexiconDictionary missing{15, folder / "none"};
+    EXPECT_EQ(spellErrorState(), kSpellCannotOpen);
+}
+
+TEST_F(LexiconTest, ADamagedBlockIsAReadErrorAndNeverAWord) {
+    Bytes bytes = LexiconWriter{test::manyWords(3000)}.bytes();
+    const auto firstBlock = bytes[lexicon::kFieldFirstBlock] | (bytes[lexicon::kFieldFirstBlock + 1] << 8) |
+                            (bytes[lexicon::kFieldFirstBlock + 2] << 16);
+    // Escapes without end overrun the decode table.
+    std::fill(bytes.begin() + firstBlock + 1, bytes.begin() + firstBlock + 200, std::uint8_t{0x11});
+    os::writeFile(folder / "damaged", bytes);
+    LexiconDictionary lexicon{15, folder / "damaged"};
+    ASSERT_TRUE(lexicon.isOpen());
+    spellClearError();
+    EXPECT_EQ(lexicon.lookup("w100001"), kSpellReadFailed);
+    EXPECT_EQ(spellErrorState(), kSpellReadFailed);
+}
+
+TEST(SpellFileTest, AFieldEndsAtTheFirstControlCharacter) {
+    const test::TempFolder folder;
+    os::writeFile(folder / "fields", asBytes("a\tb\nc\r\nlast"));
+    SpellFile file{folder / "fields"};
+    ASSERT_TRUE(file.open(SpellFile::Mode::Read));
+    std::vector<std::string> fields;
+    while (auto field = file.readField()) fields.push_back(*field);
+    EXPECT_EQ(fields, (std::vector<std::string>{"a", "b", "c", "last"}));
+    EXPECT_EQ(spellErrorState(), kSpellReadFailed);
+}
+
+} // namespace
+} // namespace quillet::spelling

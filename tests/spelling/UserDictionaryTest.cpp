@@ -1,0 +1,74 @@
+#include "platform/os/FileSystem.h"
+#include "spelling/SpellError.h"
+#include "spelling/WordDictionaries.h"
+#include "support/FailingDisk.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet::spelling {
+namespace {
+
+std::string contentsOf(const std::string& path) {
+    return std::string{asText(os::readFile(path))};
+}
+
+struct UserDictionaryTest : testing::Test {
+    const test::TempFolder folder;
+    const std::string path = folder / "userdict";
+};
+
+TEST_F(UserDictionaryTest, AMissingOrEmptyFileStartsWithItsHeader) {
+    {
+        const UserDictionary dictionary{1000, path};
+        EXPECT_TRUE(dictionary.isValid());
+    }
+    EXPECT_EQ(contentsOf(path), "#UserDictionary\n");
+    os::writeFile(path, {});
+    const UserDictionary again{1000, path};
+    EXPECT_TRUE(again.isValid());
+    EXPECT_EQ(contentsOf(path), "#UserDictionary\n");
+}
+
+TEST_F(UserDictionaryTest, AFileOfAnotherKindIsRefusedAndKept) {
+    os::writeFile(path, asBytes("colour\nflavour\n"));
+    spellClearError();
+    UserDictionary dictionary{1000, path};
+    EXPECT_FALSE(dictionary.isValid());
+    EXPECT_EQ(spellErrorState(), kSpellWrongKind);
+    EXPECT_EQ(dictionary.lookup("colour"), kSpellNotValid);
+    EXPECT_EQ(contentsOf(path), "colour\nflavour\n");
+}
+
+TEST_F(UserDictionaryTest, LearnedWordsAreWrittenAtOnceAndKnownOnTheNextOpening) {
+    {
+        UserDictionary dictionary{1000, path};
+        EXPECT_EQ(dictionary.add("quillet"), 1);
+        EXPECT_EQ(dictionary.add("quillet"), 1);
+        EXPECT_EQ(contentsOf(path), "#UserDictionary\nquillet\nquillet\n");
+    }
+    os::writeFile(path, asBytes("#UserDictionary\r\nquillet\r\nword\tcomment\n"));
+    UserDictionary reopened{1000, path};
+    EXPECT_EQ(reopened.lookup("quillet"), 1);
+    EXPECT_EQ(reopened.lookup("word"), 1);
+    EXPECT_EQ(reopened.lookup("comment"), 1);
+    EXPECT_EQ(reopened.lookup("other"), 0);
+}
+
+TEST_F(UserDictionaryTest, AWordThatCannotBeWrittenIsKnownForNowAndTheFailureIsAnswered) {
+    UserDictionary dictionary{1000, path};
+    test::FailingDisk disk{test::fillDiskAtWrite(1)};
+    EXPECT_EQ(dictionary.add("quillet"), kSpellWriteFailed);
+    EXPECT_EQ(dictionary.lookup("quillet"), 1);
+}
+
+TEST(SmallDictionaryTest, TheDocumentDictionaryHoldsOnlyTheLastWord) {
+    DocumentDictionary document{1000};
+    document.add("first");
+    document.add("second");
+    EXPECT_EQ(document.lookup("second"), 1);
+    EXPECT_EQ(document.lookup("first"), 0);
+}
+
+} // namespace
+} // namespace quillet::spelling

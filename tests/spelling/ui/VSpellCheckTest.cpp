@@ -1,0 +1,158 @@
+#include "spelling/ui/VSpellCheck.h"
+
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
+#include "platform/os/FileSystem.h"
+#include "spelling/SpellDictionarySet.h"
+#include "support/AppFixture.h"
+#include "support/BankWindow.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet::test {
+namespace {
+
+using testing::ElementsAre;
+
+class VSpellCheckTest : public AppFixture {
+protected:
+    VSpellCheckTest() {
+        bank.chapter("Pets").section("Home");
+        bank.add({.text = "A cta sat."});
+        bank.add({.text = "The freind ran far.", .answers = {"*bigg", "small"}, .comment = "Very wierd."});
+        bank.close();
+        launch();
+    }
+
+    /// Runs the window on the testbank with the second question selected; the lexicon is the program's own unless
+    /// another is given.
+    int check(std::function<void()> script, std::unique_ptr<spelling::SpellDictionarySet> dictionaries = {}) {
+        bank.reopen();
+        auto& window = makeWindow<BankWindow>(bank.document);
+        window.selected = NodeList{bank.node(1, 1, 2)};
+        ChangeBatch changes;
+        VSpellCheck dialog{window, false, [&] { return NodeList{bank.node()->getChild(1)}; }, changes,
+                           std::move(dictionaries)};
+        ui.expectDialog("VSpellChk", std::move(script));
+        dialog.runModal();
+        window.close();
+        return dialog.replacementCount();
+    }
+
+    TestBank bank{pathOf("Pets.BOK")};
+};
+
+TEST_F(VSpellCheckTest, TheSelectionIsCheckedWithSuggestionsAndTheWordInItsSentence) {
+    check([&] {
+        EXPECT_TRUE(ui.isChecked("CRButSelectOnly"));
+        EXPECT_FALSE(ui.isEnabled("CPButReplace"));
+        EXPECT_FALSE(ui.isEnabled("CPButSkip"));
+        ui.click("CPButStart");
+        EXPECT_EQ(ui.text("CTAreaWord"), "freind");
+        EXPECT_EQ(ui.text("CTAreaStatusText"), "Checking questions...");
+        EXPECT_EQ(ui.text("CPanelContext"), "The freind ran far.");
+        EXPECT_EQ(ui.get<kit::TextField>("CPanelContext").selection().start, 4);
+        EXPECT_EQ(ui.text("CTAreaQuestID"), "(ALG 1.1-2)");
+        const auto suggestions = ui.rows("CLBoxSuggestions");
+        ASSERT_FALSE(suggestions.empty());
+        EXPECT_LE(suggestions.size(), 10u);
+        EXPECT_EQ(ui.text("CSTEdChangeWord"), suggestions.front());
+        EXPECT_FALSE(ui.isEnabled("CPButStart"));
+        EXPECT_FALSE(ui.isEnabled("CPButOptions"));
+
+        ui.enter("CSTEdChangeWord", "frie");
+        for (const std::string& word : ui.rows("CLBoxSuggestions")) EXPECT_THAT(word, testing::StartsWith("frie"));
+        ui.clickCell("CLBoxSuggestions", {2, 1});
+        EXPECT_EQ(ui.text("CSTEdChangeWord"), ui.rows("CLBoxSuggestions")[1]);
+
+        ui.click("CPButSkip");
+        EXPECT_EQ(ui.text("CTAreaWord"), "bigg");
+        EXPECT_EQ(ui.text("CTAreaStatusText"), "Checking answers...");
+        ui.click("CPButSkip");
+        EXPECT_EQ(ui.text("CTAreaWord"), "wierd");
+        ui.click("CPButSkip");
+        EXPECT_EQ(ui.text("CTAreaStatusText"), "Done checking spelling.");
+        EXPECT_TRUE(ui.isEnabled("CPButStart"));
+        EXPECT_FALSE(ui.isEnabled("CPButSkip"));
+
+        ui.click("CRButEntirePS");
+        ui.click("CPButStart");
+        EXPECT_EQ(ui.text("CTAreaWord"), "cta");
+        ui.click("CPButDone");
+    });
+}
+
+TEST_F(VSpellCheckTest, TheOptionsLeavePartsOutAndRefuseToLoseEveryDictionary) {
+    check([&] {
+        ui.expectDialog("VSpellOpt", [&] {
+            EXPECT_FALSE(ui.isEnabled("CCButScience"));
+            EXPECT_FALSE(ui.isEnabled("CCButVars"));
+            ui.setChecked("CCButAnswers", false);
+            ui.setChecked("CCButAmerican", false);
+            ui.expectAlert("at least one dictionary", "OK");
+            ui.click("CPButOK");
+            ui.setChecked("CCButAmerican", true);
+            ui.click("CPButOK");
+        });
+        ui.click("CPButOptions");
+        ui.click("CPButStart");
+        EXPECT_EQ(ui.text("CTAreaWord"), "freind");
+        ui.click("CPButSkip");
+        EXPECT_EQ(ui.text("CTAreaWord"), "wierd");
+        EXPECT_EQ(ui.text("CTAreaStatusText"), "Checking comments...");
+        ui.click("CPButDone");
+    });
+}
+
+TEST_F(VSpellCheckTest, LearnedWordsStayAndSkippedOnesEndWithTheWindow) {
+    check([&] {
+        ui.click("CRButEntirePS");
+        ui.click("CPButStart");
+        EXPECT_EQ(ui.text("CTAreaWord"), "cta");
+        ui.click("CPButLearn");
+        EXPECT_EQ(ui.text("CTAreaWord"), "freind");
+        ui.click("CPButSkip");
+        ui.click("CPButDone");
+    });
+    check([&] {
+        ui.click("CRButEntirePS");
+        ui.click("CPButStart");
+        EXPECT_EQ(ui.text("CTAreaWord"), "freind");
+        ui.click("CPButDone");
+    });
+}
+
+TEST_F(VSpellCheckTest, ReplaceAllReplacesEveryLaterOccurrenceWithoutStopping) {
+    bank.reopen();
+    bank.add({.text = "freind and freind"});
+    bank.close();
+    const int replacements = check([&] {
+        ui.click("CRButEntirePS");
+        ui.click("CPButStart");
+        ui.click("CPButSkip");
+        EXPECT_EQ(ui.text("CTAreaWord"), "freind");
+        ui.enter("CSTEdChangeWord", "friend");
+        ui.expectAlert("replace all", "Yes");
+        ui.click("CPButReplaceAll");
+        EXPECT_EQ(ui.text("CTAreaWord"), "bigg");
+        ui.click("CPButDone");
+    });
+    EXPECT_EQ(replacements, 3);
+    EXPECT_THAT(questionTexts(*bank.node()), ElementsAre("A cta sat.", "The friend ran far.", "friend and friend"));
+}
+
+TEST_F(VSpellCheckTest, ADamagedLexiconIsReportedAndNothingIsChecked) {
+    os::writeFile(folder / "usadict", asBytes("not a lexicon"));
+    check(
+        [&] {
+            EXPECT_FALSE(ui.isEnabled("CPButStart"));
+            ui.click("CPButDone");
+        },
+        [&] {
+            ui.expectAlert("problems opening the usa dictionary", "OK");
+            return std::make_unique<spelling::SpellDictionarySet>(folder / "usadict", folder / "userdict");
+        }());
+}
+
+} // namespace
+} // namespace quillet::test
