@@ -93,3 +93,33 @@ TEST(RecordsLocationTest, APathIsCheckedAndAStarredOneLiesInTheStartUpFolder) {
 
 } // namespace
 } // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(RecordsLocationDialogTest, OkMakesTheMissingFolderAndWritesItAsTheOnlyLine) {
+    test::WindowDriver ui;
+    test::TempFolder folder;
+    const std::string records = folder / "shared/RECORDS";
+    ui.expectDialog("PickDirs", [&] {
+        ui.enter("FTEdPath", "");
+        ui.expectAlert("may not be left blank");
+        ui.click("CPButOK");
+        ui.enter("FTEdPath", MString::fromUtf8(records));
+        ui.expectAlert("Records location does not exist.", "Yes");
+        ui.click("CPButOK");
+    });
+    const MString config = MString::fromUtf8(folder / "KVEQ.CFG");
+    ASSERT_TRUE(kv_records_location_dialog(config, false));
+    EXPECT_TRUE(os::isFolder(records));
+    const auto written = readRecordsConfig(config);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->folder, MString::fromUtf8(records));
+    EXPECT_TRUE(written->secondLine.isEmpty());
+
+    ui.expectDialog("PickDirs", [&] { ui.click("CPButCancel"); });
+    EXPECT_FALSE(kv_records_location_dialog(config, true)) << "telling how to change it writes nothing";
+}
+
+} // namespace
+} // namespace quillet
