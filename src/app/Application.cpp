@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/Features.h"
+#include "commands/files/CrashLeftovers.h"
 #include "commands/files/OpenCommands.h"
 #include "commands/settings/Password.h"
 #include "library/FindTestbanks.h"
@@ -52,6 +53,7 @@ Application::~Application() {
 bool Application::open() {
     if (!runCommand<CAskPassword>()) return false;
     runCommand<COpenLibrary>();
+    removeCrashLeftovers();
     runCommand<CAddInstalledTestbanks>();
     if (libraryDocument() && countLibraryTestbanks() == 0) runCommand<CFindTestbanks>(CFindTestbanks::Ask::Yes);
     seedRandom();

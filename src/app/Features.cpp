@@ -7,6 +7,7 @@
 #include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
+#include "delivery/publish/CKvSaveAs.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
 #include "editor/answers/VEAnsEd.h"
@@ -61,6 +62,7 @@ void registerFeatures() {
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
     registerSpellingCommands();

@@ -3,12 +3,17 @@
 #include "model/documents/MDocument.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
+#include "objectstore/CDbStore.h"
+#include "objectstore/DbCache.h"
 
 namespace quillet {
 namespace {
 
-/// What has not been committed cannot leave the cache.
+/// What has not been committed cannot leave the cache: it is saved every so many questions, and before it fills half
+/// the cache. After a save, the cache is brought down to a quarter.
 constexpr int kQuestionsPerSave = 100;
+constexpr std::size_t kCacheShareBeforeSave = 2;
+constexpr std::size_t kCacheShareAfterSave = 4;
 
 int sectionLevelsOf(const MBook& book) {
     const int depth = book.getOutlineDepth();
@@ -79,7 +84,13 @@ bool ImportChapter::noteModified(MRefPtr<MNode> node) {
 }
 
 bool ImportChapter::count() {
-    if (++result_.questions % kQuestionsPerSave == 0) saveFailed_ = !target_.book->getDocument()->saveChanges();
+    const std::size_t limit = dbStoreSettings().cacheLimit;
+    if (++result_.questions % kQuestionsPerSave != 0 && DbCache::bytesInUse() <= limit / kCacheShareBeforeSave)
+        return !saveFailed_;
+    saveFailed_ = !target_.book->getDocument()->saveChanges();
+    // What was committed may leave now, which makes room for the next questions before they need it.
+    if (!saveFailed_ && DbCache::bytesInUse() > limit / kCacheShareAfterSave)
+        CDbStore::purgeCache(DbCache::bytesInUse() - limit / kCacheShareAfterSave);
     return !saveFailed_;
 }
 

@@ -40,7 +40,8 @@ public:
     /// A word is checked by its first 39 characters. `Failed` when a dictionary could not be read; `failure` says
     /// which. A word without a letter is never rejected.
     virtual Verdict checkWord(const MString& word);
-    /// Up to ten, nearest first.
+    /// Up to ten, nearest first; each spelt out in the lexicon or learned, so that no word that the filters take by
+    /// chance is offered.
     virtual std::vector<MString> suggest(const MString& word);
     /// Up to ten words of the main lexicon that begin with `word`, in its order.
     virtual std::vector<MString> complete(const MString& word);
@@ -57,6 +58,7 @@ public:
 
 private:
     Verdict checkOne(const MString& word);
+    bool isKnown(const std::string& candidate);
     [[nodiscard]] std::string engineWord(const MString& word) const;
     [[nodiscard]] MString programWord(std::string word) const;
 

@@ -32,22 +32,22 @@ struct Extent {
     int scale; ///< In percent.
 };
 
-/// The goal is the pixels, as nearly as a whole percentage and RTF's limit let goal times scale be the size shown.
-Extent extentOf(std::int64_t pixels, std::int64_t points) {
+/// The goal is the size shown. One beyond RTF's limit is cut to it, and the scale grows to keep the size shown.
+Extent extentOf(std::int64_t points) {
     constexpr std::int64_t kTwipsPerPoint = 20;
     constexpr std::int64_t kLargestGoal = 30000;
-    const std::int64_t shown = 100 * kTwipsPerPoint * points;
-    const std::int64_t goal = std::min(kTwipsPerPoint * pixels, kLargestGoal);
-    const std::int64_t scale = (shown + goal - 1) / goal;
-    return {static_cast<int>(shown / scale), static_cast<int>(scale)};
+    constexpr std::int64_t kWhole = 100;
+    const std::int64_t goal = kTwipsPerPoint * points;
+    if (goal <= kLargestGoal) return {static_cast<int>(goal), static_cast<int>(kWhole)};
+    return {static_cast<int>(kLargestGoal), static_cast<int>(kWhole * goal / kLargestGoal)};
 }
 
 } // namespace
 
 MString rtfJpegPicture(const gfx::Image& image, gfx::Size shownSize) {
     if (image.isEmpty() || shownSize.width <= 0 || shownSize.height <= 0) return {};
-    const Extent across = extentOf(image.width(), shownSize.width);
-    const Extent down = extentOf(image.height(), shownSize.height);
+    const Extent across = extentOf(shownSize.width);
+    const Extent down = extentOf(shownSize.height);
     std::u16string group =
         MString::concat("{\\*\\shppict{\\pict\\picscalex", MString(across.scale), "\\picscaley", MString(down.scale),
                         "\\picwgoal", MString(across.goal), "\\pichgoal", MString(down.goal), "\\jpegblip ")
@@ -92,8 +92,13 @@ MString CRtfTranslator::translateEmbedText(RtSubref& object) {
 }
 
 void CRtfTranslator::writeRenderedRange(RtOffset offset) {
-    const gfx::Image image = renderRange(document(), {offset, offset + 1}, kPrintScale);
-    writeString(rtfJpegPicture(image, {image.width() / kPrintScale, image.height() / kPrintScale}));
+    const auto [image, descent] = renderRangeOnBaseline(document(), {offset, offset + 1}, kPrintScale);
+    const MString picture = rtfJpegPicture(image, {image.width() / kPrintScale, image.height() / kPrintScale});
+    // Lowered by its descent, the picture's own baseline meets the line's, and a fraction's bar sits at the text's
+    // middle.
+    constexpr int kHalfPointsPerPoint = 2;
+    if (picture.isEmpty() || descent <= 0) return writeString(picture);
+    writeString(MString::concat("{\\dn", MString(kHalfPointsPerPoint * descent), " ", picture, "}"));
 }
 
 } // namespace quillet

@@ -6,7 +6,8 @@
 
 namespace quillet {
 
-/// The RTF group that holds `image` as a JPEG picture, shown at `shownSize` points.
+/// The RTF group that holds `image` as a JPEG picture, shown at `shownSize` points: its goals are that size in twips
+/// and its scales 100%, save where a goal beyond RTF's largest is cut to it and its scale makes up the difference.
 [[nodiscard]] MString rtfJpegPicture(const gfx::Image& image, gfx::Size shownSize);
 
 /// RTF for word processors: fields are text, and equations, graphics and the equation font's own characters are

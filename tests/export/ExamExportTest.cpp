@@ -23,6 +23,7 @@ namespace {
 
 using testing::ContainsRegex;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 class ExamExportTest : public ModelFixture {
@@ -125,6 +126,17 @@ TEST_F(ExamExportTest, BothKindsOfRtfHaveOneHeaderThatEveryReferencePointsInto) 
         EXPECT_LT(rtf.find("Square of 7"), rtf.find(" 81{}"));
         EXPECT_LT(rtf.find(" 81{}"), rtf.find("Square of 8"));
     }
+}
+
+TEST_F(ExamExportTest, InRtfABlankStandsApartFromItsTextAndAnEquationSitsOnTheBaseline) {
+    ASSERT_TRUE(exportAs("CRButFormated2", "quiz.rtf"));
+    const std::string rtf = contentOf("quiz.rtf");
+    // A blank as well as a tab: a text that ends just before a tab stop would otherwise touch what follows.
+    EXPECT_THAT(rtf, HasSubstr("Name the even prime.{} \\tab "));
+    EXPECT_THAT(rtf, Not(ContainsRegex(R"(\{\}\\tab)")));
+    // The fraction is lowered by its descent; the graphic stands on the baseline.
+    EXPECT_THAT(rtf, ContainsRegex(R"(\{\\dn[1-9][0-9]* \{\\\*\\shppict)"));
+    EXPECT_EQ(countOf(rtf, "{\\dn"), 1);
 }
 
 TEST_F(ExamExportTest, ThePdfHasThePagesOfThePrintout) {

@@ -3,7 +3,9 @@
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
+#include "model/text/MRichText.h"
 #include "model/text/ParagraphFormat.h"
+#include "objectstore/DbCache.h"
 #include "richtext/document/Blocks.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
@@ -148,6 +150,67 @@ TEST_F(ImportTest, TaggedQuestionsShareAnEqualInstructionAndKeepTheirDescriptors
     EXPECT_EQ(questions[0]->getInstructionName(), questions[1]->getInstructionName());
     EXPECT_EQ(questions[0]->getSkill(), questions[1]->getSkill());
     EXPECT_FALSE(questions[0]->getSkill().isEmpty());
+}
+
+/// Watches the import's memory at every question, and cancels it after `cancelAt` of them.
+class Watcher final : public Progress {
+public:
+    explicit Watcher(int cancelAt = INT32_MAX) : cancelAt_(cancelAt) {}
+
+    void step() override {
+        ++steps;
+        mostCached = std::max(mostCached, DbCache::bytesInUse());
+        mostTextsLoaded = std::max(mostTextsLoaded, MRichText::getLoadedCount());
+    }
+    bool isCancelled() override { return steps >= cancelAt_; }
+
+    int steps = 0;
+    std::size_t mostCached = 0;
+    int mostTextsLoaded = 0;
+
+private:
+    int cancelAt_;
+};
+
+std::string moodleQuestions(int count) {
+    std::string xml;
+    for (int number = 1; number <= count; ++number) {
+        const std::string n = std::to_string(number);
+        xml += R"(<question type="multichoice"><questiontext format="html"><text><![CDATA[<p>Question <b>)" + n +
+               R"(</b>?</p>]]></text></questiontext>)";
+        for (int choice = 1; choice <= 4; ++choice)
+            xml += R"(<answer fraction=")" + std::string(choice == 1 ? "100" : "0") + R"("><text>)" + n + "." +
+                   std::to_string(choice) + R"(</text><feedback><text>Because )" + std::to_string(choice) +
+                   R"(.</text></feedback></answer>)";
+        xml += "</question>";
+    }
+    return "<?xml version=\"1.0\"?><quiz>" + xml + "</quiz>";
+}
+
+TEST_F(ImportTest, AFileOfManyTimesTheCacheIsImportedWithinItAndCanBeCancelled) {
+    // The questions take the cache many times over: each of them a tenth of it.
+    constexpr std::size_t kBudget = 150'000;
+    constexpr int kQuestions = 200;
+    const std::string file = moodleQuestions(kQuestions);
+    const std::size_t usualBudget = std::exchange(dbStoreSettings().cacheLimit, kBudget);
+
+    Watcher watcher;
+    const ImportResult result = importMoodleXml(asBytes(file), {.book = bank.book}, watcher);
+    EXPECT_EQ(result.questions, kQuestions);
+    EXPECT_TRUE(result.message.isEmpty()) << result.message.toUtf8();
+    EXPECT_LE(watcher.mostCached, kBudget);
+    EXPECT_LT(watcher.mostTextsLoaded, 50);
+
+    Watcher cancelling{50};
+    EXPECT_EQ(importMoodleXml(asBytes(file), {.book = bank.book}, cancelling).questions, 50);
+    EXPECT_LE(cancelling.mostCached, kBudget);
+    dbStoreSettings().cacheLimit = usualBudget;
+    bank.reopen();
+    EXPECT_EQ(imported().size(), static_cast<std::size_t>(kQuestions));
+    EXPECT_EQ(imported().back()->getAnswer(4)->getFeedback()->getPlainText(), u"Because 4.");
+    NodeList second;
+    bank.node(3)->collectContentNodes(second);
+    EXPECT_EQ(second.count(), 50);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "StoreTest.h"
 #include "objectstore/DbFailure.h"
+#include "objectstore/stream/DbJournal.h"
+#include "platform/os/Folders.h"
 #include "support/FailingDisk.h"
 
 namespace quillet::test {
@@ -64,13 +66,13 @@ TEST_F(SavingTest, EveryFailedWriteIsReportedAndTheCommitCanBeRepeated) {
 }
 
 // A kill stops the writes where they are: the nth write and every later one never reach the disk, not even the
-// putting back of what an earlier write overwrote. The file then opens with its old contents or its new ones, or it is
-// reported damaged. What opens can be committed again without overwriting anything, though space may be lost.
-TEST_F(SavingTest, AKillDuringACommitLeavesTheOldContentsTheNewOnesOrAReportedlyDamagedFile) {
+// putting back of what an earlier write overwrote. The journal then gives the file back as it was, whichever write
+// the kill struck; until that is done, a reader that may not do it sees the old contents through the journal.
+TEST_F(SavingTest, AKillDuringACommitLeavesTheOldContents) {
     const auto hasNoEdits = [](CDbStore& in) {
         return !in.find<Card>(41) && in.find<Card>(2)->picture.getLength() == 0 && in.find<Card>(5);
     };
-    int old = 0, damaged = 0, edited = 0;
+    int kills = 0, overwritten = 0;
     for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
         restore();
@@ -80,21 +82,23 @@ TEST_F(SavingTest, AKillDuringACommitLeavesTheOldContentsTheNewOnesOrAReportedly
         disk.arm();
         store.close();
         if (!killed) break;
+        ++kills;
+        overwritten += os::readFile(path) != before;
 
-        const std::int32_t code = failureCodeOf([&] { store.open(DbPermission::ReadWrite, true); });
-        if (code != 0) {
-            EXPECT_EQ(code, static_cast<std::int32_t>(DbError::BadData));
-            ++damaged;
-            continue;
+        {
+            const auto liveWriter = os::fileSystem().open(path, os::OpenMode::ReadWrite);
+            CDbStore reader;
+            reader.setPath(path);
+            reader.open(DbPermission::Read);
+            EXPECT_TRUE(hasNoEdits(reader));
         }
-        const bool isNew = hasEdits(store);
-        EXPECT_TRUE(isNew || hasNoEdits(store));
-        ++(isNew ? edited : old);
-        expectNoTwoRangesOverlap();
+        store.open(DbPermission::ReadWrite, true);
+        EXPECT_EQ(os::readFile(path), before);
+        EXPECT_FALSE(os::exists(journalPathOf(path)));
+        EXPECT_TRUE(hasNoEdits(store));
     }
-    EXPECT_GT(old, 0);
-    EXPECT_GT(damaged, 0);
-    EXPECT_GT(edited, 0);
+    EXPECT_GT(kills, 10);
+    EXPECT_GT(overwritten, 5);
 }
 
 TEST_F(SavingTest, NothingReachesTheFileWithoutACommitOrThroughAReadOnlyStore) {

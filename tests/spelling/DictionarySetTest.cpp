@@ -1,6 +1,7 @@
 #include "model/words/TextWordCursor.h"
 #include "platform/os/FileSystem.h"
 #include "spelling/SpellDictionarySet.h"
+#include "spelling/lexicon/LexiconDictionary.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
 #include "support/SpellingFixture.h"
@@ -70,6 +71,22 @@ TEST_F(DictionarySetTest, AMisspeltWordIsRejectedAndTheRightOneOfferedFirst) {
     const auto capitals = shipped().suggest(u"HELO");
     ASSERT_FALSE(capitals.empty());
     EXPECT_EQ(capitals.front(), u"HELLO");
+}
+
+TEST_F(DictionarySetTest, EverySuggestionIsSpeltOutInTheLexicon) {
+    LexiconDictionary lexicon{15, SpellDictionarySet::shippedLexiconPath()};
+    for (const MString misspelt : {u"freind", u"wierd", u"becuase", u"definately", u"atest"}) {
+        ASSERT_EQ(shipped().checkWord(misspelt), SpellDictionarySet::Verdict::Rejected) << misspelt.toUtf8();
+        const auto suggestions = shipped().suggest(misspelt);
+        EXPECT_FALSE(suggestions.empty()) << misspelt.toUtf8();
+        for (const MString& suggestion : suggestions) {
+            std::string parts = suggestion.getCString();
+            for (std::size_t start = 0, end = 0; start <= parts.size(); start = end + 1) {
+                end = std::min(parts.find(' ', start), parts.size());
+                EXPECT_EQ(lexicon.seek(parts.substr(start, end - start)), 1) << suggestion.toUtf8();
+            }
+        }
+    }
 }
 
 TEST_F(DictionarySetTest, PunctuationAndFiguresNeedNoDictionary) {

@@ -8,6 +8,7 @@
 #include "support/FailingDisk.h"
 #include "support/Pixels.h"
 #include "support/RtFixture.h"
+#include "translate/CRtfTranslator.h"
 #include "translate/HtmlCleanup.h"
 #include "translate/pictures/PictureFiles.h"
 #include "util/files/AppFolders.h"
@@ -159,13 +160,18 @@ TEST_F(RichTranslationTest, RtfPicturesAreFinerThanTheScreenAndOpenAtTheirShownS
         return *between(rtf, "\\picscalex", "\\").toLong() * *between(rtf, "\\picwgoal", "\\").toLong() / 2000;
     };
     insertGraphic(gfx::ImageEncoding::Png);
-    EXPECT_TRUE(as(TextFormat::Rtf).contains(R"(\picscalex50\picscaley50\picwgoal2880\pichgoal1440\jpegblip ffd8)"));
+    EXPECT_TRUE(as(TextFormat::Rtf).contains(R"(\picscalex100\picscaley100\picwgoal1440\pichgoal720\jpegblip ffd8)"));
+    // Goals are the size shown in twips, the widest RTF takes, with the scale making up the rest.
+    const gfx::Image pixels{{200, 100}, gfx::kBlackPixel};
+    EXPECT_TRUE(rtfJpegPicture(pixels, {100, 50}).contains(R"(\picscalex100\picscaley100\picwgoal2000\pichgoal1000\)"));
+    EXPECT_TRUE(
+        rtfJpegPicture(pixels, {1600, 50}).contains(R"(\picscalex106\picscaley100\picwgoal30000\pichgoal1000\)"));
 
     clear();
     equation(Fraction, {"12345", "6"});
     scope->exportGraphicsFormat = TextFormat::Gif;
     const MString rtf = as(TextFormat::Rtf);
-    EXPECT_EQ(between(rtf, "\\picscalex", "\\"), "25");
+    EXPECT_EQ(between(rtf, "\\picscalex", "\\"), "100");
     EXPECT_EQ(shownWidth(rtf), imageIn(as(TextFormat::Html)).width());
 }
 

@@ -2,6 +2,7 @@
 
 #include "commands/structure/CCopy.h"
 #include "commands/structure/CDeleteCommand.h"
+#include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "shell/CommandTable.h"
 #include "shell/VClipWin.h"
@@ -33,13 +34,22 @@ bool selectsAContainer(VBookWin& window) {
     return window.isEditable() && first && !first->holdsContent() && first->getParent();
 }
 
+/// A selected question, which a new one follows in its section.
+bool selectsAQuestion(VBookWin& window) {
+    const auto first = window.getFirstSelected();
+    return window.isEditable() && first && first->getQuestion() && first->getParent();
+}
+
 } // namespace
 
 bool CAddQuestionCommand::restructure(ChangeBatch& batch) {
-    const auto section = sectionForQuestions(getWindow());
     const auto book = getProblemSet().isBook() ? MRefPtr<MBook>{&static_cast<MBook&>(getProblemSet())} : nullptr;
+    const auto selected = getWindow().getFirstSelected();
+    const auto after = selected && selected->getQuestion() ? selected : nullptr;
+    const auto section = after ? after->getParent() : sectionForQuestions(getWindow());
     if (!section || !book) return false;
-    const auto added = appendBlankBranch(*book, *section);
+    const auto added = after ? insertBlankBranch(*book, *section, section->indexOfChild(*after) + 1)
+                             : appendBlankBranch(*book, *section);
     recordInsertion(added, batch);
     selectAfterwards(NodeList{added});
     return true;
@@ -75,7 +85,11 @@ void registerStructureCommands() {
             return clipboardHasItems() && hasSelection(window) && window.canPasteAt(window.getFirstSelected().get());
         });
     CommandTable::add<VBookWin>(
-        Cmd::AddQuestion, [](VBookWin& window) { window.run<CAddQuestionCommand>(window); }, selectsAContainer);
+        Cmd::AddQuestion,
+        [](VBookWin& window) {
+            if (window.run<CAddQuestionCommand>(window)) window.writeSelectedQuestion();
+        },
+        [](VBookWin& window) { return selectsAContainer(window) || selectsAQuestion(window); });
     CommandTable::add<VBookWin>(
         Cmd::AddSection, [](VBookWin& window) { window.run<CAddSectionCommand>(window); }, selectsAContainer);
 }

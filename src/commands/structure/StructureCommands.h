@@ -5,7 +5,7 @@
 namespace quillet {
 
 /// Appends a multiple-choice question with four empty answers, the first correct, to the selected section of a
-/// testbank, or to the last section of a selected chapter.
+/// testbank, or to the last section of a selected chapter; with a question selected, it goes just after that one.
 class CAddQuestionCommand final : public CStructureCommand {
 public:
     explicit CAddQuestionCommand(VDocumentWindow& window) : CStructureCommand("Add Question", window) {}

@@ -17,7 +17,8 @@ public:
 
     MString getCollectedText() const override;
     MString lineBreak() const override { return "\\par\\pard\n"; }
-    MString wideSpace() const override { return "\\tab "; }
+    /// A blank before the tab, so that what follows stands apart even where the text ends at a tab stop.
+    MString wideSpace() const override { return " \\tab "; }
 
     TextExtent measureText(int width, const MString& text, const MFont& style,
                            EmbedDisplayMode mode = kNormalDisplay) const override;

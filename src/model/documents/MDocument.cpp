@@ -30,6 +30,8 @@ MString folderOf(const MString& path) {
     return MString::fromUtf8(os::parentFolder(os::canonicalPath(toSystemPath(path))));
 }
 
+constexpr std::uint32_t kOwnerReadWrite = 0600;
+
 /// Takes a free name for the working copy of `userPath` by creating an empty file there, so that two documents can
 /// never get the same one.
 std::optional<MString> claimWorkingCopy(const MString& userPath) {
@@ -42,6 +44,9 @@ std::optional<MString> claimWorkingCopy(const MString& userPath) {
         try {
             if (!candidate.equals(userPath, Case::Ignore)) {
                 os::fileSystem().open(toSystemPath(candidate), os::OpenMode::CreateNew);
+                // The copy holds what the file holds, so nobody may read it who may not read the file.
+                if (const auto permissions = os::permissionsOf(toSystemPath(userPath)))
+                    os::setPermissions(toSystemPath(candidate), *permissions | kOwnerReadWrite);
                 return candidate;
             }
         } catch (const Failure& failure) {

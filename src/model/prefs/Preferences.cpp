@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kUserFileName = "userpref.tpr";
 constexpr const char* kExamFileName = "exam.tpr";
+constexpr std::uint32_t kUserFilePermissions = 0600;
 
 /// Moves a file that an older installation left in the application folder, and answers where it is now.
 MString locateFile(const MString& name) {
@@ -125,7 +126,11 @@ public:
 private:
     void openUserFile() {
         userFile_ = makeRef<MPreferenceDocument>(locateFile(kUserFileName));
-        if (userFile_->openPreferenceFile()) return;
+        if (userFile_->openPreferenceFile()) {
+            // It holds the scrambled password.
+            os::setPermissions(toSystemPath(userFile_->getStorePath()), kUserFilePermissions);
+            return;
+        }
         userFile_.reset();
         report_error_alert("Could not open preferences.");
     }

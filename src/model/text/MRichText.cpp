@@ -39,14 +39,10 @@ TextRing& ring() {
     return texts;
 }
 
-/// Visits the texts from `start` on while `visit` answers true. A visit may make the cache drop other texts.
-template <class Visit>
-void walkRing(TextRing::iterator start, Visit visit) {
-    MRefPtr<MRichText> held;
-    for (auto place = start; place != ring().end(); ++place) {
-        held = *place;
-        if (!visit(*held)) return;
-    }
+/// The texts of the ring that hold a document, in the ring's order, so that purging and saving pass over no other.
+TextRing& loadedRing() {
+    static TextRing& texts = *new TextRing;
+    return texts;
 }
 
 RtDocumentPtr newDocument(std::int32_t streamVersion) {
@@ -95,6 +91,25 @@ void convertDocument(RtDocument& doc, std::int32_t streamVersion) {
 
 } // namespace
 
+/// Visits the loaded texts, the ring's head left out or not, while `visit` answers true. A visit may unload its text,
+/// and make the cache drop others: the walk goes on from the next text if that is still loaded, else from the start.
+template <class Visit>
+void MRichText::walkLoaded(bool skipHead, Visit visit) {
+    const auto first = [&] {
+        auto place = loadedRing().begin();
+        if (skipHead && place != loadedRing().end() && *place == ring().front()) ++place;
+        return place;
+    };
+    std::size_t visitsLeft = 2 * loadedRing().size() + 1;
+    for (auto place = first(); place != loadedRing().end() && visitsLeft-- > 0;) {
+        const MRefPtr<MRichText> text = *place;
+        const auto after = std::next(place);
+        const MRefPtr<MRichText> next = after == loadedRing().end() ? nullptr : *after;
+        if (!visit(*text) || !next) return;
+        place = next->placeInLoaded_ ? *next->placeInLoaded_ : first();
+    }
+}
+
 MRichText::MRichText() : placeInRing_(ring().insert(ring().end(), this)), streamVersion_(kRtVersion) {
     ++instanceCount;
 }
@@ -113,6 +128,19 @@ MRichText::~MRichText() {
     }
     ring().erase(placeInRing_);
     disposeDocument();
+}
+
+void MRichText::joinLoaded() {
+    if (borrowed_) return;
+    if (placeInLoaded_) {
+        loadedRing().splice(loadedRing().end(), loadedRing(), *placeInLoaded_);
+    } else {
+        placeInLoaded_ = loadedRing().insert(loadedRing().end(), this);
+    }
+}
+
+void MRichText::leaveLoaded() {
+    if (placeInLoaded_) loadedRing().erase(*std::exchange(placeInLoaded_, std::nullopt));
 }
 
 bool MRichText::ensureLoaded() {
@@ -152,11 +180,13 @@ void MRichText::takeDocument(RtDocument* document) {
     document_ = document;
     state_ = State::Loaded;
     ring().splice(ring().end(), ring(), placeInRing_);
+    joinLoaded();
 }
 
 void MRichText::disposeDocument() {
     superseded_.clear();
     if (const RtDocumentPtr doc{std::exchange(document_, nullptr)}) --loadedCount;
+    leaveLoaded();
 }
 
 bool MRichText::saveIfChanged() {
@@ -217,9 +247,8 @@ PackMode MRichText::packingModeFor(CDbStore* store) {
 }
 
 bool MRichText::purgeLoadedTexts(bool save) {
-    if (ring().empty()) return false;
     int unloaded = 0;
-    walkRing(std::next(ring().begin()), [&](MRichText& text) {
+    walkLoaded(true, [&](MRichText& text) {
         unloaded += text.unloadDocument(save);
         return unloaded < kUnloadsPerPurge;
     });
@@ -228,7 +257,8 @@ bool MRichText::purgeLoadedTexts(bool save) {
 
 bool MRichText::saveTextsOfStore(const MDocument& document) {
     bool allSaved = true;
-    walkRing(ring().begin(), [&](MRichText& text) {
+    // Only a text with a document can have changed.
+    walkLoaded(false, [&](MRichText& text) {
         if (text.isStored() && text.getStore() == &document.getStore()) allSaved &= text.saveIfChanged();
         return true;
     });

@@ -9,6 +9,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillet {
@@ -109,8 +110,14 @@ protected:
 private:
     bool load();
     void takeDocument(RtDocument* document);
+    /// Moves the text to the end of the loaded texts, or puts it there.
+    void joinLoaded();
+    void leaveLoaded();
+    template <class Visit>
+    static void walkLoaded(bool skipHead, Visit visit);
 
     std::list<MRichText*>::iterator placeInRing_;
+    std::optional<std::list<MRichText*>::iterator> placeInLoaded_;
     /// Documents that a load replaced while someone was working on them.
     std::vector<std::shared_ptr<RtDocument>> superseded_;
     std::int32_t streamVersion_;

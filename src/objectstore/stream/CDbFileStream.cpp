@@ -20,8 +20,18 @@ std::uint32_t usableLength(const os::File& file) {
 } // namespace
 
 void CDbFileStream::open(bool writable) {
-    adopt(path_, os::fileSystem().open(path_, writable ? os::OpenMode::ReadWrite : os::OpenMode::Read));
+    auto file = os::fileSystem().open(path_, writable ? os::OpenMode::ReadWrite : os::OpenMode::Read);
+    std::optional<DbJournal> journal;
+    if (writable)
+        rollBackCutShortCommit(*file, path_);
+    else
+        journal = journalForReader(path_);
+    adopt(path_, std::move(file));
     readOnly_ = !writable;
+    if (journal) {
+        length_ = journal->oldLength;
+        seenThrough_ = std::move(journal->ranges);
+    }
 }
 
 void CDbFileStream::adopt(std::string path, std::unique_ptr<os::File> file) {
@@ -36,6 +46,8 @@ void CDbFileStream::close() {
     file_.reset();
     readAhead_.bytes.clear();
     pending_.clear();
+    seenThrough_.clear();
+    journalStays_ = false;
 }
 
 os::File& CDbFileStream::file() const {
@@ -44,10 +56,24 @@ os::File& CDbFileStream::file() const {
 }
 
 void CDbFileStream::readRaw(FileMark position, std::span<std::uint8_t> bytes) {
+    if (!seenThrough_.empty()) return readThroughJournal(position, bytes);
     if (file().read(position, bytes) == bytes.size()) return;
     // Somebody else has cut the file.
     length_ = std::min(position, usableLength(file()));
     requireInside(position, bytes.size());
+}
+
+void CDbFileStream::readThroughJournal(FileMark position, std::span<std::uint8_t> bytes) {
+    requireInside(position, bytes.size());
+    std::ranges::fill(bytes, 0);
+    file().read(position, bytes);
+    const FileMark end = position + static_cast<FileMark>(bytes.size());
+    for (const auto& [start, old] : seenThrough_) {
+        const FileMark from = std::max(start, position);
+        const FileMark to = std::min<FileMark>(start + static_cast<FileMark>(old.size()), end);
+        if (from < to)
+            std::copy(old.begin() + (from - start), old.begin() + (to - start), bytes.begin() + (from - position));
+    }
 }
 
 void CDbFileStream::readAt(FileMark position, std::span<std::uint8_t> bytes) {
@@ -70,13 +96,20 @@ void CDbFileStream::writeAt(FileMark position, ByteSpan bytes) {
 }
 
 void CDbFileStream::flush(std::uint32_t length) {
+    if (journalStays_) {
+        rollBackCutShortCommit(file(), path_);
+        journalStays_ = false;
+    }
     const std::vector<Run> runs = std::exchange(pending_, {});
     readAhead_.bytes.clear();
     std::vector<Run> undo;
     try {
+        undo = overwrittenBytes(runs, length);
+        if (!undo.empty()) writeJournal(path_, {length_, undo});
         grow(runs, length);
-        overwrite(runs, length, undo);
+        overwrite(runs, length);
         file().flush();
+        if (!undo.empty()) removeJournal(path_);
     } catch (...) {
         putBack(undo);
         throw;
@@ -92,22 +125,22 @@ void CDbFileStream::grow(const std::vector<Run>& runs, std::uint32_t length) {
     if (length > length_) file().setLength(length);
 }
 
-void CDbFileStream::overwrite(const std::vector<Run>& runs, std::uint32_t length, std::vector<Run>& undo) {
+std::vector<CDbFileStream::Run> CDbFileStream::overwrittenBytes(const std::vector<Run>& runs, std::uint32_t length) {
+    std::vector<Run> old;
     const auto remember = [&](FileMark position, std::size_t count) {
-        Run old{position, Bytes(count)};
-        readRaw(position, old.bytes);
-        undo.push_back(std::move(old));
+        readRaw(position, old.emplace_back(Run{position, Bytes(count)}).bytes);
     };
-    for (const auto& [position, bytes] : runs) {
-        if (position >= length_) continue;
-        const std::size_t count = std::min<std::size_t>(bytes.size(), length_ - position);
-        remember(position, count);
-        file().write(position, ByteSpan{bytes}.first(count));
-    }
-    if (length < length_) {
-        remember(length, length_ - length);
-        file().setLength(length);
-    }
+    for (const auto& [position, bytes] : runs)
+        if (position < length_) remember(position, std::min<std::size_t>(bytes.size(), length_ - position));
+    if (length < length_) remember(length, length_ - length);
+    return old;
+}
+
+void CDbFileStream::overwrite(const std::vector<Run>& runs, std::uint32_t length) {
+    for (const auto& [position, bytes] : runs)
+        if (position < length_)
+            file().write(position, ByteSpan{bytes}.first(std::min<std::size_t>(bytes.size(), length_ - position)));
+    if (length < length_) file().setLength(length);
 }
 
 void CDbFileStream::putBack(const std::vector<Run>& undo) noexcept {
@@ -115,8 +148,11 @@ void CDbFileStream::putBack(const std::vector<Run>& undo) noexcept {
         for (const auto& [position, bytes] : undo | std::views::reverse) file().write(position, bytes);
         file().setLength(length_);
         file().flush();
+        removeJournal(path_);
     } catch (const Failure&) {
-        // The first failure is the one to report.
+        // The first failure is the one to report. The journal puts the file right before the next commit, or at
+        // the next open.
+        journalStays_ = true;
     }
 }
 

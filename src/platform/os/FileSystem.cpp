@@ -1,6 +1,7 @@
 #include "platform/os/FileSystem.h"
 
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
 #include "platform/os/SystemError.h"
 
 #include <cerrno>
@@ -122,15 +123,14 @@ FileSystem*& currentFileSystem() {
     return current;
 }
 
-/// Makes a rename last through a power cut. The file is in place by then, so a failure changes nothing.
-void flushFolder(const std::string& folder) {
+} // namespace
+
+void flushFolder(const std::string& folder) noexcept {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
     ::fsync(descriptor);
     ::close(descriptor);
 }
-
-} // namespace
 
 FileSystem& fileSystem() {
     return *currentFileSystem();
@@ -140,19 +140,22 @@ FileSystem& exchangeFileSystem(FileSystem& replacement) {
     return *std::exchange(currentFileSystem(), &replacement);
 }
 
-FileReplacement::FileReplacement(const std::string& path) : path_(canonicalPath(path)) {
+FileReplacement::FileReplacement(const std::string& path, std::optional<std::uint32_t> newFilePermissions)
+    : path_(canonicalPath(path)) {
     struct stat old {};
     const bool replacing = ::stat(path_.c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode)) throw Failure{BadName, path + ": not a file"};
     if (replacing && !isWritable(path_))
         throw Failure{NoWritePermission, path + ": " + describeError(NoWritePermission)};
 
-    const std::string stem = joinPath(parentFolder(path_), ".quillet-" + std::to_string(::getpid()) + "-");
     for (int number = 0; successorPath_.empty() || exists(successorPath_); ++number)
-        successorPath_ = stem + std::to_string(number);
+        successorPath_ = joinPath(parentFolder(path_), successorName(number));
     file_ = fileSystem().open(successorPath_, OpenMode::CreateNew);
     // Some volumes have no permissions to keep.
-    if (replacing) ::chmod(successorPath_.c_str(), old.st_mode & kPermissionBits);
+    if (replacing)
+        ::chmod(successorPath_.c_str(), old.st_mode & kPermissionBits);
+    else if (newFilePermissions)
+        ::chmod(successorPath_.c_str(), *newFilePermissions & kPermissionBits);
 }
 
 FileReplacement::~FileReplacement() {
@@ -187,7 +190,10 @@ void writeFile(const std::string& path, ByteSpan data) {
 void copyFile(const std::string& from, const std::string& to) {
     constexpr std::size_t kChunkSize = 256 * 1024;
     const auto source = fileSystem().open(from, OpenMode::Read);
-    FileReplacement replacement{to};
+    struct stat status {};
+    const bool known = ::stat(from.c_str(), &status) == 0;
+    FileReplacement replacement{to,
+                                known ? std::optional<std::uint32_t>{status.st_mode & kPermissionBits} : std::nullopt};
     Bytes chunk(kChunkSize);
     for (std::uint64_t position = 0; const std::size_t count = source->read(position, chunk); position += count)
         replacement.append(ByteSpan{chunk}.first(count));

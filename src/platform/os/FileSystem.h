@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -58,8 +59,9 @@ FileSystem& exchangeFileSystem(FileSystem& replacement);
 /// A symbolic link is followed. The old file's lock is not consulted: its holder is the usual caller.
 class FileReplacement {
 public:
-    /// A file at `path` that is read-only gives `NoWritePermission`.
-    explicit FileReplacement(const std::string& path);
+    /// A file at `path` that is read-only gives `NoWritePermission`. A new file gets `newFilePermissions` when they
+    /// are given, before anything is written to it.
+    explicit FileReplacement(const std::string& path, std::optional<std::uint32_t> newFilePermissions = std::nullopt);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -80,11 +82,15 @@ private:
 
 Bytes readFile(const std::string& path);
 
-/// Both go through a `FileReplacement`.
+/// Both go through a `FileReplacement`. A new copy gets the permissions of its source.
 void writeFile(const std::string& path, ByteSpan data);
 void copyFile(const std::string& from, const std::string& to);
 
 /// Answers whether the file is gone, and never throws.
 bool removeFile(const std::string& path) noexcept;
+
+/// Makes the folder's names, after a rename, a new file or a removal, last through a power cut. A failure changes
+/// nothing that is already in place, so it is not reported.
+void flushFolder(const std::string& folder) noexcept;
 
 } // namespace quillet::os

@@ -1,6 +1,7 @@
 #include "platform/os/Folders.h"
 
 #include "platform/os/FileSystem.h"
+#include "platform/os/Leftovers.h"
 #include "platform/os/SystemError.h"
 
 #include <algorithm>
@@ -148,6 +149,11 @@ bool setPermissions(const std::string& path, std::uint32_t bits) {
     return ::chmod(path.c_str(), bits & 0777) == 0;
 }
 
+std::optional<std::uint32_t> permissionsOf(const std::string& path) {
+    if (const auto status = statusOf(path)) return status->st_mode & 0777;
+    return std::nullopt;
+}
+
 std::string createPrivateFolder(const std::string& parent, std::string_view prefix) {
     std::string path = joinPath(parent, prefix) + "XXXXXX";
     if (!::mkdtemp(path.data())) failFromErrno(parent);
@@ -194,7 +200,7 @@ std::string workingFolder() {
 
 const std::string& temporaryFolder() {
     struct Owned {
-        std::string path = createPrivateFolder(sharedTemporaryFolder(), "quillet-");
+        std::string path = createPrivateFolder(sharedTemporaryFolder(), temporaryFolderPrefix());
         ~Owned() { removeTree(path); }
     };
     static const Owned folder;

@@ -46,6 +46,8 @@ void createFolders(const std::string& path);
 bool removeTree(const std::string& path) noexcept;
 /// Sets the nine permission bits; answers whether it could.
 bool setPermissions(const std::string& path, std::uint32_t bits);
+/// The nine permission bits of what the path leads to.
+std::optional<std::uint32_t> permissionsOf(const std::string& path);
 /// A new, empty folder in `parent` that only the user can enter. Throws `Failure`.
 std::string createPrivateFolder(const std::string& parent, std::string_view prefix);
 

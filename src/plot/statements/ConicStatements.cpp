@@ -385,14 +385,16 @@ void HyperbolaStatement::draw() {
         view->setCoarseStep(true);
         const double left = view->topLeftInPlot(true).x.value;
         const double right = view->bottomRightInPlot(true).x.value;
-        PlotBand first(left, right, view->stepSize(), true);
+        // Both bands have one column per pixel, whatever the branches sample at.
+        const double step = view->stepSize();
+        PlotBand first(left, right, step, true);
         regionSink_ = &first;
         const bool mirrored = form == 0 || form == 2;
         if (mirrored) relation = mirrorRelation(relation);
         drawBranch(true);
         std::optional<PlotBand> second;
         if (relation == Relation::Less || relation == Relation::LessOrEqual) {
-            second.emplace(left, right, view->stepSize(), true);
+            second.emplace(left, right, step, true);
             regionSink_ = &*second;
         }
         drawBranch(false);

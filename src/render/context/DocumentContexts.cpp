@@ -147,8 +147,12 @@ bool ProblemSetContext::getShuffleAnswersSetting() const {
     return isPreferenceOn(Pref::ShuffleAnswers);
 }
 
-MString ProblemSetContext::getPartCodes(const MNode*) const {
-    return problemSet_->getOptionLetters() + PartCode::PinnedMarks + PartCode::CorrectMarks;
+MString ProblemSetContext::getPartCodes(const MNode* node) const {
+    MString codes = problemSet_->getOptionLetters() + PartCode::PinnedMarks + PartCode::CorrectMarks;
+    const auto question = node && view.showTrueFalseAnswers ? node->getQuestion() : nullptr;
+    if (question && question->getType() == QuestionType::TrueFalse && !codes.containsChar(PartCode::Answer))
+        codes += PartCode::Answer;
+    return codes;
 }
 
 MString ProblemSetContext::getDescriptorLabel(Descriptor descriptor, const MNode&) const {

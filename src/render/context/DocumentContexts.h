@@ -19,6 +19,9 @@ bool retainsPoints(TestType type, int webPlatform);
 struct ViewState {
     EmbedDisplayMode displayMode = kNormalDisplay;
     bool showTextMarks = false;
+    /// A true/false question shows its answer, as both words with the right one marked, whatever the options say:
+    /// for a window in which questions are written.
+    bool showTrueFalseAnswers = false;
     bool active = false;
     InPlaceEditor* textEditor = nullptr;
     std::function<void(PrintElement&)> editingEnded;

@@ -37,6 +37,10 @@ gfx::Image renderTextToOffscreen(RtDocument& doc, gfx::Size size) {
 }
 
 gfx::Image renderRange(RtDocument& doc, RtRange range, int scale, int margin) {
+    return renderRangeOnBaseline(doc, range, scale, margin).image;
+}
+
+RenderedRange renderRangeOnBaseline(RtDocument& doc, RtRange range, int scale, int margin) {
     if (range.empty()) return {};
     const RtDocumentPtr copy = rtCopyRange(doc, range);
     const FormattedTextAccess scratch{newScratchTextFor(doc)};
@@ -44,9 +48,10 @@ gfx::Image renderRange(RtDocument& doc, RtRange range, int scale, int margin) {
 
     const RtRange all{0, scratch->textSize};
     if (all.length() <= 2) rtSetParInfo(*scratch, all, scratch->globals.defaultParagraph, RtParMask::all());
-    gfx::Rect bounds = rtGetRangeBounds(*scratch, all).rect;
+    const RtRangeBounds found = rtGetRangeBounds(*scratch, all);
+    gfx::Rect bounds = found.rect;
     if (!bounds.isEmpty()) bounds.right += margin;
-    return draw(*scratch, bounds, scale, nullptr);
+    return {draw(*scratch, bounds, scale, nullptr), found.descent};
 }
 
 } // namespace quillet

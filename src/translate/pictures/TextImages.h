@@ -13,4 +13,12 @@ namespace quillet {
 /// added at the right.
 [[nodiscard]] gfx::Image renderRange(RtDocument& doc, RtRange range, int scale = 1, int margin = 0);
 
+/// The same, with the points by which the image's bottom lies below the baseline of its first line: set in a line of
+/// text, the image is lowered by that much.
+struct RenderedRange {
+    gfx::Image image;
+    std::int32_t descent = 0;
+};
+[[nodiscard]] RenderedRange renderRangeOnBaseline(RtDocument& doc, RtRange range, int scale = 1, int margin = 0);
+
 } // namespace quillet

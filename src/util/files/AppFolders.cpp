@@ -12,6 +12,7 @@ namespace quillet {
 namespace {
 
 constexpr std::string_view kProductFolder = "Quillet";
+constexpr std::uint32_t kSettingsFolderPermissions = 0700;
 
 struct FolderTable {
     MString working;
@@ -93,6 +94,9 @@ void createAppFolders() {
     table->application = productFolder("application directory", os::dataFolder());
     const bool firstStart = !os::exists(os::joinPath(os::configFolder(), kProductFolder));
     table->preferences = productFolder("preferences directory", os::configFolder());
+    // The settings hold the scrambled password: only the user may look into their folder.
+    if (table->preferences != table->working)
+        os::setPermissions(toSystemPath(table->preferences), kSettingsFolderPermissions);
     if (firstStart && table->preferences != table->working) seedPreferences(table->preferences);
     table->temporary = temporaryFolder();
     table->documents = productFolder("documents directory", os::documentsFolder());

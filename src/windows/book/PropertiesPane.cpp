@@ -3,6 +3,7 @@
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MProblemSet.h"
+#include "platform/kit/Panel.h"
 #include "shell/VDocumentWindow.h"
 #include "widgets/TypingFilters.h"
 #include "windows/lists/MarkupCells.h"
@@ -10,6 +11,7 @@
 #include "windows/lists/VInstWin.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -86,8 +88,22 @@ void PropertiesPane::setShown(bool shown) {
     window_.window().finishEntry();
     shown_ = shown;
     window_.widget("CPanelProperties").setShown(shown);
+    if (shown && !std::exchange(splitterPlaced_, true)) placeSplitter();
     window_.button("CPButProperties").setText(shown ? "Hide Properties" : "Show Properties");
     fillPropertyLists();
+}
+
+/// The splitter's bar opens at half the testbank window's height less half its own, whatever that height.
+void PropertiesPane::placeSplitter() {
+    constexpr int kHalfBar = 5;
+    auto& splitter = window_.widget("CPanelDragPane").as<kit::Splitter>();
+    const std::vector<int> sizes = splitter.sizes();
+    if (sizes.size() != 2) return;
+    const kit::Window& frame = window_.window();
+    const int total = sizes[0] + sizes[1];
+    const int top = splitter.screenRect().top - frame.screenRect().top;
+    const int outline = std::clamp(frame.size().height / 2 - kHalfBar - top, 1, std::max(1, total - 1));
+    splitter.setSizes({outline, total - outline});
 }
 
 void PropertiesPane::fillPropertyLists() {

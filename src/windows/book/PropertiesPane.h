@@ -36,6 +36,7 @@ private:
         std::vector<MString> uniqueNames = {};
     };
 
+    void placeSplitter();
     void addValueBox(std::string_view name, QuestionProperty property);
     void connectField(std::string_view name, QuestionProperty property);
     NodeList findConcernedNodes() const;
@@ -48,6 +49,7 @@ private:
     NodeList concerned_;          ///< Those that the record was read from, whatever is selected by now.
     QuestionProperties record_;
     bool shown_ = false;
+    bool splitterPlaced_ = false; ///< Once, when the pane is first shown; then where the user leaves it.
 };
 
 } // namespace quillet

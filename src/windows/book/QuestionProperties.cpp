@@ -8,12 +8,13 @@
 namespace quillet {
 namespace {
 
-/// "Thu Jan  1 10:00:00 2004" without its weekday and its time.
+/// "Thu Jan  1 10:00:00 2004" without its weekday and its time, after a blank: " Jan  1 2004".
 MString dayOf(const MString& stamp) {
     constexpr int kWeekday = 4, kTimeAndYear = 14, kYear = 5;
     const MString text = dateStampText(stamp);
     if (text.length() <= kWeekday + kTimeAndYear) return text;
-    return text.substring(kWeekday, text.length() - kWeekday - kTimeAndYear) + text.substring(text.length() - kYear);
+    return " " + text.substring(kWeekday, text.length() - kWeekday - kTimeAndYear) +
+           text.substring(text.length() - kYear);
 }
 
 /// "Question 1.2-3" for "ALG 1.2-3".

@@ -2,6 +2,7 @@
 
 #include "commands/files/SaveCommands.h"
 #include "library/Library.h"
+#include "model/prefs/WindowPositions.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/search/MQuestionNodeFilter.h"
@@ -18,6 +19,8 @@ namespace {
 /// The outline is as wide as the paper, less this.
 constexpr int kOutlineNarrowing = 16;
 constexpr int kBlankAnswerCount = 4;
+/// Where the choice of "Show question text" is kept for the next testbank window.
+const MString kShowsQuestionTextPath{R"(window[classname="VBookWin"].questiontext)"};
 
 MRefPtr<MQuestionNodeFilter> searchOf(const MRefPtr<MBook>& book) {
     return book ? getNodeFilter(book->getTopNode().get()) : nullptr;
@@ -34,7 +37,9 @@ MRefPtr<MNode> rowNodeOf(MRefPtr<MObservable> object) {
 
 VBookWin::VBookWin()
     : VPrintableWindow("VBookWin", "CBook", "OutlineList"), list_(listBox("OutlineList")),
-      properties_(std::make_unique<PropertiesPane>(*this)) {
+      properties_(std::make_unique<PropertiesPane>(*this)),
+      showsQuestionText_(getTaggedValue(kShowsQuestionTextPath) == u"1") {
+    checkBox("CCButQuestionText").setChecked(showsQuestionText_);
     connectOutline();
     checkBox("CCButQuestionText").onChange([this] { window().sendCommand(Cmd::ToggleQuestionText); });
 }
@@ -49,6 +54,8 @@ void VBookWin::setDocument(MRefPtr<MDocument> document) {
     list_.clear();
     VPrintableWindow::setDocument(std::move(document));
     if (const auto book = getBook()) {
+        // A true/false question is written with its answer in sight, so that the key is never a default.
+        getLayoutHost().getDisplayContext().view.showTrueFalseAnswers = isEditable();
         outline_ = std::make_unique<BookOutline>(list_, getLayoutHost().getDisplayContext());
         outline_->setShowsQuestionText(showsQuestionText_);
         outline_->setWidth(getLayoutHost().paperWidth() - kOutlineNarrowing);
@@ -113,6 +120,20 @@ void VBookWin::updateQuestionPosition() {
                     : MString{});
 }
 
+void VBookWin::writeSelectedQuestion() {
+    const auto node = getFirstSelected();
+    if (!outline_ || !node || !node->getQuestion()) return;
+    if (!showsQuestionText_) toggleQuestionText();
+    revealNode(node);
+    outline_->layOut();
+    PrintElement* body = getElements()->find([&node](PrintElement& element) {
+        return element.getKind() == QuestionTag::Body && element.getEnclosingNode() == node.get();
+    });
+    if (!body) return;
+    getView().setFocus();
+    if (getElements()->beginEditOf(*body)) selectionChanged();
+}
+
 void VBookWin::toggleQuestionText() {
     if (!outline_) return;
     endEditing();
@@ -120,6 +141,7 @@ void VBookWin::toggleQuestionText() {
     if (!kept) kept = outline_->getRowNode(list_.cellAt(list_.scrollPosition()).row);
 
     showsQuestionText_ = !showsQuestionText_;
+    setTaggedValue(kShowsQuestionTextPath, showsQuestionText_ ? 1 : 0);
     checkBox("CCButQuestionText").setChecked(showsQuestionText_);
     outline_->setShowsQuestionText(showsQuestionText_);
     if (kept) outline_->showRow(outline_->findRow(*kept));
@@ -215,10 +237,14 @@ void VBookWin::editingEnded(PrintElement& element, bool changed) {
 // Repairs
 
 MRefPtr<MNode> appendBlankBranch(MBook& book, MNode& parent) {
+    return insertBlankBranch(book, parent, parent.getChildCount() + 1);
+}
+
+MRefPtr<MNode> insertBlankBranch(MBook& book, MNode& parent, int position) {
     if (parent.getLevel() < book.getLevelCount()) {
         const auto section = book.newSectionNode();
         section->setName("New Section");
-        parent.appendChild(*section);
+        parent.insertChild(*section, position);
         appendBlankBranch(book, *section);
         return section;
     }
@@ -226,7 +252,7 @@ MRefPtr<MNode> appendBlankBranch(MBook& book, MNode& parent) {
     question->setOriginTag(kUserOrigin);
     for (int count = 0; count < kBlankAnswerCount; ++count) book.newAnswer(question)->setCorrect(count == 0);
     const auto node = book.newOutlineNode();
-    parent.appendChild(*node);
+    parent.insertChild(*node, position);
     node->setContent(question);
     return node;
 }

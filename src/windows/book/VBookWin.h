@@ -40,7 +40,9 @@ public:
     /// The elements that show the rows. Only while there is a document.
     BookOutline& getOutline() const { return *outline_; }
 
-    /// Whether the rows of questions show their texts, or only their labels.
+    /// Shows the texts of the questions and puts the caret into that of the selected one.
+    void writeSelectedQuestion();
+    /// Whether the rows of questions show their texts, or only their labels. The choice is kept for the next window.
     bool showsQuestionText() const { return showsQuestionText_; }
     void toggleQuestionText();
 
@@ -99,5 +101,7 @@ private:
 /// Puts a multiple-choice question with four empty answers, the first correct, at the end of `parent`; inside a
 /// "New Section" for each level of the testbank that lies between. Answers the new child of `parent`.
 MRefPtr<MNode> appendBlankBranch(MBook& book, MNode& parent);
+/// The same at `position` among the children of `parent`, counted from 1.
+MRefPtr<MNode> insertBlankBranch(MBook& book, MNode& parent, int position);
 
 } // namespace quillet

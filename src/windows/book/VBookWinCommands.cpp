@@ -29,7 +29,7 @@ constexpr MenuRule kTestbankMenuRules[] = {
     {Cmd::SelectAll, [](const Selection& s) { return s.editing; }},
     {Cmd::FindAndReplace, [](const Selection& s) { return !s.editing; }},
     {Cmd::GlobalStyle, [](const Selection& s) { return !s.editing; }},
-    {Cmd::AddQuestion, [](const Selection& s) { return !s.editing && s.onlySections(); }},
+    {Cmd::AddQuestion, [](const Selection& s) { return !s.editing && (s.onlySections() || s.oneQuestion()); }},
     {Cmd::Sort, [](const Selection& s) { return s.onlySections(); }},
     {Cmd::Regenerate, [](const Selection& s) { return s.editing || s.items > 0; }},
     {Cmd::ScrambleAnswers, [](const Selection& s) { return !s.editing && s.items > 0; }},
@@ -103,12 +103,16 @@ void VBookWin::updateToolbar() {
     }
 }
 
+// Counted in whole screens: Page Up from anywhere within the second screen goes to the top, and Page Down from the
+// last whole screen goes to the end.
 void VBookWin::scrollOutline(Cmd command) {
-    const int page = list_.viewSize().height;
+    const int page = std::max(1, list_.viewSize().height);
+    const int y = list_.scrollPosition().y;
+    const int pages = list_.contentSize().height / page;
     if (command == Cmd::FirstPage) list_.scrollToY(0);
-    if (command == Cmd::PreviousPage) list_.scrollBy(0, -page);
-    if (command == Cmd::NextPage) list_.scrollBy(0, page);
-    if (command == Cmd::LastPage) outline_->scrollToEnd();
+    if (command == Cmd::PreviousPage) list_.scrollToY(y / page > 1 ? y - page : 0);
+    if (command == Cmd::NextPage && y / page < pages) list_.scrollToY(y + page);
+    if (command == Cmd::LastPage || (command == Cmd::NextPage && y / page >= pages)) outline_->scrollToEnd();
 }
 
 void VBookWin::expandSelection() {

@@ -1,5 +1,6 @@
 // How the testbank window answers the mouse and the keys in its outline.
 
+#include "commands/order/OrderCommands.h"
 #include "commands/structure/DragCommands.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
@@ -8,6 +9,18 @@
 #include "windows/lists/VInstWin.h"
 
 namespace quillet {
+namespace {
+
+/// Inside the word True or False that a true/false question shows as its answer.
+bool isTrueFalseWord(const PrintElement& element) {
+    const MNode* row = element.getEnclosingNode();
+    if (!row || row->getContentID() || row->getDisplayValue() < 1) return false;
+    const auto parent = row->getParent();
+    const auto question = parent ? parent->getQuestion() : nullptr;
+    return question && question->getType() == QuestionType::TrueFalse;
+}
+
+} // namespace
 
 void VBookWin::connectOutline() {
     list_.onDrawCell([this](gfx::Port& port, kit::Cell cell, const gfx::Rect&) {
@@ -51,6 +64,11 @@ bool VBookWin::takesClickAt(gfx::Point point) const {
 }
 
 void VBookWin::clickEnded(gfx::Point point, bool wasSelected) {
+    // One click on True or False makes it the answer, as a check mark shows it.
+    if (const PrintElement* hit = getElements()->elementAt(point); hit && isEditable() && isTrueFalseWord(*hit)) {
+        run<CMarkCorrect>(*this);
+        return;
+    }
     PrintElement* element = wasSelected ? getElements()->elementAt(point) : nullptr;
     if (!element || element->getKind() != NodeTag::DisplayValue || element->getEnclosingNode()->holdsContent()) return;
     if (getElements()->beginEditOf(*element)) selectionChanged();
@@ -58,7 +76,7 @@ void VBookWin::clickEnded(gfx::Point point, bool wasSelected) {
 
 void VBookWin::openAt(gfx::Point point) {
     const int row = list_.cellAt(point).row;
-    const MNode* node = outline_->getRowNode(row);
+    MNode* node = outline_->getRowNode(row);
     if (!node) return;
     if (!node->holdsContent()) return toggleRow(row);
 
@@ -66,8 +84,13 @@ void VBookWin::openAt(gfx::Point point) {
     const TextKind kind = element ? element->getKind() : kNoTextKind;
     if (kind == QuestionTag::Instruction && isEditable())
         runCommand<CEditInstruction>(*this, node->getQuestion()->getInstructionName());
-    else if (kind != NodeTag::DisplayValue) // a question's label is not its own to change
+    else if (kind != NodeTag::DisplayValue && (showsQuestionText_ || !node->getQuestion()))
         VPrintableWindow::openAt(point);
+    else if (node->getQuestion()) {
+        // A question's label is not its own to change: a double click on its row writes in the question.
+        selectNodes(NodeList{MRefPtr<MNode>{node}});
+        writeSelectedQuestion();
+    }
 }
 
 /// A chapter or section of this testbank stays on its level.

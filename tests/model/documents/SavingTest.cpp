@@ -1,4 +1,5 @@
 #include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
 #include "support/Builders.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
@@ -7,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace quillet::test {
 namespace {
@@ -188,6 +190,29 @@ TEST_F(SavingTest, AReadOnlyOrVanishedFolderLeavesSaveAs) {
     EXPECT_FALSE(orphan->save());
     EXPECT_TRUE(orphan->saveAs(pathOf("Rescued.tst"), true));
     EXPECT_EQ(textsIn(pathOf("Rescued.tst")), kAfter);
+}
+
+TEST_F(SavingTest, AWorkingCopyAndTheFilesThatReplaceTheUsersFileKeepItsPermissions) {
+    const mode_t umask = ::umask(022);
+    for (const char* name : {"Private.BOK", "Private.tst"}) {
+        for (const std::uint32_t permissions : {0600U, 0640U}) {
+            SCOPED_TRACE(std::string{name} + " " + std::to_string(permissions));
+            const MString path = makeOldFile(name);
+            os::setPermissions(path.toUtf8(), permissions);
+            const auto document = openCopyOf(path);
+            ASSERT_TRUE(document);
+            EXPECT_EQ(os::permissionsOf(document->getStorePath().toUtf8()), permissions);
+
+            addNewQuestion(*document);
+            ASSERT_TRUE(document->save());
+            EXPECT_EQ(os::permissionsOf(path.toUtf8()), permissions);
+            document->close();
+            os::copyFile(path.toUtf8(), folder / "copy");
+            EXPECT_EQ(os::permissionsOf(folder / "copy"), permissions);
+            os::removeFile(folder / "copy");
+        }
+    }
+    ::umask(umask);
 }
 
 TEST_F(SavingTest, AFailedWorkingCopyLeavesNothingAndCanBeTriedAgain) {

@@ -6,6 +6,7 @@
 #include "model/prefs/WindowPositions.h"
 #include "model/text/MFormattedText.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
 #include "support/ScriptedUser.h"
@@ -74,6 +75,23 @@ TEST_F(PreferencesTest, EveryKindOfValueSurvivesARestart) {
     std::string file = contentOf(getPrefsFolderPath("userpref.tpr"));
     std::erase(file, '\0');
     EXPECT_THAT(file, testing::Not(testing::HasSubstr("sesame")));
+}
+
+TEST_F(PreferencesTest, OnlyTheUserMayReadTheSettingsFolderAndThePreferenceFile) {
+    const std::string settings = toSystemPath(getPrefsFolderPath());
+    const std::string preferences = toSystemPath(getPrefsFolderPath("userpref.tpr"));
+    setPreferenceString(Pref::Password, "scrambled");
+    EXPECT_EQ(os::permissionsOf(settings), 0700U);
+    EXPECT_EQ(os::permissionsOf(preferences), 0600U);
+
+    // As an earlier version left them.
+    restart();
+    os::setPermissions(settings, 0755);
+    os::setPermissions(preferences, 0644);
+    createAppFolders();
+    EXPECT_EQ(getPreferenceString(Pref::Password), "scrambled");
+    EXPECT_EQ(os::permissionsOf(settings), 0700U);
+    EXPECT_EQ(os::permissionsOf(preferences), 0600U);
 }
 
 TEST_F(PreferencesTest, AResetKeepsOnlyThePassword) {

@@ -223,21 +223,21 @@ TEST_F(TestbankWindowTest, ANewTestbankTypedInTheOutlineSurvivesQuittingWithAQue
     };
     for (int index = 0; index < static_cast<int>(others.size()); ++index) {
         const auto& [type, button] = others[index];
+        // A new question opens for typing.
         ui.clickCell("OutlineList", {1});
         ui.chooseMenu(Cmd::AddQuestion);
-        ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, index + 1));
+        ui.type(MString::concat("Question of type ", MString{static_cast<int>(type)}));
+        ui.press("Escape");
         ui.expectDialog("DChangeType", [this, button] {
             ui.click(button);
             ui.press("Return");
         });
         ui.chooseMenu(Cmd::ChangeType);
-        ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Body, index + 1));
-        ui.type(MString::concat("Question of type ", MString{static_cast<int>(type)}));
     }
     ui.clickCell("OutlineList", {1});
-    // Each row is as tall as what it shows: the matching question's columns need five lines.
+    // Each row is as tall as what it shows: the matching question's columns need five lines, the essay one.
     const auto& list = ui.get<kit::ListBox>("OutlineList");
-    EXPECT_GT(list.contentRect({8}).height(), 3 * list.contentRect({3}).height());
+    EXPECT_GT(list.contentRect({8}).height(), 3 * list.contentRect({7}).height());
     EXPECT_EQ(list.contentRect({8}).height(), window.getOutline().elements().getRow(8)->getHeight());
     ui.chooseMenu(Cmd::Save);
     quit();
@@ -380,6 +380,19 @@ TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSect
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, ThePropertiesPaneOpensAtHalfTheWindowAndSetsItsDatesApartFromTheirLabels) {
+    auto& window = openTwoChapters();
+    ui.click("CPButProperties");
+    ui.settle();
+    const kit::Window& frame = window.window();
+    const gfx::Rect outline = ui.widget("OutlineList").screenRect();
+    const int bar = frame.size().height / 2 - 5;
+    EXPECT_NEAR(outline.bottom - frame.screenRect().top, bar, 1);
+
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 2));
+    EXPECT_THAT(ui.text("CTAreaCreated"), testing::MatchesRegex("Created:  [A-Z][a-z][a-z] [ 1-3][0-9] [0-9]{4}"));
+}
+
 TEST_F(TestbankOutlineTest, RenamingADescriptorValueToAnotherValuesNameMergesTheTwo) {
     auto& window = openTwoChapters();
     const auto question = [&](int chapter, int position) { return questionAt(window, chapter, position); };
@@ -428,10 +441,11 @@ TEST_F(TestbankOutlineTest, AfterADeleteTheNeighbourIsHighlightedAndTheMenusFoll
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
-TEST_F(TestbankOutlineTest, TheTrueOrFalseWordOfATrueFalseQuestionIsMarkedCorrectInTheOutline) {
+TEST_F(TestbankOutlineTest, OneClickOnTrueOrFalseSetsTheAnswerWhicheverPartsTheOptionsShow) {
     {
         test::TestBank bank{pathOf("Facts.BOK")};
-        bank.document->getProblemSet()->setOptionLetters(u"A");
+        // Without the letter of the answer part: the answer shows all the same while the testbank is edited.
+        bank.document->getProblemSet()->setOptionLetters(u"");
         bank.chapter("Numbers").section("Primes");
         bank.add({.type = QuestionType::TrueFalse, .text = "7 is prime."});
         bank.close();
@@ -450,15 +464,11 @@ TEST_F(TestbankOutlineTest, TheTrueOrFalseWordOfATrueFalseQuestionIsMarkedCorrec
         return found->getRect().topLeft() + gfx::Point{3, 3};
     };
     ui.clickAt("OutlineList", word(2));
-    ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::MarkCorrect));
-    ui.chooseMenu(Cmd::MarkCorrect);
     EXPECT_FALSE(question->getTrueFalseAnswer());
     ui.chooseMenu(Cmd::Undo);
     EXPECT_TRUE(question->getTrueFalseAnswer());
     ui.clickAt("OutlineList", word(2));
-    ui.chooseMenu(Cmd::MarkCorrect);
     ui.clickAt("OutlineList", word(1));
-    ui.chooseMenu(Cmd::MarkCorrect);
     EXPECT_TRUE(question->getTrueFalseAnswer());
     ui.expectAlert("Do you want to save your changes", "No");
 }
@@ -508,6 +518,21 @@ TEST_F(TestbankOutlineTest, ExpandingAChapterAtTheFootOfTheViewScrollsItsRowsInt
     EXPECT_TRUE(inView(lowest));
 }
 
+TEST_F(TestbankOutlineTest, PageUpFromWithinTheSecondScreenGoesToTheTop) {
+    test::TestBank bank{pathOf("Long.BOK")};
+    for (int chapter = 1; chapter <= 200; ++chapter) bank.chapter("Chapter " + MString{chapter});
+    bank.close();
+    open(bank.path);
+    auto& list = ui.get<kit::ListBox>("OutlineList");
+    const int page = list.viewSize().height;
+    ASSERT_GT(list.contentSize().height, 4 * page);
+    for (const auto& [from, to] : {std::pair{page / 2, 0}, {page, 0}, {page + page / 2, 0}, {2 * page + 7, page + 7}}) {
+        list.scrollToY(from);
+        ui.chooseMenu(Cmd::PreviousPage);
+        EXPECT_EQ(list.scrollPosition().y, to) << "from " << from;
+    }
+}
+
 TEST_F(TestbankOutlineTest, AQuestionAddedBelowTheFootOfTheViewIsScrolledIntoView) {
     test::TestBank bank{pathOf("Long.BOK")};
     bank.chapter("Numbers").section("Primes");
@@ -521,7 +546,7 @@ TEST_F(TestbankOutlineTest, AQuestionAddedBelowTheFootOfTheViewIsScrolledIntoVie
         ui.clickCell("OutlineList", {1});
         ui.chooseMenu(Cmd::AddQuestion);
         ui.settle();
-        const auto added = window.getFirstSelected();
+        const auto added = window.getCurrentQuestionNode();
         ASSERT_TRUE(added && added->holdsContent());
         const int row = window.getOutline().findRow(*added);
         ASSERT_GT(row, 60);
@@ -560,6 +585,47 @@ TEST_F(TestbankOutlineTest, ADeleteSelectsTheNearestEarlierQuestionAndEmptyingTh
     EXPECT_EQ(textsOf(window, 2), (std::vector<MString>{"Is a square a rectangle?", "How many sides has a square?"}));
     EXPECT_EQ(top->getChildCount(), 2);
     ui.expectAlert("Do you want to save your changes", "No");
+}
+
+} // namespace
+} // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST_F(TestbankOutlineTest, ANewQuestionFollowsTheSelectedOneWithItsTextOpenAndADoubleClickOnARowEditsThatQuestion) {
+    test::TestBank bank{pathOf("Primes.BOK")};
+    bank.chapter("Numbers").section("Primes");
+    bank.add({.text = "Is 7 prime?"});
+    bank.add({.text = "Is 9 prime?"});
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    EXPECT_FALSE(ui.isChecked("CCButQuestionText"));
+    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+
+    ui.clickCell("OutlineList", {3});
+    ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::AddQuestion));
+    ui.chooseMenu(Cmd::AddQuestion);
+    ui.type("Is 8 prime?");
+    ui.press("Escape");
+    EXPECT_TRUE(ui.isChecked("CCButQuestionText"));
+    EXPECT_EQ(textsOf(window, 1), (std::vector<MString>{"Is 7 prime?", "Is 8 prime?", "Is 9 prime?"}));
+
+    // With the texts hidden a row shows only its label, and a double click there opens the question's text.
+    ui.setChecked("CCButQuestionText", false);
+    ui.doubleClickCell("OutlineList", {5});
+    ui.press("Ctrl+End");
+    ui.type(" No.");
+    ui.press("Escape");
+    EXPECT_EQ(textsOf(window, 1).back(), MString{"Is 9 prime? No."});
+
+    // The box stays as it was left, for the next testbank window.
+    ui.setChecked("CCButQuestionText", true);
+    ui.expectAlert("Do you want to save your changes", "No");
+    ui.chooseMenu(Cmd::Close);
+    ui.settle();
+    open(bank.path);
+    EXPECT_TRUE(ui.isChecked("CCButQuestionText"));
 }
 
 } // namespace

@@ -1,0 +1,298 @@
+#include "plot/FunctionPlot.h"
+#include "plot/statements/CompoundStatement.h"
+#include "plot/statements/ConicStatements.h"
+#include "plot/statements/SegmentStatement.h"
+#include "plot/views/TwoAxisPlotView.h"
+#include "support/PlotFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace quillet {
+namespace {
+
+constexpr std::int32_t kBlue = static_cast<std::int32_t>(PlotColour::Blue);
+
+bool isBlue(gfx::Color c) {
+    return c.blue > 160 && c.red < 120 && c.green < 120;
+}
+
+bool isWhite(gfx::Color c) {
+    return c.red > 240 && c.green > 240 && c.blue > 240;
+}
+
+bool isBlack(gfx::Color c) {
+    return c.red < 90 && c.green < 90 && c.blue < 90;
+}
+
+class DrawnPlot {
+public:
+    explicit DrawnPlot(PlotKind kind = PlotKind::Cartesian) { plot_.createPlot(kind); }
+
+    template <class Statement>
+    Statement& add(std::unique_ptr<Statement> statement) {
+        Statement& added = *statement;
+        added.shown = true;
+        (void)plot_.getStatementList()->addStatement(std::move(statement));
+        return added;
+    }
+
+    /// Completes the statements and draws the plot.
+    const gfx::Image& draw() {
+        PlotStatementList& list = *plot_.getStatementList();
+        for (int slot = 0; slot < PlotStatementList::kSlotCount; ++slot)
+            if (PlotStatement* statement = list.statementAt(slot)) statement->isComplete();
+        image_ = test::drawnPlot(plot_);
+        return image_;
+    }
+
+    [[nodiscard]] gfx::Point pixelOf(double x, double y) const {
+        return view().plotToPixel({PlotValue::finite(x), PlotValue::finite(y)});
+    }
+    [[nodiscard]] gfx::Color at(gfx::Point p) const { return gfx::toColor(image_.pixel(p.x, p.y)); }
+    /// Whether any pixel of the 5 × 5 square round the point is so.
+    [[nodiscard]] bool anyNear(gfx::Point p, const std::function<bool(gfx::Color)>& test) const {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (test(at({p.x + dx, p.y + dy}))) return true;
+        return false;
+    }
+
+    [[nodiscard]] PlotView& view() const { return *plot_.getPlot(); }
+    [[nodiscard]] FunctionPlot& plot() { return plot_; }
+
+private:
+    FunctionPlot plot_;
+    gfx::Image image_;
+};
+
+TEST(PlotDrawingTest, TangentInStepsOfHalfPiHasFractionLabelsAndNoLineAcrossItsPoles) {
+    DrawnPlot drawn;
+    auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
+    view.horizontalAxis.setUnitText(u"\u03C0/2");
+    auto& tangent = drawn.add(std::make_unique<YEqualsStatement>(StatementType::YEquals));
+    tangent.expressionText = "tan(x)";
+    tangent.setColor(kBlue);
+    drawn.draw();
+
+    MString numerator;
+    MString denominator;
+    const std::vector<std::pair<MString, MString>> labels{{u"\u03C0", "2"}, {u"\u03C0", ""}, {u"3\u03C0", "2"}};
+    for (int k = 1; k <= 3; ++k) {
+        view.horizontalAxis.tickLabelText(k, false, false, numerator, denominator);
+        EXPECT_EQ(std::pair(numerator, denominator), labels[static_cast<std::size_t>(k - 1)]) << "tick " << k;
+    }
+    const gfx::Rect area = view.plotArea();
+    for (const double pole : {-1.5 * M_PI, -M_PI / 2, M_PI / 2, 1.5 * M_PI}) {
+        const int x = drawn.pixelOf(pole, 0).x;
+        int inked = 0;
+        for (int y = area.top + 1; y < area.bottom; ++y) inked += isBlue(drawn.at({x, y})) ? 1 : 0;
+        EXPECT_LT(inked, area.height() / 4) << "no line joins the branches at x = " << pole;
+    }
+    // Two pixels from a pole the curve lies beyond the plot.
+    for (int x = drawn.pixelOf(-M_PI / 2, 0).x + 4; x <= drawn.pixelOf(M_PI / 2, 0).x - 4; ++x) {
+        bool inked = false;
+        for (int y = area.top + 1; y < area.bottom && !inked; ++y) inked = isBlue(drawn.at({x, y}));
+        EXPECT_TRUE(inked) << "a branch has no gap, at pixel column " << x;
+    }
+}
+
+TEST(PlotDrawingTest, ACompoundShadesOnlyWhereAllItsPartsHoldAndGoesWithAPart) {
+    DrawnPlot drawn;
+    auto& line = drawn.add(std::make_unique<YEqualsStatement>(StatementType::YEquals));
+    line.expressionText = "x";
+    line.relation = Relation::Greater;
+    auto& circle = drawn.add(std::make_unique<CircleStatement>());
+    circle.aText = circle.bText = "3";
+    circle.relation = Relation::Less;
+    auto& compound = drawn.add(std::make_unique<CompoundStatement>());
+    compound.addComponent(&line);
+    compound.addComponent(&circle);
+    line.shown = circle.shown = false;
+    drawn.draw();
+
+    const auto shaded = [&](double x, double y) { return drawn.anyNear(drawn.pixelOf(x, y), isBlue); };
+    EXPECT_TRUE(shaded(-1, 1));
+    EXPECT_TRUE(shaded(-1.5, 0.5));
+    EXPECT_FALSE(shaded(1, -1)) << "inside the circle but below the line";
+    EXPECT_FALSE(shaded(-2, 4)) << "above the line but outside the circle";
+    EXPECT_FALSE(shaded(3, -4));
+
+    int onLine = 0;
+    int inked = 0;
+    for (double x = -1.8; x <= 1.8; x += 0.02) {
+        const gfx::Point p = drawn.pixelOf(x, x);
+        ++onLine;
+        inked += isBlack(drawn.at(p)) || isBlack(drawn.at({p.x + 1, p.y})) ? 1 : 0;
+    }
+    EXPECT_GT(inked, onLine / 4) << "the boundary y = x is drawn";
+    EXPECT_LT(inked, onLine * 9 / 10) << "and dashed, for the relation is strict";
+
+    PlotStatementList& list = *drawn.plot().getStatementList();
+    const int lineSlot = list.indexOf(&line);
+    const int circleDependents = circle.dependentCount();
+    list.deleteStatement(lineSlot);
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(circle.dependentCount(), circleDependents - 1);
+}
+
+struct ConicCase {
+    const char* name;
+    std::function<std::unique_ptr<PlotStatement>(Relation)> make;
+    /// The left side less the right side of the inequality, so that < holds where it is negative.
+    std::function<double(double, double)> excess;
+};
+
+template <class Conic>
+std::unique_ptr<PlotStatement> conic(Relation relation, const std::function<void(Conic&)>& set) {
+    auto statement = std::make_unique<Conic>();
+    statement->relation = relation;
+    statement->setColor(kBlue);
+    statement->setFillPattern(kSolidFill);
+    set(*statement);
+    return statement;
+}
+
+std::vector<ConicCase> conicCases() {
+    using P = ParabolaStatement;
+    using E = EllipseStatement;
+    using C = CircleStatement;
+    using H = HyperbolaStatement;
+    const auto parabola = [](int form, const char* p, const char* lin, const char* sq) {
+        return [=](Relation r) {
+            return conic<P>(r, [&](P& s) {
+                s.form = form;
+                s.pText = p;
+                s.linearOffsetText = lin;
+                s.squaredOffsetText = sq;
+            });
+        };
+    };
+    const auto ellipse = [](int form) {
+        return [=](Relation r) {
+            return conic<E>(r, [&](E& s) {
+                s.form = form;
+                s.aText = "3";
+                s.bText = "2";
+                s.hText = "1";
+                s.kText = "-1";
+            });
+        };
+    };
+    const auto circle = [](int form) {
+        return [=](Relation r) {
+            return conic<C>(r, [&](C& s) {
+                s.form = form;
+                s.aText = s.bText = "2";
+                s.hText = "-1";
+                s.kText = "1";
+            });
+        };
+    };
+    const auto hyperbola = [](int form) {
+        return [=](Relation r) {
+            return conic<H>(r, [&](H& s) {
+                s.form = form;
+                s.aText = "1";
+                s.bText = "2";
+                s.hText = "1";
+                s.kText = "1";
+            });
+        };
+    };
+    const auto sq = [](double v) { return v * v; };
+    return {
+        {"parabola y^2 = 4x", parabola(0, "1", "0", "0"), [=](double x, double y) { return sq(y) - 4 * x; }},
+        {"parabola y^2 = -4x", parabola(0, "-1", "0", "0"), [=](double x, double y) { return sq(y) + 4 * x; }},
+        {"parabola x^2 = 4y", parabola(1, "1", "0", "0"), [=](double x, double y) { return sq(x) - 4 * y; }},
+        {"parabola x^2 = -4y", parabola(1, "-1", "0", "0"), [=](double x, double y) { return sq(x) + 4 * y; }},
+        {"parabola (y-1)^2 = 4(x+1)", parabola(2, "1", "-1", "1"),
+         [=](double x, double y) { return sq(y - 1) - 4 * (x + 1); }},
+        {"parabola (x-1)^2 = 4(y+2)", parabola(3, "1", "-2", "1"),
+         [=](double x, double y) { return sq(x - 1) - 4 * (y + 2); }},
+        {"ellipse at the origin", ellipse(0), [=](double x, double y) { return sq(x / 3) + sq(y / 2) - 1; }},
+        {"ellipse at (1, -1)", ellipse(1), [=](double x, double y) { return sq((x - 1) / 3) + sq((y + 1) / 2) - 1; }},
+        {"circle at the origin", circle(0), [=](double x, double y) { return sq(x) + sq(y) - 4; }},
+        {"circle at (-1, 1)", circle(1), [=](double x, double y) { return sq(x + 1) + sq(y - 1) - 4; }},
+        {"hyperbola opening sideways", hyperbola(0), [=](double x, double y) { return sq(x) - sq(y / 2) - 1; }},
+        {"hyperbola opening up and down", hyperbola(1), [=](double x, double y) { return sq(y) - sq(x / 2) - 1; }},
+        {"hyperbola sideways at (1, 1)", hyperbola(2),
+         [=](double x, double y) { return sq(x - 1) - sq((y - 1) / 2) - 1; }},
+        {"hyperbola up and down at (1, 1)", hyperbola(3),
+         [=](double x, double y) { return sq(y - 1) - sq((x - 1) / 2) - 1; }},
+    };
+}
+
+TEST(PlotDrawingTest, EveryConicShadesExactlyWhereItsInequalityHolds) {
+    for (const ConicCase& conicCase : conicCases()) {
+        for (const Relation relation : {Relation::Less, Relation::Greater}) {
+            SCOPED_TRACE(std::string(conicCase.name) + (relation == Relation::Less ? " with <" : " with >"));
+            DrawnPlot drawn;
+            drawn.add(conicCase.make(relation));
+            drawn.draw();
+            const gfx::Rect area = drawn.view().plotArea();
+            int checked = 0;
+            int wrong = 0;
+            for (double x = -4.75; x <= 4.75; x += 0.25)
+                for (double y = -4.75; y <= 4.75; y += 0.25) {
+                    const gfx::Point p = drawn.pixelOf(x, y);
+                    if (!area.inset(3, 3).contains(p)) continue;
+                    // Leave out what lies on or next to the boundary, and what the axes cover.
+                    const double step = 0.15;
+                    const bool less = relation == Relation::Less;
+                    const auto inside = [&](double px, double py) { return (conicCase.excess(px, py) < 0) == less; };
+                    const bool holds = inside(x, y);
+                    bool clear = true;
+                    for (const double dx : {-step, 0.0, step})
+                        for (const double dy : {-step, 0.0, step}) clear = clear && inside(x + dx, y + dy) == holds;
+                    if (!clear || drawn.anyNear(p, isBlack)) continue;
+                    ++checked;
+                    if (isBlue(drawn.at(p)) != holds) {
+                        ++wrong;
+                        ADD_FAILURE() << "at (" << x << ", " << y << ") shaded " << !holds << ", should be " << holds;
+                        if (wrong > 3) return;
+                    }
+                }
+            EXPECT_GT(checked, 300);
+        }
+    }
+}
+
+TEST(PlotDrawingTest, ANumberLineShowsAnOpenCircleABracketAndAnArrowedRay) {
+    DrawnPlot drawn(PlotKind::NumberLine);
+    auto segment = makeStatement(StatementType::NumberLineSegment);
+    auto& piece = static_cast<SegmentStatement&>(*segment);
+    piece.start().xText = "-3";
+    piece.start().markerStyle = PointStatement::EmptyCircle;
+    piece.end().xText = "-1";
+    piece.end().markerStyle = PointStatement::Bracket;
+    drawn.add(std::move(segment));
+    auto ray = makeStatement(StatementType::NumberLineRay);
+    static_cast<SegmentStatement&>(*ray).start().xText = "2";
+    drawn.add(std::move(ray));
+    const gfx::Image& image = drawn.draw();
+
+    const gfx::Point open = drawn.pixelOf(-3, 0);
+    EXPECT_TRUE(isWhite(drawn.at(open))) << "the circle is open";
+    EXPECT_TRUE(isBlack(drawn.at({open.x + 4, open.y})) || isBlack(drawn.at({open.x + 5, open.y})));
+    const gfx::Point closedEnd = drawn.pixelOf(-1, 0);
+    int bracket = 0;
+    for (int y = closedEnd.y - 3; y <= closedEnd.y + 3; ++y) bracket += isBlack(drawn.at({closedEnd.x, y})) ? 1 : 0;
+    EXPECT_GE(bracket, 5) << "the bracket's upright";
+    const gfx::Point between = drawn.pixelOf(-2, 0);
+    EXPECT_TRUE(isBlack(drawn.at({between.x, between.y - 1})) && isBlack(drawn.at({between.x, between.y + 1})))
+        << "the segment is thicker than the axis";
+    const gfx::Point rayPoint = drawn.pixelOf(4, 0);
+    EXPECT_TRUE(isBlack(drawn.at({rayPoint.x, rayPoint.y - 1})) && isBlack(drawn.at({rayPoint.x, rayPoint.y + 1})));
+    const int right = drawn.view().plotArea().right;
+    int arrowhead = 0;
+    for (int x = right - 10; x < right; ++x)
+        for (int y = closedEnd.y - 8; y <= closedEnd.y - 3; ++y) arrowhead += isBlack(drawn.at({x, y})) ? 1 : 0;
+    EXPECT_GT(arrowhead, 2) << "the ray ends in an arrowhead";
+    (void)image;
+}
+
+} // namespace
+} // namespace quillet
