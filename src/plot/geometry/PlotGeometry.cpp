@@ -209,6 +209,7 @@ void PlotBand::fill(PlotView& view) const {
 }
 
 void fillSpan(const PlotSpan& span, PlotView& view) {
+    if (span.a().x == span.b().x && !view.takeShadingColumn(span.a().x)) return;
     const PlotBox box = view.visibleRange();
     const auto known = [](const PlotPoint& p) {
         return p.x.status != PlotValue::Status::Undefined && p.y.status != PlotValue::Status::Undefined;
