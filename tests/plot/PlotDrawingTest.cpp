@@ -1,4 +1,6 @@
+#include "platform/gfx/ImagePort.h"
 #include "plot/FunctionPlot.h"
+#include "plot/canvas/PlotCanvas.h"
 #include "plot/statements/CompoundStatement.h"
 #include "plot/statements/ConicStatements.h"
 #include "plot/statements/NormalCurveStatement.h"
@@ -227,6 +229,38 @@ TEST(PlotDrawingTest, ACurveFarOutWhereItsStepIsLostInRoundingStillEnds) {
     inequality(drawn, "x", Relation::Greater);
     drawn.draw();
     SUCCEED() << "the drawing came back";
+}
+
+TEST(PlotDrawingTest, TheTraceMarkerVanishesWhenDrawnTwiceAndAMarkerAtAnUndefinedPointDrawsNothing) {
+    FunctionPlot plot;
+    plot.createPlot(PlotKind::Cartesian);
+    ImageCanvas canvas({225, 225});
+    PlotView& view = *plot.getPlot();
+    view.attachCanvas(&canvas);
+    plot.drawContents();
+    const gfx::Image before = canvas.imagePort().image();
+    const PlotMarker marker{{PlotValue::finite(1), PlotValue::finite(1)}, 4};
+    marker.draw(view);
+    EXPECT_NE(canvas.imagePort().image(), before);
+    marker.draw(view);
+    EXPECT_EQ(canvas.imagePort().image(), before);
+    PlotMarker{{PlotValue{}, PlotValue::finite(1)}, 4}.draw(view);
+    EXPECT_EQ(canvas.imagePort().image(), before);
+    view.attachCanvas(nullptr);
+}
+
+TEST(PlotDrawingTest, AnOriginOutsideThePlotPinsTheAxesToItsEdgesWithABreak) {
+    DrawnPlot drawn;
+    auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
+    view.rangeMode = OneAxisPlotView::LowerEnds;
+    view.setLowerEndText("20");
+    view.setYLowerEndText("50");
+    drawn.draw();
+    const gfx::Rect area = view.plotArea();
+    EXPECT_GT(area.width(), 150);
+    EXPECT_GT(area.height(), 150);
+    EXPECT_LT(drawn.pixelOf(20, 50).x, area.left + 12) << "the lowest values stand at the plot's corner";
+    EXPECT_GT(drawn.pixelOf(20, 50).y, area.bottom - 12);
 }
 
 struct ConicCase {
