@@ -421,3 +421,40 @@ TEST(PlotDrawingTest, ANumberLineShowsAnOpenCircleABracketAndAnArrowedRay) {
 
 } // namespace
 } // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(PlotRefreshTest, AFullRedrawWaitsForTheCanvasAndThenOnlyChangedStatementsAreDrawn) {
+    FunctionPlot plot;
+    plot.createPlot(PlotKind::Cartesian);
+    ImageCanvas canvas({225, 225});
+    PlotView& view = *plot.getPlot();
+    view.attachCanvas(&canvas);
+    auto line = std::make_unique<YEqualsStatement>(StatementType::YEquals);
+    line->expressionText = "x";
+    line->shown = true;
+    line->isComplete();
+    YEqualsStatement& added = *line;
+    (void)plot.getStatementList()->addStatement(std::move(line));
+    plot.drawContents();
+    canvas.clear();
+    const gfx::Image blank = canvas.imagePort().image();
+
+    plot.requestFullRedraw();
+    plot.drawContents();
+    EXPECT_EQ(canvas.imagePort().image(), blank) << "nothing is drawn while a full redraw waits";
+    plot.refresh();
+    EXPECT_TRUE(canvas.takeInvalidation());
+    EXPECT_FALSE(plot.isFullRedrawPending());
+
+    added.changed = true;
+    plot.refresh();
+    EXPECT_NE(canvas.imagePort().image(), blank) << "the changed statement is drawn at once";
+    EXPECT_FALSE(added.changed);
+    EXPECT_FALSE(canvas.takeInvalidation());
+    view.attachCanvas(nullptr);
+}
+
+} // namespace
+} // namespace quillet
