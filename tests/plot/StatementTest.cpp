@@ -98,6 +98,25 @@ TEST(StatementTest, TheListKeepsItsSlotsAndDeletingAPartDeletesTheCompoundsBuilt
     EXPECT_NE(list.addStatement(makeStatement(StatementType::Point)), nullptr) << "a full list hands it back";
 }
 
+TEST(StatementTest, DeletingAPartOfTwoCompoundsDeletesBothAndLeavesTheOtherParts) {
+    FunctionPlot plot;
+    plot.createPlot(PlotKind::Cartesian);
+    PlotStatementList& list = *plot.getStatementList();
+    for (const StatementType type : {StatementType::YEquals, StatementType::YEquals, StatementType::Circle,
+                                     StatementType::Compound, StatementType::Compound})
+        (void)list.addStatement(makeStatement(type));
+    auto& first = static_cast<CompoundStatement&>(*list.statementAt(3));
+    auto& second = static_cast<CompoundStatement&>(*list.statementAt(4));
+    first.addComponent(list.statementAt(0));
+    first.addComponent(list.statementAt(1));
+    second.addComponent(list.statementAt(0));
+    second.addComponent(list.statementAt(2));
+    list.deleteStatement(0);
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.statementAt(1)->dependentCount(), 0);
+    EXPECT_EQ(list.statementAt(2)->dependentCount(), 0);
+}
+
 TEST(StatementTest, ANewStatementStaysOnlyWhenItsDialogConfirmedAndItIsComplete) {
     FunctionPlot plot;
     plot.createPlot(PlotKind::NumberLine);
