@@ -18,8 +18,10 @@ constexpr std::uint32_t kArrowVersion = 6;
 constexpr char16_t kScriptE = u'\u212F';
 constexpr double kPi = 3.14159265358979323846;
 
+/// Toward zero, and within what pixels can be: a range far out or a stored value that is no number stays drawable.
 int trunc(double value) {
-    return static_cast<int>(value);
+    constexpr double kLimit = 1e9;
+    return std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 
 bool isWhole(double value) {

@@ -20,8 +20,10 @@ constexpr int kShortStep = 4;
 constexpr gfx::Color kPolarGridGrey = gfx::Color::fromRgb(0x808080);
 constexpr gfx::Pattern kDottedPen{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
 
+/// Toward zero, and within what pixels can be: a range far out or a stored value that is no number stays drawable.
 int trunc(double value) {
-    return static_cast<int>(value);
+    constexpr double kLimit = 1e9;
+    return std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 
 int floorDiv(int a, int b) {
