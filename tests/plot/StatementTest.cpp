@@ -65,6 +65,16 @@ TEST(StatementTest, TypedTextsStayWholeOperandsOfTheFormulasThatStatementsWrite)
     EXPECT_NEAR(parabola.pointAt(2).y.value, 1, 1e-12) << parabola.gText;
 }
 
+TEST(StatementTest, SamplingACurveLeavesOtherExpressionsTheirOwnVariables) {
+    const ExprTree elsewhere = parseCompiled(compileExpression("x", u"x"));
+    ASSERT_NE(elsewhere, nullptr);
+    YEqualsStatement curve(StatementType::YEquals);
+    curve.expressionText = "x";
+    ASSERT_TRUE(curve.isComplete());
+    EXPECT_DOUBLE_EQ(curve.pointAt(7).y.value, 7);
+    EXPECT_DOUBLE_EQ(elsewhere->evaluate(), 0) << "no longer the curve's x";
+}
+
 TEST(StatementTest, TheListKeepsItsSlotsAndDeletingAPartDeletesTheCompoundsBuiltOnIt) {
     FunctionPlot plot;
     plot.createPlot(PlotKind::Cartesian);

@@ -5,6 +5,7 @@
 #include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "support/Pixels.h"
 #include "support/PlotFixtures.h"
 
 #include "util/Format.h"
@@ -35,6 +36,20 @@ TEST_F(StoredPlotTest, PlotsOfEveryTypeSurviveATestbankAndAreWrittenAgainByteFor
         EXPECT_EQ(storedPlot(*plot).data, definition.data);
         EXPECT_EQ(plotDefinitionSize(*plot), definition.data.size());
     }
+}
+
+TEST_F(StoredPlotTest, ThePictureOfAStoredPlotIsItsDrawingAtItsSize) {
+    registerPlotHooks();
+    test::TestBank bank{pathOf("Graphs.BOK")};
+    GraphicRef reference(bank.document->getResourceManager(), {});
+    reference.setPlot(storedPlot(*test::numberLineOfEveryType()));
+    EXPECT_EQ(reference.getSize(), (gfx::Size{225, 225}));
+    const gfx::Picture picture = reference.getPicture();
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_EQ(picture.frame().size(), (gfx::Size{225, 225}));
+    const gfx::Rect ink = test::inkBounds(picture.toImage());
+    EXPECT_GT(ink.width(), 200) << "the number line runs across";
+    EXPECT_LT(ink.height(), 60);
 }
 
 TEST_F(StoredPlotTest, QuestionMarkupBringsAnInlinePlotAndPassesOverOneThatCannotBeRead) {
