@@ -61,6 +61,15 @@ std::string describe(MNode& node) {
     return out.str();
 }
 
+/// The answers of every question in their stored order.
+std::vector<std::string> answerOrder(MNode& root) {
+    std::vector<std::string> order;
+    for (const auto& node : root.getChildren())
+        for (const auto& answer : node->getQuestion()->getAnswers())
+            order.push_back(answer->getText()->getPlainText().toUtf8());
+    return order;
+}
+
 std::vector<std::string> describeAll(MNode& root) {
     std::vector<std::string> all;
     for (const auto& node : root.getChildren()) all.push_back(describe(*node));
@@ -127,8 +136,10 @@ protected:
 TEST_F(QtiPackageTest, OurImportReadsBackTheTextsKeysFeedbackAndPairs) {
     addPicture(*quiz.node(5)->getQuestion()->getText());
     const std::vector<std::string> before = describeAll(*quiz.exam->getTopNode());
+    const std::vector<std::string> order = answerOrder(*quiz.exam->getTopNode());
     const std::string archive = exportPackage();
     EXPECT_EQ(describeAll(*quiz.exam->getTopNode()), before) << "the export changes nothing";
+    EXPECT_EQ(answerOrder(*quiz.exam->getTopNode()), order);
 
     TestExam back{pathOf("Back.tst")};
     WebCTPackage package{MString::fromUtf8(archive)};

@@ -55,25 +55,6 @@ MString paddedIdentifier(const MNode& root) {
     return digits;
 }
 
-/// The pictures that an item's HTML names, each once: the values of its "src" attributes, which the item holds
-/// escaped.
-std::vector<MString> picturesOf(const LineFile& item) {
-    std::vector<MString> pictures;
-    constexpr const char* kSource = "src=&quot;";
-    constexpr const char* kQuote = "&quot;";
-    for (int index = 0; index < item.lineCount(); ++index) {
-        const MString line = item.lineAt(index);
-        for (int start = line.find(kSource); start >= 0; start = line.find(kSource, start + 1)) {
-            const int begin = start + static_cast<int>(std::char_traits<char>::length(kSource));
-            const int end = line.find(kQuote, begin);
-            if (end < 0) break;
-            const MString picture = getFileName(line.substring(begin, end - begin));
-            if (std::ranges::find(pictures, picture) == pictures.end()) pictures.push_back(picture);
-        }
-    }
-    return pictures;
-}
-
 } // namespace
 
 void QtiPackageWriter::beginPackage(CExportCommand& command, const MString& name, MNode& root) {
@@ -158,7 +139,8 @@ void QtiPackageWriter::writeQuestionManifest(const LineFile& item) {
     const auto manifest = newPackageFile(*sink, makeFilePath(folder, pool_ + ".xml"));
     expandExportScript("wct_questionmanifest", {*manifest, nullptr, resolveQuestionField}, {},
                        {{"title", xmlEscape(pool_)}});
-    for (const MString& picture : picturesOf(item)) {
+    for (const MString& reference : collectMediaReferences(item)) {
+        const MString picture = getFileName(reference);
         const MString base = getFileBaseName(picture);
         const MString listing = makeFilePath(folder, base + ".xml");
         if (!sink->hasName(listing)) {

@@ -5,6 +5,8 @@
 #include "util/files/FileSink.h"
 #include "util/files/LineFile.h"
 
+#include <algorithm>
+
 namespace quillet {
 
 std::unique_ptr<LineFile> newPackageFile(FileSink& sink, const MString& path) {
@@ -29,6 +31,29 @@ bool insertBeforeLastLine(LineFile& file, const MString& marker, const std::vect
         return true;
     }
     return false;
+}
+
+std::vector<MString> collectMediaReferences(const LineFile& file, int firstLine) {
+    struct Quoting {
+        const char* start;
+        const char* end;
+    };
+    constexpr Quoting kQuotings[] = {{"src=\"", "\""}, {"src=&quot;", "&quot;"}};
+    std::vector<MString> references;
+    for (int index = firstLine; index < file.lineCount(); ++index) {
+        const MString line = file.lineAt(index);
+        for (const Quoting& quoting : kQuotings) {
+            const MString start = quoting.start;
+            for (int at = line.find(start, 0, Case::Ignore); at >= 0; at = line.find(start, at + 1, Case::Ignore)) {
+                const int begin = at + start.length();
+                const int end = line.find(quoting.end, begin);
+                if (end < 0) break;
+                const MString reference = line.substring(begin, end - begin);
+                if (std::ranges::find(references, reference) == references.end()) references.push_back(reference);
+            }
+        }
+    }
+    return references;
 }
 
 } // namespace quillet
