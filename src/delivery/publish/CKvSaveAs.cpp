@@ -23,6 +23,7 @@
 #include "platform/kit/Alerts.h"
 #include "platform/os/FileSystem.h"
 #include "shell/CommandTable.h"
+#include "shell/VBusyWin.h"
 #include "util/Errors.h"
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
@@ -323,12 +324,15 @@ bool CKvSaveAs::doIt() {
     publication.options.descriptor = codeOf(descriptor_).stored;
     publication.note = note_.getCString();
     bool built = true;
+    VBusyWin busy{"", *this};
     for (int version = 1; built && version <= std::max(forms_, 1); ++version) {
+        busy.setText(MString::concat("Building ", productWord_, " Test-V.", MString{version}, "..."));
         const std::string file = buildVersionFile(version);
         built = !file.empty();
         if (built) publication.versionFiles.push_back(file);
     }
-    const bool stored = built && storePublication(publication);
+    busy.setText("Sending file...");
+    const bool stored = built && !isCancelRequested() && storePublication(publication);
     for (const std::string& file : publication.versionFiles) os::removeFile(file);
     if (!stored) {
         report_error_alert("The test could not be published. What was published before under \"%s\" is unchanged.",

@@ -1,8 +1,11 @@
 #include "delivery/records/RecordsSession.h"
 
 #include "delivery/lists/Preferences.h"
+#include "delivery/mail/MailFiles.h"
 #include "delivery/manager/RecordsLocation.h"
+#include "delivery/practice/PracticeLog.h"
 #include "delivery/records/RecordFiles.h"
+#include "delivery/stored/StoredFiles.h"
 #include "model/prefs/RecordsConfig.h"
 #include "platform/kit/Alerts.h"
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace quillet::isam {
 namespace {
@@ -222,8 +223,8 @@ int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
     const OpenFile* file = findFile(fileNumber);
     if (!file) return done(BadFileNumber, fileNumber);
     if (writeFails()) return done(WriteFailed, fileNumber);
-    Change change{e.db};
-    if (!change.ok()) return done(WriteFailed, fileNumber, e.db.lastCode());
+    // The serial is taken before the record goes in; one that a failed add took is never given again, which leaves
+    // a gap and nothing worse.
     const auto serialText = metaValue(file->schema, "serial");
     if (!serialText) return failedRead(fileNumber);
     const std::int64_t serial = std::stoll(*serialText) + 1;
@@ -233,7 +234,6 @@ int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
     Step insert{e.db.statement(insertSql(file->schema, file->definition.indexes.size()))};
     bindRecord(insert, file->definition, serial, record);
     if (const int code = insert.run(); code != SQLITE_DONE) return storeError(code, fileNumber);
-    if (!change.keep()) return done(WriteFailed, fileNumber, e.db.lastCode());
     if (e.mode != LockMode::Free) e.locks.lock(fileNumber, serial);
     e.context().current[fileNumber] = serial;
     return done(NoError, fileNumber);
@@ -297,12 +297,16 @@ int readByIndex(std::uint16_t keyNumber, Range range, ByteSpan low, ByteSpan upp
                 std::span<std::uint8_t> buffer, std::size_t* length) {
     const auto ref = findIndex(keyNumber);
     if (!ref) return done(BadKeyNumber, keyNumber);
-    const OpenFile& file = *findFile(ref->fileNumber);
-    const std::string column = keyColumn(ref->index);
-    std::string sql = "SELECT pos, data, " + column + " FROM " + file.schema + ".records WHERE " + column;
-    sql += range == Range::Exactly ? " = ?1" : range == Range::After ? " > ?1" : " >= ?1";
-    if (!upper.empty()) sql += " AND " + column + " < ?2";
-    sql += " ORDER BY " + column + (backwards ? " DESC" : "") + " LIMIT 1";
+    static std::map<std::tuple<std::uint16_t, std::size_t, Range, bool, bool>, std::string> queries;
+    std::string& sql = queries[{ref->fileNumber, ref->index, range, !upper.empty(), backwards}];
+    if (sql.empty()) {
+        const OpenFile& file = *findFile(ref->fileNumber);
+        const std::string column = keyColumn(ref->index);
+        sql = "SELECT pos, data, " + column + " FROM " + file.schema + ".records WHERE " + column;
+        sql += range == Range::Exactly ? " = ?1" : range == Range::After ? " > ?1" : " >= ?1";
+        if (!upper.empty()) sql += " AND " + column + " < ?2";
+        sql += " ORDER BY " + column + (backwards ? " DESC" : "") + " LIMIT 1";
+    }
     Step query{engine().db.statement(sql)};
     if (!query.valid()) return failedRead(ref->fileNumber);
     query.bind(1, low);
