@@ -373,6 +373,7 @@ void registerDeliveryCommands() {
                     return;
                 }
             }
+            if (!window.checkDeliveryContent(TestType::Delivery, 0, "Publish as is")) return;
             if (!kv_records_open_for_publish()) return;
             const bool published = runCommand<CKvSaveAs>(window);
             kv_records_close_after_publish();
