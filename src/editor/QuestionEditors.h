@@ -21,6 +21,7 @@ void addQuestionEditorCommand(Cmd command, Show show) {
                 if (open->getQuestionNode() && open->getQuestionNode()->getProblemSet() == window.getProblemSet())
                     editor = open;
             if (!editor) editor = &openWindow<Editor>();
+            window.keepAbove(*editor);
             show(*editor, window, node);
             editor->show();
         },

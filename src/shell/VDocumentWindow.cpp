@@ -64,6 +64,10 @@ void VDocumentWindow::syncQuestionWindows() {
         if (other != this && other->getStatus() == Status::Open) other->followSelection(*this);
 }
 
+void VDocumentWindow::keepAbove(VWindow& tool) {
+    tool.window().setOwner(&window().topWindow());
+}
+
 void VDocumentWindow::onClosed() {
     VAppWindow::onClosed();
     // Whoever still holds the document must not keep its working copy and its lock.

@@ -40,6 +40,8 @@ public:
     virtual MRefPtr<MNode> getCurrentQuestionNode() const;
     /// Tells the other windows that the selection has changed.
     void syncQuestionWindows();
+    /// Keeps a window that serves this one, such as an editor of its selected question, above it and beside it.
+    void keepAbove(VWindow& tool);
 
     // What commands ask of it
 

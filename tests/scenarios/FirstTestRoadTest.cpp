@@ -37,34 +37,6 @@ constexpr auto kEdit = " Pick one.";
 const std::map<std::string, int> kWanted{
     {"Multiple-Choice", 8}, {"Short Answer", 4}, {"True/False", 4}, {"Matching", 4}};
 
-/// One form as it comes off the printer: the pages for the students, and the answer key.
-struct PrintedForm {
-    std::string test, key;
-};
-
-/// By the letter of the page numbers, "B-2"; the key comes behind its form.
-std::map<char, PrintedForm> formsIn(const std::vector<std::string>& pages) {
-    static const std::regex pageNumber{R"(\b([A-Y])-\d+\b)"};
-    std::map<char, PrintedForm> forms;
-    for (const std::string& page : pages) {
-        std::smatch last;
-        for (std::sregex_iterator match{page.begin(), page.end(), pageNumber}, end; match != end; ++match)
-            last = *match;
-        if (last.empty()) continue;
-        PrintedForm& form = forms[last[1].str()[0]];
-        (countOf(page, "Answer Key") > 0 ? form.key : form.test) += page;
-    }
-    return forms;
-}
-
-/// What follows "A) " in the text from `from` on, up to a wide gap or the end of the line.
-std::string choiceAfter(const std::string& text, std::size_t from, char letter) {
-    const std::regex choice{std::string{"(^|\\s)"} + letter + R"(\) +(.+?)( {2,}|\n|$))"};
-    std::smatch found;
-    if (!std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), found, choice)) return {};
-    return found[2];
-}
-
 /// A question whose text and answers print as they read, so that its key can be checked on the paper.
 struct CheckableQuestion {
     std::string text, rightAnswer, instruction;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <regex>
 #include <sstream>
 
 namespace quillet::test {
@@ -23,6 +24,27 @@ std::vector<std::string> pdfPages(const std::string& path) {
     std::vector<std::string> pages;
     for (std::string page; std::getline(text, page, '\f');) pages.push_back(page);
     return pages;
+}
+
+std::map<char, PrintedForm> formsIn(const std::vector<std::string>& pages) {
+    static const std::regex pageNumber{R"(\b([A-Y])-\d+\b)"};
+    std::map<char, PrintedForm> forms;
+    for (const std::string& page : pages) {
+        std::smatch last;
+        for (std::sregex_iterator match{page.begin(), page.end(), pageNumber}, end; match != end; ++match)
+            last = *match;
+        if (last.empty()) continue;
+        PrintedForm& form = forms[last[1].str()[0]];
+        (countOf(page, "Answer Key") > 0 ? form.key : form.test) += page;
+    }
+    return forms;
+}
+
+std::string choiceAfter(const std::string& text, std::size_t from, char letter) {
+    const std::regex choice{std::string{"(^|\\s)"} + letter + R"(\) +(.+?)( {2,}|\n|$))"};
+    std::smatch found;
+    if (!std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), found, choice)) return {};
+    return found[2];
 }
 
 std::vector<PrintedWord> pdfWords(const std::string& path) {

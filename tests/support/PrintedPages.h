@@ -2,6 +2,7 @@
 
 #include "model/sets/MProblemSet.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ std::vector<std::string> printedPages(PageLayout& layout, const std::string& pat
 
 /// Every word of a PDF file, in reading order.
 std::vector<PrintedWord> pdfWords(const std::string& path);
+
+/// One form as it comes off the printer: the pages for the students, and the answer key.
+struct PrintedForm {
+    std::string test, key;
+};
+/// By the letter of the page numbers, "B-2"; the key comes behind its form and says "Answer Key".
+std::map<char, PrintedForm> formsIn(const std::vector<std::string>& pages);
+/// What follows "A) " in the text from `from` on, up to a wide gap or the end of the line.
+std::string choiceAfter(const std::string& text, std::size_t from, char letter);
 
 std::string joined(const std::vector<std::string>& pages);
 int countOf(const std::string& text, const std::string& part);

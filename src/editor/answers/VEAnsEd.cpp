@@ -558,6 +558,8 @@ void editEvaluatedAnswer(MRefPtr<MNode> questionNode, bool show) {
     if (!editor) {
         if (!show) return;
         editor = &openWindow<VEAnsEd>();
+        if (VDocumentWindow* served = findWindowByProblemSet(*questionNode->getProblemSet()))
+            served->keepAbove(*editor);
     }
     editor->showAnswerNode(answerNode);
     if (show) editor->show();

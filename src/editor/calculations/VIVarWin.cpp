@@ -228,7 +228,9 @@ void VIVarWin::insertVariable() {
     const VariableName variable = shown_[index];
     // The question gets the texts, and so the variable, before a field refers to it.
     save();
-    if (node_) insertVariableIntoQuestion(*node_, variable, "Insert into Question");
+    if (!node_ || !insertVariableIntoQuestion(*node_, variable, "Insert into Question")) return;
+    // The variable is now used: the check says so.
+    checkVariables();
 }
 
 void VIVarWin::checkVariables() {

@@ -353,7 +353,10 @@ void viewVariableInfo(MRefPtr<MNode> node, bool toFront) {
     const auto question = node ? node->getQuestion() : nullptr;
     if (!question || !question->getVariables()) return;
     VVarInfo* window = findWindow<VVarInfo>();
-    if (!window) window = &openWindow<VVarInfo>();
+    if (!window) {
+        window = &openWindow<VVarInfo>();
+        if (VDocumentWindow* served = findWindowByProblemSet(*node->getProblemSet())) served->keepAbove(*window);
+    }
     if (window->setQuestion(node)) {
         question->getVariables()->generateValues();
         window->fill();

@@ -42,15 +42,18 @@ public:
     /// A docked window is active while its host is and it was the last one worked in.
     [[nodiscard]] bool isActive() const { return active_; }
 
-    /// Keeps it above `owner`.
+    /// Keeps it above `owner`, which it moves with.
     void setOwner(Window* owner);
+    /// Null for none.
+    [[nodiscard]] Window* owner() const;
 
     /// On the screen, for a window that is not docked.
     [[nodiscard]] gfx::Rect rect() const override;
     void setRect(const gfx::Rect& rect) override;
     void resize(gfx::Size size);
     void moveTo(gfx::Point onScreen);
-    /// Puts it just below `anchor` (or above, for lack of room), wholly on the screen.
+    /// Puts its top left corner 5 points below `anchor`'s bottom left, then moves it back as far as it must go to lie
+    /// wholly on the screen: near the screen's bottom it sits on that bottom, over the anchor.
     void placeBelow(const gfx::Rect& anchorOnScreen);
 
     /// Shows it and handles events, with all other windows out of reach, until `endModal`; answers its result.

@@ -87,6 +87,8 @@ PlotValue evaluateAt(const ExprNode& tree, double v) {
     clearExprMathStatus();
     errno = 0;
     const double value = exprCheckResult(tree.evaluate());
+    // Other expressions ask their variables of the question again.
+    setExprVariableValue(0);
     switch (exprMathStatus()) {
     case 0: return std::isfinite(value) ? PlotValue::finite(value) : PlotValue{};
     case ExprPlusInfinity: return {Status::PlusInfinity};

@@ -185,7 +185,8 @@ void VSpellCheck::updateButtons() {
     enableWidgets({"CPButLearn"}, checking && openFailure_ == SpellDictionarySet::Failure::None);
     const bool replaceable = checking && owner_.isEditable() && !field("CSTEdChangeWord").text().empty();
     enableWidgets({"CPButReplace", "CPButReplaceAll"}, replaceable);
-    window().setDefaultButton(&button(checking ? (replaceable ? "CPButReplace" : "CPButSkip") : "CPButStart"));
+    // Enter never changes a text: while checking it passes the word by.
+    window().setDefaultButton(&button(checking ? "CPButSkip" : "CPButStart"));
 }
 
 void VSpellCheck::doReplaceBut() {
@@ -225,7 +226,7 @@ void VSpellCheck::changeWordTyped() {
     updateButtons();
     const MString typed = field("CSTEdChangeWord").text();
     if (typed.length() < 2) return;
-    if (const auto completions = dictionaries_->complete(typed); !completions.empty()) showSuggestions(completions);
+    showSuggestions(dictionaries_->complete(typed));
 }
 
 void VSpellCheck::suggestionChosen() {

@@ -246,6 +246,35 @@ TEST_F(WidgetTest, APopUpPaletteIsChosenFromWithoutTakingTheFocus) {
     EXPECT_THAT(heard, IsEmpty());
 }
 
+TEST_F(WidgetTest, APaletteOpensFivePointsBelowItsAnchorAndIsKeptOnTheScreen) {
+    test::addResource("Greek.window.json",
+                      R"({"window": "popup", "column": [{"palette": "Letters", "columns": 2, "items": ["a", "b"]}]})");
+    const auto popup = loadWindow("Greek");
+    const gfx::Rect screen = screenRect();
+    popup->placeBelow(gfx::Rect::at({screen.left + 100, screen.top + 100}, {40, 20}));
+    EXPECT_EQ(popup->rect().topLeft(), (gfx::Point{screen.left + 100, screen.top + 125}));
+
+    popup->placeBelow(gfx::Rect::at({screen.right - 10, screen.bottom - 30}, {40, 20}));
+    const gfx::Rect kept = popup->rect();
+    EXPECT_EQ(kept.bottom, screen.bottom) << "on the screen's bottom, not flipped above the anchor";
+    EXPECT_EQ(kept.right, screen.right);
+}
+
+TEST_F(WidgetTest, AToolWindowStaysWithTheWindowThatOwnsItAsItMoves) {
+    show<Label>(R"({"label": "It", "text": "owner"})");
+    test::addResource("Tool.window.json", R"({"window": "tool", "column": [{"label": "", "text": "tool"}]})");
+    const auto tool = loadWindow("Tool");
+    tool->setOwner(window.get());
+    tool->moveTo(window->rect().topLeft() + gfx::Point{40, 30});
+    tool->setShown(true);
+    ui.settle();
+    EXPECT_EQ(tool->owner(), window.get());
+    const gfx::Point before = tool->rect().topLeft();
+    window->moveTo(window->rect().topLeft() + gfx::Point{30, 15});
+    ui.settle();
+    EXPECT_EQ(tool->rect().topLeft(), (before + gfx::Point{30, 15}));
+}
+
 TEST_F(WidgetTest, TheRulerEditsIndentsAndTabStops) {
     auto& ruler = show<Ruler>(R"({"ruler": "It"})");
     ruler.setTextSpan(10, 360);

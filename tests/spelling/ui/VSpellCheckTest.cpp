@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(VSpellCheckTest, TheSelectionIsCheckedWithSuggestionsAndTheWordInItsSentence) {
-    check([&] {
+    const int replacements = check([&] {
         EXPECT_TRUE(ui.isChecked("CRButSelectOnly"));
         EXPECT_FALSE(ui.isEnabled("CPButReplace"));
         EXPECT_FALSE(ui.isEnabled("CPButSkip"));
@@ -65,7 +65,8 @@ TEST_F(VSpellCheckTest, TheSelectionIsCheckedWithSuggestionsAndTheWordInItsSente
         ui.clickCell("CLBoxSuggestions", {2, 1});
         EXPECT_EQ(ui.text("CSTEdChangeWord"), ui.rows("CLBoxSuggestions")[1]);
 
-        ui.click("CPButSkip");
+        // Enter passes the word by and changes nothing.
+        ui.press("Return");
         EXPECT_EQ(ui.text("CTAreaWord"), "bigg");
         EXPECT_EQ(ui.text("CTAreaStatusText"), "Checking answers...");
         ui.click("CPButSkip");
@@ -80,6 +81,8 @@ TEST_F(VSpellCheckTest, TheSelectionIsCheckedWithSuggestionsAndTheWordInItsSente
         EXPECT_EQ(ui.text("CTAreaWord"), "cta");
         ui.click("CPButDone");
     });
+    EXPECT_EQ(replacements, 0);
+    EXPECT_THAT(questionTexts(*bank.node()), ElementsAre("A cta sat.", "The freind ran far."));
 }
 
 TEST_F(VSpellCheckTest, TheOptionsLeavePartsOutAndRefuseToLoseEveryDictionary) {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLayout>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -56,6 +57,16 @@ public:
         if (!isWindow() || !layout() || !hasHeightForWidth()) return;
         const int needed = layout()->totalMinimumHeightForWidth(width());
         if (height() < needed) resize(width(), needed);
+    }
+
+    /// The windows that it owns keep their place beside it as it moves.
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        const QPoint shift = event->pos() - event->oldPos();
+        if (!isWindow() || !isVisible() || shift.isNull()) return;
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && child->isVisible() && child->windowType() != Qt::Popup)
+                child->move(child->pos() + shift);
     }
 
     /// A window with no frame from the desktop draws its own.
@@ -223,6 +234,11 @@ void Window::setOwner(Window* owner) {
     if (wasVisible) widget.show();
 }
 
+Window* Window::owner() const {
+    const QWidget* above = pane() ? nullptr : native().outer->parentWidget();
+    return above ? dynamic_cast<Window*>(Native::ownerOf(above)) : nullptr;
+}
+
 gfx::Rect Window::rect() const {
     return toPoints(native().outer->geometry());
 }
@@ -243,14 +259,12 @@ void Window::moveTo(gfx::Point onScreen) {
 }
 
 void Window::placeBelow(const gfx::Rect& anchorOnScreen) {
-    constexpr int kGap = 5;
+    constexpr int kGap = 5; // points, from the anchor's bottom edge
     QWidget& widget = *native().outer;
     realize();
     fitToContent(widget);
-    const QRect anchor = toPixels(anchorOnScreen);
-    const QRect area = availableArea(anchor.center());
-    QRect place{anchor.bottomLeft() + QPoint{0, kGap}, widget.size()};
-    if (place.bottom() > area.bottom()) place.moveBottom(anchor.top() - kGap);
+    const QRect area = availableArea(toPixels(anchorOnScreen).center());
+    const QRect place{toPixels(gfx::Point{anchorOnScreen.left, anchorOnScreen.bottom + kGap}), widget.size()};
     placed_ = true;
     widget.move(keptWithin(area, place));
 }
