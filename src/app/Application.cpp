@@ -63,7 +63,7 @@ bool Application::open() {
     main.show();
     runCommand<COpenLibrary>(&main);
     main.showStartupWindow();
-    kit::setOpenDocumentHandler([](const std::string& path) { openDocumentFile(MString::fromUtf8(path)); });
+    kit::setOpenDocumentHandler(openDocumentFromSystem);
     if (getPreference(Pref::UserMode) == kDeveloperMode) main.attachChildWindow(openWindow<VDebugWin>());
     return true;
 }

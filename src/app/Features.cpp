@@ -32,7 +32,9 @@
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "spelling/ui/SpellCommands.h"
+#include "tools/descriptors/CInsertDescriptor.h"
 #include "tools/find/FindCommands.h"
+#include "tools/pagerefs/PageReferenceCommands.h"
 #include "windows/ShuffleAnswers.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
@@ -65,6 +67,8 @@ void registerFeatures() {
     registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
+    registerPageReferenceCommands();
+    registerInsertDescriptorCommand();
     registerSpellingCommands();
     registerOptionCommands();
     registerParagraphCommand();

@@ -47,7 +47,8 @@ TaggedLines::TaggedLines(ByteSpan file, TaggedForm form, MDocument& document) : 
         text_ = plainTextOf(file);
     } else {
         formatted_ = document.newFormattedText();
-        if (formatted_->importContent(file, TextFormat::Rtf))
+        failure_ = formatted_->importContentTellingWhy(file, TextFormat::Rtf);
+        if (failure_ == 0)
             if (const FormattedTextAccess doc{formatted_}) text_ = rtGetText(*doc);
     }
     for (std::size_t start = 0; start < text_.size();) {

@@ -14,13 +14,15 @@ enum class TaggedForm { PlainText, Rtf };
 /// A tagged file as numbered lines, from 0. In the RTF form they are its paragraphs, and keep their formatting.
 class TaggedLines {
 public:
-    /// Pictures become graphics of `document`. RTF that cannot be read has no lines.
+    /// Pictures become graphics of `document`. RTF that cannot be read has no lines, and `failure` says why.
     TaggedLines(ByteSpan file, TaggedForm form, MDocument& document);
     ~TaggedLines();
     TaggedLines(const TaggedLines&) = delete;
     TaggedLines& operator=(const TaggedLines&) = delete;
 
     int count() const { return static_cast<int>(lines_.size()); }
+    /// Why the RTF could not be read, such as `RtError::NestedTooDeeply`; 0 when it was.
+    std::int32_t failure() const { return failure_; }
     /// With single spaces only, and none at its ends. Empty past the last line.
     MString line(int index) const { return index < count() ? normalised(lines_[index]) : MString{}; }
 
@@ -43,6 +45,7 @@ private:
     MRefPtr<MFormattedText> formatted_; ///< Null for plain text.
     std::u16string text_;
     std::vector<TextRange> lines_;
+    std::int32_t failure_ = 0;
 };
 
 } // namespace quillet

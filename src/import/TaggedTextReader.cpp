@@ -7,6 +7,7 @@
 #include "model/resources/MResourceManager.h"
 #include "model/resources/MStringResource.h"
 #include "model/sets/MBook.h"
+#include "richtext/document/Errors.h"
 #include "util/Errors.h"
 
 #include <algorithm>
@@ -320,7 +321,10 @@ ImportResult importQuarrytomeData(ByteSpan file, TaggedForm form, const ImportTa
         progress.setStepCount(ends);
         result = TaggedTextReader{lines, target, std::move(mergeInto), progress}.read();
     }
-    if (result.questions == 0 && result.message.isEmpty()) result.message = "No questions found.";
+    if (result.questions == 0 && result.message.isEmpty())
+        result.message = lines.failure() == RtError::NestedTooDeeply
+                             ? "The file could not be read: its text is nested too deeply."
+                             : "No questions found.";
     return result;
 }
 

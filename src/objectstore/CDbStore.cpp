@@ -8,6 +8,7 @@
 #include "objectstore/index/CDbFreeList.h"
 #include "objectstore/query/CDbIndexCursor.h"
 #include "objectstore/stream/CDbFileStream.h"
+#include "objectstore/stream/DbJournal.h"
 #include "platform/os/Folders.h"
 
 #include <algorithm>
@@ -162,6 +163,7 @@ void CDbStore::create() {
     if (open_) return;
     if (os::isLocked(getPath())) throw Failure{os::AlreadyOpenForWriting};
     os::writeFile(getPath(), {});
+    forgetJournal(getPath());
 }
 
 void CDbStore::open(DbPermission permission, bool createAllowed) {
@@ -340,6 +342,7 @@ void CDbStore::commitIntoTarget() {
     os::FileReplacement replacement{*target_};
     stream_->flushIntoCopy(replacement.file(), getFileLength());
     std::unique_ptr<os::File> file = replacement.commit();
+    forgetJournal(*target_);
 
     std::string path = *std::exchange(target_, std::nullopt);
     if (std::exchange(saveACopy_, false)) return;

@@ -64,7 +64,7 @@ void registerPlotHooks() {
     setInlinePlotBuilder(insertInlinePlot);
 }
 
-std::unique_ptr<FunctionPlot> readPlot(const PlotDefinition& definition) {
+std::unique_ptr<FunctionPlot> plotOf(const PlotDefinition& definition) {
     std::unique_ptr<FunctionPlot> plot;
     readPlotDefinition(definition.data, plot);
     return plot;
@@ -94,7 +94,7 @@ void drawPlot(FunctionPlot& plot, gfx::Port& port, const gfx::Rect& frame) {
 }
 
 void recomputePlot(PlotDefinition& definition) {
-    std::unique_ptr<FunctionPlot> plot = readPlot(definition);
+    std::unique_ptr<FunctionPlot> plot = plotOf(definition);
     if (!plot->keptDefinition().empty()) return;
     plot->getPlot()->recomputeValues();
     if (PlotStatementList* list = plot->getStatementList())

@@ -18,7 +18,7 @@ class MFormattedText;
 void registerPlotHooks();
 
 /// The plot of a definition, which is always one: a definition that cannot be read gives the placeholder.
-[[nodiscard]] std::unique_ptr<FunctionPlot> readPlot(const PlotDefinition& definition);
+[[nodiscard]] std::unique_ptr<FunctionPlot> plotOf(const PlotDefinition& definition);
 /// The definition of the plot, sized by its frame.
 [[nodiscard]] PlotDefinition storedPlot(FunctionPlot& plot);
 

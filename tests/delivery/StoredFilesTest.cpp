@@ -86,8 +86,8 @@ TEST_F(StoredFilesTest, ADamagedMissingOrSurplusPieceFailsAndLeavesTheTargetAlon
         test::ScriptedUser user;
         user.expectAlert("stored file QUIZ.KVA");
         EXPECT_FALSE(ctfiler_retrieve_file(disk / "target", kFile)) << piece;
-        EXPECT_EQ(os::readFile(disk / "target"),
-                  Bytes(asBytes("the teacher's file").begin(), asBytes("the teacher's file").end()));
+        const Bytes target = os::readFile(disk / "target");
+        EXPECT_EQ(std::string(target.begin(), target.end()), "the teacher's file");
         user.expectAlert("stored file QUIZ.KVA");
         EXPECT_EQ(ctfiler_retrieve_data(kFile), std::nullopt);
     }

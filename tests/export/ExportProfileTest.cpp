@@ -1,5 +1,6 @@
 #include "export/testbank/DCustomExportDialog.h"
 
+#include "export/QuestionWriter.h"
 #include "model/prefs/SettingsFile.h"
 #include "platform/os/FileSystem.h"
 #include "support/ModelFixture.h"
@@ -10,9 +11,20 @@
 namespace quillet::test {
 namespace {
 
+/// Makes the formats of the dialog's buttons available.
+class SilentWriter final : public QuestionWriter {
+public:
+    void writeQuestion(CExportCommand&, LineFile&, MNode&) override {}
+    void writeMatchingGroup(CExportCommand&, LineFile&, const MRefArray<MNode>&) override {}
+};
+
 class ExportProfileTest : public ModelFixture {
 protected:
-    ExportProfileTest() { DCustomExportDialog::registerHandlers(); }
+    ExportProfileTest() {
+        DCustomExportDialog::registerHandlers();
+        for (const ExportFormat format : {ExportFormat::Tagged, ExportFormat::WebCTVista})
+            registerQuestionWriter(format, [](const ExportSettings&) { return std::make_unique<SilentWriter>(); });
+    }
 
     WindowDriver ui;
     const std::string profile = folder / "Vista.PRF";
@@ -73,6 +85,19 @@ TEST_F(ExportProfileTest, ATextFileIsNoProfileAndStaysAsItWas) {
     EXPECT_FALSE(DCustomExportDialog(settings, nullptr).run());
     const Bytes bytes = os::readFile(notes);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "Not a profile\r\n");
+}
+
+TEST(CustomExportFormatTest, AFormatWithoutAWriterCannotBeChosen) {
+    WindowDriver ui;
+    ExportSettings settings;
+    settings.format = ExportFormat::Blackboard;
+    const bool available = hasQuestionWriter(ExportFormat::Blackboard);
+    ui.expectDialog("CExamExport2", [&] {
+        EXPECT_EQ(ui.isEnabled("CRButBBPoolFormat"), available);
+        EXPECT_EQ(ui.isChecked("CRButNoTagsFormat"), !available);
+        ui.click("CPButCancel");
+    });
+    EXPECT_FALSE(DCustomExportDialog(settings, nullptr).run());
 }
 
 TEST_F(ExportProfileTest, AProfileWithoutAThresholdGivesTwenty) {

@@ -2,6 +2,7 @@
 
 #include "export/QuestionWriter.h"
 #include "export/testbank/CVerifyExport.h"
+#include "export/testbank/ExportNaming.h"
 #include "export/testbank/RenderedQuestionWriter.h"
 #include "export/testbank/TestbankWalk.h"
 #include "model/base/DateStamp.h"
@@ -16,6 +17,8 @@
 #include "support/Programs.h"
 #include "support/ScriptedUser.h"
 #include "translate/ExportContext.h"
+#include "util/Errors.h"
+#include "util/Paths.h"
 #include "util/files/AppFolders.h"
 #include "util/files/LineFile.h"
 
@@ -36,7 +39,9 @@ public:
     void writeQuestion(CExportCommand& command, LineFile& file, MNode& node) override {
         if (node.getQuestion()->getType() == QuestionType::Matching)
             command.logIssue("\tError\tA matching question cannot be written alone.");
-        file.appendLine("Q " + node.getQuestion()->getText()->getPlainText());
+        const MString text = node.getQuestion()->getText()->getPlainText();
+        if (text == "Broken") report_error_alert("Broken cannot be written.");
+        file.appendLine("Q " + text);
     }
     void writeMatchingGroup(CExportCommand&, LineFile& file, const MRefArray<MNode>& group) override {
         MString line = "M";
@@ -44,6 +49,13 @@ public:
         file.appendLine(line);
     }
     bool writesMatchingGroups() const override { return true; }
+    void beginPage(CExportCommand&, MNode&, const MString& pageName) override { pages().push_back(pageName.toUtf8()); }
+
+    /// Of every page begun since the test started.
+    static std::vector<std::string>& pages() {
+        static std::vector<std::string> names;
+        return names;
+    }
 };
 
 std::vector<std::string> lines(const std::string& text) {
@@ -65,8 +77,9 @@ class TestbankExportTest : public ModelFixture {
 protected:
     TestbankExportTest() {
         registerRenderedQuestionWriter();
-        registerQuestionWriter(ExportFormat::Blackboard,
-                               [](const ExportSettings&) { return std::make_unique<RecordingWriter>(); });
+        for (const ExportFormat format : {ExportFormat::Blackboard, ExportFormat::Tagged, ExportFormat::Vrs})
+            registerQuestionWriter(format, [](const ExportSettings&) { return std::make_unique<RecordingWriter>(); });
+        RecordingWriter::pages().clear();
         bank.chapter("Cells").section("Parts").add({.text = "Nucleus"});
         bank.add({.text = "Wall"});
         bank.section("Energy").add({.text = "Sugar"});
@@ -139,6 +152,38 @@ TEST_F(TestbankExportTest, ASelectedQuestionTakesOnlyItselfIntoItsChapterFile) {
     EXPECT_THAT(lines(entry("Out.zip", "bio00001.dat")), ElementsAre("Q Wall"));
 }
 
+TEST_F(TestbankExportTest, TaggedTextGoesIntoThePackageAndTheLogBesideIt) {
+    bank.add({.text = "Broken"});
+    os::createFolders(folder / "Exports");
+    user.expectAlert("See \"" + folder / "Exports/export.log" + "\"");
+    user.expectAlert("7 questions exported in 2 files");
+    ExportSettings tagged{.format = ExportFormat::Tagged, .textKind = ExportTextKind::Html};
+    ASSERT_TRUE(exportAs(tagged, NodeList{bank.node()}, "Exports/Out.zip"));
+    EXPECT_EQ(entries("Exports/Out.zip"), (std::vector<std::string>{"bio00001.txt", "bio00007.txt"}));
+    const Bytes log = os::readFile(folder / "Exports/export.log");
+    EXPECT_THAT(std::string(log.begin(), log.end()), HasSubstr("Broken cannot be written."));
+}
+
+TEST_F(TestbankExportTest, MarkupNestsTheOutlineAndPagesGetPartsForThisRunOnly) {
+    user.expectAlert("3 questions exported in 1 files");
+    ExportSettings markup{.format = ExportFormat::Vrs,
+                          .variant = 2,
+                          .textKind = ExportTextKind::MathML,
+                          .exportUnit = ExportUnit::Outline};
+    ASSERT_TRUE(exportAs(markup, NodeList{bank.node(1)}, "Markup.zip"));
+    const auto vrsml = lines(entry("Markup.zip", "testbank.vrsml"));
+    ASSERT_GE(vrsml.size(), 6u);
+    EXPECT_THAT(vrsml[0], testing::EndsWith("<Cells>"));
+    EXPECT_THAT(vrsml, testing::Contains(testing::HasSubstr("<text>Parts</text>")));
+    EXPECT_THAT(vrsml, testing::Not(testing::Contains(testing::HasSubstr("Cube"))));
+
+    user.expectAlert("questions exported");
+    ExportSettings pages{.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
+    ASSERT_TRUE(exportAs(pages, NodeList{bank.node()}, "Pages.zip"));
+    EXPECT_THAT(RecordingWriter::pages(), testing::Contains("Inserted Part for \"Cells\""));
+    EXPECT_EQ(bank.node()->getChildCount(), 2);
+}
+
 TEST_F(TestbankExportTest, TwoChaptersOfOneNumberGetTwoFiles) {
     bank.node(1)->setName("Unit 3");
     bank.node(2)->setName("Unit 3 again");
@@ -196,10 +241,11 @@ TEST_F(TestbankExportTest, VerificationLogsWhatTheFormatCannotHoldWritesNothingA
     EXPECT_EQ(folder.names(), before);
     EXPECT_EQ(getExportImagesPath(), images);
 
-    // A target that no writer takes logs nothing.
+    // A target outside the table runs the writer of tagged text, into a log of its own.
     LineFile other;
     ASSERT_TRUE(runCommand<CVerifyExport>(*bank.book, nullptr, bank.node(2), 99, 0, &other));
-    EXPECT_FALSE(other.hasLines());
+    EXPECT_EQ(other.lineCount(), 2);
+    EXPECT_EQ(log.lineCount(), 2);
 
     // Pictures are written again by the next export.
     user.expectAlert("questions exported");
@@ -227,6 +273,20 @@ TEST_F(TestbankExportTest, TheDefinitionFileIsReadUpToItsFirstEmptyLine) {
         EXPECT_EQ(definition.cacheSetting, test.cache) << test.text;
     }
     EXPECT_FALSE(readExportDefinition(pathOf("missing.exp")).preview);
+}
+
+TEST(ExportNamingTest, NamesFromTheTeachersTextsStayInsideTheirFolder) {
+    for (const MString& name :
+         {numberedFileName("../../etc/Bio", 3), safeComponent(".."), safeComponent("a/b\\c:d"), safeComponent("")}) {
+        EXPECT_TRUE(isPlainFileName(name)) << name.toUtf8();
+        EXPECT_NE(name, "..");
+    }
+    EXPECT_EQ(numberedFileName("Biology", 3), "biology00003");
+}
+
+TEST_F(TestbankExportTest, ANodeNamedForAnotherFolderNamesAFileInThisOne) {
+    bank.node(1, 1)->setName("../../Parts");
+    EXPECT_TRUE(isPlainFileName(nodeFileName(*bank.node(1, 1))));
 }
 
 TEST_F(TestbankExportTest, TheProposedNameComesFromTheSelection) {

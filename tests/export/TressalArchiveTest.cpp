@@ -26,9 +26,9 @@ using testing::UnorderedElementsAreArray;
 /// Writes each question as an element that names its type and holds its text.
 class ElementWriter final : public QuestionWriter {
 public:
-    void writeQuestion(CExportCommand&, LineFile& file, MNode& node) override {
-        file.appendText("<question type='", exportTypeName(node), "'>", node.getQuestion()->getText()->getPlainText(),
-                        "</question>");
+    void writeQuestion(CExportCommand& command, LineFile& file, MNode& node) override {
+        file.appendText("<question type='", exportTypeName(node), "' label='", command.getDescriptorText(node), "'>",
+                        node.getQuestion()->getText()->getPlainText(), "</question>");
     }
     void writeMatchingGroup(CExportCommand&, LineFile& file, const MRefArray<MNode>& group) override {
         file.appendLine("<matching>");
@@ -145,6 +145,21 @@ TEST_F(TressalArchiveTest, TheDialogRefusesAVersionCountPastTwentySixAndTheExpor
     ui.expectChooser(folder / "Unit2.QLN");
     ASSERT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
     EXPECT_THAT(lines(outputOf("unzip", {"-Z1", folder / "Unit2.QLN"})), ElementsAre("Unit2-A.xml", "Unit2-B.xml"));
+
+    // Labelled by a descriptor that one question has.
+    quiz.node(1)->getQuestion()->setDescriptor(Descriptor::Topic, "Fractions");
+    ui.expectDialog("CExamExport", [&] {
+        ui.click("CRButTressal");
+        ui.click("CPButExport");
+    });
+    ui.expectDialog("CTressalExport", [&] {
+        ui.click("CRButTopic");
+        ui.click("CPButOK");
+    });
+    ui.expectChooser(folder / "Unit3.QLN");
+    ASSERT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
+    EXPECT_THAT(outputOf("unzip", {"-p", folder / "Unit3.QLN", "Unit3-A.xml"}),
+                testing::HasSubstr("label='Fractions'>One</question>"));
 }
 
 TEST_F(TressalArchiveTest, APoolOrAVistaPackageHoldsTheTestThroughItsFormatsWriter) {

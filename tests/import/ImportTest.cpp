@@ -142,6 +142,14 @@ TEST_F(ImportTest, TaggedRtfPutsTheFigureInFrontOfTheText) {
     EXPECT_TRUE(question->getText()->getTextStyle(true) & TextStyle::Bold);
 }
 
+TEST_F(ImportTest, TaggedRtfNestedTooDeeplyIsSaidToBe) {
+    const std::string question = R"(.TYPE\par MC\par .QUE\par Deep?\par .A\par Yes\par .ANS\par A\par .END\par )";
+    const ImportResult result =
+        tagged(R"({\rtf1\ansi )" + std::string(10000, '{') + question + std::string(10000, '}') + "}", TaggedForm::Rtf);
+    EXPECT_EQ(result.questions, 0);
+    EXPECT_THAT(result.message.toUtf8(), HasSubstr("nested too deeply"));
+}
+
 TEST_F(ImportTest, TaggedQuestionsShareAnEqualInstructionAndKeepTheirDescriptors) {
     const std::string question = ".TYPE\nES\n.INS\nAnswer in full sentences.\n.QUE\nWhy?\n.SKILL\nReasoning\n.END\n";
     ASSERT_EQ(tagged(question + question).questions, 2);

@@ -101,6 +101,29 @@ TEST_F(SavingTest, AKillDuringACommitLeavesTheOldContents) {
     EXPECT_GT(overwritten, 5);
 }
 
+TEST_F(SavingTest, AJournalLeftBesideAFileThatIsThenReplacedWholeIsNeverPutBackOnIt) {
+    const std::string target = folder / "target.db";
+    os::writeFile(target, asBytes("precious"));
+    const DbJournal stale{static_cast<std::uint32_t>(before.size()), {{kDbHeaderLength, Bytes(64, 0xEE)}}};
+    writeJournal(target, stale);
+    edit();
+    startSaveAs(target);
+    store.commit();
+    reopen();
+    EXPECT_TRUE(hasEdits(store));
+
+    store.close();
+    store.setPath(path);
+    writeJournal(path, stale);
+    store.create();
+    store.open(DbPermission::ReadWrite, true);
+    store.add<Card>(1, "fresh");
+    commitAndReopen();
+    EXPECT_EQ(store.find<Card>(1)->name.get(), "fresh");
+    EXPECT_FALSE(os::exists(journalPathOf(path)));
+    EXPECT_FALSE(os::exists(journalPathOf(target)));
+}
+
 TEST_F(SavingTest, NothingReachesTheFileWithoutACommitOrThroughAReadOnlyStore) {
     edit();
     reopen(DbPermission::Read);

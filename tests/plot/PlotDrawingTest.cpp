@@ -1,6 +1,10 @@
+#include "platform/gfx/ImagePort.h"
 #include "plot/FunctionPlot.h"
+#include "plot/canvas/PlotCanvas.h"
 #include "plot/statements/CompoundStatement.h"
 #include "plot/statements/ConicStatements.h"
+#include "plot/statements/NormalCurveStatement.h"
+#include "plot/statements/ParametricStatement.h"
 #include "plot/statements/SegmentStatement.h"
 #include "plot/views/TwoAxisPlotView.h"
 #include "support/PlotFixtures.h"
@@ -136,6 +140,127 @@ TEST(PlotDrawingTest, ACompoundShadesOnlyWhereAllItsPartsHoldAndGoesWithAPart) {
     list.deleteStatement(lineSlot);
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(circle.dependentCount(), circleDependents - 1);
+}
+
+YEqualsStatement& inequality(DrawnPlot& drawn, const char* expression, Relation relation, const char* from = nullptr,
+                             const char* to = nullptr) {
+    auto& statement = drawn.add(std::make_unique<YEqualsStatement>(StatementType::YEquals));
+    statement.expressionText = expression;
+    statement.relation = relation;
+    statement.setColor(kBlue);
+    statement.setFillPattern(kSolidFill);
+    if (from) statement.domainMinText = from;
+    if (to) statement.domainMaxText = to;
+    return statement;
+}
+
+TEST(PlotDrawingTest, ACompoundOfFunctionsShadesWhereTheirDomainsMeetAndNothingWhenTheyDoNot) {
+    for (const bool meet : {true, false}) {
+        DrawnPlot drawn;
+        auto& first = inequality(drawn, "0", Relation::Greater, meet ? "0" : "-4", meet ? "3" : "-2");
+        auto& second = inequality(drawn, "-1", Relation::Greater, meet ? "1" : "2", "4");
+        first.shown = second.shown = false;
+        auto& compound = drawn.add(std::make_unique<CompoundStatement>());
+        compound.addComponent(&first);
+        compound.addComponent(&second);
+        drawn.draw();
+        const auto shaded = [&](double x) { return drawn.anyNear(drawn.pixelOf(x, 2), isBlue); };
+        SCOPED_TRACE(meet ? "domains 0..3 and 1..4" : "domains -4..-2 and 2..4");
+        EXPECT_EQ(shaded(2), meet);
+        EXPECT_FALSE(shaded(0.5));
+        EXPECT_FALSE(shaded(-3));
+        EXPECT_FALSE(shaded(3.5));
+    }
+}
+
+TEST(PlotDrawingTest, WhereAFunctionIsNotDefinedItsInequalityShadesNothing) {
+    DrawnPlot alone;
+    inequality(alone, "sqrt(x)", Relation::Less);
+    alone.draw();
+    EXPECT_FALSE(alone.anyNear(alone.pixelOf(-2, -2), isBlue)) << "left of the origin";
+    EXPECT_TRUE(alone.anyNear(alone.pixelOf(2, -2), isBlue));
+
+    DrawnPlot together;
+    auto& root = inequality(together, "sqrt(x)", Relation::Less);
+    auto& below = inequality(together, "3", Relation::Less);
+    root.shown = below.shown = false;
+    auto& compound = together.add(std::make_unique<CompoundStatement>());
+    compound.addComponent(&below);
+    compound.addComponent(&root);
+    together.draw();
+    EXPECT_FALSE(together.anyNear(together.pixelOf(-2, -2), isBlue)) << "an undefined part empties its columns";
+    EXPECT_TRUE(together.anyNear(together.pixelOf(2, -2), isBlue));
+}
+
+TEST(PlotDrawingTest, ACurveLiftsThePenWhereEitherCoordinateIsNotDefined) {
+    DrawnPlot drawn;
+    auto& curve = drawn.add(std::make_unique<ParametricStatement>(StatementType::Parametric));
+    curve.fText = "sqrt(t)+1";
+    curve.gText = "t";
+    curve.tMinText = "-4";
+    curve.tMaxText = "4";
+    curve.setColor(kBlue);
+    drawn.draw();
+    for (double y = -4; y < -0.5; y += 0.25)
+        EXPECT_FALSE(drawn.anyNear(drawn.pixelOf(0, y), isBlue)) << "no line to x = 0 at y = " << y;
+    EXPECT_TRUE(drawn.anyNear(drawn.pixelOf(2, 1), isBlue));
+}
+
+TEST(PlotDrawingTest, AnInfiniteShadingBoundOfANormalCurveReachesTheEdgeOfTheView) {
+    DrawnPlot drawn;
+    auto& normal = drawn.add(std::make_unique<NormalCurveStatement>());
+    normal.shadingMinText = u"-\u221E";
+    normal.shadingMaxText = "0";
+    normal.setColor(kBlue);
+    normal.setFillPattern(kSolidFill);
+    auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
+    view.horizontalAxis.setUnitText("0.5");
+    view.verticalAxis.setUnitText("0.05");
+    drawn.draw();
+    EXPECT_TRUE(drawn.anyNear(drawn.pixelOf(-1, 0.1), isBlue));
+    EXPECT_TRUE(drawn.anyNear(drawn.pixelOf(-2.4, 0.01), isBlue)) << "shaded out to the left edge";
+    EXPECT_FALSE(drawn.anyNear(drawn.pixelOf(1, 0.1), isBlue));
+}
+
+TEST(PlotDrawingTest, ACurveFarOutWhereItsStepIsLostInRoundingStillEnds) {
+    DrawnPlot drawn;
+    auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
+    view.setCentreText("10^17");
+    inequality(drawn, "x", Relation::Greater);
+    drawn.draw();
+    SUCCEED() << "the drawing came back";
+}
+
+TEST(PlotDrawingTest, TheTraceMarkerVanishesWhenDrawnTwiceAndAMarkerAtAnUndefinedPointDrawsNothing) {
+    FunctionPlot plot;
+    plot.createPlot(PlotKind::Cartesian);
+    ImageCanvas canvas({225, 225});
+    PlotView& view = *plot.getPlot();
+    view.attachCanvas(&canvas);
+    plot.drawContents();
+    const gfx::Image before = canvas.imagePort().image();
+    const PlotMarker marker{{PlotValue::finite(1), PlotValue::finite(1)}, 4};
+    marker.draw(view);
+    EXPECT_NE(canvas.imagePort().image(), before);
+    marker.draw(view);
+    EXPECT_EQ(canvas.imagePort().image(), before);
+    PlotMarker{{PlotValue{}, PlotValue::finite(1)}, 4}.draw(view);
+    EXPECT_EQ(canvas.imagePort().image(), before);
+    view.attachCanvas(nullptr);
+}
+
+TEST(PlotDrawingTest, AnOriginOutsideThePlotPinsTheAxesToItsEdgesWithABreak) {
+    DrawnPlot drawn;
+    auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
+    view.rangeMode = OneAxisPlotView::LowerEnds;
+    view.setLowerEndText("20");
+    view.setYLowerEndText("50");
+    drawn.draw();
+    const gfx::Rect area = view.plotArea();
+    EXPECT_GT(area.width(), 150);
+    EXPECT_GT(area.height(), 150);
+    EXPECT_LT(drawn.pixelOf(20, 50).x, area.left + 12) << "the lowest values stand at the plot's corner";
+    EXPECT_GT(drawn.pixelOf(20, 50).y, area.bottom - 12);
 }
 
 struct ConicCase {
@@ -292,6 +417,43 @@ TEST(PlotDrawingTest, ANumberLineShowsAnOpenCircleABracketAndAnArrowedRay) {
         for (int y = closedEnd.y - 8; y <= closedEnd.y - 3; ++y) arrowhead += isBlack(drawn.at({x, y})) ? 1 : 0;
     EXPECT_GT(arrowhead, 2) << "the ray ends in an arrowhead";
     (void)image;
+}
+
+} // namespace
+} // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST(PlotRefreshTest, AFullRedrawWaitsForTheCanvasAndThenOnlyChangedStatementsAreDrawn) {
+    FunctionPlot plot;
+    plot.createPlot(PlotKind::Cartesian);
+    ImageCanvas canvas({225, 225});
+    PlotView& view = *plot.getPlot();
+    view.attachCanvas(&canvas);
+    auto line = std::make_unique<YEqualsStatement>(StatementType::YEquals);
+    line->expressionText = "x";
+    line->shown = true;
+    line->isComplete();
+    YEqualsStatement& added = *line;
+    (void)plot.getStatementList()->addStatement(std::move(line));
+    plot.drawContents();
+    canvas.clear();
+    const gfx::Image blank = canvas.imagePort().image();
+
+    plot.requestFullRedraw();
+    plot.drawContents();
+    EXPECT_EQ(canvas.imagePort().image(), blank) << "nothing is drawn while a full redraw waits";
+    plot.refresh();
+    EXPECT_TRUE(canvas.takeInvalidation());
+    EXPECT_FALSE(plot.isFullRedrawPending());
+
+    added.changed = true;
+    plot.refresh();
+    EXPECT_NE(canvas.imagePort().image(), blank) << "the changed statement is drawn at once";
+    EXPECT_FALSE(added.changed);
+    EXPECT_FALSE(canvas.takeInvalidation());
+    view.attachCanvas(nullptr);
 }
 
 } // namespace

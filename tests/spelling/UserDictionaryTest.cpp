@@ -1,5 +1,6 @@
 #include "platform/os/FileSystem.h"
 #include "spelling/SpellError.h"
+#include "spelling/SuggestionDictionary.h"
 #include "spelling/WordDictionaries.h"
 #include "support/FailingDisk.h"
 #include "support/TempFolder.h"
@@ -60,6 +61,27 @@ TEST_F(UserDictionaryTest, AWordThatCannotBeWrittenIsKnownForNowAndTheFailureIsA
     test::FailingDisk disk{test::fillDiskAtWrite(1)};
     EXPECT_EQ(dictionary.add("quillet"), kSpellWriteFailed);
     EXPECT_EQ(dictionary.lookup("quillet"), 1);
+}
+
+TEST(SuggestionDictionaryTest, EntriesAreReadInOrderAndAddedOnesWritten) {
+    const test::TempFolder folder;
+    const std::string path = folder / "sugdict";
+    os::writeFile(path, asBytes("SugDict\nteh\nthe\ntea\n"));
+    {
+        SuggestionDictionary dictionary{100, &path};
+        EXPECT_EQ(dictionary.lookup("teh"), 1);
+        const auto* entry = dictionary.findEntry("teh");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->second, "tea");
+        EXPECT_EQ(dictionary.addEntry("teh", "ten", ""), 1);
+        EXPECT_EQ(dictionary.findNextEntry("teh")->first, "ten");
+    }
+    EXPECT_EQ(contentsOf(path), "SugDict\nteh\nthe\ntea\nteh\nten\n\n");
+    os::writeFile(path, asBytes("teh\nthe\n"));
+    spellClearError();
+    const SuggestionDictionary refused{100, &path};
+    EXPECT_EQ(spellErrorState(), kSpellWrongKind);
+    EXPECT_EQ(contentsOf(path), "teh\nthe\n");
 }
 
 TEST(SmallDictionaryTest, TheDocumentDictionaryHoldsOnlyTheLastWord) {

@@ -9,12 +9,15 @@
 #include "model/prefs/Product.h"
 #include "model/prefs/RecentFiles.h"
 #include "model/sets/MBook.h"
+#include "objectstore/DbFailure.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Unicode.h"
 #include "shell/VBusyWin.h"
 #include "shell/VMainWin.h"
 #include "util/Errors.h"
 #include "util/Paths.h"
 #include "util/files/FileChecks.h"
+#include "util/packing/UnpackLimit.h"
 #include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
@@ -45,6 +48,12 @@ bool settlePath(MString& path, DocumentKind kind, const Wording& wording) {
     return !findWindowByPath(path) || refuse("That %s is already open.", wording.file);
 }
 
+/// What a store reports about a file that is not the database it claims to be.
+bool isDamage(std::int32_t failure) {
+    return failure == static_cast<std::int32_t>(DbError::BadData) ||
+           failure == static_cast<std::int32_t>(DbError::EndOfFile);
+}
+
 bool convertAfterAsking(MDocument& document, const Wording& wording) {
     const MString question = formatText("\"%s\" was created with an earlier version of %s and must be converted before "
                                         "it can be opened. A backup copy will be kept beside it.\n\nConvert it now?",
@@ -52,14 +61,24 @@ bool convertAfterAsking(MDocument& document, const Wording& wording) {
     if (showAlert(AlertStyle::YesNoCancel, question) != AlertButton::Yes) return false;
 
     const VBusyWin busy{"Converting: Please wait."};
-    return document.convertWithBackup() ||
-           refuse("The %s could not be backed up and converted, and has not been changed. The disk may be full.",
+    if (document.convertWithBackup()) return true;
+    if (isDamage(document.getLastFailure()))
+        return refuse("\"%s\" is damaged, and could not be converted. It has not been changed.",
+                      document.getFileName());
+    if (document.getLastFailure() == os::DiskFull)
+        return refuse("The %s could not be converted, and has not been changed: the disk is too full for its backup "
+                      "copy.",
+                      wording.file);
+    return refuse("The %s could not be backed up and converted, and has not been changed. The disk may be full.",
                   wording.file);
 }
 
 /// Takes a document from its file to a store that is open for writing.
 bool openForEditing(MDocument& document, bool inPlace, const Wording& wording) {
-    if (!inPlace && !document.openWorkingCopy()) return refuse("There was a problem opening the file.");
+    if (!inPlace && !document.openWorkingCopy())
+        return document.getLastFailure() == kUnpackedTooLarge
+                   ? refuse("The file \"%s\" is too large to be opened. It may be damaged.", document.getFileName())
+                   : refuse("There was a problem opening the file.");
 
     switch (document.checkFormatVersion()) {
     case VersionStatus::Current: break;
@@ -149,6 +168,13 @@ bool COpenExam::doIt() {
     if (!VMainWin::instance()->dockWindow(window, VMainWin::Pane::Document)) return false;
     addRecentTest(path_, getFileName(path_), static_cast<int>(exam->getTestType()));
     return true;
+}
+
+void openDocumentFromSystem(const std::string& path) {
+    if (isValidUtf8(path)) return openDocumentFile(MString::fromUtf8(path));
+    refuse("The name of the file \"%s\" cannot be read: it is not written in UTF-8. Rename the file, then open it "
+           "again.",
+           MString::fromUtf8(path));
 }
 
 void openDocumentFile(const MString& path) {

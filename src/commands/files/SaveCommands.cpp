@@ -27,9 +27,15 @@ bool checkFolder(const MDocument& document, const char* noun) {
     return false;
 }
 
-bool reportUnless(bool saved, const char* noun) {
-    if (!saved) report_error_alert("There was a problem saving the %s.", noun);
-    return saved;
+bool reportUnless(bool saved, const char* noun, const MDocument& document) {
+    if (saved) return true;
+    if (document.getLastFailure() == os::DiskFull)
+        report_error_alert("The %s could not be saved because the disk is full. Make room on the disk, and save it "
+                           "again.",
+                           noun);
+    else
+        report_error_alert("There was a problem saving the %s.", noun);
+    return false;
 }
 
 /// Deleted questions stay in the store while they can be brought back, and must not go into the user's file.
@@ -71,7 +77,7 @@ bool CSaveExam::prepare() {
 
 bool CSaveExam::doIt() {
     dropDeletedQuestions(window_);
-    if (!reportUnless(window_.getDocument()->writeBack(), "exam")) return false;
+    if (!reportUnless(window_.getDocument()->writeBack(), "exam", *window_.getDocument())) return false;
     noteExamSaved(window_);
     return true;
 }
@@ -103,7 +109,7 @@ bool CExamSaveAsCommand::doIt() {
     if (converts) window_.setTestType(kind_.type, kind_.platforms);
     if (!document->saveAs(path_, true)) {
         if (converts) window_.setTestType(formerKind.type, formerKind.platforms);
-        return reportUnless(false, "exam");
+        return reportUnless(false, "exam", *document);
     }
     removeScratchFile(formerPath);
     noteExamSaved(window_);
@@ -130,7 +136,7 @@ bool CSaveTestbank::prepare() {
 bool CSaveTestbank::doIt() {
     window_.commitPendingEdit();
     if (window_.getDocument()->hasWorkingCopy()) dropDeletedQuestions(window_);
-    if (!reportUnless(window_.getDocument()->save(), "testbank")) return false;
+    if (!reportUnless(window_.getDocument()->save(), "testbank", *window_.getDocument())) return false;
     window_.markSaved();
     return true;
 }

@@ -125,8 +125,16 @@ int KVPREF_getResLong(std::uint32_t number, std::int32_t& value) {
     return result;
 }
 
+int kvpref_open_tests() {
+    return isam_open_tests();
+}
+
+int kvpref_close_tests() {
+    return isam_close_tests();
+}
+
 void kvpref_load_all() {
-    if (isam_open_tests() != 0) return;
+    if (kvpref_open_tests() != 0) return;
     ManagerSettings& s = managerSettings();
     const ManagerSettings defaults;
     s.remediationPercent = loadNumber(RemediationPercent, defaults.remediationPercent);
@@ -141,11 +149,11 @@ void kvpref_load_all() {
     s.grades = parseGradeScale(loadText(GradeScaleText, kDefaultGradeScale));
     s.text3 = loadText(TextPreference3, {}).substr(0, kLongestText3);
     s.proctorCode = loadText(ProctorCode, defaultProctorCode()).substr(0, kLongestProctorCode);
-    isam_close_tests();
+    kvpref_close_tests();
 }
 
 void kvpref_save_all() {
-    if (isam_open_tests() != 0) return;
+    if (kvpref_open_tests() != 0) return;
     const ManagerSettings& s = managerSettings();
     const std::pair<NumberPreferenceId, std::uint8_t> numbers[] = {
         {RemediationPercent, s.remediationPercent},
@@ -162,7 +170,7 @@ void kvpref_save_all() {
     KVPREF_setResStr246(GradeScaleText, gradeScaleText(s.grades));
     KVPREF_setResStr246(TextPreference3, s.text3);
     KVPREF_setResStr246(ProctorCode, s.proctorCode);
-    isam_close_tests();
+    kvpref_close_tests();
 }
 
 } // namespace quillet

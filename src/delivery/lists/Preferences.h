@@ -68,6 +68,10 @@ int KVPREF_getResStr246(std::uint32_t number, std::string& text);
 int KVPREF_setResLong(std::uint32_t number, std::int32_t value);
 int KVPREF_getResLong(std::uint32_t number, std::int32_t& value);
 
+/// `tests.dat` around the settings; nothing while the records are held open.
+int kvpref_open_tests();
+int kvpref_close_tests();
+
 /// Every setting from the records, each falling back to its default; opens and closes `tests.dat`.
 void kvpref_load_all();
 void kvpref_save_all();

@@ -349,6 +349,11 @@ void mail_load_list(Mailbox& mailbox, const StudentRecord& identity) {
     mailbox.current = std::clamp(mailbox.current, 1, std::max(mailbox.count(), 1));
 }
 
+const std::vector<MailHeader>& mail_reload_list(Mailbox& mailbox, const StudentRecord& identity) {
+    mail_load_list(mailbox, identity);
+    return mailbox.list;
+}
+
 int mail_delete_current(Mailbox& mailbox) {
     const MailHeader* header = mailbox.currentHeader();
     return header ? mail_delete_header(*header) : KeyNotFound;

@@ -72,6 +72,8 @@ struct Mailbox {
 };
 
 void mail_load_list(Mailbox& mailbox, const StudentRecord& identity);
+/// Reads the list again, as when the message centre is shown.
+const std::vector<MailHeader>& mail_reload_list(Mailbox& mailbox, const StudentRecord& identity);
 int mail_delete_current(Mailbox& mailbox);
 /// A size of 0 takes the text's length and its terminator.
 void mail_set_body(Mailbox& mailbox, ByteSpan bytes, std::size_t size);

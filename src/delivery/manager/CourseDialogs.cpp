@@ -68,7 +68,13 @@ class DCourseList : public DModalDialog {
 public:
     DCourseList() : DModalDialog("CourseList") {
         kit::ListBox& list = listBox("LBoxSections");
-        for (int i = 1; i <= kvlists_section_count(); ++i) list.addRow(MString::fromMacRoman(kvlists_section_entry(i)));
+        for (int i = 1; i <= kvlists_section_count(); ++i) {
+            TextField<10> course{};
+            TextField<8> section{};
+            kvlists_section_course(i, course);
+            kvlists_section_name(i, section);
+            list.addRow({MString::fromMacRoman(fieldText(course)), MString::fromMacRoman(fieldText(section))});
+        }
         if (kvlists_section_count() > 0) list.selectRow(1);
         button("CPButOK").setEnabled(kvlists_section_count() > 0);
         list.onDoubleClick([this] { closeWith(DialogResult::Ok); });

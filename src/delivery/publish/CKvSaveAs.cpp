@@ -23,6 +23,7 @@
 #include "platform/kit/Alerts.h"
 #include "platform/os/FileSystem.h"
 #include "shell/CommandTable.h"
+#include "shell/VBusyWin.h"
 #include "util/Errors.h"
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
@@ -85,6 +86,22 @@ MRefPtr<MBook> findOpenTestbankByName(const MString& name) {
 
 std::string systemPath(const MString& path) {
     return toSystemPath(path);
+}
+
+constexpr StyleRole kCopiedStyles[] = {StyleRole::AnswerEdit, StyleRole::InstructionEdit, StyleRole::QuestionEdit,
+                                       StyleRole::Answer,     StyleRole::Explanation,     StyleRole::QuestionHeader,
+                                       StyleRole::Style2107,  StyleRole::Style2108};
+constexpr int kCopiedInfoFields = 7;
+
+/// What a version takes of the published test; its headers and footers stay those of a new test.
+void copyVersionSetup(const MExam& published, MExam& version) {
+    for (const StyleRole role : kCopiedStyles) version.setStyle(role, published.getStyle(role));
+    version.setDisplayOptions(published.getDisplayOptions());
+    for (int field = 0; field < kCopiedInfoFields; ++field) version.setInfoField(field, published.getInfoField(field));
+    version.setSortKeys(published.getSortKeys());
+    // A version asks its questions in the order it was given them.
+    version.setOrderMode(OrderMode::UserDefined);
+    version.setOptionLetters("B");
 }
 
 } // namespace
@@ -303,8 +320,7 @@ std::string CKvSaveAs::buildVersionFile(int version) {
     const auto document = createExamDocument({TestType::Delivery, 0}, MString::concat("KVTEMP", MString{version}));
     if (!document) return {};
     const auto exam = document->findExam();
-    exam->setOrderMode(OrderMode::UserDefined);
-    exam->setAnswerKeyLetters(exam_->getAnswerKeyLetters());
+    copyVersionSetup(*exam_, *exam);
     auto& versionWindow = makeWindow<VExamWin>();
     versionWindow.setExporting(true);
     versionWindow.setDocument(document);
@@ -323,12 +339,15 @@ bool CKvSaveAs::doIt() {
     publication.options.descriptor = codeOf(descriptor_).stored;
     publication.note = note_.getCString();
     bool built = true;
+    VBusyWin busy{"", *this};
     for (int version = 1; built && version <= std::max(forms_, 1); ++version) {
+        busy.setText(MString::concat("Building ", productWord_, " Test-V.", MString{version}, "..."));
         const std::string file = buildVersionFile(version);
         built = !file.empty();
         if (built) publication.versionFiles.push_back(file);
     }
-    const bool stored = built && storePublication(publication);
+    busy.setText("Sending file...");
+    const bool stored = built && !isCancelRequested() && storePublication(publication);
     for (const std::string& file : publication.versionFiles) os::removeFile(file);
     if (!stored) {
         report_error_alert("The test could not be published. What was published before under \"%s\" is unchanged.",
@@ -369,6 +388,7 @@ void registerDeliveryCommands() {
                     return;
                 }
             }
+            if (!window.checkDeliveryContent(TestType::Delivery, 0, "Publish as is")) return;
             if (!kv_records_open_for_publish()) return;
             const bool published = runCommand<CKvSaveAs>(window);
             kv_records_close_after_publish();

@@ -1,16 +1,17 @@
 #include "delivery/records/RecordsSession.h"
 
 #include "delivery/lists/Preferences.h"
+#include "delivery/mail/MailFiles.h"
 #include "delivery/manager/RecordsLocation.h"
+#include "delivery/practice/PracticeLog.h"
 #include "delivery/records/RecordFiles.h"
-#include "model/prefs/RecordsConfig.h"
+#include "delivery/stored/StoredFiles.h"
 #include "platform/kit/Alerts.h"
 
 namespace quillet {
 
 bool kv_open_records() {
-    if (!setupRecordsFolder([](const MString& configPath) { return kv_records_location_dialog(configPath, false); }))
-        return false;
+    if (!ensureRecordsFolder()) return false;
     kit::spinBusyCursor();
     if (isam_init() != 0) return false;
     for (RecordFile* file :

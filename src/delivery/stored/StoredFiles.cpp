@@ -208,18 +208,42 @@ std::string ctfiler_records_date(const std::string& today) {
     return mail_to_records_date(date);
 }
 
+int ctfiler_open_headers() {
+    return openRecordFile(headerFile());
+}
+
+int ctfiler_open_segments() {
+    return openRecordFile(segmentFile());
+}
+
+int ctfiler_close_headers() {
+    return closeRecordFile(headerFile());
+}
+
+int ctfiler_close_segments() {
+    return closeRecordFile(segmentFile());
+}
+
+void ctfiler_put_header_fields() {
+    putRecordFields(headerFile());
+}
+
+void ctfiler_put_segment_fields() {
+    putRecordFields(segmentFile());
+}
+
 bool ctfiler_new() {
-    if (openRecordFile(headerFile()) != 0) return false;
-    if (openRecordFile(segmentFile()) != 0) {
-        closeRecordFile(headerFile());
+    if (ctfiler_open_headers() != 0) return false;
+    if (ctfiler_open_segments() != 0) {
+        ctfiler_close_headers();
         return false;
     }
     return true;
 }
 
 void ctfiler_delete() {
-    closeRecordFile(headerFile());
-    closeRecordFile(segmentFile());
+    ctfiler_close_headers();
+    ctfiler_close_segments();
 }
 
 bool ctfiler_store_file(const std::string& path, const StoredFileName& file, bool) {

@@ -47,6 +47,13 @@ inline constexpr std::size_t kStoredPieceSize = 16384;
 /// Opens both files of stored files; false after a reported failure. Nothing while the records are held open.
 bool ctfiler_new();
 void ctfiler_delete();
+/// The two files one by one, as the records session opens them.
+int ctfiler_open_headers();
+int ctfiler_open_segments();
+int ctfiler_close_headers();
+int ctfiler_close_segments();
+void ctfiler_put_header_fields();
+void ctfiler_put_segment_fields();
 
 bool ctfiler_store_file(const std::string& path, const StoredFileName& file, bool showProgress = false);
 bool ctfiler_store_data(ByteSpan data, const StoredFileName& file, bool showProgress = false);

@@ -12,6 +12,8 @@
 #include "export/testbank/DCustomExportDialog.h"
 #include "export/testbank/RenderedQuestionWriter.h"
 #include "model/question/MQuestion.h"
+#include "model/resources/MResourceManager.h"
+#include "model/resources/MStringResource.h"
 #include "model/sets/MExam.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/Choosers.h"
@@ -312,7 +314,12 @@ bool CExamExportCommand::writeTressal() {
 MString CExamExportCommand::getDescriptorText(const MNode& node) const {
     const auto question = node.getQuestion();
     if (!question || descriptorChoice_ == 0) return {};
-    return question->getDescriptor(static_cast<Descriptor>(descriptorChoice_));
+    const MString name = question->getDescriptor(static_cast<Descriptor>(descriptorChoice_));
+    if (name.isEmpty()) return {};
+    // A descriptor names a string of the testbank's; one that names none stands for itself.
+    const auto resources = question->getResourceManager();
+    const auto text = resources ? resources->getStringResource(name) : nullptr;
+    return text ? text->getString() : name;
 }
 
 bool CExamExportCommand::doIt() {

@@ -158,15 +158,36 @@ bool CTestbankExport::doIt() {
     return written;
 }
 
+namespace {
+
+/// What the commands of the learning systems' packages fix before they ask anything.
+struct PackageSettings {
+    ExportFormat format;
+    int variant;
+    ExportTextKind textKind;
+    ExportUnit unit;
+    bool originalNames;
+};
+
+constexpr PackageSettings kQtiPackage{ExportFormat::WebCTVista, 3, ExportTextKind::Html, ExportUnit::Question, false};
+constexpr PackageSettings kVrsPages{ExportFormat::Vrs, 1, ExportTextKind::Html, ExportUnit::Outline, true};
+constexpr PackageSettings kVrsMarkup{ExportFormat::Vrs, 2, ExportTextKind::MathML, ExportUnit::Outline, true};
+
+void fix(ExportSettings& settings, const PackageSettings& package) {
+    settings.format = package.format;
+    settings.variant = package.variant;
+    settings.textKind = package.textKind;
+    settings.exportUnit = package.unit;
+    settings.originalNames = package.originalNames;
+    settings.imagesFolder = "medialib";
+    settings.partialPath = true;
+}
+
+} // namespace
+
 bool CExportQti::prepare() {
-    settings_.textKind = ExportTextKind::Html;
-    settings_.format = ExportFormat::WebCTVista;
-    settings_.exportUnit = ExportUnit::Question;
-    settings_.variant = 3;
+    fix(settings_, kQtiPackage);
     settings_.charMode = ExportCharMode::References;
-    settings_.imagesFolder = "medialib";
-    settings_.originalNames = false;
-    settings_.partialPath = true;
     if (selection().isEmpty() || !chooseOutput("Export to QTI format", "Text File", "ZIP", proposedName("ZIP")))
         return false;
     settings_.baseName = lowered(getFileBaseName(getOutputPath()));
@@ -174,26 +195,14 @@ bool CExportQti::prepare() {
 }
 
 bool CExportVrs::prepare() {
-    settings_.exportUnit = ExportUnit::Outline;
-    settings_.textKind = ExportTextKind::Html;
-    settings_.format = ExportFormat::Vrs;
-    settings_.variant = 1;
-    settings_.imagesFolder = "medialib";
-    settings_.partialPath = true;
-    settings_.originalNames = true;
+    fix(settings_, kVrsPages);
     return !selection().isEmpty() && runVrsDialog("CDVMLExport") &&
            chooseOutput("Export to VRS format", "Text File", "ZIP", proposedName("ZIP"));
 }
 
 bool CExportVrsml2::prepare() {
-    settings_.textKind = ExportTextKind::MathML;
-    settings_.format = ExportFormat::Vrs;
+    fix(settings_, kVrsMarkup);
     settings_.encoding = ExportEncoding::Utf8;
-    settings_.variant = 2;
-    settings_.exportUnit = ExportUnit::Outline;
-    settings_.imagesFolder = "medialib";
-    settings_.partialPath = true;
-    settings_.originalNames = true;
     if (selection().isEmpty() || !runVrsDialog("CVRSMLExport") ||
         !chooseOutput("Export to VRSML2 format", "Text File", "ZIP", proposedName("ZIP")))
         return false;

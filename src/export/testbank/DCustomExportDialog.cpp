@@ -1,5 +1,6 @@
 #include "export/testbank/DCustomExportDialog.h"
 
+#include "export/QuestionWriter.h"
 #include "export/testbank/CTestbankExport.h"
 #include "model/prefs/SettingsFile.h"
 #include "model/sets/MProblemSet.h"
@@ -128,6 +129,21 @@ void DCustomExportDialog::show(const ExportSettings& s) {
     check("CCButShuffleMC", s.shuffleMultipleChoice);
     check("CCButExplanations", s.explanationLetters.containsChar(u'E'));
     for (const auto& [name, letter] : kFieldBoxes) check(name, s.fieldLetters.containsChar(letter));
+    // A format comes with its writer; one that has none yet cannot be chosen.
+    constexpr std::pair<std::string_view, ExportFormat> kFormatButtons[] = {
+        {"CRButQYFormat", ExportFormat::Tagged},
+        {"CRButNoTagsFormat", ExportFormat::Untagged},
+        {"CRButBBPoolFormat", ExportFormat::Blackboard},
+        {"CRButBBAssessFormat", ExportFormat::Blackboard},
+        {"CRButWebCTFormat", ExportFormat::WebCT}};
+    bool checkedIsOff = false;
+    for (const auto& [name, format] : kFormatButtons) {
+        const bool available =
+            hasQuestionWriter(format) || (format == ExportFormat::WebCT && hasQuestionWriter(ExportFormat::WebCTVista));
+        radio(name).setEnabled(available);
+        checkedIsOff = checkedIsOff || (!available && radio(name).isChecked());
+    }
+    if (checkedIsOff) check("CRButNoTagsFormat");
     field("CSTEdFolder").setText(s.imagesFolder);
     field("CSTEdSAThreshold").setNumber(static_cast<std::int16_t>(s.threshold));
 }

@@ -38,6 +38,22 @@ int chapterNumberOf(const MNode& chapter, MString* digits) {
     return text.toLong().value_or(chapter.getChapterNumber());
 }
 
+MString questionNumberText(const MNode& question) {
+    MString digits{question.getRunningNumber()};
+    while (digits.length() < 6) digits = "0" + digits;
+    return digits;
+}
+
+MString identifierOf(const MString& text) {
+    MString identifier;
+    for (int index = 0; index < text.length(); ++index) {
+        const char16_t unit = text[index];
+        const bool plain = (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || isDigit(unit);
+        identifier.append(plain ? unit : u'_');
+    }
+    return identifier.isEmpty() ? MString{"_"} : identifier;
+}
+
 MString safeComponent(const MString& text) {
     MString name = cleanFileName(text);
     name.replace("\r", "_");

@@ -24,6 +24,12 @@ MString proposedFileName(const MString& name, const MString& extension);
 /// The name of an outline node as one path component, at most `longest` characters (0: any length).
 MString nodeFileName(const MNode& node, int longest = 0);
 
+/// The question's running number with zeros to six digits, "000012".
+MString questionNumberText(const MNode& question);
+
+/// The text with every character that is no letter, digit or "_" replaced by "_": a name that packages can refer to.
+MString identifierOf(const MString& text);
+
 /// The text with every character that a file name cannot hold replaced, and never "." or "..".
 MString safeComponent(const MString& text);
 

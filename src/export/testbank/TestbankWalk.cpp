@@ -3,6 +3,7 @@
 #include "calc/variant/MCalcVariant.h"
 #include "export/document/RtfHeader.h"
 #include "export/document/RtfWriter.h"
+#include "export/html/WebText.h"
 #include "export/testbank/CTestbankExport.h"
 #include "export/testbank/ExportNaming.h"
 #include "export/testbank/QuestionCopies.h"
@@ -230,8 +231,14 @@ bool TestbankWalk::run() {
 bool TestbankWalk::openOutput() {
     const MString& output = command_.getOutputPath();
     if (settings_.textKind != ExportTextKind::Rtf) {
-        auto archive = std::make_unique<ZipArchive>(output, ZipArchive::Record::EveryName);
-        sink_ = std::move(archive);
+        sink_ = std::make_unique<ZipArchive>(output, ZipArchive::Record::EveryName);
+        if (settings_.format == ExportFormat::Vrs && settings_.variant == 2) {
+            // Every node and question of the markup goes into one file of the package.
+            shared_ = sink_->newLineFile(makeFilePath(output, "testbank.vrsml"));
+            shared_->setIndent(LineFile::Indent::ByTags);
+            shared_->setLineEnding(settings_.lineEnds);
+            shared_->setUtf8(settings_.encoding == ExportEncoding::Utf8);
+        }
         return true;
     }
     // One RTF file: its first line receives the merged header at the end.
@@ -250,6 +257,11 @@ bool TestbankWalk::openOutput() {
 bool TestbankWalk::closeOutput() {
     const MString& output = command_.getOutputPath();
     bool written = true;
+    if (shared_ && sink_) {
+        writeFailed_ = !shared_->save() || writeFailed_;
+        shared_.reset();
+        command_.filesWritten_ = std::max(command_.filesWritten_, 1);
+    }
     if (shared_) {
         LayoutHost host{command_.book()};
         MString start = MString::concat("{", command_.getRtfHeader().getText(), "\\viewkind1");
@@ -300,7 +312,7 @@ void TestbankWalk::exportFile(MNode& node, const NodeList& selection) {
     if (settings_.format == ExportFormat::Vrs)
         name = nodeFileName(*first, 32);
     else if (settings_.format == ExportFormat::WebCTVista)
-        name = safeComponent(MString::concat(settings_.baseName, "_", first->getIDLabel(), "_r"));
+        name = identifierOf(MString::concat(settings_.baseName, "_", questionNumberText(*first))) + "_r";
     else
         name = numberedFileName(command_.book().getTitle(), number);
     if (settings_.format == ExportFormat::Vrs || settings_.format == ExportFormat::WebCTVista) name.toLower();
@@ -366,9 +378,10 @@ void TestbankWalk::exportQuestionFiles(MNode& node, const NodeList& selection) {
 }
 
 void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
-    const int minimum =
-        settings_.format == ExportFormat::Vrs && (settings_.variant == 2 || !settings_.partsLevel) ? 3 : 4;
-    const int limit = std::max(command_.book().getTopNode()->getLevelsBelow(), minimum);
+    const bool markup = settings_.format == ExportFormat::Vrs && settings_.variant == 2;
+    const int minimum = markup || !settings_.partsLevel ? 3 : 4;
+    const int levels = command_.book().getTopNode()->getLevelsBelow();
+    const int limit = std::max(levels, minimum);
     if (depth_ > limit) return;
     const MString name = nodeFileName(node, 32);
     const bool belowRoot = node.getParent() != nullptr;
@@ -376,17 +389,28 @@ void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
     if (shared_ && belowRoot) {
         shared_->appendText("<", name, ">");
         shared_->appendLine("<title>");
-        shared_->appendText("<text>", name, "</text>");
+        shared_->appendText("<text>", escapeHtmlText(name), "</text>");
         shared_->appendLine("</title>");
     }
+    // Pages with parts want a part above each chapter; a testbank without parts gets one for each, for this run only.
+    const bool insertParts = !belowRoot && !markup && settings_.partsLevel && levels < 4;
     if (depth_ < limit && !node.holdsContent()) {
         for (const auto& child : node.getChildren()) {
             if (std::ranges::none_of(selection.items(),
                                      [&](const MRefPtr<MNode>& selected) { return subtreeTouches(*child, *selected); }))
                 continue;
+            if (insertParts) {
+                ++depth_;
+                writer_.beginPage(command_, *child,
+                                  MString::concat("Inserted Part for \"", nodeFileName(*child), "\""));
+            }
             exportNode(*child, selection);
-            MString entry = MString::concat("<", nodeFileName(*child, 32), " name=\"", nodeFileName(*child, 32),
-                                            "\" mode=\"visible\" />");
+            if (insertParts) {
+                writer_.endPage(command_);
+                --depth_;
+            }
+            MString entry = MString::concat("<", nodeFileName(*child, 32), " name=\"",
+                                            escapeHtmlAttribute(nodeFileName(*child, 32)), "\" mode=\"visible\" />");
             entry.toLower();
             writer_.addPageEntry(command_, entry);
         }

@@ -12,10 +12,6 @@
 namespace quillet {
 namespace {
 
-bool copyFile(const MString& source, const MString& destination) {
-    return succeeds([&] { os::copyFile(toSystemPath(source), toSystemPath(destination)); });
-}
-
 template <class Test>
 MRefPtr<MDocument> findOpenDocument(Test matches) {
     for (const auto& document : MDocument::openDocuments())
@@ -67,11 +63,11 @@ bool MBookDocument::isClipFile() const {
 }
 
 bool MBookDocument::unpack(const MString& source, const MString& destination) {
-    return copyFile(source, destination);
+    return attempt([&] { os::copyFile(toSystemPath(source), toSystemPath(destination)); });
 }
 
 bool MBookDocument::pack(const MString& source, const MString& destination) {
-    return copyFile(source, destination);
+    return attempt([&] { os::copyFile(toSystemPath(source), toSystemPath(destination)); });
 }
 
 MRefPtr<MDocument> findOpenDocumentByPath(const MString& path) {

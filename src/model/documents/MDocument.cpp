@@ -5,6 +5,7 @@
 #include "model/text/MRichText.h"
 #include "objectstore/CDbClassInfo.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/stream/DbJournal.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "util/Errors.h"
@@ -115,7 +116,7 @@ bool MDocument::fileExists() const {
 }
 
 bool MDocument::createFile() {
-    return succeeds([this] { store_->create(); });
+    return attempt([this] { store_->create(); });
 }
 
 bool MDocument::deleteFile() {
@@ -136,9 +137,13 @@ VersionStatus MDocument::checkFormatVersion() const {
 bool MDocument::openWorkingCopy() {
     if (hasWorkingCopy()) return true;
     const MString userPath = getStorePath();
-    const auto copy = fileExists() && !isOpen() ? claimWorkingCopy(userPath) : std::nullopt;
+    const bool copyable = fileExists() && !isOpen();
+    // The copy must not take the mixture that a commit which was cut short left in the file.
+    if (copyable) settleCutShortCommit(toSystemPath(userPath));
+    const auto copy = copyable ? claimWorkingCopy(userPath) : std::nullopt;
     if (!copy) return false;
-    if (!unpack(userPath, *copy)) {
+    noteFailure(0);
+    if (!unpackIntoCopy(userPath, *copy)) {
         removeFile(*copy);
         return false;
     }
@@ -147,16 +152,25 @@ bool MDocument::openWorkingCopy() {
     return true;
 }
 
+bool MDocument::unpackIntoCopy(const MString& source, const MString& copy) {
+    const MString staged = getTempFolderPath(quillet::getFileName(copy));
+    if (!isPackedFile(source) || staged.equals(copy)) return unpack(source, copy);
+    const bool unpacked =
+        unpack(source, staged) && attempt([&] { os::copyFile(toSystemPath(staged), toSystemPath(copy)); });
+    removeFile(staged);
+    return unpacked;
+}
+
 bool MDocument::unpack(const MString& source, const MString& destination) {
-    return decompressFile(source, destination);
+    return decompressFile(source, destination, &lastFailure_);
 }
 
 bool MDocument::pack(const MString& source, const MString& destination) {
-    return compressFile(source, destination, PackMode::Zlib);
+    return compressFile(source, destination, PackMode::Zlib, &lastFailure_);
 }
 
 bool MDocument::openStore(bool writable) {
-    return succeeds([&] { store_->open(writable ? DbPermission::ReadWrite : DbPermission::Read, true); });
+    return attempt([&] { store_->open(writable ? DbPermission::ReadWrite : DbPermission::Read, true); });
 }
 
 bool MDocument::closeStore() {
@@ -195,8 +209,11 @@ MString MDocument::getBackupPath() const {
 bool MDocument::makeBackup() {
     const auto length = os::fileSize(store_->getPath());
     const auto room = os::freeBytes(store_->getPath());
-    if (!length || (room && *room <= *length * 5 / 4)) return false;
-    return succeeds([this] { os::copyFile(store_->getPath(), toSystemPath(getBackupPath())); });
+    if (!length || (room && *room <= *length * 5 / 4)) {
+        noteFailure(length ? os::DiskFull : os::NotFound);
+        return false;
+    }
+    return attempt([this] { os::copyFile(store_->getPath(), toSystemPath(getBackupPath())); });
 }
 
 bool MDocument::removeBackup() {
@@ -236,7 +253,7 @@ bool MDocument::convertWithBackup() {
 bool MDocument::saveChanges() {
     // The texts that could be stored are committed even when one could not.
     const bool textsStored = MRichText::saveTextsOfStore(*this);
-    const bool committed = succeeds([this] { store_->commit(); });
+    const bool committed = attempt([this] { store_->commit(); });
     return textsStored && committed;
 }
 
@@ -245,7 +262,9 @@ bool MDocument::writeBack() {
     if (!hasWorkingCopy() || !saveChanges()) return false;
     // Whoever edits that file in place would go on writing to one that no longer has a name.
     if (os::isLocked(toSystemPath(originalPath_))) return false;
-    return pack(getStorePath(), originalPath_);
+    if (!pack(getStorePath(), originalPath_)) return false;
+    forgetJournal(toSystemPath(originalPath_));
+    return true;
 }
 
 bool MDocument::save() {
@@ -267,7 +286,7 @@ bool MDocument::saveAs(const MString& path, bool alwaysUseWorkingCopy) {
 bool MDocument::moveStoreTo(const MString& path) {
     const std::string present = store_->getPath();
     store_->setPath(toSystemPath(path));
-    const bool moved = succeeds([this] {
+    const bool moved = attempt([this] {
         store_->open(DbPermission::ReadWrite, true);
         store_->commit();
     });

@@ -2,6 +2,7 @@
 
 #include "model/base/MObservable.h"
 #include "model/base/Progress.h"
+#include "platform/os/Failure.h"
 #include "util/MString.h"
 
 #include <cstdint>
@@ -96,7 +97,9 @@ public:
     // Opening and closing
 
     /// Copies or unpacks the user's file to "name.TMP" beside it, or "namea.TMP", "nameb.TMP" ... when that is taken,
-    /// and works on that from now on. Where its folder cannot be written, the copy goes to the temporary folder.
+    /// and works on that from now on. Where its folder cannot be written, the copy goes to the temporary folder. A
+    /// packed file is unpacked in the temporary folder first, so that one that would unpack to more than its limit
+    /// (`kUnpackedTooLarge`) fills nothing beside the user's file.
     bool openWorkingCopy();
     /// Opening an older file for writing converts it.
     bool openStore(bool writable);
@@ -105,6 +108,9 @@ public:
     /// Closes the store and deletes the working copy.
     void close();
     bool isOpen() const;
+    /// Why the last opening, saving or copying of a file failed: an `os::Error`, a store's error or
+    /// `kUnpackedTooLarge`; 0 when nothing tells.
+    [[nodiscard]] std::int32_t getLastFailure() const { return lastFailure_; }
     bool isWritable() const;
     bool isEditable() const { return isWritable(); }
 
@@ -160,13 +166,27 @@ protected:
     explicit MDocument(const MString& path);
 
     /// Turn a user's file into a database and back. By default that is a gzip file, though a plain one is read too.
-    /// `destination` is replaced only when its successor is complete.
+    /// `destination` is replaced only when its successor is complete. A failure may leave its code for
+    /// `getLastFailure` with `noteFailure`.
     virtual bool unpack(const MString& source, const MString& destination);
     virtual bool pack(const MString& source, const MString& destination);
+    void noteFailure(std::int32_t code) { lastFailure_ = code; }
+    /// Runs the action, and notes the code of the failure that it throws.
+    template <class Action>
+    bool attempt(Action&& action) {
+        try {
+            action();
+            return true;
+        } catch (const Failure& failure) {
+            noteFailure(failure.code());
+            return false;
+        }
+    }
     /// Stores a new problem set with its resource manager and a root of that name.
     void adoptProblemSet(MProblemSet& problemSet, const MString& rootName);
 
 private:
+    bool unpackIntoCopy(const MString& source, const MString& copy);
     bool moveStoreTo(const MString& path);
     bool saveThroughNewWorkingCopy(const MString& path);
     MString getBackupPath() const;
@@ -176,6 +196,7 @@ private:
     mutable MRefPtr<MProblemSet> problemSet_;
     MObservable* parent_ = nullptr;
     mutable std::int32_t references_ = 0;
+    std::int32_t lastFailure_ = 0;
 };
 
 template <std::derived_from<MDocument> Document, class... Arguments>

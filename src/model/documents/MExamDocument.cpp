@@ -3,6 +3,7 @@
 #include "model/sets/MExam.h"
 #include "util/Paths.h"
 #include "util/files/FileChecks.h"
+#include "util/packing/UnpackLimit.h"
 #include "util/packing/ZipArchive.h"
 
 namespace quillet {
@@ -18,7 +19,11 @@ MRefPtr<MExam> MExamDocument::createExam() {
 }
 
 bool MExamDocument::unpack(const MString& source, const MString& destination) {
-    return ZipArchive{source}.extractCurrentToFile(destination) || MDocument::unpack(source, destination);
+    ZipArchive archive{source};
+    if (archive.extractCurrentToFile(destination)) return true;
+    if (archive.lastError() != kUnpackedTooLarge) return MDocument::unpack(source, destination);
+    noteFailure(kUnpackedTooLarge);
+    return false;
 }
 
 bool MExamDocument::pack(const MString& source, const MString& destination) {
@@ -31,8 +36,9 @@ bool MExamDocument::pack(const MString& source, const MString& destination) {
     const MString folder = getFileBaseName(destination);
     ZipArchive archive{destination};
     if (archive.addFile(source, makeFilePath(folder, quillet::getFileName(destination))) &&
-        archive.addData(asBytes(summary), makeFilePath(folder, folder + ".xml")))
-        return archive.close();
+        archive.addData(asBytes(summary), makeFilePath(folder, folder + ".xml")) && archive.close())
+        return true;
+    noteFailure(archive.lastError());
     archive.abandon();
     return false;
 }

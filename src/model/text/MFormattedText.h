@@ -83,6 +83,8 @@ public:
     virtual MRefPtr<MemoryBlock> exportContent(TextFormat format, std::optional<EmbedDisplayMode> mode = {});
     /// Replaces the text; when it answers false, the old text is still there.
     virtual bool importContent(ByteSpan data, TextFormat format);
+    /// The same, answering the code of the failure, such as `RtError::NestedTooDeeply`; 0 when it worked.
+    std::int32_t importContentTellingWhy(ByteSpan data, TextFormat format);
     /// The same two with strings, for formats such as the markup.
     MString exportText(TextFormat format, std::optional<EmbedDisplayMode> mode = {});
     bool importText(const MString& text, TextFormat format);

@@ -59,8 +59,12 @@ MString readableText(MFormattedText& text) {
 }
 
 bool MFormattedText::importContent(ByteSpan data, TextFormat format) {
+    return importContentTellingWhy(data, format) == 0;
+}
+
+std::int32_t MFormattedText::importContentTellingWhy(ByteSpan data, TextFormat format) {
     const FormattedTextAccess doc{this};
-    if (!doc) return false;
+    if (!doc) return RtError::BadStream;
     RtBytes before;
     rtmsg::saveToMemory(*doc, before);
     ResourceUseChange uses{*this};
@@ -69,15 +73,15 @@ bool MFormattedText::importContent(ByteSpan data, TextFormat format) {
         const ClipboardTextScope importing{*this};
         importRichText(*doc, format, data);
         if (format == TextFormat::Native) convertLegacySymbolItems(*doc);
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
         clearContent();
         rtmsg::readFromMemory(*doc, before);
         markDirty();
-        return false;
+        return failure.code() != 0 ? failure.code() : RtError::BadStream;
     }
     uses.releaseThoseGone();
     markDirty();
-    return true;
+    return 0;
 }
 
 bool MFormattedText::importText(const MString& text, TextFormat format) {

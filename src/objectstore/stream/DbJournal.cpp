@@ -88,6 +88,14 @@ void rollBackCutShortCommit(os::File& database, const std::string& databasePath)
     removeJournal(databasePath);
 }
 
+void settleCutShortCommit(const std::string& databasePath) noexcept {
+    static_cast<void>(journalForReader(databasePath));
+}
+
+void forgetJournal(const std::string& databasePath) noexcept {
+    os::removeFile(journalPathOf(databasePath));
+}
+
 std::optional<DbJournal> journalForReader(const std::string& databasePath) {
     if (!os::exists(journalPathOf(databasePath))) return std::nullopt;
     try {

@@ -46,6 +46,13 @@ void rollBack(os::File& database, const DbJournal& journal);
 /// the file cannot be put right; the journal then stays.
 void rollBackCutShortCommit(os::File& database, const std::string& databasePath);
 
+/// Before the file is read as a whole, as a copy reads it: puts right a commit that was cut short, where
+/// `journalForReader` may.
+void settleCutShortCommit(const std::string& databasePath) noexcept;
+/// A file that is replaced whole makes its journal meaningless, and one that was left behind would be put back on
+/// the new file: removes it.
+void forgetJournal(const std::string& databasePath) noexcept;
+
 /// For a reader. A journal beside a file that nobody holds open for writing is rolled back on the disk. One that a
 /// live process holds, or that this process may not write, is left as it is and answered, so that the reader sees
 /// the file through it as it was before the commit.

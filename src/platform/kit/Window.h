@@ -57,7 +57,8 @@ public:
     void setMaximized(bool maximized);
     void resize(gfx::Size size);
     void moveTo(gfx::Point onScreen);
-    /// Puts it just below `anchor` (or above, for lack of room), wholly on the screen.
+    /// Puts its top left corner 5 points below `anchor`'s bottom left, then moves it back as far as it must go to lie
+    /// wholly on the screen: near the screen's bottom it sits on that bottom, over the anchor.
     void placeBelow(const gfx::Rect& anchorOnScreen);
 
     /// Shows it and handles events, with all other windows out of reach, until `endModal`; answers its result.

@@ -82,6 +82,14 @@ void PlotCanvas::paintOval(const gfx::Rect& bounds) {
     port_->paint(gfx::Oval{bounds});
 }
 
+void PlotCanvas::paintRegion(const gfx::Region& area, const gfx::Pattern& pattern) {
+    const gfx::Pen pen = port_->pen();
+    port_->setPenPattern(pattern);
+    port_->setPenMode(gfx::Transfer::Over);
+    port_->paint(area);
+    port_->setPen(pen);
+}
+
 void PlotCanvas::frameArc(const gfx::Rect& bounds, int startAngle, int sweepAngle) {
     port_->frame(gfx::Arc{bounds, startAngle, sweepAngle});
 }

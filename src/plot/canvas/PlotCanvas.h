@@ -55,6 +55,8 @@ public:
     void frameOval(const gfx::Rect& bounds);
     /// With the pattern.
     void paintOval(const gfx::Rect& bounds);
+    /// In the foreground colour where the pattern's bits are set; its gaps stay clear.
+    void paintRegion(const gfx::Region& area, const gfx::Pattern& pattern);
     /// Degrees clockwise from twelve o'clock.
     void frameArc(const gfx::Rect& bounds, int startAngle, int sweepAngle);
 

@@ -208,7 +208,19 @@ void PlotBand::fill(PlotView& view) const {
     for (const PlotSpan& column : columns_) fillSpan(column, view);
 }
 
+void PlotMarker::draw(PlotView& view) const {
+    if (!point.x.isFinite() || !point.y.isFinite()) return;
+    if (!view.beginDrawing(gfx::kBlack, {1, 1}, 0, gfx::kEmptyPattern, 0)) return;
+    PlotCanvas& canvas = *view.canvas();
+    canvas.setInverting(true);
+    const gfx::Point c = view.plotToPixel(point);
+    canvas.line({c.x - halfSize, c.y}, {c.x + halfSize, c.y});
+    canvas.line({c.x, c.y - halfSize}, {c.x, c.y + halfSize});
+    view.endDrawing();
+}
+
 void fillSpan(const PlotSpan& span, PlotView& view) {
+    if (span.a().x == span.b().x && !view.takeShadingColumn(span.a().x)) return;
     const PlotBox box = view.visibleRange();
     const auto known = [](const PlotPoint& p) {
         return p.x.status != PlotValue::Status::Undefined && p.y.status != PlotValue::Status::Undefined;

@@ -107,6 +107,15 @@ private:
     std::vector<PlotSpan> columns_;
 };
 
+/// The cross that marks the traced point: drawn a second time at the same place, it is gone again.
+struct PlotMarker {
+    PlotPoint point;
+    int halfSize = 4;
+
+    /// Nothing unless both coordinates are finite.
+    void draw(PlotView& view) const;
+};
+
 /// Draws a span's pieces on the view, clamped to what it shows.
 void fillSpan(const PlotSpan& span, PlotView& view);
 

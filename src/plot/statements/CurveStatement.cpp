@@ -16,7 +16,7 @@ using Status = PlotValue::Status;
 constexpr std::uint32_t kDomainValueVersion = 2;
 constexpr std::array kRelationWords{"neq", "eq", "lt", "leq", "gt", "geq"};
 /// No curve is sampled more often than this, whatever its step.
-constexpr double kMostSamples = 1 << 22;
+constexpr double kMostSamples = 1 << 20;
 
 bool shadesBelow(Relation relation) {
     return relation == Relation::Less || relation == Relation::LessOrEqual;
@@ -87,6 +87,8 @@ PlotValue evaluateAt(const ExprNode& tree, double v) {
     clearExprMathStatus();
     errno = 0;
     const double value = exprCheckResult(tree.evaluate());
+    // Other expressions ask their variables of the question again.
+    setExprVariableValue(0);
     switch (exprMathStatus()) {
     case 0: return std::isfinite(value) ? PlotValue::finite(value) : PlotValue{};
     case ExprPlusInfinity: return {Status::PlusInfinity};

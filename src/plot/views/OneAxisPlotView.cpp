@@ -18,8 +18,10 @@ double valueOf(const MString& text) {
     return value.isFinite() ? value.value : 0;
 }
 
+/// Toward zero, and within what pixels can be: a range far out or a stored value that is no number stays drawable.
 int trunc(double value) {
-    return static_cast<int>(value);
+    constexpr double kLimit = 1e9;
+    return std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 
 int floorDiv(int a, int b) {

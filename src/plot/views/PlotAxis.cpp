@@ -18,8 +18,10 @@ constexpr std::uint32_t kArrowVersion = 6;
 constexpr char16_t kScriptE = u'\u212F';
 constexpr double kPi = 3.14159265358979323846;
 
+/// Toward zero, and within what pixels can be: a range far out or a stored value that is no number stays drawable.
 int trunc(double value) {
-    return static_cast<int>(value);
+    constexpr double kLimit = 1e9;
+    return std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 
 bool isWhole(double value) {
@@ -193,6 +195,32 @@ void PlotAxis::drawArrowhead(PlotCanvas& canvas, gfx::Point tip, int degrees, in
     canvas.setPenSize(pen);
 }
 
+void PlotAxis::drawEndMark(PlotCanvas& canvas, gfx::Point at, int pin) const {
+    const int a = std::abs(pin);
+    const gfx::Size pen = canvas.penSize();
+    canvas.setPenSize({1, 1});
+    if (direction_ == Direction::Horizontal) {
+        const int x0 = pin < 0 ? at.x - penWidth : at.x;
+        const int yc = at.y + penHeight / 2;
+        for (int pass = 0; pass < std::max(pen.width, 1); ++pass) {
+            const int x = x0 + pass;
+            canvas.line({x - a / 4, yc - a / 2}, {x, yc});
+            canvas.line({x - 3 * a / 4, yc + a / 2}, {x - a / 4, yc - a / 2});
+            canvas.line({x - a, yc}, {x - 3 * a / 4, yc + a / 2});
+        }
+    } else {
+        const int xc = at.x + penWidth / 2;
+        const int y0 = pin < 0 ? at.y - penHeight : at.y;
+        for (int pass = 0; pass < std::max(pen.height, 1); ++pass) {
+            const int y = y0 + pass;
+            canvas.line({xc - a / 2, y - a / 4}, {xc, y});
+            canvas.line({xc + a / 2, y - 3 * a / 4}, {xc - a / 2, y - a / 4});
+            canvas.line({xc, y - a}, {xc + a / 2, y - 3 * a / 4});
+        }
+    }
+    canvas.setPenSize(pen);
+}
+
 void PlotAxis::draw(PlotCanvas& canvas, const AxisPlacement& placement) {
     direction_ == Direction::Horizontal ? drawHorizontal(canvas, placement) : drawVertical(canvas, placement);
 }
@@ -210,6 +238,9 @@ void PlotAxis::drawHorizontal(PlotCanvas& canvas, const AxisPlacement& p) {
             canvas.line({area.left, y}, {p.crossing + p.pin - penWidth, y});
         else
             canvas.line({p.crossing + p.pin + penWidth, y}, {right - penWidth, y});
+        // Where the axis is pinned to an edge, a zigzag shows the break.
+        if (p.pin < 0) drawEndMark(canvas, {p.crossing, y}, p.pin);
+        if (p.pin > 0) drawEndMark(canvas, {p.crossing + p.pin, y}, p.pin);
         if (highArrow && p.pin >= 0) drawArrowhead(canvas, {right - penWidth, y}, 0, arrow);
         if (lowArrow && p.pin <= 0 && !p.suppressLow) drawArrowhead(canvas, {area.left + penWidth, y}, 180, arrow);
         if (showTicks)
@@ -219,16 +250,16 @@ void PlotAxis::drawHorizontal(PlotCanvas& canvas, const AxisPlacement& p) {
                 canvas.line({x, p.line - half}, {x, p.line + half});
             }
     }
-    gfx::Rect labels = area;
+    gfx::Rect labels = p.labelBounds.isEmpty() ? area : p.labelBounds;
     if (!axisLabel.isEmpty()) {
         const int width = canvas.textWidth(axisLabel);
         const int baseline = p.line + arrow * 3 / 4 + canvas.textHeight() * 4 / 5;
         if (p.pin < 0) {
             canvas.text({area.left, baseline}, axisLabel);
-            labels.left += width + 1;
+            labels.left = area.left + width + 1;
         } else {
             canvas.text({area.right - width, baseline}, axisLabel);
-            labels.right -= width + 1;
+            labels.right = area.right - width - 1;
         }
     }
     if (!showLabels) return;
@@ -258,6 +289,8 @@ void PlotAxis::drawVertical(PlotCanvas& canvas, const AxisPlacement& p) {
             canvas.line({x, area.top + penHeight}, {x, p.crossing + p.pin - penHeight});
         else
             canvas.line({x, p.crossing + p.pin + penHeight}, {x, bottom});
+        if (p.pin < 0) drawEndMark(canvas, {x, p.crossing}, p.pin);
+        if (p.pin > 0) drawEndMark(canvas, {x, p.crossing + p.pin}, p.pin);
         if (highArrow && p.pin <= 0) drawArrowhead(canvas, {x, area.top + penHeight}, 90, arrow);
         if (lowArrow && p.pin >= 0 && !p.suppressLow) drawArrowhead(canvas, {x, bottom - penHeight}, 270, arrow);
         if (showTicks)
@@ -267,7 +300,7 @@ void PlotAxis::drawVertical(PlotCanvas& canvas, const AxisPlacement& p) {
                 canvas.line({p.line - half, y}, {p.line + half, y});
             }
     }
-    gfx::Rect labels = area;
+    gfx::Rect labels = p.labelBounds.isEmpty() ? area : p.labelBounds;
     if (!axisLabel.isEmpty()) {
         const int top = p.pin > 0 ? area.top + arrow + 2 : area.top;
         canvas.text({p.line + half + 3, top + canvas.textAscent()}, axisLabel);

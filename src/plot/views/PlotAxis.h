@@ -21,6 +21,8 @@ struct AxisPlacement {
     std::int32_t pin = 0;
     bool crossingTick = false; ///< draw the tick, and the label 0, at the crossing point
     bool suppressLow = false;  ///< the axis starts at the origin: no low arrow
+    /// Where labels may stand; the axes area when empty. An axis pinned to an edge stands outside that area.
+    gfx::Rect labelBounds;
 };
 
 /// One axis of a plot: its ticks and their spacing, the value of a tick as the user typed it (1, 0.5 or π/2), which
@@ -76,6 +78,8 @@ private:
     void drawLabel(PlotCanvas& canvas, const gfx::Rect& cell, const MString& numerator, const MString& denominator,
                    bool rightAligned) const;
     void drawArrowhead(PlotCanvas& canvas, gfx::Point tip, int degrees, int length) const;
+    /// The zigzag of a break, filling the |pin| pixels before `at`.
+    void drawEndMark(PlotCanvas& canvas, gfx::Point at, int pin) const;
 
     Direction direction_;
 };

@@ -23,6 +23,19 @@ std::int32_t interpolate(std::int32_t from, std::int32_t to, std::int32_t along,
     return plotRound(static_cast<double>(to - from) * along / length);
 }
 
+/// United pairwise, so that each rectangle takes part in few unions however many there are.
+gfx::Region unionOf(const std::vector<gfx::Rect>& rects) {
+    std::vector<gfx::Region> parts(rects.begin(), rects.end());
+    while (parts.size() > 1) {
+        std::vector<gfx::Region> merged;
+        merged.reserve(parts.size() / 2 + 1);
+        for (std::size_t i = 0; i + 1 < parts.size(); i += 2) merged.push_back(parts[i] | parts[i + 1]);
+        if (parts.size() % 2 == 1) merged.push_back(std::move(parts.back()));
+        parts = std::move(merged);
+    }
+    return parts.empty() ? gfx::Region() : std::move(parts.front());
+}
+
 } // namespace
 
 gfx::Color plotColour(PlotColour colour) {
@@ -98,6 +111,7 @@ void PlotView::setScale(double xScale, double yScale) {
 
 bool PlotView::beginDrawing(gfx::Color fore, gfx::Size pen, int dashLength, const gfx::Pattern& pattern,
                             int sampleDensity) {
+    flushShading();
     if (!canvas_ || !canvas_->begin(plotArea_)) return false;
     sampleDensity_ = sampleDensity;
     dashPhase_ = 0;
@@ -108,10 +122,12 @@ bool PlotView::beginDrawing(gfx::Color fore, gfx::Size pen, int dashLength, cons
 
 void PlotView::endDrawing() {
     moveTo({});
+    flushShading();
     if (canvas_) canvas_->end();
 }
 
 void PlotView::setDrawingStyle(gfx::Color fore, gfx::Size pen, const gfx::Pattern& pattern) {
+    flushShading();
     if (!canvas_) return;
     canvas_->setColours(fore, canvas_->isPaper() ? std::optional(gfx::kWhite) : std::nullopt);
     canvas_->setPenSize(pen);
@@ -146,7 +162,8 @@ void PlotView::drawClippedLine(gfx::Point first, gfx::Point second) {
         return area.left < p.x && p.x <= area.right && area.top < p.y && p.y <= area.bottom;
     };
     if (!inside(first) || !inside(second)) return;
-    if (dashLength_ == 0) return canvas_->line(first, second);
+    // A stored dash style that is no length draws solid.
+    if (dashLength_ <= 0) return canvas_->line(first, second);
     // Dashes run from where the line was meant to start.
     exchanged ? drawDashed(second, first) : drawDashed(first, second);
 }
@@ -173,13 +190,35 @@ void PlotView::drawDashed(gfx::Point from, gfx::Point to) {
 }
 
 void PlotView::eraseLine(const PlotPoint& from, const PlotPoint& to) {
-    if (!erasing || !canvas_) return;
+    if (!erasing || !canvas_ || !canvas_->isDrawing()) return;
+    const gfx::Point a = plotToPixel(from);
+    const gfx::Point b = plotToPixel(to);
+    if (a.x == b.x || a.y == b.y) {
+        // One pixel wide, both ends included, as a line of the 1 × 1 pen is; gathered into one fill.
+        pendingShade_.push_back(
+            gfx::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1});
+        return;
+    }
     const gfx::Size pen = canvas_->penSize();
     canvas_->setPenSize({1, 1});
     canvas_->setPattern(fillPattern_);
-    canvas_->line(plotToPixel(from), plotToPixel(to));
+    canvas_->line(a, b);
     canvas_->setPattern(gfx::kSolidPattern);
     canvas_->setPenSize(pen);
+}
+
+bool PlotView::takeShadingColumn(const PlotValue& x) {
+    const std::int32_t column = plotToPixel({x, PlotValue::finite(0)}).x;
+    if (column == lastShadedColumn_) return false;
+    lastShadedColumn_ = column;
+    return true;
+}
+
+void PlotView::flushShading() {
+    lastShadedColumn_ = kNoColumn;
+    if (pendingShade_.empty()) return;
+    if (canvas_ && canvas_->isDrawing()) canvas_->paintRegion(unionOf(pendingShade_), fillPattern_);
+    pendingShade_.clear();
 }
 
 void PlotView::drawPlotText(std::u16string_view text, gfx::Point at, TextAnchor horizontal, TextBaseline vertical) {

@@ -2,12 +2,15 @@
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Pen.h"
+#include "platform/gfx/Region.h"
 #include "plot/canvas/PlotCanvas.h"
 #include "plot/geometry/PlotGeometry.h"
 #include "util/MString.h"
 
+#include <climits>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace quillet {
 
@@ -90,6 +93,9 @@ public:
     void drawClippedLine(gfx::Point from, gfx::Point to);
     /// A line of shading in the fill pattern, while shading is switched on.
     void eraseLine(const PlotPoint& from, const PlotPoint& to);
+    /// Whether a span at `x` is the first of its pixel column since the drawing began: finer samples than pixels
+    /// would shade a column again and again, and the first one stands for it.
+    bool takeShadingColumn(const PlotValue& x);
     /// In the plot font at the label point size.
     void drawPlotText(std::u16string_view text, gfx::Point at, TextAnchor horizontal, TextBaseline vertical);
     /// Scales a size of a marker or pen across.
@@ -132,6 +138,10 @@ protected:
 
 private:
     void drawDashed(gfx::Point from, gfx::Point to);
+    /// Paints the shading gathered since the drawing began.
+    void flushShading();
+
+    static constexpr std::int32_t kNoColumn = INT32_MIN;
 
     gfx::Rect frame_;
     gfx::Rect plotArea_;
@@ -150,6 +160,8 @@ private:
     double xScale_ = 1.0;
     double yScale_ = 1.0;
     gfx::Pattern fillPattern_ = gfx::kSolidPattern;
+    std::vector<gfx::Rect> pendingShade_;
+    std::int32_t lastShadedColumn_ = kNoColumn;
 };
 
 /// Clamps a pixel coordinate to what the drawing layer's 16-bit past could hold.

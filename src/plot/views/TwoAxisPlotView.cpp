@@ -20,8 +20,10 @@ constexpr int kShortStep = 4;
 constexpr gfx::Color kPolarGridGrey = gfx::Color::fromRgb(0x808080);
 constexpr gfx::Pattern kDottedPen{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
 
+/// Toward zero, and within what pixels can be: a range far out or a stored value that is no number stays drawable.
 int trunc(double value) {
-    return static_cast<int>(value);
+    constexpr double kLimit = 1e9;
+    return std::isnan(value) ? 0 : static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 
 int floorDiv(int a, int b) {
@@ -254,9 +256,11 @@ void TwoAxisPlotView::draw() {
     target.setPenSize({horizontalAxis.penWidth, horizontalAxis.penHeight});
     const bool lowerEnds = rangeMode == LowerEnds;
     const gfx::Rect& area = axesArea();
-    horizontalAxis.draw(target,
-                        {area, origin().x, crossing_.x, crossing_.y, xOffset_, false, lowerEnds && xLower == 0});
-    verticalAxis.draw(target, {area, origin().y, crossing_.y, crossing_.x, yOffset_, false, lowerEnds && yLower == 0});
+    // Labels may stand anywhere in the frame: an axis pinned to an edge lies outside the axes area.
+    horizontalAxis.draw(
+        target, {area, origin().x, crossing_.x, crossing_.y, xOffset_, false, lowerEnds && xLower == 0, frame()});
+    verticalAxis.draw(target,
+                      {area, origin().y, crossing_.y, crossing_.x, yOffset_, false, lowerEnds && yLower == 0, frame()});
     target.setPenSize({1, 1});
     if (!title.isEmpty()) {
         const gfx::Size size = measureText(title);

@@ -18,6 +18,7 @@ void ItemElement::buildElements(int width) {
     measuredWidth_ = width;
     setRect(gfx::Rect::at(getRect().topLeft(), {width, contentHeight_}));
     built_ = true;
+    item_.reset();
     if (contentHeight_ <= 0) return;
     ElementBuilderDevice builder{*this};
     item->draw(builder);
@@ -26,9 +27,10 @@ void ItemElement::buildElements(int width) {
 int ItemElement::measureHeight(int width) {
     if (isLaterPiece()) return getHeight();
     if (!built_ && width != measuredWidth_) {
-        const auto item = makeItem();
+        std::shared_ptr<AbstractItem> item = makeItem();
         contentHeight_ = item ? item->measureHeight(width, getDevice()) : 0;
         measuredWidth_ = width;
+        if (keepsItem()) item_ = std::move(item);
     }
     return contentHeight_;
 }
@@ -47,6 +49,7 @@ void ItemElement::draw(OutputDevice& device) {
     const DeviceClip clip{device};
     if (!clip) return;
     if (built_) return PrintGroup::draw(device);
+    if (item_) return item_->draw(wholeOf(device));
     if (const auto item = makeItem()) item->draw(wholeOf(device));
 }
 

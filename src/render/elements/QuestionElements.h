@@ -16,7 +16,8 @@ public:
     void buildElements(int width);
     bool isBuilt() const { return built_; }
 
-    /// Remembers the answer for one width.
+    /// Remembers the answer for one width, and keeps the item that was measured to draw it, unless `keepsItem` says
+    /// otherwise: laid out once, it is drawn as it was measured.
     int measureHeight(int width) override;
     int splitHeight(int width, int available, bool mustSplit) override;
     void draw(OutputDevice& device) override;
@@ -29,13 +30,22 @@ protected:
     /// Null shows nothing.
     virtual std::unique_ptr<AbstractItem> makeItem() const;
     /// After a change that makes `makeItem` answer differently.
-    void forgetMeasure() { measuredWidth_ = kNotMeasured; }
+    void forgetMeasure() {
+        measuredWidth_ = kNotMeasured;
+        item_.reset();
+    }
+    /// After a change that makes `makeItem` draw differently, not measure differently.
+    void forgetItem() { item_.reset(); }
+    /// False where holding the item would keep too much of the file in memory.
+    virtual bool keepsItem() const { return true; }
 
 private:
     static constexpr int kNotMeasured = INT32_MIN;
 
     MRefPtr<MNode> node_;
     ItemFlags displayCode_;
+    /// Shared by copies, which show the same.
+    std::shared_ptr<AbstractItem> item_;
     int measuredWidth_ = kNotMeasured;
     int contentHeight_ = 0;
     bool built_ = false;
@@ -69,6 +79,9 @@ public:
 
     ElementPtr clone() const override { return std::make_unique<OutlineQuestionBlock>(*this); }
     int measureHeight(int width) override;
+
+private:
+    bool keepsItem() const override { return false; }
 };
 
 } // namespace quillet

@@ -13,7 +13,9 @@ public:
 
     ElementPtr clone() const override { return std::make_unique<MatchingQuestionRow>(*this); }
     const MString& getLetter() const { return letter_; }
-    void setLetter(MString letter) { letter_ = std::move(letter); }
+    void setLetter(MString letter) {
+        if (std::exchange(letter_, std::move(letter)) != letter_) forgetItem();
+    }
 
 private:
     std::unique_ptr<AbstractItem> makeItem() const override;

@@ -20,6 +20,7 @@ inline constexpr int OutOfMemory = -108;
 inline constexpr int PurgeFailed = 257;       ///< Memory ran out and too little could be released.
 inline constexpr int NoKeyHandler = 768;      ///< The key is not in the key-handler table.
 inline constexpr int BadStream = 769;         ///< The bytes are not a native stream, or a damaged one.
+inline constexpr int NestedTooDeeply = 770;   ///< Groups inside groups go deeper than the engine follows.
 inline constexpr int StopReading = 1023;      ///< Not a fault: a handler has read all that it wants.
 inline constexpr int SettingsChanged = 1027;  ///< Not a fault: a record changed the engine's settings.
 inline constexpr int WrittenByHandler = 1028; ///< Not a fault: a registered handler wrote the record.

@@ -124,11 +124,13 @@ void VSpellCheck::findNextRejected() {
         label("CTAreaStatusText").setText(session_->statusText());
         session_->findNextRejected(busy);
     }
-    if (session_->failure() != SpellDictionarySet::Failure::None) reportFailure(session_->failure());
+    const bool failed = session_->failure() != SpellDictionarySet::Failure::None;
+    if (failed) reportFailure(session_->failure());
     if (session_->isChecking())
         showRejected();
     else
         stopChecking();
+    if (failed) label("CTAreaStatusText").setText("Spelling check stopped.");
 }
 
 void VSpellCheck::showRejected() {
@@ -185,7 +187,8 @@ void VSpellCheck::updateButtons() {
     enableWidgets({"CPButLearn"}, checking && openFailure_ == SpellDictionarySet::Failure::None);
     const bool replaceable = checking && owner_.isEditable() && !field("CSTEdChangeWord").text().empty();
     enableWidgets({"CPButReplace", "CPButReplaceAll"}, replaceable);
-    window().setDefaultButton(&button(checking ? (replaceable ? "CPButReplace" : "CPButSkip") : "CPButStart"));
+    // Enter never changes a text: while checking it passes the word by.
+    window().setDefaultButton(&button(checking ? "CPButSkip" : "CPButStart"));
 }
 
 void VSpellCheck::doReplaceBut() {
@@ -225,7 +228,7 @@ void VSpellCheck::changeWordTyped() {
     updateButtons();
     const MString typed = field("CSTEdChangeWord").text();
     if (typed.length() < 2) return;
-    if (const auto completions = dictionaries_->complete(typed); !completions.empty()) showSuggestions(completions);
+    showSuggestions(dictionaries_->complete(typed));
 }
 
 void VSpellCheck::suggestionChosen() {

@@ -4,10 +4,12 @@
 #include "util/Errors.h"
 #include "util/files/FileChecks.h"
 #include "util/packing/Rdc.h"
+#include "util/packing/UnpackLimit.h"
 
 #include <zlib.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 
 namespace quillet {
@@ -23,9 +25,10 @@ bool isGzip(ByteSpan bytes) {
     return asText(bytes).starts_with("\x1F\x8B");
 }
 
-/// Runs `step` over the input until the stream ends; answers the input that is left.
+/// Runs `step` over the input until the stream ends, writing no more than `room` bytes; answers the input that is
+/// left.
 template <class Step>
-ByteSpan pump(z_stream& stream, ByteSpan input, os::FileReplacement& out, Step step) {
+ByteSpan pump(z_stream& stream, ByteSpan input, os::FileReplacement& out, std::uint64_t& room, Step step) {
     stream.next_in = const_cast<Bytef*>(input.data());
     stream.avail_in = static_cast<uInt>(input.size());
     std::array<std::uint8_t, kRdcBlockSize> buffer;
@@ -34,7 +37,10 @@ ByteSpan pump(z_stream& stream, ByteSpan input, os::FileReplacement& out, Step s
         stream.avail_out = buffer.size();
         result = step();
         if (result != Z_OK && result != Z_STREAM_END) throw DamagedData{};
-        out.append(ByteSpan(buffer).first(buffer.size() - stream.avail_out));
+        const std::size_t produced = buffer.size() - stream.avail_out;
+        if (produced > room) throw Failure(kUnpackedTooLarge);
+        room -= produced;
+        out.append(ByteSpan(buffer).first(produced));
     }
     return input.last(stream.avail_in);
 }
@@ -45,23 +51,26 @@ void writeGzip(ByteSpan data, os::FileReplacement& out) {
                      Z_DEFAULT_STRATEGY) != Z_OK)
         throw Failure(os::OutOfMemory);
     const std::unique_ptr<z_stream, decltype(&deflateEnd)> end(&stream, deflateEnd);
-    pump(stream, data, out, [&] { return deflate(&stream, Z_FINISH); });
+    std::uint64_t room = std::numeric_limits<std::uint64_t>::max();
+    pump(stream, data, out, room, [&] { return deflate(&stream, Z_FINISH); });
 }
 
 void writeGunzipped(ByteSpan data, os::FileReplacement& out) {
     z_stream stream{};
     if (inflateInit2(&stream, kGzipWindowBits) != Z_OK) throw Failure(os::OutOfMemory);
     const std::unique_ptr<z_stream, decltype(&inflateEnd)> end(&stream, inflateEnd);
+    std::uint64_t room = unpackLimit(data.size());
     while (isGzip(data)) { // A gzip file may hold several streams, one behind the other.
-        data = pump(stream, data, out, [&] { return inflate(&stream, Z_NO_FLUSH); });
+        data = pump(stream, data, out, room, [&] { return inflate(&stream, Z_NO_FLUSH); });
         inflateReset(&stream);
     }
 }
 
 template <class Convert>
 bool convertFile(const MString& source, const MString& destination, const char* cannotRead, const char* cannotWrite,
-                 Convert convert) {
+                 std::int32_t* failureCode, Convert convert) {
     enum { Reading, Opening, Writing } stage = Reading;
+    if (failureCode) *failureCode = 0;
     try {
         const Bytes data = os::readFile(toSystemPath(source));
         stage = Opening;
@@ -73,6 +82,8 @@ bool convertFile(const MString& source, const MString& destination, const char* 
     } catch (const DamagedData&) {
         report_error_alert("Can't read compressed block.");
     } catch (const Failure& failure) {
+        if (failureCode) *failureCode = failure.code();
+        if (failure.code() == kUnpackedTooLarge) return false;
         if (stage == Reading) report_error_alert(cannotRead, source);
         if (stage == Opening) report_error_alert("Can't open %s for output.", destination);
         if (stage == Writing) report_error_alert(cannotWrite, failure.code());
@@ -82,9 +93,9 @@ bool convertFile(const MString& source, const MString& destination, const char* 
 
 } // namespace
 
-bool compressFile(const MString& source, const MString& destination, PackMode mode) {
+bool compressFile(const MString& source, const MString& destination, PackMode mode, std::int32_t* failureCode) {
     return convertFile(source, destination, "Can't open %s for input.", "Error writing compressed data. errno = %d",
-                       [mode](ByteSpan data, os::FileReplacement& out) {
+                       failureCode, [mode](ByteSpan data, os::FileReplacement& out) {
                            switch (mode) {
                            case PackMode::Raw: return out.append(data);
                            case PackMode::Rdc1: return out.append(rdcPack(data));
@@ -94,9 +105,22 @@ bool compressFile(const MString& source, const MString& destination, PackMode mo
                        });
 }
 
-bool decompressFile(const MString& source, const MString& destination) {
+bool isPackedFile(const MString& path) {
+    constexpr std::size_t kSniffedLength = 16;
+    try {
+        const auto file = os::fileSystem().open(toSystemPath(path), os::OpenMode::Read);
+        Bytes start(kSniffedLength);
+        start.resize(file->read(0, start));
+        return isGzip(start) || isRdcContainer(start) || asText(start).starts_with("PK\x03\x04");
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+bool decompressFile(const MString& source, const MString& destination, std::int32_t* failureCode) {
     return convertFile(source, destination, "Unable to open %s in decompressFile.",
-                       "Error writing uncompressed data. errno = %d", [](ByteSpan data, os::FileReplacement& out) {
+                       "Error writing uncompressed data. errno = %d", failureCode,
+                       [](ByteSpan data, os::FileReplacement& out) {
                            if (isGzip(data)) return writeGunzipped(data, out);
                            if (!isRdcContainer(data)) return out.append(data);
                            const auto plain = unpackData(data, PackMode::Rdc1);

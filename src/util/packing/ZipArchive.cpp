@@ -1,5 +1,7 @@
 #include "util/packing/ZipArchive.h"
 
+#include "util/packing/UnpackLimit.h"
+
 #include "platform/os/Clock.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
@@ -170,7 +172,8 @@ private:
 
 class ZipArchive::Reader {
 public:
-    explicit Reader(const std::string& path) : file_(os::fileSystem().open(path, os::OpenMode::Read)), io_(*file_) {
+    explicit Reader(const std::string& path)
+        : file_(os::fileSystem().open(path, os::OpenMode::Read)), io_(*file_), left_(unpackLimit(file_->length())) {
         auto functions = io_.functions();
         zip_ = unzOpen2_64(path.c_str(), &functions);
         if (!zip_) throw Failure(kFileError);
@@ -204,12 +207,18 @@ public:
         }
         unz_file_info64 info{};
         check(unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0));
+        if (info.uncompressed_size > left_) throw Failure(kUnpackedTooLarge);
         check(unzOpenCurrentFile(zip_));
         std::array<std::uint8_t, kPieceSize> buffer;
+        std::uint64_t written = 0;
         while (const int count = unzReadCurrentFile(zip_, buffer.data(), buffer.size())) {
             if (count < 0) throw Failure(count);
+            // More than it declared is damage, and is not written out.
+            written += static_cast<std::uint64_t>(count);
+            if (written > info.uncompressed_size) throw Failure(UNZ_BADZIPFILE);
             out->append(ByteSpan(buffer).first(static_cast<std::size_t>(count)));
         }
+        left_ -= written;
         // minizip compares the checksum only of an entry that delivered its whole length.
         if (unztell64(zip_) != info.uncompressed_size) throw Failure(UNZ_BADZIPFILE);
         check(unzCloseCurrentFile(zip_));
@@ -220,6 +229,7 @@ private:
     std::unique_ptr<os::File> file_;
     MinizipFile io_;
     unzFile zip_ = nullptr;
+    std::uint64_t left_; ///< Of what the archive may unpack to.
 };
 
 ZipArchive::ZipArchive(MString path, Record record) : FileSink(std::move(path)), record_(record) {}

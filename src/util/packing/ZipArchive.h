@@ -32,7 +32,8 @@ public:
     bool close();
     /// Drops what has been written; the file at the path stays as it is.
     void abandon();
-    /// Why the last failure happened: a result of minizip, an `os::Error`, `kFileError` or `kCannotCreate`.
+    /// Why the last failure happened: a result of minizip, an `os::Error`, `kFileError`, `kCannotCreate`, or
+    /// `kUnpackedTooLarge` for an archive that unpacks to more than its limit (see UnpackLimit.h).
     [[nodiscard]] int lastError() const noexcept { return lastError_; }
 
     /// Adds the file with its modification time, whatever names are recorded.

@@ -24,11 +24,6 @@ MString typeAbbreviation(const MQuestion& question) {
     return MString::concat("(", question.getType() == QuestionType::MultiplePart ? "GVA" : question.getTypeCode(), ")");
 }
 
-MString itemNumber(const MNode& node) {
-    const MString label = node.getLabel();
-    return label.substring(label.findLast(u' ') + 1);
-}
-
 /// Null for a count that can be had.
 const char* complaintAbout(std::optional<int> count, int available) {
     if (!count) return "You cannot have a selected value that is not a number.";
@@ -238,7 +233,8 @@ void DTestWizard::fillItemList() {
         busy.step();
         const auto question = node->getQuestion();
         if (!question) continue;
-        itemList_.addRow({typeAbbreviation(*question), itemNumber(*node), questionExcerpt(*question, kLongestExcerpt)});
+        itemList_.addRow(
+            {typeAbbreviation(*question), questionItemNumber(*node), questionExcerpt(*question, kLongestExcerpt)});
         items_.push_back(node->getID());
     }
     itemList_.selectRow(1);

@@ -202,16 +202,24 @@ MString questionExcerpt(const MQuestion& question, int longest) {
             excerpt += unit == EvalMark::Lowered ? u'_' : u'^';
             ++at;
         } else {
-            excerpt += unit < u' ' || unit == 0x7F ? u' ' : unit;
+            excerpt += unit == u'\r' || (unit >= u' ' && unit != 0x7F) ? unit : u' ';
             ++at;
         }
     }
     // That text also brackets each fraction once more than plain text does.
     static const std::regex kBracketedFraction{R"(\(\(([^()]*)\)/\(([^()]*)\)\))"};
     excerpt = MString::fromUtf8(std::regex_replace(excerpt.toUtf8(), kBracketedFraction, "($1)/($2)"));
+    // Each pair of blanks becomes one, once, so that wider gaps still show; paragraph ends come after.
     excerpt = excerpt.substring(0, longest);
-    while (excerpt.contains("  ")) excerpt.replace("  ", " ");
-    return excerpt.trimmed();
+    excerpt.replace("  ", " ");
+    excerpt.replace("\r", " ");
+    return excerpt;
+}
+
+MString questionItemNumber(const MNode& node) {
+    const MString label = node.getLabel();
+    const int blank = label.findLast(u' ');
+    return blank < 0 ? MString{"Bad Desc"} : label.substring(blank + 1);
 }
 
 MString chapterTitle(const MNode& chapter) {

@@ -44,8 +44,12 @@ private:
 };
 
 /// The start of the question's text on one line, raised and lowered runs written "^2" and "_(10)" as in linear
-/// mathematics, as the wizard lists it.
+/// mathematics, as the wizard lists it: tabs and paragraph ends become blanks, and each pair of blanks one.
 MString questionExcerpt(const MQuestion& question, int longest);
+
+/// What follows the last blank of the node's label, as the wizard lists it: "ALG 1.2-3" is "1.2-3". A label without a
+/// blank is "Bad Desc".
+MString questionItemNumber(const MNode& node);
 /// Its number and name, as the outline shows them.
 MString chapterTitle(const MNode& chapter);
 /// "1-3, 5, 7-8".

@@ -3,6 +3,9 @@
 #include "support/Builders.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
+#include "util/packing/FileCompression.h"
+#include "util/packing/UnpackLimit.h"
+#include "util/packing/ZipArchive.h"
 
 #include <gmock/gmock.h>
 
@@ -213,6 +216,45 @@ TEST_F(SavingTest, AWorkingCopyAndTheFilesThatReplaceTheUsersFileKeepItsPermissi
         }
     }
     ::umask(umask);
+}
+
+/// Sets the length that the archive's only entry declares.
+void declareUnpackedLength(const std::string& path, std::uint32_t length) {
+    Bytes bytes = os::readFile(path);
+    const auto patch = [&](std::string_view signature, std::size_t offset) {
+        const auto at = asText(bytes).find(signature);
+        ASSERT_NE(at, std::string_view::npos);
+        for (std::size_t i = 0; i < 4; ++i) bytes[at + offset + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    };
+    patch("PK\x03\x04", 22);
+    patch("PK\x01\x02", 24);
+    os::writeFile(path, bytes);
+}
+
+TEST_F(SavingTest, AFileThatWouldUnpackToMoreThanItsLimitIsRefusedBeforeItFillsTheDisk) {
+    const Bytes zeros(std::size_t{100} << 20, 0);
+    ZipArchive{pathOf("Bomb.tst")}.addData(zeros, "Bomb/Bomb.tst");
+    os::writeFile(folder / "zeros", zeros);
+    ASSERT_TRUE(compressFile(pathOf("zeros"), pathOf("Squeezed.tst"), PackMode::Zlib));
+    os::removeFile(folder / "zeros");
+    TestExam{pathOf("Boast.tst")}.addAll({{.text = "old"}}).close();
+    declareUnpackedLength(folder / "Boast.tst", 0x7FFFFFFF);
+
+    const auto temporaryFiles = [] {
+        std::vector<std::string> names;
+        for (const os::FolderEntry& entry : os::listFolder(os::temporaryFolder())) names.push_back(entry.name);
+        return names;
+    };
+    for (const char* name : {"Bomb.tst", "Squeezed.tst", "Boast.tst"}) {
+        SCOPED_TRACE(name);
+        const auto before = folder.names();
+        const auto temporaryBefore = temporaryFiles();
+        const auto document = makeRef<MExamDocument>(pathOf(name));
+        EXPECT_FALSE(document->openWorkingCopy());
+        EXPECT_EQ(document->getLastFailure(), kUnpackedTooLarge);
+        EXPECT_EQ(folder.names(), before);
+        EXPECT_EQ(temporaryFiles(), temporaryBefore);
+    }
 }
 
 TEST_F(SavingTest, AFailedWorkingCopyLeavesNothingAndCanBeTriedAgain) {

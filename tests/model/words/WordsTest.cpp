@@ -134,6 +134,14 @@ TEST_F(WordsTest, EachSourceWalksItsTextsInOrder) {
     EXPECT_EQ(wordsOf(NoteTextWords{questions()}), u"");
 }
 
+TEST_F(WordsTest, CommentsAreWalkedQuestionByQuestionAndEmptyOnesArePassedOver) {
+    EXPECT_EQ(wordsOf(CommentTextWords{NodeList{}}), u"");
+    for (const MString comment : {u"two words", u"", u"one"})
+        addQuestion(u"text")->setComment(dbNew<MFormattedText>(comment));
+    EXPECT_EQ(wordsOf(CommentTextWords{questions()}), u"two|words|one|");
+    EXPECT_EQ(CommentTextWords{questions()}.getStatusText(), u"Checking comments...");
+}
+
 TEST_F(WordsTest, ReplacementsInDescriptorsVariablesAndTitlesAreWrittenBack) {
     {
         const auto question = addQuestion(u"text");

@@ -246,6 +246,20 @@ TEST_F(WidgetTest, APopUpPaletteIsChosenFromWithoutTakingTheFocus) {
     EXPECT_THAT(heard, IsEmpty());
 }
 
+TEST_F(WidgetTest, APaletteOpensFivePointsBelowItsAnchorAndIsKeptOnTheScreen) {
+    test::addResource("Greek.window.json",
+                      R"({"window": "popup", "column": [{"palette": "Letters", "columns": 2, "items": ["a", "b"]}]})");
+    const auto popup = loadWindow("Greek");
+    const gfx::Rect screen = screenRect();
+    popup->placeBelow(gfx::Rect::at({screen.left + 100, screen.top + 100}, {40, 20}));
+    EXPECT_EQ(popup->rect().topLeft(), (gfx::Point{screen.left + 100, screen.top + 125}));
+
+    popup->placeBelow(gfx::Rect::at({screen.right - 10, screen.bottom - 30}, {40, 20}));
+    const gfx::Rect kept = popup->rect();
+    EXPECT_EQ(kept.bottom, screen.bottom) << "on the screen's bottom, not flipped above the anchor";
+    EXPECT_EQ(kept.right, screen.right);
+}
+
 TEST_F(WidgetTest, AToolWindowStaysWithTheWindowThatOwnsItAsItMoves) {
     show<Label>(R"({"label": "It", "text": "owner"})");
     test::addResource("Tool.window.json", R"({"window": "tool", "column": [{"label": "", "text": "tool"}]})");

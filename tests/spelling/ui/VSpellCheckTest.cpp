@@ -6,6 +6,7 @@
 #include "spelling/SpellDictionarySet.h"
 #include "support/AppFixture.h"
 #include "support/BankWindow.h"
+#include "support/SpellingFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -43,7 +44,7 @@ protected:
 };
 
 TEST_F(VSpellCheckTest, TheSelectionIsCheckedWithSuggestionsAndTheWordInItsSentence) {
-    check([&] {
+    const int replacements = check([&] {
         EXPECT_TRUE(ui.isChecked("CRButSelectOnly"));
         EXPECT_FALSE(ui.isEnabled("CPButReplace"));
         EXPECT_FALSE(ui.isEnabled("CPButSkip"));
@@ -65,7 +66,8 @@ TEST_F(VSpellCheckTest, TheSelectionIsCheckedWithSuggestionsAndTheWordInItsSente
         ui.clickCell("CLBoxSuggestions", {2, 1});
         EXPECT_EQ(ui.text("CSTEdChangeWord"), ui.rows("CLBoxSuggestions")[1]);
 
-        ui.click("CPButSkip");
+        // Enter passes the word by and changes nothing.
+        ui.press("Return");
         EXPECT_EQ(ui.text("CTAreaWord"), "bigg");
         EXPECT_EQ(ui.text("CTAreaStatusText"), "Checking answers...");
         ui.click("CPButSkip");
@@ -80,6 +82,8 @@ TEST_F(VSpellCheckTest, TheSelectionIsCheckedWithSuggestionsAndTheWordInItsSente
         EXPECT_EQ(ui.text("CTAreaWord"), "cta");
         ui.click("CPButDone");
     });
+    EXPECT_EQ(replacements, 0);
+    EXPECT_THAT(questionTexts(*bank.node()), ElementsAre("A cta sat.", "The freind ran far."));
 }
 
 TEST_F(VSpellCheckTest, TheOptionsLeavePartsOutAndRefuseToLoseEveryDictionary) {
@@ -152,6 +156,26 @@ TEST_F(VSpellCheckTest, ADamagedLexiconIsReportedAndNothingIsChecked) {
             ui.expectAlert("problems opening the usa dictionary", "OK");
             return std::make_unique<spelling::SpellDictionarySet>(folder / "usadict", folder / "userdict");
         }());
+}
+
+TEST_F(VSpellCheckTest, AnUnreadableLexiconStopsTheCheckWithOneMessage) {
+    Bytes bytes = spelling::lexicon::LexiconWriter{manyWords(3000)}.bytes();
+    const auto firstBlock = static_cast<std::ptrdiff_t>(
+        bytes.size() - 2048 * spelling::lexicon::LexiconWriter{manyWords(3000)}.blockCount());
+    std::fill(bytes.begin() + firstBlock + 1, bytes.begin() + firstBlock + 200, std::uint8_t{0x11});
+    os::writeFile(folder / "usadict", bytes);
+    check(
+        [&] {
+            ui.click("CRButEntirePS");
+            ui.expectAlert("problems opening the usa dictionary", "OK");
+            ui.click("CPButStart");
+            EXPECT_EQ(ui.text("CTAreaWord"), "");
+            EXPECT_EQ(ui.text("CTAreaStatusText"), "Spelling check stopped.");
+            ui.click("CPButStart");
+            EXPECT_EQ(ui.text("CTAreaStatusText"), "Spelling check stopped.");
+            ui.click("CPButDone");
+        },
+        std::make_unique<spelling::SpellDictionarySet>(folder / "usadict", folder / "userdict"));
 }
 
 } // namespace

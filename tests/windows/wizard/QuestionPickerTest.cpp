@@ -149,5 +149,22 @@ TEST_F(QuestionPickerTest, AnExcerptKeepsRaisedAndLoweredTextOffTheLine) {
     EXPECT_EQ(questionExcerpt(*bank.add({.text = "Short"})->getQuestion(), 3), MString{"Sho"});
 }
 
+TEST_F(QuestionPickerTest, AnExcerptKeepsWideGapsNarrowerAndANumberNeedsABlankInItsLabel) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a  b", "a b"}, {"a   b", "a  b"}, {"a    b", "a  b"}, {"a\t b", "a b"}, {" a\r\rb ", " a  b "},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(questionExcerpt(*bank.add({.text = text})->getQuestion(), 96), MString{expected}) << text;
+
+    for (const auto& [label, number] :
+         {std::pair{"ALG 1.2-3", "1.2-3"}, {"Unit 1 12", "12"}, {"12", "Bad Desc"}, {"", "Bad Desc"}}) {
+        test::TestExam quiz{pathOf("Labels.tst")};
+        const auto node = quiz.add({.text = "Numbered"});
+        node->setIDLabel(label);
+        ASSERT_EQ(node->getLabel(), MString{label});
+        EXPECT_EQ(questionItemNumber(*node), MString{number}) << label;
+    }
+}
+
 } // namespace
 } // namespace quillet

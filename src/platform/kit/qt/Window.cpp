@@ -276,14 +276,12 @@ void Window::moveTo(gfx::Point onScreen) {
 }
 
 void Window::placeBelow(const gfx::Rect& anchorOnScreen) {
-    constexpr int kGap = 5;
+    constexpr int kGap = 5; // points, from the anchor's bottom edge
     QWidget& widget = *native().outer;
     realize();
     fitToContent(widget);
-    const QRect anchor = toPixels(anchorOnScreen);
-    const QRect area = availableArea(anchor.center());
-    QRect place{anchor.bottomLeft() + QPoint{0, kGap}, widget.size()};
-    if (place.bottom() > area.bottom()) place.moveBottom(anchor.top() - kGap);
+    const QRect area = availableArea(toPixels(anchorOnScreen).center());
+    const QRect place{toPixels(gfx::Point{anchorOnScreen.left, anchorOnScreen.bottom + kGap}), widget.size()};
     placed_ = true;
     widget.move(keptWithin(area, place));
 }

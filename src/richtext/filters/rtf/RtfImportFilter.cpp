@@ -96,7 +96,7 @@ void RtfImportFilter::handle(const RtfToken& token) {
 }
 
 void RtfImportFilter::openGroup() {
-    if (outerGroups_.size() == kDeepestGroup) rtFailure(RtError::BadStream);
+    if (outerGroups_.size() == kDeepestGroup) rtFailure(RtError::NestedTooDeeply);
     outerGroups_.push_back(group_);
 }
 

@@ -1,0 +1,123 @@
+#include "tools/descriptors/CInsertDescriptor.h"
+
+#include "model/base/ChangeBatch.h"
+#include "model/documents/MDocument.h"
+#include "model/outline/MLevelFOrmat.h"
+#include "model/question/MQuestion.h"
+#include "model/resources/MResourceManager.h"
+#include "model/resources/MStringResource.h"
+#include "model/sets/MBook.h"
+#include "shell/CommandTable.h"
+#include "shell/VBusyWin.h"
+#include "widgets/DModalDialog.h"
+#include "windows/book/VBookWin.h"
+
+namespace quillet {
+namespace {
+
+struct DescriptorChoice {
+    const char* radio;
+    InsertedDescriptor kind;
+    Descriptor descriptor;
+};
+
+constexpr DescriptorChoice kChoices[] = {
+    {"CRButTopic", InsertedDescriptor::Topic, Descriptor::Topic},
+    {"CRButSkill", InsertedDescriptor::Skill, Descriptor::Skill},
+    {"CRButObjective", InsertedDescriptor::Objective, Descriptor::Objective},
+};
+
+Descriptor descriptorOf(InsertedDescriptor kind) {
+    for (const DescriptorChoice& choice : kChoices)
+        if (choice.kind == kind) return choice.descriptor;
+    return Descriptor::Topic;
+}
+
+class DInsDesc final : public DModalDialog {
+public:
+    explicit DInsDesc(const MBook* book) : DModalDialog("DInsDesc") {
+        if (!book) return;
+        for (const DescriptorChoice& choice : kChoices)
+            radio(choice.radio).setText(book->getDescriptorLabel(choice.descriptor));
+    }
+
+    InsertedDescriptor kind() const {
+        for (const DescriptorChoice& choice : kChoices)
+            if (radio(choice.radio).isChecked()) return choice.kind;
+        return InsertedDescriptor::Objective;
+    }
+    bool withNumber() const { return checkBox("CCButInclude").isChecked(); }
+};
+
+/// "(1.2) Cells " for a section numbered 1-2 with the format of the first level.
+MString valueFor(const MBook& book, const MNode& section, bool withNumber) {
+    if (!withNumber) return section.getName();
+    MString number = section.getIDLabel();
+    if (const auto format = book.getLevelFormat(1)) number = format->formatOutlineNumber({}, number);
+    number.replace("-0", {});
+    number.replace(" ", {});
+    return MString::concat("(", number, ") ", section.getName());
+}
+
+} // namespace
+
+MString findOrAddDescriptorValue(MBook& book, const MString& text, Descriptor descriptor) {
+    const auto resources = book.getResourceManager();
+    const MString category = book.getDescriptorName(descriptor);
+    for (const auto& resource : resources->iterateByCategory(category))
+        if (const auto value = resource.as<MStringResource>(); value && value->getString() == text)
+            return value->getUniqueName();
+    const auto value = resources->newStringResource(category);
+    value->setString(text);
+    return value->getUniqueName();
+}
+
+void insertDescriptors(MBook& book, const NodeList& nodes, InsertedDescriptor kind, bool withNumber) {
+    NodeList questions;
+    for (const auto& node : nodes) node->collectContentNodes(questions);
+    const Descriptor descriptor = descriptorOf(kind);
+
+    VBusyWin busy{"Inserting Descriptors..."};
+    busy.setStepCount(questions.count());
+    ChangeBatch changes;
+    MRefPtr<MNode> parent;
+    MString key;
+    for (const auto& node : questions) {
+        if (const auto holder = node->getParent(); holder && holder != parent) {
+            parent = holder;
+            key = findOrAddDescriptorValue(book, valueFor(book, *parent, withNumber), descriptor);
+        }
+        if (const auto question = node->getQuestion(); question && !key.isEmpty())
+            question->setDescriptor(descriptor, key);
+        changes.addModified(node->getContentObservable());
+        busy.step();
+    }
+    book.getDocument()->saveChanges();
+    changes.commit();
+}
+
+bool CInsertDescriptor::prepare() {
+    DInsDesc dialog{window_.getBook().get()};
+    if (!dialog.run()) return false;
+    kind_ = dialog.kind();
+    withNumber_ = dialog.withNumber();
+    return true;
+}
+
+bool CInsertDescriptor::doIt() {
+    const NodeList selection = window_.getSelectedNodes();
+    if (selection.isEmpty()) return false;
+    insertDescriptors(*window_.getBook(), selection, kind_, withNumber_);
+    window_.markModified();
+    return true;
+}
+
+void registerInsertDescriptorCommand() {
+    CommandTable::add<VBookWin>(
+        Cmd::InsertDescriptor, [](VBookWin& window) { window.run<CInsertDescriptor>(window); },
+        [](VBookWin& window) {
+            return window.getBook() && window.isEditable() && !window.getSelectedNodes().isEmpty();
+        });
+}
+
+} // namespace quillet

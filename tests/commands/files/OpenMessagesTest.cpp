@@ -1,0 +1,64 @@
+#include "commands/files/OpenCommands.h"
+
+#include "commands/files/SaveCommands.h"
+
+#include "platform/os/FileSystem.h"
+#include "support/AppFixture.h"
+#include "support/FailingDisk.h"
+#include "util/packing/ZipArchive.h"
+#include "windows/test/VExamWin.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet::test {
+namespace {
+
+/// What the teacher is told when a file will not open: the real cause.
+class OpenMessagesTest : public AppFixture {
+protected:
+    OpenMessagesTest() { launch(); }
+
+    /// Opens it as a file from the desktop, and expects no window for it.
+    void openExpecting(const MString& path, const std::string& words) {
+        ui.expectAlert(words);
+        openDocumentFile(path);
+        EXPECT_FALSE(findWindowByPath(path));
+    }
+};
+
+TEST_F(OpenMessagesTest, ATestThatWouldUnpackToMoreThanItsLimitIsTooLarge) {
+    ZipArchive{pathOf("Bomb.tst")}.addData(Bytes(std::size_t{100} << 20, 0), "Bomb/Bomb.tst");
+    openExpecting(pathOf("Bomb.tst"), "\"Bomb.tst\" is too large to be opened");
+}
+
+TEST_F(OpenMessagesTest, ANameThatIsNotUtf8CannotBeRead) {
+    const std::string latin1 = folder / "Unit\xE9.tst";
+    TestExam{MString::fromUtf8(folder / "Unit.tst")}.addAll({{.text = "old"}}).close();
+    os::fileSystem().rename(folder / "Unit.tst", latin1);
+    ui.expectAlert("cannot be read: it is not written in UTF-8");
+    openDocumentFromSystem(latin1);
+}
+
+TEST_F(OpenMessagesTest, ADamagedFileThatSaysItIsOlderIsSaidToBeDamaged) {
+    TestExam{pathOf("Quiz.tst")}.addAll({{.text = "old"}}).close();
+    ASSERT_TRUE(ZipArchive{pathOf("Quiz.tst")}.extractCurrentToFile(pathOf("Old.tst")));
+    Bytes database = os::readFile(folder / "Old.tst");
+    database[3] = 10;                 // The version before this one.
+    database[8] = database[9] = 0x7F; // The class index lies far past the end.
+    os::writeFile(folder / "Old.tst", database);
+
+    ui.expectAlert("earlier version", "Yes");
+    openExpecting(pathOf("Old.tst"), "\"Old.tst\" is damaged, and could not be converted");
+    EXPECT_EQ(os::readFile(folder / "Old.tst"), database);
+}
+
+TEST_F(OpenMessagesTest, AFullDiskDuringASaveIsNamed) {
+    TestExam{pathOf("Quiz.tst")}.addAll({{.text = "old"}}).close();
+    auto& window = dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    FailingDisk disk{fillDiskAtWrite(1)};
+    ui.expectAlert("could not be saved because the disk is full");
+    EXPECT_FALSE(saveExam(window, CheckContent::No));
+}
+
+} // namespace
+} // namespace quillet::test

@@ -1,0 +1,96 @@
+#include "delivery/mail/MailFiles.h"
+#include "delivery/records/RecordFiles.h"
+#include "support/RecordsFixture.h"
+#include "support/ScriptedUser.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet {
+namespace {
+
+using namespace isam;
+
+class MailTest : public test::RecordsFixture {
+protected:
+    static MailMessage message(std::size_t size) {
+        MailMessage result;
+        result.body.assign(size, 'x');
+        result.fixed.mm_MessageSize = static_cast<std::int32_t>(size);
+        return result;
+    }
+
+    static int refcount(const std::array<std::uint8_t, 4>& id) {
+        std::array<std::uint8_t, 64> buffer{};
+        if (ctGetRecordByKey(MessageKey, mail_message_key(id), buffer) != NoError) return 0;
+        return readRecord<MailMessageFixed>(buffer).mm_Refcount;
+    }
+
+    const StudentRecord instructor_ = student("BIO", "01", "");
+};
+
+TEST_F(MailTest, AMessageIsStoredOnceAndGoesWithItsLastHeader) {
+    std::vector<RecordKeyBuffer> recipients;
+    for (const char* id : {"S1", "S2", "S3"}) recipients.push_back(isam_student_raw_key(student("BIO", "01", id)));
+    MailMessage sent = message(100);
+    ASSERT_EQ(mail_send(instructor_, sent, "Quiz on Friday", "12/28/26", recipients, "Section 01"), 0);
+    EXPECT_EQ(mail_message_length(sent), 161u);
+    EXPECT_EQ(mail_message_length(message(0)), 68u);
+    EXPECT_EQ(refcount(sent.fixed.mm_MessageID), 4);
+
+    Mailbox own;
+    mail_load_list(own, instructor_);
+    ASSERT_EQ(own.count(), 1);
+    EXPECT_TRUE(mail_is_own_copy(own.list[0]));
+    EXPECT_EQ(own.list[0].mh_Readflag, 1);
+    EXPECT_EQ(fieldText(own.list[0].mh_Postmark), "46/12/28");
+
+    for (int expected = 3; expected >= 0; --expected) {
+        const StudentRecord person = expected == 0 ? instructor_ : student("BIO", "01", "S" + std::to_string(expected));
+        Mailbox box;
+        mail_load_list(box, person);
+        ASSERT_EQ(box.count(), 1);
+        EXPECT_EQ(mail_delete_current(box), 0);
+        EXPECT_EQ(refcount(sent.fixed.mm_MessageID), expected);
+    }
+}
+
+TEST_F(MailTest, AMessageThatCannotBeReadStaysUnreadAndShowsNothing) {
+    const StudentRecord ann = student("BIO", "01", "S1");
+    MailMessage sent = message(5);
+    ASSERT_EQ(mail_send(instructor_, sent, "Hello", "12/28/26", {isam_student_raw_key(ann)}, "Ann"), 0);
+    Mailbox box;
+    mail_load_list(box, ann);
+    ASSERT_EQ(box.count(), 1);
+    MailHeader header = box.list[0];
+    MailMessage shown = message(3);
+    EXPECT_EQ(mail_open_message(header, shown), 0);
+    EXPECT_EQ(shown.body, Bytes(5, 'x'));
+    EXPECT_EQ(header.mh_Readflag, 1);
+
+    ASSERT_EQ(mail_send(instructor_, sent, "Again", "12/29/26", {isam_student_raw_key(ann)}, "Ann"), 0);
+    mail_load_list(box, ann);
+    header = box.list[0];
+    std::array<std::uint8_t, 64> buffer{};
+    ASSERT_EQ(ctGetRecordByKey(MessageKey, mail_message_key(header.mh_MessageID), buffer), NoError);
+    ASSERT_EQ(ctDeleteVarRecord(MessagesFileNumber), NoError);
+    test::ScriptedUser user;
+    user.expectAlert("Key not found.");
+    EXPECT_NE(mail_open_message(header, shown), 0);
+    EXPECT_TRUE(shown.body.empty());
+    mail_load_list(box, ann);
+    EXPECT_EQ(box.list[0].mh_Readflag, 0);
+    EXPECT_EQ(mail_has_unread(ann), 1);
+}
+
+TEST(MailDateTest, DatesTurnIntoRecordsDatesAndBack) {
+    const std::pair<std::string, std::string> dates[] = {
+        {"12/25/05", "25/12/25"}, {"01/15/79", "99/01/15"}, {"01/15/80", "00/01/15"}};
+    for (const auto& [date, records] : dates) {
+        std::string text = date;
+        EXPECT_EQ(mail_to_records_date(text), records);
+        EXPECT_EQ(mail_from_records_date(text), date);
+    }
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,53 @@
+#include "delivery/practice/ResultDialogs.h"
+#include "delivery/practice/PracticeLog.h"
+#include "support/RecordsFixture.h"
+#include "support/ScriptedUser.h"
+#include "support/WindowDriver.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet {
+namespace {
+
+TEST(ResultDialogsTest, DatesNeedTwoSlashesAndAMonthAndDayInRange) {
+    const std::tuple<std::string, int, std::string> cases[] = {{"3/7/5", 0, "03/07/05"},
+                                                               {"02/31/05", 0, "02/31/05"},
+                                                               {"13/01/05", 2, "13/01/05"},
+                                                               {"03-07-05", 1, "03-07-05"}};
+    for (auto [date, result, rewritten] : cases) {
+        test::ScriptedUser user;
+        if (result == 1) user.expectAlert("as a separator");
+        if (result == 2) user.expectAlert("improper date");
+        EXPECT_EQ(kv_check_date(date), result) << rewritten;
+        EXPECT_EQ(date, rewritten);
+    }
+    EXPECT_EQ(kv_minutes_text(125), "02:05");
+    EXPECT_EQ(kv_minutes_text(59), "00:59");
+}
+
+TEST(ResultDialogsTest, AReversedRangeKeepsTheDialogOpenAndNothingChosenErasesNothing) {
+    test::WindowDriver ui;
+    const StudentRecord student = test::RecordsFixture::student("BIO", "01", "S1", "Smith", "Ann");
+    ui.expectDialog("TestRslt", [&] {
+        ui.expectAlert("Date from may not exceed date to.");
+        ui.enter("FTEd_StartDate", "03/01/05");
+        ui.enter("FTEd_EndDate", "02/01/05");
+        ui.click("CPButOK");
+        ui.enter("FTEd_StartDate", "12/1/99");
+        ui.enter("FTEd_EndDate", "1/15/00");
+        ui.click("CPButOK");
+    });
+    std::string start = "01/01/99";
+    std::string end = "12/31/99";
+    ASSERT_TRUE(kv_test_results_dialog(student, start, end, RecordsScope::Student));
+    EXPECT_EQ(start, "12/01/99");
+    EXPECT_EQ(end, "01/15/00");
+
+    ui.expectDialog("ErsCh_St", [&] { ui.click("CPButOK"); });
+    EraseScoresChoice choice;
+    EXPECT_TRUE(kv_erase_scores_dialog(student, {}, choice, RecordsScope::Student));
+    EXPECT_FALSE(choice.eraseTests || choice.erasePractice);
+}
+
+} // namespace
+} // namespace quillet
