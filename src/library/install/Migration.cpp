@@ -138,8 +138,9 @@ public:
 
 private:
     bool isProductFolder() const {
+        const std::string resources = os::joinPath(program_, "resources");
         return os::isFile(os::joinPath(program_, "title1.cfg")) ||
-               os::isFile(os::joinPath(program_, "resources/title1.cfg"));
+               (!fs::is_symlink(resources) && os::isFile(os::joinPath(resources, "title1.cfg")));
     }
 
     FolderWalk programWalk() const {
