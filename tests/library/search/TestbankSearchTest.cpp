@@ -98,6 +98,34 @@ TEST_F(TestbankSearchTest, AWordQueryWithTypeAndDifficultyFindsExactlyTheHardEss
     EXPECT_EQ(again->size(), 5u);
 }
 
+TEST_F(TestbankSearchTest, ASavedSearchKeepsItsCriteriaAndResultsAndAsksForTestbanksThatHaveGone) {
+    const auto labels = makeTestbank(pathOf("Bio.BOK"), "BIO", 3, {2, 3});
+    criteria->setFileList({pathOf("Bio.BOK")});
+    askForHardEssaysOn("photosynthesis");
+    user.expectAlert("requires indexing", "OK");
+    const auto results = runTestbankSearch(*criteria, *list);
+    ASSERT_TRUE(results);
+    showSearchResults(*list, *results);
+    const auto shown = shownGroups();
+    ASSERT_TRUE(search->saveAs(pathOf("Photosynthesis.src"), true));
+    list = nullptr;
+    criteria = nullptr;
+    search = nullptr;
+    std::filesystem::remove(folder / "Bio.BOK");
+
+    search = makeRef<MSearchDocument>(pathOf("Photosynthesis.src"));
+    ASSERT_TRUE(search->openWorkingCopy() && search->openStore(true));
+    list = search->getPickingList();
+    criteria = search->getSearchOptions();
+    EXPECT_EQ(criteria->getCriteria().keywordsIn(KeywordKind::Question), u"photosynthesis");
+    EXPECT_EQ(criteria->getFileList(), std::vector<MString>{pathOf("Bio.BOK")});
+    EXPECT_EQ(shownGroups(), shown);
+    EXPECT_EQ(list->getBookLocationForLabel(labels[0]), pathOf("Bio.BOK"));
+
+    user.expectChooser("");
+    checkLocations(*criteria, *list);
+}
+
 TEST_F(TestbankSearchTest, DecliningToIndexLeavesTheResults) {
     makeTestbank(pathOf("Bio.BOK"), "BIO", 2, {1});
     criteria->setFileList({pathOf("Bio.BOK")});
