@@ -23,6 +23,9 @@ constexpr std::string_view kMigrationPrefix = "migrate";
 constexpr std::string_view kMovedPrefs = "movedprefs";
 constexpr std::string_view kMovedDocs = "movedDocs";
 constexpr std::string_view kMigrationLog = "migration.log";
+constexpr std::string_view kInstallList = "tbinstall.cfg";
+constexpr std::string_view kInstallLog = "tbinstall.log";
+constexpr std::string_view kTestbanksFolder = "Testbanks";
 
 constexpr std::array<std::string_view, 10> kPreferenceFiles = {
     "userpref.tpr",  "exam.tpr",     "qlmacros.mcr", "userdict", "library.qll",
@@ -109,14 +112,32 @@ void deleteAndPrune(const std::string& root, const std::string& relative) {
         fs::remove(path, error);
 }
 
+/// Either line end; blank lines are passed over.
 std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream file{path};
+    std::ifstream file{path, std::ios::binary};
     std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        std::erase(line, '\r');
-        if (!line.empty()) lines.push_back(line);
+    std::string line;
+    for (char c; file.get(c);) {
+        if (c != '\r' && c != '\n') {
+            line += c;
+        } else if (!line.empty()) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
     }
+    if (!line.empty()) lines.push_back(std::move(line));
     return lines;
+}
+
+void writeLines(const std::string& path, const std::vector<std::string>& lines, std::ios::openmode mode) {
+    std::ofstream file{path, mode};
+    for (const std::string& line : lines) file << line << '\n';
+}
+
+/// The installer writes colon-separated or POSIX paths.
+std::string fileNameOfLine(std::string line) {
+    if (line.find('/') == std::string::npos) std::ranges::replace(line, ':', '/');
+    return fs::path{line}.filename().string();
 }
 
 class Migration {
@@ -130,7 +151,10 @@ public:
         if (!isProductFolder() || !succeeds([&] { os::createFolders(backup_); })) return false;
         const std::vector<std::string> copiedBack = readLines(log_);
         bool worked = false;
-        if (copiedBack.empty()) worked = backUpProgramFolder();
+        if (copiedBack.empty())
+            worked = backUpProgramFolder();
+        else
+            worked = moveNewlyInstalledTestbanks();
         for (const std::string& name : pendingBackups(copiedBack)) worked = copyBack(name) || worked;
         if (!movedTestbanks_.empty() || !movedTests_.empty()) repairPaths();
         return worked;
@@ -155,20 +179,77 @@ private:
         const std::string migration = newMigrationFolder();
         if (migration.empty()) return false;
 
-        for (const std::string& file : preferences)
-            if (copyRelative(program_, os::joinPath(migration, kMovedPrefs), file, true) &&
-                !sameIgnoringCase(fs::path{file}.filename().string(), "tbinstall.cfg"))
+        for (const std::string& file : preferences) {
+            if (!copyRelative(program_, os::joinPath(migration, kMovedPrefs), file, true)) continue;
+            if (sameIgnoringCase(file, kInstallList))
+                writeLines(os::joinPath(prefs_, kInstallLog), installerList(), std::ios::app); // the installer's
+            else
                 deleteAndPrune(program_, file);
+        }
         for (const std::string& document : documents)
             if (copyRelative(program_, os::joinPath(migration, kMovedDocs), document, true))
                 deleteAndPrune(program_, document);
         return true;
     }
 
+    /// The installer's list, each line as the path of its testbank in the program's "Testbanks" folder.
+    std::vector<std::string> installerList() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : readLines(os::joinPath(program_, kInstallList)))
+            lines.push_back(os::joinPath(os::joinPath(program_, kTestbanksFolder), fileNameOfLine(line)));
+        return lines;
+    }
+
+    /// The lines that the installer has added since the last start; all of them when its list was replaced.
+    std::vector<std::string> newInstallerLines(const std::vector<std::string>& list) const {
+        const std::vector<std::string> handled = readLines(os::joinPath(prefs_, kInstallLog));
+        if (handled.size() > list.size()) return list;
+        std::size_t common = 0;
+        while (common < handled.size() && sameIgnoringCase(handled[common], list[common])) ++common;
+        return {list.begin() + static_cast<std::ptrdiff_t>(common), list.end()};
+    }
+
+    /// Moves the testbanks that the installer has put into the program's folder since the last start.
+    bool moveNewlyInstalledTestbanks() {
+        const std::vector<std::string> list = installerList();
+        std::vector<std::string> moving;
+        for (const std::string& path : newInstallerLines(list)) {
+            const std::string relative = path.substr(program_.size() + 1);
+            if (os::isFile(path) && !os::exists(os::joinPath(documents_, relative))) moving.push_back(relative);
+        }
+        if (moving.empty()) return false;
+        const std::string migration = newMigrationFolder();
+        if (migration.empty()) return false;
+
+        std::vector<std::string> moved;
+        for (const std::string& relative : moving) {
+            if (!copyRelative(program_, os::joinPath(migration, kMovedDocs), relative, true)) continue;
+            deleteAndPrune(program_, relative);
+            moved.push_back(os::joinPath(program_, relative));
+        }
+        writeLines(os::joinPath(os::joinPath(migration, kMovedPrefs), kInstallList), moved, std::ios::trunc);
+        writeLines(os::joinPath(prefs_, kInstallLog), list, std::ios::trunc);
+        return true;
+    }
+
+    /// A testbank that the installer listed in the program's folder is now in the documents folder.
+    void mergeInstallList(const std::string& list) const {
+        std::vector<std::string> lines;
+        for (std::string line : readLines(list)) {
+            if (line.starts_with(program_ + "/"))
+                line = os::joinPath(os::joinPath(documents_, kTestbanksFolder), fileNameOfLine(line));
+            lines.push_back(line);
+        }
+        writeLines(os::joinPath(prefs_, kInstallList), lines, std::ios::app);
+    }
+
+    /// A name that neither a backup nor the log has used.
     std::string newMigrationFolder() const {
+        const std::vector<std::string> used = readLines(log_);
         std::mt19937 random{std::random_device{}()};
         std::string name{kMigrationPrefix};
-        while (os::exists(os::joinPath(backup_, name)))
+        while (os::exists(os::joinPath(backup_, name)) ||
+               std::ranges::any_of(used, [&](const std::string& line) { return sameIgnoringCase(line, name); }))
             name = std::string{kMigrationPrefix} + std::to_string(random() % 1000000);
         const std::string folder = os::joinPath(backup_, name);
         const bool made = succeeds([&] {
@@ -201,8 +282,12 @@ private:
         closePreferences(); // the settings files may be among those copied back
         bool whole = true;
         const auto any = [](const std::string&) { return true; };
-        for (const std::string& file : FolderWalk{prefs, {}}.collect(any, false))
-            whole = copyRelative(prefs, prefs_, file, false) && whole;
+        for (const std::string& file : FolderWalk{prefs, {}}.collect(any, false)) {
+            if (sameIgnoringCase(fs::path{file}.filename().string(), kInstallList))
+                mergeInstallList(os::joinPath(prefs, file));
+            else
+                whole = copyRelative(prefs, prefs_, file, false) && whole;
+        }
         for (const std::string& document : FolderWalk{docs, {}}.collect(any, true)) {
             if (!copyRelative(docs, documents_, document, false)) {
                 whole = false;

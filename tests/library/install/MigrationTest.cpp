@@ -95,6 +95,27 @@ TEST_F(MigrationTest, ABackupThatWasNotCopiedBackIsFinishedAtTheNextStart) {
     EXPECT_FALSE(migrateOldInstallation(places()));
 }
 
+TEST_F(MigrationTest, TestbanksThatTheInstallerAddedLaterMoveAndAreListedForTheLibrary) {
+    const std::string testbanks = program() + "/Testbanks/";
+    os::writeFile(toSystemPath(getPrefsFolderPath("migration.log")), asBytes("migrate\n"));
+    os::writeFile(toSystemPath(getPrefsFolderPath("tbinstall.log")), asBytes(testbanks + "Bio.BOK\n"));
+    write("Testbanks/Chem.BOK", "chemistry");
+    write("Testbanks/Earth.BOK", "earth");
+    write("tbinstall.cfg", "Quillet:Testbanks:Bio.BOK\r" + testbanks + "Chem.BOK\n\nQuillet:Testbanks:Earth.BOK\n");
+
+    ASSERT_TRUE(migrateOldInstallation(places()));
+    const MString documents = getDocumentsFolderPath("Testbanks");
+    EXPECT_EQ(textOf(getDocumentsFolderPath("Testbanks/Chem.BOK")), "chemistry");
+    EXPECT_EQ(textOf(getDocumentsFolderPath("Testbanks/Earth.BOK")), "earth");
+    EXPECT_TRUE(fs::exists(testbanks + "Bio.BOK"));
+    EXPECT_FALSE(fs::exists(testbanks + "Chem.BOK"));
+    EXPECT_EQ(textOf(getPrefsFolderPath("tbinstall.cfg")),
+              toSystemPath(documents) + "/Chem.BOK\n" + toSystemPath(documents) + "/Earth.BOK\n");
+    EXPECT_EQ(textOf(getPrefsFolderPath("tbinstall.log")),
+              testbanks + "Bio.BOK\n" + testbanks + "Chem.BOK\n" + testbanks + "Earth.BOK\n");
+    EXPECT_FALSE(migrateOldInstallation(places()));
+}
+
 TEST_F(MigrationTest, AFolderThatIsNotTheProductsOwnIsNotSearched) {
     fs::remove(program() + "/resources/title1.cfg");
     EXPECT_FALSE(migrateOldInstallation(places()));
