@@ -23,6 +23,7 @@
 #include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "export/learning/QtiPackageWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
@@ -64,6 +65,7 @@ void registerFeatures() {
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerQtiPackageWriter();
     registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
