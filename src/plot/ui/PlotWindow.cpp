@@ -10,6 +10,7 @@
 #include "plot/PlotHooks.h"
 #include "plot/canvas/PlotCanvas.h"
 #include "plot/ui/PlotResizeDialog.h"
+#include "plot/ui/PlotZoom.h"
 #include "plot/views/OneAxisPlotView.h"
 
 #include <utility>
@@ -149,8 +150,9 @@ void VPlotWindow::startAnotherKind(PlotKind kind) {
 
 bool VPlotWindow::doCommand(kit::Id command) {
     OneAxisPlotView* actions = actionsOf(plot_.getPlot());
-    const auto redrawAfter = [this](bool changed) {
-        if (changed) canvas().invalidate();
+    // A dialog may have changed the plot even when it was cancelled, as zooming does.
+    const auto redrawAfter = [this](bool) {
+        canvas().invalidate();
         return true;
     };
     switch (command.as<Command>()) {
@@ -202,6 +204,8 @@ bool editStoredPlot(PlotDefinition& definition) {
 }
 
 void registerPlotWindow() {
+    for (const PlotKind kind : {PlotKind::Cartesian, PlotKind::Polar, PlotKind::NumberLine})
+        setPlotDialogs(kind, {.axis = {}, .view = {}, .zoom = runZoomDialog});
     setPlotEditor(editStoredPlot);
 }
 
