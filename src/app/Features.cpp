@@ -2,6 +2,7 @@
 
 #include "commands/files/FileCommands.h"
 #include "commands/graphics/GraphicCommands.h"
+#include "commands/graphics/PlotCommands.h"
 #include "commands/order/OrderCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/properties/PropertyCommands.h"
@@ -28,6 +29,7 @@
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
+#include "plot/ui/PlotWindow.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
@@ -62,6 +64,7 @@ void registerFeatures() {
     registerOrderCommands();
     registerPropertyCommands();
     registerGraphicCommands();
+    registerPlotCommands();
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
@@ -91,6 +94,7 @@ void registerFeatures() {
     registerSettingsCommands();
     installMetafilePlayer();
     registerPlotHooks();
+    registerPlotWindow();
 }
 
 } // namespace quillet
