@@ -2,6 +2,7 @@
 
 #include "commands/files/FileCommands.h"
 #include "commands/graphics/GraphicCommands.h"
+#include "commands/graphics/PlotCommands.h"
 #include "commands/order/OrderCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/properties/PropertyCommands.h"
@@ -29,6 +30,7 @@
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
+#include "plot/ui/PlotWindow.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
@@ -63,6 +65,7 @@ void registerFeatures() {
     registerOrderCommands();
     registerPropertyCommands();
     registerGraphicCommands();
+    registerPlotCommands();
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
@@ -93,6 +96,7 @@ void registerFeatures() {
     registerSettingsCommands();
     installMetafilePlayer();
     registerPlotHooks();
+    registerPlotWindow();
 }
 
 } // namespace quillet
