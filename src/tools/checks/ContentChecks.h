@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/outline/MNode.h"
+#include "tools/checks/TestPlan.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+/// The editorial checks that look at one question's content without evaluating its variables, and the run of every
+/// check a plan selects over a list of questions. Each check number stands for one finding, as the report lists them:
+/// 0 to 9 a missing descriptor, 10 a difficulty out of range, 11 an empty answer, 12 no correct answer, 13 more than
+/// one, 15 an evaluated answer, 16 an instruction that differs from its section's first, 25 a trigger phrase in a
+/// choice that is not locked. No check changes a question.
+namespace quillet {
+
+class MProblemSet;
+class MQuestion;
+
+enum CheckNumber : int {
+    kCheckFirstDescriptor = 0,
+    kCheckDifficultyRange = 10,
+    kCheckEmptyAnswers = 11,
+    kCheckNoCorrectAnswer = 12,
+    kCheckMoreThanOneCorrect = 13,
+    kCheckDuplicateAnswers = 14,
+    kCheckEvaluatedAnswers = 15,
+    kCheckOneInstruction = 16,
+    kCheckBoldInstruction = 17,
+    kCheckUnusedVariables = 18,
+    kCheckUndefinedVariables = 19,
+    kCheckMissingGraphics = 20,
+    kCheckTriggerPhrases = 25,
+};
+
+/// The question nodes that fail each check, each once, in the order the questions were visited.
+using CheckFindings = std::map<int, std::vector<MRefPtr<MNode>>>;
+
+/// The checks of one question, against the resources and descriptor names of its testbank.
+class ContentChecks {
+public:
+    explicit ContentChecks(MProblemSet& set);
+
+    [[nodiscard]] bool lacksDescriptor(const MQuestion& question, PlanDescriptor which,
+                                       const QuestionTypeSet& types) const;
+    [[nodiscard]] static bool isOutsideRange(const MQuestion& question, std::optional<int> lower,
+                                             std::optional<int> upper);
+    [[nodiscard]] static bool hasEmptyAnswer(const MQuestion& question, const QuestionTypeSet& types);
+    [[nodiscard]] static bool lacksCorrectAnswer(const MQuestion& question);
+    [[nodiscard]] static bool hasSeveralCorrectAnswers(const MQuestion& question);
+    [[nodiscard]] static bool hasEvaluatedAnswer(const MQuestion& question);
+    /// Whether a choice that may move holds one of the phrases as whole words, ignoring case.
+    [[nodiscard]] static bool hasUnlockedTriggerPhrase(const MQuestion& question, const std::vector<MString>& phrases);
+
+private:
+    [[nodiscard]] bool namesDescriptorValue(const MString& value, int nameIndex) const;
+    [[nodiscard]] bool hasInstruction(const MQuestion& question) const;
+
+    MProblemSet& set_;
+    DescriptorNames names_;
+};
+
+/// The descriptor names of the testbank, as a plan file may use them.
+[[nodiscard]] DescriptorNames descriptorNamesOf(const MProblemSet& set);
+
+/// Every content check that the plan selects, over the question nodes (a node may stand twice; it is reported once).
+[[nodiscard]] CheckFindings runContentChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions);
+
+} // namespace quillet
