@@ -1,5 +1,6 @@
 #include "tools/checks/ContentChecks.h"
 
+#include "calc/checks/EditorialCheckRun.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/question/TextLinks.h"
@@ -89,6 +90,29 @@ bool holdsWords(const std::vector<MString>& text, const std::vector<MString>& ph
 void addFinding(CheckFindings& findings, int check, const MRefPtr<MNode>& node) {
     auto& list = findings[check];
     if (std::ranges::find(list, node) == list.end()) list.push_back(node);
+}
+
+void runVariableChecks(const TestPlan& plan, const MRefPtr<MNode>& node, CheckFindings& findings) {
+    const auto question = node->getQuestion();
+    const auto variables = question ? question->getVariables() : nullptr;
+    if (!variables) return;
+    EditorialCheckRun run{*question, *variables};
+    if (plan.checksVariables()) {
+        const auto usage = run.findUndefinedAndUnused();
+        const std::array<std::pair<int, bool>, 6> failed{{
+            {kCheckUnusedVariables, !usage.unused.empty()},
+            {kCheckUndefinedVariables, !usage.undefined.empty()},
+            {kCheckBadCalculations, !run.findBadCalculations().empty()},
+            {kCheckBadBooleans, !run.findBadBooleans().empty()},
+            {kCheckUnbalancedParentheses, !run.findUnbalancedParentheses().empty()},
+            {kCheckMisplacedBooleans, !run.findMisplacedBooleans().empty()},
+        }};
+        for (const auto& [check, fails] : failed) {
+            if (fails) addFinding(findings, check, node);
+        }
+    }
+    if (plan.checkRegeneration && !run.checkRegeneration(plan.regenerationSets, plan.regenerationTries))
+        addFinding(findings, kCheckRegeneration, node);
 }
 
 } // namespace
@@ -188,7 +212,7 @@ bool ContentChecks::hasUnlockedTriggerPhrase(const MQuestion& question, const st
     return false;
 }
 
-CheckFindings runContentChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions) {
+CheckFindings runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions) {
     CheckFindings findings;
     if (questions.empty()) return findings;
     ContentChecks checks{*questions.front()->getProblemSet()};
@@ -239,6 +263,9 @@ CheckFindings runContentChecks(const TestPlan& plan, const std::vector<MRefPtr<M
             if (question && ContentChecks::hasUnlockedTriggerPhrase(*question, plan.triggerPhrases))
                 addFinding(findings, kCheckTriggerPhrases, node);
         }
+    }
+    if (plan.checksVariables() || plan.checkRegeneration) {
+        for (const auto& node : questions) runVariableChecks(plan, node, findings);
     }
     return findings;
 }

@@ -10,8 +10,9 @@
 /// The editorial checks that look at one question's content without evaluating its variables, and the run of every
 /// check a plan selects over a list of questions. Each check number stands for one finding, as the report lists them:
 /// 0 to 9 a missing descriptor, 10 a difficulty out of range, 11 an empty answer, 12 no correct answer, 13 more than
-/// one, 15 an evaluated answer, 16 an instruction that differs from its section's first, 25 a trigger phrase in a
-/// choice that is not locked. No check changes a question.
+/// one, 15 an evaluated answer, 16 an instruction that differs from its section's first, 18 and 19 unused and
+/// undefined variables, 24 values that fail to regenerate, 25 a trigger phrase in a choice that is not locked, 28 to
+/// 31 faulty calculations, booleans, parentheses and misplaced booleans. No check changes a question.
 namespace quillet {
 
 class MProblemSet;
@@ -30,7 +31,12 @@ enum CheckNumber : int {
     kCheckUnusedVariables = 18,
     kCheckUndefinedVariables = 19,
     kCheckMissingGraphics = 20,
+    kCheckRegeneration = 24,
     kCheckTriggerPhrases = 25,
+    kCheckBadCalculations = 28,
+    kCheckBadBooleans = 29,
+    kCheckUnbalancedParentheses = 30,
+    kCheckMisplacedBooleans = 31,
 };
 
 /// The question nodes that fail each check, each once, in the order the questions were visited.
@@ -63,7 +69,9 @@ private:
 /// The descriptor names of the testbank, as a plan file may use them.
 [[nodiscard]] DescriptorNames descriptorNamesOf(const MProblemSet& set);
 
-/// Every content check that the plan selects, over the question nodes (a node may stand twice; it is reported once).
-[[nodiscard]] CheckFindings runContentChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions);
+/// Every check that the plan selects, over the question nodes (a node may stand twice; it is reported once): the
+/// content checks above, then those of the variables of each question that has any, whose values and texts are as
+/// before afterwards.
+[[nodiscard]] CheckFindings runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions);
 
 } // namespace quillet

@@ -1,5 +1,6 @@
 #include "tools/checks/ContentChecks.h"
 #include "model/question/MQuestion.h"
+#include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 
@@ -78,7 +79,7 @@ TEST_F(ContentChecksTest, EachPlantedDefectIsReportedOnceAndNothingElse) {
     nodes.push_back(nodes[2]); // selected twice, reported once
     const auto before = questionTexts(*bank.node());
 
-    EXPECT_THAT(reported(runContentChecks(everyContentCheck(), nodes)),
+    EXPECT_THAT(reported(runEditorialChecks(everyContentCheck(), nodes)),
                 ElementsAre(Pair(kCheckFirstDescriptor, ElementsAre("No topic")),
                             Pair(kCheckDifficultyRange, ElementsAre("Too hard")),
                             Pair(kCheckEmptyAnswers, ElementsAre("Empty choice")),
@@ -89,11 +90,35 @@ TEST_F(ContentChecksTest, EachPlantedDefectIsReportedOnceAndNothingElse) {
     EXPECT_EQ(questionTexts(*bank.node()), before);
 }
 
+TEST_F(ContentChecksTest, FaultyVariablesAreReportedUnderTheirChecks) {
+    bank.section("Variables");
+    const auto sound = bank.add({.text = R"(\v\o2\v)"});
+    makeAlgorithmic(*sound, R"(\v1(1,9))", R"(\v2(\v1 2*))");
+    const auto faulty = bank.add({.text = R"(\v\o2\v \v\o3\v \v\o7\v)"});
+    makeAlgorithmic(*faulty, R"(\v1(1,9) \v4(1,9))", R"(\v2(\v1 2) \v3(\v1 2*)");
+    const auto values = faulty->getQuestion()->getVariables()->getValues();
+
+    TestPlan plan;
+    plan.checkGeneratedVariables = true;
+    plan.checkRegeneration = true;
+    plan.regenerationSets = 5;
+    plan.regenerationTries = 5;
+    const auto findings = runEditorialChecks(plan, {sound, faulty});
+    std::vector<int> checks;
+    for (const auto& [check, nodes] : findings) {
+        EXPECT_THAT(nodes, ElementsAre(faulty)) << check;
+        checks.push_back(check);
+    }
+    EXPECT_THAT(checks, ElementsAre(kCheckUnusedVariables, kCheckUndefinedVariables, kCheckBadCalculations,
+                                    kCheckUnbalancedParentheses));
+    EXPECT_EQ(faulty->getQuestion()->getVariables()->getValues(), values);
+}
+
 TEST_F(ContentChecksTest, ChecksThatAreOffOrOnlyUnderAMasterSwitchFindNothing) {
     TestPlan plan = everyContentCheck();
     plan.checkDescriptors = plan.checkDifficultyRange = plan.checkEmptyAnswers = false;
     plan.checkNoCorrectAnswer = plan.checkMoreThanOneCorrect = plan.checkOneInstruction = plan.checkMissingLock = false;
-    EXPECT_TRUE(runContentChecks(plan, questions()).empty());
+    EXPECT_TRUE(runEditorialChecks(plan, questions()).empty());
 }
 
 TEST_F(ContentChecksTest, DescriptorsAreLookedForOnlyInTheChosenTypes) {
