@@ -1,6 +1,8 @@
 #include "tools/checks/ContentChecks.h"
 
 #include "calc/checks/EditorialCheckRun.h"
+#include "model/base/Progress.h"
+#include "model/outline/MRowNodes.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/question/TextLinks.h"
@@ -212,35 +214,55 @@ bool ContentChecks::hasUnlockedTriggerPhrase(const MQuestion& question, const st
     return false;
 }
 
-CheckFindings runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions) {
+std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions) {
     CheckFindings findings;
     if (questions.empty()) return findings;
+    Progress& progress = currentProgress();
+    const auto startPass = [&](const char* title) {
+        progress.setStatusText(MString::concat(title, "..."));
+        progress.setStepCount(static_cast<int>(questions.size()));
+    };
+    const auto stepGoesOn = [&] {
+        progress.step();
+        return !progress.isCancelled();
+    };
     ContentChecks checks{*questions.front()->getProblemSet()};
     const std::optional<int> lower = plan.checkBelow ? std::optional{plan.lowerBound} : std::nullopt;
     const std::optional<int> upper = plan.checkAbove ? std::optional{plan.upperBound} : std::nullopt;
 
     using Test = std::function<bool(const MQuestion&)>;
-    std::vector<std::pair<int, Test>> passes;
+    struct Pass {
+        int check;
+        const char* title;
+        Test test;
+    };
+    std::vector<Pass> passes;
     for (int index = 0; index < kPlanDescriptors; ++index) {
         const DescriptorCheck& check = plan.descriptors[static_cast<std::size_t>(index)];
         if (!plan.checkDescriptors || !check.on) continue;
-        passes.emplace_back(kCheckFirstDescriptor + index, [&checks, index, &check](const MQuestion& question) {
-            return checks.lacksDescriptor(question, static_cast<PlanDescriptor>(index), check.types);
-        });
+        passes.push_back({kCheckFirstDescriptor + index, "Checking for missing descriptors",
+                          [&checks, index, &check](const MQuestion& question) {
+                              return checks.lacksDescriptor(question, static_cast<PlanDescriptor>(index), check.types);
+                          }});
     }
-    const auto add = [&](bool selected, int check, Test test) {
-        if (selected) passes.emplace_back(check, std::move(test));
+    const auto add = [&](bool selected, int check, const char* title, Test test) {
+        if (selected) passes.push_back({check, title, std::move(test)});
     };
-    add(plan.checkDifficultyRange && (lower || upper), kCheckDifficultyRange,
+    add(plan.checkDifficultyRange && (lower || upper), kCheckDifficultyRange, "Checking difficulty ranges",
         [&](const MQuestion& question) { return ContentChecks::isOutsideRange(question, lower, upper); });
-    add(plan.checkEmptyAnswers, kCheckEmptyAnswers,
+    add(plan.checkEmptyAnswers, kCheckEmptyAnswers, "Checking for empty answers",
         [&](const MQuestion& question) { return ContentChecks::hasEmptyAnswer(question, plan.emptyAnswerTypes); });
-    add(plan.checkNoCorrectAnswer, kCheckNoCorrectAnswer, &ContentChecks::lacksCorrectAnswer);
-    add(plan.checkMoreThanOneCorrect, kCheckMoreThanOneCorrect, &ContentChecks::hasSeveralCorrectAnswers);
-    add(plan.checkEvaluatedAnswers, kCheckEvaluatedAnswers, &ContentChecks::hasEvaluatedAnswer);
+    add(plan.checkNoCorrectAnswer, kCheckNoCorrectAnswer, "Checking for missing correct answers",
+        &ContentChecks::lacksCorrectAnswer);
+    add(plan.checkMoreThanOneCorrect, kCheckMoreThanOneCorrect, "Checking for more than one correct answer",
+        &ContentChecks::hasSeveralCorrectAnswers);
+    add(plan.checkEvaluatedAnswers, kCheckEvaluatedAnswers, "Checking for evaluated answers",
+        &ContentChecks::hasEvaluatedAnswer);
 
-    for (const auto& [check, test] : passes) {
+    for (const auto& [check, title, test] : passes) {
+        startPass(title);
         for (const auto& node : questions) {
+            if (!stepGoesOn()) return std::nullopt;
             if (const auto question = node->getQuestion(); question && test(*question))
                 addFinding(findings, check, node);
         }
@@ -249,7 +271,9 @@ CheckFindings runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr
     if (plan.checkOneInstruction) {
         // Within each section the first question's instruction is the norm.
         std::map<ObjectID, MString> norms;
+        startPass("Checking for one instruction per problem type");
         for (const auto& node : questions) {
+            if (!stepGoesOn()) return std::nullopt;
             const auto question = node->getQuestion();
             if (!question) continue;
             const auto [norm, first] = norms.try_emplace(node->getParentID(), question->getInstructionName());
@@ -258,16 +282,51 @@ CheckFindings runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr
         }
     }
     if (plan.checkMissingLock) {
+        startPass("Checking MC trigger phrases");
         for (const auto& node : questions) {
+            if (!stepGoesOn()) return std::nullopt;
             const auto question = node->getQuestion();
             if (question && ContentChecks::hasUnlockedTriggerPhrase(*question, plan.triggerPhrases))
                 addFinding(findings, kCheckTriggerPhrases, node);
         }
     }
     if (plan.checksVariables() || plan.checkRegeneration) {
-        for (const auto& node : questions) runVariableChecks(plan, node, findings);
+        startPass("Checking variables");
+        for (const auto& node : questions) {
+            if (!stepGoesOn()) return std::nullopt;
+            runVariableChecks(plan, node, findings);
+        }
     }
     return findings;
+}
+
+namespace {
+
+void collectQuestions(const MRefPtr<MNode>& node, std::vector<MRefPtr<MNode>>& questions) {
+    if (node->holdsContent()) {
+        questions.push_back(node);
+        return;
+    }
+    for (const auto& child : node->getChildren()) collectQuestions(child, questions);
+}
+
+} // namespace
+
+std::vector<MRefPtr<MNode>> questionsToCheck(const NodeList& selection) {
+    std::vector<MRefPtr<MNode>> questions;
+    for (const auto& node : selection) {
+        if (dynamic_cast<const MResourceNode*>(node.get())) continue;
+        const bool isChoice = dynamic_cast<const MAnswerNode*>(node.get()) != nullptr;
+        const auto row = isChoice ? node->getParent() : node;
+        if (row) collectQuestions(row, questions);
+    }
+    return questions;
+}
+
+const char* whyNoRun(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions) {
+    if (questions.empty()) return kNoQuestions;
+    if (!plan.anyCheckSelected()) return kNoChecks;
+    return nullptr;
 }
 
 } // namespace quillet

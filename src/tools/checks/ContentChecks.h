@@ -72,6 +72,19 @@ private:
 /// Every check that the plan selects, over the question nodes (a node may stand twice; it is reported once): the
 /// content checks above, then those of the variables of each question that has any, whose values and texts are as
 /// before afterwards.
-[[nodiscard]] CheckFindings runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions);
+///
+/// The current progress shows each check and steps once a question; none when the user cancels.
+[[nodiscard]] std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan,
+                                                              const std::vector<MRefPtr<MNode>>& questions);
+
+/// The questions to check for a selection of outline rows, in order: a choice row stands for its question, a
+/// resource row for nothing, and a chapter or section for every question under it.
+[[nodiscard]] std::vector<MRefPtr<MNode>> questionsToCheck(const NodeList& selection);
+
+inline constexpr const char* kNoQuestions = "No questions have been selected.";
+inline constexpr const char* kNoChecks = "No editorial checks have been selected.";
+
+/// Why a run cannot start, or none.
+[[nodiscard]] const char* whyNoRun(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions);
 
 } // namespace quillet

@@ -79,7 +79,7 @@ TEST_F(ContentChecksTest, EachPlantedDefectIsReportedOnceAndNothingElse) {
     nodes.push_back(nodes[2]); // selected twice, reported once
     const auto before = questionTexts(*bank.node());
 
-    EXPECT_THAT(reported(runEditorialChecks(everyContentCheck(), nodes)),
+    EXPECT_THAT(reported(runEditorialChecks(everyContentCheck(), nodes).value()),
                 ElementsAre(Pair(kCheckFirstDescriptor, ElementsAre("No topic")),
                             Pair(kCheckDifficultyRange, ElementsAre("Too hard")),
                             Pair(kCheckEmptyAnswers, ElementsAre("Empty choice")),
@@ -103,7 +103,7 @@ TEST_F(ContentChecksTest, FaultyVariablesAreReportedUnderTheirChecks) {
     plan.checkRegeneration = true;
     plan.regenerationSets = 5;
     plan.regenerationTries = 5;
-    const auto findings = runEditorialChecks(plan, {sound, faulty});
+    const auto findings = runEditorialChecks(plan, {sound, faulty}).value();
     std::vector<int> checks;
     for (const auto& [check, nodes] : findings) {
         EXPECT_THAT(nodes, ElementsAre(faulty)) << check;
@@ -118,7 +118,35 @@ TEST_F(ContentChecksTest, ChecksThatAreOffOrOnlyUnderAMasterSwitchFindNothing) {
     TestPlan plan = everyContentCheck();
     plan.checkDescriptors = plan.checkDifficultyRange = plan.checkEmptyAnswers = false;
     plan.checkNoCorrectAnswer = plan.checkMoreThanOneCorrect = plan.checkOneInstruction = plan.checkMissingLock = false;
-    EXPECT_TRUE(runEditorialChecks(plan, questions()).empty());
+    EXPECT_TRUE(runEditorialChecks(plan, questions()).value().empty());
+}
+
+TEST_F(ContentChecksTest, SelectionsGiveTheirQuestionsAndEmptyOnesAreRefused) {
+    const auto nodes = questions();
+    const MRefPtr<MNode> chapter = bank.node(1);
+    EXPECT_EQ(questionsToCheck(NodeList{chapter}), nodes);
+    EXPECT_THAT(questionsToCheck(NodeList{nodes[1]}), ElementsAre(nodes[1]));
+
+    const TestPlan plan = everyContentCheck();
+    EXPECT_STREQ(whyNoRun(plan, {}), kNoQuestions);
+    TestPlan underSwitch;
+    underSwitch.descriptor(PlanDescriptor::Topic).on = true;
+    EXPECT_STREQ(whyNoRun(underSwitch, nodes), kNoChecks);
+    EXPECT_EQ(whyNoRun(plan, nodes), nullptr);
+}
+
+class CancellingProgress : public Progress {
+public:
+    void step() override { ++steps; }
+    bool isCancelled() override { return steps >= 3; }
+    int steps = 0;
+};
+
+TEST_F(ContentChecksTest, ARunStopsWhenCancelled) {
+    CancellingProgress progress;
+    const ProgressScope scope{progress};
+    EXPECT_FALSE(runEditorialChecks(everyContentCheck(), questions()));
+    EXPECT_EQ(progress.steps, 3);
 }
 
 TEST_F(ContentChecksTest, DescriptorsAreLookedForOnlyInTheChosenTypes) {
