@@ -2,6 +2,10 @@
 #include "delivery/lists/Lists.h"
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
+#include "delivery/reports/ReportPages.h"
+#include "delivery/reports/ReportRtf.h"
+#include "platform/os/FileSystem.h"
+#include "support/PrintedPages.h"
 #include "support/RecordsFixture.h"
 #include "support/ScriptedUser.h"
 
@@ -116,6 +120,35 @@ TEST_F(ScoreReportsTest, RecordValuesStayPlainText) {
     Report report;
     ASSERT_EQ(printTestScores(report, quiz("03"), TestsNameKey, TestSectionPrefix, kScale), ReportMade);
     EXPECT_THAT(linesOf(report.pages()), testing::Contains(R"(    O\bBrien Page #, Al ||7/10|50%|F)"));
+}
+
+TEST_F(ScoreReportsTest, ALongListRepeatsItsHeadingsAndPageNumbersInPrintAndInRtf) {
+    for (int i = 10; i < 80; ++i)
+        add(student("BIO", "05", "T" + std::to_string(i), "Pupil" + std::to_string(i)), "80", "80");
+    Report report;
+    ASSERT_EQ(printTestScores(report, quiz("05"), TestsNameKey, TestSectionPrefix, kScale), ReportMade);
+    const std::vector<ReportPage> pages = report.pages();
+    ASSERT_EQ(pages.size(), 2u);
+
+    const std::string pdf = folder() + "/scores.pdf";
+    const Bytes printed = reportPdf(pages, report.sheet(), "QUIZ");
+    os::writeFile(pdf, printed);
+    const std::vector<std::string> sheets = test::pdfPages(pdf);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_THAT(sheets[0], HasSubstr("TEST SUMMARY BY SECTION"));
+    EXPECT_THAT(sheets[0], HasSubstr("Pupil10, Jane"));
+    EXPECT_THAT(sheets[0], Not(HasSubstr("cont'd")));
+    EXPECT_THAT(sheets[1], HasSubstr("TEST SUMMARY BY SECTION (cont'd.)"));
+    EXPECT_THAT(sheets[1], HasSubstr("PERCENT"));
+    EXPECT_THAT(sheets[1], HasSubstr("Pupil79, Jane"));
+    EXPECT_THAT(sheets[1], HasSubstr("Mean"));
+
+    const std::string rtf = reportRtf(pages, report.sheet());
+    const std::size_t pageBreak = rtf.find("\\page");
+    ASSERT_NE(pageBreak, std::string::npos);
+    EXPECT_LT(rtf.find("TEST SUMMARY BY SECTION\\tab \\tab 1"), pageBreak);
+    EXPECT_GT(rtf.find("TEST SUMMARY BY SECTION (cont'd.)\\tab 2"), pageBreak);
+    EXPECT_GT(rtf.rfind("PERCENT"), pageBreak);
 }
 
 TEST(ScoreStatisticsTest, MedianMeanAndDeviationAsTheTeacherWorksThemOut) {
