@@ -2,6 +2,7 @@
 
 #include "commands/files/FileCommands.h"
 #include "commands/graphics/GraphicCommands.h"
+#include "commands/graphics/PlotCommands.h"
 #include "commands/order/OrderCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/properties/PropertyCommands.h"
@@ -23,10 +24,12 @@
 #include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "export/learning/QtiPackageWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
+#include "plot/ui/PlotWindow.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
@@ -61,9 +64,11 @@ void registerFeatures() {
     registerOrderCommands();
     registerPropertyCommands();
     registerGraphicCommands();
+    registerPlotCommands();
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerQtiPackageWriter();
     registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
@@ -89,6 +94,7 @@ void registerFeatures() {
     registerSettingsCommands();
     installMetafilePlayer();
     registerPlotHooks();
+    registerPlotWindow();
 }
 
 } // namespace quillet

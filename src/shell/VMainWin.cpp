@@ -192,8 +192,8 @@ void VMainWin::onRealized() {
     VAppWindow::onRealized();
     // Where the teacher left it, as far as this screen holds it; the first time, in the middle of the screen.
     const gfx::Rect area = kit::screenRect();
-    gfx::Rect wanted =
-        gfx::Rect::at({area.center().x - wanted.width() / 2, area.center().y - wanted.height() / 2}, kPreferredSize);
+    gfx::Rect wanted = gfx::Rect::at(
+        {area.center().x - kPreferredSize.width / 2, area.center().y - kPreferredSize.height / 2}, kPreferredSize);
     if (const auto saved = getWindowPosition(kPlaceName); saved && isPlausible(*saved))
         wanted = gfx::Rect::at({saved->x, saved->y}, {saved->width, saved->height});
     window().setRect(fittedInto(area, wanted));

@@ -53,6 +53,8 @@ public:
     double xCentre = 0;
     MString title;
     bool titleHorizontal = true;
+    /// What the zoom dialog last zoomed by; it is not stored.
+    MString zoomFactor{"2"};
 
 protected:
     /// The title's size in the plot font.

@@ -1,0 +1,212 @@
+#include "plot/ui/PlotWindow.h"
+
+#include "embed/ui/PlotEditing.h"
+#include "platform/kit/Alerts.h"
+#include "platform/kit/Canvas.h"
+#include "platform/kit/EventLoop.h"
+#include "platform/kit/Panel.h"
+#include "platform/kit/Window.h"
+#include "plot/FunctionPlot.h"
+#include "plot/PlotHooks.h"
+#include "plot/canvas/PlotCanvas.h"
+#include "plot/ui/PlotResizeDialog.h"
+#include "plot/ui/PlotZoom.h"
+#include "plot/views/OneAxisPlotView.h"
+
+#include <utility>
+
+namespace quillet {
+
+/// The plot's canvas over the window's: a request to show the plot again repaints the widget.
+class WidgetPlotCanvas final : public PlotCanvas {
+public:
+    explicit WidgetPlotCanvas(kit::Canvas& widget) : PlotCanvas(widget.port()), widget_(widget) {}
+    void invalidate() override { widget_.invalidate(); }
+
+private:
+    kit::Canvas& widget_;
+};
+
+namespace {
+
+constexpr const char* kCanvasName = "PlotCanvas";
+constexpr const char* kPaneName = "PlotPane";
+
+const char16_t* titleOf(PlotKind kind) {
+    switch (kind) {
+    case PlotKind::Cartesian: return u"Cartesian";
+    case PlotKind::Polar: return u"Polar";
+    case PlotKind::NumberLine: return u"Number Line";
+    case PlotKind::Unsupported: break;
+    }
+    return nullptr;
+}
+
+OneAxisPlotView* actionsOf(PlotView* view) {
+    return dynamic_cast<OneAxisPlotView*>(view);
+}
+
+} // namespace
+
+VPlotWindow::VPlotWindow(FunctionPlot& plot) : VWindow("PlotWindow"), plot_(plot) {
+    canvas_ = std::make_unique<WidgetPlotCanvas>(canvas());
+    get<kit::Panel>(kPaneName).after(kit::Msg::Layout, [this](kit::Message&) { placeCanvas(); });
+    canvas().onDraw([this](gfx::Port& port, const gfx::Rect&) { drawCanvas(port); });
+    // The right button resizes the plot, once it is let go, so that the dialog gets the mouse to itself.
+    canvas().before(kit::Msg::MouseDown, [this](kit::Message& message) {
+        resizePressed_ = message.secondary;
+        if (!resizePressed_) message.passOn();
+    });
+    canvas().before(kit::Msg::MouseUp, [this](kit::Message& message) {
+        if (!std::exchange(resizePressed_, false)) return message.passOn();
+        runResizeDialog();
+    });
+}
+
+VPlotWindow::~VPlotWindow() {
+    detachPlot();
+}
+
+kit::Canvas& VPlotWindow::canvas() const {
+    return get<kit::Canvas>(kCanvasName);
+}
+
+VPlotWindow::Result VPlotWindow::run() {
+    bindPlot();
+    const int result = runModal();
+    close();
+    return result == Kept ? Kept : Dropped;
+}
+
+void VPlotWindow::onRealized() {
+    // Once the arrangement has placed the canvas, the window's edges are known.
+    kit::post([this] {
+        if (const PlotView* view = plot_.getPlot()) fitCanvasTo(view->frame().size());
+    });
+}
+
+void VPlotWindow::onClosed() {
+    detachPlot();
+}
+
+void VPlotWindow::bindPlot() {
+    plot_.endTrace();
+    PlotView* view = plot_.getPlot();
+    if (!view) return;
+    view->attachCanvas(canvas_.get());
+    if (const char16_t* title = titleOf(view->kind())) setTitle(title);
+    // Only invalidated: a pending full redraw would blank the canvas until the next change.
+    canvas().invalidate();
+    updateMenus();
+}
+
+void VPlotWindow::detachPlot() {
+    plot_.endTrace();
+    if (PlotView* view = plot_.getPlot(); view && view->canvas() == canvas_.get()) view->attachCanvas(nullptr);
+}
+
+void VPlotWindow::drawCanvas(gfx::Port& port) {
+    PlotView* view = plot_.getPlot();
+    if (!view) return;
+    const gfx::Rect bounds = canvas().rect();
+    view->layout({}, bounds.size());
+    if (TraceState* trace = plot_.trace()) trace->hideMark();
+    port.fill(gfx::Rect::at({}, bounds.size()).inset(-1, -1), gfx::kWhite);
+    plot_.drawContents();
+}
+
+void VPlotWindow::fitCanvasTo(gfx::Size size) {
+    if (size.width <= 0 || size.height <= 0) return;
+    kit::Panel& pane = get<kit::Panel>(kPaneName);
+    const gfx::Size room = pane.size();
+    const gfx::Size outer = window().size();
+    canvas().setRect(gfx::Rect::at({}, size));
+    // The toolbar may keep the window wider than the plot: the canvas then stands in the middle.
+    window().resize({outer.width + size.width - room.width, outer.height + size.height - room.height});
+    placeCanvas();
+    canvas().invalidate();
+}
+
+void VPlotWindow::placeCanvas() {
+    const gfx::Size room = get<kit::Panel>(kPaneName).size();
+    const gfx::Size size = canvas().size();
+    canvas().setRect(gfx::Rect::at({std::max(0, (room.width - size.width) / 2), 0}, size));
+}
+
+void VPlotWindow::runResizeDialog() {
+    const gfx::Size now = canvas().rect().size();
+    if (const std::optional<gfx::Size> size = askPlotSize(now)) {
+        fitCanvasTo(*size);
+        if (PlotView* view = plot_.getPlot()) view->layout({}, canvas().rect().size());
+    }
+}
+
+void VPlotWindow::startAnotherKind(PlotKind kind) {
+    if (const PlotView* view = plot_.getPlot(); view && view->kind() == kind) return;
+    detachPlot();
+    plot_.createPlot(kind);
+    bindPlot();
+}
+
+bool VPlotWindow::doCommand(kit::Id command) {
+    OneAxisPlotView* actions = actionsOf(plot_.getPlot());
+    // A dialog may have changed the plot even when it was cancelled, as zooming does.
+    const auto redrawAfter = [this](bool) {
+        canvas().invalidate();
+        return true;
+    };
+    switch (command.as<Command>()) {
+    case Print: kit::printWidget(canvas(), u"Graph"); return true;
+    case CloseWithoutKeeping: endModal(Dropped); return true;
+    case NewCartesian: startAnotherKind(PlotKind::Cartesian); return true;
+    case NewPolar: startAnotherKind(PlotKind::Polar); return true;
+    case NewNumberLine: startAnotherKind(PlotKind::NumberLine); return true;
+    case Done: endModal(Kept); return true;
+    case Statements:
+        if (PlotStatementList* list = plot_.getStatementList(); list && list->openListWindow) {
+            list->openListWindow(*list);
+            canvas().invalidate();
+        }
+        return true;
+    case Axes: return redrawAfter(actions && actions->runAxisDialog());
+    case View: return redrawAfter(actions && actions->runViewDialog());
+    case Zoom: return redrawAfter(actions && actions->runZoomDialog());
+    }
+    return false;
+}
+
+void VPlotWindow::updateMenus() {
+    const bool hasActions = actionsOf(plot_.getPlot()) != nullptr;
+    enableMenuItem(Axes, hasActions);
+    enableMenuItem(View, hasActions);
+    enableMenuItem(Zoom, hasActions);
+}
+
+bool VPlotWindow::confirmClose() {
+    if (!window().isRunningModal()) return true;
+    if (kit::askYesNo(u"Did you want to save any changes before closing?")) {
+        endModal(Kept);
+        return false;
+    }
+    return true;
+}
+
+bool runPlotWindow(FunctionPlot& plot) {
+    VPlotWindow window{plot};
+    return window.run() == VPlotWindow::Kept;
+}
+
+bool editStoredPlot(PlotDefinition& definition) {
+    const std::unique_ptr<FunctionPlot> plot = plotOf(definition);
+    if (!runPlotWindow(*plot)) return false;
+    definition = storedPlot(*plot);
+    return true;
+}
+
+void registerPlotWindow() {
+    for (const PlotKind kind : {PlotKind::Cartesian, PlotKind::Polar, PlotKind::NumberLine})
+        setPlotDialogs(kind, {.axis = {}, .view = {}, .zoom = runZoomDialog});
+    setPlotEditor(editStoredPlot);
+}
+
+} // namespace quillet

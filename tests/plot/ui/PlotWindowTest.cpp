@@ -1,0 +1,137 @@
+#include "plot/ui/PlotWindow.h"
+#include "commands/graphics/PlotCommands.h"
+#include "embed/ui/PlotEditing.h"
+#include "plot/FunctionPlot.h"
+#include "plot/PlotHooks.h"
+#include "plot/ui/PlotResizeDialog.h"
+#include "support/PlotFixtures.h"
+#include "support/WindowDriver.h"
+#include "widgets/CommandIDs.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+class PlotWindowTest : public ::testing::Test {
+protected:
+    PlotWindowTest() { registerPlotWindow(); }
+    ~PlotWindowTest() override { setPlotEditor({}); }
+
+    /// Edits the stored plot while `script` works the window.
+    bool edit(PlotDefinition& definition, const std::function<void()>& script) {
+        ui.expectDialog("PlotWindow", script);
+        return editPlot(definition);
+    }
+
+    /// From the File or New menu of the toolbar.
+    void choose(VPlotWindow::Command command) {
+        ui.expectPopupMenu(command);
+        ui.clickTool("PlotToolbar", command == VPlotWindow::Print || command == VPlotWindow::CloseWithoutKeeping
+                                        ? kFileTool
+                                        : kNewTool);
+    }
+
+    static constexpr int kFileTool = 1;
+    static constexpr int kNewTool = 2;
+    static constexpr int kDoneTool = 3;
+
+    static PlotDefinition storedCartesianOfEveryType() { return storedPlot(*test::cartesianPlotOfEveryType()); }
+
+    test::WindowDriver ui;
+};
+
+TEST_F(PlotWindowTest, DoneKeepsThePlotWithoutAsking) {
+    PlotDefinition definition = storedCartesianOfEveryType();
+    const PlotDefinition before = definition;
+    EXPECT_TRUE(edit(definition, [&] { ui.clickTool("PlotToolbar", kDoneTool); }));
+    const std::unique_ptr<FunctionPlot> plot = plotOf(definition);
+    EXPECT_EQ(plot->getPlot()->kind(), PlotKind::Cartesian);
+    EXPECT_EQ(plot->getStatementList()->count(), plotOf(before)->getStatementList()->count());
+    EXPECT_EQ(definition.size, before.size);
+}
+
+TEST_F(PlotWindowTest, TheCloseBoxAsksAndNoLeavesTheStoredPlotAsItWas) {
+    PlotDefinition definition = storedCartesianOfEveryType();
+    const PlotDefinition before = definition;
+    EXPECT_FALSE(edit(definition, [&] {
+        choose(VPlotWindow::NewPolar);
+        ui.expectAlert("save any changes", "No");
+        ui.closeWindow();
+    }));
+    EXPECT_EQ(definition, before);
+
+    EXPECT_TRUE(edit(definition, [&] {
+        choose(VPlotWindow::NewPolar);
+        ui.expectAlert("save any changes", "Yes");
+        ui.closeWindow();
+    }));
+    EXPECT_EQ(plotOf(definition)->getPlot()->kind(), PlotKind::Polar);
+}
+
+TEST_F(PlotWindowTest, ClosingWithoutKeepingDropsTheEditsWithoutAsking) {
+    PlotDefinition definition = storedCartesianOfEveryType();
+    const PlotDefinition before = definition;
+    EXPECT_FALSE(edit(definition, [&] {
+        choose(VPlotWindow::NewNumberLine);
+        choose(VPlotWindow::CloseWithoutKeeping);
+    }));
+    EXPECT_EQ(definition, before);
+}
+
+TEST_F(PlotWindowTest, ANewPlotOfTheSameKindKeepsTheStatementsAndAnotherKindDropsThem) {
+    PlotDefinition definition = storedCartesianOfEveryType();
+    const int statements = plotOf(definition)->getStatementList()->count();
+    ASSERT_GT(statements, 0);
+    EXPECT_TRUE(edit(definition, [&] {
+        choose(VPlotWindow::NewCartesian);
+        EXPECT_EQ(ui.frontWindow().title(), u"Cartesian");
+        ui.clickTool("PlotToolbar", kDoneTool);
+    }));
+    EXPECT_EQ(plotOf(definition)->getStatementList()->count(), statements);
+
+    EXPECT_TRUE(edit(definition, [&] {
+        choose(VPlotWindow::NewNumberLine);
+        EXPECT_EQ(ui.frontWindow().title(), u"Number Line");
+        ui.clickTool("PlotToolbar", kDoneTool);
+    }));
+    const std::unique_ptr<FunctionPlot> plot = plotOf(definition);
+    EXPECT_EQ(plot->getPlot()->kind(), PlotKind::NumberLine);
+    EXPECT_EQ(plot->getStatementList()->count(), 0);
+}
+
+TEST_F(PlotWindowTest, TheCanvasTakesThePlotsSizeAndARightClickResizesIt) {
+    PlotDefinition definition = storedCartesianOfEveryType();
+    EXPECT_TRUE(edit(definition, [&] {
+        EXPECT_EQ(ui.widget("PlotCanvas").rect().size(), (gfx::Size{225, 225}));
+        ui.expectDialog("PlotResize", [&] {
+            ui.enter("CSTEdWidth", "19");
+            EXPECT_FALSE(ui.isEnabled("CPButOK"));
+            ui.enter("CSTEdWidth", "300");
+            EXPECT_TRUE(ui.isEnabled("CPButOK"));
+            ui.enter("CSTEdHeight", "180");
+            EXPECT_EQ(ui.text("CSTEdHeight"), "180");
+            EXPECT_TRUE(ui.isEnabled("CPButOK"));
+            ui.click("CPButOK");
+        });
+        ui.rightClickAt("PlotCanvas", {10, 10});
+        EXPECT_EQ(ui.widget("PlotCanvas").rect().size(), (gfx::Size{300, 180}));
+        ui.clickTool("PlotToolbar", kDoneTool);
+    }));
+    EXPECT_EQ(plotOf(definition)->getPlot()->frame().size(), (gfx::Size{300, 180}));
+}
+
+TEST(InsertFunctionPlotTest, EachInsertCommandMakesItsKindAndOthersNone) {
+    EXPECT_EQ(plotKindOfCommand(Cmd::CartesianPlot), PlotKind::Cartesian);
+    EXPECT_EQ(plotKindOfCommand(Cmd::PolarPlot), PlotKind::Polar);
+    EXPECT_EQ(plotKindOfCommand(Cmd::NumberLinePlot), PlotKind::NumberLine);
+    EXPECT_EQ(plotKindOfCommand(Cmd::InsertPlot), std::nullopt);
+}
+
+TEST(InsertFunctionPlotTest, WithoutATextNothingHappensAndItSucceeds) {
+    test::WindowDriver ui;
+    EXPECT_TRUE(runCommand<CInsertFunctionPlot>(nullptr, PlotKind::Polar));
+}
+
+} // namespace
+} // namespace quillet
