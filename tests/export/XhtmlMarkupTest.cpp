@@ -48,6 +48,7 @@ TEST(XhtmlMarkupTest, WritesStylesConstructsSymbolsAndVariables) {
                                "</mathml:msubsup>n</mathml:mrow></mathml:math>"},
         {u"\\h\\o~pi_l\\h r", "\u03C0 r"},
         {u"\\h\\o~nothing\\h", "?"},
+        {u"1 \\h\\o~lt\\h 2", "1 &lt; 2"},
         {u"\\g\\oGraph 1\\g", "<xhtml:img align=\"middle\" src=\"Graph 1\"/>"},
         {u"\\b\\oleft\\b(\\y\\osideR\\y", "[(}"},
         {u"\\v12", "<variable name=\"numerics\" indexvar=\"12\"/>"},
@@ -101,7 +102,7 @@ TEST(XhtmlMarkupTest, StaysWellFormedWhateverTheMarkup) {
         u"\\i\\o\\d0\\x\\u1\\x\\i dx",
         u"\\h\\o~pi_l", // no closing code
         u"\\g\\o",
-        u"\\h\\o~less\\h\\h\\o~greater\\h",
+        u"\\h\\o~lt\\h\\h\\o~gt\\h",
         u"\\~\\o^\\ox\\x\\f\\o1\\x2\\x\\f\\x\\~",
         u"\\v\\o-\\v\\o\\v\\o3\\v\\v\\v",
         u"\\f\\oR\\o\\v1\\x",

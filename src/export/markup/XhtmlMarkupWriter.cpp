@@ -375,7 +375,6 @@ void XhtmlMarkupWriter::writeSymbol() {
     switch (const char16_t symbol = symbolCodeForName(name)) {
     case u'<': output_ += "&lt;"; break;
     case u'>': output_ += "&gt;"; break;
-    case u'&': output_ += "&amp;"; break;
     case 0: break;
     default: output_ += symbol; break;
     }
