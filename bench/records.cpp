@@ -7,9 +7,10 @@
 #include "support/TempFolder.h"
 #include "util/files/AppFolders.h"
 
+#include "SqliteBase.h"
+
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 
@@ -93,8 +94,9 @@ public:
         for (std::size_t i = 0; i < indexes.size(); ++i)
             sql += std::string{"CREATE "} + (indexes[i].duplicates ? "" : "UNIQUE ") + "INDEX i" + std::to_string(i) +
                    " ON records (k" + std::to_string(i) + ");";
-        execute(db, sql);
-        const Statement insert = prepare(db, "INSERT INTO records VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        bench::execute(db, sql);
+        const bench::SqliteStatement insert =
+            bench::prepare(db, "INSERT INTO records VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
         std::uint32_t serial = 0;
         for (int i = 0; i < kStudents; ++i) {
             const StudentRecord student = studentNumber(i);
@@ -115,12 +117,13 @@ public:
                 sqlite3_reset(insert.get());
             }
         }
-        execute(db, "COMMIT");
+        bench::execute(db, "COMMIT");
     }
 
     void readAll(const std::string& folder) const {
         const Connection db = connect(folder);
-        const Statement select = prepare(db, "SELECT data FROM records WHERE k6 >= ?1 AND k6 < ?2 ORDER BY k6");
+        const bench::SqliteStatement select =
+            bench::prepare(db, "SELECT data FROM records WHERE k6 >= ?1 AND k6 < ?2 ORDER BY k6");
         const isam::IndexDefinition& byId = testsFile().definition.indexes[6];
         int found = 0;
         for (int i = 0; i < kStudents; ++i) {
@@ -146,25 +149,10 @@ public:
     }
 
 private:
-    using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
-    using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+    using Connection = bench::SqliteConnection;
 
-    static void require(bool success) {
-        if (!success) throw std::runtime_error{"SQLite failed"};
-    }
-    static void execute(const Connection& db, const std::string& sql) {
-        require(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK);
-    }
-    static Connection connect(const std::string& folder) {
-        sqlite3* opened = nullptr;
-        require(sqlite3_open((folder + "/tests.dat").c_str(), &opened) == SQLITE_OK);
-        return {opened, sqlite3_close};
-    }
-    static Statement prepare(const Connection& db, const char* sql) {
-        sqlite3_stmt* prepared = nullptr;
-        require(sqlite3_prepare_v2(db.get(), sql, -1, &prepared, nullptr) == SQLITE_OK);
-        return {prepared, sqlite3_finalize};
-    }
+    static void require(bool success) { bench::requireSqlite(success); }
+    static Connection connect(const std::string& folder) { return bench::openSqlite(folder + "/tests.dat"); }
 };
 
 template <class Records>

@@ -8,15 +8,19 @@
 #include "library/Library.h"
 #include "library/MLibraryDocument.h"
 #include "library/VLibraryWindow.h"
+#include "library/install/Migration.h"
+#include "library/install/WebHelpUpdate.h"
 #include "model/prefs/Preferences.h"
 #include "model/text/MFont.h"
 #include "platform/gfx/Font.h"
 #include "platform/kit/EventLoop.h"
+#include "platform/os/Folders.h"
 #include "render/devices/OutputDevice.h"
 #include "shell/VDebugWin.h"
 #include "shell/VMainWin.h"
 #include "util/Errors.h"
 #include "util/Random.h"
+#include "util/files/AppFolders.h"
 
 namespace quillet {
 namespace {
@@ -51,6 +55,9 @@ Application::~Application() {
 }
 
 bool Application::open() {
+    const MString programFolder = MString::fromUtf8(os::programFolder());
+    unpackDownloadedWebHelp(programFolder, getWorkingFolderPath());
+    migrateOldInstallation({programFolder, getPrefsFolderPath(), getDocumentsFolderPath()});
     if (!runCommand<CAskPassword>()) return false;
     runCommand<COpenLibrary>();
     removeCrashLeftovers();

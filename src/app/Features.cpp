@@ -24,6 +24,8 @@
 #include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "export/learning/QtiPackageWriter.h"
+#include "export/learning/ScriptItemWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
@@ -67,6 +69,8 @@ void registerFeatures() {
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerQtiPackageWriter();
+    registerScriptItemWriters();
     registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();

@@ -5,9 +5,28 @@
 #include "model/outline/MNode.h"
 #include "shell/CCommand.h"
 
+#include <map>
+#include <vector>
+
 namespace quillet {
 
 class VDocumentWindow;
+
+/// What the writers of one run count and keep, for the fields of their scripts.
+struct ExportRunState {
+    int questionNumber = 1;   ///< Of the item being written, as the printed test numbers it.
+    int groupFirstNumber = 1; ///< Of the first question of the matching group being written.
+    int defaultPoints = 1;    ///< Of what holds no question.
+    /// The identifier that each object number has been given in this run.
+    std::map<std::uint32_t, MString> uuids;
+    /// The matching group being written, and the choices its questions share: each an answer of one of them.
+    MRefArray<MNode> group;
+    struct SharedChoice {
+        MRefPtr<MNode> node;
+        int answer = 0;
+    };
+    std::vector<SharedChoice> sharedChoices;
+};
 
 /// The base of every export of a test or a testbank. `prepare` fills in the settings; `doIt` writes the output and logs
 /// what the target cannot take. Run it without a target: an export leaves the undo step alone.
@@ -31,6 +50,7 @@ public:
     /// Logs the current node's location, a tab and the message, unless that line is there already.
     virtual void logIssue(const MString& message);
     const LineFile& getLog() const { return log_; }
+    ExportRunState& getRunState() { return runState_; }
     /// What a format that labels questions by a descriptor writes for the node's question; empty by default.
     virtual MString getDescriptorText(const MNode& /*node*/) const { return {}; }
 
@@ -62,6 +82,7 @@ private:
     CExportCommand* previousCommand_;
     LineFile log_;
     RtfHeader rtfHeader_;
+    ExportRunState runState_;
 };
 
 /// The start of the name, then today's date and the time, as a safe file name.

@@ -272,6 +272,10 @@ void VLibraryWindow::addBlankTextField() {
     resources_.update();
     resources_.expandRow(resources_.findRow(node->getParent()));
     resources_.selectObject(node);
+    // It appears far from where the teacher was looking; Delete takes it away again.
+    kit::inform(
+        "A blank text field, \"Add Text Here\", was added to My Resources on the Resources page of the library. "
+        "Drag it into a test and double-click it to type its text, or press Delete to remove it.");
 }
 
 void VLibraryWindow::removeSelection() {

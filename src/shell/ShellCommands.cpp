@@ -3,6 +3,7 @@
 #include "model/prefs/Preferences.h"
 #include "model/prefs/Product.h"
 #include "shell/CommandTable.h"
+#include "shell/VHelpWin.h"
 #include "shell/VMainWin.h"
 #include "util/Errors.h"
 #include "util/Launching.h"
@@ -28,9 +29,14 @@ constexpr HelpPage kHelpPages[] = {
 
 void openHelpPage(const HelpPage& page) {
     const MString address = page.address ? getPreferenceString(*page.address) : MString{};
-    const MString target = address.isEmpty() ? getResourceFilePath(page.file) : address;
-    if (!openUrl(target, address.isEmpty() ? UrlKind::FilePath : UrlKind::Address))
-        report_error_alert("Sorry, the page %s could not be opened.", target);
+    if (!address.isEmpty()) {
+        if (!openUrl(address, UrlKind::Address)) report_error_alert("Sorry, the page %s could not be opened.", address);
+        return;
+    }
+    // Without a web browser the pages that ship with the program show in a window of its own.
+    const MString file = getResourceFilePath(page.file);
+    if (!openUrl(file, UrlKind::FilePath) && !showHelpPage(file.toUtf8()))
+        report_error_alert("Sorry, the page %s could not be opened.", file);
 }
 
 void showAbout() {

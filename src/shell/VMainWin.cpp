@@ -2,6 +2,7 @@
 
 #include "model/documents/MDocument.h"
 #include "model/prefs/Product.h"
+#include "model/prefs/WindowPositions.h"
 #include "platform/kit/EventLoop.h"
 #include "shell/VStartupWin.h"
 
@@ -40,6 +41,30 @@ constexpr Cmd kDocumentCommands[] = {Close,
                                      Redo};
 
 constexpr gfx::Size kPreferredSize{1080, 700};
+/// What the desktop's frame takes around the window: its title bar, and a border on the other sides.
+constexpr std::int32_t kTitleBarRoom = 30;
+constexpr std::int32_t kBorderRoom = 6;
+
+const MString kPlaceName{"VMainWin"};
+const MString kMaximizedPath{R"(window[classname="VMainWin"].maximized)"};
+
+/// A stored place is read from a file, which may hold anything.
+bool isPlausible(const WindowPosition& place) {
+    constexpr std::int32_t kFarthest = 1 << 20;
+    const auto within = [](std::int32_t value, std::int32_t low) { return value >= low && value < kFarthest; };
+    return within(place.x, -kFarthest) && within(place.y, -kFarthest) && within(place.width, 1) &&
+           within(place.height, 1);
+}
+
+/// The place, moved and shrunk as need be to lie wholly inside the area, frame and all.
+gfx::Rect fittedInto(const gfx::Rect& area, const gfx::Rect& wanted) {
+    const gfx::Rect room{area.left + kBorderRoom, area.top + kTitleBarRoom, area.right - kBorderRoom,
+                         area.bottom - kBorderRoom};
+    const gfx::Size size{std::min(wanted.width(), room.width()), std::min(wanted.height(), room.height())};
+    return gfx::Rect::at({std::clamp(wanted.left, room.left, room.right - size.width),
+                          std::clamp(wanted.top, room.top, room.bottom - size.height)},
+                         size);
+}
 
 } // namespace
 
@@ -165,11 +190,25 @@ bool VMainWin::confirmClose() {
 
 void VMainWin::onRealized() {
     VAppWindow::onRealized();
-    const gfx::Size screen = kit::screenRect().size();
-    window().resize({std::min(kPreferredSize.width, screen.width), std::min(kPreferredSize.height, screen.height)});
+    // Where the teacher left it, as far as this screen holds it; the first time, in the middle of the screen.
+    const gfx::Rect area = kit::screenRect();
+    gfx::Rect wanted = gfx::Rect::at(
+        {area.center().x - kPreferredSize.width / 2, area.center().y - kPreferredSize.height / 2}, kPreferredSize);
+    if (const auto saved = getWindowPosition(kPlaceName); saved && isPlausible(*saved))
+        wanted = gfx::Rect::at({saved->x, saved->y}, {saved->width, saved->height});
+    window().setRect(fittedInto(area, wanted));
+    if (getTaggedValue(kMaximizedPath) == u"1") window().setMaximized(true);
+}
+
+void VMainWin::rememberPlace() const {
+    const gfx::Rect place = window().normalRect();
+    if (place.isEmpty()) return;
+    setWindowPosition(kPlaceName, {place.left, place.top, place.width(), place.height()});
+    setTaggedValue(kMaximizedPath, window().isMaximized() ? 1 : 0);
 }
 
 void VMainWin::onClosed() {
+    rememberPlace();
     for (const Pane pane : {Pane::Document, Pane::Library})
         if (VAppWindow* docked = paneWindow(pane)) docked->close();
     VAppWindow::onClosed();

@@ -42,6 +42,8 @@ public:
 private:
     void onRealized() override;
     void onClosed() override;
+    /// Its place and whether it is maximised, for the next start.
+    void rememberPlace() const;
     kit::Panel& panelOf(Pane pane) const;
     bool closePane(Pane pane);
     VAppWindow* activePaneWindow() const;

@@ -40,7 +40,10 @@ bool SpellCheckSession::nextWord(MString& word) {
 
 bool SpellCheckSession::findNextRejected(Progress& progress) {
     word_.clear();
-    if (failure_ != SpellDictionarySet::Failure::None) return false;
+    if (failure_ != SpellDictionarySet::Failure::None) {
+        source_ = sources_.size();
+        return false;
+    }
     MString word;
     while (nextWord(word)) {
         progress.tick();

@@ -27,7 +27,7 @@ public:
     void restart(Sources sources);
 
     /// Walks on to the next rejected word; false when no word is left, or a dictionary could not be read (then
-    /// `failure` says which, and the walk is over).
+    /// `failure` says which, and this walk and every later one are over).
     bool findNextRejected(Progress& progress = noProgress());
 
     /// The word at which the walk stands, as it appears in the text.

@@ -39,6 +39,19 @@ TEST(EveryResourceTest, WindowsLoadWithTheirIconsAndHandlersAndNothingIsClipped)
     });
 }
 
+TEST(EveryResourceTest, EveryWindowFitsASmallLaptopScreenWithItsFrame) {
+    // 1280 x 800 pixels at scale 1, less the desktop's panel and the window's title bar and borders.
+    static constexpr gfx::Size kRoom{1280 - 16, 800 - 80};
+    const test::WindowDriver ui;
+    registerFeatures();
+    forEach(ResourceKind::Window, [](const std::string& name) {
+        const auto window = kit::loadWindow(name);
+        const gfx::Size least = kit::leastPixelSize(*window, kRoom);
+        EXPECT_TRUE(least.width <= kRoom.width && least.height <= kRoom.height)
+            << least.width << " x " << least.height << " pixels";
+    });
+}
+
 TEST(EveryResourceTest, MenusStringListsAndIconsLoad) {
     forEach(ResourceKind::Menu, [](const std::string& name) { const kit::Menu menu{name}; });
     forEach(ResourceKind::Strings, [](const std::string& name) { (void)kit::loadStrings(name); });

@@ -1,4 +1,6 @@
+#include "model/prefs/WindowPositions.h"
 #include "model/question/MQuestion.h"
+#include "platform/kit/Window.h"
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
 
@@ -30,6 +32,42 @@ TEST_F(QuitTest, QuitAsksAboutAChangedTestAndCancelKeepsTheProgramWithItsWork) {
     EXPECT_THAT(folder.names(), testing::ElementsAre("Quiz.tst"));
     EXPECT_EQ(os::readFile(folder / "Quiz.tst"), saved);
     EXPECT_THAT(os::listFolder(os::temporaryFolder()), testing::IsEmpty());
+}
+
+TEST_F(QuitTest, TheMainWindowComesBackWhereItWasLeftAndAlwaysInsideTheScreen) {
+    const gfx::Rect screen = kit::screenRect();
+    const auto inside = [&screen](const gfx::Rect& place) { return screen.contains(place); };
+    launch();
+    kit::Window& first = mainWindow().window();
+    EXPECT_TRUE(inside(first.rect())) << first.rect().top << " to " << first.rect().bottom;
+    const gfx::Rect left = gfx::Rect::at(screen.topLeft() + gfx::Point{60, 90}, {690, 480});
+    first.setRect(left);
+    ui.settle();
+    quit();
+
+    // Without a window manager the desktop may shift a window by a pixel or two as it first shows it.
+    const auto expectAt = [](const gfx::Rect& place, const gfx::Rect& wanted) {
+        EXPECT_EQ(place.size(), wanted.size());
+        EXPECT_NEAR(place.left, wanted.left, 3);
+        EXPECT_NEAR(place.top, wanted.top, 3);
+    };
+    launch();
+    expectAt(mainWindow().window().rect(), left);
+    mainWindow().window().setMaximized(true);
+    ui.settle();
+    quit();
+
+    launch();
+    EXPECT_TRUE(mainWindow().window().isMaximized());
+    expectAt(mainWindow().window().normalRect(), left);
+    quit();
+
+    // A place from a larger screen is brought onto this one.
+    setWindowPosition("VMainWin", {screen.left - 200, screen.top + 300, screen.width() + 400, screen.height()});
+    setTaggedValue(R"(window[classname="VMainWin"].maximized)", 0);
+    launch();
+    EXPECT_TRUE(inside(mainWindow().window().rect()));
+    quit();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "export/QuestionWriter.h"
 #include "export/testbank/CVerifyExport.h"
+#include "export/testbank/ExportNaming.h"
 #include "export/testbank/RenderedQuestionWriter.h"
 #include "export/testbank/TestbankWalk.h"
 #include "model/base/DateStamp.h"
@@ -17,6 +18,7 @@
 #include "support/ScriptedUser.h"
 #include "translate/ExportContext.h"
 #include "util/Errors.h"
+#include "util/Paths.h"
 #include "util/files/AppFolders.h"
 #include "util/files/LineFile.h"
 
@@ -271,6 +273,20 @@ TEST_F(TestbankExportTest, TheDefinitionFileIsReadUpToItsFirstEmptyLine) {
         EXPECT_EQ(definition.cacheSetting, test.cache) << test.text;
     }
     EXPECT_FALSE(readExportDefinition(pathOf("missing.exp")).preview);
+}
+
+TEST(ExportNamingTest, NamesFromTheTeachersTextsStayInsideTheirFolder) {
+    for (const MString& name :
+         {numberedFileName("../../etc/Bio", 3), safeComponent(".."), safeComponent("a/b\\c:d"), safeComponent("")}) {
+        EXPECT_TRUE(isPlainFileName(name)) << name.toUtf8();
+        EXPECT_NE(name, "..");
+    }
+    EXPECT_EQ(numberedFileName("Biology", 3), "biology00003");
+}
+
+TEST_F(TestbankExportTest, ANodeNamedForAnotherFolderNamesAFileInThisOne) {
+    bank.node(1, 1)->setName("../../Parts");
+    EXPECT_TRUE(isPlainFileName(nodeFileName(*bank.node(1, 1))));
 }
 
 TEST_F(TestbankExportTest, TheProposedNameComesFromTheSelection) {

@@ -49,6 +49,28 @@ protected:
     }
 };
 
+TEST_F(LibraryWindowTest, ABlankTextFieldAddedToTheLibraryIsAnnouncedSelectedAndTakenAwayByDelete) {
+    launch();
+    auto& library = *mainWindow().paneWindow<VLibraryWindow>(VMainWin::Pane::Library);
+    ui.expectAlert("was added to My Resources");
+    ui.chooseMenu(Cmd::AddTextFieldToLibrary);
+    ui.settle();
+    ASSERT_EQ(library.getPage(), VLibraryWindow::Page::Resources);
+    const NodeList added = library.getSelectedNodes();
+    ASSERT_EQ(added.count(), 1);
+    const auto group = added.first()->getParent();
+    const int before = group->getChildCount();
+
+    // The teacher clicks the selected row, and so into the library, and deletes it.
+    const int row = ui.get<kit::ListBox>("CLibraryWin.OutlineListRes").selectedRow();
+    ASSERT_GT(row, 0);
+    ui.clickCell("CLibraryWin.OutlineListRes", {row});
+    ui.expectAlert("Are you sure you want to delete the selected items?", "OK");
+    ui.chooseMenu(Cmd::Delete);
+    ui.settle();
+    EXPECT_EQ(group->getChildCount(), before - 1);
+}
+
 TEST_F(LibraryWindowTest, AMissingTestbankIsListedAsBrokenAndTakenOffTheList) {
     os::removeFile(toSystemPath(listedTestbank()));
     ui.expectDialog("BrokenLinks", [this] {

@@ -193,6 +193,7 @@ TEST_F(FirstTestRoadTest, WizardEditThreeFormsRtfSaveQuitAndReopenFromTheRecentL
     EXPECT_THAT(written, StartsWith("{\\rtf1"));
     EXPECT_EQ(std::ranges::count(written, '{') - std::ranges::count(written, '}'), 0);
     EXPECT_THAT(written, HasSubstr(kEdit));
+    EXPECT_THAT(written, HasSubstr("Answer Key"));
     EXPECT_THAT(written, HasSubstr("20)"));
 
     const std::string saved = folder / "Unit Quiz.tst";

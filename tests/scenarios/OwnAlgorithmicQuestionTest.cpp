@@ -1,6 +1,6 @@
 // A teacher writes her own questions without help: a multiple-choice question whose numbers are drawn and worked
 // out, a true/false one, three printed forms whose keys are read back from the paper, and the testbank again after a
-// restart. All by mouse and keyboard, as the help pages tell it.
+// restart. All by mouse and keyboard, as the help pages tell it, on a desktop where no web browser shows those pages.
 
 #include "calc/variant/MCalcVariant.h"
 #include "editor/calculations/VIVarWin.h"
@@ -9,7 +9,10 @@
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
+#include "platform/kit/PageView.h"
+#include "platform/os/FileSystem.h"
 #include "render/elements/AnswerElements.h"
+#include "shell/VHelpWin.h"
 #include "support/AppFixture.h"
 #include "support/OutlinePoints.h"
 #include "support/PdfPrinter.h"
@@ -18,9 +21,14 @@
 #include "windows/test/VExamWin.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 namespace quillet::test {
@@ -33,8 +41,63 @@ constexpr auto kGeneration = R"(\v1(11,99) \v2(2,99) \v3(-99,99))";
 constexpr auto kCalculation = R"(\v4(\v1 \v2 * \v3 +) \v5(\v4 1 +) \v6(\v4 1 -) \v7(\v4 10 +))";
 constexpr auto kStatement = "The sun is a star.";
 
+/// The programs this process started that have ended and were never collected.
+int defunctChildren() {
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator{"/proc"}) {
+        std::ifstream stat{entry.path() / "stat"};
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        std::istringstream rest{line.substr(line.rfind(')') + 2)};
+        char state = 0;
+        long parent = 0;
+        rest >> state >> parent;
+        found += state == 'Z' && parent == ::getpid();
+    }
+    return found;
+}
+
+/// While it lives, the desktop has no program to show a web page: its opener fails, and so does the browser named
+/// for it.
+class NoWebBrowser {
+public:
+    explicit NoWebBrowser(const std::filesystem::path& folder) : path_(std::getenv("PATH")) {
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path opener = folder / "xdg-open";
+        std::ofstream{opener} << "#!/bin/sh\necho \"no method available for opening '$1'\" >&2\nexit 3\n";
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        ::setenv("PATH", (folder.string() + ":" + path_).c_str(), 1);
+        ::setenv("BROWSER", "false", 1);
+    }
+    ~NoWebBrowser() {
+        ::setenv("PATH", path_.c_str(), 1);
+        ::unsetenv("BROWSER");
+    }
+    NoWebBrowser(const NoWebBrowser&) = delete;
+    NoWebBrowser& operator=(const NoWebBrowser&) = delete;
+
+private:
+    std::string path_;
+};
+
 class OwnAlgorithmicQuestionTest : public AppFixture {
 protected:
+    /// Help > Help, and from there the page on variables.
+    void readTheHelpOnVariables() {
+        ui.chooseMenu(Cmd::Help);
+        ui.settle();
+        auto* help = findWindow<VHelpWin>();
+        ASSERT_TRUE(help) << "no window shows the help";
+        EXPECT_THAT(help->pagePath(), testing::EndsWith("index.html"));
+        auto& page = help->get<kit::PageView>("CPageHelp");
+        page.followLink("variables.html");
+        EXPECT_THAT(MString{page.text()}.toUtf8(), HasSubstr("Putting a variable into the question"))
+            << help->pagePath();
+        EXPECT_EQ(defunctChildren(), 0);
+        ui.click("VHelpWin.CPButClose");
+        ui.settle();
+    }
+
     VBookWin& newTestbank(const MString& path) {
         ui.expectDialog("CPrefs", [this] {
             ui.click("RBEnableTestbankEdit");
@@ -152,7 +215,9 @@ std::string keyOf(const std::string& key, int number) {
 
 TEST_F(OwnAlgorithmicQuestionTest, DrawnAndCalculatedVariablesATrueFalseAnswerThreeFormsAndTheirKeys) {
     const MString bankPath = pathOf("Arithmetic.BOK");
+    const NoWebBrowser noBrowser{pathOf("bin").toUtf8()};
     launch();
+    readTheHelpOnVariables();
     auto& bank = newTestbank(bankPath);
     defineVariables();
     const auto* calculations = findWindow<VIVarWin>();

@@ -13,6 +13,9 @@ namespace {
 
 using namespace quillet;
 
+/// A screen of 1280 x 800 pixels at scale 1, less the desktop's panel and a window's title bar and borders.
+constexpr gfx::Size kSmallScreen{1280 - 16, 800 - 80};
+
 /// Writes NAME.png, and NAME-2.png and so on for further notebook pages. False when the window has a fault.
 bool portray(const std::string& name, const std::string& folder) {
     try {
@@ -25,7 +28,10 @@ bool portray(const std::string& name, const std::string& folder) {
         const std::vector<std::string> clipped = kit::findClippedLabels(*window);
         for (const std::string& text : clipped)
             std::fprintf(stderr, "%s: \"%s\" is clipped\n", name.c_str(), text.c_str());
-        return clipped.empty();
+        const gfx::Size least = kit::leastPixelSize(*window, kSmallScreen);
+        const bool fits = least.width <= kSmallScreen.width && least.height <= kSmallScreen.height;
+        if (!fits) std::fprintf(stderr, "%s: needs %d x %d pixels\n", name.c_str(), least.width, least.height);
+        return clipped.empty() && fits;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
         return false;

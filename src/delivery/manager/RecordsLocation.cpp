@@ -74,6 +74,10 @@ MString kv_pick_records_parent(const MString& prompt) {
     return chosen ? MString::fromUtf8(*chosen) : MString{};
 }
 
+bool ensureRecordsFolder() {
+    return setupRecordsFolder([](const MString& configPath) { return kv_records_location_dialog(configPath, false); });
+}
+
 bool kv_records_location_dialog(const MString& configPath, bool informationMode) {
     DRecordsLocation dialog{informationMode};
     if (!dialog.run() || informationMode) return false;

@@ -13,6 +13,10 @@ namespace quillet {
 /// taken in the start-up folder, here as when the records are opened.
 bool kv_records_location_dialog(const MString& configPath, bool informationMode);
 
+/// Makes the configured records folder the one in use, asking for it first when the configuration names none that
+/// exists. False when the user cancelled.
+bool ensureRecordsFolder();
+
 /// A folder chosen by the user, or an empty text.
 [[nodiscard]] MString kv_pick_records_parent(const MString& prompt);
 

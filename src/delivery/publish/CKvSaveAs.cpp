@@ -88,6 +88,22 @@ std::string systemPath(const MString& path) {
     return toSystemPath(path);
 }
 
+constexpr StyleRole kCopiedStyles[] = {StyleRole::AnswerEdit, StyleRole::InstructionEdit, StyleRole::QuestionEdit,
+                                       StyleRole::Answer,     StyleRole::Explanation,     StyleRole::QuestionHeader,
+                                       StyleRole::Style2107,  StyleRole::Style2108};
+constexpr int kCopiedInfoFields = 7;
+
+/// What a version takes of the published test; its headers and footers stay those of a new test.
+void copyVersionSetup(const MExam& published, MExam& version) {
+    for (const StyleRole role : kCopiedStyles) version.setStyle(role, published.getStyle(role));
+    version.setDisplayOptions(published.getDisplayOptions());
+    for (int field = 0; field < kCopiedInfoFields; ++field) version.setInfoField(field, published.getInfoField(field));
+    version.setSortKeys(published.getSortKeys());
+    // A version asks its questions in the order it was given them.
+    version.setOrderMode(OrderMode::UserDefined);
+    version.setOptionLetters("B");
+}
+
 } // namespace
 
 MString sourceNameOf(const MString& idLabel) {
@@ -304,8 +320,7 @@ std::string CKvSaveAs::buildVersionFile(int version) {
     const auto document = createExamDocument({TestType::Delivery, 0}, MString::concat("KVTEMP", MString{version}));
     if (!document) return {};
     const auto exam = document->findExam();
-    exam->setOrderMode(OrderMode::UserDefined);
-    exam->setAnswerKeyLetters(exam_->getAnswerKeyLetters());
+    copyVersionSetup(*exam_, *exam);
     auto& versionWindow = makeWindow<VExamWin>();
     versionWindow.setExporting(true);
     versionWindow.setDocument(document);
@@ -373,6 +388,7 @@ void registerDeliveryCommands() {
                     return;
                 }
             }
+            if (!window.checkDeliveryContent(TestType::Delivery, 0, "Publish as is")) return;
             if (!kv_records_open_for_publish()) return;
             const bool published = runCommand<CKvSaveAs>(window);
             kv_records_close_after_publish();

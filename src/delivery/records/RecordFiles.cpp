@@ -239,10 +239,14 @@ void putRecordFields(RecordFile& file) {
         isam_report_error("Unable to open " + file.label + " file to add DODA.");
         return;
     }
-    std::vector<FieldDescription> stored;
-    if (ctGetFieldTable(number, stored) == 0 && ctPutFieldTable(number, file.fields) != NoError)
-        isam_report_error("Unable to PutDODA in " + file.label + " file.");
-    ctSetFileAttribute(number, kAttributeValue, kNewFileAttribute);
+    {
+        RecordsTransaction transaction;
+        std::vector<FieldDescription> stored;
+        if (ctGetFieldTable(number, stored) == 0 && ctPutFieldTable(number, file.fields) != NoError)
+            isam_report_error("Unable to PutDODA in " + file.label + " file.");
+        ctSetFileAttribute(number, kAttributeValue, kNewFileAttribute);
+        transaction.commit();
+    }
     ctCloseFileNo(number);
 }
 

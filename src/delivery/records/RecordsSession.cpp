@@ -6,14 +6,12 @@
 #include "delivery/practice/PracticeLog.h"
 #include "delivery/records/RecordFiles.h"
 #include "delivery/stored/StoredFiles.h"
-#include "model/prefs/RecordsConfig.h"
 #include "platform/kit/Alerts.h"
 
 namespace quillet {
 
 bool kv_open_records() {
-    if (!setupRecordsFolder([](const MString& configPath) { return kv_records_location_dialog(configPath, false); }))
-        return false;
+    if (!ensureRecordsFolder()) return false;
     kit::spinBusyCursor();
     if (isam_init() != 0) return false;
     for (RecordFile* file :

@@ -43,6 +43,12 @@ void QuestionDocument::addMatchingKey(MNode& node, const ItemDisplayContext& con
     addDrawing([&](OutputDevice& sink) { FixedAnswerItem{node, context, DisplayCode::AnswerKey, letter}.draw(sink); });
 }
 
+void QuestionDocument::addLine(const MString& text, const MFont& style) {
+    addDrawing([&](OutputDevice& sink) {
+        sink.drawTextAligned(text, style, TextAlign::Left, sink.measureHeightUnbounded(text, style).ascent);
+    });
+}
+
 void QuestionDocument::addWorkspace(const MNode& node) {
     constexpr int kPointsPerUnit = 9, kPointsPerLine = 12;
     const auto question = node.getQuestion();

@@ -29,6 +29,8 @@ public:
     std::vector<MString> addMatchingGroup(const MRefArray<MNode>& nodes, PrintElement& page);
     /// The line of a key for a question of such a group.
     void addMatchingKey(MNode& node, const ItemDisplayContext& context, const MString& letter);
+    /// A line of text by itself, such as the heading of a key.
+    void addLine(const MString& text, const MFont& style);
 
     /// A format without pages leaves the next two out.
     virtual void addPageHeader(const MRefPtr<MFormattedText>&) {}

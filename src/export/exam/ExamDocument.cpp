@@ -12,6 +12,8 @@
 namespace quillet {
 namespace {
 
+constexpr int kKeyHeadingSize = 12;
+
 class ExamWriter {
 public:
     ExamWriter(LayoutHost& host, QuestionDocument& document, Progress& progress,
@@ -65,6 +67,10 @@ private:
 
     void writeKey() {
         document_.beginPart();
+        // As on paper, the key says what it is and of which test.
+        const MFont heading{kDefaultFontName, kKeyHeadingSize};
+        document_.addLine("Answer Key", heading);
+        document_.addLine("Testname: " + host_.getProblemSet().getTitle().uppered(), heading);
         for (const auto& node : nodes_) {
             if (progress_.isCancelled()) return;
             if (beforeNode_) beforeNode_(*node);

@@ -67,6 +67,10 @@ public:
     virtual bool chooseSettings(PrintSettings& settings, const PageSetup& setup, const std::string& title) = 0;
 };
 
+/// The file name that printing to PDF offers for a document of that title: the title without the extension of its
+/// file, if it has one, and ".pdf". "Untitled.pdf" for none.
+[[nodiscard]] std::string suggestedPdfName(const std::string& title);
+
 /// The desktop's dialogs, unless others were installed.
 [[nodiscard]] PrintDialogs& printDialogs();
 /// Null brings the desktop's dialogs back.

@@ -3,8 +3,8 @@
 #include "platform/os/Bytes.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,7 +36,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
-    std::map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 /// Resets a statement when the scope ends, so that no read stays open and keeps other processes from writing.

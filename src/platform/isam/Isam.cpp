@@ -32,6 +32,8 @@ struct SetContext {
 struct OpenFile {
     std::string schema;
     FileDefinition definition;
+    std::string insertSql; ///< Made once, since every add needs it.
+    std::string updateSql;
 };
 
 struct IndexRef {
@@ -53,6 +55,8 @@ struct Engine {
     int failNth = 0;
     bool failLasting = false;
     int writes = 0;
+    /// Inside a transaction, the last serial given in each file, written to the file when the transaction commits.
+    std::map<std::uint16_t, std::int64_t> pendingSerials;
 
     SetContext& context() { return sets[set]; }
 };
@@ -218,6 +222,33 @@ void writeSerial(const FileDefinition& definition, std::span<std::uint8_t> recor
                     record[segment.offset + i] = static_cast<std::uint8_t>(serial >> (8 * (kSerialLength - 1 - i)));
 }
 
+/// Inside a transaction the file's counter is read once and written at the commit; elsewhere at once.
+std::optional<std::int64_t> nextSerial(std::uint16_t fileNumber, const OpenFile& file) {
+    Engine& e = engine();
+    const auto pending = e.pendingSerials.find(fileNumber);
+    if (e.inTransaction && pending != e.pendingSerials.end()) return ++pending->second;
+    const auto stored = metaValue(file.schema, "serial");
+    if (!stored) return std::nullopt;
+    const std::int64_t serial = std::stoll(*stored) + 1;
+    if (e.inTransaction) {
+        e.pendingSerials[fileNumber] = serial;
+        return serial;
+    }
+    if (!setMetaValue(file.schema, "serial", std::to_string(serial))) return std::nullopt;
+    return serial;
+}
+
+/// Writes the counters that a transaction kept back.
+bool writePendingSerials() {
+    Engine& e = engine();
+    bool written = true;
+    for (const auto& [fileNumber, serial] : e.pendingSerials)
+        if (const OpenFile* file = findFile(fileNumber))
+            written = written && setMetaValue(file->schema, "serial", std::to_string(serial));
+    e.pendingSerials.clear();
+    return written;
+}
+
 int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
     Engine& e = engine();
     const OpenFile* file = findFile(fileNumber);
@@ -225,17 +256,14 @@ int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
     if (writeFails()) return done(WriteFailed, fileNumber);
     // The serial is taken before the record goes in; one that a failed add took is never given again, which leaves
     // a gap and nothing worse.
-    const auto serialText = metaValue(file->schema, "serial");
-    if (!serialText) return failedRead(fileNumber);
-    const std::int64_t serial = std::stoll(*serialText) + 1;
-    if (!setMetaValue(file->schema, "serial", std::to_string(serial)))
-        return done(WriteFailed, fileNumber, e.db.lastCode());
-    writeSerial(file->definition, record, static_cast<std::uint32_t>(serial));
-    Step insert{e.db.statement(insertSql(file->schema, file->definition.indexes.size()))};
-    bindRecord(insert, file->definition, serial, record);
+    const auto serial = nextSerial(fileNumber, *file);
+    if (!serial) return done(WriteFailed, fileNumber, e.db.lastCode());
+    writeSerial(file->definition, record, static_cast<std::uint32_t>(*serial));
+    Step insert{e.db.statement(file->insertSql)};
+    bindRecord(insert, file->definition, *serial, record);
     if (const int code = insert.run(); code != SQLITE_DONE) return storeError(code, fileNumber);
-    if (e.mode != LockMode::Free) e.locks.lock(fileNumber, serial);
-    e.context().current[fileNumber] = serial;
+    if (e.mode != LockMode::Free) e.locks.lock(fileNumber, *serial);
+    e.context().current[fileNumber] = *serial;
     return done(NoError, fileNumber);
 }
 
@@ -246,7 +274,7 @@ int rewriteRecord(std::uint16_t fileNumber, ByteSpan record) {
     const auto current = e.context().current.find(fileNumber);
     if (current == e.context().current.end()) return done(NoCurrentRecord, fileNumber);
     if (writeFails()) return done(WriteFailed, fileNumber);
-    Step update{e.db.statement(updateSql(file->schema, file->definition.indexes.size()))};
+    Step update{e.db.statement(file->updateSql)};
     bindRecord(update, file->definition, current->second, record);
     if (const int code = update.run(); code != SQLITE_DONE) return storeError(code, fileNumber);
     return done(e.db.changes() == 1 ? NoError : NoCurrentRecord, fileNumber);
@@ -344,15 +372,16 @@ int createSchema(const std::string& schema, const FileDefinition& definition) {
                             "CREATE TABLE " +
                             schema +
                             ".resources (type INTEGER, number INTEGER, data BLOB, PRIMARY KEY (type, number));" +
-                            recordsTableSql(schema, definition) + "COMMIT;";
-    if (db.execute(sql) != SQLITE_OK) {
-        db.execute("ROLLBACK");
-        return db.lastCode();
-    }
-    const bool written = setMetaValue(schema, "format", kFormat) && setMetaValue(schema, "serial", "0") &&
-                         setMetaValue(schema, "indexes", signatureOf(definition)) &&
-                         setMetaValue(schema, "length", std::to_string(definition.recordLength));
-    return written ? SQLITE_OK : db.lastCode();
+                            recordsTableSql(schema, definition);
+    // One commit for all of it: each would wait for the disk.
+    const bool made = db.execute(sql) == SQLITE_OK && setMetaValue(schema, "format", kFormat) &&
+                      setMetaValue(schema, "serial", "0") && setMetaValue(schema, "indexes", signatureOf(definition)) &&
+                      setMetaValue(schema, "length", std::to_string(definition.recordLength)) &&
+                      db.execute("COMMIT") == SQLITE_OK;
+    if (made) return SQLITE_OK;
+    const int code = db.lastCode();
+    db.execute("ROLLBACK");
+    return code;
 }
 
 int resourceChange(std::uint16_t fileNumber, std::uint32_t type, std::uint32_t number, ByteSpan data, bool add) {
@@ -391,6 +420,7 @@ int ctEndSession() {
     Engine& e = engine();
     if (e.inTransaction) e.db.execute("ROLLBACK");
     e.inTransaction = false;
+    e.pendingSerials.clear();
     e.locks.close();
     e.lockFileNumber.reset();
     for (auto& [number, file] : e.files) file.definition.closed = true;
@@ -434,7 +464,8 @@ int ctOpenFiles(FileDefinition& definition) {
         detach(number);
         return done(MustRebuild, number);
     }
-    e.files[number] = {schema, definition};
+    e.files[number] = {schema, definition, insertSql(schema, definition.indexes.size()),
+                       updateSql(schema, definition.indexes.size())};
     definition.closed = false;
     return done(NoError, number);
 }
@@ -510,7 +541,8 @@ int ctOpenDataFile(std::uint16_t fileNumber, const std::string& path) {
     if (const int failed = attach(fileNumber, path, "rw")) return failed;
     FileDefinition definition;
     definition.fileNumber = fileNumber;
-    engine().files[fileNumber] = {schemaOf(fileNumber), definition};
+    engine().files[fileNumber] = {schemaOf(fileNumber), definition, insertSql(schemaOf(fileNumber), 0),
+                                  updateSql(schemaOf(fileNumber), 0)};
     return done(NoError, fileNumber);
 }
 
@@ -727,8 +759,9 @@ int ctBeginTransaction() {
 int ctCommitTransaction() {
     Engine& e = engine();
     if (!e.inTransaction) return done(NoTransaction);
+    const bool counted = writePendingSerials();
     e.inTransaction = false;
-    if (e.db.execute("COMMIT") == SQLITE_OK) return done(NoError);
+    if (counted && e.db.execute("COMMIT") == SQLITE_OK) return done(NoError);
     const int code = e.db.lastCode();
     e.db.execute("ROLLBACK");
     return done(WriteFailed, 0, code);
@@ -737,6 +770,7 @@ int ctCommitTransaction() {
 int ctAbortTransaction() {
     Engine& e = engine();
     if (!e.inTransaction) return done(NoTransaction);
+    e.pendingSerials.clear();
     e.inTransaction = false;
     e.db.execute("ROLLBACK");
     return done(NoError);

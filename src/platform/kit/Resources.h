@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/Geometry.h"
 #include "platform/kit/Error.h"
 
 #include <functional>
@@ -47,6 +48,9 @@ void addResourceFolder(const std::string& folder);
 void showEachPage(Window& window, const std::function<void()>& look);
 /// The texts of the labels and buttons, on any page, that do not fit.
 [[nodiscard]] std::vector<std::string> findClippedLabels(Window& window);
+/// The least size in pixels, at the present scale, in which the window shows every page without clipping anything:
+/// at most as wide as `screen`, and as tall as it then needs. A window that fits has room for the desktop's frame too.
+[[nodiscard]] gfx::Size leastPixelSize(Window& window, gfx::Size screen);
 /// Writes a PNG picture of the window as it looks now.
 void saveScreenshot(Window& window, const std::string& path);
 

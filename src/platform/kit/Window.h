@@ -50,6 +50,11 @@ public:
     /// On the screen, for a window that is not docked.
     [[nodiscard]] gfx::Rect rect() const override;
     void setRect(const gfx::Rect& rect) override;
+    /// Where it stands when it is not maximised, as `rect` measures it.
+    [[nodiscard]] gfx::Rect normalRect() const;
+    /// As the desktop's maximise button does; shown or not.
+    [[nodiscard]] bool isMaximized() const;
+    void setMaximized(bool maximized);
     void resize(gfx::Size size);
     void moveTo(gfx::Point onScreen);
     /// Puts its top left corner 5 points below `anchor`'s bottom left, then moves it back as far as it must go to lie

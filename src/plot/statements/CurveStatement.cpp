@@ -16,7 +16,7 @@ using Status = PlotValue::Status;
 constexpr std::uint32_t kDomainValueVersion = 2;
 constexpr std::array kRelationWords{"neq", "eq", "lt", "leq", "gt", "geq"};
 /// No curve is sampled more often than this, whatever its step.
-constexpr double kMostSamples = 1 << 22;
+constexpr double kMostSamples = 1 << 20;
 
 bool shadesBelow(Relation relation) {
     return relation == Relation::Less || relation == Relation::LessOrEqual;

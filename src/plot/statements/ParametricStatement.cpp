@@ -151,7 +151,7 @@ void ParametricStatement::drawParametric() {
                      isAbove(relation));
     }
     view->setCoarseStep(false);
-    const double dt = (tMax - tMin) / (std::max(fineSamplingFactor, 1) * kSamplesPerFactor);
+    const double dt = (tMax - tMin) / (std::max(fineSamplingFactor, 1) * static_cast<double>(kSamplesPerFactor));
     std::optional<PlotSpan> previous;
     const auto shade = [&](const PlotPoint& point) {
         if (!band || (!isBelow(relation) && !isAbove(relation))) return;

@@ -105,7 +105,8 @@ void PolarStatement::draw() {
         const auto at = [&](double theta) { return polarPoint(evaluateAt(*tree, theta), PlotValue::finite(theta)); };
         view->moveTo(at(thetaMin));
         view->setCoarseStep(false);
-        const double step = (thetaMax - thetaMin) / (std::max(fineSamplingFactor, 1) * kSamplesPerFactor);
+        const double step =
+            (thetaMax - thetaMin) / (std::max(fineSamplingFactor, 1) * static_cast<double>(kSamplesPerFactor));
         const int count = sampleCount(thetaMin, thetaMax, step);
         for (int i = 0; i < count; ++i) visit(*view, at(thetaMin + i * step));
         visit(*view, at(count > 0 ? thetaMin + count * step : thetaMin));

@@ -162,7 +162,8 @@ void PlotView::drawClippedLine(gfx::Point first, gfx::Point second) {
         return area.left < p.x && p.x <= area.right && area.top < p.y && p.y <= area.bottom;
     };
     if (!inside(first) || !inside(second)) return;
-    if (dashLength_ == 0) return canvas_->line(first, second);
+    // A stored dash style that is no length draws solid.
+    if (dashLength_ <= 0) return canvas_->line(first, second);
     // Dashes run from where the line was meant to start.
     exchanged ? drawDashed(second, first) : drawDashed(first, second);
 }

@@ -3,6 +3,8 @@
 #include "model/question/MAnswer.h"
 #include "model/text/MFormattedText.h"
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
 
@@ -35,27 +37,33 @@ std::vector<MatchingItem::Entry> MatchingItem::entries() const {
     return list;
 }
 
-TextStack MatchingItem::tableRows(std::span<const Entry> entries, const OutputDevice& device) const {
+int MatchingItem::textWidth(int width, const OutputDevice& device) const {
+    // The row of a testbank's outline has the room of the whole row, where a page keeps to a column's width.
+    if (!hasFlag(ItemFlag::Outline)) return kTextWidth;
+    return std::max(kTextWidth, width - device.measureTextWidth(kPremiseLabel, numberStyle()));
+}
+
+TextStack MatchingItem::tableRows(std::span<const Entry> entries, int textWidth, const OutputDevice& device) const {
     const TextExtent label = device.measureHeightUnbounded(kPremiseLabel, numberStyle());
     TextStack rows;
     int index = 0;
-    for (const Entry& entry : entries)
-        rows.add(index++, measureText(entry.text, kTextWidth, device).alignedWith(label));
+    for (const Entry& entry : entries) rows.add(index++, measureText(entry.text, textWidth, device).alignedWith(label));
     return rows;
 }
 
-TextExtent MatchingItem::measureBody(int, OutputDevice& device) {
-    return tableRows(entries(), device).getExtent();
+TextExtent MatchingItem::measureBody(int width, OutputDevice& device) {
+    return tableRows(entries(), textWidth(width, device), device).getExtent();
 }
 
 void MatchingItem::drawBody(OutputDevice& part) {
     const std::vector<Entry> table = entries();
     const int labelWidth = part.measureTextWidth(kPremiseLabel, numberStyle());
-    for (const auto& [index, area, ascent] : tableRows(table, part).rowsIn(part.getArea())) {
+    const int width = textWidth(part.getWidth(), part);
+    for (const auto& [index, area, ascent] : tableRows(table, width, part).rowsIn(part.getArea())) {
         const Entry& entry = table[static_cast<std::size_t>(index)];
         part.createChild(area.top, area.left, area.height(), labelWidth)
             .drawTextAligned(entry.label, numberStyle(), TextAlign::Right, ascent);
-        drawText(entry.text, part.createChild(area.top, area.left + labelWidth, area.height(), kTextWidth), ascent,
+        drawText(entry.text, part.createChild(area.top, area.left + labelWidth, area.height(), width), ascent,
                  entry.kind);
     }
 }

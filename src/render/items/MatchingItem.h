@@ -29,7 +29,9 @@ private:
 
     std::vector<Entry> entries() const;
     /// Numbered by their index in `entries`.
-    TextStack tableRows(std::span<const Entry> entries, const OutputDevice& device) const;
+    TextStack tableRows(std::span<const Entry> entries, int textWidth, const OutputDevice& device) const;
+    /// How wide the texts of the table are, in a body that is `width` wide.
+    int textWidth(int width, const OutputDevice& device) const;
     TextStack answerRows(int width, const OutputDevice& device) const;
 };
 

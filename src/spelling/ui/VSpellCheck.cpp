@@ -124,11 +124,13 @@ void VSpellCheck::findNextRejected() {
         label("CTAreaStatusText").setText(session_->statusText());
         session_->findNextRejected(busy);
     }
-    if (session_->failure() != SpellDictionarySet::Failure::None) reportFailure(session_->failure());
+    const bool failed = session_->failure() != SpellDictionarySet::Failure::None;
+    if (failed) reportFailure(session_->failure());
     if (session_->isChecking())
         showRejected();
     else
         stopChecking();
+    if (failed) label("CTAreaStatusText").setText("Spelling check stopped.");
 }
 
 void VSpellCheck::showRejected() {

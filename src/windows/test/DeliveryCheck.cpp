@@ -135,6 +135,12 @@ bool DeliveryCheck::hasErrors() const {
     return std::ranges::count(issues_, Severity::Error, &Issue::severity) > 0;
 }
 
+MString DeliveryCheck::firstIssue() const {
+    if (issues_.empty()) return {};
+    const auto first = std::ranges::min_element(issues_, {}, &Issue::severity);
+    return MString::concat(first->location, ": ", first->message);
+}
+
 MString DeliveryCheck::getReport() const {
     constexpr const char* kSeverityWords[] = {"Error", "Note", "Alert"};
     LineFile report;

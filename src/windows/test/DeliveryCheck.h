@@ -24,6 +24,8 @@ public:
     bool hasErrors() const;
     /// A line for each issue: location, severity and message, with tabs between them.
     MString getReport() const;
+    /// The location and message of the first issue, the most severe first; empty for none.
+    MString firstIssue() const;
 
 private:
     enum class Severity { Error, Note, Alert };

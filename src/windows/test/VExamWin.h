@@ -136,6 +136,8 @@ private:
     bool askedAboutPinned_ = false;
     bool exporting_ = false;
     bool exported_ = false;
+    /// The teacher has gone on past the content warning, and the test has not changed since.
+    bool contentWarningAnswered_ = false;
 };
 
 } // namespace quillet

@@ -178,11 +178,15 @@ bool VExamWin::checkDeliveryContent(TestType type, int platform, const MString& 
                         platform == 0 ? getWebPlatform() : platform};
     check.checkTest();
     if (!check.hasIssues()) return true;
+    // The first issue says what is wrong, which need not be the type of the test.
     if (!quiet && kit::runAlert({kit::AlertKind::Warning,
-                                 "WARNING: This test may contain content that is not appropriate for the test type "
-                                 "selected.",
-                                 {"Show me issues", goOnLabel}}) == kSecondButton)
+                                 MString::concat("WARNING: This test may contain content that is not appropriate for "
+                                                 "the test type selected.\n\n",
+                                                 check.firstIssue()),
+                                 {"Show me issues", goOnLabel}}) == kSecondButton) {
+        contentWarningAnswered_ = true;
         return true;
+    }
     VReportWin::openReport(check.getReport(), *exam);
     return false;
 }
@@ -216,10 +220,13 @@ bool VExamWin::confirmClose() {
 
 bool VExamWin::confirmSaveOnClose() {
     endEditing();
-    const auto contentPasses = [this] { return checkDeliveryContent(getTestType(), getWebPlatform(), "Save as is"); };
-    if (!isModified()) return contentPasses();
+    const auto contentPasses = [this](const char* goOnLabel) {
+        return checkDeliveryContent(getTestType(), getWebPlatform(), goOnLabel);
+    };
+    // Nothing is saved for a test that has not changed, and a warning answered for it is not asked again.
+    if (!isModified()) return contentWarningAnswered_ || contentPasses("Close as is");
     switch (kit::askYesNoCancel(MString::concat("Do you want to save the test \"", getDocumentName(), "\"?"))) {
-    case kit::Answer::Yes: return contentPasses() && saveExam(*this, CheckContent::No);
+    case kit::Answer::Yes: return contentPasses("Save as is") && saveExam(*this, CheckContent::No);
     case kit::Answer::No: return true;
     default: return false;
     }

@@ -190,6 +190,7 @@ void VExamWin::objectWillBeRemoved(MObservable& subject) {
 }
 
 void VExamWin::modelChanged(const ModelChanges& changes) {
+    contentWarningAnswered_ = false;
     if (!layout_) return;
     for (const auto& object : changes.insertedOrDeleted)
         if (object->getClassID() == ModelClass::AnswerNode) markEditedBy(*object);

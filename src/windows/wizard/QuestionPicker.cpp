@@ -11,6 +11,7 @@
 #include "util/Random.h"
 
 #include <algorithm>
+#include <map>
 #include <regex>
 
 namespace quillet {
@@ -26,6 +27,9 @@ constexpr std::pair<QuestionType, const char*> kTypeRows[] = {
     {QuestionType::Vocabulary, "Vocabulary"},
     {QuestionType::MultiplePart, "Multiple-Part"},
 };
+
+/// The fewest questions that a matching group on a test may have.
+constexpr int kLeastMatchingSet = 2;
 
 std::vector<QuestionGroup> withoutEmpty(std::vector<QuestionGroup> groups) {
     std::erase_if(groups, [](const QuestionGroup& group) { return group.available() == 0; });
@@ -117,13 +121,54 @@ NodeList QuestionPicker::buildByItem() const {
 
 NodeList QuestionPicker::pickRandom(std::vector<QuestionGroup> groups) const {
     NodeList result;
+    std::map<MString, int> drawnOfSet; // matching questions drawn, by their set
+    const auto add = [&](MRefPtr<MNode> node) {
+        if (const MString set = matchingSetOf(*node); !set.isEmpty()) ++drawnOfSet[set];
+        result.add(std::move(node));
+    };
     for (QuestionGroup& group : groups) {
-        const int chapterCount = static_cast<int>(group.nodesByChapter.size());
-        for (int missing = std::min(group.wanted, group.available()); missing > 0;)
+        // Another question of the set from any of the group's chapters; null when none is left.
+        const auto takeFromSet = [&](const MString& set) -> MRefPtr<MNode> {
             for (std::vector<ObjectID>& pool : group.nodesByChapter)
-                for (int quota = std::max(missing / chapterCount, 1); quota > 0 && missing > 0 && !pool.empty();
-                     --quota, --missing)
-                    if (auto node = testbank_->getStore()->find<MNode>(takeAtRandom(pool))) result.add(std::move(node));
+                for (auto at = pool.begin(); at != pool.end(); ++at)
+                    if (auto node = testbank_->getStore()->find<MNode>(*at); node && matchingSetOf(*node) == set) {
+                        pool.erase(at);
+                        return node;
+                    }
+            return nullptr;
+        };
+        // Matching questions come a set at a time, so that no group on the test is too small to be one. Answers how
+        // many questions were added.
+        const auto draw = [&](MRefPtr<MNode> node, int missing, std::vector<ObjectID>& pool) {
+            const MString set = matchingSetOf(*node);
+            if (set.isEmpty() || drawnOfSet[set] >= kLeastMatchingSet) return add(std::move(node)), 1;
+            if (missing < kLeastMatchingSet)
+                for (const auto& [drawn, count] : drawnOfSet)
+                    if (count >= kLeastMatchingSet)
+                        if (auto instead = takeFromSet(drawn)) {
+                            pool.push_back(node->getID()); // it may come with its set another time
+                            return add(std::move(instead)), 1;
+                        }
+            int added = 1;
+            add(std::move(node));
+            while (drawnOfSet[set] < kLeastMatchingSet && added < missing)
+                if (auto partner = takeFromSet(set)) {
+                    add(std::move(partner));
+                    ++added;
+                } else {
+                    break;
+                }
+            return added;
+        };
+        const int chapterCount = static_cast<int>(group.nodesByChapter.size());
+        for (int missing = std::min(group.wanted, group.available()); missing > 0 && group.available() > 0;)
+            for (std::vector<ObjectID>& pool : group.nodesByChapter)
+                for (int quota = std::max(missing / chapterCount, 1); quota > 0 && missing > 0 && !pool.empty();) {
+                    auto node = testbank_->getStore()->find<MNode>(takeAtRandom(pool));
+                    const int added = node ? draw(std::move(node), missing, pool) : 1;
+                    quota -= added;
+                    missing -= added;
+                }
     }
     return keepMatchingSetsTogether(result);
 }

@@ -77,6 +77,17 @@ protected:
     const std::string pdf = folder / "quiz.pdf";
 };
 
+TEST(SuggestedPdfNameTest, IsTheDocumentsNameWithoutTheExtensionOfItsFile) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Unit Review Quiz.tst", "Unit Review Quiz.pdf"},
+        {"Algebra.BOK", "Algebra.pdf"},
+        {"Chapter 3.5", "Chapter 3.5.pdf"},
+        {"Tests/Week 2", "Tests_Week 2.pdf"},
+        {"", "Untitled.pdf"},
+    };
+    for (const auto& [title, name] : cases) EXPECT_EQ(suggestedPdfName(title), name) << title;
+}
+
 TEST_F(PrintJobTest, APdfShowsWhatAnImageDoesAndKeepsItsTextAndFonts) {
     print(2);
     expectPdfLooksLikeTheImage();

@@ -6,6 +6,7 @@
 #include "spelling/SpellDictionarySet.h"
 #include "support/AppFixture.h"
 #include "support/BankWindow.h"
+#include "support/SpellingFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -155,6 +156,26 @@ TEST_F(VSpellCheckTest, ADamagedLexiconIsReportedAndNothingIsChecked) {
             ui.expectAlert("problems opening the usa dictionary", "OK");
             return std::make_unique<spelling::SpellDictionarySet>(folder / "usadict", folder / "userdict");
         }());
+}
+
+TEST_F(VSpellCheckTest, AnUnreadableLexiconStopsTheCheckWithOneMessage) {
+    Bytes bytes = spelling::lexicon::LexiconWriter{manyWords(3000)}.bytes();
+    const auto firstBlock = static_cast<std::ptrdiff_t>(
+        bytes.size() - 2048 * spelling::lexicon::LexiconWriter{manyWords(3000)}.blockCount());
+    std::fill(bytes.begin() + firstBlock + 1, bytes.begin() + firstBlock + 200, std::uint8_t{0x11});
+    os::writeFile(folder / "usadict", bytes);
+    check(
+        [&] {
+            ui.click("CRButEntirePS");
+            ui.expectAlert("problems opening the usa dictionary", "OK");
+            ui.click("CPButStart");
+            EXPECT_EQ(ui.text("CTAreaWord"), "");
+            EXPECT_EQ(ui.text("CTAreaStatusText"), "Spelling check stopped.");
+            ui.click("CPButStart");
+            EXPECT_EQ(ui.text("CTAreaStatusText"), "Spelling check stopped.");
+            ui.click("CPButDone");
+        },
+        std::make_unique<spelling::SpellDictionarySet>(folder / "usadict", folder / "userdict"));
 }
 
 } // namespace

@@ -630,3 +630,27 @@ TEST_F(TestbankOutlineTest, ANewQuestionFollowsTheSelectedOneWithItsTextOpenAndA
 
 } // namespace
 } // namespace quillet
+
+namespace quillet {
+namespace {
+
+TEST_F(TestbankOutlineTest, AMatchingQuestionsTextsTakeTheWidthOfItsRow) {
+    test::TestBank bank{pathOf("Terms.BOK")};
+    bank.chapter("Words").section("Nouns");
+    bank.add({.type = QuestionType::Matching,
+              .text = "Noun",
+              .answers = {"*A word that names a person, a place, a thing or an idea, such as teacher, school, book or "
+                          "kindness, and that can be the subject of a sentence"},
+              .instruction = "Match each term."});
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    ui.setChecked("CCButQuestionText", true);
+    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+    const PrintElement* answer = window.getOutline().elements().find(
+        [](PrintElement& element) { return element.getKind() == QuestionTag::Answer; });
+    ASSERT_TRUE(answer);
+    EXPECT_GT(answer->getRect().width(), window.getOutline().elements().getRow(3)->getRect().width() / 2);
+}
+
+} // namespace
+} // namespace quillet

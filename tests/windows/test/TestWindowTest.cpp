@@ -11,6 +11,7 @@
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
+#include "support/PdfPrinter.h"
 #include "support/PrintedPages.h"
 #include "windows/test/VExamWin.h"
 
@@ -79,6 +80,25 @@ TEST_F(TestWindowTest, ACancelledQuitKeepsTheLastStepForUndo) {
     ui.chooseMenu(Cmd::Undo);
     EXPECT_FALSE(window.getProblemSet()->getTopNode()->getChild(1)->getQuestion()->isValuesLocked());
     ui.expectAlert("Do you want to save the test", "No");
+}
+
+TEST_F(TestWindowTest, TheContentWarningNamesTheProblemAndIsNotAskedAgainAtQuitForAnUnchangedTest) {
+    {
+        test::TestExam exam{pathOf("Terms.tst")};
+        exam.add({.text = "Which of these numbers is prime?", .answers = {"21", "*29"}});
+        exam.add({.type = QuestionType::Matching,
+                  .text = "Noun",
+                  .answers = {"*A naming word"},
+                  .instruction = "Match each term."});
+        exam.close();
+    }
+    open(pathOf("Terms.tst"));
+    const test::PdfPrinter printer{pathOf("Terms.pdf").toUtf8()};
+    ui.expectAlert("More matching questions should be selected", "Print as is");
+    ui.expectDialog("CExamPrint", [this] { ui.click("CPButPrint"); });
+    ui.press("Ctrl+P");
+    EXPECT_EQ(printer.dialogsShown, 1);
+    // Quitting, in the tear-down, asks nothing more.
 }
 
 TEST_F(TestWindowTest, ANoteOrPageBreakAddedAfterACommandLeavesNothingToUndo) {

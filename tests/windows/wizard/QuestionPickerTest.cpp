@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace quillet {
@@ -97,6 +98,32 @@ TEST_F(QuestionPickerTest, MatchingQuestionsDrawnFromOneSetStandTogether) {
         EXPECT_EQ(sets[0], sets[1]);
         EXPECT_EQ(sets[2], sets[3]);
         EXPECT_NE(sets[1], sets[2]);
+    }
+}
+
+TEST_F(QuestionPickerTest, MatchingQuestionsAreDrawnASetAtATimeSoThatNoGroupIsOfOne) {
+    // Three sets of three, each spread over the three chapters, so that a draw round the chapters meets a new set each
+    // time; counts that are odd too.
+    for (int set = 1; set <= 3; ++set)
+        for (int chapter = 1; chapter <= 3; ++chapter)
+            test::addQuestion(*bank.node(chapter, 1),
+                              {.type = QuestionType::Matching,
+                               .text = MString::concat("Term ", MString{set}, ".", MString{chapter}),
+                               .answers = {"*Meaning"},
+                               .instruction = "Match set " + MString{set}});
+    for (const int wanted : {2, 3, 4, 5}) {
+        auto groups = picker().buildByQuestionType();
+        for (QuestionGroup& group : groups) group.wanted = group.label == MString{"Matching"} ? wanted : 0;
+        for (int run = 0; run < 10; ++run) {
+            std::map<MString, int> drawnOfSet;
+            int drawn = 0;
+            for (const auto& node : picker().pickRandom(groups)) {
+                ++drawnOfSet[node->getQuestion()->getInstructionName()];
+                ++drawn;
+            }
+            EXPECT_EQ(drawn, wanted);
+            for (const auto& [set, count] : drawnOfSet) EXPECT_GE(count, 2) << wanted << " wanted, " << set.toUtf8();
+        }
     }
 }
 

@@ -226,8 +226,7 @@ void PageRenderer::render(const Mark& mark, const PortState& state) {
 void PageRenderer::cover(const std::optional<QRectF>& reach) {
     if (reach && reach->isNull()) return; // draws nothing
     const std::optional<Region>& wanted = state_->clip;
-    if (wanted && !(reach && within(*reach, clip_ == wanted ? clipRects_ : onDevice(*wanted))))
-        return setClip(&*wanted);
+    if (wanted && !(reach && within(*reach, onDevice(*wanted)))) return setClip(&*wanted);
     if (clip_ && !(reach && within(*reach, clipRects_))) setClip(nullptr);
 }
 
@@ -240,14 +239,23 @@ void PageRenderer::setClip(const Region* clip) {
     }
     if (clip_ == *clip) return;
     clip_ = *clip;
-    clipRects_ = onDevice(*clip);
+    clipRects_ = deviceRects(*clip);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     for (const QRectF& rect : clipRects_) path.addRect(rect);
     painter_.setClipPath(path, Qt::ReplaceClip);
 }
 
-std::vector<QRectF> PageRenderer::onDevice(const Region& region) const {
+const std::vector<QRectF>& PageRenderer::onDevice(const Region& region) {
+    if (clip_ == region) return clipRects_;
+    if (region != lastAsked_) {
+        lastAsked_ = region;
+        lastAskedRects_ = deviceRects(region);
+    }
+    return lastAskedRects_;
+}
+
+std::vector<QRectF> PageRenderer::deviceRects(const Region& region) const {
     std::vector<QRectF> rects;
     rects.reserve(region.rects().size());
     for (const Rect& rect : region.rects()) rects.push_back(toDevice_.snapped(rect));

@@ -28,13 +28,17 @@ public:
 private:
     void cover(const std::optional<QRectF>& reach) override;
     void setClip(const Region* clip);
-    [[nodiscard]] std::vector<QRectF> onDevice(const Region& region) const;
+    /// The same as `deviceRects`, remembered: marks in a row mostly share their clip, and mostly need none.
+    [[nodiscard]] const std::vector<QRectF>& onDevice(const Region& region);
+    [[nodiscard]] std::vector<QRectF> deviceRects(const Region& region) const;
 
     QPainter& painter_;
     Mapping toDevice_;
     const PortState* state_ = nullptr; ///< of the mark being drawn
     std::optional<Region> clip_;       ///< the painter's, in the surface's coordinates
     std::vector<QRectF> clipRects_;    ///< the same on the device
+    Region lastAsked_;                 ///< the last clip that a mark came with, when it was not in force
+    std::vector<QRectF> lastAskedRects_;
 };
 
 } // namespace quillet::gfx

@@ -8,6 +8,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -25,11 +26,22 @@ QPrinterInfo printerFor(const PrintSettings& settings) {
 }
 
 std::string suggestedPdfPath(const std::string& title) {
-    const QString name = title.empty() ? "Untitled" : QString::fromStdString(title).replace('/', '_');
     return QDir{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}
-        .filePath(name + ".pdf")
+        .filePath(QString::fromStdString(suggestedPdfName(title)))
         .toStdString();
 }
+
+} // namespace
+
+std::string suggestedPdfName(const std::string& title) {
+    // A document is known by its file's name, whose extension says what it is: "Quiz.tst" prints to "Quiz.pdf".
+    static const QRegularExpression extension{R"(\.[A-Za-z][A-Za-z0-9]{0,3}$)"};
+    QString name = QString::fromStdString(title).replace('/', '_');
+    name.remove(extension);
+    return (name.trimmed().isEmpty() ? QString{"Untitled"} : name).toStdString() + ".pdf";
+}
+
+namespace {
 
 class DesktopPrintDialogs final : public PrintDialogs {
     bool choosePageSetup(PageSetup& setup) override {

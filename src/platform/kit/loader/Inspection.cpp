@@ -9,7 +9,9 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QLabel>
+#include <QLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace quillet::kit {
@@ -77,6 +79,20 @@ std::vector<std::string> findClippedLabels(Window& window) {
     std::set<std::string> clipped;
     showEachPage(window, [&] { collectClipped(*window.native().outer, clipped); });
     return {clipped.begin(), clipped.end()};
+}
+
+gfx::Size leastPixelSize(Window& window, gfx::Size screen) {
+    QWidget& outer = *window.native().outer;
+    gfx::Size least;
+    showEachPage(window, [&] {
+        const QSize minimum = outer.minimumSizeHint().expandedTo(outer.minimumSize());
+        const int width = std::max(minimum.width(), std::min(screen.width, outer.width()));
+        int height = minimum.height();
+        if (QLayout* layout = outer.layout(); layout && layout->hasHeightForWidth())
+            height = std::max(height, layout->totalMinimumHeightForWidth(width));
+        least = {std::max(least.width, minimum.width()), std::max(least.height, height)};
+    });
+    return least;
 }
 
 void saveScreenshot(Window& window, const std::string& path) {

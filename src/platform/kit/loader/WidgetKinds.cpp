@@ -1,6 +1,7 @@
 #include "platform/kit/loader/WidgetKinds.h"
 
 #include "platform/kit/Kit.h"
+#include "platform/kit/PageView.h"
 #include "platform/kit/Ruler.h"
 #include "platform/kit/Theme.h"
 #include "platform/kit/loader/Description.h"
@@ -203,6 +204,10 @@ MadeWidget makeProgressBar(Widget& parent, std::string name, Description&) {
     return {&parent.add<ProgressBar>(std::move(name)), Grows};
 }
 
+MadeWidget makePageView(Widget& parent, std::string name, Description&) {
+    return {&parent.add<PageView>(std::move(name)), Grows, Grows};
+}
+
 MadeWidget makeCanvas(Widget& parent, std::string name, Description& description) {
     auto& canvas = parent.add<Canvas>(std::move(name));
     describeCanvas(canvas, description);
@@ -290,6 +295,7 @@ constexpr WidgetKind kWidgetKinds[] = {
     {"check", makeCheckBox}, {"radio", makeRadioButton},    {"field", makeField},   {"combo", makeComboBox},
     {"slider", makeSlider},  {"progress", makeProgressBar}, {"canvas", makeCanvas}, {"richText", makeRichTextArea},
     {"ruler", makeRuler},    {"palette", makePalette},      {"list", makeList},     {"outline", makeOutline},
+    {"page", makePageView},
 };
 
 } // namespace

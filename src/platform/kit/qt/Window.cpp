@@ -248,6 +248,23 @@ void Window::setRect(const gfx::Rect& rect) {
     moveTo(rect.topLeft());
 }
 
+gfx::Rect Window::normalRect() const {
+    const QWidget& widget = *native().outer;
+    // Qt knows the normal place of a window only once it has been maximised.
+    if (!widget.isMaximized() || widget.normalGeometry().isEmpty()) return rect();
+    return toPoints(widget.normalGeometry());
+}
+
+bool Window::isMaximized() const {
+    return native().outer->windowState().testFlag(Qt::WindowMaximized);
+}
+
+void Window::setMaximized(bool maximized) {
+    QWidget& widget = *native().outer;
+    widget.setWindowState(maximized ? widget.windowState() | Qt::WindowMaximized
+                                    : widget.windowState() & ~Qt::WindowMaximized);
+}
+
 void Window::resize(gfx::Size size) {
     native().outer->resize(toPixels(size));
 }

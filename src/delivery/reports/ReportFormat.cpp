@@ -1,0 +1,21 @@
+#include "delivery/reports/ReportFormat.h"
+
+#include "platform/gfx/Font.h"
+
+#include <vector>
+
+namespace quillet {
+
+std::string fitText(const std::string& text, int width) {
+    if (text.empty()) return text;
+    std::u16string units;
+    for (const char c : text) units.push_back(static_cast<unsigned char>(c));
+    const gfx::Font font{u"Times", 10};
+    std::vector<std::int32_t> ends(units.size() + 1);
+    font.measure(units, ends);
+    std::size_t fitting = 0;
+    while (fitting < units.size() && ends[fitting + 1] <= width) ++fitting;
+    return text.substr(0, fitting);
+}
+
+} // namespace quillet

@@ -1,0 +1,527 @@
+#include "export/learning/QuestionFields.h"
+
+#include "embed/graphics/GraphicEmbeds.h"
+#include "export/CExportCommand.h"
+#include "export/learning/LearningTypes.h"
+#include "export/learning/XmlText.h"
+#include "model/outline/MNode.h"
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
+#include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MResourceManager.h"
+#include "model/sets/MProblemSet.h"
+#include "model/text/MFormattedText.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+using namespace field_flag;
+
+struct Modifier {
+    const char* keyword;
+    std::uint32_t flag;
+};
+/// Only the first of these counts.
+constexpr Modifier kTextForms[] = {
+    {"TYPE_TEXT", kText}, {"TYPE_RTF", kRtf}, {"TYPE_HTML", kHtml}, {"TYPE_GIF", kPicture}, {"TYPE_PDF", kPdf}};
+constexpr Modifier kOtherModifiers[] = {
+    {"TYPE_MML", kMathML},
+    {"TYPE_XML", kXml},
+    {"TYPE_CM", 0x400},
+    {"VAR_MODE_VALUE", 0x1000},
+    {"VAR_MODE_DEFINITION", 0x2000},
+    {"VAR_MODE_NAME", 0x4000},
+    {"CASE_LOWER", kLowerCase},
+    {"%c", kLetterLower},
+    {"%C", kLetterUpper},
+    {"%d", kDecimal},
+};
+
+constexpr const char* kNotSet = "~%1";
+constexpr int kLettersInAlphabet = 26;
+constexpr int kFullCredit = 100;
+constexpr int kHundredths = 100;
+
+struct Component {
+    MString tag;
+    MString argument;
+};
+
+std::vector<Component> splitPath(const MString& path) {
+    std::vector<Component> components;
+    Component current;
+    int depth = 0;
+    bool inArgument = false;
+    for (const char16_t unit : path) {
+        if (depth == 0 && unit == u'.') {
+            components.push_back(std::move(current));
+            current = {};
+            inArgument = false;
+        } else if (unit == u'[' && depth++ == 0 && !inArgument) {
+            inArgument = true;
+        } else if (unit == u']' && depth > 0 && --depth == 0) {
+            continue;
+        } else {
+            (inArgument ? current.argument : current.tag) += unit;
+        }
+    }
+    components.push_back(std::move(current));
+    return components;
+}
+
+bool isWholeNumber(const MString& text) {
+    const MString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return false;
+    int start = trimmed[0] == u'-' || trimmed[0] == u'+' ? 1 : 0;
+    if (start == trimmed.length()) return false;
+    for (; start < trimmed.length(); ++start)
+        if (trimmed[start] < u'0' || trimmed[start] > u'9') return false;
+    return true;
+}
+
+int toInt(const MString& text) {
+    return isWholeNumber(text) ? static_cast<int>(text.trimmed().toDouble().value_or(0)) : 0;
+}
+
+ExportFormat currentFormat() {
+    const auto* command = CExportCommand::currentExportCommand();
+    return command ? command->getSettings().format : ExportFormat::WebCTVista;
+}
+
+std::uint32_t defaultTextFlags() {
+    const auto* command = CExportCommand::currentExportCommand();
+    return command ? static_cast<std::uint32_t>(command->getSettings().textKind) : kText;
+}
+
+ExportRunState* runState() {
+    auto* command = CExportCommand::currentExportCommand();
+    return command ? &command->getRunState() : nullptr;
+}
+
+/// The body of an HTML page, or the text as it stands when it is no page.
+MString htmlFragment(const MString& page) {
+    const int body = page.find("<body", 0, Case::Ignore);
+    if (body < 0) return page;
+    const int start = page.find(u'>', body) + 1;
+    const int end = page.find("</body>", start, Case::Ignore);
+    return page.substring(start, (end < 0 ? page.length() : end) - start).trimmed();
+}
+
+MString uuidFor(std::uint32_t number) {
+    ExportRunState* state = runState();
+    if (!state) return newUuidText(true);
+    auto [entry, added] = state->uuids.try_emplace(number);
+    if (added) entry->second = newUuidText(true);
+    return entry->second;
+}
+
+/// The share of a correct answer, in percent, as the targets take it.
+int creditShare(int correctCount, int correctPosition) {
+    constexpr int kThirdsOfTheWhole = 3;
+    constexpr int kLastThird = 34;
+    if (correctCount == kThirdsOfTheWhole && correctPosition == kThirdsOfTheWhole) return kLastThird;
+    return kFullCredit / correctCount;
+}
+
+MString twoDecimals(double value) {
+    MString text{value};
+    const int point = text.find(u'.');
+    if (point < 0) return text + ".00";
+    text = text.substring(0, point + 3);
+    while (text.length() < point + 3) text += u'0';
+    return text;
+}
+
+/// One resolution: the node being read and what the path has chosen so far.
+class FieldReading {
+public:
+    explicit FieldReading(MNode* node) : node_(node) { question_ = node ? node->getQuestion() : nullptr; }
+
+    MString resolve(const std::vector<Component>& components) {
+        for (position_ = 0; position_ < components.size(); ++position_) {
+            const Component& component = components[position_];
+            if (std::optional<MString> result = firstLevel(component, components)) return *result;
+        }
+        return {};
+    }
+
+private:
+    bool isLast(const std::vector<Component>& components) const { return position_ + 1 == components.size(); }
+    const Component* next(const std::vector<Component>& components) {
+        return position_ + 1 < components.size() ? &components[++position_] : nullptr;
+    }
+
+    std::optional<MString> firstLevel(const Component& component, const std::vector<Component>& components) {
+        const MString& tag = component.tag;
+        if (tag == "question") {
+            const ExportRunState* state = runState();
+            const int position = toInt(component.argument);
+            if (question_ && state && !state->group.isEmpty() && !component.argument.isEmpty()) {
+                child_ = position >= 1 && position <= state->group.count() ? state->group[position - 1] : nullptr;
+                node_ = child_.get();
+                question_ = node_ ? node_->getQuestion() : nullptr;
+            } else if (!question_ && node_ && !component.argument.isEmpty()) {
+                child_ = node_->getChild(position);
+                node_ = child_.get();
+                question_ = node_ ? node_->getQuestion() : nullptr;
+            }
+            return std::nullopt;
+        }
+        if (tag == "body" && isLast(components)) return questionText(component.argument);
+        if (tag == "answer") return answerField(component, components);
+        if (tag == "choice") return choiceField(component, components);
+        if (tag == "instruction") {
+            const Component* body = next(components);
+            return body && body->tag == "body" ? instructionText(flagsOf(*body)) : MString{};
+        }
+        if (tag == "explanation") return explanationField(component, components);
+        if (tag == "correct") return correctLetters(component.argument);
+        if (tag == "count") return MString{question_ ? 1 : (node_ ? node_->getChildCount() : 0)};
+        if (tag == "index") {
+            if (!component.argument.isEmpty()) return component.argument;
+            const ExportRunState* state = runState();
+            return MString{state ? state->questionNumber : 1};
+        }
+        if (tag == "shuffle") return hasPinnedAnswer() ? MString{"No"} : MString{"Yes"};
+        if (tag == "title") return titleField(components);
+        if (tag == "origin") return node_ ? node_->getIDLabel() : MString{};
+        if (tag == "points") return pointsField(component.argument);
+        if (tag == "id") return identifier(component.argument);
+        if (tag == "type" || tag == "export_type")
+            return question_ ? learningTypeName(currentFormat(), *question_) : MString{};
+        if (tag == "category") {
+            const auto* command = CExportCommand::currentExportCommand();
+            return command ? command->getSettings().category : MString{};
+        }
+        if (tag == "description") {
+            const auto* command = CExportCommand::currentExportCommand();
+            return command ? command->getSettings().poolDescription : MString{};
+        }
+        if (tag == "difficulty") return question_ ? MString{question_->getDifficulty()} : MString{};
+        if (tag == "variations") return MString{1};
+        if (tag == "variable") return MString{0};
+        if (tag == "comment") {
+            const Component* body = next(components);
+            return question_ && body ? convertFieldText(question_->getComment().get(), flagsOf(*body)) : MString{};
+        }
+        if (isLast(components) && !isKnownTag(tag)) return MString{"Unknown tag: "};
+        return std::nullopt;
+    }
+
+    static bool isKnownTag(const MString& tag) {
+        constexpr std::array kPassedOver{"item", "intro", "preview", "form", "label", "status", ""};
+        return std::ranges::any_of(kPassedOver, [&tag](const char* known) { return tag == known; });
+    }
+
+    static std::uint32_t flagsOf(const Component& component) { return parseFieldModifiers(component.argument); }
+
+    MString instructionText(std::uint32_t flags) const {
+        if (!question_ || !question_->getResourceManager()) return {};
+        const auto instruction = question_->getResourceManager()->getInstruction(question_->getInstructionName());
+        return instruction && instruction->getText() ? convertFieldText(instruction->getText().get(), flags)
+                                                     : MString{};
+    }
+
+    /// An entry of the choices that a matching group shares, by its number from 1.
+    MString choiceField(const Component& component, const std::vector<Component>& components) {
+        const ExportRunState* state = runState();
+        if (!state) return {};
+        const int number = toInt(resolveQuestionField(node_, component.argument));
+        const auto& choices = state->sharedChoices;
+        const bool inList = number >= 1 && number <= static_cast<int>(choices.size());
+        const auto answerOf = [&](const ExportRunState::SharedChoice& choice) {
+            const auto question = choice.node ? choice.node->getQuestion() : nullptr;
+            return question ? question->getAnswer(choice.answer) : nullptr;
+        };
+        const auto answer = inList ? answerOf(choices[static_cast<std::size_t>(number - 1)]) : nullptr;
+        while (const Component* part = next(components)) {
+            if (part->tag == "body")
+                return answer ? convertFieldText(answer->getText().get(), flagsOf(*part)) : MString{};
+            if (part->tag == "count") return MString{static_cast<int>(choices.size())};
+            if (part->tag == "index") return inList ? MString{number} : MString{};
+            if (part->tag == "label") return choiceLabel(number);
+            if (part->tag == "correctindex") {
+                const auto first = question_ ? question_->getAnswer(1) : nullptr;
+                for (std::size_t index = 0; first && index < choices.size(); ++index)
+                    if (const auto entry = answerOf(choices[index]); entry && entry->getID() == first->getID())
+                        return MString{static_cast<int>(index + 1)};
+                return MString{-1};
+            }
+        }
+        return {};
+    }
+
+    MString questionText(const MString& argument) const {
+        if (!question_) return {};
+        const std::uint32_t flags = parseFieldModifiers(argument);
+        MString text = convertFieldText(question_->getText().get(), flags);
+        if (argument.contains("+INST") && question_->getType() != QuestionType::Matching) {
+            const auto instruction =
+                question_->getResourceManager()
+                    ? question_->getResourceManager()->getInstruction(question_->getInstructionName())
+                    : nullptr;
+            if (instruction && instruction->getText()) {
+                const MString before = convertFieldText(instruction->getText().get(), flags);
+                if (!before.isEmpty()) text = MString::concat(before, (flags & kText) != 0 ? " " : "<br/>", text);
+            }
+        }
+        return text;
+    }
+
+    bool isTrueFalse() const { return question_ && question_->getType() == QuestionType::TrueFalse; }
+
+    int answerCount() const {
+        if (!question_) return 0;
+        return isTrueFalse() ? 2 : question_->getAnswerCount();
+    }
+
+    bool isCorrectAnswer(int index) const {
+        if (isTrueFalse()) return question_->getTrueFalseAnswer() ? index == 1 : index == 2;
+        const auto answer = question_ ? question_->getAnswer(index) : nullptr;
+        return answer && answer->isCorrect();
+    }
+
+    int correctCount() const {
+        int count = 0;
+        for (int index = 1; index <= answerCount(); ++index) count += isCorrectAnswer(index) ? 1 : 0;
+        return count;
+    }
+
+    bool hasPinnedAnswer() const {
+        if (!question_) return false;
+        const auto answers = question_->getAnswers();
+        return std::ranges::any_of(answers, [](const auto& answer) { return answer->isPinned(); });
+    }
+
+    MString answerField(const Component& component, const std::vector<Component>& components) {
+        const int index = toInt(resolveQuestionField(node_, component.argument));
+        const auto answer = question_ ? question_->getAnswer(index) : nullptr;
+        while (const Component* part = next(components)) {
+            const MString& tag = part->tag;
+            if (tag == "body") {
+                if (isTrueFalse()) return convertPlainField(index == 1 ? "True" : "False", flagsOf(*part));
+                const MString text = answer ? convertFieldText(answer->getText().get(), flagsOf(*part)) : MString{};
+                if (answer) checkAnswerSources(text, answer->getText().get());
+                return text;
+            }
+            if (tag == "explanation") {
+                const Component* body = next(components);
+                if (!body) return {};
+                if (body->tag == "count") return feedbackCount();
+                return answer ? convertFieldText(answer->getFeedback().get(), flagsOf(*body)) : MString{};
+            }
+            if (tag == "size")
+                return MString{answer && answer->getText() ? 10 * answer->getText()->getPlainText().length() : 0};
+            if (tag == "count") return MString{answerCount()};
+            if (tag == "index") {
+                if (part->argument.contains("%c")) return choiceLabel(index).lowered();
+                if (part->argument.contains("%C")) return choiceLabel(index);
+                return MString{index + toInt(part->argument)};
+            }
+            if (tag == "label") return choiceLabel(labelNumber(index));
+            if (tag == "shuffle") return answer && answer->isPinned() ? MString{"No"} : MString{"Yes"};
+            if (tag == "status") return isCorrectAnswer(index) ? MString{"correct"} : MString{"incorrect"};
+            if (tag == "matchcase") return "yes";
+            if (tag == "correctcount") return MString{correctCount()};
+            if (tag == "correctindex") {
+                const int from = part->argument.isEmpty() ? 1 : toInt(part->argument);
+                for (int candidate = std::max(from, 1); candidate <= answerCount(); ++candidate)
+                    if (isCorrectAnswer(candidate)) return MString{candidate};
+                return MString{-1};
+            }
+            if (tag == "points") return MString{answerPoints(index)};
+            if (tag == "id") {
+                if (!part->argument.contains("UUID")) return {};
+                return answer ? uuidFor(answer->getID()) : newUuidText(true);
+            }
+        }
+        return {};
+    }
+
+    /// A typed answer is compared with what the student types, which a picture cannot be.
+    void checkAnswerSources(const MString& text, MFormattedText* source) const {
+        constexpr const char* kTypedKinds[] = {"ShortAnswer",    "Paragraph", "Fill_in_the_Blank", "Essay",
+                                               "Short_Response", "essay",     "patternmatch"};
+        auto* command = CExportCommand::currentExportCommand();
+        if (!command || !question_) return;
+        if (!text.contains("src=") && (!source || collectGraphicEmbeds(*source).empty())) return;
+        const MString kind = learningTypeName(currentFormat(), *question_);
+        if (std::ranges::none_of(kTypedKinds, [&kind](const char* typed) { return kind == typed; })) return;
+        command->logIssue("\tError\tAnswer contains information that cannot be entered or evaluated in target "
+                          "delivery mode.");
+    }
+
+    int labelNumber(int index) const {
+        if (!question_ || question_->getType() != QuestionType::Matching) return index;
+        const ExportRunState* state = runState();
+        return state ? index + 2 * (state->questionNumber - state->groupFirstNumber) : index;
+    }
+
+    MString feedbackCount() const {
+        int count = 0;
+        for (int index = 1; question_ && index <= question_->getAnswerCount(); ++index) {
+            const auto feedback = question_->getAnswer(index)->getFeedback();
+            count += feedback && !feedback->getPlainText().isEmpty() ? 1 : 0;
+        }
+        return MString{count};
+    }
+
+    int answerPoints(int index) const {
+        if (!isCorrectAnswer(index)) return 0;
+        if (isTrueFalse()) return kFullCredit;
+        int position = 0;
+        for (int candidate = 1; candidate <= index; ++candidate) position += isCorrectAnswer(candidate) ? 1 : 0;
+        return creditShare(correctCount(), position);
+    }
+
+    MString explanationField(const Component& component, const std::vector<Component>& components) {
+        const Component* body = next(components);
+        if (!question_ || !body || body->tag != "body") return {};
+        (void)component;
+        return convertFieldText(question_->getExplanation().get(), flagsOf(*body));
+    }
+
+    MString correctLetters(const MString& argument) const {
+        if (!question_) return {};
+        if (isTrueFalse()) {
+            const MString word = question_->getTrueFalseAnswer() ? "true" : "false";
+            return argument.contains("CHAR") ? word.substring(0, 1) : word;
+        }
+        MString letters;
+        for (int index = 1; index <= answerCount(); ++index) {
+            if (!isCorrectAnswer(index)) continue;
+            if (!letters.isEmpty()) letters += u',';
+            letters += choiceLabel(index);
+        }
+        return letters;
+    }
+
+    MString titleField(const std::vector<Component>& components) {
+        const Component* part = next(components);
+        MString title;
+        if (node_) {
+            title = node_->getName();
+            if (title.isEmpty()) title = node_->getLabel();
+        } else if (const auto* command = CExportCommand::currentExportCommand()) {
+            title = command->getSettings().poolTitle;
+            if (title.isEmpty()) title = command->getProblemSet().getTitle();
+        }
+        if (part && part->tag == "size") return MString{title.length()};
+        if (part && part->tag == "variable") return MString{0};
+        return convertPlainField(title, part ? flagsOf(*part) : defaultTextFlags());
+    }
+
+    double questionPoints(const MNode& node) const {
+        const auto question = node.getQuestion();
+        if (!question) return 0;
+        const int points = question->getPoints();
+        constexpr int kQtiDefault = 10;
+        if (points != 0) return points;
+        return currentFormat() == ExportFormat::WebCTVista ? kQtiDefault : 1;
+    }
+
+    MString pointsField(const MString& argument) const {
+        double value = 0;
+        if (!node_) {
+            const ExportRunState* state = runState();
+            value = state ? state->defaultPoints : 1;
+        } else if (question_) {
+            value = questionPoints(*node_);
+        } else {
+            for (const auto& child : node_->getChildren()) value += std::max(1.0, questionPoints(*child));
+        }
+        const bool whole = value == static_cast<double>(static_cast<long>(value));
+        if (whole && !argument.contains("%d")) return MString{static_cast<long>(value)};
+        return twoDecimals(whole ? value / kHundredths : value);
+    }
+
+    MString identifier(const MString& argument) const {
+        MString text;
+        if (argument.contains("UUID")) {
+            const ObjectID number = question_ ? question_->getID() : (node_ ? node_->getID() : 0);
+            text = uuidFor(number);
+        } else {
+            text = node_ ? node_->getIDLabel() : MString{};
+        }
+        int limit = -1;
+        (void)parseFieldModifiers(argument, &limit);
+        return limit > 0 ? text.substring(0, limit) : text;
+    }
+
+    MNode* node_;
+    MRefPtr<MNode> child_;
+    MRefPtr<MQuestion> question_;
+    std::size_t position_ = 0;
+};
+
+} // namespace
+
+std::uint32_t parseFieldModifiers(const MString& argument, int* number) {
+    std::uint32_t flags = 0;
+    for (const Modifier& form : kTextForms) {
+        if (argument.contains(form.keyword)) {
+            flags |= form.flag;
+            break;
+        }
+    }
+    for (const Modifier& modifier : kOtherModifiers)
+        if (argument.contains(modifier.keyword)) flags |= modifier.flag;
+    if ((flags & kModeBits) == 0) flags |= defaultTextFlags();
+    if (number) {
+        const int open = argument.find(u'[');
+        *number = -1;
+        if (open >= 0) {
+            int end = open + 1;
+            while (end < argument.length() && argument[end] >= u'0' && argument[end] <= u'9') ++end;
+            if (end > open + 1) *number = toInt(argument.substring(open + 1, end - open - 1));
+        }
+    }
+    return flags;
+}
+
+MString choiceLabel(int number) {
+    if (number < 1) return {};
+    MString label{static_cast<char16_t>(u'A' + (number - 1) % kLettersInAlphabet)};
+    if (number > kLettersInAlphabet) label += MString{(number - 1) / kLettersInAlphabet};
+    return label;
+}
+
+MString convertPlainField(const MString& text, std::uint32_t flags) {
+    MString converted = (flags & kLowerCase) != 0 ? text.lowered() : text;
+    if ((flags & kXml) != 0) return xmlEscape(converted);
+    if ((flags & (kHtml | kMathML)) != 0) return xmlEscape(converted);
+    return converted;
+}
+
+MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
+    if (!text) return {};
+    MString converted;
+    if ((flags & kText) != 0 || (flags & (kHtml | kRtf | kMathML)) == 0) {
+        converted = text->getPlainText();
+        return convertPlainField(converted, flags);
+    }
+    if ((flags & kRtf) != 0) {
+        converted = text->exportText(TextFormat::Rtf);
+    } else {
+        converted = htmlFragment(text->exportText(TextFormat::Html));
+    }
+    if ((flags & kLowerCase) != 0) converted.toLower();
+    return (flags & kXml) != 0 ? xmlEscape(converted) : converted;
+}
+
+MString resolveQuestionField(MNode* context, const MString& path) {
+    const int lastDot = path.findLast(u'.');
+    const MString last = lastDot < 0 ? path : path.substring(lastDot + 1);
+    if (isWholeNumber(last)) return last.trimmed();
+    FieldReading reading{context};
+    MString result = reading.resolve(splitPath(path));
+    if (result == "Unknown tag: ") return result + path;
+    return result == kNotSet ? MString{} : result;
+}
+
+} // namespace quillet

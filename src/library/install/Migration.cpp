@@ -1,0 +1,340 @@
+#include "library/install/Migration.h"
+
+#include "library/Library.h"
+#include "model/prefs/Preferences.h"
+#include "model/prefs/RecentFiles.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
+#include "util/Paths.h"
+#include "util/files/FileChecks.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string_view>
+
+namespace quillet {
+namespace {
+
+constexpr std::string_view kBackupFolder = "zqlbackup";
+constexpr std::string_view kMigrationPrefix = "migrate";
+constexpr std::string_view kMovedPrefs = "movedprefs";
+constexpr std::string_view kMovedDocs = "movedDocs";
+constexpr std::string_view kMigrationLog = "migration.log";
+constexpr std::string_view kInstallList = "tbinstall.cfg";
+constexpr std::string_view kInstallLog = "tbinstall.log";
+constexpr std::string_view kTestbanksFolder = "Testbanks";
+
+constexpr std::array<std::string_view, 10> kPreferenceFiles = {
+    "userpref.tpr",  "exam.tpr",     "qlmacros.mcr", "userdict", "library.qll",
+    "tbinstall.cfg", "oldqlver.cfg", "kveq.cfg",     "str.cfg",  "lp.cfg"};
+constexpr std::array<std::string_view, 4> kDocumentExtensions = {"bok", "tst", "bos", "wtk"};
+
+namespace fs = std::filesystem;
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return MString::fromUtf8(a).equals(MString::fromUtf8(b), Case::Ignore);
+}
+
+bool isPreferenceFile(const std::string& name) {
+    return std::ranges::any_of(kPreferenceFiles, [&](std::string_view known) { return sameIgnoringCase(name, known); });
+}
+
+bool hasExtension(const std::string& name, std::string_view extension) {
+    return getExtension(MString::fromUtf8(name)).equals(MString::fromUtf8(extension), Case::Ignore);
+}
+
+bool isDocument(const std::string& name) {
+    return std::ranges::any_of(kDocumentExtensions, [&](std::string_view known) { return hasExtension(name, known); });
+}
+
+/// Paths below `root` relative to it, of files that `wanted` takes and of empty folders; links and the `avoided`
+/// folders are not entered.
+class FolderWalk {
+public:
+    FolderWalk(std::string root, std::vector<std::string> avoided) : root_(std::move(root)) {
+        for (const std::string& folder : avoided) avoided_.push_back(os::canonicalPath(folder));
+    }
+
+    template <class Wanted>
+    std::vector<std::string> collect(Wanted wanted, bool emptyFolders) const {
+        std::vector<std::string> found;
+        walk(root_, wanted, emptyFolders, found);
+        return found;
+    }
+
+private:
+    template <class Wanted>
+    void walk(const std::string& folder, Wanted& wanted, bool emptyFolders, std::vector<std::string>& found) const {
+        if (std::ranges::find(avoided_, os::canonicalPath(folder)) != avoided_.end()) return;
+        std::vector<os::FolderEntry> entries;
+        if (!succeeds([&] { entries = os::listFolder(folder); })) return;
+        if (entries.empty() && emptyFolders && folder != root_) found.push_back(relative(folder));
+        std::ranges::sort(entries, {}, &os::FolderEntry::name);
+        for (const os::FolderEntry& entry : entries) {
+            const std::string path = os::joinPath(folder, entry.name);
+            if (entry.isLink) continue;
+            if (entry.isFolder)
+                walk(path, wanted, emptyFolders, found);
+            else if (wanted(entry.name))
+                found.push_back(relative(path));
+        }
+    }
+
+    std::string relative(const std::string& path) const { return path.substr(root_.size() + 1); }
+
+    std::string root_;
+    std::vector<std::string> avoided_;
+};
+
+/// Copies a file or an empty folder to the same relative place; an existing target is kept unless `overwrite`.
+/// True when the target is there afterwards.
+bool copyRelative(const std::string& from, const std::string& to, const std::string& relative, bool overwrite) {
+    const std::string source = os::joinPath(from, relative);
+    const std::string target = os::joinPath(to, relative);
+    std::error_code error;
+    if (os::isFolder(source)) return fs::create_directories(target, error), os::isFolder(target);
+    if (os::exists(target) && !overwrite) return true;
+    return succeeds([&] {
+        os::createFolders(os::parentFolder(target));
+        os::copyFile(source, target);
+    });
+}
+
+/// Deletes the file and then each folder above it that is left empty, up to `root`.
+void deleteAndPrune(const std::string& root, const std::string& relative) {
+    std::error_code error;
+    fs::path path = fs::path{root} / relative;
+    fs::remove(path, error);
+    for (path = path.parent_path(); path != fs::path{root} && fs::is_empty(path, error); path = path.parent_path())
+        fs::remove(path, error);
+}
+
+/// Either line end; blank lines are passed over.
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream file{path, std::ios::binary};
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c; file.get(c);) {
+        if (c != '\r' && c != '\n') {
+            line += c;
+        } else if (!line.empty()) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+void writeLines(const std::string& path, const std::vector<std::string>& lines, std::ios::openmode mode) {
+    std::ofstream file{path, mode};
+    for (const std::string& line : lines) file << line << '\n';
+}
+
+/// The installer writes colon-separated or POSIX paths.
+std::string fileNameOfLine(std::string line) {
+    if (line.find('/') == std::string::npos) std::ranges::replace(line, ':', '/');
+    return fs::path{line}.filename().string();
+}
+
+class Migration {
+public:
+    explicit Migration(const MigrationPlaces& places)
+        : program_(toSystemPath(places.program)), prefs_(toSystemPath(places.prefs)),
+          documents_(toSystemPath(places.documents)), backup_(os::joinPath(program_, kBackupFolder)),
+          log_(os::joinPath(prefs_, kMigrationLog)) {}
+
+    bool run() {
+        if (!isProductFolder() || !succeeds([&] { os::createFolders(backup_); })) return false;
+        const std::vector<std::string> copiedBack = readLines(log_);
+        bool worked = false;
+        if (copiedBack.empty())
+            worked = backUpProgramFolder();
+        else
+            worked = moveNewlyInstalledTestbanks();
+        for (const std::string& name : pendingBackups(copiedBack)) worked = copyBack(name) || worked;
+        if (!movedTestbanks_.empty() || !movedTests_.empty()) repairPaths();
+        return worked;
+    }
+
+private:
+    bool isProductFolder() const {
+        const std::string resources = os::joinPath(program_, "resources");
+        return os::isFile(os::joinPath(program_, "title1.cfg")) ||
+               (!fs::is_symlink(resources) && os::isFile(os::joinPath(resources, "title1.cfg")));
+    }
+
+    FolderWalk programWalk() const {
+        return FolderWalk{program_, {backup_, prefs_, documents_, os::joinPath(program_, "resources")}};
+    }
+
+    /// The documents and settings of the program's folder go into a new backup, each deleted once its copy is whole.
+    bool backUpProgramFolder() {
+        const auto preferences = programWalk().collect(isPreferenceFile, false);
+        const auto documents = programWalk().collect(isDocument, true);
+        if (preferences.empty() && documents.empty()) return false;
+        const std::string migration = newMigrationFolder();
+        if (migration.empty()) return false;
+
+        for (const std::string& file : preferences) {
+            if (!copyRelative(program_, os::joinPath(migration, kMovedPrefs), file, true)) continue;
+            if (sameIgnoringCase(file, kInstallList))
+                writeLines(os::joinPath(prefs_, kInstallLog), installerList(), std::ios::app); // the installer's
+            else
+                deleteAndPrune(program_, file);
+        }
+        for (const std::string& document : documents)
+            if (copyRelative(program_, os::joinPath(migration, kMovedDocs), document, true))
+                deleteAndPrune(program_, document);
+        return true;
+    }
+
+    /// The installer's list, each line as the path of its testbank in the program's "Testbanks" folder.
+    std::vector<std::string> installerList() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : readLines(os::joinPath(program_, kInstallList)))
+            lines.push_back(os::joinPath(os::joinPath(program_, kTestbanksFolder), fileNameOfLine(line)));
+        return lines;
+    }
+
+    /// The lines that the installer has added since the last start; all of them when its list was replaced.
+    std::vector<std::string> newInstallerLines(const std::vector<std::string>& list) const {
+        const std::vector<std::string> handled = readLines(os::joinPath(prefs_, kInstallLog));
+        if (handled.size() > list.size()) return list;
+        std::size_t common = 0;
+        while (common < handled.size() && sameIgnoringCase(handled[common], list[common])) ++common;
+        return {list.begin() + static_cast<std::ptrdiff_t>(common), list.end()};
+    }
+
+    /// Moves the testbanks that the installer has put into the program's folder since the last start.
+    bool moveNewlyInstalledTestbanks() {
+        const std::vector<std::string> list = installerList();
+        std::vector<std::string> moving;
+        for (const std::string& path : newInstallerLines(list)) {
+            const std::string relative = path.substr(program_.size() + 1);
+            if (os::isFile(path) && !os::exists(os::joinPath(documents_, relative))) moving.push_back(relative);
+        }
+        if (moving.empty()) return false;
+        const std::string migration = newMigrationFolder();
+        if (migration.empty()) return false;
+
+        std::vector<std::string> moved;
+        for (const std::string& relative : moving) {
+            if (!copyRelative(program_, os::joinPath(migration, kMovedDocs), relative, true)) continue;
+            deleteAndPrune(program_, relative);
+            moved.push_back(os::joinPath(program_, relative));
+        }
+        writeLines(os::joinPath(os::joinPath(migration, kMovedPrefs), kInstallList), moved, std::ios::trunc);
+        writeLines(os::joinPath(prefs_, kInstallLog), list, std::ios::trunc);
+        return true;
+    }
+
+    /// A testbank that the installer listed in the program's folder is now in the documents folder.
+    void mergeInstallList(const std::string& list) const {
+        std::vector<std::string> lines;
+        for (std::string line : readLines(list)) {
+            if (line.starts_with(program_ + "/"))
+                line = os::joinPath(os::joinPath(documents_, kTestbanksFolder), fileNameOfLine(line));
+            lines.push_back(line);
+        }
+        writeLines(os::joinPath(prefs_, kInstallList), lines, std::ios::app);
+    }
+
+    /// A name that neither a backup nor the log has used.
+    std::string newMigrationFolder() const {
+        const std::vector<std::string> used = readLines(log_);
+        std::mt19937 random{std::random_device{}()};
+        std::string name{kMigrationPrefix};
+        while (os::exists(os::joinPath(backup_, name)) ||
+               std::ranges::any_of(used, [&](const std::string& line) { return sameIgnoringCase(line, name); }))
+            name = std::string{kMigrationPrefix} + std::to_string(random() % 1000000);
+        const std::string folder = os::joinPath(backup_, name);
+        const bool made = succeeds([&] {
+            os::createFolders(os::joinPath(folder, kMovedPrefs));
+            os::createFolders(os::joinPath(folder, kMovedDocs));
+        });
+        return made ? folder : std::string{};
+    }
+
+    std::vector<std::string> pendingBackups(const std::vector<std::string>& copiedBack) const {
+        std::vector<std::string> pending;
+        std::vector<os::FolderEntry> entries;
+        if (!succeeds([&] { entries = os::listFolder(backup_); })) return pending;
+        std::ranges::sort(entries, {}, &os::FolderEntry::name);
+        for (const os::FolderEntry& entry : entries)
+            if (entry.isFolder && !entry.isLink && entry.name.starts_with(kMigrationPrefix) &&
+                std::ranges::none_of(copiedBack,
+                                     [&](const std::string& line) { return sameIgnoringCase(line, entry.name); }))
+                pending.push_back(entry.name);
+        return pending;
+    }
+
+    /// Listed in the log only when every file is in place.
+    bool copyBack(const std::string& name) {
+        const std::string migration = os::joinPath(backup_, name);
+        const std::string prefs = os::joinPath(migration, kMovedPrefs);
+        const std::string docs = os::joinPath(migration, kMovedDocs);
+        if (!os::isFolder(prefs) || !os::isFolder(docs)) return false;
+
+        closePreferences(); // the settings files may be among those copied back
+        bool whole = true;
+        const auto any = [](const std::string&) { return true; };
+        for (const std::string& file : FolderWalk{prefs, {}}.collect(any, false)) {
+            if (sameIgnoringCase(fs::path{file}.filename().string(), kInstallList))
+                mergeInstallList(os::joinPath(prefs, file));
+            else
+                whole = copyRelative(prefs, prefs_, file, false) && whole;
+        }
+        for (const std::string& document : FolderWalk{docs, {}}.collect(any, true)) {
+            if (!copyRelative(docs, documents_, document, false)) {
+                whole = false;
+                continue;
+            }
+            if (hasExtension(document, "bok")) movedTestbanks_.push_back(document);
+            if (hasExtension(document, "tst")) movedTests_.push_back(document);
+        }
+        if (!whole) return false;
+        std::ofstream{log_, std::ios::app} << name << '\n';
+        return true;
+    }
+
+    void repairPaths() {
+        const auto oldPath = [&](const std::string& relative) {
+            return MString::fromUtf8(os::joinPath(program_, relative));
+        };
+        const auto newPath = [&](const std::string& relative) {
+            return MString::fromUtf8(os::joinPath(documents_, relative));
+        };
+        for (const auto& [preference, folder] :
+             {std::pair{Pref::TestsFolder, "Tests"}, {Pref::TestbanksFolder, "Testbanks"}})
+            if (getPreferenceString(preference).equals(oldPath(folder), Case::Ignore))
+                setPreferenceString(preference, newPath(folder));
+
+        openLibraryDocument();
+        bool moved = false;
+        for (const std::string& testbank : movedTestbanks_)
+            moved = setLibraryEntryPath(oldPath(testbank), newPath(testbank)) || moved;
+        if (moved) saveLibraryDocument();
+
+        for (const auto& [list, relatives] :
+             {std::pair{RecentList::Tests, &movedTests_}, {RecentList::Testbanks, &movedTestbanks_}})
+            for (const RecentFile& recent : getRecentFiles(list))
+                for (const std::string& relative : *relatives)
+                    if (recent.path.equals(oldPath(relative), Case::Ignore))
+                        (void)setTagAttribute(recent.entry, "path", newPath(relative));
+    }
+
+    std::string program_, prefs_, documents_, backup_, log_;
+    std::vector<std::string> movedTestbanks_, movedTests_;
+};
+
+} // namespace
+
+bool migrateOldInstallation(const MigrationPlaces& places) {
+    return Migration{places}.run();
+}
+
+} // namespace quillet

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+/// One blocking HTTP GET at a time, each on its own connection, without retries. Only http and https are spoken,
+/// redirects included; no referer is sent, so a query that carries a password never travels further. Any thread may
+/// call these: they touch no window and no setting.
+namespace quillet::net {
+
+inline constexpr std::string_view kUserAgent = "Quillet/7.4";
+
+/// Transfer codes of our own, beside the HTTP statuses (400 and above) and the transport's codes (1 to 98).
+enum TransferResult : int {
+    Done = 0,
+    UnsupportedScheme = 1,
+    CouldNotResolveProxy = 5,
+    CouldNotResolveHost = 6,
+    CouldNotConnect = 7,
+    PartialFile = 18,
+    HttpError = 22,
+    TimedOut = 28,
+    Cancelled = 42,
+    TooManyRedirects = 47,
+    CannotCreateFile = 99,
+};
+
+struct TransferOptions {
+    /// Read before the transfer and written after it; none when empty.
+    std::string cookieFile = {};
+    std::string proxy = {};
+    /// The transfer gives up, as timed out, when fewer than one byte a second came for this long.
+    long stallSeconds = 60;
+    long connectSeconds = 30;
+    /// Told the total (0 while unknown) and the bytes so far; true cancels the transfer.
+    std::function<bool(std::int64_t total, std::int64_t now)> progress = {};
+};
+
+/// The number of reply bytes stored, at most the buffer's size (a longer reply is cut there without an error), or the
+/// negated transfer code; a status of 400 or more gives `-HttpError`.
+[[nodiscard]] std::int64_t fetchToBuffer(const std::string& url, std::span<std::byte> buffer,
+                                         const TransferOptions& options = {});
+
+/// 0 when the whole reply lies at `path`; else the HTTP status (400 or more), `CannotCreateFile` or the transfer code.
+/// The reply is written beside `path` and takes its place only when complete, so a failure leaves whatever was there.
+[[nodiscard]] int downloadToFile(const std::string& url, const std::string& path, const TransferOptions& options = {});
+
+/// The status of a response's status line ("HTTP/1.1 404 Not Found" gives 404); nothing for any other header line.
+[[nodiscard]] std::optional<int> statusOfStatusLine(std::string_view line);
+
+/// Whether the address names http or https, the only schemes these functions follow.
+[[nodiscard]] bool isWebAddress(std::string_view url);
+
+/// Every byte but letters, digits and "-._~" as "%XX", so that a value cannot change the query that holds it.
+[[nodiscard]] std::string escapeQueryValue(std::string_view value);
+
+} // namespace quillet::net

@@ -1,0 +1,104 @@
+#include "delivery/reports/ReportRtf.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet {
+namespace {
+
+using testing::ElementsAre;
+
+std::vector<std::string> textsOf(const ReportPage& page) {
+    std::vector<std::string> texts;
+    for (const ReportLine& line : page.lines) texts.push_back(line.rule ? "---" : line.text);
+    return texts;
+}
+
+/// A sheet of six lines, and a group under a heading, a continuation heading and column headings.
+class ReportPagesTest : public testing::Test {
+protected:
+    ReportPagesTest() : report_(ReportSheet{540, 6 * 12, 12}) {}
+
+    void headings(bool withContinuation = true) {
+        report_.startHeading();
+        report_.line(std::string{"SUMMARY\tPage "} + kPageNumberField);
+        report_.takeHeading();
+        report_.startHeading();
+        if (withContinuation) report_.line(std::string{"SUMMARY (cont'd.)\t"} + kPageNumberField);
+        report_.takeContinuationHeading();
+        report_.startHeading();
+        report_.line("NAME");
+        report_.separator();
+        report_.takeColumnHeadings();
+    }
+
+    void body(int lines) {
+        for (int i = 1; i <= lines; ++i) report_.line("student " + std::to_string(i));
+    }
+
+    Report report_;
+};
+
+TEST_F(ReportPagesTest, ALongGroupRepeatsItsHeadingsAndNumbersItsPages) {
+    headings();
+    body(5);
+    const std::vector<ReportPage> pages = report_.pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_THAT(textsOf(pages[0]),
+                ElementsAre("SUMMARY\tPage 1", "NAME", "---", "student 1", "student 2", "student 3"));
+    EXPECT_THAT(textsOf(pages[1]), ElementsAre("SUMMARY (cont'd.)\t2", "NAME", "---", "student 4", "student 5"));
+}
+
+TEST_F(ReportPagesTest, WithoutAContinuationHeadingTheFirstOneRepeats) {
+    headings(false);
+    body(4);
+    const std::vector<ReportPage> pages = report_.pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].lines[0].text, "SUMMARY\tPage 2");
+}
+
+TEST_F(ReportPagesTest, ABlockAfterTheLastGroupContinuesOnItsPageAndANewSectionStartsAnother) {
+    headings();
+    body(1);
+    report_.endPageGroup();
+    report_.line("trailer");
+    EXPECT_THAT(textsOf(report_.pages().back()).back(), "trailer");
+    EXPECT_EQ(report_.pages().size(), 1u);
+
+    report_.beginSection();
+    headings();
+    body(1);
+    EXPECT_EQ(report_.pages().size(), 2u);
+}
+
+TEST_F(ReportPagesTest, AGroupWithoutBodyIsDroppedHeadingsAndAll) {
+    headings();
+    report_.endPageGroup();
+    EXPECT_TRUE(report_.isEmpty());
+    EXPECT_TRUE(report_.pages().empty());
+}
+
+TEST(PageNumberFieldTest, EveryFieldShowsTheNumberAndPlainTextStays) {
+    EXPECT_EQ(withPageNumber(std::string{"a"} + kPageNumberField + "b" + kPageNumberField, 12), "a12b12");
+    EXPECT_EQ(withPageNumber("Page #", 3), "Page #");
+}
+
+TEST_F(ReportPagesTest, RtfBreaksThePagesWhereTheScreenDoesAndKeepsValuesLiteral) {
+    headings();
+    body(4);
+    report_.line(R"(O\Brien {x} caf)"
+                 "\xe9");
+    const std::string rtf = reportRtf(report_.pages(), report_.sheet());
+    ASSERT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    const std::size_t pageBreak = rtf.find("\\page");
+    ASSERT_NE(pageBreak, std::string::npos);
+    EXPECT_EQ(rtf.find("\\page", pageBreak + 1), std::string::npos);
+    EXPECT_LT(rtf.find("SUMMARY\\tab Page 1"), pageBreak);
+    EXPECT_GT(rtf.find("SUMMARY (cont'd.)\\tab 2"), pageBreak);
+    EXPECT_NE(rtf.find(R"(O\\Brien \{x\} caf\'e9)"), std::string::npos);
+    EXPECT_NE(rtf.find("\\brdrb"), std::string::npos);
+    EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{') - std::count(rtf.begin(), rtf.end(), '}'),
+              0); // Escaped braces are balanced too.
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,165 @@
+#include "export/learning/BlackboardPoolWriter.h"
+
+#include "embed/graphics/GraphicEmbeds.h"
+#include "export/exam/CExamExportCommand.h"
+#include "export/exam/ExamVersions.h"
+#include "model/base/Progress.h"
+#include "model/resources/MGraphicResource.h"
+#include "model/resources/MResourceManager.h"
+#include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
+#include "render/pages/LayoutHost.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "support/Programs.h"
+#include "translate/ExportContext.h"
+
+#include <gmock/gmock.h>
+
+#include <QXmlStreamReader>
+
+#include <map>
+#include <sstream>
+
+namespace quillet::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Of each item of a pool, read by an XML parser: its id, its answers' texts and the ids its key names.
+struct Item {
+    std::string type, id;
+    std::vector<std::string> answers, keys;
+    bool placeholder = false;
+};
+
+std::vector<Item> readPool(const std::string& xml) {
+    std::vector<Item> items;
+    QXmlStreamReader reader{QByteArray::fromStdString(xml)};
+    int depth = 0;
+    bool inAnswer = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+            const std::string name = reader.name().toString().toStdString();
+            if (depth == 2 && name.starts_with("QUESTION_"))
+                items.push_back({name, reader.attributes().value("id").toString().toStdString()});
+            if (items.empty() || depth < 3) continue;
+            if (name == "ANSWER") inAnswer = true;
+            if (name == "CORRECTANSWER")
+                items.back().keys.push_back(reader.attributes().value("answer_id").toString().toStdString());
+            if (name == "TEXT") {
+                const std::string text = reader.readElementText().toStdString();
+                --depth;
+                if (inAnswer) items.back().answers.push_back(text);
+                if (text.starts_with("ALERT....")) items.back().placeholder = true;
+            }
+        } else if (reader.isEndElement()) {
+            --depth;
+            if (reader.name() == u"ANSWER") inAnswer = false;
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << xml;
+    return items;
+}
+
+class BlackboardPoolTest : public ModelFixture {
+protected:
+    BlackboardPoolTest() {
+        using enum QuestionType;
+        quiz.addAll({
+            {.type = MultipleChoice, .text = u"R&D <b> \u00e9 \u03c0", .answers = {"4", "*7", "9"}},
+            {.type = TrueFalse, .text = "Zero is positive.", .isTrue = false},
+            {.type = ShortAnswer, .text = "Name the even prime.", .answers = {"two", "*2"}},
+            {.type = Matching, .text = "A square", .answers = {"*49"}, .instruction = "Match"},
+            {.type = Matching, .text = "A cube", .answers = {"*27"}, .instruction = "Match"},
+            {.type = Matching, .text = "A prime", .answers = {"*7"}, .instruction = "Match"},
+            {.type = Essay, .text = "Explain.", .answers = {"*Because."}},
+        });
+    }
+
+    std::string exportPool() {
+        CExamExportCommand command{*quiz.exam, nullptr};
+        ExportSettings& settings = command.getSettings();
+        settings.textKind = ExportTextKind::Html;
+        settings.format = ExportFormat::Blackboard;
+        settings.variant = 5;
+        settings.blackboardKind = BlackboardKind::Pool;
+        settings.charMode = ExportCharMode::References;
+        settings.baseName = "unit";
+        settings.poolTitle = u"R&D <b> \u00e9 \u03c0";
+        BlackboardPoolWriter writer;
+        LayoutHost host{*quiz.exam};
+        const ExportScope scope;
+        scope->exportCharMode = settings.charMode;
+        EXPECT_TRUE(writeExamPackage(command, writer, host, pathOf("Pool.zip"), noProgress()));
+        log = command.getLog().getText().toUtf8();
+        return folder / "Pool.zip";
+    }
+
+    void addPicture(MFormattedText& text) {
+        const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
+        graphic->setFromKitImage(gfx::Image{{24, 24}, gfx::kBlackPixel}, {72, 72});
+        text.setSelection(text.getTextLength(), text.getTextLength());
+        insertGraphicReference(text, *graphic, GraphicPlacement::Inline);
+    }
+
+    TestExam quiz{pathOf("Quiz.tst")};
+    std::string log;
+};
+
+TEST_F(BlackboardPoolTest, ItemsAreWellFormedWithTheirKeysAndPlaceholdersKeepTheNumbers) {
+    const std::string archive = exportPool();
+    const std::string pool = outputOf("unzip", {"-p", archive, "Pool.dat"});
+    const std::vector<Item> items = readPool(pool);
+    ASSERT_EQ(items.size(), 7U) << pool;
+    EXPECT_EQ(items[0].type, "QUESTION_MULTIPLECHOICE");
+    EXPECT_THAT(items[0].keys, ElementsAre("q1_a2"));
+    EXPECT_THAT(items[1].answers, ElementsAre("True", "False"));
+    EXPECT_THAT(items[1].keys, ElementsAre("q2_a2"));
+    EXPECT_THAT(items[2].keys, ElementsAre("q3_a1")) << "the one answer written names the key";
+    EXPECT_EQ(items[2].answers.size(), 1U);
+    EXPECT_EQ(items[3].type, "QUESTION_MATCH");
+    EXPECT_THAT(items[3].keys, ElementsAre("q4_a1", "q4_a2", "q4_a3"));
+    for (const int placeholder : {4, 5}) EXPECT_TRUE(items[placeholder].placeholder) << placeholder;
+    EXPECT_EQ(items[6].id, "q7");
+    EXPECT_THAT(pool, HasSubstr("<TITLE value=\"R&amp;D &lt;b&gt; &#233; &#960;\"/>"));
+    EXPECT_THAT(pool, HasSubstr("<TEXT>R&amp;amp;D &amp;lt;b&amp;gt; &amp;#233; &amp;#960;</TEXT>"))
+        << "the question's HTML, escaped once more as the element's text";
+    EXPECT_THAT(pool, HasSubstr("<QUESTION id=\"q7\" class=\"QUESTION_ESSAY\" points=\"1\"/>"));
+}
+
+TEST_F(BlackboardPoolTest, TheManifestListsEveryPoolAndEveryPicture) {
+    addPicture(*quiz.node(1)->getQuestion()->getText());
+    addPicture(*quiz.node(7)->getQuestion()->getText());
+    const std::string archive = exportPool();
+    std::istringstream listing{outputOf("unzip", {"-Z1", archive})};
+    std::vector<std::string> files;
+    for (std::string name; std::getline(listing, name);)
+        if (!name.empty() && name.back() != '/') files.push_back(name);
+    const std::string manifest = outputOf("unzip", {"-p", archive, "imsmanifest.xml"});
+    readPool(manifest);
+    EXPECT_THAT(manifest, HasSubstr("file=\"Pool.dat\""));
+    int pictures = 0;
+    for (const std::string& file : files) {
+        if (!file.ends_with(".jpg")) continue;
+        ++pictures;
+        EXPECT_THAT(manifest, HasSubstr(file.substr(file.find('/') + 1))) << "listed";
+    }
+    EXPECT_EQ(pictures, 2);
+    EXPECT_EQ(std::ranges::count(files, "Pool.dat"), 1);
+}
+
+TEST_F(BlackboardPoolTest, APictureInATypedAnswerIsAnErrorAndThePlaceholderStandsInItsPlace) {
+    addPicture(*quiz.node(3)->getQuestion()->getAnswer(2)->getText());
+    const std::vector<Item> items = readPool(outputOf("unzip", {"-p", exportPool(), "Pool.dat"}));
+    ASSERT_EQ(items.size(), 7U);
+    EXPECT_TRUE(items[2].placeholder);
+    EXPECT_TRUE(items[2].keys.empty());
+    EXPECT_THAT(log, HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+}
+
+} // namespace
+} // namespace quillet::test

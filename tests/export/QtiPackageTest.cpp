@@ -1,0 +1,197 @@
+#include "export/learning/QtiPackageWriter.h"
+
+#include "embed/graphics/GraphicEmbeds.h"
+#include "export/exam/CExamExportCommand.h"
+#include "export/exam/ExamVersions.h"
+#include "import/packages/WebCTPackage.h"
+#include "model/base/Progress.h"
+#include "model/question/MAnswer.h"
+#include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MGraphicResource.h"
+#include "model/resources/MResourceManager.h"
+#include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
+#include "render/pages/LayoutHost.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "support/Programs.h"
+#include "translate/ExportContext.h"
+
+#include <gmock/gmock.h>
+
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <sstream>
+
+namespace quillet::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr const char16_t* kTypedText = u"R&D <b> \u00e9 \u03c0";
+
+/// What a teacher sees of a question: its type, text and each answer with its key and feedback, answers sorted
+/// where the target may shuffle them.
+std::string describe(MNode& node) {
+    const auto question = node.getQuestion();
+    std::ostringstream out;
+    std::string text = question->getText()->getPlainText().trimmed().toUtf8();
+    // A picture comes back named after its file.
+    if (const auto start = text.find("[graphic: "); start != std::string::npos)
+        text.replace(start, text.find(']', start) + 1 - start, "[graphic]");
+    out << static_cast<int>(question->getType()) << " | " << text;
+    if (question->getType() == QuestionType::TrueFalse) out << " | " << (question->getTrueFalseAnswer() ? "T" : "F");
+    std::vector<std::string> answers;
+    for (const auto& answer : question->getAnswers()) {
+        std::string text = answer->getText()->getPlainText().trimmed().toUtf8();
+        if (question->getType() == QuestionType::TrueFalse) text.clear();
+        if (answer->isCorrect()) text = "*" + text;
+        if (const auto feedback = answer->getFeedback(); feedback && !feedback->getPlainText().isEmpty())
+            text += " (" + feedback->getPlainText().trimmed().toUtf8() + ")";
+        if (!text.empty()) answers.push_back(text);
+    }
+    std::ranges::sort(answers);
+    for (const std::string& answer : answers) out << " | " << answer;
+    if (question->getType() == QuestionType::Matching) {
+        const auto instruction = question->getResourceManager()->getInstruction(question->getInstructionName());
+        if (instruction && instruction->getText())
+            out << " | inst: " << instruction->getText()->getPlainText().trimmed().toUtf8();
+    }
+    return out.str();
+}
+
+/// The answers of every question in their stored order.
+std::vector<std::string> answerOrder(MNode& root) {
+    std::vector<std::string> order;
+    for (const auto& node : root.getChildren())
+        for (const auto& answer : node->getQuestion()->getAnswers())
+            order.push_back(answer->getText()->getPlainText().toUtf8());
+    return order;
+}
+
+std::vector<std::string> describeAll(MNode& root) {
+    std::vector<std::string> all;
+    for (const auto& node : root.getChildren()) all.push_back(describe(*node));
+    return all;
+}
+
+void expectWellFormed(const std::string& xml, const std::string& name) {
+    QXmlStreamReader reader{QByteArray::fromStdString(xml)};
+    while (!reader.atEnd()) reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << name << ": " << reader.errorString().toStdString() << "\n" << xml;
+}
+
+class QtiPackageTest : public ModelFixture {
+protected:
+    QtiPackageTest() {
+        registerQtiPackageWriter();
+        using enum QuestionType;
+        quiz.addAll({
+            {.type = MultipleChoice,
+             .text = kTypedText,
+             .answers = {"4", "*7 & 8", "9"},
+             .feedback = {"Even", "Prime <yes>", ""}},
+            {.type = MultipleChoice, .text = "Which are odd?", .answers = {"*1", "2", "*3", "*5"}},
+            {.type = TrueFalse, .text = "Every square is a rectangle.", .feedback = {"By definition"}, .isTrue = true},
+            {.type = TrueFalse, .text = "Zero is positive.", .isTrue = false},
+            {.type = Essay, .text = "Explain why 1 is not prime.", .answers = {"*It has one divisor."}},
+            {.type = ShortAnswer, .text = "Name the even prime.", .answers = {"*2"}, .feedback = {"Only 2"}},
+            {.type = Matching, .text = "A square", .answers = {"*49"}, .instruction = "Match each number"},
+            {.type = Matching, .text = "A cube", .answers = {"*27"}, .instruction = "Match each number"},
+        });
+    }
+
+    /// Exports the test as a Vista package and answers the package's path.
+    std::string exportPackage(const char* name = "Unit.zip", ExportCharMode charMode = ExportCharMode::References) {
+        CExamExportCommand command{*quiz.exam, nullptr};
+        ExportSettings& settings = command.getSettings();
+        settings.textKind = ExportTextKind::Html;
+        settings.format = ExportFormat::WebCTVista;
+        settings.exportUnit = ExportUnit::Question;
+        settings.variant = 3;
+        settings.charMode = charMode;
+        settings.baseName = "unit";
+        settings.poolTitle = kTypedText;
+        QtiPackageWriter writer;
+        LayoutHost host{*quiz.exam};
+        const ExportScope scope;
+        scope->exportCharMode = settings.charMode;
+        EXPECT_TRUE(writeExamPackage(command, writer, host, pathOf(name), noProgress()));
+        log = command.getLog().getText().toUtf8();
+        return folder / name;
+    }
+
+    void addPicture(MFormattedText& text) {
+        const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
+        graphic->setFromKitImage(gfx::Image{{24, 24}, gfx::kBlackPixel}, {72, 72});
+        text.setSelection(text.getTextLength(), text.getTextLength());
+        insertGraphicReference(text, *graphic, GraphicPlacement::Inline);
+    }
+
+    TestExam quiz{pathOf("Quiz.tst")};
+    std::string log;
+};
+
+TEST_F(QtiPackageTest, OurImportReadsBackTheTextsKeysFeedbackAndPairs) {
+    addPicture(*quiz.node(5)->getQuestion()->getText());
+    const std::vector<std::string> before = describeAll(*quiz.exam->getTopNode());
+    const std::vector<std::string> order = answerOrder(*quiz.exam->getTopNode());
+    const std::string archive = exportPackage();
+    EXPECT_EQ(describeAll(*quiz.exam->getTopNode()), before) << "the export changes nothing";
+    EXPECT_EQ(answerOrder(*quiz.exam->getTopNode()), order);
+
+    TestExam back{pathOf("Back.tst")};
+    WebCTPackage package{MString::fromUtf8(archive)};
+    ASSERT_EQ(package.problem(), "");
+    const PackageImport imported = package.importInto(*back.exam);
+    EXPECT_TRUE(imported.imported) << imported.message.toUtf8();
+    EXPECT_EQ(describeAll(*back.exam->getTopNode()), before);
+    EXPECT_EQ(collectGraphicEmbeds(*back.node(5)->getQuestion()->getText()).size(), 1U);
+    EXPECT_EQ(log, "");
+}
+
+TEST_F(QtiPackageTest, EveryFileIsWellFormedAndTheManifestsListWhatThePackageHolds) {
+    addPicture(*quiz.node(1)->getQuestion()->getText());
+    addPicture(*quiz.node(1)->getQuestion()->getAnswer(2)->getText());
+    const std::string archive = exportPackage();
+    std::istringstream listing{outputOf("unzip", {"-Z1", archive})};
+    std::vector<std::string> names;
+    for (std::string name; std::getline(listing, name);)
+        if (!name.empty() && name.back() != '/') names.push_back(name);
+    const std::string manifest = outputOf("unzip", {"-p", archive, "imsmanifest.xml"});
+    EXPECT_THAT(manifest, HasSubstr("<schema>webct.cis</schema>"));
+    for (const std::string& name : names) {
+        if (!name.ends_with(".xml") && !name.ends_with(".xsd")) continue;
+        expectWellFormed(outputOf("unzip", {"-p", archive, name}), name);
+    }
+    std::string listed = manifest;
+    for (const std::string& name : names)
+        if (name.starts_with("x-webct-vista-v0/") && name.ends_with(".xml") && !name.ends_with("_r.xml"))
+            listed += outputOf("unzip", {"-p", archive, name});
+    EXPECT_EQ(std::ranges::count_if(names, [](const std::string& name) { return name.ends_with(".jpg"); }), 2);
+    for (const std::string& name : names) {
+        if (name.ends_with(".xsd") || name == "imsmanifest.xml") continue;
+        EXPECT_THAT(listed, HasSubstr("href=\"" + name + "\"")) << "unlisted";
+    }
+}
+
+TEST_F(QtiPackageTest, APictureInAShortAnswerIsOneErrorWithItsPlaceAndTheExportGoesOn) {
+    const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "Name the ratio.", .answers = {"*pi "}});
+    addPicture(*node->getQuestion()->getAnswer(1)->getText());
+    const std::string archive = exportPackage("Pictures.zip");
+    std::vector<std::string> errors;
+    std::istringstream lines{log};
+    for (std::string line; std::getline(lines, line, '\r');)
+        if (line.find("\tError\t") != std::string::npos) errors.push_back(line);
+    ASSERT_EQ(errors.size(), 1U) << log;
+    EXPECT_THAT(errors[0], HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+    EXPECT_NE(errors[0].find('9'), std::string::npos) << "the ninth question's place: " << errors[0];
+
+    TestExam back{pathOf("Back.tst")};
+    EXPECT_TRUE(WebCTPackage{MString::fromUtf8(archive)}.importInto(*back.exam).imported);
+    EXPECT_EQ(back.exam->getTopNode()->getChildCount(), 9);
+}
+
+} // namespace
+} // namespace quillet::test

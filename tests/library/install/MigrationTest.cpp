@@ -1,0 +1,126 @@
+#include "library/install/Migration.h"
+
+#include "library/Library.h"
+#include "model/library/MRemoteNode.h"
+#include "model/prefs/RecentFiles.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "support/ScriptedUser.h"
+#include "util/files/AppFolders.h"
+#include "util/files/FileChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quillet {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MigrationTest : public test::ModelFixture {
+protected:
+    MigrationTest() {
+        write("resources/title1.cfg", "Quillet");
+        write("userpref.tpr", "old settings");
+        write("Old/userdict", "first dictionary");
+        write("Extra/userdict", "second dictionary");
+        write("Term 1/Quiz.tst", "a test");
+        fs::create_directories(program() + "/Empty");
+        fs::create_directories(program() + "/Testbanks");
+        {
+            test::TestBank bank{MString::fromUtf8(program() + "/Testbanks/Bio.BOK")};
+            bank.chapter("Cells").section("Walls").add({.text = "What holds a cell together?"});
+            bank.close();
+        }
+        fs::create_directories(toSystemPath(getDocumentsFolderPath()));
+        os::writeFile(toSystemPath(getDocumentsFolderPath("Mine.tst")), asBytes("the user's own"));
+        fs::create_directory_symlink(toSystemPath(getDocumentsFolderPath()), program() + "/Shortcut");
+        os::removeFile(toSystemPath(getPrefsFolderPath("library.qll")));
+        openLibraryDocument();
+        EXPECT_TRUE(addTestbankToLibrary(oldPath("Testbanks/Bio.BOK")));
+        addRecentTest(oldPath("Term 1/Quiz.tst"), "Quiz", 0);
+    }
+    ~MigrationTest() override { closeLibraryDocument(); }
+
+    std::string program() const { return folder / "Quillet"; }
+    MString oldPath(const std::string& relative) const { return MString::fromUtf8(program() + "/" + relative); }
+    void write(const std::string& relative, std::string_view text) const {
+        fs::create_directories(fs::path{program() + "/" + relative}.parent_path());
+        os::writeFile(program() + "/" + relative, asBytes(text));
+    }
+    MigrationPlaces places() const {
+        return {MString::fromUtf8(program()), getPrefsFolderPath(), getDocumentsFolderPath()};
+    }
+    static std::string textOf(const MString& path) { return std::string{asText(os::readFile(toSystemPath(path)))}; }
+
+    test::ScriptedUser user;
+};
+
+TEST_F(MigrationTest, DocumentsMoveOutWithBackupsAndTheLibraryAndRecentTestsFollow) {
+    ASSERT_TRUE(migrateOldInstallation(places()));
+
+    EXPECT_EQ(textOf(getDocumentsFolderPath("Term 1/Quiz.tst")), "a test");
+    EXPECT_TRUE(fs::is_directory(toSystemPath(getDocumentsFolderPath("Empty"))));
+    EXPECT_TRUE(findLibraryEntry(getDocumentsFolderPath("Testbanks/Bio.BOK")));
+    EXPECT_FALSE(findLibraryEntry(oldPath("Testbanks/Bio.BOK")));
+    EXPECT_EQ(getRecentFiles(RecentList::Tests).front().path, getDocumentsFolderPath("Term 1/Quiz.tst"));
+    EXPECT_EQ(textOf(getDocumentsFolderPath("Mine.tst")), "the user's own");
+
+    // Both dictionaries are kept in the backup, each under its own folder, and only the copied files are gone.
+    const std::string backup = program() + "/zqlbackup/migrate";
+    EXPECT_EQ(textOf(MString::fromUtf8(backup + "/movedprefs/Old/userdict")), "first dictionary");
+    EXPECT_EQ(textOf(MString::fromUtf8(backup + "/movedprefs/Extra/userdict")), "second dictionary");
+    EXPECT_EQ(textOf(MString::fromUtf8(backup + "/movedDocs/Testbanks/Bio.BOK")).size(),
+              textOf(getDocumentsFolderPath("Testbanks/Bio.BOK")).size());
+    EXPECT_FALSE(fs::exists(program() + "/Term 1"));
+    EXPECT_FALSE(fs::exists(program() + "/userpref.tpr"));
+    EXPECT_TRUE(fs::exists(program() + "/resources/title1.cfg"));
+
+    EXPECT_FALSE(migrateOldInstallation(places()));
+}
+
+TEST_F(MigrationTest, ABackupThatWasNotCopiedBackIsFinishedAtTheNextStart) {
+    const std::string pending = program() + "/zqlbackup/migrate";
+    fs::create_directories(pending + "/movedprefs");
+    fs::create_directories(pending + "/movedDocs/Term 2");
+    os::writeFile(pending + "/movedDocs/Term 2/Final.tst", asBytes("stopped half way"));
+    os::writeFile(toSystemPath(getPrefsFolderPath("migration.log")), asBytes("migrate-old\n"));
+
+    ASSERT_TRUE(migrateOldInstallation(places()));
+    EXPECT_EQ(textOf(getDocumentsFolderPath("Term 2/Final.tst")), "stopped half way");
+    EXPECT_TRUE(fs::exists(program() + "/Term 1/Quiz.tst")); // not a first migration: the log has lines
+    EXPECT_FALSE(migrateOldInstallation(places()));
+}
+
+TEST_F(MigrationTest, TestbanksThatTheInstallerAddedLaterMoveAndAreListedForTheLibrary) {
+    const std::string testbanks = program() + "/Testbanks/";
+    os::writeFile(toSystemPath(getPrefsFolderPath("migration.log")), asBytes("migrate\n"));
+    os::writeFile(toSystemPath(getPrefsFolderPath("tbinstall.log")), asBytes(testbanks + "Bio.BOK\n"));
+    write("Testbanks/Chem.BOK", "chemistry");
+    write("Testbanks/Earth.BOK", "earth");
+    write("tbinstall.cfg", "Quillet:Testbanks:Bio.BOK\r" + testbanks + "Chem.BOK\n\nQuillet:Testbanks:Earth.BOK\n");
+
+    ASSERT_TRUE(migrateOldInstallation(places()));
+    const MString documents = getDocumentsFolderPath("Testbanks");
+    EXPECT_EQ(textOf(getDocumentsFolderPath("Testbanks/Chem.BOK")), "chemistry");
+    EXPECT_EQ(textOf(getDocumentsFolderPath("Testbanks/Earth.BOK")), "earth");
+    EXPECT_TRUE(fs::exists(testbanks + "Bio.BOK"));
+    EXPECT_FALSE(fs::exists(testbanks + "Chem.BOK"));
+    EXPECT_EQ(textOf(getPrefsFolderPath("tbinstall.cfg")),
+              toSystemPath(documents) + "/Chem.BOK\n" + toSystemPath(documents) + "/Earth.BOK\n");
+    EXPECT_EQ(textOf(getPrefsFolderPath("tbinstall.log")),
+              testbanks + "Bio.BOK\n" + testbanks + "Chem.BOK\n" + testbanks + "Earth.BOK\n");
+    EXPECT_FALSE(migrateOldInstallation(places()));
+}
+
+TEST_F(MigrationTest, AFolderThatIsNotTheProductsOwnIsNotSearched) {
+    fs::remove(program() + "/resources/title1.cfg");
+    EXPECT_FALSE(migrateOldInstallation(places()));
+    EXPECT_TRUE(fs::exists(program() + "/Term 1/Quiz.tst"));
+}
+
+} // namespace
+} // namespace quillet
