@@ -14,10 +14,10 @@ using enum Cmd;
 /// These go to the text while one is being edited.
 constexpr Cmd kSharedWithText[] = {Undo, Redo, Cut, Copy, Paste, SelectAll, Delete};
 
-constexpr Cmd kToolbarCommands[] = {NewTest,       OpenTest,     Save,         Print,          PreviousPage,
-                                    NextPage,      GoToQuestion, FirstPage,    LastPage,       DocumentInfo,
-                                    Regenerate,    ToggleLock,   TogglePinned, Points,         Sort,
-                                    ToggleLibrary, MarkCorrect,  ToggleForm,   FindAndReplace, Spelling};
+constexpr Cmd kToolbarCommands[] = {NewTest,        OpenTest,  Save,         Print,         PreviousPage, NextPage,
+                                    GoToQuestion,   FirstPage, LastPage,     DocumentInfo,  Regenerate,   ToggleLock,
+                                    TogglePinned,   Points,    Sort,         ToggleLibrary, MarkCorrect,  ToggleForm,
+                                    FindAndReplace, Spelling,  CartesianPlot};
 
 /// What only the main window offers.
 constexpr Cmd kMainWindowCommands[] = {NewTest,

@@ -1,5 +1,6 @@
 // A teacher draws graphs into a question of their own testbank, keeps some and drops one, saves and opens it again.
 
+#include "editor/toolbar/EditToolbar.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
@@ -61,11 +62,13 @@ TEST_F(OwnPlotInAQuestionTest, GraphsMadeFromTheInsertMenuAreKeptWithDoneAndDrop
         ui.closeWindow();
     });
     ui.chooseMenu(Cmd::PolarPlot);
+    // The editing toolbar offers the same three kinds.
+    ui.expectPopupMenu(Cmd::NumberLinePlot);
     ui.expectDialog("PlotWindow", [this] {
         EXPECT_EQ(ui.frontWindow().title(), u"Number Line");
         ui.clickTool("PlotToolbar", 3);
     });
-    ui.chooseMenu(Cmd::NumberLinePlot);
+    ui.clickTool(kTextToolbar, Tool::Graph);
     ui.settle();
     ui.chooseMenu(Cmd::Save);
     ui.settle();

@@ -57,6 +57,7 @@ constexpr ToolCommand kToolCommands[] = {
     {Tool::AlignRight, Cmd::AlignRight},
     {Tool::AlignJustified, Cmd::AlignJustified},
     {Tool::Delete, Cmd::Delete},
+    {Tool::Graph, Cmd::CartesianPlot},
     {Tool::InsertE, Cmd::InsertE},
     {Tool::InsertPi, Cmd::InsertPi},
 };

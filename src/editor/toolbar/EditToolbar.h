@@ -55,6 +55,7 @@ enum class Tool : int {
     Colors = 214,
     Delete = 215,
     Styles = 216,
+    Graph = 217,
 
     // The equation toolbar
     Operators = 300,
