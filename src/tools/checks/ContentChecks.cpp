@@ -98,7 +98,21 @@ void runVariableChecks(const TestPlan& plan, const MRefPtr<MNode>& node, CheckFi
     const auto question = node->getQuestion();
     const auto variables = question ? question->getVariables() : nullptr;
     if (!variables) return;
+    // The variable checks report their own passes; the run's progress counts questions instead.
+    const ProgressScope quiet{noProgress()};
     EditorialCheckRun run{*question, *variables};
+    if (plan.checkDuplicateAnswers && question->hasChoices()) {
+        variables->takeSnapshot();
+        run.clearValueSets();
+        bool duplicated = false;
+        for (int draw = 0; draw < plan.duplicateRegenerations && !duplicated; ++draw) {
+            if (!run.generateDistinctValues(EditorialCheckRun::Apply::ToQuestion)) break;
+            duplicated = question->hasDuplicateAnswers();
+        }
+        variables->restoreSnapshot();
+        question->refreshVariableFields(variables);
+        if (duplicated) addFinding(findings, kCheckDuplicateAnswers, node);
+    }
     if (plan.checksVariables()) {
         const auto usage = run.findUndefinedAndUnused();
         const std::array<std::pair<int, bool>, 6> failed{{
@@ -290,7 +304,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
                 addFinding(findings, kCheckTriggerPhrases, node);
         }
     }
-    if (plan.checksVariables() || plan.checkRegeneration) {
+    if (plan.checksVariables() || plan.checkRegeneration || plan.checkDuplicateAnswers) {
         startPass("Checking variables");
         for (const auto& node : questions) {
             if (!stepGoesOn()) return std::nullopt;

@@ -114,6 +114,24 @@ TEST_F(ContentChecksTest, FaultyVariablesAreReportedUnderTheirChecks) {
     EXPECT_EQ(faulty->getQuestion()->getVariables()->getValues(), values);
 }
 
+TEST_F(ContentChecksTest, ChoicesThatADrawMakesEqualAreReportedAndTheDrawTakenBack) {
+    bank.section("Draws");
+    const auto distinct = bank.add({.text = "Distinct", .answers = {R"(*\v\o1\v)", R"(\v\o2\v)"}});
+    makeAlgorithmic(*distinct, R"(\v1(1,9))", R"(\v2(\v1 1+))");
+    const auto clashing = bank.add({.text = "Clashing", .answers = {R"(*\v\o1\v)", R"(\v\o2\v)"}});
+    makeAlgorithmic(*clashing, R"(\v1(1,2) \v2(1,2))");
+    const auto before = questionTexts(*bank.node());
+    const auto values = clashing->getQuestion()->getVariables()->getValues();
+
+    TestPlan plan;
+    plan.checkDuplicateAnswers = true;
+    plan.duplicateRegenerations = 10;
+    const auto findings = runEditorialChecks(plan, {distinct, clashing}).value();
+    EXPECT_THAT(findings.at(kCheckDuplicateAnswers), ElementsAre(clashing));
+    EXPECT_EQ(questionTexts(*bank.node()), before);
+    EXPECT_EQ(clashing->getQuestion()->getVariables()->getValues(), values);
+}
+
 TEST_F(ContentChecksTest, ChecksThatAreOffOrOnlyUnderAMasterSwitchFindNothing) {
     TestPlan plan = everyContentCheck();
     plan.checkDescriptors = plan.checkDifficultyRange = plan.checkEmptyAnswers = false;
