@@ -11,6 +11,7 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/ParagraphFormat.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -176,6 +177,17 @@ bool ContentChecks::lacksDescriptor(const MQuestion& question, PlanDescriptor wh
     }
 }
 
+bool ContentChecks::hasInstructionNotBold(const MQuestion& question) const {
+    if (question.getInstructionName().isEmpty()) return false;
+    const auto instruction = set_.getResourceManager()->getInstruction(question.getInstructionName());
+    const auto text = instruction ? instruction->getText() : nullptr;
+    if (!text) return false;
+    text->selectAll();
+    const bool bold = (text->getTextStyle() & TextStyle::Bold) != 0;
+    text->setSelection(0, 0);
+    return !bold;
+}
+
 bool ContentChecks::isOutsideRange(const MQuestion& question, std::optional<int> lower, std::optional<int> upper) {
     const int difficulty = question.getDifficulty();
     return (lower && difficulty < *lower) || (upper && difficulty > *upper);
@@ -272,6 +284,8 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         &ContentChecks::hasSeveralCorrectAnswers);
     add(plan.checkEvaluatedAnswers, kCheckEvaluatedAnswers, "Checking for evaluated answers",
         &ContentChecks::hasEvaluatedAnswer);
+    add(plan.checkBoldInstruction, kCheckBoldInstruction, "Checking for bold instructions",
+        [&checks](const MQuestion& question) { return checks.hasInstructionNotBold(question); });
 
     for (const auto& [check, title, test] : passes) {
         startPass(title);

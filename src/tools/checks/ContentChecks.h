@@ -56,6 +56,9 @@ public:
     [[nodiscard]] static bool lacksCorrectAnswer(const MQuestion& question);
     [[nodiscard]] static bool hasSeveralCorrectAnswers(const MQuestion& question);
     [[nodiscard]] static bool hasEvaluatedAnswer(const MQuestion& question);
+    /// Whether the question names an instruction whose text does not begin in bold. Leaves the instruction's
+    /// selection empty at its start.
+    [[nodiscard]] bool hasInstructionNotBold(const MQuestion& question) const;
     /// Whether a choice that may move holds one of the phrases as whole words, ignoring case.
     [[nodiscard]] static bool hasUnlockedTriggerPhrase(const MQuestion& question, const std::vector<MString>& phrases);
 

@@ -1,5 +1,10 @@
 #include "tools/checks/ContentChecks.h"
 #include "model/question/MQuestion.h"
+#include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MResourceManager.h"
+#include "model/sets/MBook.h"
+#include "model/text/MFormattedText.h"
+#include "model/text/ParagraphFormat.h"
 #include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
@@ -130,6 +135,19 @@ TEST_F(ContentChecksTest, ChoicesThatADrawMakesEqualAreReportedAndTheDrawTakenBa
     EXPECT_THAT(findings.at(kCheckDuplicateAnswers), ElementsAre(clashing));
     EXPECT_EQ(questionTexts(*bank.node()), before);
     EXPECT_EQ(clashing->getQuestion()->getVariables()->getValues(), values);
+}
+
+TEST_F(ContentChecksTest, InstructionsThatAreNotBoldAreReported) {
+    const auto nodes = questions();
+    const ContentChecks checks{*nodes.front()->getProblemSet()};
+    const MQuestion& question = *nodes.front()->getQuestion();
+    const auto text = bank.book->getResourceManager()->getInstruction(question.getInstructionName())->getText();
+    for (const bool bold : {false, true}) {
+        text->selectAll();
+        text->setTextStyle(bold ? TextStyle::Bold : TextStyle::Plain, false, true);
+        EXPECT_EQ(checks.hasInstructionNotBold(question), !bold);
+    }
+    EXPECT_FALSE(checks.hasInstructionNotBold(*nodes.back()->getQuestion())) << "another instruction, in bold";
 }
 
 TEST_F(ContentChecksTest, ChecksThatAreOffOrOnlyUnderAMasterSwitchFindNothing) {
