@@ -55,6 +55,7 @@ TestPlan everyCheck() {
     plan.checkEmptyAnswers = plan.checkNoCorrectAnswer = plan.checkMoreThanOneCorrect = true;
     plan.checkEvaluatedAnswers = plan.checkOneInstruction = plan.checkMissingLock = true;
     plan.checkGeneratedVariables = plan.checkCalculatedVariables = plan.checkRegeneration = true;
+    plan.checkDuplicateAnswers = true;
     plan.regenerationSets = 10;
     plan.regenerationTries = 100;
     plan.triggerPhrases = {"all of the above", "none of the above"};

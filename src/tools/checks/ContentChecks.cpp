@@ -11,6 +11,7 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/ParagraphFormat.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -98,7 +99,21 @@ void runVariableChecks(const TestPlan& plan, const MRefPtr<MNode>& node, CheckFi
     const auto question = node->getQuestion();
     const auto variables = question ? question->getVariables() : nullptr;
     if (!variables) return;
+    // The variable checks report their own passes; the run's progress counts questions instead.
+    const ProgressScope quiet{noProgress()};
     EditorialCheckRun run{*question, *variables};
+    if (plan.checkDuplicateAnswers && question->hasChoices()) {
+        variables->takeSnapshot();
+        run.clearValueSets();
+        bool duplicated = false;
+        for (int draw = 0; draw < plan.duplicateRegenerations && !duplicated; ++draw) {
+            if (!run.generateDistinctValues(EditorialCheckRun::Apply::ToQuestion)) break;
+            duplicated = question->hasDuplicateAnswers();
+        }
+        variables->restoreSnapshot();
+        question->refreshVariableFields(variables);
+        if (duplicated) addFinding(findings, kCheckDuplicateAnswers, node);
+    }
     if (plan.checksVariables()) {
         const auto usage = run.findUndefinedAndUnused();
         const std::array<std::pair<int, bool>, 6> failed{{
@@ -160,6 +175,17 @@ bool ContentChecks::lacksDescriptor(const MQuestion& question, PlanDescriptor wh
     case PlanDescriptor::Instruction: return !hasInstruction(question);
     default: return false;
     }
+}
+
+bool ContentChecks::hasInstructionNotBold(const MQuestion& question) const {
+    if (question.getInstructionName().isEmpty()) return false;
+    const auto instruction = set_.getResourceManager()->getInstruction(question.getInstructionName());
+    const auto text = instruction ? instruction->getText() : nullptr;
+    if (!text) return false;
+    text->selectAll();
+    const bool bold = (text->getTextStyle() & TextStyle::Bold) != 0;
+    text->setSelection(0, 0);
+    return !bold;
 }
 
 bool ContentChecks::isOutsideRange(const MQuestion& question, std::optional<int> lower, std::optional<int> upper) {
@@ -258,6 +284,8 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         &ContentChecks::hasSeveralCorrectAnswers);
     add(plan.checkEvaluatedAnswers, kCheckEvaluatedAnswers, "Checking for evaluated answers",
         &ContentChecks::hasEvaluatedAnswer);
+    add(plan.checkBoldInstruction, kCheckBoldInstruction, "Checking for bold instructions",
+        [&checks](const MQuestion& question) { return checks.hasInstructionNotBold(question); });
 
     for (const auto& [check, title, test] : passes) {
         startPass(title);
@@ -290,7 +318,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
                 addFinding(findings, kCheckTriggerPhrases, node);
         }
     }
-    if (plan.checksVariables() || plan.checkRegeneration) {
+    if (plan.checksVariables() || plan.checkRegeneration || plan.checkDuplicateAnswers) {
         startPass("Checking variables");
         for (const auto& node : questions) {
             if (!stepGoesOn()) return std::nullopt;

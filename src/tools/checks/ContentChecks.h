@@ -10,9 +10,10 @@
 /// The editorial checks that look at one question's content without evaluating its variables, and the run of every
 /// check a plan selects over a list of questions. Each check number stands for one finding, as the report lists them:
 /// 0 to 9 a missing descriptor, 10 a difficulty out of range, 11 an empty answer, 12 no correct answer, 13 more than
-/// one, 15 an evaluated answer, 16 an instruction that differs from its section's first, 18 and 19 unused and
-/// undefined variables, 24 values that fail to regenerate, 25 a trigger phrase in a choice that is not locked, 28 to
-/// 31 faulty calculations, booleans, parentheses and misplaced booleans. No check changes a question.
+/// one, 14 choices that some draw of the variables makes equal, 15 an evaluated answer, 16 an instruction that differs
+/// from its section's first, 18 and 19 unused and undefined variables, 24 values that fail to regenerate, 25 a trigger
+/// phrase in a choice that is not locked, 28 to 31 faulty calculations, booleans, parentheses and misplaced booleans.
+/// No check changes a question.
 namespace quillet {
 
 class MProblemSet;
@@ -55,6 +56,9 @@ public:
     [[nodiscard]] static bool lacksCorrectAnswer(const MQuestion& question);
     [[nodiscard]] static bool hasSeveralCorrectAnswers(const MQuestion& question);
     [[nodiscard]] static bool hasEvaluatedAnswer(const MQuestion& question);
+    /// Whether the question names an instruction whose text does not begin in bold. Leaves the instruction's
+    /// selection empty at its start.
+    [[nodiscard]] bool hasInstructionNotBold(const MQuestion& question) const;
     /// Whether a choice that may move holds one of the phrases as whole words, ignoring case.
     [[nodiscard]] static bool hasUnlockedTriggerPhrase(const MQuestion& question, const std::vector<MString>& phrases);
 

@@ -1,5 +1,10 @@
 #include "tools/checks/ContentChecks.h"
 #include "model/question/MQuestion.h"
+#include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MResourceManager.h"
+#include "model/sets/MBook.h"
+#include "model/text/MFormattedText.h"
+#include "model/text/ParagraphFormat.h"
 #include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
@@ -112,6 +117,37 @@ TEST_F(ContentChecksTest, FaultyVariablesAreReportedUnderTheirChecks) {
     EXPECT_THAT(checks, ElementsAre(kCheckUnusedVariables, kCheckUndefinedVariables, kCheckBadCalculations,
                                     kCheckUnbalancedParentheses));
     EXPECT_EQ(faulty->getQuestion()->getVariables()->getValues(), values);
+}
+
+TEST_F(ContentChecksTest, ChoicesThatADrawMakesEqualAreReportedAndTheDrawTakenBack) {
+    bank.section("Draws");
+    const auto distinct = bank.add({.text = "Distinct", .answers = {R"(*\v\o1\v)", R"(\v\o2\v)"}});
+    makeAlgorithmic(*distinct, R"(\v1(1,9))", R"(\v2(\v1 1+))");
+    const auto clashing = bank.add({.text = "Clashing", .answers = {R"(*\v\o1\v)", R"(\v\o2\v)"}});
+    makeAlgorithmic(*clashing, R"(\v1(1,2) \v2(1,2))");
+    const auto before = questionTexts(*bank.node());
+    const auto values = clashing->getQuestion()->getVariables()->getValues();
+
+    TestPlan plan;
+    plan.checkDuplicateAnswers = true;
+    plan.duplicateRegenerations = 10;
+    const auto findings = runEditorialChecks(plan, {distinct, clashing}).value();
+    EXPECT_THAT(findings.at(kCheckDuplicateAnswers), ElementsAre(clashing));
+    EXPECT_EQ(questionTexts(*bank.node()), before);
+    EXPECT_EQ(clashing->getQuestion()->getVariables()->getValues(), values);
+}
+
+TEST_F(ContentChecksTest, InstructionsThatAreNotBoldAreReported) {
+    const auto nodes = questions();
+    const ContentChecks checks{*nodes.front()->getProblemSet()};
+    const MQuestion& question = *nodes.front()->getQuestion();
+    const auto text = bank.book->getResourceManager()->getInstruction(question.getInstructionName())->getText();
+    for (const bool bold : {false, true}) {
+        text->selectAll();
+        text->setTextStyle(bold ? TextStyle::Bold : TextStyle::Plain, false, true);
+        EXPECT_EQ(checks.hasInstructionNotBold(question), !bold);
+    }
+    EXPECT_FALSE(checks.hasInstructionNotBold(*nodes.back()->getQuestion())) << "another instruction, in bold";
 }
 
 TEST_F(ContentChecksTest, ChecksThatAreOffOrOnlyUnderAMasterSwitchFindNothing) {
