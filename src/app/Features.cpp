@@ -25,6 +25,7 @@
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/learning/QtiPackageWriter.h"
+#include "export/learning/ScriptItemWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
@@ -69,6 +70,7 @@ void registerFeatures() {
     registerPrintCommands();
     registerExportCommands();
     registerQtiPackageWriter();
+    registerScriptItemWriters();
     registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();

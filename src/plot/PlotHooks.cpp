@@ -7,8 +7,12 @@
 #include "model/resources/PackedPicture.h"
 #include "platform/gfx/PictureRecorder.h"
 #include "plot/FunctionPlot.h"
+#include "plot/LegacyPlotCode.h"
 #include "plot/canvas/PlotCanvas.h"
 #include "plot/stream/DefinitionStream.h"
+
+#include <optional>
+#include <string>
 
 namespace quillet {
 namespace {
@@ -103,19 +107,37 @@ void recomputePlot(PlotDefinition& definition) {
     definition.data = writePlotDefinition(*plot);
 }
 
-void insertInlinePlot(std::u16string_view construct, MFormattedText& text) {
+namespace {
+
+/// The bytes of a stored definition written in hexadecimal between quotes; nothing for another code.
+std::optional<Bytes> hexDefinitionOf(std::u16string_view construct) {
     const std::size_t open = construct.find(u'"');
     const std::size_t close = open == std::u16string_view::npos ? open : construct.find(u'"', open + 1);
-    if (close == std::u16string_view::npos) return;
+    if (close == std::u16string_view::npos || (close - open - 1) % 2 != 0) return std::nullopt;
     Bytes bytes;
     for (std::size_t i = open + 1; i + 1 < close; i += 2) {
         const int high = hexDigit(construct[i]);
         const int low = hexDigit(construct[i + 1]);
-        if (high < 0 || low < 0) return;
+        if (high < 0 || low < 0) return std::nullopt;
         bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
     }
+    return bytes;
+}
+
+} // namespace
+
+void insertInlinePlot(std::u16string_view construct, MFormattedText& text) {
     std::unique_ptr<FunctionPlot> plot;
-    if (!readPlotDefinition(bytes, plot) || !plot->keptDefinition().empty()) return;
+    if (const std::optional<Bytes> bytes = hexDefinitionOf(construct)) {
+        if (!readPlotDefinition(*bytes, plot) || !plot->keptDefinition().empty()) return;
+    } else if (construct.find(u'"') != std::u16string_view::npos) {
+        // The plot code of the older question bank, which is 8-bit text.
+        std::string code;
+        for (const char16_t unit : construct) code += unit < 0x100 ? static_cast<char>(unit) : '?';
+        plot = buildInlinePlot(code);
+    } else {
+        return;
+    }
     (void)insertPlotReference(text, storedPlot(*plot), GraphicPlacement::Inline);
 }
 

@@ -70,16 +70,19 @@ int checkForUpdate(const std::string& baseUrl, const std::string& versionFile) {
 }
 
 bool startUpdateCheck(const std::string& baseUrl, const UpdateFiles& files) {
+    // A check that runs may have written its flag file already: that file is its answer, not an old one.
+    if (baseUrl.empty() || running) return running;
     std::error_code ignored;
     std::filesystem::remove(files.flagFile, ignored);
-    if (baseUrl.empty() || running) return running;
     running = true;
     try {
         std::thread{runCheck, baseUrl, files}.detach();
     } catch (const std::system_error&) {
         running = false;
+        return false;
     }
-    return running;
+    // The worker may already have ended: it started all the same.
+    return true;
 }
 
 bool isUpdateCheckRunning() {

@@ -23,7 +23,8 @@ struct UpdateFiles {
 /// 1 when a newer version exists, 0 when none, -1 when the server cannot tell. Blocking; any thread.
 [[nodiscard]] int checkForUpdate(const std::string& baseUrl, const std::string& versionFile);
 
-/// Starts the worker for `baseUrl` after deleting the flag file; false, and nothing starts, for an empty address.
+/// Starts the worker for `baseUrl` after deleting the flag file; false, and nothing starts, for an empty address. While
+/// a check runs it answers true and touches nothing, so that the flag file that check writes is kept.
 bool startUpdateCheck(const std::string& baseUrl, const UpdateFiles& files);
 [[nodiscard]] bool isUpdateCheckRunning();
 

@@ -1,0 +1,90 @@
+// Every editorial check over a testbank of 1,000 questions, one in ten with variables, beside walking the words of
+// the same questions.
+
+#include "model/words/QuestionWords.h"
+#include "support/Algorithmic.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "tools/checks/ContentChecks.h"
+#include "tools/find/FindSearch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+constexpr int kQuestions = 1000;
+constexpr int kAlgorithmicEvery = 10;
+
+struct LargeTestbank : test::ModelEnvironment {
+    LargeTestbank() {
+        bank.chapter("Numbers");
+        for (int number = 0; number < kQuestions; ++number) {
+            if (number % 50 == 0) bank.section(MString::concat("Section ", MString(number / 50 + 1)));
+            const bool algorithmic = number % kAlgorithmicEvery == 0;
+            const auto node =
+                bank.add({.text = algorithmic ? MString(R"(What is \v\o2\v?)")
+                                              : MString::concat("Which of these is question ", MString(number), "?"),
+                          .answers = {"*4", "5", "None of the above"},
+                          .instruction = "Choose one.",
+                          .explanation = "Because it is so.",
+                          .topic = "Sums",
+                          .difficulty = number % 6});
+            if (algorithmic) test::makeAlgorithmic(*node, R"(\v1(1,9))", R"(\v2(\v1 2*))");
+        }
+        NodeList chapters{bank.node(1)};
+        for (const auto& node : FindSearch::collectQuestions(chapters)) questions.push_back(node);
+        selection = FindSearch::collectQuestions(chapters);
+    }
+
+    test::TestBank bank{pathOf("Large.BOK")};
+    std::vector<MRefPtr<MNode>> questions;
+    NodeList selection;
+};
+
+TestPlan everyCheck() {
+    TestPlan plan;
+    plan.checkDescriptors = true;
+    for (auto& descriptor : plan.descriptors) descriptor.on = true;
+    plan.checkDifficultyRange = plan.checkBelow = plan.checkAbove = true;
+    plan.lowerBound = 1;
+    plan.upperBound = 4;
+    plan.checkEmptyAnswers = plan.checkNoCorrectAnswer = plan.checkMoreThanOneCorrect = true;
+    plan.checkEvaluatedAnswers = plan.checkOneInstruction = plan.checkMissingLock = true;
+    plan.checkGeneratedVariables = plan.checkCalculatedVariables = plan.checkRegeneration = true;
+    plan.regenerationSets = 10;
+    plan.regenerationTries = 100;
+    plan.triggerPhrases = {"all of the above", "none of the above"};
+    return asShown(plan);
+}
+
+void testbank(benchmark::State& state) {
+    LargeTestbank large;
+    const TestPlan plan = everyCheck();
+    for (auto _ : state) {
+        const auto findings = runEditorialChecks(plan, large.questions);
+        if (!findings || findings->empty()) state.SkipWithError("nothing found");
+        benchmark::DoNotOptimize(findings);
+    }
+}
+
+void testbankBase(benchmark::State& state) {
+    LargeTestbank large;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<WordSource>> sources;
+        sources.push_back(std::make_unique<QuestionTextWords>(large.selection));
+        sources.push_back(std::make_unique<AnswerTextWords>(large.selection));
+        for (const auto& source : sources) {
+            for (MString word; source->nextWord(word);) benchmark::DoNotOptimize(word);
+        }
+    }
+}
+
+BENCHMARK(testbank)->Name("checks/testbank")->Unit(benchmark::kMillisecond);
+BENCHMARK(testbankBase)->Name("checks/testbank/base")->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,55 @@
+#include "export/learning/ScriptItemWriter.h"
+
+#include "export/CExportCommand.h"
+#include "export/learning/ExportScript.h"
+#include "export/learning/LearningTypes.h"
+#include "export/learning/QuestionFields.h"
+#include "model/outline/MNode.h"
+#include "model/question/MQuestion.h"
+#include "util/files/LineFile.h"
+
+namespace quillet {
+
+void ScriptItemWriter::beginFile(CExportCommand& command, LineFile& file, const MString& /*title*/) {
+    command.getRunState().questionNumber = 1;
+    file.setUtf8(true);
+    if (format_ == ExportFormat::Html) expandExportScript("html_examheader", {file, nullptr, resolveQuestionField});
+}
+
+void ScriptItemWriter::endFile(CExportCommand& /*command*/, LineFile& file) {
+    if (format_ == ExportFormat::Html) expandExportScript("html_examfooter", {file, nullptr, resolveQuestionField});
+}
+
+void ScriptItemWriter::writeQuestion(CExportCommand& command, LineFile& file, MNode& node) {
+    ExportRunState& state = command.getRunState();
+    command.setCurrentNode(&node);
+    command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
+    if (const auto question = node.getQuestion()) {
+        const MString type = learningTypeName(format_, *question);
+        expandExportScript(MString::concat(scriptPrefix(format_), type, "[item]"), {file, &node, resolveQuestionField});
+    }
+    ++state.questionNumber;
+}
+
+void ScriptItemWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
+    if (group.isEmpty()) return;
+    ExportRunState& state = command.getRunState();
+    state.groupFirstNumber = state.questionNumber;
+    const ScriptTarget head{file, group.first().get(), resolveQuestionField};
+    expandExportScript("html_ma_header[item]", head);
+    for (const auto& member : group) writeQuestion(command, file, *member);
+    expandExportScript("html_ma_footer[item]", head);
+}
+
+MString ScriptItemWriter::exportTypeName(const MNode& node) const {
+    const auto question = node.getQuestion();
+    return question ? learningTypeName(format_, *question) : QuestionWriter::exportTypeName(node);
+}
+
+void registerScriptItemWriters() {
+    for (const ExportFormat format : {ExportFormat::Html, ExportFormat::Tressal})
+        registerQuestionWriter(format,
+                               [format](const ExportSettings&) { return std::make_unique<ScriptItemWriter>(format); });
+}
+
+} // namespace quillet

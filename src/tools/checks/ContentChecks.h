@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/outline/MNode.h"
+#include "tools/checks/TestPlan.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+/// The editorial checks that look at one question's content without evaluating its variables, and the run of every
+/// check a plan selects over a list of questions. Each check number stands for one finding, as the report lists them:
+/// 0 to 9 a missing descriptor, 10 a difficulty out of range, 11 an empty answer, 12 no correct answer, 13 more than
+/// one, 15 an evaluated answer, 16 an instruction that differs from its section's first, 18 and 19 unused and
+/// undefined variables, 24 values that fail to regenerate, 25 a trigger phrase in a choice that is not locked, 28 to
+/// 31 faulty calculations, booleans, parentheses and misplaced booleans. No check changes a question.
+namespace quillet {
+
+class MProblemSet;
+class MQuestion;
+
+enum CheckNumber : int {
+    kCheckFirstDescriptor = 0,
+    kCheckDifficultyRange = 10,
+    kCheckEmptyAnswers = 11,
+    kCheckNoCorrectAnswer = 12,
+    kCheckMoreThanOneCorrect = 13,
+    kCheckDuplicateAnswers = 14,
+    kCheckEvaluatedAnswers = 15,
+    kCheckOneInstruction = 16,
+    kCheckBoldInstruction = 17,
+    kCheckUnusedVariables = 18,
+    kCheckUndefinedVariables = 19,
+    kCheckMissingGraphics = 20,
+    kCheckRegeneration = 24,
+    kCheckTriggerPhrases = 25,
+    kCheckBadCalculations = 28,
+    kCheckBadBooleans = 29,
+    kCheckUnbalancedParentheses = 30,
+    kCheckMisplacedBooleans = 31,
+};
+
+/// The question nodes that fail each check, each once, in the order the questions were visited.
+using CheckFindings = std::map<int, std::vector<MRefPtr<MNode>>>;
+
+/// The checks of one question, against the resources and descriptor names of its testbank.
+class ContentChecks {
+public:
+    explicit ContentChecks(MProblemSet& set);
+
+    [[nodiscard]] bool lacksDescriptor(const MQuestion& question, PlanDescriptor which,
+                                       const QuestionTypeSet& types) const;
+    [[nodiscard]] static bool isOutsideRange(const MQuestion& question, std::optional<int> lower,
+                                             std::optional<int> upper);
+    [[nodiscard]] static bool hasEmptyAnswer(const MQuestion& question, const QuestionTypeSet& types);
+    [[nodiscard]] static bool lacksCorrectAnswer(const MQuestion& question);
+    [[nodiscard]] static bool hasSeveralCorrectAnswers(const MQuestion& question);
+    [[nodiscard]] static bool hasEvaluatedAnswer(const MQuestion& question);
+    /// Whether a choice that may move holds one of the phrases as whole words, ignoring case.
+    [[nodiscard]] static bool hasUnlockedTriggerPhrase(const MQuestion& question, const std::vector<MString>& phrases);
+
+private:
+    [[nodiscard]] bool namesDescriptorValue(const MString& value, int nameIndex) const;
+    [[nodiscard]] bool hasInstruction(const MQuestion& question) const;
+
+    MProblemSet& set_;
+    DescriptorNames names_;
+};
+
+/// The descriptor names of the testbank, as a plan file may use them.
+[[nodiscard]] DescriptorNames descriptorNamesOf(const MProblemSet& set);
+
+/// Every check that the plan selects, over the question nodes (a node may stand twice; it is reported once): the
+/// content checks above, then those of the variables of each question that has any, whose values and texts are as
+/// before afterwards.
+///
+/// The current progress shows each check and steps once a question; none when the user cancels.
+[[nodiscard]] std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan,
+                                                              const std::vector<MRefPtr<MNode>>& questions);
+
+/// The questions to check for a selection of outline rows, in order: a choice row stands for its question, a
+/// resource row for nothing, and a chapter or section for every question under it.
+[[nodiscard]] std::vector<MRefPtr<MNode>> questionsToCheck(const NodeList& selection);
+
+inline constexpr const char* kNoQuestions = "No questions have been selected.";
+inline constexpr const char* kNoChecks = "No editorial checks have been selected.";
+
+/// Why a run cannot start, or none.
+[[nodiscard]] const char* whyNoRun(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions);
+
+} // namespace quillet

@@ -1,0 +1,63 @@
+#include "export/learning/QuestionFields.h"
+
+#include "export/exam/CExamExportCommand.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet::test {
+namespace {
+
+class QuestionFieldsTest : public ModelFixture {
+protected:
+    MString field(MNode& node, const char* path) { return resolveQuestionField(&node, path); }
+
+    TestExam quiz{pathOf("Quiz.tst")};
+};
+
+TEST_F(QuestionFieldsTest, KeysLabelsAndCreditSharesOfTheAnswers) {
+    const auto choice = quiz.add({.text = "Odd?", .answers = {"*1", "2", "*3", "*5"}});
+    const auto truth = quiz.add({.type = QuestionType::TrueFalse, .text = "Zero is positive.", .isTrue = false});
+    CExamExportCommand command{*quiz.exam, nullptr};
+    struct Case {
+        MNode* node;
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {choice.get(), "3", "3"},
+        {choice.get(), "x.3", "3"},
+        {choice.get(), "item.question.body[TYPE_TEXT]", "Odd?"},
+        {choice.get(), "question.correct", "A,C,D"},
+        {choice.get(), "question.correct[CHAR]", "A,C,D"},
+        {choice.get(), "question.answer[2].label", "B"},
+        {choice.get(), "question.answer[1].points", "33"},
+        {choice.get(), "question.answer[2].points", "0"},
+        {choice.get(), "question.answer[4].points", "34"},
+        {choice.get(), "question.answer[3].status", "correct"},
+        {choice.get(), "question.answer.count", "4"},
+        {choice.get(), "question.answer.correctcount", "3"},
+        {choice.get(), "question.answer.correctindex[2]", "3"},
+        {choice.get(), "question.answer[2].index[%c]", "b"},
+        {choice.get(), "question.points[%d]", "0.01"},
+        {choice.get(), "question.nothing", "Unknown tag: question.nothing"},
+        {truth.get(), "question.correct", "false"},
+        {truth.get(), "question.correct[CHAR]", "f"},
+        {truth.get(), "question.answer[2].status", "correct"},
+        {truth.get(), "question.answer[1].body[TYPE_TEXT]", "True"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(field(*c.node, c.path), c.expected) << c.path;
+}
+
+TEST_F(QuestionFieldsTest, TextsAreEscapedForXmlOnceWhenAsked) {
+    const auto node = quiz.add({.text = u"R&D <b> \u00e9", .answers = {"*x"}});
+    CExamExportCommand command{*quiz.exam, nullptr};
+    EXPECT_EQ(field(*node, "question.body[TYPE_TEXT]"), u"R&D <b> \u00e9");
+    EXPECT_EQ(field(*node, "question.body[TYPE_TEXT+TYPE_XML]"), "R&amp;D &lt;b&gt; &#233;");
+    EXPECT_EQ(field(*node, "question.id[UUID]"), field(*node, "question.id[UUID]"))
+        << "the same object keeps its identifier in a run";
+}
+
+} // namespace
+} // namespace quillet::test

@@ -1,0 +1,89 @@
+#include "export/learning/ScriptItemWriter.h"
+
+#include "export/exam/CExamExportCommand.h"
+#include "export/exam/ExamVersions.h"
+#include "model/base/Progress.h"
+#include "model/sets/MExam.h"
+#include "render/pages/LayoutHost.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "support/Programs.h"
+#include "translate/ExportContext.h"
+
+#include <gmock/gmock.h>
+
+#include <QXmlStreamReader>
+
+#include <fstream>
+#include <sstream>
+
+namespace quillet::test {
+namespace {
+
+using testing::HasSubstr;
+
+class ScriptItemTest : public ModelFixture {
+protected:
+    ScriptItemTest() {
+        using enum QuestionType;
+        quiz.addAll({
+            {.type = MultipleChoice, .text = u"R&D <b> \u00e9 \u03c0", .answers = {"4", "*7", "9"}},
+            {.type = TrueFalse, .text = "Zero is positive.", .isTrue = false},
+            {.type = Matching, .text = "A square", .answers = {"*49"}, .instruction = "Match"},
+            {.type = Matching, .text = "A cube", .answers = {"*27"}, .instruction = "Match"},
+            {.type = ShortAnswer, .text = "Name the even prime.", .answers = {"*2"}},
+        });
+    }
+
+    CExamExportCommand& command(ExportFormat format) {
+        command_ = std::make_unique<CExamExportCommand>(*quiz.exam, nullptr);
+        ExportSettings& settings = command_->getSettings();
+        settings.format = format;
+        settings.textKind = ExportTextKind::Html;
+        settings.charMode = ExportCharMode::References;
+        settings.baseName = "unit";
+        settings.poolTitle = u"R&D <b> \u00e9 \u03c0";
+        scope_->exportCharMode = settings.charMode;
+        return *command_;
+    }
+
+    TestExam quiz{pathOf("Quiz.tst")};
+    const ExportScope scope_;
+    std::unique_ptr<CExamExportCommand> command_;
+};
+
+TEST_F(ScriptItemTest, AWebPageShowsEachQuestionWithItsKeyInThePrintedOrder) {
+    ScriptItemWriter writer{ExportFormat::Html};
+    LayoutHost host{*quiz.exam};
+    ASSERT_TRUE(writeExamPackage(command(ExportFormat::Html), writer, host, pathOf("Page"), noProgress()));
+    std::ifstream in{folder / "Page/Page.html"};
+    const std::string page{std::istreambuf_iterator<char>{in}, {}};
+    EXPECT_THAT(page, HasSubstr("R&amp;D &lt;b&gt;"));
+    EXPECT_THAT(page, HasSubstr("Answer: B"));
+    EXPECT_THAT(page, HasSubstr("Answer: false"));
+    EXPECT_THAT(page, HasSubstr("<ol start=\"3\">"));
+    EXPECT_THAT(page, HasSubstr("<li value=\"5\">"));
+    EXPECT_THAT(page, HasSubstr("Answer: 2"));
+}
+
+TEST_F(ScriptItemTest, TressalItemsAreWellFormedAndKeepTheNumbersOfAMatchingRun) {
+    ScriptItemWriter writer{ExportFormat::Tressal};
+    LayoutHost host{*quiz.exam};
+    ASSERT_TRUE(writeTressalArchive(command(ExportFormat::Tressal), writer, host, pathOf("Unit.QLN"), 1, noProgress()));
+    const std::string xml = outputOf("unzip", {"-p", folder / "Unit.QLN", "Unit-A.xml"});
+    QXmlStreamReader reader{QByteArray::fromStdString(xml)};
+    std::vector<std::string> keys, types;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"question")
+            types.push_back(reader.attributes().value("type").toString().toStdString());
+        if (reader.isStartElement() && reader.name() == u"key") keys.push_back(reader.readElementText().toStdString());
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << xml;
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"MultipleChoice", "TrueFalse", "Subjective", "Subjective", "Subjective"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"B", "false", "A"}));
+}
+
+} // namespace
+} // namespace quillet::test

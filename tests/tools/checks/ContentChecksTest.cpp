@@ -1,0 +1,176 @@
+#include "tools/checks/ContentChecks.h"
+#include "model/question/MQuestion.h"
+#include "support/Algorithmic.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+/// A section of sound questions with one planted defect each, named by its text.
+class ContentChecksTest : public ModelFixture {
+protected:
+    ContentChecksTest() {
+        bank.chapter("Numbers").section("Sums");
+        add({.text = "Sound"});
+        add({.text = "No topic", .topic = ""});
+        add({.text = "Too hard", .difficulty = 5});
+        add({.text = "Empty choice", .answers = {"*4", ""}});
+        add({.text = "No key", .answers = {"4", "5"}});
+        add({.text = "Two keys", .answers = {"*4", "*5"}});
+        add({.text = "Other instruction", .instruction = "Pick one."});
+        add({.text = "Unlocked phrase", .answers = {"*4", "None of the ABOVE."}});
+        add({.text = "Locked phrase", .answers = {"*4", "^none of the above"}});
+        add({.text = "Phrase inside a word", .answers = {"*4", "nonexistent of the above"}});
+        bank.section("Products");
+        add({.text = "Own instruction", .instruction = "Multiply."});
+        add({.type = QuestionType::ShortAnswer, .text = "Short", .answers = {"*4"}, .instruction = "Multiply."});
+    }
+
+    void add(QuestionSpec spec) {
+        if (spec.answers.empty() && spec.type == QuestionType::MultipleChoice) spec.answers = {"*4", "5"};
+        if (spec.instruction.isEmpty()) spec.instruction = "Choose.";
+        if (spec.difficulty == 0) spec.difficulty = 2;
+        if (spec.topic.isEmpty() && spec.text != "No topic") spec.topic = "Algebra";
+        bank.add(spec);
+    }
+
+    std::vector<MRefPtr<MNode>> questions() const {
+        NodeList list;
+        bank.node()->collectContentNodes(list);
+        std::vector<MRefPtr<MNode>> nodes;
+        for (const auto& node : list) nodes.push_back(node);
+        return nodes;
+    }
+
+    static TestPlan everyContentCheck() {
+        TestPlan plan;
+        plan.checkDescriptors = true;
+        plan.descriptor(PlanDescriptor::Topic).on = true;
+        plan.checkDifficultyRange = plan.checkBelow = plan.checkAbove = true;
+        plan.lowerBound = 1;
+        plan.upperBound = 4;
+        plan.checkEmptyAnswers = plan.checkNoCorrectAnswer = plan.checkMoreThanOneCorrect = true;
+        plan.checkEvaluatedAnswers = plan.checkOneInstruction = plan.checkMissingLock = true;
+        plan.triggerPhrases = {"none of the above", ""};
+        return asShown(plan);
+    }
+
+    /// The texts of the questions each check reports.
+    static std::map<int, std::vector<std::string>> reported(const CheckFindings& findings) {
+        std::map<int, std::vector<std::string>> texts;
+        for (const auto& [check, nodes] : findings) {
+            for (const auto& node : nodes)
+                texts[check].push_back(node->getQuestion()->getText()->getPlainText().toUtf8());
+        }
+        return texts;
+    }
+
+    TestBank bank{pathOf("Math.BOK"), "MTH"};
+};
+
+TEST_F(ContentChecksTest, EachPlantedDefectIsReportedOnceAndNothingElse) {
+    auto nodes = questions();
+    nodes.push_back(nodes[2]); // selected twice, reported once
+    const auto before = questionTexts(*bank.node());
+
+    EXPECT_THAT(reported(runEditorialChecks(everyContentCheck(), nodes).value()),
+                ElementsAre(Pair(kCheckFirstDescriptor, ElementsAre("No topic")),
+                            Pair(kCheckDifficultyRange, ElementsAre("Too hard")),
+                            Pair(kCheckEmptyAnswers, ElementsAre("Empty choice")),
+                            Pair(kCheckNoCorrectAnswer, ElementsAre("No key")),
+                            Pair(kCheckMoreThanOneCorrect, ElementsAre("Two keys")),
+                            Pair(kCheckOneInstruction, ElementsAre("Other instruction")),
+                            Pair(kCheckTriggerPhrases, ElementsAre("Unlocked phrase"))));
+    EXPECT_EQ(questionTexts(*bank.node()), before);
+}
+
+TEST_F(ContentChecksTest, FaultyVariablesAreReportedUnderTheirChecks) {
+    bank.section("Variables");
+    const auto sound = bank.add({.text = R"(\v\o2\v)"});
+    makeAlgorithmic(*sound, R"(\v1(1,9))", R"(\v2(\v1 2*))");
+    const auto faulty = bank.add({.text = R"(\v\o2\v \v\o3\v \v\o7\v)"});
+    makeAlgorithmic(*faulty, R"(\v1(1,9) \v4(1,9))", R"(\v2(\v1 2) \v3(\v1 2*)");
+    const auto values = faulty->getQuestion()->getVariables()->getValues();
+
+    TestPlan plan;
+    plan.checkGeneratedVariables = true;
+    plan.checkRegeneration = true;
+    plan.regenerationSets = 5;
+    plan.regenerationTries = 5;
+    const auto findings = runEditorialChecks(plan, {sound, faulty}).value();
+    std::vector<int> checks;
+    for (const auto& [check, nodes] : findings) {
+        EXPECT_THAT(nodes, ElementsAre(faulty)) << check;
+        checks.push_back(check);
+    }
+    EXPECT_THAT(checks, ElementsAre(kCheckUnusedVariables, kCheckUndefinedVariables, kCheckBadCalculations,
+                                    kCheckUnbalancedParentheses));
+    EXPECT_EQ(faulty->getQuestion()->getVariables()->getValues(), values);
+}
+
+TEST_F(ContentChecksTest, ChecksThatAreOffOrOnlyUnderAMasterSwitchFindNothing) {
+    TestPlan plan = everyContentCheck();
+    plan.checkDescriptors = plan.checkDifficultyRange = plan.checkEmptyAnswers = false;
+    plan.checkNoCorrectAnswer = plan.checkMoreThanOneCorrect = plan.checkOneInstruction = plan.checkMissingLock = false;
+    EXPECT_TRUE(runEditorialChecks(plan, questions()).value().empty());
+}
+
+TEST_F(ContentChecksTest, SelectionsGiveTheirQuestionsAndEmptyOnesAreRefused) {
+    const auto nodes = questions();
+    const MRefPtr<MNode> chapter = bank.node(1);
+    EXPECT_EQ(questionsToCheck(NodeList{chapter}), nodes);
+    EXPECT_THAT(questionsToCheck(NodeList{nodes[1]}), ElementsAre(nodes[1]));
+
+    const TestPlan plan = everyContentCheck();
+    EXPECT_STREQ(whyNoRun(plan, {}), kNoQuestions);
+    TestPlan underSwitch;
+    underSwitch.descriptor(PlanDescriptor::Topic).on = true;
+    EXPECT_STREQ(whyNoRun(underSwitch, nodes), kNoChecks);
+    EXPECT_EQ(whyNoRun(plan, nodes), nullptr);
+}
+
+class CancellingProgress : public Progress {
+public:
+    void step() override { ++steps; }
+    bool isCancelled() override { return steps >= 3; }
+    int steps = 0;
+};
+
+TEST_F(ContentChecksTest, ARunStopsWhenCancelled) {
+    CancellingProgress progress;
+    const ProgressScope scope{progress};
+    EXPECT_FALSE(runEditorialChecks(everyContentCheck(), questions()));
+    EXPECT_EQ(progress.steps, 3);
+}
+
+TEST_F(ContentChecksTest, DescriptorsAreLookedForOnlyInTheChosenTypes) {
+    const auto nodes = questions();
+    const MQuestion& shortAnswer = *nodes.back()->getQuestion();
+    const MQuestion& choice = *nodes.front()->getQuestion();
+    const ContentChecks checks{*nodes.front()->getProblemSet()};
+    QuestionTypeSet onlyShort;
+    onlyShort.flags[QuestionTypeSet::ShortAnswer] = true;
+    EXPECT_TRUE(checks.lacksDescriptor(shortAnswer, PlanDescriptor::PageRef, onlyShort));
+    EXPECT_FALSE(checks.lacksDescriptor(choice, PlanDescriptor::PageRef, onlyShort));
+    EXPECT_FALSE(checks.lacksDescriptor(shortAnswer, PlanDescriptor::Difficulty, onlyShort));
+    EXPECT_TRUE(checks.lacksDescriptor(shortAnswer, PlanDescriptor::Explanation, onlyShort));
+    EXPECT_FALSE(checks.lacksDescriptor(shortAnswer, PlanDescriptor::Instruction, onlyShort));
+}
+
+TEST_F(ContentChecksTest, BoundsAreInRangeAndEitherMayBeLeftOut) {
+    const MQuestion& hard = *questions()[2]->getQuestion();
+    EXPECT_TRUE(ContentChecks::isOutsideRange(hard, 2, 4));
+    EXPECT_FALSE(ContentChecks::isOutsideRange(hard, 2, 5));
+    EXPECT_FALSE(ContentChecks::isOutsideRange(hard, 5, std::nullopt));
+    EXPECT_TRUE(ContentChecks::isOutsideRange(hard, 6, std::nullopt));
+    EXPECT_FALSE(ContentChecks::isOutsideRange(hard, std::nullopt, std::nullopt));
+}
+
+} // namespace
+} // namespace quillet::test
