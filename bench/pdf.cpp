@@ -2,6 +2,7 @@
 // straight into Qt's PDF writer, with nothing between.
 
 #include "platform/gfx/fonts/Typeface.h"
+#include "platform/gfx/printing/PageRecorder.h"
 #include "platform/gfx/printing/PdfPages.h"
 #include "platform/gfx/printing/QtPrinter.h"
 #include "render/devices/ScreenDevice.h"
@@ -27,22 +28,6 @@ MString fraction(int numerator, int denominator) {
     return MString::concat(R"(\f\oR\o\v)", MString{numerator}, R"(\x\v)", MString{denominator}, R"(\x\f)");
 }
 
-/// Keeps what a page is given, as a print job does.
-class PageRecorder final : public gfx::Port {
-public:
-    explicit PageRecorder(gfx::Size size) : size_(size) {}
-
-    [[nodiscard]] bool isPaper() const override { return true; }
-    gfx::PageMarks take() { return std::exchange(marks_, {}); }
-
-private:
-    [[nodiscard]] gfx::Size surfaceSize() const override { return size_; }
-    void put(const gfx::Mark& mark, const gfx::PortState& state) override { marks_.push_back({mark, state}); }
-
-    gfx::Size size_;
-    gfx::PageMarks marks_;
-};
-
 /// The pages of as many forms of a 100-question algorithmic test as `print/forms` prints.
 struct RecordedForms : test::ModelEnvironment {
     RecordedForms() {
@@ -62,7 +47,7 @@ struct RecordedForms : test::ModelEnvironment {
             layout.paginate();
             setup = layout.getPaper().getPageSetup();
             for (int index = 1; index <= layout.getPageCount(); ++index) {
-                PageRecorder port{setup.pageSize()};
+                gfx::PageRecorder port{setup.pageSize()};
                 port.setOrigin(layout.getPageRect(index).topLeft());
                 ScreenDevice device{port};
                 layout.drawPage(index, device);

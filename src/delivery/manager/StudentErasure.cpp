@@ -106,14 +106,8 @@ int eraseStudents(const StudentRecord& key, std::size_t prefixLength) {
         report_error_alert("No records matched specified search information.");
         return KeyNotFound;
     }
-    if (count.inUse == 1)
-        report_error_alert("Unable to delete %d record because it was in use.", 1);
-    else if (count.inUse > 1)
-        report_error_alert("Unable to delete %d records because they were in use.", count.inUse);
-    else if (count.complete)
-        report_error_alert("All student records deleted.");
-    else
-        isam_report_error("Unable to delete all student records in set.");
+    reportErasure(count.inUse, count.complete, "All student records deleted.",
+                  "Unable to delete all student records in set.");
     return 0;
 }
 

@@ -178,15 +178,20 @@ int eraseTestRecords(const TestRecord& record, std::uint16_t keyNumber, std::siz
         report_error_alert("No records matched specified search information.");
         return KeyNotFound;
     }
-    if (count.inUse == 1)
-        report_error_alert("Unable to delete %d record because it was in use.", 1);
-    else if (count.inUse > 1)
-        report_error_alert("Unable to delete %d records because they were in use.", count.inUse);
-    else if (count.reachedEnd)
-        report_error_alert("All test records deleted.");
-    else
-        isam_report_error("Unable to delete all chapter records in set.");
+    reportErasure(count.inUse, count.reachedEnd, "All test records deleted.",
+                  "Unable to delete all chapter records in set.");
     return 0;
+}
+
+void reportErasure(int inUse, bool complete, const std::string& allDeleted, const std::string& failed) {
+    if (inUse == 1)
+        report_error_alert("Unable to delete %d record because it was in use.", 1);
+    else if (inUse > 1)
+        report_error_alert("Unable to delete %d records because they were in use.", inUse);
+    else if (complete)
+        report_error_alert(MString::fromUtf8(allDeleted));
+    else
+        isam_report_error(failed);
 }
 
 } // namespace quillet

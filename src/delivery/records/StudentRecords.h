@@ -64,4 +64,8 @@ int eraseTestRecords(const TestRecord& record, std::uint16_t keyNumber, std::siz
 /// The same without a word to the user.
 ErasureCount eraseTestRecordsQuietly(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength);
 
+/// Tells the user what a bulk erasure did: how many records were left because they were in use, else `allDeleted`
+/// when all went, else `failed` with the engine's error.
+void reportErasure(int inUse, bool complete, const std::string& allDeleted, const std::string& failed);
+
 } // namespace quillet

@@ -1,29 +1,12 @@
 #include "delivery/reports/ReportPages.h"
 
 #include "platform/gfx/Font.h"
-#include "platform/gfx/marks/Mark.h"
-#include "platform/gfx/printing/PdfPages.h"
+#include "platform/gfx/printing/PageRecorder.h"
 
 namespace quillet {
 namespace {
 
 constexpr double kPointsPerInch = 72;
-
-/// Keeps what a sheet is given, as a print job does.
-class SheetRecorder final : public gfx::Port {
-public:
-    explicit SheetRecorder(gfx::Size size) : size_(size) {}
-
-    [[nodiscard]] bool isPaper() const override { return true; }
-    gfx::PageMarks take() { return std::exchange(marks_, {}); }
-
-private:
-    [[nodiscard]] gfx::Size surfaceSize() const override { return size_; }
-    void put(const gfx::Mark& mark, const gfx::PortState& state) override { marks_.push_back({mark, state}); }
-
-    gfx::Size size_;
-    gfx::PageMarks marks_;
-};
 
 std::u16string unitsOf(std::string_view text) {
     std::u16string units;
@@ -90,7 +73,7 @@ Bytes reportPdf(const std::vector<ReportPage>& pages, const ReportSheet& sheet, 
     const gfx::PageSetup setup = reportPageSetup();
     std::vector<gfx::PageMarks> sheets;
     for (const ReportPage& page : pages) {
-        SheetRecorder port{{static_cast<std::int32_t>(setup.paperWidth), static_cast<std::int32_t>(setup.paperHeight)}};
+        gfx::PageRecorder port{setup.pageSize()};
         drawReportPage(port, page, sheet,
                        {static_cast<std::int32_t>(setup.margins.left), static_cast<std::int32_t>(setup.margins.top)});
         sheets.push_back(port.take());

@@ -1,0 +1,147 @@
+#include "delivery/reports/PracticeReport.h"
+
+#include "delivery/mail/MailFiles.h"
+#include "delivery/practice/PracticeLog.h"
+#include "delivery/records/RecordFiles.h"
+#include "delivery/reports/ReportFormat.h"
+#include "delivery/reports/ScoreReports.h"
+#include "util/Dates.h"
+#include "util/Errors.h"
+
+namespace quillet {
+namespace {
+
+using namespace isam;
+
+constexpr int u = Report::unit();
+constexpr std::size_t kKindPrefix = PersonPrefix + 1;
+
+struct ScoreList {
+    char kind;
+    const char* title;
+    const char* columns;
+    const char* over = nullptr; ///< A line above the column line.
+};
+
+constexpr ScoreList kLists[] = {
+    {'B', "Summary of Practice Session Scores", "DATE\tACTIVITY\tON 1ST TRY\t#TOTAL\tSCORE", "\t\t#CORRECT"},
+    {'C', "Summary of Practice Test Scores", "DATE\tACTIVITY\t#CORRECT\t#TOTAL\tSCORE"},
+};
+
+std::vector<PracticeLogRecord> recordsOfKind(const StudentRecord& student, char kind,
+                                             const PracticeReportRange& range) {
+    PracticeLogRecord search;
+    ctlog_fill_record(student, search, "", kind);
+    std::vector<PracticeLogRecord> records;
+    std::array<std::uint8_t, PracticeLogRecord::kLength> buffer{};
+    for (int read = ctFirstInSet(LogKey, ctlog_key(search), buffer, kKindPrefix); read == NoError;
+         read = ctNextInSet(LogKey, buffer)) {
+        PracticeLogRecord record = readRecord<PracticeLogRecord>(buffer);
+        std::string date = fieldText(record.lr_Date);
+        mail_from_records_date(date);
+        if (!isDateInRange(MString::fromUtf8(range.from), MString::fromUtf8(range.to), MString::fromUtf8(date)))
+            continue;
+        kv_copy_field(record.lr_Date, date);
+        records.push_back(record);
+    }
+    return records;
+}
+
+ReportTabs scoreTabs(int w) {
+    return reportTabs(ReportTab{u, ReportTabKind::Left}, ReportTab{w - 5 * u / 2, ReportTabKind::Centred},
+                      ReportTab{w - 3 * u / 2, ReportTabKind::Centred}, ReportTab{w - u / 2, ReportTabKind::Right});
+}
+
+void heading(Report& report, const StudentRecord& student, const PracticeReportRange& range) {
+    const int w = report.width();
+    report.startHeading();
+    report.setTabs(reportTabs(ReportTab{u / 2, ReportTabKind::Left}, ReportTab{w / 2, ReportTabKind::Centred},
+                              ReportTab{w - 5 * u / 2, ReportTabKind::Centred},
+                              ReportTab{w - 1, ReportTabKind::Right}));
+    report.line(std::string{"\t\tSTUDENT PRACTICE SESSION REPORT\t"} + kPageNumberField);
+    report.line(reportFormat("NAME:\t%s, %s %s", fieldText(student.sd_Lastname).c_str(),
+                             fieldText(student.sd_Firstname).c_str(), fieldText(student.sd_Middle).c_str()));
+    const std::string course = fieldText(student.sd_Course);
+    if (course.empty() || course == "SINGLE")
+        report.line(reportFormat("DATE:\t%s", range.today.c_str()));
+    else
+        report.line(reportFormat("DATE:\t%s\t\tCOURSE/SEC: %s-%s", range.today.c_str(), course.c_str(),
+                                 fieldText(student.sd_Class).c_str()));
+    report.line("");
+    report.takeHeading();
+}
+
+} // namespace
+
+int practicePercent(int right, int total) {
+    if (total == 0) return 0;
+    return static_cast<int>(static_cast<float>(right) / static_cast<float>(total) * 100.0F + 0.5F);
+}
+
+int printPracticeScores(Report& report, const StudentRecord& student, const PracticeReportRange& range) {
+    const int w = report.width();
+    PracticeLogRecord search;
+    ctlog_fill_record(student, search, "", 'A');
+    std::array<std::uint8_t, PracticeLogRecord::kLength> buffer{};
+    if (const int first = ctFirstInSet(LogKey, ctlog_key(search), buffer, PersonPrefix); first != NoError) {
+        if (first == KeyNotFound)
+            report_error_alert("No log records exist.");
+        else
+            isam_report_error("Unable to find record.");
+        return NoReport;
+    }
+    report.beginSection();
+    heading(report, student, range);
+    for (const ScoreList& list : kLists) {
+        const std::vector<PracticeLogRecord> records = recordsOfKind(student, list.kind, range);
+        if (records.empty()) continue;
+        report.startHeading();
+        report.setTabs(scoreTabs(w));
+        report.separator();
+        report.line(list.title);
+        report.separator();
+        if (list.over) report.line(list.over);
+        report.line(list.columns);
+        report.takeColumnHeadings();
+        report.setTabs(scoreTabs(w));
+        for (const PracticeLogRecord& record : records)
+            report.line(reportFormat("%s\t%s\t%3d\t%3d\t%3d%%", fieldText(record.lr_Date).c_str(),
+                                     fitText(fieldText(record.lr_Activity), w - 3 * u).c_str(), record.lr_Right,
+                                     record.lr_Total, practicePercent(record.lr_Right, record.lr_Total)));
+        report.endPageGroup();
+    }
+    const std::vector<PracticeLogRecord> graded = recordsOfKind(student, 'D', range);
+    if (!graded.empty()) {
+        report.startHeading();
+        report.setTabs(scoreTabs(w));
+        report.line("");
+        report.separator();
+        report.line("Summary of Graded Tests");
+        report.separator();
+        report.line("\t\t\t\t#CORRECT");
+        report.line("DATE\tTEST\t#TRIES\tTIME(min)\t(BEST TRY)\t#TOTAL\tSCORE");
+        report.takeColumnHeadings();
+        report.setTabs(reportTabs(
+            ReportTab{u, ReportTabKind::Left}, ReportTab{w - 4 * u, ReportTabKind::Centred},
+            ReportTab{w - 13 * u / 4, ReportTabKind::Centred}, ReportTab{w - 5 * u / 2, ReportTabKind::Centred},
+            ReportTab{w - 3 * u / 2, ReportTabKind::Centred}, ReportTab{w - u / 2, ReportTabKind::Right},
+            ReportTab{w - u / 4, ReportTabKind::Right}));
+        for (const PracticeLogRecord& record : graded) {
+            const int percent = practicePercent(record.lr_Right, record.lr_Total);
+            std::string line =
+                reportFormat("%s\t%s\t%2d\t%5.5s\t%3d\t%3d\t%3d%%", fieldText(record.lr_Date).c_str(),
+                             fitText(fieldText(record.lr_Activity), w - 21 * u / 4).c_str(), record.lr_Tries,
+                             kv_minutes_text(record.lr_TotalTime).c_str(), record.lr_Right, record.lr_Total, percent);
+            if (percent <= range.cutOff) line += "\t*";
+            report.line(line);
+        }
+        report.separator();
+        report.line("* Test scores marked with a (*) are less than or equal to the cut-off mark set by your "
+                    "instructor.");
+        report.separator();
+        report.endPageGroup();
+    }
+    return report.isEmpty() ? NoReport : ReportMade;
+}
+
+} // namespace quillet

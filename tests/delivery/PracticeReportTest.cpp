@@ -1,0 +1,77 @@
+#include "delivery/reports/PracticeReport.h"
+#include "delivery/mail/MailFiles.h"
+#include "delivery/practice/PracticeLog.h"
+#include "delivery/reports/ScoreReports.h"
+#include "support/RecordsFixture.h"
+#include "support/ScriptedUser.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet {
+namespace {
+
+using testing::Contains;
+using testing::Not;
+
+class PracticeReportTest : public test::RecordsFixture {
+protected:
+    void log(char kind, const char* activity, const char* date, int right, int total, int tries = 1, int time = 0) {
+        PracticeLogRecord record;
+        ctlog_fill_record(jane_, record, activity, kind);
+        std::string recordsDate = date;
+        kv_copy_field(record.lr_Date, mail_to_records_date(recordsDate));
+        record.lr_Right = static_cast<std::int16_t>(right);
+        record.lr_Total = static_cast<std::int16_t>(total);
+        record.lr_Tries = static_cast<std::int16_t>(tries);
+        record.lr_TotalTime = static_cast<std::int16_t>(time);
+        ASSERT_EQ(ctlog_add_record(record), 0);
+    }
+
+    std::vector<std::string> report() {
+        Report report;
+        EXPECT_EQ(printPracticeScores(report, jane_, {"12/01/26", "12/31/26", "12/29/26", 70}), ReportMade);
+        std::vector<std::string> lines;
+        for (const ReportPage& page : report.pages())
+            for (const ReportLine& line : page.lines) {
+                std::string text = line.text;
+                std::replace(text.begin(), text.end(), '\t', '|');
+                if (!line.rule) lines.push_back(text);
+            }
+        return lines;
+    }
+
+    const StudentRecord jane_ = student("BIO", "01", "S1", "Adams", "Jane");
+};
+
+TEST_F(PracticeReportTest, ScoresOfEachKindWithinTheDatesAndTheCutOffMarked) {
+    log('B', "Chapter 1", "12/28/26", 7, 9);
+    log('B', "Chapter 0", "01/05/26", 1, 9); // Before the range.
+    log('C', "Unit test", "12/28/26", 0, 0);
+    log('D', "Midterm", "12/28/26", 13, 20, 2, 75);
+    log('D', "Final", "12/29/26", 15, 20, 1, 50);
+    const std::vector<std::string> lines = report();
+    EXPECT_THAT(lines, Contains("||STUDENT PRACTICE SESSION REPORT|1"));
+    EXPECT_THAT(lines, Contains("DATE:|12/29/26||COURSE/SEC: BIO-01"));
+    EXPECT_THAT(lines, Contains("12/28/26|Chapter 1|  7|  9| 78%")); // 7 / 9 is 77.8%.
+    EXPECT_THAT(lines, Not(Contains(testing::HasSubstr("Chapter 0"))));
+    EXPECT_THAT(lines, Contains("12/28/26|Unit test|  0|  0|  0%"));
+    EXPECT_THAT(lines, Contains("12/28/26|Midterm| 2|01:15| 13| 20| 65%|*"));
+    EXPECT_THAT(lines, Contains("12/29/26|Final| 1|00:50| 15| 20| 75%"));
+}
+
+TEST_F(PracticeReportTest, AStudentWhoNeverPractisedGetsNoReport) {
+    test::ScriptedUser user;
+    user.expectAlert("No log records exist.");
+    Report none;
+    EXPECT_EQ(printPracticeScores(none, jane_, {"12/01/26", "12/31/26", "12/29/26", 70}), NoReport);
+}
+
+TEST(PracticePercentTest, RoundsToTheNearestWholePercent) {
+    EXPECT_EQ(practicePercent(7, 9), 78);
+    EXPECT_EQ(practicePercent(1, 3), 33);
+    EXPECT_EQ(practicePercent(1, 8), 13);
+    EXPECT_EQ(practicePercent(5, 0), 0);
+}
+
+} // namespace
+} // namespace quillet
