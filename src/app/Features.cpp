@@ -24,6 +24,7 @@
 #include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "export/learning/Bb6PackageWriter.h"
 #include "export/learning/QtiPackageWriter.h"
 #include "export/learning/ScriptItemWriter.h"
 #include "import/CTestbankImport.h"
@@ -69,6 +70,7 @@ void registerFeatures() {
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerBlackboardWriters();
     registerQtiPackageWriter();
     registerScriptItemWriters();
     registerDeliveryCommands();

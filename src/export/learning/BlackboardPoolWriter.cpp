@@ -2,6 +2,7 @@
 
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
+#include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/ScriptFiles.h"
 #include "export/learning/XmlText.h"
@@ -55,7 +56,10 @@ ItemType itemTypeOf(const MQuestion& question) {
     case QuestionType::TrueFalse: return ItemType::TrueFalse;
     case QuestionType::Essay: return ItemType::Essay;
     case QuestionType::Matching: return ItemType::Match;
-    default: return ItemType::FillInBlank;
+    case QuestionType::Vocabulary: return ItemType::Essay;
+    default:
+        return learningTypeName(ExportFormat::Blackboard, question) == "Essay" ? ItemType::Essay
+                                                                               : ItemType::FillInBlank;
     }
 }
 
@@ -327,11 +331,6 @@ void BlackboardPoolWriter::writeMatchingGroup(CExportCommand& command, LineFile&
 MString BlackboardPoolWriter::exportTypeName(const MNode& node) const {
     const auto question = node.getQuestion();
     return question ? nameOf(itemTypeOf(*question)) : QuestionWriter::exportTypeName(node);
-}
-
-void registerBlackboardPoolWriter() {
-    registerQuestionWriter(ExportFormat::Blackboard,
-                           [](const ExportSettings&) { return std::make_unique<BlackboardPoolWriter>(); });
 }
 
 } // namespace quillet
