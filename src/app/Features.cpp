@@ -27,6 +27,7 @@
 #include "export/learning/Bb6PackageWriter.h"
 #include "export/learning/QtiPackageWriter.h"
 #include "export/learning/ScriptItemWriter.h"
+#include "export/learning/WebctTextWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
@@ -73,6 +74,7 @@ void registerFeatures() {
     registerBlackboardWriters();
     registerQtiPackageWriter();
     registerScriptItemWriters();
+    registerWebctTextWriter();
     registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
