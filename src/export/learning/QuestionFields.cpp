@@ -215,7 +215,7 @@ private:
         }
         if (tag == "explanation") return explanationField(component, components);
         if (tag == "correct") return correctLetters(component.argument);
-        if (tag == "count") return MString{question_ ? 1 : (node_ ? node_->getChildCount() : 0)};
+        if (tag == "count") return question_ ? MString{1} : (node_ ? MString{node_->getChildCount()} : MString{});
         if (tag == "index") {
             if (!component.argument.isEmpty()) return component.argument;
             const ExportRunState* state = runState();
