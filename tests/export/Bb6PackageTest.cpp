@@ -13,12 +13,11 @@
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
+#include "support/ShownText.h"
 #include "translate/ExportContext.h"
 
 #include <gmock/gmock.h>
 #include <tinyxml2.h>
-
-#include <QString>
 
 #include <map>
 #include <sstream>
@@ -32,32 +31,6 @@ using testing::UnorderedElementsAre;
 
 constexpr const char* kTyped = "R&D <b> \u00e9 \u03c0";
 const MString kTypedText = MString::fromUtf8(kTyped);
-
-/// The text that an HTML fragment shows: its tags dropped and its character references read.
-std::string shownText(const std::string& html) {
-    std::string text;
-    for (std::size_t at = 0; at < html.size();) {
-        if (html[at] == '<') {
-            at = html.find('>', at) + 1;
-            continue;
-        }
-        if (html[at] != '&') {
-            text += html[at++];
-            continue;
-        }
-        const std::size_t end = html.find(';', at);
-        const std::string name = html.substr(at + 1, end - at - 1);
-        static const std::map<std::string, std::string> kNamed{{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}};
-        if (name.starts_with('#')) {
-            const auto code = static_cast<char32_t>(std::stoul(name.substr(1)));
-            text += QString::fromUcs4(&code, 1).toStdString();
-        } else {
-            text += kNamed.at(name);
-        }
-        at = end + 1;
-    }
-    return text;
-}
 
 std::string textOf(const tinyxml2::XMLElement* element) {
     return element && element->GetText() ? element->GetText() : "";

@@ -160,8 +160,9 @@ MString padWebctNumbers(const MString& text) {
     return result;
 }
 
-void WebctTextWriter::beginFile(CExportCommand& command, LineFile& /*file*/, const MString& /*title*/) {
+void WebctTextWriter::beginFile(CExportCommand& command, LineFile& file, const MString& /*title*/) {
     command.getRunState().questionNumber = 1;
+    file.setUtf8(true);
 }
 
 void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNode& node) {

@@ -174,6 +174,8 @@ bool TestbankWalk::run() {
         if (!copies_) return false;
     }
     const NodeList& selection = command_.selection();
+    // A WebCT Vista package holds one item in each file.
+    if (settings_.format == ExportFormat::WebCTVista) command_.getSettings().exportUnit = ExportUnit::Question;
     const MRefArray<MNode> roots = settings_.format == ExportFormat::WebCTVista
                                        ? selection.items()
                                        : collectExportRoots(selection, settings_.exportUnit);
