@@ -1,9 +1,15 @@
 #include "export/learning/WebctTextWriter.h"
 
+#include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
 #include "model/base/Progress.h"
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
+#include "model/resources/MGraphicResource.h"
+#include "model/resources/MResourceManager.h"
 #include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
 #include "render/pages/LayoutHost.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
@@ -54,6 +60,8 @@ protected:
         });
     }
 
+    std::string log;
+
     std::string exportText(int version) {
         CExamExportCommand command{*quiz.exam, nullptr};
         ExportSettings& settings = command.getSettings();
@@ -69,6 +77,7 @@ protected:
         const ExportScope scope;
         scope->exportCharMode = settings.charMode;
         EXPECT_TRUE(writeExamPackage(command, *writer, host, pathOf("Quiz.zip"), noProgress()));
+        log = command.getLog().getText().toUtf8();
         return outputOf("unzip", {"-p", folder / "Quiz.zip", "unit/Quiz.txt"});
     }
 
@@ -106,6 +115,17 @@ TEST_F(WebctTextTest, EachTypeGetsItsWeightsAnswersAndFeedback) {
     EXPECT_THAT(blocks[6], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", ":ANSWER:H"}))
         << "an answer longer than a short answer may be is an essay";
     for (const auto& block : blocks) EXPECT_THAT(block, Not(testing::Contains(HasSubstr(":SECTION:"))));
+}
+
+TEST_F(WebctTextTest, APictureAsAShortAnswerKeyIsAnErrorAndThePlaceholderTakesItsPlace) {
+    const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
+    graphic->setFromKitImage(gfx::Image{{8, 8}, gfx::kBlackPixel}, {72, 72});
+    insertGraphicReference(*quiz.node(3)->getQuestion()->getAnswer(1)->getText(), *graphic, GraphicPlacement::Inline);
+    const auto blocks = blocksOf(exportText(3));
+    ASSERT_EQ(blocks.size(), 7U) << "the export goes on";
+    EXPECT_THAT(blocks[2], testing::Contains(HasSubstr("ALERT....")));
+    EXPECT_THAT(blocks[2], Not(testing::Contains(HasSubstr(":ANSWER"))));
+    EXPECT_THAT(log, HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
 }
 
 TEST(WebctNumbersTest, RunsOfDigitsArePaddedToTwoInsideAndThreeAtTheEnd) {
