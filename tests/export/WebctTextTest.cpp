@@ -1,5 +1,7 @@
 #include "export/learning/WebctTextWriter.h"
 
+#include "export/learning/QuestionFields.h"
+
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
@@ -115,6 +117,16 @@ TEST_F(WebctTextTest, EachTypeGetsItsWeightsAnswersAndFeedback) {
     EXPECT_THAT(blocks[6], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", ":ANSWER:H"}))
         << "an answer longer than a short answer may be is an essay";
     for (const auto& block : blocks) EXPECT_THAT(block, Not(testing::Contains(HasSubstr(":SECTION:"))));
+}
+
+TEST_F(WebctTextTest, NumberedChoicesOfThePrintedTestAreNumberedIndices) {
+    DisplayOptions options = quiz.exam->getDisplayOptions();
+    options.mcAnswerStyle = 5;
+    quiz.exam->setDisplayOptions(options);
+    const auto blocks = blocksOf(exportText(4));
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_THAT(blocks[0], testing::Contains(":INDICES:numbers"));
+    EXPECT_EQ(resolveQuestionField(quiz.node(1).get(), "question.answer[1].label_type"), "arabic");
 }
 
 TEST_F(WebctTextTest, APictureAsAShortAnswerKeyIsAnErrorAndThePlaceholderTakesItsPlace) {

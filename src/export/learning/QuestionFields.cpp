@@ -253,7 +253,7 @@ private:
     }
 
     static bool isKnownTag(const MString& tag) {
-        constexpr std::array kPassedOver{"item", "intro", "form", "label", "status", ""};
+        constexpr std::array kPassedOver{"item", "intro", "form", "label", "label_type", "status", ""};
         return std::ranges::any_of(kPassedOver, [&tag](const char* known) { return tag == known; });
     }
 
@@ -364,6 +364,7 @@ private:
                 return MString{index + toInt(part->argument)};
             }
             if (tag == "label") return choiceLabel(labelNumber(index));
+            if (tag == "label_type") return labelType();
             if (tag == "shuffle") return answer && answer->isPinned() ? MString{"No"} : MString{"Yes"};
             if (tag == "status") return isCorrectAnswer(index) ? MString{"correct"} : MString{"incorrect"};
             if (tag == "matchcase") return "yes";
@@ -400,6 +401,15 @@ private:
         if (!question_ || question_->getType() != QuestionType::Matching) return index;
         const ExportRunState* state = runState();
         return state ? index + 2 * (state->questionNumber - state->groupFirstNumber) : index;
+    }
+
+    /// How the printed test labels the choices, by its label style.
+    MString labelType() const {
+        constexpr const char* kLabelTypes[] = {"letter_upper", "letter_upper", "letter_lower", "letter_lower",
+                                               "none",         "arabic",       "arabic"};
+        const auto set = node_ ? node_->getProblemSet() : MRefPtr<MProblemSet>{};
+        const int style = set ? set->getMCAnswerStyle() : -1;
+        return style >= 0 && style < static_cast<int>(std::size(kLabelTypes)) ? kLabelTypes[style] : "none";
     }
 
     MString feedbackCount() const {
