@@ -216,6 +216,13 @@ TEST_F(Bb6PackageTest, TheManifestListsThePoolAndEveryPictureAndThePackageFilesA
         EXPECT_EQ(std::ranges::count(files, std::string{package}), 1) << package;
 }
 
+TEST_F(Bb6PackageTest, AMatchThatHoldsAPictureIsAnAlertOfItsMember) {
+    addPicture(*quiz.node(6)->getQuestion()->getAnswer(1)->getText());
+    exportPackage();
+    EXPECT_THAT(log, HasSubstr("\tAlert\tQuestion contains formatting that may not display properly online."));
+    EXPECT_EQ(std::ranges::count(log, '\r') + std::ranges::count(log, '\n'), 1) << "one line, for the one member";
+}
+
 TEST_F(Bb6PackageTest, BothVersionsAreWrittenByTheirOwnWriter) {
     ExportSettings settings;
     settings.format = ExportFormat::Blackboard;

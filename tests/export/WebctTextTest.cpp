@@ -1,10 +1,9 @@
 #include "export/learning/WebctTextWriter.h"
 
-#include "export/learning/QuestionFields.h"
-
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
+#include "export/learning/QuestionFields.h"
 #include "model/base/Progress.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
