@@ -1,5 +1,6 @@
 #include "export/learning/QuestionFields.h"
 
+#include "calc/answers/EmbedItems.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
 #include "export/learning/LearningTypes.h"
@@ -103,6 +104,14 @@ std::uint32_t defaultTextFlags() {
 ExportRunState* runState() {
     auto* command = CExportCommand::currentExportCommand();
     return command ? &command->getRunState() : nullptr;
+}
+
+/// Pictures, equations and variables of a text that goes out as HTML or RTF are written as the target may not show
+/// them; plain text drops them without a word.
+void alertEmbeddedObjects(MFormattedText& text) {
+    auto* command = CExportCommand::currentExportCommand();
+    if (!command || collectEmbedItems(text).empty()) return;
+    command->logIssue("\tAlert\tQuestion contains graphic that will not display properly in target delivery mode.");
 }
 
 /// The body of an HTML page, or the text as it stands when it is no page.
@@ -708,6 +717,7 @@ MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
         converted = text->getPlainText();
         return convertPlainField(converted, flags);
     }
+    alertEmbeddedObjects(*text);
     if ((flags & kRtf) != 0) {
         converted = text->exportText(TextFormat::Rtf);
     } else {
