@@ -3,6 +3,7 @@
 #include "export/exam/CExamExportCommand.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "translate/ExportContext.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,20 @@ TEST_F(QuestionFieldsTest, TextsAreEscapedForXmlOnceWhenAsked) {
     EXPECT_EQ(field(*node, "question.body[TYPE_TEXT+TYPE_XML]"), "R&amp;D &lt;b&gt; &#233;");
     EXPECT_EQ(field(*node, "question.id[UUID]"), field(*node, "question.id[UUID]"))
         << "the same object keeps its identifier in a run";
+}
+
+TEST_F(QuestionFieldsTest, SymbolsLeftAsTheyAreInHtmlAreAnAlert) {
+    const auto node = quiz.add({.text = u"Caf\u00e9 \u03c0", .answers = {"*x"}});
+    for (const ExportCharMode mode : {ExportCharMode::References, ExportCharMode::AsTheyAre}) {
+        CExamExportCommand command{*quiz.exam, nullptr};
+        const ExportScope scope;
+        scope->exportCharMode = mode;
+        command.setCurrentNode(node);
+        (void)field(*node, "question.body[TYPE_HTML]");
+        EXPECT_EQ(command.getLog().getText().contains("special characters or symbols"),
+                  mode == ExportCharMode::AsTheyAre)
+            << static_cast<int>(mode);
+    }
 }
 
 TEST_F(QuestionFieldsTest, DatesDescriptorsPreviewsPageReferencesAndRoots) {

@@ -114,6 +114,15 @@ void alertEmbeddedObjects(MFormattedText& text) {
     command->logIssue("\tAlert\tQuestion contains graphic that will not display properly in target delivery mode.");
 }
 
+/// Characters beyond ASCII that the HTML holds as they are, rather than as references or pictures.
+void alertSpecialCharacters(const MString& html) {
+    constexpr char16_t kLastAscii = 127;
+    auto* command = CExportCommand::currentExportCommand();
+    if (!command || std::ranges::none_of(html, [](char16_t unit) { return unit > kLastAscii; })) return;
+    command->logIssue("\tAlert\tQuestion contains special characters or symbols that may not display properly online. "
+                      "Please check and edit this question after it has been imported to your online course.");
+}
+
 /// The body of an HTML page, or the text as it stands when it is no page.
 MString htmlFragment(const MString& page) {
     const int body = page.find("<body", 0, Case::Ignore);
@@ -722,6 +731,7 @@ MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
         converted = text->exportText(TextFormat::Rtf);
     } else {
         converted = htmlFragment(text->exportText(TextFormat::Html));
+        alertSpecialCharacters(converted);
     }
     if ((flags & kLowerCase) != 0) converted.toLower();
     return (flags & kXml) != 0 ? xmlEscape(converted) : converted;
