@@ -131,6 +131,7 @@ TEST_F(TestbankLearningExportTest, TypedTextSurvivesInTheQuestionAndThePoolTitle
     for (const std::string& file : exportAs(ExportFormat::WebCT, 3, "webct.zip")) text += entry("webct.zip", file);
     std::ranges::replace(text, '\r', '\n');
     EXPECT_THAT(text, testing::HasSubstr(std::string{"\n:SECTION:"} + kTyped + "\n"));
+    EXPECT_THAT(text, testing::HasSubstr("\n:TITLE:01.01-001\n")) << "the label from the chapter on, padded";
     EXPECT_THAT(shownText(text), testing::HasSubstr(std::string{"\n"} + kTyped + "\n"));
 }
 

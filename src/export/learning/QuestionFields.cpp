@@ -661,13 +661,26 @@ private:
         return twoDecimals(whole ? value / kHundredths : value);
     }
 
+    /// The node's label; in a testbank from its chapter number on, without blanks: "BIO 01.02-3" gives "01.02-3".
+    static MString labelIdentifier(const MNode& node) {
+        MString label = node.getLabel();
+        const auto set = node.getProblemSet();
+        if (!set || !set->isBook()) return label;
+        int mark = label.find(u'.');
+        if (mark < 0) mark = label.find(u'-');
+        constexpr int kDigitsBefore = 2;
+        if (mark >= 0) label = label.substring(std::max(0, mark - kDigitsBefore));
+        label.replace(" ", "");
+        return label;
+    }
+
     MString identifier(const MString& argument) const {
         MString text;
         if (argument.contains("UUID")) {
             const ObjectID number = question_ ? question_->getID() : (node_ ? node_->getID() : 0);
             text = uuidFor(number);
         } else {
-            text = node_ ? node_->getIDLabel() : MString{};
+            text = node_ ? labelIdentifier(*node_) : MString{};
         }
         int limit = -1;
         (void)parseFieldModifiers(argument, &limit);
