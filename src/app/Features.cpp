@@ -24,8 +24,10 @@
 #include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "export/learning/Bb6PackageWriter.h"
 #include "export/learning/QtiPackageWriter.h"
 #include "export/learning/ScriptItemWriter.h"
+#include "export/learning/WebctTextWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
@@ -69,8 +71,10 @@ void registerFeatures() {
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerBlackboardWriters();
     registerQtiPackageWriter();
     registerScriptItemWriters();
+    registerWebctTextWriter();
     registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
