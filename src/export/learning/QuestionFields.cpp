@@ -4,6 +4,7 @@
 #include "export/CExportCommand.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/XhtmlFieldText.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -507,6 +508,8 @@ MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
     }
     if ((flags & kRtf) != 0) {
         converted = text->exportText(TextFormat::Rtf);
+    } else if ((flags & kMathML) != 0 && (flags & kHtml) == 0) {
+        converted = convertXhtmlFieldText(*text, flags);
     } else {
         converted = htmlFragment(text->exportText(TextFormat::Html));
     }
