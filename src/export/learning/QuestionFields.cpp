@@ -4,6 +4,7 @@
 #include "export/CExportCommand.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/VariableDefinitions.h"
 #include "export/markup/XhtmlFieldText.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
@@ -205,6 +206,7 @@ private:
         }
         if (tag == "difficulty") return question_ ? MString{question_->getDifficulty()} : MString{};
         if (tag == "variations") return MString{1};
+        if (tag == "vardefs") return question_ ? writeVariableDefinitions(*question_) : MString{};
         if (tag == "variable") return MString{0};
         if (tag == "comment") {
             const Component* body = next(components);

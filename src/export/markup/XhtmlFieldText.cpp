@@ -11,6 +11,7 @@
 #include "richtext/subdoc/SubrefStack.h"
 #include "translate/ExportContext.h"
 #include "translate/pictures/PictureFiles.h"
+#include "util/files/AppFolders.h"
 
 namespace quillet {
 namespace {
@@ -34,19 +35,28 @@ MRefPtr<MFormattedText> workingCopyOf(MFormattedText& text) {
     return copy;
 }
 
-/// The export's markup flags for the length of one conversion.
-class MarkupFlagsScope {
+/// What the flags ask of the translators, for the length of one conversion: variables as markup, and pictures that
+/// are named but never written.
+class ConversionScope {
 public:
-    explicit MarkupFlagsScope(std::uint32_t flags) : saved_(exportContext().exportMarkupFlags) {
+    explicit ConversionScope(std::uint32_t flags)
+        : savedFlags_(exportContext().exportMarkupFlags), savedImages_(getExportImagesPath()),
+          verifying_((flags & xhtml_flag::kVerifyPlaceholders) != 0) {
         if ((flags & xhtml_flag::kVariablesAsDefinitions) != 0)
             exportContext().exportMarkupFlags |= ExportMarkup::Variables;
+        if (verifying_) setExportImagesFolder(kVerificationFolder);
     }
-    ~MarkupFlagsScope() { exportContext().exportMarkupFlags = saved_; }
-    MarkupFlagsScope(const MarkupFlagsScope&) = delete;
-    MarkupFlagsScope& operator=(const MarkupFlagsScope&) = delete;
+    ~ConversionScope() {
+        exportContext().exportMarkupFlags = savedFlags_;
+        if (verifying_) setExportImagesFolder(savedImages_);
+    }
+    ConversionScope(const ConversionScope&) = delete;
+    ConversionScope& operator=(const ConversionScope&) = delete;
 
 private:
-    std::uint32_t saved_;
+    std::uint32_t savedFlags_;
+    MString savedImages_;
+    bool verifying_;
 };
 
 MString withoutLineBreaks(MString text) {
@@ -88,7 +98,7 @@ MString convertXhtmlFieldText(MFormattedText& text, std::uint32_t flags) {
     }
     MString result;
     {
-        const MarkupFlagsScope markup{flags};
+        const ConversionScope conversion{flags};
         XhtmlTextSink sink;
         sink.drawFormattedText(working, kSinkWidth);
         result = underlinedBlanksToUnderscores(sink.getCollectedText());
