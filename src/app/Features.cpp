@@ -26,6 +26,7 @@
 #include "export/exam/CExamExportCommand.h"
 #include "export/learning/QtiPackageWriter.h"
 #include "export/learning/ScriptItemWriter.h"
+#include "export/markup/VrsMarkupWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
@@ -71,6 +72,7 @@ void registerFeatures() {
     registerExportCommands();
     registerQtiPackageWriter();
     registerScriptItemWriters();
+    registerVrsMarkupWriter();
     registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
