@@ -3,6 +3,7 @@
 #include "export/testbank/CTestbankExport.h"
 #include "model/base/Progress.h"
 #include "model/sets/MBook.h"
+#include "plot/PlotHooks.h"
 #include "support/Algorithmic.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
@@ -136,6 +137,26 @@ TEST_F(VrsMarkupTest, EveryReferenceHasItsListElementAndNoMarkerIsLeft) {
     EXPECT_THAT(allTextOf(*volume->FirstChildElement("rulist")), HasSubstr("Work it out."));
     EXPECT_THAT(allTextOf(*volume->LastChildElement("rulist")), HasSubstr("Recall"));
     EXPECT_STREQ(volume->LastChildElement()->Name(), "Numbers");
+}
+
+TEST_F(VrsMarkupTest, APlotTravelsAsItsDescription) {
+    registerPlotHooks();
+    const auto node = bank.add({.type = QuestionType::Essay, .text = "placeholder"});
+    setMarkup(*node->getQuestion()->getText(), u"Sketch \\j\\o\"Xt4u1 tick\"VYo50\\v(\\v\\o49\\vs)j\\j.");
+    const std::string vrsml = exportEntry("testbank.vrsml");
+    tinyxml2::XMLDocument xml;
+    ASSERT_EQ(xml.Parse(vrsml.c_str()), tinyxml2::XML_SUCCESS) << vrsml;
+    const auto plots = all(*xml.RootElement(), "plot");
+    ASSERT_EQ(plots.size(), 1U) << vrsml;
+    const auto axes = all(*plots[0], "axis");
+    ASSERT_EQ(axes.size(), 2U) << vrsml;
+    const Element* range = axes[0]->FirstChildElement("range");
+    ASSERT_NE(range, nullptr);
+    EXPECT_LT(std::stod(attribute(*range, "minimum")), 0);
+    EXPECT_GT(std::stod(attribute(*range, "maximum")), 0);
+    EXPECT_EQ(all(*axes[0], "tick").size(), 2U) << vrsml;
+    EXPECT_THAT(allTextOf(*plots[0]->FirstChildElement("graphs")), HasSubstr("sin")) << vrsml;
+    EXPECT_THAT(vrsml, testing::Not(HasSubstr("Unknown tag")));
 }
 
 TEST_F(VrsMarkupTest, ThePackageManifestNamesTheDocument) {

@@ -4,6 +4,7 @@
 #include "embed/graphics/GraphicRef.h"
 #include "export/CExportCommand.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/PlotFields.h"
 #include "export/markup/XhtmlMarkupWriter.h"
 #include "export/markup/XhtmlTextSink.h"
 #include "import/GraphicLineGrouping.h"
@@ -101,7 +102,7 @@ MString convertXhtmlFieldText(MFormattedText& text, std::uint32_t flags) {
         const ConversionScope conversion{flags};
         XhtmlTextSink sink;
         sink.drawFormattedText(working, kSinkWidth);
-        result = underlinedBlanksToUnderscores(sink.getCollectedText());
+        result = replacePlotElements(underlinedBlanksToUnderscores(sink.getCollectedText()));
         if ((flags & xhtml_flag::kVariablesAsDefinitions) != 0) result = convertEmbeddedMarkup(result);
     }
     return withoutLineBreaks(std::move(result));
