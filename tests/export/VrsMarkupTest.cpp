@@ -14,6 +14,7 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace quillet::test {
@@ -157,6 +158,42 @@ TEST_F(VrsMarkupTest, APlotTravelsAsItsDescription) {
     EXPECT_EQ(all(*axes[0], "tick").size(), 2U) << vrsml;
     EXPECT_THAT(allTextOf(*plots[0]->FirstChildElement("graphs")), HasSubstr("sin")) << vrsml;
     EXPECT_THAT(vrsml, testing::Not(HasSubstr("Unknown tag")));
+}
+
+TEST_F(VrsMarkupTest, DvmlGroupsListTheDescriptorsOfTheWholeExportSoFar) {
+    bank.chapter("Shapes").section("Flat");
+    bank.add({.type = QuestionType::Matching,
+              .text = "Square",
+              .answers = {"*4"},
+              .instruction = "Count",
+              .topic = "Solids"});
+    bank.add({.type = QuestionType::Matching,
+              .text = "Triangle",
+              .answers = {"*3"},
+              .instruction = "Count",
+              .topic = "Polygons"});
+    user.expectAlert("questions exported");
+    CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+    command.getSettings() = {.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
+    command.setOutputPath(pathOf("Pages.zip"));
+    ASSERT_TRUE(command.exportTo(noProgress()));
+    std::string groups;
+    std::istringstream listing{outputOf("unzip", {"-Z1", folder / "Pages.zip"})};
+    for (std::string name; std::getline(listing, name);) {
+        const std::string content = outputOf("unzip", {"-p", folder / "Pages.zip", name});
+        tinyxml2::XMLDocument xml;
+        const bool page = content.starts_with("<?xml");
+        EXPECT_EQ(xml.Parse((page ? content : "<items>" + content + "</items>").c_str()), tinyxml2::XML_SUCCESS)
+            << name << content;
+        EXPECT_EQ(name.find('"'), std::string::npos) << name;
+        if (!page) groups += content;
+    }
+    // The second group lists the first group's topics too, each once, and nobody's skills.
+    const std::string second = groups.substr(groups.rfind("<subjects>"));
+    EXPECT_THAT(second, HasSubstr("Solids"));
+    EXPECT_THAT(second, HasSubstr("Polygons"));
+    EXPECT_EQ(second.find("Solids"), second.rfind("Solids"));
+    EXPECT_THAT(groups, testing::Not(HasSubstr("<skills>")));
 }
 
 TEST_F(VrsMarkupTest, ThePackageManifestNamesTheDocument) {

@@ -90,6 +90,18 @@ std::vector<MString> manifestHead() {
     };
 }
 
+/// A page's name as a file name: what could name another folder or trouble a manifest becomes "_".
+MString pageFileName(const MString& name) {
+    MString file = name.lowered();
+    for (int i = 0; i < file.length(); ++i) {
+        const char16_t unit = file[i];
+        const bool plain = (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9') || unit == u'-' ||
+                           unit == u'_' || unit == u'.' || unit == u' ';
+        if (!plain) file.setCharAt(i, u'_');
+    }
+    return file;
+}
+
 bool wholeTestbankExported(const CExportCommand& command) {
     const auto* testbank = dynamic_cast<const CTestbankExport*>(&command);
     return testbank && testbank->exportsWholeTestbank();
@@ -138,7 +150,7 @@ void VrsMarkupWriter::beginPage(CExportCommand& command, MNode& node, const MStr
     if (markup_ || !sink || pageName.isEmpty()) return;
     command.setImageNamePattern(command.getRunState().questionNumber, command.getSettings().textKind, "s");
     const MString level = levelName(node, command.getSettings().partsLevel);
-    const MString base = makeFilePath(getExportFolderPath(), pageName.lowered());
+    const MString base = makeFilePath(getExportFolderPath(), pageFileName(pageName));
     const auto page = newPackageFile(*sink, base + ".dvml");
     expandExportScript("dvml_" + level, {*page, &node, vrsFieldResolver(references_)});
     page->save();
