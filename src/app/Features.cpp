@@ -28,6 +28,7 @@
 #include "export/learning/QtiPackageWriter.h"
 #include "export/learning/ScriptItemWriter.h"
 #include "export/learning/WebctTextWriter.h"
+#include "export/markup/VrsMarkupWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
@@ -75,6 +76,7 @@ void registerFeatures() {
     registerQtiPackageWriter();
     registerScriptItemWriters();
     registerWebctTextWriter();
+    registerVrsMarkupWriter();
     registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
