@@ -62,7 +62,7 @@ bool DStatementDialog::store() {
 }
 
 void DStatementDialog::apply() {
-    if (!checks_.isValid()) return;
+    if (!checks_.isValid() || !canStore()) return;
     store();
     if (PlotStatementList* list = target_.statementList()) applyShownFlags(*list);
     target_.shown = working_->shown = true;
@@ -70,7 +70,7 @@ void DStatementDialog::apply() {
 }
 
 void DStatementDialog::confirm() {
-    if (!checks_.isValid()) return;
+    if (!checks_.isValid() || !canStore()) return;
     if (!store() && checksCompleteness_) return kit::beep();
     endModal(1);
 }

@@ -48,6 +48,9 @@ protected:
     /// before must be erased; else it is only drawn anew.
     [[nodiscard]] virtual bool redrawsInFull() const = 0;
 
+    /// Asked before Apply and OK store: false, after telling the user why, stores nothing and keeps the dialog open.
+    virtual bool canStore() { return true; }
+
     /// Makes the named field a formula field and answers it.
     kit::TextField& formulaField(std::string_view name);
     /// Fills and connects the colour box and, where the dialog has them and the statement uses them, the dash and

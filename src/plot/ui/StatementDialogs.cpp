@@ -2,8 +2,10 @@
 
 #include "plot/FunctionPlot.h"
 #include "plot/statements/PlotStatement.h"
+#include "plot/ui/CompoundDialog.h"
 #include "plot/ui/ConicDialogs.h"
 #include "plot/ui/FunctionDialogs.h"
+#include "plot/ui/NormalCurveDialog.h"
 #include "plot/ui/PointDialogs.h"
 #include "plot/ui/StatementListWindow.h"
 
@@ -29,6 +31,8 @@ void registerStatementDialogs() {
         {T::NumberLineSegment, runNumberLineSegmentDialog},
         {T::NumberLineRay, runNumberLineRayDialog},
         {T::NumberLine, runNumberLineDialog},
+        {T::Compound, runCompoundInequalityDialog},
+        {T::NormalCurve, runNormalCurveDialog},
     };
     for (const auto& [type, editor] : kEditors) setStatementEditor(type, editor);
     for (const PlotKind kind : {PlotKind::Cartesian, PlotKind::Polar, PlotKind::NumberLine})

@@ -1,6 +1,5 @@
 #include "plot/ui/StatementListWindow.h"
 
-#include "model/text/MFont.h"
 #include "platform/gfx/Port.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/ComboBox.h"
@@ -10,7 +9,6 @@
 #include "plot/PlotStatementList.h"
 #include "plot/ui/StatementDialog.h"
 #include "plot/ui/StatementText.h"
-#include "render/devices/ScreenDevice.h"
 
 #include <array>
 #include <string>
@@ -25,10 +23,6 @@ constexpr const char* kTraceButton = "PButTrace";
 constexpr const char* kCompoundButton = "PButCompound";
 
 enum Column { NumberColumn = 1, ShownColumn = 2, TextColumn = 3 };
-
-constexpr int kCheckSize = 12;
-/// The text of a statement stands this far in from its cell's left edge.
-constexpr int kTextIndent = 12;
 
 /// Statements whose text is only a name show their row's number after it, so that two of them can be told apart.
 constexpr std::array<std::u16string_view, 5> kNamesOnly = {
@@ -51,26 +45,6 @@ std::function<std::unique_ptr<TraceState>(FunctionPlot&)>& traceStarter() {
 
 /// The list window that is open, if any: statement dialogs reach it through their statement's list.
 VStatementListWindow* openListWindow = nullptr;
-
-MFont statementStyle() {
-    MFont style{"Palatino", 12};
-    style.setBackColor(ColorCode::Transparent);
-    return style;
-}
-
-/// The check box of a shown statement, drawn, so that it looks the same at every scale.
-void drawCheck(gfx::Port& port, const gfx::Rect& box, bool checked) {
-    port.resetPen();
-    port.setForeColor(gfx::kWhite);
-    port.paint(box);
-    port.setForeColor(gfx::kBlack);
-    port.frame(box);
-    if (!checked) return;
-    port.setPenSize(2, 2);
-    port.drawLine({box.left + 2, box.top + box.height() / 2}, {box.left + box.width() / 2 - 1, box.bottom - 4});
-    port.drawLine({box.left + box.width() / 2 - 1, box.bottom - 4}, {box.right - 3, box.top + 2});
-    port.resetPen();
-}
 
 } // namespace
 
@@ -178,17 +152,10 @@ void VStatementListWindow::drawCell(kit::Message& message) {
     kit::ListBox& box = rows();
     const kit::Cell cell = message.cell;
     if (cell.column == ShownColumn) {
-        const gfx::Rect& r = message.rect;
-        const gfx::Rect check = gfx::Rect::at(
-            {r.left + (r.width() - kCheckSize) / 2, r.top + (r.height() - kCheckSize) / 2}, {kCheckSize, kCheckSize});
-        return drawCheck(*message.port, check, box.cellText(cell) == u"1");
+        return drawShownCheck(*message.port, message.rect, box.cellText(cell) == u"1");
     }
     if (cell.column != TextColumn) return message.passOn();
-    const std::u16string text = box.cellText(cell);
-    if (text.empty()) return;
-    gfx::Rect area = message.rect;
-    area.left += kTextIndent;
-    ScreenDevice{*message.port, area}.drawText(statementMarkup(MString{text}), statementStyle());
+    drawStatementText(*message.port, message.rect, MString{box.cellText(cell)});
 }
 
 void VStatementListWindow::toggleShown(int row) {

@@ -1,11 +1,18 @@
 #include "plot/ui/StatementText.h"
 
+#include "model/text/MFont.h"
+#include "platform/gfx/Port.h"
+#include "render/devices/ScreenDevice.h"
+
 #include <cwctype>
 #include <string>
 
 namespace quillet {
 
 namespace {
+
+constexpr int kCheckSize = 12;
+constexpr int kTextIndent = 12;
 
 bool isWordUnit(char16_t unit) {
     return unit == u'.' || unit == u'\u03C0' || unit == u'\u03B8' || unit == u'\u212F' || unit == u'\u221E' ||
@@ -65,6 +72,31 @@ MString statementMarkup(const MString& plain) {
         caret = baseStart;
     }
     return MString{text};
+}
+
+void drawStatementText(gfx::Port& port, const gfx::Rect& cell, const MString& text) {
+    if (text.isEmpty()) return;
+    MFont style{"Palatino", 12};
+    style.setBackColor(ColorCode::Transparent);
+    gfx::Rect area = cell;
+    area.left += kTextIndent;
+    ScreenDevice{port, area}.drawText(statementMarkup(text), style);
+}
+
+void drawShownCheck(gfx::Port& port, const gfx::Rect& cell, bool checked) {
+    const gfx::Rect box =
+        gfx::Rect::at({cell.left + (cell.width() - kCheckSize) / 2, cell.top + (cell.height() - kCheckSize) / 2},
+                      {kCheckSize, kCheckSize});
+    port.resetPen();
+    port.setForeColor(gfx::kWhite);
+    port.paint(box);
+    port.setForeColor(gfx::kBlack);
+    port.frame(box);
+    if (!checked) return;
+    port.setPenSize(2, 2);
+    port.drawLine({box.left + 2, box.top + box.height() / 2}, {box.left + box.width() / 2 - 1, box.bottom - 4});
+    port.drawLine({box.left + box.width() / 2 - 1, box.bottom - 4}, {box.right - 3, box.top + 2});
+    port.resetPen();
 }
 
 } // namespace quillet
