@@ -15,6 +15,17 @@ public:
     virtual ~TraceState() = default;
     virtual void drawMarks() = 0;
     virtual void hideMark() = 0;
+
+    // What the statement list window asks of a running trace.
+
+    /// Follows that statement from now on; null for none.
+    virtual void setStatement(PlotStatement* /*statement*/) {}
+    virtual void stepLeft() {}
+    virtual void stepRight() {}
+    virtual void jumpLeft() {}
+    virtual void jumpRight() {}
+    /// To the next part of the statement: the other branch of a hyperbola, the next member of a compound.
+    virtual void nextPart() {}
 };
 
 /// The toolbar dialogs of each plot kind and the window that lists its statements; the plot window installs them.
