@@ -13,6 +13,7 @@
 #include "plot/ui/PlotZoom.h"
 #include "plot/views/OneAxisPlotView.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quillet {
@@ -31,6 +32,8 @@ namespace {
 
 constexpr const char* kCanvasName = "PlotCanvas";
 constexpr const char* kPaneName = "PlotPane";
+constexpr const char* kTraceCaptionName = "PlotTraceCaption";
+constexpr const char* kTraceCoordinatesName = "PlotTraceCoordinates";
 
 const char16_t* titleOf(PlotKind kind) {
     switch (kind) {
@@ -60,6 +63,11 @@ VPlotWindow::VPlotWindow(FunctionPlot& plot) : VWindow("PlotWindow"), plot_(plot
     canvas().before(kit::Msg::MouseUp, [this](kit::Message& message) {
         if (!std::exchange(resizePressed_, false)) return message.passOn();
         runResizeDialog();
+    });
+    // Tab belongs to the trace here, not to the focus chain.
+    canvas().setTakesText(true);
+    canvas().before(kit::Msg::KeyDown, [this](kit::Message& message) {
+        if (!traceKey(message)) message.passOn();
     });
 }
 
@@ -91,6 +99,8 @@ void VPlotWindow::onClosed() {
 
 void VPlotWindow::bindPlot() {
     plot_.endTrace();
+    plot_.setTraceDisplay({.caption = [this](const MString& text) { label(kTraceCaptionName).setText(text); },
+                           .coordinates = [this](const MString& text) { label(kTraceCoordinatesName).setText(text); }});
     PlotView* view = plot_.getPlot();
     if (!view) return;
     view->attachCanvas(canvas_.get());
@@ -102,6 +112,7 @@ void VPlotWindow::bindPlot() {
 
 void VPlotWindow::detachPlot() {
     plot_.endTrace();
+    plot_.setTraceDisplay({});
     if (PlotView* view = plot_.getPlot(); view && view->canvas() == canvas_.get()) view->attachCanvas(nullptr);
 }
 
@@ -139,6 +150,30 @@ void VPlotWindow::runResizeDialog() {
         fitCanvasTo(*size);
         if (PlotView* view = plot_.getPlot()) view->layout({}, canvas().rect().size());
     }
+}
+
+bool VPlotWindow::traceKey(const kit::Message& message) {
+    const kit::Key key = message.key;
+    if (key != kit::Key::Up && key != kit::Key::Down && key != kit::Key::Left && key != kit::Key::Right &&
+        key != kit::Key::Tab)
+        return false;
+    TraceState* trace = plot_.trace();
+    PlotStatementList* list = plot_.getStatementList();
+    if (!trace || !list) return true;
+    const bool large = message.modifiers.shift;
+    switch (key) {
+    case kit::Key::Up:
+    case kit::Key::Down: {
+        const int next = list->currentIndex() + (key == kit::Key::Up ? -1 : 1);
+        list->setCurrentIndex(std::clamp(next, 0, PlotStatementList::kSlotCount - 1));
+        trace->setStatement(list->statementAt(list->currentIndex()));
+        break;
+    }
+    case kit::Key::Left: large ? trace->jumpLeft() : trace->stepLeft(); break;
+    case kit::Key::Right: large ? trace->jumpRight() : trace->stepRight(); break;
+    default: trace->nextPart(); break;
+    }
+    return true;
 }
 
 void VPlotWindow::startAnotherKind(PlotKind kind) {

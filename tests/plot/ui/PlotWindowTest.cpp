@@ -3,6 +3,7 @@
 #include "embed/ui/PlotEditing.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
+#include "plot/statements/PlotStatement.h"
 #include "plot/ui/PlotResizeDialog.h"
 #include "support/PlotFixtures.h"
 #include "support/WindowDriver.h"
@@ -119,6 +120,35 @@ TEST_F(PlotWindowTest, TheCanvasTakesThePlotsSizeAndARightClickResizesIt) {
         ui.clickTool("PlotToolbar", kDoneTool);
     }));
     EXPECT_EQ(plotOf(definition)->getPlot()->frame().size(), (gfx::Size{300, 180}));
+}
+
+TEST_F(PlotWindowTest, TheArrowsAndTabMoveATraceOnTheCanvasAndClosingEndsIt) {
+    const std::unique_ptr<FunctionPlot> plot = test::cartesianPlotOfEveryType();
+    PlotStatementList& list = *plot->getStatementList();
+    const int hyperbola = 8;
+    ASSERT_EQ(list.statementAt(hyperbola)->type(), StatementType::Hyperbola);
+    ui.expectDialog("PlotWindow", [&] {
+        // As the statement list's Trace button starts it.
+        plot->startTrace().setStatement(list.statementAt(0));
+        EXPECT_EQ(ui.text("PlotTraceCaption"), "Trace coordinates:");
+        EXPECT_EQ(ui.text("PlotTraceCoordinates"), "(0, 0)");
+        ui.clickAt("PlotCanvas", {5, 5});
+        ui.press("Right");
+        EXPECT_EQ(ui.text("PlotTraceCoordinates"), "(0.05, 0.05)");
+        ui.press("Shift+Left");
+        EXPECT_EQ(ui.text("PlotTraceCoordinates"), "(-0.2, -0.2)");
+        ui.press("Up");
+        EXPECT_EQ(plot->trace()->statement(), list.statementAt(0));
+        for (int i = 0; i < hyperbola; ++i) ui.press("Down");
+        EXPECT_EQ(plot->trace()->statement(), list.statementAt(hyperbola));
+        const double x = plot->trace()->markedPoint().x.value;
+        ui.press("Tab");
+        EXPECT_EQ(ui.focus(), "PlotCanvas");
+        EXPECT_DOUBLE_EQ(plot->trace()->markedPoint().x.value, -x);
+        ui.clickTool("PlotToolbar", kDoneTool);
+    });
+    EXPECT_TRUE(runPlotWindow(*plot));
+    EXPECT_EQ(plot->trace(), nullptr);
 }
 
 TEST(InsertFunctionPlotTest, EachInsertCommandMakesItsKindAndOthersNone) {
