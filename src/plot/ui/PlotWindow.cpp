@@ -87,8 +87,9 @@ VPlotWindow::Result VPlotWindow::run() {
 }
 
 void VPlotWindow::onRealized() {
-    // Once the arrangement has placed the canvas, the window's edges are known.
-    kit::post([this] {
+    // Once the arrangement has placed the canvas, the window's edges are known; by then it may be gone.
+    kit::post([this, open = std::weak_ptr<bool>(open_)] {
+        if (open.expired()) return;
         if (const PlotView* view = plot_.getPlot()) fitCanvasTo(view->frame().size());
     });
 }

@@ -72,6 +72,8 @@ private:
     FunctionPlot& plot_;
     std::unique_ptr<WidgetPlotCanvas> canvas_;
     bool resizePressed_ = false;
+    /// Lives as long as the window, for the work it leaves for later.
+    std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
 };
 
 /// Opens the plot window on the plot; true when the user kept the edits.
