@@ -31,6 +31,7 @@
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
 #include "plot/ui/PlotWindow.h"
+#include "plot/ui/StatementDialogs.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
@@ -97,6 +98,7 @@ void registerFeatures() {
     installMetafilePlayer();
     registerPlotHooks();
     registerPlotWindow();
+    registerStatementDialogs();
 }
 
 } // namespace quillet
