@@ -52,6 +52,7 @@ public:
     void endTrace() { trace_.reset(); }
     /// Where a trace shows itself while the plot is open in its window; an empty display while it is not.
     void setTraceDisplay(TraceState::Display display) { traceDisplay_ = std::move(display); }
+    [[nodiscard]] const TraceState::Display& traceDisplay() const { return traceDisplay_; }
     /// Ends any trace and starts one, on no statement yet, that shows in the window's display.
     TraceState& startTrace();
 

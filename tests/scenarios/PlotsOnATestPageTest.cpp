@@ -67,7 +67,13 @@ TEST_F(PlotsOnATestPageTest, ThreeGraphsMadeOnThePageAreThereAsMadeAfterSavingAn
     const MString path = pathOf("Graphs.tst");
     auto* window = &dynamic_cast<VExamWin&>(open(path));
 
-    graphQuestion(*window, 1, Cmd::CartesianPlot, [&] {});
+    graphQuestion(*window, 1, Cmd::CartesianPlot, [&] {
+        ui.expectDialog("PlotAxisSettings", [&] {
+            ui.enter("HPixPerTick", "25");
+            ui.click("PButOK");
+        });
+        ui.clickTool("PlotToolbar", kAxesTool);
+    });
     graphQuestion(*window, 2, Cmd::PolarPlot, [] {});
     graphQuestion(*window, 3, Cmd::NumberLinePlot, [] {});
     ui.chooseMenu(Cmd::Save);
@@ -84,11 +90,19 @@ TEST_F(PlotsOnATestPageTest, ThreeGraphsMadeOnThePageAreThereAsMadeAfterSavingAn
         // The page makes room for it.
         EXPECT_GT(bodyOf(*window, position).getRect().height(), plots.front()->getPlot()->frame().height());
     }
+    EXPECT_EQ(plotsOf(*window, 1).front()->getPlot()->getPixelsPerTickX(), 25);
 
     // In the question's text, a double click on the graph opens it again, with what was set.
     const gfx::Point graph = bodyOf(*window, 1).getRect().topLeft() + gfx::Point{40, 40};
     ui.doubleClickAt("CExam.SPanl1", graph);
-    ui.expectDialog("PlotWindow", [&] { ui.clickTool("PlotToolbar", kDoneTool); });
+    ui.expectDialog("PlotWindow", [&] {
+        ui.expectDialog("PlotAxisSettings", [&] {
+            EXPECT_EQ(ui.text("HPixPerTick"), "25");
+            ui.click("PButCanl");
+        });
+        ui.clickTool("PlotToolbar", kAxesTool);
+        ui.clickTool("PlotToolbar", kDoneTool);
+    });
     ui.doubleClickAt("CExam.SPanl1", graph);
     ui.press("Escape");
     ui.chooseMenu(Cmd::Save);

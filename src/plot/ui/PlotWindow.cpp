@@ -9,8 +9,11 @@
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
 #include "plot/canvas/PlotCanvas.h"
+#include "plot/ui/AxisDialogs.h"
 #include "plot/ui/PlotResizeDialog.h"
 #include "plot/ui/PlotZoom.h"
+#include "plot/ui/StatementListWindow.h"
+#include "plot/ui/ViewDialogs.h"
 #include "plot/views/OneAxisPlotView.h"
 
 #include <algorithm>
@@ -186,11 +189,6 @@ void VPlotWindow::startAnotherKind(PlotKind kind) {
 
 bool VPlotWindow::doCommand(kit::Id command) {
     OneAxisPlotView* actions = actionsOf(plot_.getPlot());
-    // A dialog may have changed the plot even when it was cancelled, as zooming does.
-    const auto redrawAfter = [this](bool) {
-        canvas().invalidate();
-        return true;
-    };
     switch (command.as<Command>()) {
     case Print: kit::printWidget(canvas(), u"Graph"); return true;
     case CloseWithoutKeeping: endModal(Dropped); return true;
@@ -204,9 +202,16 @@ bool VPlotWindow::doCommand(kit::Id command) {
             canvas().invalidate();
         }
         return true;
-    case Axes: return redrawAfter(actions && actions->runAxisDialog());
-    case View: return redrawAfter(actions && actions->runViewDialog());
-    case Zoom: return redrawAfter(actions && actions->runZoomDialog());
+    // Each dialog has the plot redrawn when, and only when, it changed something.
+    case Axes:
+        if (actions) (void)actions->runAxisDialog();
+        return true;
+    case View:
+        if (actions) (void)actions->runViewDialog();
+        return true;
+    case Zoom:
+        if (actions) (void)actions->runZoomDialog();
+        return true;
     }
     return false;
 }
@@ -240,8 +245,12 @@ bool editStoredPlot(PlotDefinition& definition) {
 }
 
 void registerPlotWindow() {
-    for (const PlotKind kind : {PlotKind::Cartesian, PlotKind::Polar, PlotKind::NumberLine})
-        setPlotDialogs(kind, {.axis = {}, .view = {}, .zoom = runZoomDialog});
+    setPlotDialogs(PlotKind::Cartesian,
+                   {.axis = runAxisSettingsDialog, .view = runViewDialog2D, .zoom = runZoomDialog});
+    setPlotDialogs(PlotKind::Polar, {.axis = runPolarAxisDialog, .view = runViewDialog2D, .zoom = runZoomDialog});
+    setPlotDialogs(PlotKind::NumberLine,
+                   {.axis = runNumberLineAxisDialog, .view = runNumberLineViewDialog, .zoom = runZoomDialog});
+    setTraceStarter([](FunctionPlot& plot) { return std::make_unique<TraceState>(plot.traceDisplay()); });
     setPlotEditor(editStoredPlot);
 }
 

@@ -5,6 +5,7 @@
 #include "plot/PlotHooks.h"
 #include "plot/statements/PlotStatement.h"
 #include "plot/ui/PlotResizeDialog.h"
+#include "plot/views/TwoAxisPlotView.h"
 #include "support/PlotFixtures.h"
 #include "support/WindowDriver.h"
 #include "widgets/CommandIDs.h"
@@ -36,6 +37,9 @@ protected:
     static constexpr int kFileTool = 1;
     static constexpr int kNewTool = 2;
     static constexpr int kDoneTool = 3;
+    static constexpr int kAxesTool = 5;
+    static constexpr int kViewTool = 6;
+    static constexpr int kZoomTool = 7;
 
     static PlotDefinition storedCartesianOfEveryType() { return storedPlot(*test::cartesianPlotOfEveryType()); }
 
@@ -149,6 +153,51 @@ TEST_F(PlotWindowTest, TheArrowsAndTabMoveATraceOnTheCanvasAndClosingEndsIt) {
     });
     EXPECT_TRUE(runPlotWindow(*plot));
     EXPECT_EQ(plot->trace(), nullptr);
+}
+
+TEST_F(PlotWindowTest, AxisViewZoomAndSizeChangesAreKeptWithDoneAndDroppedWithNo) {
+    PlotDefinition definition = storedCartesianOfEveryType();
+    const PlotDefinition before = definition;
+    const auto changeEverything = [&] {
+        ui.expectDialog("PlotAxisSettings", [&] {
+            ui.enter("HPixPerTick", "30");
+            ui.click("PButOK");
+        });
+        ui.clickTool("PlotToolbar", kAxesTool);
+        ui.expectDialog("PlotViewRange", [&] {
+            ui.enter("CentreX", "2");
+            ui.click("PButOK");
+        });
+        ui.clickTool("PlotToolbar", kViewTool);
+        ui.expectDialog("PlotZoom", [&] {
+            ui.click("CPButZoomOut");
+            ui.click("CPButDone");
+        });
+        ui.clickTool("PlotToolbar", kZoomTool);
+        ui.expectDialog("PlotResize", [&] {
+            ui.enter("CSTEdWidth", "300");
+            ui.click("CPButOK");
+        });
+        ui.rightClickAt("PlotCanvas", {10, 10});
+    };
+    EXPECT_FALSE(edit(definition, [&] {
+        changeEverything();
+        ui.expectAlert("save any changes", "No");
+        ui.closeWindow();
+    }));
+    EXPECT_EQ(definition, before);
+
+    EXPECT_TRUE(edit(definition, [&] {
+        changeEverything();
+        ui.clickTool("PlotToolbar", kDoneTool);
+    }));
+    const std::unique_ptr<FunctionPlot> plot = plotOf(definition);
+    const auto& view = dynamic_cast<const TwoAxisPlotView&>(*plot->getPlot());
+    EXPECT_EQ(view.horizontalAxis.pixelsPerTick, 30);
+    EXPECT_EQ(view.xCentre, 2);
+    EXPECT_EQ(view.horizontalAxis.unitText, u"2.000000");
+    EXPECT_EQ(view.verticalAxis.unitText, u"2.000000");
+    EXPECT_EQ(view.frame().width(), 300);
 }
 
 TEST(InsertFunctionPlotTest, EachInsertCommandMakesItsKindAndOthersNone) {
