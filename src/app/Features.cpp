@@ -28,6 +28,7 @@
 #include "export/learning/ScriptItemWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
+#include "library/search/SearchCommands.h"
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
 #include "plot/ui/PlotWindow.h"
@@ -67,6 +68,7 @@ void registerFeatures() {
     registerGraphicCommands();
     registerPlotCommands();
     registerLibraryCommands();
+    registerSearchCommands();
     registerPrintCommands();
     registerExportCommands();
     registerQtiPackageWriter();
