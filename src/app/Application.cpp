@@ -63,6 +63,8 @@ bool Application::open() {
     removeCrashLeftovers();
     runCommand<CAddInstalledTestbanks>();
     if (libraryDocument() && countLibraryTestbanks() == 0) runCommand<CFindTestbanks>(CFindTestbanks::Ask::Yes);
+    // What the last run found out may no longer hold.
+    setPreference(Pref::UpdateCheckResult, 0);
     seedRandom();
     clipboard_.emplace();
 

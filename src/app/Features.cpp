@@ -28,6 +28,7 @@
 #include "export/learning/ScriptItemWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
+#include "library/install/UpdateCheckCommands.h"
 #include "library/search/SearchCommands.h"
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
@@ -69,6 +70,7 @@ void registerFeatures() {
     registerPlotCommands();
     registerLibraryCommands();
     registerSearchCommands();
+    registerUpdateCommands();
     registerPrintCommands();
     registerExportCommands();
     registerQtiPackageWriter();
