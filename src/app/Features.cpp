@@ -31,6 +31,8 @@
 #include "export/markup/VrsMarkupWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
+#include "library/install/UpdateCheckCommands.h"
+#include "library/search/SearchCommands.h"
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
 #include "plot/ui/PlotWindow.h"
@@ -71,6 +73,8 @@ void registerFeatures() {
     registerGraphicCommands();
     registerPlotCommands();
     registerLibraryCommands();
+    registerSearchCommands();
+    registerUpdateCommands();
     registerPrintCommands();
     registerExportCommands();
     registerBlackboardWriters();
