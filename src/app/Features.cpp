@@ -8,6 +8,7 @@
 #include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
+#include "delivery/manager/VManagerWin.h"
 #include "delivery/publish/CKvSaveAs.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
@@ -72,6 +73,7 @@ void registerFeatures() {
     registerQtiPackageWriter();
     registerScriptItemWriters();
     registerDeliveryCommands();
+    registerManagerCommands();
     registerImportCommands();
     registerFindCommands();
     registerPageReferenceCommands();
