@@ -8,6 +8,7 @@
 #include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
+#include "delivery/mail/MessageWindows.h"
 #include "delivery/manager/VManagerWin.h"
 #include "delivery/publish/CKvSaveAs.h"
 #include "editor/VHeaders.h"
@@ -74,6 +75,7 @@ void registerFeatures() {
     registerScriptItemWriters();
     registerDeliveryCommands();
     registerManagerCommands();
+    registerMessageWindows();
     registerImportCommands();
     registerFindCommands();
     registerPageReferenceCommands();
