@@ -145,6 +145,16 @@ bool askOptions(ManagerCmd command, Who who) {
         state.test = saved;
         return chosen;
     }
+    case PracticeSection:
+    case PracticeCourse: {
+        StudentRecord everyone = state.student;
+        everyone.sd_Lastname.fill('\0');
+        everyone.sd_Firstname.fill('\0');
+        everyone.sd_Middle.fill('\0');
+        kv_copy_field(everyone.sd_Lastname, "All");
+        if (command == PracticeCourse) kv_copy_field(everyone.sd_Class, "All");
+        return kv_report_info_dialog(everyone, state.reportStartDate, state.reportEndDate, kept.byChapter, kept.brief);
+    }
     case PracticeStudent:
         return kv_report_info_dialog(state.student, state.reportStartDate, state.reportEndDate, kept.byChapter,
                                      kept.brief);
@@ -242,9 +252,10 @@ int signOn(Report& report, ManagerCmd command) {
     return status;
 }
 
-PracticeReportRange practiceRange() {
+PracticeReportRange practiceRange(bool quiet = false) {
     const ManagerState& state = managerState();
-    return {state.reportStartDate, state.reportEndDate, state.today, managerSettings().remediationPercent};
+    return {state.reportStartDate, state.reportEndDate, state.today, managerSettings().remediationPercent,
+            choices().byChapter,   choices().brief,     quiet};
 }
 
 /// The practice report of every student of the copy's section; true when any of them had one.
@@ -256,7 +267,7 @@ bool practiceOfSection(Report& report, StudentRecord copy) {
         kvlists_student_id(i, student.sd_ID);
         if (isam_reload_student(student) != 0) continue;
         if (ctlog_open() != 0) return any;
-        any = printPracticeScores(report, student, practiceRange()) == ReportMade || any;
+        any = printPracticeScores(report, student, practiceRange(true)) == ReportMade || any;
         ctlog_close();
         report.beginSection();
     }
