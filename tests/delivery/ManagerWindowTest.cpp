@@ -1,3 +1,4 @@
+#include "PublishedQuiz.h"
 #include "delivery/lists/Lists.h"
 #include "delivery/lists/Preferences.h"
 #include "delivery/manager/CurrentTest.h"
@@ -8,6 +9,7 @@
 #include "delivery/records/StudentRecords.h"
 #include "platform/kit/Menu.h"
 #include "platform/os/FileSystem.h"
+#include "support/ModelFixture.h"
 #include "support/RecordsFixture.h"
 #include "support/WindowDriver.h"
 
@@ -21,7 +23,8 @@ using testing::HasSubstr;
 
 constexpr int kStudents = 70; ///< More than one page holds.
 
-class ManagerWindowTest : public test::RecordsFixture {
+/// The model first, for the published test, then the records.
+class ManagerWindowTest : public test::ModelEnvironment, public test::RecordsFixture {
 protected:
     void SetUp() override {
         for (int i = 1; i <= kStudents; ++i) {
@@ -31,11 +34,9 @@ protected:
             TestRecord attempt = result(who, "Quiz 1.2", std::to_string(50 + i % 50));
             addResult(attempt);
         }
-        const std::string form = os::joinPath(folder(), "form.tst");
-        os::writeFile(form, asBytes("form"));
-        Publication publication{"BIO", "Quiz 1.2", {}, "Read each question twice.", {form}};
-        publication.options.scoreTest = 1;
-        ASSERT_TRUE(storePublication(publication));
+        TestDeliveryOptions options;
+        options.scoreTest = 1;
+        test::publishQuiz(pathOf("quiz.tst"), "BIO", "Quiz 1.2", options);
         managerState() = {};
     }
 
@@ -98,6 +99,12 @@ TEST_F(ManagerWindowTest, OpensOnTheChosenSectionAndTestAndShowsALongSummaryPage
     });
     ui.chooseMenu(122);
     EXPECT_EQ(pageTexts(manager), pages) << "a cancelled report leaves the one shown";
+
+    // The objectives come from the questions of the published test.
+    ui.expectDialog("Tests_Op", [&] { ui.click("CPButOK"); });
+    ui.chooseMenu(1262);
+    EXPECT_THAT(pageTexts(manager).front(), HasSubstr("TEST RESULTS BY OBJECTIVE"));
+    EXPECT_THAT(pageTexts(manager).front(), HasSubstr("\tAdding\t"));
 }
 
 TEST_F(ManagerWindowTest, TogglesAreStoredAndTheOpenTestsOptionsGoWithTheTest) {

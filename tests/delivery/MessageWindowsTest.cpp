@@ -1,4 +1,5 @@
 #include "delivery/mail/MessageWindows.h"
+#include "PublishedQuiz.h"
 #include "calc/answers/EmbedItems.h"
 #include "delivery/lists/Preferences.h"
 #include "delivery/mail/MailFiles.h"
@@ -29,9 +30,7 @@ protected:
         addResult(result(low_, "Quiz", "50"));
         addResult(result(high_, "Quiz", "90"));
         addResult(result(high_, "Quiz", "40")); // only the best attempt counts
-        const std::string form = os::joinPath(RecordsFixture::folder(), "form.tst");
-        os::writeFile(form, asBytes("form"));
-        ASSERT_TRUE(storePublication({"BIO", "Quiz", {}, {}, {form}}));
+        test::publishQuiz(pathOf("quiz.tst"), "BIO", "Quiz");
         managerState() = {};
         registerMessageWindows();
         ui.expectDialog("CourseList", [&] { ui.click("CPButOK"); });

@@ -2,21 +2,119 @@
 
 #include "delivery/manager/ManagerState.h"
 #include "delivery/publish/Publication.h"
+#include "model/documents/MExamDocument.h"
+#include "model/outline/MNode.h"
+#include "model/prefs/Product.h"
+#include "model/question/MQuestion.h"
+#include "model/resources/MResourceManager.h"
+#include "model/resources/MStringResource.h"
+#include "model/sets/MExam.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/Icon.h"
 #include "platform/kit/ListBox.h"
 #include "util/Errors.h"
+#include "util/files/AppFolders.h"
+#include "util/files/FileChecks.h"
 #include "widgets/DModalDialog.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace quillet {
 namespace {
+
+/// The questions of a test's first form, opened read-only from a copy in the temporary folder.
+class OpenedQuestions final : public TestQuestions {
+public:
+    OpenedQuestions() = default;
+    OpenedQuestions(MRefPtr<MExamDocument> document, MRefPtr<MExam> exam, char descriptor)
+        : document_(std::move(document)), exam_(std::move(exam)), descriptor_(descriptor) {
+        if (const auto delivered = exam_->getDeliveredTopNode())
+            top_ = delivered;
+        else
+            top_ = exam_->getTopNode();
+    }
+    ~OpenedQuestions() override {
+        top_ = nullptr;
+        exam_ = nullptr;
+        if (document_) document_->close();
+    }
+    OpenedQuestions(const OpenedQuestions&) = delete;
+    OpenedQuestions& operator=(const OpenedQuestions&) = delete;
+
+    int count() const override { return top_ ? top_->getChildCount() : 0; }
+    int chapter(int question) const override {
+        const auto node = nodeAt(question);
+        const int number = node ? node->getChapterNumber() : 1;
+        return number > 0 ? number : 1;
+    }
+    std::string groupLabel(int question) const override {
+        const auto node = nodeAt(question);
+        if (!node) return {};
+        const MString label = node->getIDLabel();
+        if (label.find(u"USER") >= 0) return "USER";
+        const int blank = label.findLast(u' ');
+        return (blank < 0 ? label : label.substring(0, blank)).getCString();
+    }
+    bool isUserQuestion(int question) const override {
+        const auto node = nodeAt(question);
+        return node && node->getIDLabel().find(u"USER") >= 0;
+    }
+    std::string objectiveText(int question) const override {
+        const auto node = nodeAt(question);
+        const auto asked = node ? node->getQuestion() : nullptr;
+        if (!asked) return kDescriptorUnavailable;
+        MString name;
+        switch (descriptor_) {
+        case '1': name = asked->getUser1(); break;
+        case '2': name = asked->getUser2(); break;
+        case 'S': name = asked->getSkill(); break;
+        case 'T': name = asked->getTopic(); break;
+        default: name = asked->getObjective(); break;
+        }
+        const auto resources = exam_->getResourceManager();
+        const auto resource = name.isEmpty() || !resources ? nullptr : resources->getStringResource(name);
+        return resource ? resource->getString().getCString() : std::string{kDescriptorUnavailable};
+    }
+
+private:
+    MRefPtr<MNode> nodeAt(int question) const {
+        return top_ && question >= 1 && question <= top_->getChildCount() ? top_->getChild(question) : nullptr;
+    }
+
+    MRefPtr<MExamDocument> document_;
+    MRefPtr<MExam> exam_;
+    MRefPtr<MNode> top_;
+    char descriptor_ = 'O';
+};
 
 struct LoadedTest {
     TestDeliveryOptions options;
     std::string storedName;
 };
+
+std::unique_ptr<OpenedQuestions>& opened() {
+    static std::unique_ptr<OpenedQuestions> questions;
+    return questions;
+}
+
+/// Opens the copied form; answers the message that says why it cannot be used, or nothing.
+std::optional<MString> openForm(const MString& path, MRefPtr<MExamDocument>& document, MRefPtr<MExam>& exam) {
+    document = makeRef<MExamDocument>(path);
+    if (!document->fileExists()) return MString{"That file cannot be found."};
+    if (!document->openWorkingCopy()) return MString{"Sorry, that file appears to be in use already."};
+    switch (document->checkFormatVersion()) {
+    case VersionStatus::Foreign:
+        return MString{"The file is not a proper test file.  Please specify a different file."};
+    case VersionStatus::Newer:
+        return MString::concat("That exam was created with a newer version of ", getProductTitle(), ".");
+    default: break;
+    }
+    if (!document->openStore(false)) return MString{"Sorry, that file appears to be in use already."};
+    exam = document->findExam();
+    if (!exam) return MString{"The file is not a proper test file. Please specify a different file."};
+    return std::nullopt;
+}
 
 LoadedTest& loaded() {
     static LoadedTest test;
@@ -100,6 +198,36 @@ bool kv_store_test_options() {
 
 void kv_release_opened_test() {
     loaded().storedName.clear();
+    opened().reset();
+}
+
+bool kv_open_exam_by_path(const std::string& storedName) {
+    kv_release_opened_test();
+    if (!kv_load_test_options(storedName)) {
+        report_error_alert("Unable to find exam file\n%s.", MString::fromMacRoman(storedName));
+        return false;
+    }
+    kit::spinBusyCursor();
+    const MString copy = getTempFolderPath("KVTEMP.TST");
+    if (!ctfiler_retrieve_file(toSystemPath(copy), {currentCourse(), kTestsSection, kv_test_file_name()})) {
+        kit::inform("Unable to copy exam to temporary directory.");
+        return false;
+    }
+    MRefPtr<MExamDocument> document;
+    MRefPtr<MExam> exam;
+    if (const auto refused = openForm(copy, document, exam)) {
+        if (document) document->close();
+        report_error_alert(*refused);
+        return false;
+    }
+    const char descriptor = static_cast<char>(loaded().options.descriptor);
+    opened() = std::make_unique<OpenedQuestions>(document, exam, descriptor);
+    return true;
+}
+
+const TestQuestions& kv_opened_test_questions() {
+    static const OpenedQuestions none;
+    return opened() ? *opened() : none;
 }
 
 std::vector<PublishedTest> kv_published_tests() {
@@ -127,7 +255,9 @@ std::string kv_exam_list() {
 
 std::string kv_open_exam() {
     kv_release_opened_test();
-    return kv_exam_list();
+    const std::string name = kv_exam_list();
+    if (name.empty() || !kv_open_exam_by_path(name)) return {};
+    return name;
 }
 
 } // namespace quillet

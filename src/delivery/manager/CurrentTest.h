@@ -1,5 +1,6 @@
 #pragma once
 
+#include "delivery/reports/ObjectiveReports.h"
 #include "delivery/stored/StoredFiles.h"
 
 #include <string>
@@ -23,8 +24,13 @@ namespace quillet {
 bool kv_load_test_options(const std::string& storedName);
 /// Stores the options of the loaded test; false without one, or after a reported failure.
 bool kv_store_test_options();
-/// Forgets the loaded test.
+/// Forgets the loaded test and lets go of its questions.
 void kv_release_opened_test();
+
+/// Loads the test and opens its first form, whose questions the objective reports read; false after telling why.
+bool kv_open_exam_by_path(const std::string& storedName);
+/// The questions of the test opened last; none while no test is open.
+[[nodiscard]] const TestQuestions& kv_opened_test_questions();
 
 /// The tests published for the current course, sorted without regard to case; each with whether it is scored.
 struct PublishedTest {

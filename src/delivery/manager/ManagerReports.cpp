@@ -4,6 +4,7 @@
 #include "delivery/lists/Preferences.h"
 #include "delivery/mail/MailFiles.h"
 #include "delivery/manager/CourseDialogs.h"
+#include "delivery/manager/CurrentTest.h"
 #include "delivery/manager/ManagerState.h"
 #include "delivery/manager/ScoreErasure.h"
 #include "delivery/manager/SettingsDialogs.h"
@@ -13,11 +14,13 @@
 #include "delivery/practice/ResultDialogs.h"
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
+#include "delivery/reports/ObjectiveReports.h"
 #include "delivery/reports/PracticeReport.h"
 #include "delivery/reports/ScoreReading.h"
 #include "delivery/reports/ScoreReports.h"
 #include "delivery/reports/StudentReports.h"
 #include "platform/kit/Alerts.h"
+#include "util/Errors.h"
 
 #include <map>
 
@@ -69,7 +72,12 @@ const std::map<ManagerCmd, CommandRule>& commandRules() {
         {SignOnCourse, {Who::Course}},
         {SignOnListCourse, {Who::Course}},
         {DetailedResults, {Who::Student}},
+        {RestudyTopics, {Who::Student}},
+        {ResultsByObjective, {Who::Student}},
         {AllResultsOfStudent, {Who::Student}},
+        {SectionObjectives, {Who::Section}},
+        {SectionObjectivesAllTests, {Who::Section}},
+        {CourseObjectives, {Who::Course}},
         {SectionSummary, {Who::Section}},
         {SectionDetailedResults, {Who::Section}},
         {CourseSummary, {Who::Course}},
@@ -349,6 +357,55 @@ int scores(Report& report, ManagerCmd command) {
     }
 }
 
+/// A test of the list that no longer opens gets a message, and the others are reported.
+int objectivesOfAllTests(Report& report) {
+    ManagerState& state = managerState();
+    const std::string open = kv_test_stored_name();
+    kvlists_build_tests(state.student, SectionPrefix);
+    int status = NoReport;
+    for (int i = 0; i < kvlists_test_count(); ++i) {
+        const std::string name = kvlists_test_name(i);
+        if (!kv_open_exam_by_path(name)) {
+            report_error_alert("The exam %s\nmay have been erased from available tests.\n\nYou may want to erase "
+                               "student test results for this test.",
+                               MString::fromMacRoman(name));
+            continue;
+        }
+        TestRecord test = state.test;
+        kv_copy_field(test.tt_Testname, name);
+        const OpenedTests tests;
+        if (!tests.failed() &&
+            printObjectiveSummary(report, test, TestsKey, TestSectionPrefix, choices().testsOptions == 1,
+                                  kv_opened_test_questions()) == ReportMade)
+            status = ReportMade;
+        report.beginSection();
+    }
+    if (!open.empty() && !kv_open_exam_by_path(open)) state.test.tt_Testname.fill('\0');
+    if (kvlists_test_count() == 0) kit::inform(kNoMatch);
+    return status;
+}
+
+int objectives(Report& report, ManagerCmd command) {
+    ManagerState& state = managerState();
+    if (command == SectionObjectivesAllTests) return objectivesOfAllTests(report);
+    const TestQuestions& questions = kv_opened_test_questions();
+    const bool byPercent = choices().testsOptions == 1;
+    const OpenedTests tests;
+    if (tests.failed()) return NoReport;
+    switch (command) {
+    case RestudyTopics:
+    case ResultsByObjective: {
+        TestRecord test = state.test;
+        copyIdentity(state.student, test);
+        return printResultsByObjective(report, test, command == RestudyTopics, questions,
+                                       managerSettings().remediationPercent);
+    }
+    case SectionObjectives:
+        return printObjectiveSummary(report, state.test, TestsKey, TestSectionPrefix, byPercent, questions);
+    default: return printObjectiveSummary(report, state.test, TestsKey2, TestCoursePrefix, byPercent, questions);
+    }
+}
+
 int erase(ManagerCmd command, Who who) {
     ManagerState& state = managerState();
     switch (command) {
@@ -408,6 +465,11 @@ ReportRun runReportCommand(ManagerCmd command, Report& report) {
     case DetailedResults:
     case AllResultsOfStudent:
     case SectionDetailedResults: return outcome(detailed(report, command));
+    case RestudyTopics:
+    case ResultsByObjective:
+    case SectionObjectives:
+    case SectionObjectivesAllTests:
+    case CourseObjectives: return outcome(objectives(report, command));
     default: return outcome(scores(report, command));
     }
 }
