@@ -8,6 +8,8 @@
 #include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
+#include "delivery/mail/MessageWindows.h"
+#include "delivery/manager/VManagerWin.h"
 #include "delivery/publish/CKvSaveAs.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
@@ -83,6 +85,8 @@ void registerFeatures() {
     registerWebctTextWriter();
     registerVrsMarkupWriter();
     registerDeliveryCommands();
+    registerManagerCommands();
+    registerMessageWindows();
     registerImportCommands();
     registerFindCommands();
     registerPageReferenceCommands();
