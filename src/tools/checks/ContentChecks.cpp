@@ -1,17 +1,24 @@
 #include "tools/checks/ContentChecks.h"
 
 #include "calc/checks/EditorialCheckRun.h"
+#include "calc/variant/MCalcVariant.h"
+#include "embed/graphics/EmbedRefList.h"
+#include "embed/graphics/GraphicEmbeds.h"
 #include "model/base/Progress.h"
 #include "model/outline/MRowNodes.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/question/TextLinks.h"
 #include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MFunctionPlotResource.h"
+#include "model/resources/MGraphicResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/resources/MStringResource.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/ParagraphFormat.h"
+#include "util/files/AppFolders.h"
+#include "util/files/FileChecks.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -88,6 +95,16 @@ std::vector<MString> wordsOf(const MString& text) {
 
 bool holdsWords(const std::vector<MString>& text, const std::vector<MString>& phrase) {
     return !phrase.empty() && !std::ranges::search(text, phrase).empty();
+}
+
+/// The name of the graphic or plot that the name stands for in any letter case; the name itself when none does.
+MString resolvedGraphicName(const MResourceManager& manager, const MString& name) {
+    if (manager.findResourceByUniqueName(name)) return name;
+    for (const auto& graphic : manager.iterateGraphics())
+        if (graphic->getUniqueName().equals(name, Case::Ignore)) return graphic->getUniqueName();
+    for (const auto& plot : manager.iterateFunctionPlots())
+        if (plot->getUniqueName().equals(name, Case::Ignore)) return plot->getUniqueName();
+    return name;
 }
 
 void addFinding(CheckFindings& findings, int check, const MRefPtr<MNode>& node) {
@@ -240,13 +257,100 @@ bool ContentChecks::hasUnlockedTriggerPhrase(const MQuestion& question, const st
     return false;
 }
 
-std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions) {
+std::vector<MRefPtr<MFormattedText>> ContentChecks::textsOf(const MQuestion& question) const {
+    std::vector<MRefPtr<MFormattedText>> texts{question.getText()};
+    if (hasInstruction(question))
+        texts.push_back(set_.getResourceManager()->getInstruction(question.getInstructionName())->getText());
+    texts.push_back(question.getExplanation());
+    texts.push_back(question.getComment());
+    for (const auto& answer : question.getAnswers()) {
+        texts.push_back(answer->getText());
+        texts.push_back(answer->getFeedback());
+    }
+    std::erase(texts, nullptr);
+    return texts;
+}
+
+std::vector<MString> ContentChecks::graphicNamesOf(const MQuestion& question) const {
+    std::vector<MString> names;
+    const auto add = [&names](const MString& name) {
+        if (!name.isEmpty() && std::ranges::find(names, name) == names.end()) names.push_back(name);
+    };
+    const auto addEmbedded = [&](const MRefPtr<MFormattedText>& text) {
+        if (!text) return;
+        for (const auto& handle : collectGraphicEmbeds(*text)) add(handle.getReferenceName());
+        for (const auto& handle : collectPlotEmbeds(*text)) add(handle.getReferenceName());
+    };
+    const auto texts = textsOf(question);
+    addEmbedded(question.getText());
+    if (const auto variables = question.getVariables()) {
+        // A graphic marker, a backslash and "g", names its graphic after two characters more, up to the next backslash.
+        constexpr int kNameOffset = 4;
+        const MString generation = variables->getGenerationText();
+        for (int marker = generation.find(u"\\g"); marker >= 0; marker = generation.find(u"\\g", marker + 1)) {
+            const int start = marker + kNameOffset;
+            if (start > generation.length()) break;
+            const int end = generation.find(u'\\', start);
+            const MString name = generation.substring(start, end < 0 ? INT32_MAX : end - start);
+            add(resolvedGraphicName(*set_.getResourceManager(), name));
+        }
+    }
+    for (std::size_t index = 1; index < texts.size(); ++index) addEmbedded(texts[index]);
+    return names;
+}
+
+bool ContentChecks::lacksGraphic(const MQuestion& question) const {
+    const auto manager = set_.getResourceManager();
+    return std::ranges::any_of(graphicNamesOf(question),
+                               [&](const MString& name) { return !manager->findResourceByUniqueName(name); });
+}
+
+bool ContentChecks::hasPlacedGraphic(const MQuestion& question, bool outsideOnly) const {
+    return std::ranges::any_of(textsOf(question), [outsideOnly](const MRefPtr<MFormattedText>& text) {
+        if (!outsideOnly) return EmbedRefList{*text}.count() > 0;
+        return std::ranges::any_of(collectGraphicEmbeds(*text), [](const GraphicEmbed& handle) {
+            return !handle.isInline() && !isPlacedEntryInside(handle);
+        });
+    });
+}
+
+bool ContentChecks::hasLowPlot(const MQuestion& question, int limit) const {
+    const auto manager = set_.getResourceManager();
+    const int lowest = unitsToPoints(limit);
+    return std::ranges::any_of(graphicNamesOf(question), [&](const MString& name) {
+        const auto plot = manager->getFunctionPlot(name);
+        return plot && plot->getPixelSize().height < lowest;
+    });
+}
+
+CheckDebugDump::CheckDebugDump() : CheckDebugDump(getDocumentsFolderPath(kDebugDumpFile)) {}
+
+CheckDebugDump::CheckDebugDump(const MString& path) {
+    if (!succeeds([&] { file_ = os::fileSystem().open(toSystemPath(path), os::OpenMode::Create); })) file_.reset();
+}
+
+CheckDebugDump::~CheckDebugDump() = default;
+
+bool CheckDebugDump::writeLine(const MString& text) {
+    if (!file_) return false;
+    const std::string line = text.getCString() + "\n";
+    if (!succeeds([&] { file_->write(position_, asBytes(line)); })) return false;
+    position_ += line.size();
+    return true;
+}
+
+std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions,
+                                                CheckDebugDump* dump) {
     CheckFindings findings;
     if (questions.empty()) return findings;
     Progress& progress = currentProgress();
     const auto startPass = [&](const char* title) {
         progress.setStatusText(MString::concat(title, "..."));
         progress.setStepCount(static_cast<int>(questions.size()));
+        if (dump) dump->writeLine(title);
+    };
+    const auto visit = [&](const MRefPtr<MNode>& node) {
+        if (dump) dump->writeLine(node->getLabel());
     };
     const auto stepGoesOn = [&] {
         progress.step();
@@ -286,11 +390,20 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         &ContentChecks::hasEvaluatedAnswer);
     add(plan.checkBoldInstruction, kCheckBoldInstruction, "Checking for bold instructions",
         [&checks](const MQuestion& question) { return checks.hasInstructionNotBold(question); });
+    add(plan.checkGraphicFiles, kCheckMissingGraphics, "Checking for missing graphics",
+        [&checks](const MQuestion& question) { return checks.lacksGraphic(question); });
+    add(plan.checkTransparentImages, kCheckPlacedImages, "Checking for transparent images",
+        [&checks](const MQuestion& question) { return checks.hasPlacedGraphic(question, false); });
+    add(plan.checkTransparentImages, kCheckPlacedImagePositions, "Checking for transparent image positions",
+        [&checks](const MQuestion& question) { return checks.hasPlacedGraphic(question, true); });
+    add(plan.checkNumberLine, kCheckPlotHeight, "Checking minimum height on function plots",
+        [&checks, &plan](const MQuestion& question) { return checks.hasLowPlot(question, plan.numberLineMaxHeight); });
 
     for (const auto& [check, title, test] : passes) {
         startPass(title);
         for (const auto& node : questions) {
             if (!stepGoesOn()) return std::nullopt;
+            visit(node);
             if (const auto question = node->getQuestion(); question && test(*question))
                 addFinding(findings, check, node);
         }
@@ -302,6 +415,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         startPass("Checking for one instruction per problem type");
         for (const auto& node : questions) {
             if (!stepGoesOn()) return std::nullopt;
+            visit(node);
             const auto question = node->getQuestion();
             if (!question) continue;
             const auto [norm, first] = norms.try_emplace(node->getParentID(), question->getInstructionName());
@@ -313,6 +427,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         startPass("Checking MC trigger phrases");
         for (const auto& node : questions) {
             if (!stepGoesOn()) return std::nullopt;
+            visit(node);
             const auto question = node->getQuestion();
             if (question && ContentChecks::hasUnlockedTriggerPhrase(*question, plan.triggerPhrases))
                 addFinding(findings, kCheckTriggerPhrases, node);
@@ -322,6 +437,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         startPass("Checking variables");
         for (const auto& node : questions) {
             if (!stepGoesOn()) return std::nullopt;
+            visit(node);
             runVariableChecks(plan, node, findings);
         }
     }
