@@ -134,7 +134,9 @@ MRefPtr<MFormattedText> CheckReportLayout::makeText(const MString& text, bool bo
     if (indentStops) addStops(kIndentStops);
     addStops(kColumnStops);
     format.tabs = stops;
+    formatted->selectAll();
     formatted->setParagraphFormat(format);
+    formatted->setSelection(0, 0);
     return formatted;
 }
 
@@ -143,11 +145,13 @@ void CheckReportLayout::preparePage(PrintPage& page) {
     currentProgress().setStatusText(MString::concat("Paginating...", MString(page.getPageNumber())));
     page.placeOnPage(std::make_unique<RuleElement>(kRuleHeight));
     const MString name = report_.problemSet ? report_.problemSet->getName() : MString();
-    auto header = dbNew<MFormattedText>(MString::concat(report_.title, kLineBreak, kLineBreak));
-    header->applyTextStyle(MFont{kDefaultFontName, MFont::kDefaultSize, TextStyle::Bold});
-    header->setJustification(Justification::Center);
-    auto lines = makeText(MString::concat("BOOK:\t", name, kLineBreak, "DATE:\t", date_), true, false, false);
-    page.placeOnPage(std::make_unique<TextElement>(header));
+    const MFont bold{kDefaultFontName, MFont::kDefaultSize, TextStyle::Bold};
+    auto title = dbNew<MFormattedText>(MString::concat(report_.title, kLineBreak, kLineBreak));
+    title->applyTextStyle(bold);
+    title->setJustification(Justification::Center);
+    auto lines = dbNew<MFormattedText>(MString::concat("BOOK:\t", name, kLineBreak, "DATE:\t", date_));
+    lines->applyTextStyle(bold);
+    page.placeOnPage(std::make_unique<TextElement>(title));
     page.placeOnPage(std::make_unique<TextElement>(lines));
     page.placeOnPage(std::make_unique<RuleElement>(kRuleHeight));
     page.placeOnPage(std::make_unique<RuleElement>(kRuleHeight, 0, 0));
