@@ -195,14 +195,17 @@ bool ContentChecks::lacksDescriptor(const MQuestion& question, PlanDescriptor wh
 }
 
 bool ContentChecks::hasInstructionNotBold(const MQuestion& question) const {
-    if (question.getInstructionName().isEmpty()) return false;
-    const auto instruction = set_.getResourceManager()->getInstruction(question.getInstructionName());
+    const MString name = question.getInstructionName();
+    if (name.isEmpty()) return false;
+    const auto [known, unseen] = instructionNotBold_.try_emplace(name, false);
+    if (!unseen) return known->second;
+    const auto instruction = set_.getResourceManager()->getInstruction(name);
     const auto text = instruction ? instruction->getText() : nullptr;
     if (!text) return false;
     text->selectAll();
-    const bool bold = (text->getTextStyle() & TextStyle::Bold) != 0;
+    known->second = (text->getTextStyle() & TextStyle::Bold) == 0;
     text->setSelection(0, 0);
-    return !bold;
+    return known->second;
 }
 
 bool ContentChecks::isOutsideRange(const MQuestion& question, std::optional<int> lower, std::optional<int> upper) {
@@ -257,32 +260,36 @@ bool ContentChecks::hasUnlockedTriggerPhrase(const MQuestion& question, const st
     return false;
 }
 
-std::vector<MRefPtr<MFormattedText>> ContentChecks::textsOf(const MQuestion& question) const {
-    std::vector<MRefPtr<MFormattedText>> texts{question.getText()};
-    if (hasInstruction(question))
-        texts.push_back(set_.getResourceManager()->getInstruction(question.getInstructionName())->getText());
-    texts.push_back(question.getExplanation());
-    texts.push_back(question.getComment());
-    for (const auto& answer : question.getAnswers()) {
-        texts.push_back(answer->getText());
-        texts.push_back(answer->getFeedback());
-    }
-    std::erase(texts, nullptr);
-    return texts;
+void ContentChecks::GraphicFacts::addName(const MString& name) {
+    if (!name.isEmpty() && std::ranges::find(names, name) == names.end()) names.push_back(name);
 }
 
-std::vector<MString> ContentChecks::graphicNamesOf(const MQuestion& question) const {
-    std::vector<MString> names;
-    const auto add = [&names](const MString& name) {
-        if (!name.isEmpty() && std::ranges::find(names, name) == names.end()) names.push_back(name);
+void ContentChecks::GraphicFacts::add(const GraphicFacts& other) {
+    for (const MString& name : other.names) addName(name);
+    placed = placed || other.placed;
+    placedOutside = placedOutside || other.placedOutside;
+}
+
+ContentChecks::GraphicFacts ContentChecks::graphicFactsOf(MFormattedText& text) {
+    GraphicFacts facts;
+    for (const auto& handle : collectGraphicEmbeds(text)) {
+        facts.addName(handle.getReferenceName());
+        // Only what the text places over itself can lie outside it; graphics in its lines cannot.
+        facts.placedOutside = facts.placedOutside || (!handle.isInline() && !isPlacedEntryInside(handle));
+    }
+    for (const auto& handle : collectPlotEmbeds(text)) facts.addName(handle.getReferenceName());
+    facts.placed = EmbedRefList{text}.count() > 0;
+    return facts;
+}
+
+const ContentChecks::GraphicFacts& ContentChecks::graphicsOf(const MQuestion& question) const {
+    const auto [entry, isNew] = questionGraphics_.try_emplace(question.getID());
+    if (!isNew) return entry->second;
+    GraphicFacts& facts = entry->second;
+    const auto addText = [&facts](const MRefPtr<MFormattedText>& text) {
+        if (text) facts.add(graphicFactsOf(*text));
     };
-    const auto addEmbedded = [&](const MRefPtr<MFormattedText>& text) {
-        if (!text) return;
-        for (const auto& handle : collectGraphicEmbeds(*text)) add(handle.getReferenceName());
-        for (const auto& handle : collectPlotEmbeds(*text)) add(handle.getReferenceName());
-    };
-    const auto texts = textsOf(question);
-    addEmbedded(question.getText());
+    addText(question.getText());
     if (const auto variables = question.getVariables()) {
         // A graphic marker, a backslash and "g", names its graphic after two characters more, up to the next backslash.
         constexpr int kNameOffset = 4;
@@ -291,33 +298,46 @@ std::vector<MString> ContentChecks::graphicNamesOf(const MQuestion& question) co
             const int start = marker + kNameOffset;
             if (start > generation.length()) break;
             const int end = generation.find(u'\\', start);
-            const MString name = generation.substring(start, end < 0 ? INT32_MAX : end - start);
-            add(resolvedGraphicName(*set_.getResourceManager(), name));
+            facts.addName(resolvedGraphicName(*set_.getResourceManager(),
+                                              generation.substring(start, end < 0 ? INT32_MAX : end - start)));
         }
     }
-    for (std::size_t index = 1; index < texts.size(); ++index) addEmbedded(texts[index]);
-    return names;
+    if (hasInstruction(question)) {
+        const MString name = question.getInstructionName();
+        auto [instruction, unseen] = instructionGraphics_.try_emplace(name);
+        if (unseen)
+            if (const auto text = set_.getResourceManager()->getInstruction(name)->getText())
+                instruction->second = graphicFactsOf(*text);
+        facts.add(instruction->second);
+    }
+    addText(question.getExplanation());
+    addText(question.getComment());
+    for (const auto& answer : question.getAnswers()) {
+        addText(answer->getText());
+        addText(answer->getFeedback());
+    }
+    return facts;
+}
+
+std::vector<MString> ContentChecks::graphicNamesOf(const MQuestion& question) const {
+    return graphicsOf(question).names;
 }
 
 bool ContentChecks::lacksGraphic(const MQuestion& question) const {
     const auto manager = set_.getResourceManager();
-    return std::ranges::any_of(graphicNamesOf(question),
+    return std::ranges::any_of(graphicsOf(question).names,
                                [&](const MString& name) { return !manager->findResourceByUniqueName(name); });
 }
 
 bool ContentChecks::hasPlacedGraphic(const MQuestion& question, bool outsideOnly) const {
-    return std::ranges::any_of(textsOf(question), [outsideOnly](const MRefPtr<MFormattedText>& text) {
-        if (!outsideOnly) return EmbedRefList{*text}.count() > 0;
-        return std::ranges::any_of(collectGraphicEmbeds(*text), [](const GraphicEmbed& handle) {
-            return !handle.isInline() && !isPlacedEntryInside(handle);
-        });
-    });
+    const GraphicFacts& facts = graphicsOf(question);
+    return outsideOnly ? facts.placedOutside : facts.placed;
 }
 
 bool ContentChecks::hasLowPlot(const MQuestion& question, int limit) const {
     const auto manager = set_.getResourceManager();
     const int lowest = unitsToPoints(limit);
-    return std::ranges::any_of(graphicNamesOf(question), [&](const MString& name) {
+    return std::ranges::any_of(graphicsOf(question).names, [&](const MString& name) {
         const auto plot = manager->getFunctionPlot(name);
         return plot && plot->getPixelSize().height < lowest;
     });

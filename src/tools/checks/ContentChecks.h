@@ -65,8 +65,8 @@ public:
     [[nodiscard]] static bool lacksCorrectAnswer(const MQuestion& question);
     [[nodiscard]] static bool hasSeveralCorrectAnswers(const MQuestion& question);
     [[nodiscard]] static bool hasEvaluatedAnswer(const MQuestion& question);
-    /// Whether the question names an instruction whose text does not begin in bold. Leaves the instruction's
-    /// selection empty at its start.
+    /// Whether the question names an instruction whose text is not all in bold. Leaves the instruction's selection
+    /// empty at its start. Each instruction is looked at once: the checks change no text.
     [[nodiscard]] bool hasInstructionNotBold(const MQuestion& question) const;
     /// Whether a choice that may move holds one of the phrases as whole words, ignoring case.
     [[nodiscard]] static bool hasUnlockedTriggerPhrase(const MQuestion& question, const std::vector<MString>& phrases);
@@ -81,12 +81,26 @@ public:
     [[nodiscard]] bool hasLowPlot(const MQuestion& question, int limit) const;
 
 private:
-    [[nodiscard]] std::vector<MRefPtr<MFormattedText>> textsOf(const MQuestion& question) const;
+    /// What the graphics checks need of a text, or of all the texts of a question.
+    struct GraphicFacts {
+        std::vector<MString> names;
+        bool placed = false;
+        bool placedOutside = false;
+
+        void add(const GraphicFacts& other);
+        void addName(const MString& name);
+    };
+    [[nodiscard]] static GraphicFacts graphicFactsOf(MFormattedText& text);
+    /// Walks the question's texts once for all the graphics checks of a run. An instruction's text is walked once.
+    [[nodiscard]] const GraphicFacts& graphicsOf(const MQuestion& question) const;
     [[nodiscard]] bool namesDescriptorValue(const MString& value, int nameIndex) const;
     [[nodiscard]] bool hasInstruction(const MQuestion& question) const;
 
     MProblemSet& set_;
     DescriptorNames names_;
+    mutable std::map<ObjectID, GraphicFacts> questionGraphics_;
+    mutable std::map<MString, GraphicFacts> instructionGraphics_;
+    mutable std::map<MString, bool> instructionNotBold_;
 };
 
 /// The descriptor names of the testbank, as a plan file may use them.

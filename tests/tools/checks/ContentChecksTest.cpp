@@ -146,15 +146,15 @@ TEST_F(ContentChecksTest, ChoicesThatADrawMakesEqualAreReportedAndTheDrawTakenBa
 
 TEST_F(ContentChecksTest, InstructionsThatAreNotBoldAreReported) {
     const auto nodes = questions();
-    const ContentChecks checks{*nodes.front()->getProblemSet()};
     const MQuestion& question = *nodes.front()->getQuestion();
     const auto text = bank.book->getResourceManager()->getInstruction(question.getInstructionName())->getText();
     for (const bool bold : {false, true}) {
         text->selectAll();
         text->setTextStyle(bold ? TextStyle::Bold : TextStyle::Plain, false, true);
+        const ContentChecks checks{*bank.book}; // one run
         EXPECT_EQ(checks.hasInstructionNotBold(question), !bold);
+        EXPECT_FALSE(checks.hasInstructionNotBold(*nodes.back()->getQuestion())) << "another instruction, in bold";
     }
-    EXPECT_FALSE(checks.hasInstructionNotBold(*nodes.back()->getQuestion())) << "another instruction, in bold";
 }
 
 TEST_F(ContentChecksTest, ChecksThatAreOffOrOnlyUnderAMasterSwitchFindNothing) {
