@@ -24,8 +24,11 @@
 #include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "export/learning/Bb6PackageWriter.h"
 #include "export/learning/QtiPackageWriter.h"
 #include "export/learning/ScriptItemWriter.h"
+#include "export/learning/WebctTextWriter.h"
+#include "export/markup/VrsMarkupWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "model/resources/MGraphicResource.h"
@@ -70,8 +73,11 @@ void registerFeatures() {
     registerLibraryCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerBlackboardWriters();
     registerQtiPackageWriter();
     registerScriptItemWriters();
+    registerWebctTextWriter();
+    registerVrsMarkupWriter();
     registerDeliveryCommands();
     registerImportCommands();
     registerFindCommands();
