@@ -44,6 +44,7 @@
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "spelling/ui/SpellCommands.h"
+#include "tools/checks/VEditChk.h"
 #include "tools/descriptors/CInsertDescriptor.h"
 #include "tools/find/FindCommands.h"
 #include "tools/pagerefs/PageReferenceCommands.h"
@@ -91,6 +92,7 @@ void registerFeatures() {
     registerFindCommands();
     registerPageReferenceCommands();
     registerInsertDescriptorCommand();
+    registerEditorialChecks();
     registerSpellingCommands();
     registerOptionCommands();
     registerParagraphCommand();
