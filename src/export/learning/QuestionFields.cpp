@@ -5,6 +5,8 @@
 #include "export/CExportCommand.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/VariableDefinitions.h"
+#include "export/markup/XhtmlFieldText.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -261,6 +263,7 @@ private:
         }
         if (tag == "difficulty") return question_ ? MString{question_->getDifficulty()} : MString{};
         if (tag == "variations") return MString{1};
+        if (tag == "vardefs") return question_ ? writeVariableDefinitions(*question_) : MString{};
         if (tag == "variable") return MString{0};
         if (tag == "comment") {
             const Component* body = next(components);
@@ -742,6 +745,8 @@ MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
     alertEmbeddedObjects(*text);
     if ((flags & kRtf) != 0) {
         converted = text->exportText(TextFormat::Rtf);
+    } else if ((flags & kMathML) != 0 && (flags & kHtml) == 0) {
+        converted = convertXhtmlFieldText(*text, flags);
     } else {
         converted = htmlFragment(text->exportText(TextFormat::Html));
         alertSpecialCharacters(converted);

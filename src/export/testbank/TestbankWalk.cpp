@@ -226,11 +226,13 @@ bool TestbankWalk::run() {
     {
         const ErrorLogScope log{logPath};
         writer_.beginPackage(command_, getFileBaseName(output), *ancestorAtDepth(*roots.first(), 1));
+        if (shared_ && !rtf) writer_.beginDocument(command_, *shared_);
         for (const auto& root : roots) {
             if (progress_.isCancelled()) break;
             if (settings_.format == ExportFormat::WebCTVista) command_.getSettings().category = root->getName();
             exportNode(*root, selection);
         }
+        if (shared_ && !rtf) writer_.endDocument(command_, *shared_);
         writer_.endPackage(command_);
         logged = log.loggedAnything();
     }
