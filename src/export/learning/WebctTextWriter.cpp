@@ -228,9 +228,8 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
         for (const int index : range) {
             command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, MString{letter});
             const auto answer = trueFalse ? question->getAnswer(1) : question->getAnswer(index);
-            const MString answerText = trueFalse
-                                           ? MString{index == 1 ? "True" : "False"}
-                                           : text.of(answer->getText().get(), type == "S" ? field_flag::kText : 0);
+            const MString answerText =
+                trueFalse ? MString{index == 1 ? "True" : "False"} : text.of(answer->getText().get());
             if (answerText.isEmpty()) {
                 command.logIssue("\tError\tAnswer field for this question is empty. Please add an answer in order for "
                                  "software to evaluate student answer.");
