@@ -59,6 +59,24 @@ MString extensionFor(const ExportSettings& settings) {
     }
 }
 
+/// While it lives, the choices of the question stand in a new order, when asked; the stored order comes back after.
+class ScrambledWhileWritten {
+public:
+    ScrambledWhileWritten(MQuestion& question, bool scramble) : question_(scramble ? &question : nullptr) {
+        if (!question_) return;
+        question_->saveAnswerOrder();
+        question_->scrambleAnswers();
+    }
+    ~ScrambledWhileWritten() {
+        if (question_) question_->restoreAnswerOrder();
+    }
+    ScrambledWhileWritten(const ScrambledWhileWritten&) = delete;
+    ScrambledWhileWritten& operator=(const ScrambledWhileWritten&) = delete;
+
+private:
+    MQuestion* question_;
+};
+
 /// While it lives, the testbank numbers its questions through a file or by section, as the settings say.
 class NumberingScope {
 public:
@@ -450,7 +468,10 @@ void TestbankWalk::writeGroup(LineFile& file, const MRefArray<MNode>& group) {
             matching.append(question);
             continue;
         }
-        writer_.writeQuestion(command_, file, *question);
+        {
+            const ScrambledWhileWritten scrambled{*content, settings_.shuffleMultipleChoice};
+            writer_.writeQuestion(command_, file, *question);
+        }
         ++questionNumber_;
         progress_.step();
     }
