@@ -4,6 +4,7 @@
 #include "export/document/RtfHeader.h"
 #include "export/document/RtfWriter.h"
 #include "export/html/WebText.h"
+#include "export/learning/WordingWarnings.h"
 #include "export/learning/XmlText.h"
 #include "export/testbank/CTestbankExport.h"
 #include "export/testbank/ExportNaming.h"
@@ -183,6 +184,8 @@ bool TestbankWalk::run() {
         if (!copies_) return false;
     }
     const NodeList& selection = command_.selection();
+    // A WebCT Vista package holds one item in each file.
+    if (settings_.format == ExportFormat::WebCTVista) command_.getSettings().exportUnit = ExportUnit::Question;
     const MRefArray<MNode> roots = settings_.format == ExportFormat::WebCTVista
                                        ? selection.items()
                                        : collectExportRoots(selection, settings_.exportUnit);
@@ -452,6 +455,7 @@ void TestbankWalk::writeGroup(LineFile& file, const MRefArray<MNode>& group) {
         if (!copies_ && std::ranges::find(written, identity) != written.end()) continue;
         written.push_back(identity);
         command_.setCurrentNode(question);
+        checkQuestionWording(command_, *question);
         if (writer_.writesMatchingGroups() && isMatching(*question)) {
             matching.append(question);
             continue;
