@@ -5,6 +5,7 @@
 #include "export/document/RtfWriter.h"
 #include "export/html/WebText.h"
 #include "export/learning/WordingWarnings.h"
+#include "export/learning/XmlText.h"
 #include "export/testbank/CTestbankExport.h"
 #include "export/testbank/ExportNaming.h"
 #include "export/testbank/QuestionCopies.h"
@@ -48,6 +49,15 @@ MRefPtr<MNode> ancestorAtDepth(MNode& node, int depth) {
     MRefPtr<MNode> at = &node;
     while (at && at->getLevel() > depth) at = at->getParent();
     return at;
+}
+
+/// A level's name as the element that holds it in the markup document: blanks and other characters that no name may
+/// hold become "_", and so does a first character that cannot begin one.
+MString elementName(const MString& name) {
+    MString element = name.isEmpty() ? MString{"_"} : name;
+    for (int i = 0; i < element.length(); ++i)
+        if (!isXmlNameChar(element[i]) || (i == 0 && !isXmlLetter(element[i]))) element.setCharAt(i, u'_');
+    return element;
 }
 
 MString extensionFor(const ExportSettings& settings) {
@@ -410,7 +420,7 @@ void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
     const bool belowRoot = node.getParent() != nullptr;
     if (belowRoot) writer_.beginPage(command_, node, name);
     if (shared_ && belowRoot) {
-        shared_->appendText("<", name, ">");
+        shared_->appendText("<", elementName(name), ">");
         shared_->appendLine("<title>");
         shared_->appendText("<text>", escapeHtmlText(name), "</text>");
         shared_->appendLine("</title>");
@@ -432,7 +442,7 @@ void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
                 writer_.endPage(command_);
                 --depth_;
             }
-            MString entry = MString::concat("<", nodeFileName(*child, 32), " name=\"",
+            MString entry = MString::concat("<", elementName(nodeFileName(*child, 32)), " name=\"",
                                             escapeHtmlAttribute(nodeFileName(*child, 32)), "\" mode=\"visible\" />");
             entry.toLower();
             writer_.addPageEntry(command_, entry);
@@ -442,7 +452,7 @@ void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
         exportFile(node, selection);
         command_.getSettings().exportUnit = ExportUnit::Outline;
     }
-    if (shared_ && belowRoot) shared_->appendText("</", name, ">");
+    if (shared_ && belowRoot) shared_->appendText("</", elementName(name), ">");
     if (belowRoot) writer_.endPage(command_);
 }
 
