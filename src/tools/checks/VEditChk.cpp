@@ -291,12 +291,13 @@ void VEditChk::doRunTestsBut() {
     }
 
     EditorialReport report{reportTitle(planName_), questions.front()->getProblemSet(), {}, {}};
+    // The chapters checked: those of the questions, and any chapter or section selected that holds none.
     const auto addChapter = [&report](int chapter) {
-        if (chapter > 0 && std::ranges::find(report.chapters, chapter) == report.chapters.end())
-            report.chapters.push_back(chapter);
+        if (std::ranges::find(report.chapters, chapter) == report.chapters.end()) report.chapters.push_back(chapter);
     };
-    for (const auto& node : selection) addChapter(node->getChapterNumber());
     for (const auto& node : questions) addChapter(node->getChapterNumber());
+    for (const auto& node : selection)
+        if (node->getChapterNumber() > 0) addChapter(node->getChapterNumber());
     std::ranges::sort(report.chapters);
 
     std::optional<CheckFindings> findings;
