@@ -1,5 +1,6 @@
 #include "tools/checks/VEditChk.h"
 
+#include "model/documents/MDocument.h"
 #include "model/sets/MProblemSet.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/Choosers.h"
@@ -341,6 +342,10 @@ void VEditChk::noticeChange() {
     if (custom_ || !plan_.differsFrom(takePlanFromControls())) return;
     setPlanTitle("Custom Plan");
     custom_ = true;
+}
+
+MRefPtr<MDocument> VEditChk::getEditedDocument() const {
+    return problemSet_ ? problemSet_->getDocument() : nullptr;
 }
 
 bool VEditChk::confirmClose() {
