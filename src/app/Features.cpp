@@ -8,6 +8,8 @@
 #include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
+#include "delivery/mail/MessageWindows.h"
+#include "delivery/manager/VManagerWin.h"
 #include "delivery/publish/CKvSaveAs.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
@@ -31,9 +33,12 @@
 #include "export/markup/VrsMarkupWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
+#include "library/install/UpdateCheckCommands.h"
+#include "library/search/SearchCommands.h"
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
 #include "plot/ui/PlotWindow.h"
+#include "plot/ui/StatementDialogs.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
@@ -71,6 +76,8 @@ void registerFeatures() {
     registerGraphicCommands();
     registerPlotCommands();
     registerLibraryCommands();
+    registerSearchCommands();
+    registerUpdateCommands();
     registerPrintCommands();
     registerExportCommands();
     registerBlackboardWriters();
@@ -79,6 +86,8 @@ void registerFeatures() {
     registerWebctTextWriter();
     registerVrsMarkupWriter();
     registerDeliveryCommands();
+    registerManagerCommands();
+    registerMessageWindows();
     registerImportCommands();
     registerFindCommands();
     registerPageReferenceCommands();
@@ -105,6 +114,7 @@ void registerFeatures() {
     installMetafilePlayer();
     registerPlotHooks();
     registerPlotWindow();
+    registerStatementDialogs();
 }
 
 } // namespace quillet
