@@ -138,6 +138,12 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
     ui.click("PButClose");
     ui.waitUntil([&] { return ui.findWindow("MessCent") != nullptr; });
     EXPECT_EQ(ui.rows("LBoxMessages"), std::vector<std::string>{"Sums"});
+    ui.click("PButRead");
+    ui.waitUntil([&] { return ui.findWindow("MessIn") != nullptr; });
+    EXPECT_EQ(ui.text("TextTo"), "Sec-TS < 70%");
+    EXPECT_FALSE(ui.isEnabled("PButReply")) << "the teacher's own copy";
+    ui.click("PButClose");
+    ui.waitUntil([&] { return ui.findWindow("MessCent") != nullptr; });
     ui.click("PButClose");
     ui.waitUntil([] { return VManagerWin::instance() != nullptr; });
 
