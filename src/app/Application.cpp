@@ -15,6 +15,7 @@
 #include "model/text/MFont.h"
 #include "platform/gfx/Font.h"
 #include "platform/kit/EventLoop.h"
+#include "platform/net/Http.h"
 #include "platform/os/Folders.h"
 #include "render/devices/OutputDevice.h"
 #include "shell/VDebugWin.h"
@@ -65,6 +66,7 @@ Application::~Application() {
 }
 
 bool Application::open() {
+    net::readProxyPreference();
     const MString programFolder = MString::fromUtf8(os::programFolder());
     unpackDownloadedWebHelp(programFolder, getWorkingFolderPath());
     migrateOldInstallation({programFolder, getPrefsFolderPath(), getDocumentsFolderPath()});
@@ -73,6 +75,8 @@ bool Application::open() {
     removeCrashLeftovers();
     runCommand<CAddInstalledTestbanks>();
     if (libraryDocument() && countLibraryTestbanks() == 0) runCommand<CFindTestbanks>(CFindTestbanks::Ask::Yes);
+    // What the last run found out may no longer hold.
+    setPreference(Pref::UpdateCheckResult, 0);
     seedRandom();
     clipboard_.emplace();
 

@@ -33,14 +33,18 @@
 #include "export/markup/VrsMarkupWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
+#include "library/install/UpdateCheckCommands.h"
+#include "library/search/SearchCommands.h"
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
 #include "plot/ui/PlotWindow.h"
+#include "plot/ui/StatementDialogs.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "spelling/ui/SpellCommands.h"
+#include "tools/checks/VEditChk.h"
 #include "tools/descriptors/CInsertDescriptor.h"
 #include "tools/find/FindCommands.h"
 #include "tools/pagerefs/PageReferenceCommands.h"
@@ -72,6 +76,8 @@ void registerFeatures() {
     registerGraphicCommands();
     registerPlotCommands();
     registerLibraryCommands();
+    registerSearchCommands();
+    registerUpdateCommands();
     registerPrintCommands();
     registerExportCommands();
     registerBlackboardWriters();
@@ -86,6 +92,7 @@ void registerFeatures() {
     registerFindCommands();
     registerPageReferenceCommands();
     registerInsertDescriptorCommand();
+    registerEditorialChecks();
     registerSpellingCommands();
     registerOptionCommands();
     registerParagraphCommand();
@@ -107,6 +114,7 @@ void registerFeatures() {
     installMetafilePlayer();
     registerPlotHooks();
     registerPlotWindow();
+    registerStatementDialogs();
 }
 
 } // namespace quillet
