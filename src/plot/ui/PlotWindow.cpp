@@ -10,6 +10,7 @@
 #include "plot/PlotHooks.h"
 #include "plot/canvas/PlotCanvas.h"
 #include "plot/ui/AxisDialogs.h"
+#include "plot/ui/LabelDialog.h"
 #include "plot/ui/PlotResizeDialog.h"
 #include "plot/ui/PlotZoom.h"
 #include "plot/ui/StatementListWindow.h"
@@ -251,6 +252,7 @@ void registerPlotWindow() {
     setPlotDialogs(PlotKind::NumberLine,
                    {.axis = runNumberLineAxisDialog, .view = runNumberLineViewDialog, .zoom = runZoomDialog});
     setTraceStarter([](FunctionPlot& plot) { return std::make_unique<TraceState>(plot.traceDisplay()); });
+    registerLabelDialog();
     setPlotEditor(editStoredPlot);
 }
 
