@@ -7,6 +7,7 @@
 #include "plot/ui/FunctionDialogs.h"
 #include "plot/ui/NormalCurveDialog.h"
 #include "plot/ui/PointDialogs.h"
+#include "plot/ui/PolynomialDialog.h"
 #include "plot/ui/StatementListWindow.h"
 
 #include <utility>
@@ -33,6 +34,7 @@ void registerStatementDialogs() {
         {T::NumberLine, runNumberLineDialog},
         {T::Compound, runCompoundInequalityDialog},
         {T::NormalCurve, runNormalCurveDialog},
+        {T::Polynomial, runPolynomialDialog},
     };
     for (const auto& [type, editor] : kEditors) setStatementEditor(type, editor);
     for (const PlotKind kind : {PlotKind::Cartesian, PlotKind::Polar, PlotKind::NumberLine})

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kCheckSize = 12;
 constexpr int kTextIndent = 12;
+/// Room above the text, so that a line without exponents sits in the middle of its row.
+constexpr int kTextTop = 2;
 
 bool isWordUnit(char16_t unit) {
     return unit == u'.' || unit == u'\u03C0' || unit == u'\u03B8' || unit == u'\u212F' || unit == u'\u221E' ||
@@ -80,6 +82,7 @@ void drawStatementText(gfx::Port& port, const gfx::Rect& cell, const MString& te
     style.setBackColor(ColorCode::Transparent);
     gfx::Rect area = cell;
     area.left += kTextIndent;
+    area.top += kTextTop;
     ScreenDevice{port, area}.drawText(statementMarkup(text), style);
 }
 

@@ -17,8 +17,7 @@ constexpr std::array<std::int32_t, 6> kDashStyles{kContinuous,       kUltraFineD
 constexpr const char16_t* kColourNames[] = {u"Black", u"Blue", u"Red", u"Green", u"Cyan"};
 constexpr const char16_t* kPatternNames[] = {u"Fine dots",    u"Sparse dots",   u"Vertical lines", u"Horizontal lines",
                                              u"Rising lines", u"Falling lines", u"Solid"};
-constexpr const char16_t* kDashNames[] = {u"Continuous",  u"Ultra fine dashes", u"Fine dashes",
-                                          u"Medium fine", u"Medium dashes",     u"Dashes"};
+constexpr const char16_t* kDashNames[] = {u"Solid", u"Ultra fine", u"Fine", u"Medium fine", u"Medium", u"Coarse"};
 
 constexpr gfx::Size kSwatch{40, 12};
 /// The mark of the point cross reaches this far either side of its centre.
@@ -41,15 +40,6 @@ kit::Icon patternIcon(std::int32_t code) {
                          port.setForeColor(gfx::kBlack);
                          port.fill(frame, fillPatternBits(code));
                          port.frame(frame);
-                     }};
-}
-
-kit::Icon relationIcon(Relation relation) {
-    return kit::Icon{{16, 16}, [relation](gfx::Port& port, const gfx::Rect& frame) {
-                         port.setForeColor(gfx::kBlack);
-                         const std::u16string symbol{comparisonSymbol(relation)};
-                         const int width = port.textWidth(symbol);
-                         port.drawText({frame.left + (frame.width() - width) / 2, frame.bottom - 3}, symbol);
                      }};
 }
 
@@ -94,7 +84,7 @@ void fillComparisonCombo(kit::ComboBox& combo, Relation relation) {
     combo.clear();
     for (const Relation each :
          {Relation::Equal, Relation::Less, Relation::LessOrEqual, Relation::Greater, Relation::GreaterOrEqual})
-        combo.addItem(std::u16string{comparisonSymbol(each)}, static_cast<int>(each), relationIcon(each));
+        combo.addItem(std::u16string{comparisonSymbol(each)}, static_cast<int>(each));
     selectId(combo, static_cast<int>(relation));
 }
 
