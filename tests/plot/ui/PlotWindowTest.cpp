@@ -5,7 +5,9 @@
 #include "plot/PlotHooks.h"
 #include "plot/statements/PlotStatement.h"
 #include "plot/ui/PlotResizeDialog.h"
+#include "plot/ui/StatementDialogs.h"
 #include "plot/views/TwoAxisPlotView.h"
+#include "support/ModelFixture.h"
 #include "support/PlotFixtures.h"
 #include "support/WindowDriver.h"
 #include "widgets/CommandIDs.h"
@@ -37,6 +39,7 @@ protected:
     static constexpr int kFileTool = 1;
     static constexpr int kNewTool = 2;
     static constexpr int kDoneTool = 3;
+    static constexpr int kStatementsTool = 4;
     static constexpr int kAxesTool = 5;
     static constexpr int kViewTool = 6;
     static constexpr int kZoomTool = 7;
@@ -198,6 +201,20 @@ TEST_F(PlotWindowTest, AxisViewZoomAndSizeChangesAreKeptWithDoneAndDroppedWithNo
     EXPECT_EQ(view.horizontalAxis.unitText, u"2.000000");
     EXPECT_EQ(view.verticalAxis.unitText, u"2.000000");
     EXPECT_EQ(view.frame().width(), 300);
+}
+
+TEST_F(PlotWindowTest, AStoredPlotListsItsStatementsInTheWindowOfItsKind) {
+    const test::ModelEnvironment typesetting;
+    registerStatementDialogs();
+    PlotDefinition definition = storedCartesianOfEveryType();
+    EXPECT_TRUE(edit(definition, [&] {
+        ui.expectDialog("FuncList", [&] {
+            EXPECT_EQ(ui.rows("LBoxStatements", 3)[0], "y > x");
+            ui.click("PButCancel");
+        });
+        ui.clickTool("PlotToolbar", kStatementsTool);
+        ui.clickTool("PlotToolbar", kDoneTool);
+    }));
 }
 
 TEST(InsertFunctionPlotTest, EachInsertCommandMakesItsKindAndOthersNone) {
