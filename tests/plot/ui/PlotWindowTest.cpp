@@ -217,6 +217,32 @@ TEST_F(PlotWindowTest, AStoredPlotListsItsStatementsInTheWindowOfItsKind) {
     }));
 }
 
+TEST_F(PlotWindowTest, TheStatementListStartsATraceThatItsKeysAndThenTheCanvasesMove) {
+    const test::ModelEnvironment typesetting;
+    registerStatementDialogs();
+    PlotDefinition definition = storedCartesianOfEveryType();
+    const auto coordinates = [&] { return ui.text("PlotWindow.PlotTraceCoordinates"); };
+    EXPECT_TRUE(edit(definition, [&] {
+        ui.expectDialog("FuncList", [&] {
+            ui.clickCell("LBoxStatements", {1, 3});
+            ui.click("PButTrace");
+            EXPECT_EQ(ui.text("PlotWindow.PlotTraceCaption"), "Trace coordinates:");
+            EXPECT_EQ(coordinates(), "(0, 0)");
+            ui.clickCell("LBoxStatements", {1, 3});
+            ui.press("Right");
+            EXPECT_EQ(coordinates(), "(0.05, 0.05)");
+            ui.press("Tab");
+            EXPECT_EQ(coordinates(), "(-0.05, -0.05)");
+            ui.click("PButOK");
+        });
+        ui.clickTool("PlotToolbar", kStatementsTool);
+        ui.clickAt("PlotCanvas", {5, 5});
+        ui.press("Left");
+        EXPECT_EQ(coordinates(), "(-0.1, -0.1)");
+        ui.clickTool("PlotToolbar", kDoneTool);
+    }));
+}
+
 TEST(InsertFunctionPlotTest, EachInsertCommandMakesItsKindAndOthersNone) {
     EXPECT_EQ(plotKindOfCommand(Cmd::CartesianPlot), PlotKind::Cartesian);
     EXPECT_EQ(plotKindOfCommand(Cmd::PolarPlot), PlotKind::Polar);
