@@ -36,6 +36,8 @@ namespace {
 
 constexpr const char* kCanvasName = "PlotCanvas";
 constexpr const char* kPaneName = "PlotPane";
+/// The height of a number line started with Ctrl held.
+constexpr int kThinNumberLineHeight = 28;
 constexpr const char* kTraceCaptionName = "PlotTraceCaption";
 constexpr const char* kTraceCoordinatesName = "PlotTraceCoordinates";
 
@@ -181,11 +183,12 @@ bool VPlotWindow::traceKey(const kit::Message& message) {
     return true;
 }
 
-void VPlotWindow::startAnotherKind(PlotKind kind) {
-    if (const PlotView* view = plot_.getPlot(); view && view->kind() == kind) return;
+bool VPlotWindow::startAnotherKind(PlotKind kind) {
+    if (const PlotView* view = plot_.getPlot(); view && view->kind() == kind) return false;
     detachPlot();
     plot_.createPlot(kind);
     bindPlot();
+    return true;
 }
 
 bool VPlotWindow::doCommand(kit::Id command) {
@@ -195,7 +198,11 @@ bool VPlotWindow::doCommand(kit::Id command) {
     case CloseWithoutKeeping: endModal(Dropped); return true;
     case NewCartesian: startAnotherKind(PlotKind::Cartesian); return true;
     case NewPolar: startAnotherKind(PlotKind::Polar); return true;
-    case NewNumberLine: startAnotherKind(PlotKind::NumberLine); return true;
+    case NewNumberLine:
+        // With Ctrl held, the new number line is as thin as one can be.
+        if (startAnotherKind(PlotKind::NumberLine) && kit::currentModifiers().command)
+            fitCanvasTo({canvas().rect().width(), kThinNumberLineHeight});
+        return true;
     case Done: endModal(Kept); return true;
     case Statements:
         if (PlotStatementList* list = plot_.getStatementList(); list && list->openListWindow) {
