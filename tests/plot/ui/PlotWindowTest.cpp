@@ -77,6 +77,15 @@ TEST_F(PlotWindowTest, TheCloseBoxAsksAndNoLeavesTheStoredPlotAsItWas) {
     EXPECT_EQ(plotOf(definition)->getPlot()->kind(), PlotKind::Polar);
 }
 
+TEST_F(PlotWindowTest, EscapeOnTheCanvasAsksAsTheCloseBoxDoes) {
+    PlotDefinition definition = storedCartesianOfEveryType();
+    EXPECT_FALSE(edit(definition, [&] {
+        ui.clickAt("PlotCanvas", {5, 5});
+        ui.expectAlert("save any changes", "No");
+        ui.press("Escape");
+    }));
+}
+
 TEST_F(PlotWindowTest, ClosingWithoutKeepingDropsTheEditsWithoutAsking) {
     PlotDefinition definition = storedCartesianOfEveryType();
     const PlotDefinition before = definition;
@@ -117,6 +126,9 @@ TEST_F(PlotWindowTest, TheCanvasTakesThePlotsSizeAndARightClickResizesIt) {
             EXPECT_FALSE(ui.isEnabled("CPButOK"));
             ui.enter("CSTEdWidth", "300");
             EXPECT_TRUE(ui.isEnabled("CPButOK"));
+            // Each side is checked with the other.
+            ui.enter("CSTEdHeight", "19");
+            EXPECT_FALSE(ui.isEnabled("CPButOK"));
             ui.enter("CSTEdHeight", "180");
             EXPECT_EQ(ui.text("CSTEdHeight"), "180");
             EXPECT_TRUE(ui.isEnabled("CPButOK"));
