@@ -63,6 +63,8 @@ private:
     PlotStatementList& list_;
     PlotKind kind_;
     bool listening_ = false;
+    /// Lets what was posted for the window tell whether it is still there.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 /// Makes the running trace of a plot; the trace installs it. Without one, the Trace button does nothing.

@@ -94,6 +94,7 @@ TEST_F(StatementListWindowTest, ADoubleClickOnAnEmptyRowMakesAStatementThere) {
         ui.click("PButOK");
     });
     ASSERT_NE(list().statementAt(2), nullptr);
+    EXPECT_TRUE(list().statementAt(2)->shown);
     EXPECT_EQ(list().statementAt(1), nullptr);
 }
 
@@ -154,6 +155,62 @@ TEST(StatementTextTest, PowersAreRaisedOverTheirBases) {
         {u"y = x^", u"y = x^"},
     };
     for (const Case& each : cases) EXPECT_EQ(statementMarkup(each.text), MString(each.markup));
+}
+
+TEST_F(StatementListWindowTest, TheCartesianWindowComesBackWhereItWas) {
+    gfx::Rect first;
+    openWith("FuncList", [&] {
+        kit::Window& window = *ui.findWindow("FuncList");
+        window.moveTo({window.screenRect().left + 40, window.screenRect().top + 30});
+        window.resize({window.size().width + 60, window.size().height + 20});
+        ui.settle();
+        first = window.screenRect();
+        ui.click("PButCancel");
+    });
+    openWith("FuncList", [&] {
+        EXPECT_EQ(ui.findWindow("FuncList")->screenRect(), first);
+        ui.click("PButCancel");
+    });
+}
+
+/// Notes what the list window asks of it.
+class RecordingTrace final : public TraceState {
+public:
+    explicit RecordingTrace(std::vector<std::string>& calls) : calls_(calls) {}
+    void drawMarks() override {}
+    void hideMark() override {}
+    void setStatement(PlotStatement* statement) override { calls_.push_back(statement ? "follow" : "none"); }
+    void stepLeft() override { calls_.push_back("left"); }
+    void stepRight() override { calls_.push_back("right"); }
+    void jumpLeft() override { calls_.push_back("far left"); }
+    void jumpRight() override { calls_.push_back("far right"); }
+    void nextPart() override { calls_.push_back("next part"); }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+TEST_F(StatementListWindowTest, TheArrowKeysAndTabMoveTheTraceOnlyWhileItRuns) {
+    std::vector<std::string> calls;
+    setTraceStarter([&](FunctionPlot&) { return std::make_unique<RecordingTrace>(calls); });
+    addCurve(u"x");
+    openWith("FuncList", [&] {
+        ui.clickCell("LBoxStatements", {1, 3});
+        ui.press("Left Right Tab");
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(ui.text("PButTrace"), "&Trace Off");
+        ui.click("PButTrace");
+        EXPECT_EQ(ui.text("PButTrace"), "&Trace On");
+        ui.clickCell("LBoxStatements", {1, 3});
+        ui.press("Left Shift+Right Tab");
+        EXPECT_EQ(ui.focus(), "LBoxStatements");
+        ui.clickCell("LBoxStatements", {4, 3});
+        ui.click("PButTrace");
+        ui.click("PButCancel");
+    });
+    setTraceStarter({});
+    EXPECT_EQ(calls, (std::vector<std::string>{"follow", "left", "far right", "next part", "none"}));
+    EXPECT_EQ(plot.trace(), nullptr);
 }
 
 } // namespace
