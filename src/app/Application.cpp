@@ -4,6 +4,7 @@
 #include "commands/files/CrashLeftovers.h"
 #include "commands/files/OpenCommands.h"
 #include "commands/settings/Password.h"
+#include "delivery/manager/VManagerWin.h"
 #include "library/FindTestbanks.h"
 #include "library/Library.h"
 #include "library/MLibraryDocument.h"
@@ -14,6 +15,7 @@
 #include "model/text/MFont.h"
 #include "platform/gfx/Font.h"
 #include "platform/kit/EventLoop.h"
+#include "platform/net/Http.h"
 #include "platform/os/Folders.h"
 #include "render/devices/OutputDevice.h"
 #include "shell/VDebugWin.h"
@@ -39,6 +41,15 @@ void closeAllWindows() {
     kit::handlePendingEvents();
 }
 
+/// The main window with the library in its pane and the start-up window beside it.
+void openMainWindow() {
+    auto& main = makeWindow<VMainWin>();
+    main.show();
+    runCommand<COpenLibrary>(&main);
+    main.showStartupWindow();
+    if (getPreference(Pref::UserMode) == kDeveloperMode) main.attachChildWindow(openWindow<VDebugWin>());
+}
+
 } // namespace
 
 Application::Application() {
@@ -55,6 +66,7 @@ Application::~Application() {
 }
 
 bool Application::open() {
+    net::readProxyPreference();
     const MString programFolder = MString::fromUtf8(os::programFolder());
     unpackDownloadedWebHelp(programFolder, getWorkingFolderPath());
     migrateOldInstallation({programFolder, getPrefsFolderPath(), getDocumentsFolderPath()});
@@ -63,15 +75,14 @@ bool Application::open() {
     removeCrashLeftovers();
     runCommand<CAddInstalledTestbanks>();
     if (libraryDocument() && countLibraryTestbanks() == 0) runCommand<CFindTestbanks>(CFindTestbanks::Ask::Yes);
+    // What the last run found out may no longer hold.
+    setPreference(Pref::UpdateCheckResult, 0);
     seedRandom();
     clipboard_.emplace();
 
-    auto& main = makeWindow<VMainWin>();
-    main.show();
-    runCommand<COpenLibrary>(&main);
-    main.showStartupWindow();
+    openMainWindow();
+    setMainWindowOpener(openMainWindow);
     kit::setOpenDocumentHandler(openDocumentFromSystem);
-    if (getPreference(Pref::UserMode) == kDeveloperMode) main.attachChildWindow(openWindow<VDebugWin>());
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
+#include "delivery/mail/MessageWindows.h"
+#include "delivery/manager/VManagerWin.h"
 #include "delivery/publish/CKvSaveAs.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
@@ -24,10 +26,15 @@
 #include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "export/learning/Bb6PackageWriter.h"
 #include "export/learning/QtiPackageWriter.h"
 #include "export/learning/ScriptItemWriter.h"
+#include "export/learning/WebctTextWriter.h"
+#include "export/markup/VrsMarkupWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
+#include "library/install/UpdateCheckCommands.h"
+#include "library/search/SearchCommands.h"
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
 #include "plot/ui/PlotWindow.h"
@@ -37,6 +44,7 @@
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "spelling/ui/SpellCommands.h"
+#include "tools/checks/VEditChk.h"
 #include "tools/descriptors/CInsertDescriptor.h"
 #include "tools/find/FindCommands.h"
 #include "tools/pagerefs/PageReferenceCommands.h"
@@ -68,15 +76,23 @@ void registerFeatures() {
     registerGraphicCommands();
     registerPlotCommands();
     registerLibraryCommands();
+    registerSearchCommands();
+    registerUpdateCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerBlackboardWriters();
     registerQtiPackageWriter();
     registerScriptItemWriters();
+    registerWebctTextWriter();
+    registerVrsMarkupWriter();
     registerDeliveryCommands();
+    registerManagerCommands();
+    registerMessageWindows();
     registerImportCommands();
     registerFindCommands();
     registerPageReferenceCommands();
     registerInsertDescriptorCommand();
+    registerEditorialChecks();
     registerSpellingCommands();
     registerOptionCommands();
     registerParagraphCommand();

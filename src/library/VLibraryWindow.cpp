@@ -104,13 +104,15 @@ const VLibraryWindow::MenuRule VLibraryWindow::kMenuRules[] = {
 VLibraryWindow::VLibraryWindow()
     : VDocumentWindow("VLibraryWindow", "CLibraryWin"),
       testbanks_(listBox("OutlineList"), LibraryOutline::Kind::Testbanks, testbankEntries),
-      resources_(listBox("OutlineListRes"), LibraryOutline::Kind::Resources, resourceGroups) {
+      resources_(listBox("OutlineListRes"), LibraryOutline::Kind::Resources, resourceGroups),
+      downloads_(*this, [this](const NodeList& entries) { showInstalledTestbanks(entries); }) {
     setDocument(libraryDocument());
     testbanks_.update();
     resources_.update();
     connectList(testbanks_);
     connectList(resources_);
-    notebook("CNBookLibrary").after(kit::Msg::PageChanged, [this] { selectionChanged(); });
+    if (!downloads_.isAvailable()) notebook("CNBookLibrary").setPageShown(static_cast<int>(Page::Downloads), false);
+    notebook("CNBookLibrary").after(kit::Msg::PageChanged, [this] { pageChanged(); });
     button("CPButAddItems").onClick([this] { addItems(1); });
     button("CPButMultipleItems").onClick([this] { addMultipleItems(); });
 }
@@ -178,6 +180,22 @@ void VLibraryWindow::showBrokenLinks() {
 void VLibraryWindow::selectNodes(const NodeList& nodes, MRefPtr<MNode> shown) {
     currentList().selectNodes(nodes);
     currentList()->showCell({currentList().findRow(shown)});
+}
+
+void VLibraryWindow::pageChanged() {
+    const bool downloading = getPage() == Page::Downloads;
+    showWidgets({"CPButAddItems", "CPButMultipleItems"}, !downloading);
+    showWidgets({"CPButDownload"}, downloading);
+    if (downloading) downloads_.pageShown();
+    downloads_.refresh();
+    selectionChanged();
+}
+
+void VLibraryWindow::showInstalledTestbanks(const NodeList& entries) {
+    showPage(Page::Testbanks);
+    testbanks_.update();
+    testbanks_.selectNodes(entries);
+    selectionChanged();
 }
 
 void VLibraryWindow::selectionChanged() {

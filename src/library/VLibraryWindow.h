@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/LibraryOutline.h"
+#include "library/downloads/DownloadPanel.h"
 #include "shell/VDocumentWindow.h"
 
 namespace quillet {
@@ -12,12 +13,13 @@ class VMainWin;
 /// templates. Whatever is selected in it goes into a test by its buttons, by dragging or through the wizard.
 class VLibraryWindow final : public VDocumentWindow {
 public:
-    enum class Page { Testbanks, Resources };
+    enum class Page { Testbanks, Resources, Downloads };
 
     /// Shows the library document, which must be open.
     VLibraryWindow();
 
     Page getPage() const { return static_cast<Page>(notebook("CNBookLibrary").page()); }
+    DownloadPanel& getDownloads() { return downloads_; }
     /// Lists the entries whose testbanks have gone or were replaced, and removes them from the library.
     void showBrokenLinks();
     /// Asks whether to use the selected testbank, and runs the wizard on it.
@@ -66,8 +68,12 @@ private:
     void addItems(int count);
     void addMultipleItems();
 
+    void pageChanged();
+    void showInstalledTestbanks(const NodeList& entries);
+
     LibraryOutline testbanks_;
     LibraryOutline resources_;
+    DownloadPanel downloads_;
     bool showsQuestionText_ = true;
 };
 

@@ -11,6 +11,10 @@ namespace {
 
 constexpr RecentList kLists[] = {RecentList::Tests, RecentList::Testbanks};
 
+VStartupWin::UpdateChecker updateChecker;
+
+enum UpdateResult { Unknown = 0, UpToDate = 1, OutOfDate = 2 };
+
 } // namespace
 
 VStartupWin::VStartupWin() : VAppWindow("VStartupWin", "CStartupWin") {
@@ -24,7 +28,29 @@ VStartupWin::VStartupWin() : VAppWindow("VStartupWin", "CStartupWin") {
         });
     }
     button("CPButOpenRecent").onClick([this] { openSelectedFile(); });
+    button("CPButUpdate").onClick([] {
+        if (updateChecker.update) updateChecker.update();
+    });
     showRecentFiles();
+    showUpdateState();
+}
+
+void VStartupWin::setUpdateChecker(UpdateChecker checker) {
+    updateChecker = std::move(checker);
+}
+
+void VStartupWin::onRealized() {
+    VAppWindow::onRealized();
+    if (updateChecker.opened) updateChecker.opened(*this);
+}
+
+void VStartupWin::showUpdateState() {
+    const auto state = getPreference(Pref::UpdateCheckResult);
+    showWidgets({"CPanelUpdate"}, state == UpToDate || state == OutOfDate);
+    showWidgets({"CPButUpdate"}, state == OutOfDate);
+    label("CTAreaUpdate")
+        .setText(state == OutOfDate ? "Your version of Quillet is out of date."
+                                    : "Your version of Quillet is up to date.");
 }
 
 kit::ListBox& VStartupWin::listOf(RecentList list) const {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,13 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+constexpr std::size_t kLongestProxyHost = 255;
+
+std::string& desktopProxy() {
+    static std::string proxy;
+    return proxy;
+}
+
 /// What every transfer shares: the schemes, redirects without a referer, the agent, cookies, proxy and stall limit.
 Easy openTransfer(const std::string& url, const TransferOptions& options) {
     initialiseOnce();
@@ -47,7 +55,8 @@ Easy openTransfer(const std::string& url, const TransferOptions& options) {
         curl_easy_setopt(handle, CURLOPT_COOKIEFILE, options.cookieFile.c_str());
         curl_easy_setopt(handle, CURLOPT_COOKIEJAR, options.cookieFile.c_str());
     }
-    if (!options.proxy.empty()) curl_easy_setopt(handle, CURLOPT_PROXY, options.proxy.c_str());
+    if (const std::string& proxy = options.proxy.empty() ? proxyHost() : options.proxy; !proxy.empty())
+        curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str());
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     return easy;
 }
@@ -169,6 +178,17 @@ std::string escapeQueryValue(std::string_view value) {
         }
     }
     return escaped;
+}
+
+int readProxyPreference() {
+    const char* value = std::getenv("http_proxy");
+    if (!value || !*value) value = std::getenv("HTTP_PROXY");
+    desktopProxy() = value ? std::string{value}.substr(0, kLongestProxyHost) : std::string{};
+    return 0;
+}
+
+const std::string& proxyHost() {
+    return desktopProxy();
 }
 
 } // namespace quillet::net

@@ -30,9 +30,17 @@ enum TransferResult : int {
     CannotCreateFile = 99,
 };
 
+/// Reads the desktop's HTTP proxy, "http_proxy" or else "HTTP_PROXY" (at most 255 characters), which every transfer
+/// then goes through; none when neither is set. Called once at start-up, before any transfer and any worker thread,
+/// since transfers only read it. Answers 0: nothing can fail.
+int readProxyPreference();
+/// Empty for none.
+[[nodiscard]] const std::string& proxyHost();
+
 struct TransferOptions {
     /// Read before the transfer and written after it; none when empty.
     std::string cookieFile = {};
+    /// In place of the desktop's.
     std::string proxy = {};
     /// The transfer gives up, as timed out, when fewer than one byte a second came for this long.
     long stallSeconds = 60;

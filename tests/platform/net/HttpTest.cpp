@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,6 +76,27 @@ TEST_F(HttpTest, AFetchIsCutAtTheBufferAndAnErrorStatusIsATransferError) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.data()), 5), "PK ne");
     EXPECT_EQ(fetchToBuffer(server.url("/missing"), buffer), -HttpError);
     EXPECT_EQ(fetchToBuffer("http://127.0.0.1:1/", buffer), -CouldNotConnect);
+}
+
+TEST(HttpProxyTest, EveryTransferGoesThroughTheDesktopsProxyOnlyWhenItHasOne) {
+    test::LoopbackHttpServer proxy{[](const std::string& target) -> Reply { return {.body = "via " + target}; }};
+    const std::string address = proxy.url().substr(std::string_view{"http://"}.size());
+    std::string reply(64, '\0');
+    const auto fetch = [&] {
+        const auto length = fetchToBuffer("http://quillet.invalid/page", std::as_writable_bytes(std::span{reply}),
+                                          {.connectSeconds = 5});
+        return length < 0 ? std::string{} : reply.substr(0, static_cast<std::size_t>(length));
+    };
+
+    ::setenv("http_proxy", address.c_str(), 1);
+    readProxyPreference();
+    ::unsetenv("http_proxy");
+    EXPECT_EQ(proxyHost(), address);
+    EXPECT_EQ(fetch(), "via http://quillet.invalid/page");
+
+    readProxyPreference();
+    EXPECT_EQ(proxyHost(), "");
+    EXPECT_EQ(fetch(), "");
 }
 
 TEST(HttpTextTest, OnlyAStatusLineGivesAStatus) {

@@ -1,0 +1,102 @@
+#include "library/Library.h"
+#include "library/VLibraryWindow.h"
+#include "library/downloads/PackageServer.h"
+#include "model/library/MRemoteNode.h"
+#include "model/prefs/Preferences.h"
+#include "platform/kit/ListBox.h"
+#include "platform/os/FileSystem.h"
+#include "support/AppFixture.h"
+#include "support/LoopbackHttpServer.h"
+#include "util/files/AppFolders.h"
+#include "util/files/FileChecks.h"
+#include "util/packing/ZipArchive.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+using Reply = test::LoopbackHttpServer::Reply;
+
+constexpr int kPackages = 45;
+
+class DownloadPageTest : public test::AppFixture {
+protected:
+    DownloadPageTest() {
+        test::TestBank bank{pathOf("Bio.BOK"), "BIO"};
+        bank.chapter("Cells").section("Walls").add({.text = "What holds a cell together?"});
+        bank.close();
+        ZipArchive zip{pathOf("good.zip")};
+        EXPECT_TRUE(zip.openForWriting() && zip.addFile(pathOf("Bio.BOK"), "Chapter3/Bio.BOK") && zip.close());
+        goodZip = os::readFile(folder / "good.zip");
+        os::removeFile(toSystemPath(getPrefsFolderPath("library.qll")));
+    }
+    void TearDown() override {
+        if (VMainWin::instance()) quit();
+        setPackageServerAddress({});
+    }
+
+    Reply answer(const std::string& target) {
+        if (target.starts_with("/cgi-bin/get_publishers.pl?publisher=bio"))
+            return {.body = "<publishers><publisher id='p1' name='Bio &amp; Co'/></publishers>"};
+        if (target.starts_with("/cgi-bin/list_packages.pl?publisher=p1")) {
+            std::string xml = "<packages>";
+            for (int n = 1; n <= kPackages; ++n)
+                xml += "<package><title>Biology " + std::to_string(n) + "</title><description>Chapter " +
+                       std::to_string(n) + "</description><location>" + server.url() + "/packages/" +
+                       std::to_string(n) + ".zip</location></package>";
+            return {.body = xml + "</packages>"};
+        }
+        if (target == "/packages/43.zip") return {.body = std::string(goodZip.begin(), goodZip.end())};
+        return {.status = 404};
+    }
+
+    void launchWithPublisher() {
+        useTitleFile("Quillet\nlibrary downloads = \"bio\"\n");
+        setPackageServerAddress(MString::fromUtf8(server.url()));
+        launch();
+    }
+
+    int shownRows() const { return ui.get<kit::ListBox>("CLibraryWin.CLBoxDownloads").rowCount(); }
+
+    Bytes goodZip;
+    test::LoopbackHttpServer server{[this](const std::string& target) { return answer(target); }};
+};
+
+TEST_F(DownloadPageTest, APackageFromTheThirdPageIsInstalledAndSelectedInTheLibrary) {
+    launchWithPublisher();
+    auto& library = *mainWindow().paneWindow<VLibraryWindow>(VMainWin::Pane::Library);
+    ui.clickTab("CLibraryWin.CNBookLibrary", 2);
+    ui.settle();
+    EXPECT_EQ(ui.text("CLibraryWin.CTAreaPubName"), "Bio & Co");
+    EXPECT_FALSE(ui.isEnabled("CLibraryWin.CPButDownload"));
+
+    ui.click("CLibraryWin.CTAreaShowAll");
+    ui.settle();
+    EXPECT_EQ(shownRows(), 20);
+    EXPECT_EQ(ui.text("CLibraryWin.CTAreaPageInfo"), "45 files -- page 1 of 3");
+    EXPECT_FALSE(ui.isEnabled("CLibraryWin.CTAreaPrevious"));
+    ui.click("CLibraryWin.CTAreaLast");
+    EXPECT_EQ(shownRows(), 5);
+    EXPECT_FALSE(ui.isEnabled("CLibraryWin.CTAreaNext"));
+    EXPECT_FALSE(ui.isEnabled("CLibraryWin.CTAreaLast"));
+    ui.click("CLibraryWin.CTAreaPrevious");
+    EXPECT_EQ(ui.text("CLibraryWin.CTAreaPageInfo"), "45 files -- page 2 of 3");
+    ui.click("CLibraryWin.CTAreaNext");
+
+    ui.clickCell("CLibraryWin.CLBoxDownloads", {3});
+    ASSERT_TRUE(ui.isEnabled("CLibraryWin.CPButDownload"));
+    ui.expectAlert("The following files were installed into your Quillet documents directory:\n\nBio.BOK");
+    ui.click("CLibraryWin.CPButDownload");
+    ui.settle();
+
+    const MString installed = getDocumentsFolderPath("testbanks/Chapter3/Bio.BOK");
+    ASSERT_TRUE(fileExists(installed));
+    EXPECT_EQ(library.getPage(), VLibraryWindow::Page::Testbanks);
+    const NodeList selected = library.getSelectedNodes();
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.first(), findLibraryEntry(installed));
+}
+
+} // namespace
+} // namespace quillet
