@@ -273,8 +273,10 @@ void VStatementListWindow::toggleTrace() {
         trace.setText(u"&Trace Off");
         return;
     }
-    if (!traceStarter()) return;
-    holder->setTrace(traceStarter()(*holder));
+    if (traceStarter())
+        holder->setTrace(traceStarter()(*holder));
+    else
+        holder->startTrace();
     trace.setText(u"&Trace On");
     followWithTrace();
 }

@@ -1,5 +1,7 @@
 #include "plot/ui/StatementListWindow.h"
+#include "platform/gfx/ImagePort.h"
 #include "plot/FunctionPlot.h"
+#include "plot/canvas/PlotCanvas.h"
 #include "plot/statements/CurveStatement.h"
 #include "plot/ui/StatementDialogs.h"
 #include "plot/ui/StatementText.h"
@@ -173,44 +175,40 @@ TEST_F(StatementListWindowTest, TheCartesianWindowComesBackWhereItWas) {
     });
 }
 
-/// Notes what the list window asks of it.
-class RecordingTrace final : public TraceState {
-public:
-    explicit RecordingTrace(std::vector<std::string>& calls) : calls_(calls) {}
-    void drawMarks() override {}
-    void hideMark() override {}
-    void setStatement(PlotStatement* statement) override { calls_.push_back(statement ? "follow" : "none"); }
-    void stepLeft() override { calls_.push_back("left"); }
-    void stepRight() override { calls_.push_back("right"); }
-    void jumpLeft() override { calls_.push_back("far left"); }
-    void jumpRight() override { calls_.push_back("far right"); }
-    void nextPart() override { calls_.push_back("next part"); }
-
-private:
-    std::vector<std::string>& calls_;
-};
-
 TEST_F(StatementListWindowTest, TheArrowKeysAndTabMoveTheTraceOnlyWhileItRuns) {
-    std::vector<std::string> calls;
-    setTraceStarter([&](FunctionPlot&) { return std::make_unique<RecordingTrace>(calls); });
-    addCurve(u"x");
+    YEqualsStatement& curve = addCurve(u"x");
+    addCurve(u"2x");
+    // As the plot window shows it: 225 pixels square, on a canvas.
+    gfx::ImagePort port{{225, 225}};
+    PlotCanvas canvas{port};
+    plot.getPlot()->layout({}, {225, 225});
+    plot.getPlot()->attachCanvas(&canvas);
     openWith("FuncList", [&] {
         ui.clickCell("LBoxStatements", {1, 3});
         ui.press("Left Right Tab");
-        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(plot.trace(), nullptr);
         EXPECT_EQ(ui.text("PButTrace"), "&Trace Off");
         ui.click("PButTrace");
         EXPECT_EQ(ui.text("PButTrace"), "&Trace On");
+        ASSERT_NE(plot.trace(), nullptr);
+        EXPECT_EQ(plot.trace()->statement(), &curve);
         ui.clickCell("LBoxStatements", {1, 3});
-        ui.press("Left Shift+Right Tab");
+        const double start = plot.trace()->x();
+        ui.press("Left");
+        const double step = start - plot.trace()->x();
+        EXPECT_GT(step, 0);
+        ui.press("Shift+Right");
+        EXPECT_NEAR(plot.trace()->x() - start, (TraceState::kJumpSteps - 1) * step, 1e-9);
+        ui.press("Tab");
         EXPECT_EQ(ui.focus(), "LBoxStatements");
-        ui.clickCell("LBoxStatements", {4, 3});
+        // Up and Down move the row and the trace with it.
+        ui.press("Down");
+        EXPECT_EQ(plot.trace()->statement(), list().statementAt(1));
         ui.click("PButTrace");
+        EXPECT_EQ(plot.trace(), nullptr);
         ui.click("PButCancel");
     });
-    setTraceStarter({});
-    EXPECT_EQ(calls, (std::vector<std::string>{"follow", "left", "far right", "next part", "none"}));
-    EXPECT_EQ(plot.trace(), nullptr);
+    plot.getPlot()->attachCanvas(nullptr);
 }
 
 } // namespace
