@@ -157,8 +157,6 @@ protected:
             const std::size_t made = statements.size() + (compound ? 1 : 0);
             EXPECT_NE(rows.at(made - 1), "");
             EXPECT_EQ(rows.at(made), "");
-            // Shown once their boxes are ticked and the list is confirmed.
-            for (std::size_t row = 1; row <= made; ++row) ui.clickCell("LBoxStatements", {static_cast<int>(row), 2});
             ui.click("PButOK");
         });
         ui.clickTool("PlotToolbar", kStatementsTool);
