@@ -35,6 +35,8 @@ struct LargeTestbank : test::ModelEnvironment {
                           .difficulty = number % 6});
             if (algorithmic) test::makeAlgorithmic(*node, R"(\v1(1,9))", R"(\v2(\v1 2*))");
         }
+        // As a teacher's testbank is: saved, its texts not yet read.
+        bank.reopen();
         NodeList chapters{bank.node(1)};
         for (const auto& node : FindSearch::collectQuestions(chapters)) questions.push_back(node);
         selection = FindSearch::collectQuestions(chapters);
@@ -53,7 +55,9 @@ TestPlan everyCheck() {
     plan.lowerBound = 1;
     plan.upperBound = 4;
     plan.checkEmptyAnswers = plan.checkNoCorrectAnswer = plan.checkMoreThanOneCorrect = true;
-    plan.checkEvaluatedAnswers = plan.checkOneInstruction = plan.checkMissingLock = true;
+    plan.checkEvaluatedAnswers = plan.checkOneInstruction = plan.checkBoldInstruction = plan.checkMissingLock = true;
+    plan.checkGraphicFiles = plan.checkTransparentImages = plan.checkNumberLine = true;
+    plan.numberLineMaxHeight = 40;
     plan.checkGeneratedVariables = plan.checkCalculatedVariables = plan.checkRegeneration = true;
     plan.checkDuplicateAnswers = true;
     plan.regenerationSets = 10;

@@ -4,6 +4,7 @@
 #include "commands/files/CrashLeftovers.h"
 #include "commands/files/OpenCommands.h"
 #include "commands/settings/Password.h"
+#include "delivery/manager/VManagerWin.h"
 #include "library/FindTestbanks.h"
 #include "library/Library.h"
 #include "library/MLibraryDocument.h"
@@ -40,6 +41,15 @@ void closeAllWindows() {
     kit::handlePendingEvents();
 }
 
+/// The main window with the library in its pane and the start-up window beside it.
+void openMainWindow() {
+    auto& main = makeWindow<VMainWin>();
+    main.show();
+    runCommand<COpenLibrary>(&main);
+    main.showStartupWindow();
+    if (getPreference(Pref::UserMode) == kDeveloperMode) main.attachChildWindow(openWindow<VDebugWin>());
+}
+
 } // namespace
 
 Application::Application() {
@@ -70,12 +80,9 @@ bool Application::open() {
     seedRandom();
     clipboard_.emplace();
 
-    auto& main = makeWindow<VMainWin>();
-    main.show();
-    runCommand<COpenLibrary>(&main);
-    main.showStartupWindow();
+    openMainWindow();
+    setMainWindowOpener(openMainWindow);
     kit::setOpenDocumentHandler(openDocumentFromSystem);
-    if (getPreference(Pref::UserMode) == kDeveloperMode) main.attachChildWindow(openWindow<VDebugWin>());
     return true;
 }
 

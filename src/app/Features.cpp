@@ -8,6 +8,8 @@
 #include "commands/properties/PropertyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/structure/StructureCommands.h"
+#include "delivery/mail/MessageWindows.h"
+#include "delivery/manager/VManagerWin.h"
 #include "delivery/publish/CKvSaveAs.h"
 #include "editor/VHeaders.h"
 #include "editor/VIntCharTool.h"
@@ -24,8 +26,11 @@
 #include "editor/variables/VVarWin.h"
 #include "embed/ui/CRichText.h"
 #include "export/exam/CExamExportCommand.h"
+#include "export/learning/Bb6PackageWriter.h"
 #include "export/learning/QtiPackageWriter.h"
 #include "export/learning/ScriptItemWriter.h"
+#include "export/learning/WebctTextWriter.h"
+#include "export/markup/VrsMarkupWriter.h"
 #include "import/CTestbankImport.h"
 #include "library/VLibraryWindow.h"
 #include "library/install/UpdateCheckCommands.h"
@@ -33,11 +38,13 @@
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
 #include "plot/ui/PlotWindow.h"
+#include "plot/ui/StatementDialogs.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"
 #include "shell/ShellCommands.h"
 #include "spelling/ui/SpellCommands.h"
+#include "tools/checks/VEditChk.h"
 #include "tools/descriptors/CInsertDescriptor.h"
 #include "tools/find/FindCommands.h"
 #include "tools/pagerefs/PageReferenceCommands.h"
@@ -73,13 +80,19 @@ void registerFeatures() {
     registerUpdateCommands();
     registerPrintCommands();
     registerExportCommands();
+    registerBlackboardWriters();
     registerQtiPackageWriter();
     registerScriptItemWriters();
+    registerWebctTextWriter();
+    registerVrsMarkupWriter();
     registerDeliveryCommands();
+    registerManagerCommands();
+    registerMessageWindows();
     registerImportCommands();
     registerFindCommands();
     registerPageReferenceCommands();
     registerInsertDescriptorCommand();
+    registerEditorialChecks();
     registerSpellingCommands();
     registerOptionCommands();
     registerParagraphCommand();
@@ -101,6 +114,7 @@ void registerFeatures() {
     installMetafilePlayer();
     registerPlotHooks();
     registerPlotWindow();
+    registerStatementDialogs();
 }
 
 } // namespace quillet

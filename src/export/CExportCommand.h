@@ -5,6 +5,7 @@
 #include "model/outline/MNode.h"
 #include "shell/CCommand.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct ExportRunState {
         int answer = 0;
     };
     std::vector<SharedChoice> sharedChoices;
+    /// The values of each of the five descriptors, in the order the run met them.
+    std::array<std::vector<MString>, 5> descriptorNames;
 };
 
 /// The base of every export of a test or a testbank. `prepare` fills in the settings; `doIt` writes the output and logs

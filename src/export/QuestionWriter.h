@@ -27,6 +27,9 @@ public:
     virtual void beginPackage(CExportCommand& /*command*/, const MString& /*name*/, MNode& /*root*/) {}
     /// Once at the end of a run that began a package.
     virtual void endPackage(CExportCommand& /*command*/) {}
+    /// Around everything that goes into a format's one shared document, once it is open and before it is closed.
+    virtual void beginDocument(CExportCommand& /*command*/, LineFile& /*document*/) {}
+    virtual void endDocument(CExportCommand& /*command*/, LineFile& /*document*/) {}
     /// Lists a written file in the manifest under `title`.
     virtual void addManifestEntry(CExportCommand& /*command*/, const MString& /*name*/, const MString& /*title*/) {}
 

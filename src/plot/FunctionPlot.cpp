@@ -114,6 +114,12 @@ void FunctionPlot::refresh() {
     if (view_) view_->invalidateCanvas();
 }
 
+TraceState& FunctionPlot::startTrace() {
+    trace_.reset();
+    trace_ = std::make_unique<TraceState>(traceDisplay_);
+    return *trace_;
+}
+
 void FunctionPlot::requestFullRedraw() {
     if (trace_) trace_->hideMark();
     fullRedraw_ = true;

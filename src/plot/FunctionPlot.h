@@ -2,20 +2,13 @@
 
 #include "platform/os/Bytes.h"
 #include "plot/PlotStatementList.h"
+#include "plot/trace/TraceState.h"
 #include "plot/views/OneAxisPlotView.h"
 
 #include <array>
 #include <memory>
 
 namespace quillet {
-
-/// The marks of an active trace, which the trace keeps; the plot only shows and hides them.
-class TraceState {
-public:
-    virtual ~TraceState() = default;
-    virtual void drawMarks() = 0;
-    virtual void hideMark() = 0;
-};
 
 /// The toolbar dialogs of each plot kind and the window that lists its statements; the plot window installs them.
 void setPlotDialogs(PlotKind kind, PlotDialogs dialogs);
@@ -57,6 +50,11 @@ public:
     [[nodiscard]] TraceState* trace() const { return trace_.get(); }
     void setTrace(std::unique_ptr<TraceState> trace) { trace_ = std::move(trace); }
     void endTrace() { trace_.reset(); }
+    /// Where a trace shows itself while the plot is open in its window; an empty display while it is not.
+    void setTraceDisplay(TraceState::Display display) { traceDisplay_ = std::move(display); }
+    [[nodiscard]] const TraceState::Display& traceDisplay() const { return traceDisplay_; }
+    /// Ends any trace and starts one, on no statement yet, that shows in the window's display.
+    TraceState& startTrace();
 
     [[nodiscard]] gfx::Point dialogPosition(DialogPosition which) const {
         return dialogPositions_[static_cast<std::size_t>(which)];
@@ -73,6 +71,7 @@ private:
     std::unique_ptr<PlotView> view_;
     std::unique_ptr<PlotStatementList> statements_;
     std::unique_ptr<TraceState> trace_;
+    TraceState::Display traceDisplay_;
     bool fullRedraw_ = false;
     std::array<gfx::Point, 3> dialogPositions_{kNoPosition, kNoPosition, kNoPosition};
     Bytes keptDefinition_;

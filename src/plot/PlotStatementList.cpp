@@ -1,5 +1,7 @@
 #include "plot/PlotStatementList.h"
 
+#include "plot/FunctionPlot.h"
+
 #include "plot/statements/CompoundStatement.h"
 #include "plot/statements/ConicStatements.h"
 #include "plot/statements/NormalCurveStatement.h"
@@ -74,6 +76,10 @@ void PlotStatementList::removeStatement(PlotStatement* statement) {
 }
 
 void PlotStatementList::slotEmptied(int index, bool wasShown) {
+    // A trace never follows a statement that has left the list.
+    if (const FunctionPlot* holder = plotHolder(); holder && holder->trace())
+        if (const PlotStatement* traced = holder->trace()->statement(); traced && indexOf(traced) < 0)
+            holder->trace()->setStatement(nullptr);
     if (rowChanged) rowChanged(index + 1);
     if (wasShown && view_) view_->invalidateCanvas();
 }

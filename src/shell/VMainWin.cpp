@@ -11,6 +11,11 @@
 namespace quillet {
 namespace {
 
+bool& mainWindowEndsProgram() {
+    static bool ends = true;
+    return ends;
+}
+
 using enum Cmd;
 
 constexpr Cmd kLibraryCommands[] = {AddTextFieldToLibrary, AddTestbankToLibrary, FindTestbanks, EditSelectedTestbank};
@@ -212,7 +217,11 @@ void VMainWin::onClosed() {
     for (const Pane pane : {Pane::Document, Pane::Library})
         if (VAppWindow* docked = paneWindow(pane)) docked->close();
     VAppWindow::onClosed();
-    kit::quit();
+    if (mainWindowEndsProgram()) kit::quit();
+}
+
+void setMainWindowEndsProgram(bool ends) {
+    mainWindowEndsProgram() = ends;
 }
 
 bool quitApplication() {

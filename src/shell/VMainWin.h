@@ -51,6 +51,9 @@ private:
     void updateTitle();
 };
 
+/// While false, closing the main window leaves the program running, because another window takes over from it.
+void setMainWindowEndsProgram(bool ends);
+
 /// Ends the program, unless a window refuses to close.
 bool quitApplication();
 

@@ -28,6 +28,7 @@ enum class Cmd : std::int32_t {
     ShowNewTestOptions = 120,
     OpenTestbank = 121,
     EditSelectedTestbank = 122,
+    SwitchReportView = 122, ///< The same number in a report window, which has no testbank to edit.
     ImportPackageAsTest = 123,
     ImportIntoTestbank = 1010,
     ExportTestbank = 1160,

@@ -73,7 +73,10 @@ void applyCheckedKey(kit::TextField& field, kit::Message& message) {
     const std::optional<Range> range = Range::of(field);
     const std::u16string keptText = field.text();
     const kit::TextField::Selection keptSelection = field.selection();
-    numericTypingFilter(field, field.maxLength(), message, allowedCharacters(field, range));
+    if (field.attribute("filter") == "expression")
+        numericTypingFilter(field, field.maxLength(), message, NumberEntry::AnyCharacter);
+    else
+        numericTypingFilter(field, field.maxLength(), message, allowedCharacters(field, range));
     if (!range || field.text() == keptText) return;
 
     const std::optional<double> value = range->valueOf(field);
@@ -99,20 +102,34 @@ bool isNumericEntryChecking() {
     return numericEntryChecking;
 }
 
-bool numericTypingFilter(kit::TextField& field, int maxLength, kit::Message& message, std::u16string_view alsoAllowed) {
+namespace {
+
+template <class Allowed>
+bool filterTyped(kit::TextField& field, int maxLength, kit::Message& message, Allowed allowed) {
     if (message.id != kit::Msg::KeyTyped || message.key != kit::Key::Character) {
         message.passOn();
         return false;
     }
-    const char16_t typed = message.character;
     const bool full = maxLength > 0 && field.length() >= maxLength && field.selection().empty();
-    const bool allowed = (typed >= u'0' && typed <= u'9') || alsoAllowed.find(typed) != std::u16string_view::npos;
-    if (full || (numericEntryChecking && !allowed)) {
+    if (full || (numericEntryChecking && !allowed(message.character))) {
         kit::beep();
         return false;
     }
     message.passOn();
     return true;
+}
+
+} // namespace
+
+bool numericTypingFilter(kit::TextField& field, int maxLength, kit::Message& message, std::u16string_view alsoAllowed) {
+    return filterTyped(field, maxLength, message, [alsoAllowed](char16_t typed) {
+        return (typed >= u'0' && typed <= u'9') || alsoAllowed.find(typed) != std::u16string_view::npos;
+    });
+}
+
+bool numericTypingFilter(kit::TextField& field, int maxLength, kit::Message& message, NumberEntry entry) {
+    if (entry == NumberEntry::DigitsOnly) return numericTypingFilter(field, maxLength, message);
+    return filterTyped(field, maxLength, message, [](char16_t) { return true; });
 }
 
 void setNumberRange(kit::TextField& field, double lowest, double highest, const kit::Text& complaint) {

@@ -18,6 +18,14 @@ void setNumericEntryChecking(bool on);
 bool numericTypingFilter(kit::TextField& field, int maxLength, kit::Message& message,
                          std::u16string_view alsoAllowed = {});
 
+/// Which characters a number field takes: digits only, or any at all, for fields that hold expressions such as 3/4
+/// or 2π and are judged by their value.
+enum class NumberEntry { DigitsOnly, AnyCharacter };
+
+/// The same with the switch; `DigitsOnly` is the filter above without further characters. "filter": "expression" in a
+/// resource asks for `AnyCharacter`.
+bool numericTypingFilter(kit::TextField& field, int maxLength, kit::Message& message, NumberEntry entry);
+
 inline constexpr std::u16string_view kDecimalCharacters = u".";
 inline constexpr std::u16string_view kFractionCharacters = u"./";
 inline constexpr std::u16string_view kSignedCharacters = u"-./";

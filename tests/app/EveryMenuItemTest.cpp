@@ -43,8 +43,10 @@ namespace {
 
 using testing::Contains;
 
-/// Items that reach beyond the program (a browser) or end it; each has tests of its own.
-constexpr std::array kLeftAlone{Cmd::Quit, Cmd::Help, Cmd::UserGuide, Cmd::Tutorials, Cmd::Support};
+/// Items that reach beyond the program (a browser), end it or hand it over to another window; each has tests of its
+/// own.
+constexpr std::array kLeftAlone{Cmd::Quit,      Cmd::DeliveryManager, Cmd::Help,
+                                Cmd::UserGuide, Cmd::Tutorials,       Cmd::Support};
 
 constexpr std::array<std::string_view, 3> kToolbars{"TBAR_TBarCommand", "TBAR_TBarTextEdit", "TBAR_TBarEquationEdit"};
 

@@ -27,9 +27,23 @@ protected:
         ASSERT_EQ(ctlog_add_record(record), 0);
     }
 
-    std::vector<std::string> report() {
+    /// An activity with minutes of summary, practice and vocabulary.
+    void study(const char* activity, const char* date, int summary, int practice, int vocabulary) {
+        PracticeLogRecord record;
+        ctlog_fill_record(jane_, record, activity, 'A');
+        std::string recordsDate = date;
+        kv_copy_field(record.lr_Date, mail_to_records_date(recordsDate));
+        record.lr_TimeSummary = static_cast<std::int16_t>(summary);
+        record.lr_TimePractice = static_cast<std::int16_t>(practice);
+        record.lr_TimeVocabulary = static_cast<std::int16_t>(vocabulary);
+        record.lr_TotalTime = static_cast<std::int16_t>(summary + practice + vocabulary);
+        ASSERT_EQ(ctlog_add_record(record), 0);
+    }
+
+    std::vector<std::string> report(bool byChapter = false, bool brief = false) {
         Report report;
-        EXPECT_EQ(printPracticeScores(report, jane_, {"12/01/26", "12/31/26", "12/29/26", 70}), ReportMade);
+        EXPECT_EQ(printPracticeScores(report, jane_, {"12/01/26", "12/31/26", "12/29/26", 70, byChapter, brief}),
+                  ReportMade);
         std::vector<std::string> lines;
         for (const ReportPage& page : report.pages())
             for (const ReportLine& line : page.lines) {
@@ -57,6 +71,25 @@ TEST_F(PracticeReportTest, ScoresOfEachKindWithinTheDatesAndTheCutOffMarked) {
     EXPECT_THAT(lines, Contains("12/28/26|Unit test|  0|  0|  0%"));
     EXPECT_THAT(lines, Contains("12/28/26|Midterm| 2|01:15| 13| 20| 65%|*"));
     EXPECT_THAT(lines, Contains("12/29/26|Final| 1|00:50| 15| 20| 75%"));
+}
+
+TEST_F(PracticeReportTest, TheActivityLogAddsUpTheMinutesOfEachDayOrEachActivity) {
+    study("Chapter 2", "12/28/26", 20, 0, 5);
+    study("Chapter 1", "12/28/26", 0, 40, 0);
+    study("Chapter 2", "12/29/26", 10, 0, 0);
+    study("Chapter 3", "11/01/26", 10, 0, 0); // Before the range.
+    using testing::ElementsAre;
+    const auto logOf = [](const std::vector<std::string>& lines) {
+        const auto first = std::find(lines.begin(), lines.end(), "Student Activity Log");
+        return std::vector<std::string>(first + 1, lines.end());
+    };
+    EXPECT_THAT(logOf(report()),
+                ElementsAre("DATE|ACTIVITY - DETAILED REPORT|TIME|TIME BY DATE", "12/28/26|Chapter 1 - Practice|00:40|",
+                            "12/28/26|Chapter 2 - Summary|00:20|", "12/28/26|Chapter 2 - Vocabulary|00:05|01:05", "",
+                            "12/29/26|Chapter 2 - Summary|00:10|00:10"));
+    EXPECT_THAT(logOf(report(true, true)),
+                ElementsAre("DATE|ACTIVITY - BRIEF REPORT|TIME|TIME BY CHAPTER", "12/28/26|Chapter 1|00:40|00:40", "",
+                            "12/28/26|Chapter 2|00:25|", "12/29/26|Chapter 2|00:10|00:35"));
 }
 
 TEST_F(PracticeReportTest, AStudentWhoNeverPractisedGetsNoReport) {

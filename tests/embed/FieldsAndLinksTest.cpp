@@ -2,6 +2,10 @@
 #include "embed/Links.h"
 #include "embed/fields/Fields.h"
 #include "platform/os/Clock.h"
+#include "richtext/document/Document.h"
+#include "richtext/stream/Medium.h"
+#include "richtext/stream/Stream.h"
+#include "richtext/subdoc/Subref.h"
 #include "support/Builders.h"
 #include "support/EquationEditor.h"
 #include "support/ModelFixture.h"
@@ -38,6 +42,68 @@ TEST_F(FieldsTest, ACalculationFieldShowsItsValueItsSourceOrTheRenderedSource) {
     setEmbedsDisplayMode(*text, Value);
     EXPECT_EQ(shown(field), u"0.5");
     EXPECT_EQ(text->getSelection(), (TextRange{1, 3}));
+}
+
+void forgetRecordIDs(RtDocument& doc, const RtTextState& text) {
+    for (const RtTextBlock& block : text.textBlocks) {
+        for (const RtSubrefPtr& object : block.subrefs) {
+            for (RtSubrefItem& item : object->items) {
+                item.recordID = 0;
+                forgetRecordIDs(doc, rtTextOf(doc, *object, item));
+            }
+        }
+    }
+}
+
+/// The native stream of the text, which holds all of it but its layout, without the numbers that tell the objects
+/// apart, which the document hands out one after the other.
+std::string streamOf(RtDocument& doc) {
+    forgetRecordIDs(doc, doc);
+    doc.recordIDCounter = 0;
+    RtBytes bytes;
+    RtMemoryMedium medium{bytes};
+    rtSaveDocument(doc, medium);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(FieldsTest, AValueGivenNewNumbersIsTheValueBuiltAfresh) {
+    // Each value has the shape of the one before it, or a new shape, which is built again.
+    const std::vector<MString> values{
+        u"\\f\\o1\\x2\\x\\f",
+        u"\\f\\o13\\x7\\x\\f",
+        u"\\f\\o4\\x150\\x\\f",
+        u"\\f\\o4\\x150\\x\\f",
+        u"\u2212 \\f\\o2\\x9\\x\\f",
+        u"\u2212 \\f\\o11\\x3\\x\\f",
+        u"3",
+        u"12.5",
+        u"2 \\f\\o1\\x\\f\\o3\\x4\\x\\f\\x\\f",
+        u"7 \\f\\o10\\x\\f\\o1\\x2\\x\\f\\x\\f",
+        u"\\f\\o12\\x5\\x\\f",
+    };
+    const MRefPtr<MFormattedText> fresh = dbNew<MFormattedText>("Add  now");
+    for (const auto& each : {text, fresh}) {
+        each->setSelection(4, 4);
+        insertCalcField(*each, "f", "\\v\\o1\\v", Value, [](const MString&) { return MString("ungenerated!"); });
+    }
+    const CalcFieldHandle kept = collectCalcFields(*text).at(0);
+    const CalcFieldHandle built = collectCalcFields(*fresh).at(0);
+    const auto fraction = [&] { return getNthChildEmbed(*kept.text, kept.object, 1); };
+    for (const MString& value : values) {
+        SCOPED_TRACE(value.toUtf8());
+        const RtSubref* before = fraction();
+        setCalcFieldMarkup(kept, value);
+        if (value == u"\\f\\o13\\x7\\x\\f") {
+            EXPECT_EQ(fraction(), before) << "the fraction is kept";
+        }
+        // A field that shows its source is always built again.
+        setCalcFieldMode(built, Source);
+        setCalcFieldMarkup(built, value);
+        setCalcFieldMode(built, Value);
+        EXPECT_EQ(text->getPlainText(), fresh->getPlainText());
+        EXPECT_TRUE(test::sameImage(test::drawn(*kept.text), test::drawn(*built.text)));
+        EXPECT_EQ(streamOf(*kept.text), streamOf(*built.text));
+    }
 }
 
 TEST_F(FieldsTest, TheHighlightComesAndGoes) {

@@ -80,9 +80,10 @@ protected:
         });
     }
 
-    std::string exportPool() {
+    std::string exportPool(bool preview = false) {
         CExamExportCommand command{*quiz.exam, nullptr};
         ExportSettings& settings = command.getSettings();
+        settings.preview = preview;
         settings.textKind = ExportTextKind::Html;
         settings.format = ExportFormat::Blackboard;
         settings.variant = 5;
@@ -129,6 +130,12 @@ TEST_F(BlackboardPoolTest, ItemsAreWellFormedWithTheirKeysAndPlaceholdersKeepThe
     EXPECT_THAT(pool, HasSubstr("<TEXT>R&amp;amp;D &amp;lt;b&amp;gt; &amp;#233; &amp;#960;</TEXT>"))
         << "the question's HTML, escaped once more as the element's text";
     EXPECT_THAT(pool, HasSubstr("<QUESTION id=\"q7\" class=\"QUESTION_ESSAY\" points=\"1\"/>"));
+}
+
+TEST_F(BlackboardPoolTest, APreviewPutsEachLabelBeforeItsQuestion) {
+    const std::string pool = outputOf("unzip", {"-p", exportPool(true), "Pool.dat"});
+    EXPECT_THAT(
+        pool, HasSubstr(MString::concat("<TEXT>", quiz.node(2)->getIDLabel(), "&lt;BR&gt;Zero is positive.").toUtf8()));
 }
 
 TEST_F(BlackboardPoolTest, TheManifestListsEveryPoolAndEveryPicture) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace quillet::test {
 namespace {
 
@@ -57,6 +59,47 @@ TEST_F(QuestionFieldsTest, TextsAreEscapedForXmlOnceWhenAsked) {
     EXPECT_EQ(field(*node, "question.body[TYPE_TEXT+TYPE_XML]"), "R&amp;D &lt;b&gt; &#233;");
     EXPECT_EQ(field(*node, "question.id[UUID]"), field(*node, "question.id[UUID]"))
         << "the same object keeps its identifier in a run";
+}
+
+TEST_F(QuestionFieldsTest, DatesDescriptorsPreviewsPageReferencesAndRoots) {
+    const auto first = quiz.add({.text = "Which of these statements about living cells is true?",
+                                 .answers = {"*a"},
+                                 .topic = "Cells & tissues",
+                                 .pageReference = "p. 12 <fig>"});
+    const auto second = quiz.add({.text = "Second", .answers = {"*b"}, .topic = "Organs"});
+    const auto third = quiz.add({.text = "Third", .answers = {"*c"}, .topic = "Cells & tissues"});
+    first->getQuestion()->stampCreationDate();
+    CExamExportCommand command{*quiz.exam, nullptr};
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    char month[8], day[8];
+    std::snprintf(month, sizeof month, "%02d", (today.tm_mon + 1) % 100);
+    std::snprintf(day, sizeof day, "%02d", today.tm_mday % 100);
+    struct Case {
+        MNode* node;
+        const char* path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {first.get(), "question.date_created.year", std::to_string(today.tm_year + 1900)},
+        {first.get(), "question.date_created.month", month},
+        {first.get(), "question.date_created.day", day},
+        {first.get(), "question.topic.body[TYPE_TEXT]", "Cells &amp; tissues"},
+        {first.get(), "question.topic.index", "1"},
+        {second.get(), "question.topic.index", "2"},
+        {third.get(), "question.topic.index", "1"},
+        {first.get(), "question.topic.body.size", std::to_string(first->getQuestion()->getTopic().length())},
+        {second.get(), "question.skill.body[TYPE_HTML]", ""},
+        {first.get(), "question.preview[TYPE_TEXT]", "Which of these statements about living c"},
+        {first.get(), "question.page_ref.body", "p. 12 &lt;fig&gt;"},
+        {first.get(), "question.page_ref.size", "11"},
+        {first.get(), "itemlist[1].count", "3"},
+        {first.get(), "itemlist[2].count", ""},
+        {nullptr, "question.points", "1"},
+        {first.get(), "question.type", "multiplechoice"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolveQuestionField(c.node, c.path).toUtf8(), c.expected) << c.path;
 }
 
 } // namespace

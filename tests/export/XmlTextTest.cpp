@@ -30,6 +30,30 @@ TEST(XmlTextTest, NamesReplaceWhatNoNameMayHold) {
     EXPECT_EQ(makeXmlName(u"\u00b7x"), "_x") << "an extender may not begin a name";
 }
 
+TEST(XmlTextTest, CharacterClassesReachBeyondTheMainBlocks) {
+    struct Case {
+        char32_t unit;
+        bool letter, nameChar;
+    };
+    const Case cases[] = {
+        {0x0B95, true, true},   // a Tamil letter
+        {0x0B96, false, false}, // in a gap between Tamil letters
+        {0x1102, true, true},   // a Hangul jamo
+        {0x0E87, true, true},   // a Lao letter
+        {0x0A32, true, true},   // a Gurmukhi letter
+        {0x0981, false, true},  // a Bengali combining sign
+        {0x0F71, false, true},  // a Tibetan vowel sign
+        {0x0BE7, false, true},  // a Tamil digit
+        {0x3031, false, true},  // a kana repeat mark, an extender
+        {0x00D7, false, false}, // the multiplication sign
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isXmlLetter(c.unit), c.letter) << std::hex << static_cast<int>(c.unit);
+        EXPECT_EQ(isXmlNameChar(c.unit), c.nameChar) << std::hex << static_cast<int>(c.unit);
+    }
+    EXPECT_EQ(makeXmlName(u"கட்"), "&#2965;&#2975;&#3021;") << "a Tamil word with its virama";
+}
+
 TEST(XmlTextTest, UuidsAreUpperCaseHexadecimalAndNew) {
     const MString first = newUuidText(true);
     EXPECT_EQ(first.length(), 32);

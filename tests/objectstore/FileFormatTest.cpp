@@ -1,7 +1,9 @@
 #include "StoreTest.h"
 #include "objectstore/stream/CDbFileStream.h"
 
+#include <limits>
 #include <map>
+#include <random>
 
 namespace quillet::test {
 namespace {
@@ -240,6 +242,41 @@ TEST_F(FileFormatTest, FreeRangesMergeAndTheLastShortensTheFile) {
     list.freeSpace(288, 8);
     EXPECT_EQ(ranges(), Ranges{});
     EXPECT_EQ(list.getFileLength(), 272u);
+}
+
+TEST_F(FileFormatTest, SpaceIsTakenFromTheFirstFreeRangeThatFits) {
+    // Where a record goes decides the file's layout, so the choice must be that of a search from the start.
+    CDbFreeList list{store};
+    std::mt19937 random{7};
+    std::vector<std::pair<FileMark, std::uint32_t>> taken;
+    const auto firstFit = [&](std::uint32_t length, FileMark limit) -> std::optional<FileMark> {
+        for (const DbFreeRange& range : list.getRanges()) {
+            if (range.position > limit) return std::nullopt;
+            if (range.length >= dbRoundUp(length)) return range.position;
+        }
+        return std::nullopt;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const auto length = static_cast<std::uint32_t>(std::uniform_int_distribution{1, 300}(random));
+        if (taken.size() > 100 && random() % 3 == 0) {
+            const std::size_t which = random() % taken.size();
+            list.freeSpace(taken[which].first, taken[which].second);
+            taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(which));
+        } else if (random() % 4 == 0) {
+            const auto limit = static_cast<FileMark>(random() % list.getFileLength());
+            const std::optional<FileMark> expected = firstFit(length, limit);
+            ASSERT_EQ(list.findFreeSpace(length, limit), expected) << "step " << step;
+            if (expected) taken.emplace_back(*expected, length);
+        } else {
+            const std::optional<FileMark> expected = firstFit(length, std::numeric_limits<FileMark>::max());
+            const FileMark mark = list.allocateSpace(length);
+            if (expected) {
+                ASSERT_EQ(mark, *expected) << "step " << step;
+            }
+            taken.emplace_back(mark, length);
+        }
+    }
+    EXPECT_GT(list.getRanges().size(), 30u) << "the list was not split up enough to show anything";
 }
 
 } // namespace

@@ -89,9 +89,12 @@ public:
         const int count = static_cast<int>(alert.buttons.size());
         if (count == 0) return 1;
         if (!finishing_) return number(1, count);
+        // "Return" goes back to a test that its reminder to publish or export it would otherwise leave.
+        const auto holdsBack = [](const std::string& label) {
+            return label.find("Cancel") != std::string::npos || label == "Return";
+        };
         for (int position = 1; position <= count; ++position)
-            if (alert.buttons[static_cast<std::size_t>(position - 1)].utf8().find("Cancel") == std::string::npos)
-                return position;
+            if (!holdsBack(alert.buttons[static_cast<std::size_t>(position - 1)].utf8())) return position;
         return 1;
     }
 

@@ -1,6 +1,7 @@
 #include "support/AppFixture.h"
 
 #include "platform/kit/EventLoop.h"
+#include "platform/kit/Window.h"
 
 namespace quillet::test {
 
@@ -20,9 +21,21 @@ VDocumentWindow& AppFixture::open(const MString& path) {
     return documentWindow();
 }
 
+namespace {
+
+/// The windows still open, the front one first, for the message of a Quit that did not end the program.
+std::string openWindowNames() {
+    std::string names;
+    for (const kit::Window* window : kit::allWindows())
+        names += (names.empty() ? "" : ", ") + window->name() + (window->isRunningModal() ? " (modal)" : "");
+    return names;
+}
+
+} // namespace
+
 void AppFixture::quit() {
     ui.chooseMenu(Cmd::Quit);
-    EXPECT_EQ(VMainWin::instance(), nullptr);
+    EXPECT_EQ(VMainWin::instance(), nullptr) << "Quit was held by: " << openWindowNames();
     application_.reset();
 }
 

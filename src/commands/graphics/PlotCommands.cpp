@@ -31,11 +31,11 @@ bool canInsertPlots(VAppWindow& window) {
 /// Edits the plot at the caret and stores it back in the same place when the user kept the edits.
 void editPlotAtCaret(CRichTextWidget& area) {
     const MRefPtr<MFormattedText> text = area.getText();
-    const std::optional<GraphicEmbed> embed = text ? graphicEmbedAtCaret(*text) : std::nullopt;
+    const std::optional<PlotEmbed> embed = text ? plotEmbedAtCaret(*text) : std::nullopt;
     std::optional<PlotDefinition> plot = embed ? readPlot(*embed) : std::nullopt;
     if (!plot || !editPlot(*plot)) return;
     area.edit([&](MFormattedText& edited) {
-        if (const auto target = graphicEmbedAtCaret(edited)) storePlot(*target, *plot);
+        if (const auto target = plotEmbedAtCaret(edited)) storePlot(*target, *plot);
     });
 }
 

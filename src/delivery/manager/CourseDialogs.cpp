@@ -5,6 +5,8 @@
 #include "delivery/mail/MailFiles.h"
 #include "delivery/manager/ManagerState.h"
 #include "delivery/records/RecordFiles.h"
+#include "delivery/records/StudentRecords.h"
+#include "platform/kit/Alerts.h"
 #include "platform/kit/ListBox.h"
 #include "util/Dates.h"
 #include "widgets/DModalDialog.h"
@@ -91,6 +93,33 @@ public:
     bool addCourse_ = false;
 };
 
+class DStudentList : public DModalDialog {
+public:
+    DStudentList(const StudentRecord& student, const std::string& prompt) : DModalDialog("StudentList") {
+        if (!prompt.empty()) label("TextPrompt").setText(MString::fromMacRoman(prompt));
+        label("TextCourseSection")
+            .setText(MString::fromMacRoman(fieldText(student.sd_Course) + "-" + fieldText(student.sd_Class)));
+        kit::ListBox& list = listBox("LBoxStudents");
+        for (int i = 1; i <= kvlists_student_count(); ++i) {
+            char name[StudentNameLength] = {};
+            kvlists_student_name(i, name);
+            TextField<12> id{};
+            kvlists_student_id(i, id);
+            list.addRow({MString::fromMacRoman(fieldText(name)), MString::fromMacRoman(fieldText(id))});
+        }
+        list.selectRow(1);
+        list.onDoubleClick([this] { closeWith(DialogResult::Ok); });
+    }
+
+    int chosenRow() const {
+        const auto rows = listBox("LBoxStudents").selectedRows();
+        return rows.empty() ? 0 : rows.front();
+    }
+
+private:
+    static constexpr std::size_t StudentNameLength = 33;
+};
+
 } // namespace
 
 int kv_add_course_dialog(StudentRecord& record) {
@@ -123,6 +152,27 @@ int kv_course_picker(StudentRecord& student, TestRecord& test) {
         kv_manager_show_selection();
     }
     return result;
+}
+
+int kv_student_picker(StudentRecord& student, TestRecord& test, const std::string& prompt) {
+    kvlists_build_students(student, SectionPrefix);
+    if (kvlists_student_count() == 0) {
+        kit::inform("No student records available.");
+        return 0;
+    }
+    DStudentList dialog{student, prompt};
+    if (!dialog.run() || dialog.chosenRow() == 0) return 0;
+    StudentRecord chosen;
+    chosen.sd_Course = student.sd_Course;
+    chosen.sd_Class = student.sd_Class;
+    kvlists_student_id(dialog.chosenRow(), chosen.sd_ID);
+    if (isam_reload_student(chosen) != 0) {
+        isam_report_error("Unable to find record.");
+        return 0;
+    }
+    student = chosen;
+    copyIdentity(student, test);
+    return 1;
 }
 
 int kv_proctor_dialog() {

@@ -28,14 +28,15 @@ constexpr ScoreList kLists[] = {
     {'C', "Summary of Practice Test Scores", "DATE\tACTIVITY\t#CORRECT\t#TOTAL\tSCORE"},
 };
 
-std::vector<PracticeLogRecord> recordsOfKind(const StudentRecord& student, char kind,
-                                             const PracticeReportRange& range) {
+std::vector<PracticeLogRecord> recordsOfKind(const StudentRecord& student, char kind, const PracticeReportRange& range,
+                                             bool byActivity = false) {
     PracticeLogRecord search;
     ctlog_fill_record(student, search, "", kind);
     std::vector<PracticeLogRecord> records;
     std::array<std::uint8_t, PracticeLogRecord::kLength> buffer{};
-    for (int read = ctFirstInSet(LogKey, ctlog_key(search), buffer, kKindPrefix); read == NoError;
-         read = ctNextInSet(LogKey, buffer)) {
+    const std::uint16_t key = byActivity ? LogActivityKey : LogKey;
+    for (int read = ctFirstInSet(key, byActivity ? ctlog_activity_key(search) : ctlog_key(search), buffer, kKindPrefix);
+         read == NoError; read = ctNextInSet(key, buffer)) {
         PracticeLogRecord record = readRecord<PracticeLogRecord>(buffer);
         std::string date = fieldText(record.lr_Date);
         mail_from_records_date(date);
@@ -71,6 +72,62 @@ void heading(Report& report, const StudentRecord& student, const PracticeReportR
     report.takeHeading();
 }
 
+ReportTabs activityTabs(int w) {
+    return reportTabs(ReportTab{u, ReportTabKind::Left}, ReportTab{w - 5 * u / 2, ReportTabKind::Centred},
+                      ReportTab{w - 3 * u / 2, ReportTabKind::Centred});
+}
+
+/// What the student studied and for how long, with the minutes of each day (or each activity) added up.
+void activityLog(Report& report, const StudentRecord& student, const PracticeReportRange& range) {
+    const std::vector<PracticeLogRecord> records = recordsOfKind(student, 'A', range, range.byChapter);
+    if (records.empty()) return;
+    const int w = report.width();
+    report.startHeading();
+    report.setTabs(activityTabs(w));
+    report.separator();
+    report.line("Student Activity Log");
+    report.separator();
+    report.line(reportFormat("DATE\tACTIVITY - %s REPORT\tTIME\tTIME BY %s", range.brief ? "BRIEF" : "DETAILED",
+                             range.byChapter ? "CHAPTER" : "DATE"));
+    report.takeColumnHeadings();
+    report.setTabs(activityTabs(w));
+    const auto sameGroup = [&](const PracticeLogRecord& a, const PracticeLogRecord& b) {
+        return range.byChapter ? fieldText(a.lr_Activity) == fieldText(b.lr_Activity)
+                               : fieldText(a.lr_Date) == fieldText(b.lr_Date);
+    };
+    int groupMinutes = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const PracticeLogRecord& record = records[i];
+        groupMinutes += record.lr_TotalTime;
+        const bool lastOfGroup = i + 1 == records.size() || !sameGroup(record, records[i + 1]);
+        const std::string total = lastOfGroup ? kv_minutes_text(groupMinutes) : std::string{};
+        const std::string date = fieldText(record.lr_Date);
+        const std::string activity = fieldText(record.lr_Activity);
+        if (range.brief) {
+            report.line(reportFormat("%s\t%s\t%s\t%s", date.c_str(), fitText(activity, w - 3 * u).c_str(),
+                                     kv_minutes_text(record.lr_TotalTime).c_str(), total.c_str()));
+        } else {
+            const std::pair<const char*, int> parts[] = {{"Summary", record.lr_TimeSummary},
+                                                         {"Practice", record.lr_TimePractice},
+                                                         {"Vocabulary", record.lr_TimeVocabulary}};
+            int shown = 0;
+            for (const auto& [part, minutes] : parts)
+                if (minutes != 0) ++shown;
+            for (const auto& [part, minutes] : parts) {
+                if (minutes == 0) continue;
+                const std::string text = fitText(activity + " - " + part, w - 3 * u);
+                report.line(reportFormat("%s\t%s\t%s\t%s", date.c_str(), text.c_str(), kv_minutes_text(minutes).c_str(),
+                                         --shown == 0 ? total.c_str() : ""));
+            }
+        }
+        if (lastOfGroup) {
+            groupMinutes = 0;
+            if (i + 1 < records.size()) report.line("");
+        }
+    }
+    report.endPageGroup();
+}
+
 } // namespace
 
 int practicePercent(int right, int total) {
@@ -84,6 +141,7 @@ int printPracticeScores(Report& report, const StudentRecord& student, const Prac
     ctlog_fill_record(student, search, "", 'A');
     std::array<std::uint8_t, PracticeLogRecord::kLength> buffer{};
     if (const int first = ctFirstInSet(LogKey, ctlog_key(search), buffer, PersonPrefix); first != NoError) {
+        if (range.quiet) return NoReport;
         if (first == KeyNotFound)
             report_error_alert("No log records exist.");
         else
@@ -92,6 +150,7 @@ int printPracticeScores(Report& report, const StudentRecord& student, const Prac
     }
     report.beginSection();
     heading(report, student, range);
+    activityLog(report, student, range);
     for (const ScoreList& list : kLists) {
         const std::vector<PracticeLogRecord> records = recordsOfKind(student, list.kind, range);
         if (records.empty()) continue;

@@ -3,6 +3,7 @@
 #include "calc/markup/RichTextMarkupReader.h"
 #include "embed/EmbedTree.h"
 #include "embed/equations/Templates.h"
+#include "embed/fields/FieldNumbers.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "model/resources/MResourceManager.h"
 #include "richtext/control/messages/Styles.h"
@@ -63,6 +64,12 @@ void renderItem(const FieldHandle& field, FieldItem item, const MString& markup)
     relayoutEmbedsRecursive(doc, field.object);
 }
 
+/// Quicker than `renderItem`, when only the numbers of the value change.
+bool showsNewNumbers(const FieldHandle& field, const MString& markup) {
+    const EmbedSelectionScope selection(*field.text);
+    return showNewNumbers(*field.text, *field.object, markup);
+}
+
 /// A background that the user chose stays.
 void setHighlight(const FieldHandle& field, bool on) {
     RtDocument& doc = *field.text;
@@ -110,8 +117,10 @@ void setCalcFieldSource(const CalcFieldHandle& field, const MString& source) {
 void setCalcFieldMarkup(const CalcFieldHandle& field, const MString& markup) {
     if (!isUsable(field)) return;
     const EmbedDisplayMode mode = getCalcFieldMode(field);
-    renderItem<RichTextMarkupReader>(field, ValueItem, markup);
-    if (mode != EmbedDisplayMode::Value) setCalcFieldMode(field, mode);
+    if (mode != EmbedDisplayMode::Value || !showsNewNumbers(field, markup)) {
+        renderItem<RichTextMarkupReader>(field, ValueItem, markup);
+        if (mode != EmbedDisplayMode::Value) setCalcFieldMode(field, mode);
+    }
     field.text.text()->markChanged();
 }
 

@@ -107,11 +107,23 @@ PlotEmbedList collectPlotEmbeds(MFormattedText& text, RtSubref* within) {
     return collect(text, within, kPlots);
 }
 
-std::optional<GraphicEmbed> graphicEmbedAtCaret(MFormattedText& text) {
+namespace {
+
+std::optional<EmbedHandle> embedAtCaret(MFormattedText& text, TemplateCode type) {
     const FormattedTextAccess doc{text};
     RtSubref* object = doc ? getCurrentEmbedLevel(*doc, true) : nullptr;
-    if (getEmbedType(object) != TemplateCode::Graphic) return std::nullopt;
-    return GraphicEmbed{doc, object};
+    if (getEmbedType(object) != type) return std::nullopt;
+    return EmbedHandle{doc, object};
+}
+
+} // namespace
+
+std::optional<GraphicEmbed> graphicEmbedAtCaret(MFormattedText& text) {
+    return embedAtCaret(text, TemplateCode::Graphic);
+}
+
+std::optional<PlotEmbed> plotEmbedAtCaret(MFormattedText& text) {
+    return embedAtCaret(text, TemplateCode::FunctionPlot);
 }
 
 void insertGraphicReference(MFormattedText& text, MGraphicResource& graphic, GraphicPlacement placement) {

@@ -43,6 +43,7 @@ using PlotEmbedList = std::vector<EmbedHandle>;
 [[nodiscard]] GraphicEmbedList collectGraphicEmbeds(MFormattedText& text, RtSubref* within = nullptr);
 [[nodiscard]] PlotEmbedList collectPlotEmbeds(MFormattedText& text, RtSubref* within = nullptr);
 [[nodiscard]] std::optional<GraphicEmbed> graphicEmbedAtCaret(MFormattedText& text);
+[[nodiscard]] std::optional<PlotEmbed> plotEmbedAtCaret(MFormattedText& text);
 
 enum class GraphicPlacement : std::int16_t { Placed = 0, Inline = 1 };
 

@@ -10,6 +10,7 @@
 #include "widgets/VEditWin.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -26,8 +27,12 @@ void editEmbedAt(CRichTextWidget& area, gfx::Point point) {
     const TemplateCode code = getEmbedType(object);
     if (!isResourceCode(code) || area.isClickClaimed() || area.isReadOnly()) return;
     area.setClickClaimed(true);
+    // One double click may be told twice, by the press and by the release; it edits the object once.
+    static bool editPending = false;
+    if (std::exchange(editPending, true)) return;
     // Later, when the click has finished moving the selection.
     kit::post([text = area.getText(), canvas = &area.canvas(), offset = findEmbedOffset(doc, *object), code] {
+        editPending = false;
         CRichTextWidget* still = CRichTextWidget::of(canvas);
         if (!still || still->getText() != text) return;
         rtSelectInSubref(*still->document(), nullptr, offset, offset + 1);

@@ -2,6 +2,7 @@
 
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
+#include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/ScriptFiles.h"
 #include "export/learning/XmlText.h"
@@ -55,7 +56,10 @@ ItemType itemTypeOf(const MQuestion& question) {
     case QuestionType::TrueFalse: return ItemType::TrueFalse;
     case QuestionType::Essay: return ItemType::Essay;
     case QuestionType::Matching: return ItemType::Match;
-    default: return ItemType::FillInBlank;
+    case QuestionType::Vocabulary: return ItemType::Essay;
+    default:
+        return learningTypeName(ExportFormat::Blackboard, question) == "Essay" ? ItemType::Essay
+                                                                               : ItemType::FillInBlank;
     }
 }
 
@@ -96,7 +100,8 @@ void writeDates(LineFile& file, const MQuestion& question) {
     file.appendLine("</DATES>");
 }
 
-MString bodyText(const MQuestion& question) {
+/// The instruction and the question text, after `prefix`; empty when the question has no text.
+MString bodyText(const MQuestion& question, const MString& prefix) {
     MString body = convertFieldText(question.getText().get(), kItemText);
     if (const auto manager = question.getResourceManager()) {
         const auto instruction = manager->getInstruction(question.getInstructionName());
@@ -105,7 +110,13 @@ MString bodyText(const MQuestion& question) {
             if (!before.isEmpty()) body = MString::concat(before, "&lt;p&gt;&lt;/p&gt;", body);
         }
     }
-    return body.isEmpty() ? MString{} : MString::concat("<TEXT>", body, "</TEXT>");
+    return body.isEmpty() ? MString{} : MString::concat("<TEXT>", prefix, body, "</TEXT>");
+}
+
+/// With the preview setting, each question begins with its label on a line of its own.
+MString previewPrefix(const CExportCommand& command, const MNode& node) {
+    if (!command.getSettings().preview) return {};
+    return MString::concat(xmlEscape(xmlEscape(node.getIDLabel())), "&lt;BR&gt;");
 }
 
 /// The answers that the item lists, by their numbers.
@@ -232,7 +243,7 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
     writeDates(file, *question);
 
     const std::vector<int> range = answerRange(*question, type);
-    MString body = bodyText(*question);
+    MString body = bodyText(*question, previewPrefix(command, node));
     if (!body.isEmpty() && (type == ItemType::Essay || type == ItemType::FillInBlank) && !range.empty() &&
         holdsPicture(question->getAnswer(range.front())->getText().get())) {
         command.logIssue("\tError\tAnswer contains information that cannot be entered or evaluated in target delivery "
@@ -327,11 +338,6 @@ void BlackboardPoolWriter::writeMatchingGroup(CExportCommand& command, LineFile&
 MString BlackboardPoolWriter::exportTypeName(const MNode& node) const {
     const auto question = node.getQuestion();
     return question ? nameOf(itemTypeOf(*question)) : QuestionWriter::exportTypeName(node);
-}
-
-void registerBlackboardPoolWriter() {
-    registerQuestionWriter(ExportFormat::Blackboard,
-                           [](const ExportSettings&) { return std::make_unique<BlackboardPoolWriter>(); });
 }
 
 } // namespace quillet

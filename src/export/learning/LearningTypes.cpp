@@ -1,7 +1,9 @@
 #include "export/learning/LearningTypes.h"
 
+#include "export/CExportCommand.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
+#include "model/text/MFormattedText.h"
 
 #include <algorithm>
 
@@ -9,7 +11,7 @@ namespace quillet {
 namespace {
 
 /// The kinds of item that the targets tell apart.
-enum class ItemKind { Choice, MultipleAnswer, TrueFalse, Essay, ShortAnswer, Matching };
+enum class ItemKind { Choice, MultipleAnswer, TrueFalse, Essay, ShortAnswer, Matching, Vocabulary };
 
 struct TypeNames {
     ExportFormat format;
@@ -20,24 +22,41 @@ struct TypeNames {
     const char* essay;
     const char* shortAnswer;
     const char* matching;
+    const char* vocabulary;
+    /// A short answer that is too long to be marked, or whose key says answers vary, is written as an essay.
+    bool longAnswersAreEssays;
 };
 
 constexpr TypeNames kTypeNames[] = {
     {ExportFormat::WebCTVista, "wct_", "MultipleChoice", "MultipleChoice", "TrueFalse", "Paragraph", "ShortAnswer",
-     "Matching"},
-    {ExportFormat::WebCT, "wct_", "MultipleChoice", "MultipleChoice", "TrueFalse", "Paragraph", "ShortAnswer",
-     "Matching"},
+     "Matching", "ShortAnswer", true},
+    {ExportFormat::WebCT, "wct_", "MC", "MC", "MC", "P", "S", "M", "S", true},
     {ExportFormat::Blackboard, "BB6_", "Multiple_Choice", "Multiple_Answer", "True_False", "Essay", "Fill_in_the_Blank",
-     "Matching"},
-    {ExportFormat::Html, "html_", "multiplechoice", "multiplechoice", "truefalse", "essay", "shortanswer", "matching"},
+     "Matching", "Essay", true},
+    {ExportFormat::Html, "html_", "multiplechoice", "multiplechoice", "truefalse", "essay", "shortanswer", "matching",
+     "vocabulary", false},
     {ExportFormat::Tressal, "tressal_", "MultipleChoice", "MultipleChoice", "TrueFalse", "Subjective", "Subjective",
-     "Missing"},
-    {ExportFormat::Vrs, "dvml_", "multiplechoice", "multiplechoice", "truefalse", "essay", "patternmatch", "matching"},
+     "Missing", "Subjective", false},
+    {ExportFormat::Vrs, "dvml_", "multiplechoice", "multiplechoice", "truefalse", "essay", "patternmatch", "matching",
+     "essay", true},
 };
+
+constexpr int kBuiltInShortAnswerLimit = 20;
 
 const TypeNames* namesOf(ExportFormat format) {
     const auto found = std::ranges::find(kTypeNames, format, &TypeNames::format);
     return found == std::end(kTypeNames) ? nullptr : &*found;
+}
+
+/// Whether the key of a short answer is short enough for a learning system to mark what students type.
+bool isMarkableShortAnswer(const MQuestion& question) {
+    const auto first = question.getAnswer(1);
+    const MString key = first && first->getText() ? first->getText()->getPlainText().trimmed() : MString{};
+    const auto* command = CExportCommand::currentExportCommand();
+    const int limit =
+        command && command->getSettings().threshold > 0 ? command->getSettings().threshold : kBuiltInShortAnswerLimit;
+    return !key.isEmpty() && key.length() <= limit && !key.contains("Answers will vary", Case::Ignore) &&
+           !key.contains("Answers may vary", Case::Ignore);
 }
 
 ItemKind kindOf(const MQuestion& question) {
@@ -51,6 +70,7 @@ ItemKind kindOf(const MQuestion& question) {
     case QuestionType::TrueFalse: return ItemKind::TrueFalse;
     case QuestionType::Essay: return ItemKind::Essay;
     case QuestionType::Matching: return ItemKind::Matching;
+    case QuestionType::Vocabulary: return ItemKind::Vocabulary;
     default: return ItemKind::ShortAnswer;
     }
 }
@@ -65,8 +85,10 @@ MString learningTypeName(ExportFormat format, const MQuestion& question) {
     case ItemKind::MultipleAnswer: return names->multipleAnswer;
     case ItemKind::TrueFalse: return names->trueFalse;
     case ItemKind::Essay: return names->essay;
-    case ItemKind::ShortAnswer: return names->shortAnswer;
+    case ItemKind::ShortAnswer:
+        return names->longAnswersAreEssays && !isMarkableShortAnswer(question) ? names->essay : names->shortAnswer;
     case ItemKind::Matching: return names->matching;
+    case ItemKind::Vocabulary: return names->vocabulary;
     }
     return {};
 }

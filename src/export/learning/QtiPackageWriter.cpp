@@ -74,6 +74,9 @@ void QtiPackageWriter::beginPackage(CExportCommand& command, const MString& name
                           MString::concat("<file href=\"", kContentFolder, "/", kAssessmentFile, ".xml\"/>"),
                           "</resource>"});
     command.getRunState().questionNumber = 1;
+    // The items and their pictures go into the package's content folder.
+    setExportFolder(makeFilePath(root_, kContentFolder));
+    setExportImagesFolder(makeFilePath(root_, kContentFolder));
 }
 
 void QtiPackageWriter::endPackage(CExportCommand& /*command*/) {
@@ -91,6 +94,20 @@ void QtiPackageWriter::addManifestEntry(CExportCommand& /*command*/, const MStri
     insertBeforeLastLine(*manifest_, kResourcesEnd, resourceLines(pool_, kind == "question" ? kind : "question"));
 }
 
+void QtiPackageWriter::beginFile(CExportCommand& /*command*/, LineFile& /*file*/, const MString& /*title*/) {
+    sharedFile_ = true;
+}
+
+void QtiPackageWriter::endFile(CExportCommand& command, LineFile& file) {
+    sharedFile_ = false;
+    addManifestEntry(command, getFileBaseName(file.path()), "question");
+    writeQuestionManifest(file);
+}
+
+void QtiPackageWriter::finishItem(LineFile& file) {
+    if (!sharedFile_) writeQuestionManifest(file);
+}
+
 void QtiPackageWriter::writeQuestion(CExportCommand& command, LineFile& file, MNode& node) {
     const auto question = node.getQuestion();
     ExportRunState& state = command.getRunState();
@@ -102,7 +119,7 @@ void QtiPackageWriter::writeQuestion(CExportCommand& command, LineFile& file, MN
     }
     const MString type = learningTypeName(ExportFormat::WebCTVista, *question);
     expandExportScript(MString::concat("wct_", type, "[item]"), {file, &node, resolveQuestionField});
-    writeQuestionManifest(file);
+    finishItem(file);
     ++state.questionNumber;
 }
 
@@ -121,7 +138,7 @@ void QtiPackageWriter::writeMatchingGroup(CExportCommand& command, LineFile& fil
     }
     expandExportScript(group.count() > 1 ? "wct_matching[item]" : "wct_missing[item]",
                        {file, group.first().get(), resolveQuestionField});
-    writeQuestionManifest(file);
+    finishItem(file);
     state.group = {};
     state.sharedChoices.clear();
     state.questionNumber += group.count();

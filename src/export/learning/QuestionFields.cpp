@@ -4,11 +4,15 @@
 #include "export/CExportCommand.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/VariableDefinitions.h"
+#include "export/markup/XhtmlFieldText.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"
+#include "model/resources/MStringResource.h"
+#include "model/sets/MBook.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
 
@@ -137,6 +141,29 @@ MString twoDecimals(double value) {
     return text;
 }
 
+/// A stored date, "Fri May 03 10:20:30 2024", and where its parts stand.
+struct DateField {
+    const char* tag;
+    MString (MQuestion::*read)() const;
+};
+constexpr DateField kDateFields[] = {{"date_created", &MQuestion::getCreationDate},
+                                     {"date_modified", &MQuestion::getModificationDate},
+                                     {"date_used", &MQuestion::getLastUsedDate}};
+constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr int kDateTextLength = 24;
+constexpr int kMonthAt = 4;
+constexpr int kDayAt = 8;
+constexpr int kTimeAt = 11;
+constexpr int kTimeLength = 8;
+constexpr int kYearAt = 20;
+constexpr int kYearLength = 4;
+
+MString twoDigits(int number) {
+    constexpr int kTen = 10;
+    return number < kTen ? MString::concat("0", MString{number}) : MString{number};
+}
+
 /// One resolution: the node being read and what the path has chosen so far.
 class FieldReading {
 public:
@@ -169,10 +196,19 @@ private:
                 child_ = node_->getChild(position);
                 node_ = child_.get();
                 question_ = node_ ? node_->getQuestion() : nullptr;
+            } else if (question_ && !component.argument.isEmpty() && position != 1) {
+                // A question outside a group is the group's only member.
+                node_ = nullptr;
+                question_ = nullptr;
             }
             return std::nullopt;
         }
         if (tag == "body" && isLast(components)) return questionText(component.argument);
+        if (tag == "preview") return previewText(component.argument);
+        if (tag == "itemlist") {
+            moveToRoot(toInt(component.argument));
+            return std::nullopt;
+        }
         if (tag == "answer") return answerField(component, components);
         if (tag == "choice") return choiceField(component, components);
         if (tag == "instruction") {
@@ -181,7 +217,7 @@ private:
         }
         if (tag == "explanation") return explanationField(component, components);
         if (tag == "correct") return correctLetters(component.argument);
-        if (tag == "count") return MString{question_ ? 1 : (node_ ? node_->getChildCount() : 0)};
+        if (tag == "count") return question_ ? MString{1} : (node_ ? MString{node_->getChildCount()} : MString{});
         if (tag == "index") {
             if (!component.argument.isEmpty()) return component.argument;
             const ExportRunState* state = runState();
@@ -189,21 +225,27 @@ private:
         }
         if (tag == "shuffle") return hasPinnedAnswer() ? MString{"No"} : MString{"Yes"};
         if (tag == "title") return titleField(components);
-        if (tag == "origin") return node_ ? node_->getIDLabel() : MString{};
+        if (tag == "origin") return originField(components);
+        if (tag == "page_ref") return pageReferenceField(components);
+        if (const std::optional<Descriptor> descriptor = descriptorOf(tag))
+            return descriptorField(*descriptor, components);
+        if (const DateField* date = dateFieldOf(tag)) return dateField(*date, components);
+        if (const std::optional<MString> book = bookField(tag)) return *book;
         if (tag == "points") return pointsField(component.argument);
         if (tag == "id") return identifier(component.argument);
-        if (tag == "type" || tag == "export_type")
-            return question_ ? learningTypeName(currentFormat(), *question_) : MString{};
+        if (tag == "type") return kindName();
+        if (tag == "export_type") return question_ ? learningTypeName(currentFormat(), *question_) : MString{};
         if (tag == "category") {
             const auto* command = CExportCommand::currentExportCommand();
-            return command ? command->getSettings().category : MString{};
+            return command ? convertPlainField(command->getSettings().category, flagsOf(component)) : MString{};
         }
         if (tag == "description") {
             const auto* command = CExportCommand::currentExportCommand();
-            return command ? command->getSettings().poolDescription : MString{};
+            return command ? convertPlainField(command->getSettings().poolDescription, flagsOf(component)) : MString{};
         }
         if (tag == "difficulty") return question_ ? MString{question_->getDifficulty()} : MString{};
         if (tag == "variations") return MString{1};
+        if (tag == "vardefs") return question_ ? writeVariableDefinitions(*question_) : MString{};
         if (tag == "variable") return MString{0};
         if (tag == "comment") {
             const Component* body = next(components);
@@ -214,7 +256,7 @@ private:
     }
 
     static bool isKnownTag(const MString& tag) {
-        constexpr std::array kPassedOver{"item", "intro", "preview", "form", "label", "status", ""};
+        constexpr std::array kPassedOver{"item", "intro", "form", "label", "status", ""};
         return std::ranges::any_of(kPassedOver, [&tag](const char* known) { return tag == known; });
     }
 
@@ -245,6 +287,7 @@ private:
             if (part->tag == "count") return MString{static_cast<int>(choices.size())};
             if (part->tag == "index") return inList ? MString{number} : MString{};
             if (part->tag == "label") return choiceLabel(number);
+            if (part->tag == "id") return answer ? uuidFor(answer->getID()) : MString{};
             if (part->tag == "correctindex") {
                 const auto first = question_ ? question_->getAnswer(1) : nullptr;
                 for (std::size_t index = 0; first && index < choices.size(); ++index)
@@ -382,8 +425,161 @@ private:
     MString explanationField(const Component& component, const std::vector<Component>& components) {
         const Component* body = next(components);
         if (!question_ || !body || body->tag != "body") return {};
-        (void)component;
+        if (component.argument.contains("INCORRECT")) return sharedFeedback(false, flagsOf(*body));
+        if (component.argument.contains("CORRECT")) return sharedFeedback(true, flagsOf(*body));
         return convertFieldText(question_->getExplanation().get(), flagsOf(*body));
+    }
+
+    /// The feedback that every correct, or every incorrect, answer shows; the explanation when they differ or have
+    /// none. A true/false question's answers share the feedback of its one answer.
+    MString sharedFeedback(bool correct, std::uint32_t flags) const {
+        std::optional<MString> shared;
+        bool differ = false;
+        for (int index = 1; index <= question_->getAnswerCount(); ++index) {
+            const auto answer = question_->getAnswer(index);
+            if (!isTrueFalse() && answer->isCorrect() != correct) continue;
+            const auto feedback = answer->getFeedback();
+            const MString text = feedback ? convertFieldText(feedback.get(), flags) : MString{};
+            if (!shared) shared = text;
+            differ = differ || *shared != text;
+        }
+        if (shared && !differ && !shared->isEmpty()) return *shared;
+        return convertFieldText(question_->getExplanation().get(), flags);
+    }
+
+    MString previewText(const MString& argument) const {
+        constexpr int kPreviewLength = 40;
+        if (!question_) return {};
+        MString text = question_->getText() ? question_->getText()->getPlainText() : MString{};
+        if (const MString instruction = instructionText(field_flag::kText); !instruction.isEmpty())
+            text = MString::concat(instruction, " ", text);
+        return convertPlainField(text.substring(0, kPreviewLength), parseFieldModifiers(argument));
+    }
+
+    void moveToRoot(int which) {
+        constexpr int kDeliveredRoot = 2;
+        const auto set = node_ ? node_->getProblemSet() : MRefPtr<MProblemSet>{};
+        const auto* command = CExportCommand::currentExportCommand();
+        MProblemSet* problemSet = set ? set.get() : (command ? &command->getProblemSet() : nullptr);
+        child_ = problemSet ? (which == kDeliveredRoot ? problemSet->getDeliveredTopNode() : problemSet->getTopNode())
+                            : nullptr;
+        node_ = child_.get();
+        question_ = node_ ? node_->getQuestion() : nullptr;
+    }
+
+    MString kindName() const {
+        if (!question_) return node_ ? (node_->getParent() ? MString{"section"} : MString{"book"}) : MString{};
+        switch (question_->getType()) {
+        case QuestionType::MultipleChoice: return "multiplechoice";
+        case QuestionType::Essay: return "essay";
+        case QuestionType::ShortAnswer:
+        case QuestionType::MultiplePart: return "shortanswer";
+        case QuestionType::Matching: return "matching";
+        case QuestionType::TrueFalse: return "true/false";
+        case QuestionType::Bimodal: return "bimodal";
+        case QuestionType::Vocabulary: return "vocabulary";
+        }
+        return "unknown";
+    }
+
+    /// "size" gives the length of the text so far, "variable" 0, anything else the node's label.
+    MString originField(const std::vector<Component>& components) {
+        const MString label = node_ ? node_->getIDLabel() : MString{};
+        while (const Component* part = next(components)) {
+            if (part->tag == "size") return MString{label.length()};
+            if (part->tag == "variable") return MString{0};
+            return convertPlainField(label, flagsOf(*part));
+        }
+        return convertPlainField(label, defaultTextFlags());
+    }
+
+    MString pageReferenceField(const std::vector<Component>& components) {
+        const MString reference = question_ ? question_->getPageReference() : MString{};
+        const Component* part = next(components);
+        if (part && part->tag == "size") return MString{reference.length()};
+        if (part && part->tag == "variable") return MString{0};
+        return convertPlainField(reference, kHtml);
+    }
+
+    static std::optional<Descriptor> descriptorOf(const MString& tag) {
+        constexpr std::pair<const char*, Descriptor> kTags[] = {{"topic", Descriptor::Topic},
+                                                                {"skill", Descriptor::Skill},
+                                                                {"objective", Descriptor::Objective},
+                                                                {"user_1", Descriptor::User1},
+                                                                {"user_2", Descriptor::User2}};
+        for (const auto& [name, descriptor] : kTags)
+            if (tag == name) return descriptor;
+        return std::nullopt;
+    }
+
+    /// The descriptor names a string of the testbank's, whose text "body" gives; the value itself is never written.
+    MString descriptorField(Descriptor descriptor, const std::vector<Component>& components) {
+        const MString value = question_ ? question_->getDescriptor(descriptor) : MString{};
+        while (const Component* part = next(components)) {
+            if (part->tag == "body" && !isLast(components)) continue;
+            if (part->tag == "body") {
+                const auto resources = question_ ? question_->getResourceManager() : nullptr;
+                const auto text = resources && !value.isEmpty() ? resources->getStringResource(value) : nullptr;
+                if (!text) return {};
+                const std::uint32_t flags = flagsOf(*part);
+                return xmlEscape((flags & kLowerCase) != 0 ? text->getString().lowered() : text->getString());
+            }
+            if (part->tag == "size") return MString{value.length()};
+            if (part->tag == "label") {
+                const auto* command = CExportCommand::currentExportCommand();
+                return command ? makeXmlName(command->getProblemSet().getDescriptorLabel(descriptor)) : MString{};
+            }
+            if (part->tag == "index") {
+                ExportRunState* state = runState();
+                if (!state || value.isEmpty()) return {};
+                auto& names = state->descriptorNames[static_cast<std::size_t>(descriptor) - 1];
+                auto found = std::ranges::find(names, value);
+                if (found == names.end()) found = names.insert(names.end(), value);
+                return MString{static_cast<int>(found - names.begin()) + 1};
+            }
+            return {};
+        }
+        return {};
+    }
+
+    static const DateField* dateFieldOf(const MString& tag) {
+        for (const DateField& field : kDateFields)
+            if (tag == field.tag) return &field;
+        return nullptr;
+    }
+
+    /// Of a stored date such as "Fri May 03 10:20:30 2024": its time, day, month and year, or the whole text.
+    MString dateField(const DateField& field, const std::vector<Component>& components) {
+        const MString date = question_ ? (question_.get()->*field.read)() : MString{};
+        const Component* part = next(components);
+        if (!part || date.length() < kDateTextLength) return date;
+        if (part->tag == "time") return date.substring(kTimeAt, kTimeLength);
+        if (part->tag == "day") return twoDigits(toInt(date.substring(kDayAt, 2)));
+        if (part->tag == "year") return MString{toInt(date.substring(kYearAt, kYearLength))};
+        if (part->tag == "month") {
+            const MString name = date.substring(kMonthAt, 3);
+            for (std::size_t month = 0; month < std::size(kMonthNames); ++month)
+                if (name == kMonthNames[month]) return twoDigits(static_cast<int>(month) + 1);
+            return {};
+        }
+        return date;
+    }
+
+    /// The testbank's own texts, which a test does not have.
+    std::optional<MString> bookField(const MString& tag) const {
+        constexpr std::array kBookTags{"bkdesc", "bktitle", "bkedition", "bkisbn", "bkauthlast", "bkauthfirst"};
+        if (std::ranges::none_of(kBookTags, [&tag](const char* known) { return tag == known; })) return std::nullopt;
+        const auto* command = CExportCommand::currentExportCommand();
+        const auto* book = command ? dynamic_cast<const MBook*>(&command->getProblemSet()) : nullptr;
+        if (!book) return MString{};
+        const MString author = book->getAuthor();
+        const int blank = author.find(u' ');
+        if (tag == "bkdesc") return xmlEscape(book->getTitle());
+        if (tag == "bktitle") return xmlEscape(book->getName());
+        if (tag == "bkedition") return xmlEscape(book->getEdition());
+        if (tag == "bkisbn") return xmlEscape(book->getISBN());
+        if (tag == "bkauthlast") return xmlEscape(blank < 0 ? author : author.substring(blank + 1));
+        return xmlEscape(blank < 0 ? MString{} : author.substring(0, blank));
     }
 
     MString correctLetters(const MString& argument) const {
@@ -507,6 +703,8 @@ MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
     }
     if ((flags & kRtf) != 0) {
         converted = text->exportText(TextFormat::Rtf);
+    } else if ((flags & kMathML) != 0 && (flags & kHtml) == 0) {
+        converted = convertXhtmlFieldText(*text, flags);
     } else {
         converted = htmlFragment(text->exportText(TextFormat::Html));
     }

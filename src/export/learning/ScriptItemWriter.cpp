@@ -4,6 +4,7 @@
 #include "export/learning/ExportScript.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
+#include "export/markup/SharedChoices.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "util/files/LineFile.h"
@@ -33,12 +34,12 @@ void ScriptItemWriter::writeQuestion(CExportCommand& command, LineFile& file, MN
 
 void ScriptItemWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
     if (group.isEmpty()) return;
-    ExportRunState& state = command.getRunState();
-    state.groupFirstNumber = state.questionNumber;
+    collectSharedChoices(command, group);
     const ScriptTarget head{file, group.first().get(), resolveQuestionField};
     expandExportScript("html_ma_header[item]", head);
     for (const auto& member : group) writeQuestion(command, file, *member);
     expandExportScript("html_ma_footer[item]", head);
+    clearSharedChoices(command);
 }
 
 MString ScriptItemWriter::exportTypeName(const MNode& node) const {

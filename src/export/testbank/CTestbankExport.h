@@ -41,6 +41,9 @@ public:
     /// The run without its window: false when it stopped before writing or could not write the output.
     bool exportTo(Progress& progress);
 
+    /// Whether every question of the testbank is selected, so that a package may list all its resources.
+    bool exportsWholeTestbank() const { return wholeTestbank_; }
+
     /// The file name that the format commands propose for the selection.
     MString proposedName(const MString& extension) const;
 

@@ -2,6 +2,8 @@
 
 #include "export/CExportCommand.h"
 #include "export/document/RtfWriter.h"
+#include "export/markup/XhtmlTextSink.h"
+#include "export/testbank/ExportItemContext.h"
 #include "model/outline/MNode.h"
 #include "render/devices/ImageTagSink.h"
 #include "render/items/AbstractItem.h"
@@ -20,7 +22,8 @@ LayoutHost& RenderedQuestionWriter::hostFor(CExportCommand& command) {
 
 void RenderedQuestionWriter::writeQuestion(CExportCommand& command, LineFile& file, MNode& node) {
     LayoutHost& host = hostFor(command);
-    const auto item = createQuestionItem(node, host.getDisplayContext(), DisplayCode::Printed);
+    const ExportItemContext context{host.getDisplayContext(), command.getSettings().fieldLetters};
+    const auto item = createQuestionItem(node, context, DisplayCode::Printed);
     if (!item) return;
     std::unique_ptr<PlainTextSink> sink;
     switch (textKind_) {
@@ -28,6 +31,7 @@ void RenderedQuestionWriter::writeQuestion(CExportCommand& command, LineFile& fi
     case ExportTextKind::Rtf:
         sink = std::make_unique<RtfWriter>(host.printableWidth(), false, command.getRtfHeader());
         break;
+    case ExportTextKind::MathML: sink = std::make_unique<XhtmlTextSink>(); break;
     default: sink = std::make_unique<ImageTagSink>(); break;
     }
     item->draw(*sink);

@@ -4,6 +4,7 @@
 #include "export/document/RtfHeader.h"
 #include "export/document/RtfWriter.h"
 #include "export/html/WebText.h"
+#include "export/learning/WordingWarnings.h"
 #include "export/testbank/CTestbankExport.h"
 #include "export/testbank/ExportNaming.h"
 #include "export/testbank/QuestionCopies.h"
@@ -173,6 +174,8 @@ bool TestbankWalk::run() {
         if (!copies_) return false;
     }
     const NodeList& selection = command_.selection();
+    // A WebCT Vista package holds one item in each file.
+    if (settings_.format == ExportFormat::WebCTVista) command_.getSettings().exportUnit = ExportUnit::Question;
     const MRefArray<MNode> roots = settings_.format == ExportFormat::WebCTVista
                                        ? selection.items()
                                        : collectExportRoots(selection, settings_.exportUnit);
@@ -205,11 +208,13 @@ bool TestbankWalk::run() {
     {
         const ErrorLogScope log{logPath};
         writer_.beginPackage(command_, getFileBaseName(output), *ancestorAtDepth(*roots.first(), 1));
+        if (shared_ && !rtf) writer_.beginDocument(command_, *shared_);
         for (const auto& root : roots) {
             if (progress_.isCancelled()) break;
             if (settings_.format == ExportFormat::WebCTVista) command_.getSettings().category = root->getName();
             exportNode(*root, selection);
         }
+        if (shared_ && !rtf) writer_.endDocument(command_, *shared_);
         writer_.endPackage(command_);
         logged = log.loggedAnything();
     }
@@ -440,6 +445,7 @@ void TestbankWalk::writeGroup(LineFile& file, const MRefArray<MNode>& group) {
         if (!copies_ && std::ranges::find(written, identity) != written.end()) continue;
         written.push_back(identity);
         command_.setCurrentNode(question);
+        checkQuestionWording(command_, *question);
         if (writer_.writesMatchingGroups() && isMatching(*question)) {
             matching.append(question);
             continue;

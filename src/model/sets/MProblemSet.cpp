@@ -11,6 +11,7 @@
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MAdornment.h"
 #include "model/sets/MLumenpraxisOptions.h"
+#include "model/text/MFormattedText.h"
 #include "objectstore/CDbStore.h"
 #include "objectstore/DbFailure.h"
 #include "objectstore/query/CDbSelect.h"
@@ -25,6 +26,12 @@ constexpr int kQuestionsBetweenSaves = 10;
 
 /// Old files hold 1 where they have no delivered outline.
 constexpr ObjectID kFirstNodeID = 2;
+
+/// A new text is about to be filled, so it stays loaded rather than be written and read back while it holds nothing.
+void giveNewTextStyle(const MRefPtr<MFormattedText>& text, const MFont& style) {
+    const FormattedTextAccess loaded{text};
+    text->applyTextStyle(style);
+}
 
 } // namespace
 
@@ -106,13 +113,13 @@ MRefPtr<MNode> MProblemSet::newNodeNear(const MNode* near, MRefPtr<MNode> (*newQ
 
 MRefPtr<MQuestion> MProblemSet::newQuestion() {
     const auto question = dbFailNil(getDocument())->newQuestion();
-    question->getText()->applyTextStyle(getQuestionEditStyle());
+    giveNewTextStyle(question->getText(), getQuestionEditStyle());
     return question;
 }
 
 MRefPtr<MAnswer> MProblemSet::newAnswer(MRefPtr<MQuestion> question) {
     const auto answer = dbFailNil(getDocument())->newAnswer(question);
-    answer->getText()->applyTextStyle(getAnswerEditStyle());
+    giveNewTextStyle(answer->getText(), getAnswerEditStyle());
     return answer;
 }
 

@@ -54,18 +54,26 @@ FileMark CDbFreeList::extendFile(std::uint32_t length) {
 }
 
 std::optional<FileMark> CDbFreeList::findFreeSpace(std::uint32_t length, FileMark limit) {
-    if (length == 0 || length > longestAtMost_) return std::nullopt;
+    if (length == 0) return std::nullopt;
     length = dbRoundUp(length);
-    const auto range = std::ranges::find_if(
-        ranges_, [&](const DbFreeRange& free) { return free.length >= length || free.position > limit; });
-    if (range == ranges_.end()) longestAtMost_ = length - 8;
-    if (range == ranges_.end() || range->position > limit) return std::nullopt;
+    const std::optional<std::size_t> found = longest_.firstAtLeast(length);
+    if (!found || ranges_[*found].position > limit) return std::nullopt;
 
-    const FileMark position = range->position;
-    *range = {position + length, range->length - length};
-    if (range->length == 0) ranges_.erase(range);
+    DbFreeRange& range = ranges_[*found];
+    const FileMark position = range.position;
+    range = {position + length, range.length - length};
+    if (range.length > 0) {
+        longest_.changed(*found, range.length);
+    } else {
+        ranges_.erase(ranges_.begin() + static_cast<std::ptrdiff_t>(*found));
+        rangesChangedFrom(*found);
+    }
     changed_ = true;
     return position;
+}
+
+void CDbFreeList::rangesChangedFrom(std::size_t index) {
+    longest_.changedFrom(index, ranges_.size(), [&](std::size_t at) { return ranges_[at].length; });
 }
 
 void CDbFreeList::freeSpace(FileMark position, std::uint32_t length) {
@@ -83,12 +91,19 @@ void CDbFreeList::freeSpace(FileMark position, std::uint32_t length) {
 
     if (after && after->position == freed.end()) freed.length += (last++)->length;
     if (before && before->end() == position) freed = {before->position, (--first)->length + freed.length};
+    const bool growsOne = last - first == 1;
     const auto place = ranges_.erase(first, last);
+    const auto index = static_cast<std::size_t>(place - ranges_.begin());
     if (freed.end() == fileLength_) {
         fileLength_ = freed.position;
+        rangesChangedFrom(index);
     } else {
         ranges_.insert(place, freed);
-        longestAtMost_ = std::max(longestAtMost_, freed.length);
+        // In the place of the one range it grew from, it leaves those behind it where they were.
+        if (growsOne)
+            longest_.changed(index, freed.length);
+        else
+            rangesChangedFrom(index);
     }
     changed_ = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objectstore/index/CDbTree.h"
+#include "objectstore/index/DbLongestRanges.h"
 
 #include <cstdint>
 #include <limits>
@@ -56,12 +57,13 @@ public:
 
 private:
     [[nodiscard]] FileMark extendFile(std::uint32_t length);
+    void rangesChangedFrom(std::size_t index);
 
     CDbStore& store_;
     CDbTree nodes_;
     std::vector<DbFreeRange> ranges_;
     std::uint32_t fileLength_ = kDbHeaderLength;
-    std::uint32_t longestAtMost_ = 0; ///< Saves the search for a length that is known not to fit.
+    DbLongestRanges longest_; ///< Finds the first range that fits without looking at those before it.
     bool changed_ = false;
     bool storingNodes_ = false;
 };

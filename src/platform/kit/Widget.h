@@ -84,6 +84,9 @@ public:
     }
     /// Takes a child away; it is deleted once the running handlers have returned.
     void remove(Widget& child);
+    /// Puts the children of those names first, in that order, so that each has its index; an empty name stands for a
+    /// hidden placeholder. The other children follow in their own order. Throws when no child has one of the names.
+    void orderChildren(const std::vector<std::string>& names);
 
     // State
 

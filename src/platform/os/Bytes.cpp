@@ -41,7 +41,12 @@ ByteWriter& ByteWriter::bytes(ByteSpan source) {
 }
 
 ByteWriter& ByteWriter::utf16(std::u16string_view units) {
-    for (const char16_t unit : units) u16(unit);
+    std::uint8_t* target = claim(2 * units.size());
+    const bool big = order_ == ByteOrder::Big;
+    for (const char16_t unit : units) {
+        *target++ = static_cast<std::uint8_t>(big ? unit >> 8 : unit);
+        *target++ = static_cast<std::uint8_t>(big ? unit : unit >> 8);
+    }
     return *this;
 }
 

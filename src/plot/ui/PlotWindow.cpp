@@ -9,10 +9,14 @@
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
 #include "plot/canvas/PlotCanvas.h"
+#include "plot/ui/AxisDialogs.h"
 #include "plot/ui/PlotResizeDialog.h"
 #include "plot/ui/PlotZoom.h"
+#include "plot/ui/StatementListWindow.h"
+#include "plot/ui/ViewDialogs.h"
 #include "plot/views/OneAxisPlotView.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quillet {
@@ -31,6 +35,8 @@ namespace {
 
 constexpr const char* kCanvasName = "PlotCanvas";
 constexpr const char* kPaneName = "PlotPane";
+constexpr const char* kTraceCaptionName = "PlotTraceCaption";
+constexpr const char* kTraceCoordinatesName = "PlotTraceCoordinates";
 
 const char16_t* titleOf(PlotKind kind) {
     switch (kind) {
@@ -61,6 +67,11 @@ VPlotWindow::VPlotWindow(FunctionPlot& plot) : VWindow("PlotWindow"), plot_(plot
         if (!std::exchange(resizePressed_, false)) return message.passOn();
         runResizeDialog();
     });
+    // Tab belongs to the trace here, not to the focus chain.
+    canvas().setTakesText(true);
+    canvas().before(kit::Msg::KeyDown, [this](kit::Message& message) {
+        if (!traceKey(message)) message.passOn();
+    });
 }
 
 VPlotWindow::~VPlotWindow() {
@@ -79,8 +90,9 @@ VPlotWindow::Result VPlotWindow::run() {
 }
 
 void VPlotWindow::onRealized() {
-    // Once the arrangement has placed the canvas, the window's edges are known.
-    kit::post([this] {
+    // Once the arrangement has placed the canvas, the window's edges are known; by then it may be gone.
+    kit::post([this, open = std::weak_ptr<bool>(open_)] {
+        if (open.expired()) return;
         if (const PlotView* view = plot_.getPlot()) fitCanvasTo(view->frame().size());
     });
 }
@@ -91,6 +103,8 @@ void VPlotWindow::onClosed() {
 
 void VPlotWindow::bindPlot() {
     plot_.endTrace();
+    plot_.setTraceDisplay({.caption = [this](const MString& text) { label(kTraceCaptionName).setText(text); },
+                           .coordinates = [this](const MString& text) { label(kTraceCoordinatesName).setText(text); }});
     PlotView* view = plot_.getPlot();
     if (!view) return;
     view->attachCanvas(canvas_.get());
@@ -102,6 +116,7 @@ void VPlotWindow::bindPlot() {
 
 void VPlotWindow::detachPlot() {
     plot_.endTrace();
+    plot_.setTraceDisplay({});
     if (PlotView* view = plot_.getPlot(); view && view->canvas() == canvas_.get()) view->attachCanvas(nullptr);
 }
 
@@ -141,6 +156,30 @@ void VPlotWindow::runResizeDialog() {
     }
 }
 
+bool VPlotWindow::traceKey(const kit::Message& message) {
+    const kit::Key key = message.key;
+    if (key != kit::Key::Up && key != kit::Key::Down && key != kit::Key::Left && key != kit::Key::Right &&
+        key != kit::Key::Tab)
+        return false;
+    TraceState* trace = plot_.trace();
+    PlotStatementList* list = plot_.getStatementList();
+    if (!trace || !list) return true;
+    const bool large = message.modifiers.shift;
+    switch (key) {
+    case kit::Key::Up:
+    case kit::Key::Down: {
+        const int next = list->currentIndex() + (key == kit::Key::Up ? -1 : 1);
+        list->setCurrentIndex(std::clamp(next, 0, PlotStatementList::kSlotCount - 1));
+        trace->setStatement(list->statementAt(list->currentIndex()));
+        break;
+    }
+    case kit::Key::Left: large ? trace->jumpLeft() : trace->stepLeft(); break;
+    case kit::Key::Right: large ? trace->jumpRight() : trace->stepRight(); break;
+    default: trace->nextPart(); break;
+    }
+    return true;
+}
+
 void VPlotWindow::startAnotherKind(PlotKind kind) {
     if (const PlotView* view = plot_.getPlot(); view && view->kind() == kind) return;
     detachPlot();
@@ -150,11 +189,6 @@ void VPlotWindow::startAnotherKind(PlotKind kind) {
 
 bool VPlotWindow::doCommand(kit::Id command) {
     OneAxisPlotView* actions = actionsOf(plot_.getPlot());
-    // A dialog may have changed the plot even when it was cancelled, as zooming does.
-    const auto redrawAfter = [this](bool) {
-        canvas().invalidate();
-        return true;
-    };
     switch (command.as<Command>()) {
     case Print: kit::printWidget(canvas(), u"Graph"); return true;
     case CloseWithoutKeeping: endModal(Dropped); return true;
@@ -168,9 +202,16 @@ bool VPlotWindow::doCommand(kit::Id command) {
             canvas().invalidate();
         }
         return true;
-    case Axes: return redrawAfter(actions && actions->runAxisDialog());
-    case View: return redrawAfter(actions && actions->runViewDialog());
-    case Zoom: return redrawAfter(actions && actions->runZoomDialog());
+    // Each dialog has the plot redrawn when, and only when, it changed something.
+    case Axes:
+        if (actions) (void)actions->runAxisDialog();
+        return true;
+    case View:
+        if (actions) (void)actions->runViewDialog();
+        return true;
+    case Zoom:
+        if (actions) (void)actions->runZoomDialog();
+        return true;
     }
     return false;
 }
@@ -204,8 +245,12 @@ bool editStoredPlot(PlotDefinition& definition) {
 }
 
 void registerPlotWindow() {
-    for (const PlotKind kind : {PlotKind::Cartesian, PlotKind::Polar, PlotKind::NumberLine})
-        setPlotDialogs(kind, {.axis = {}, .view = {}, .zoom = runZoomDialog});
+    setPlotDialogs(PlotKind::Cartesian,
+                   {.axis = runAxisSettingsDialog, .view = runViewDialog2D, .zoom = runZoomDialog});
+    setPlotDialogs(PlotKind::Polar, {.axis = runPolarAxisDialog, .view = runViewDialog2D, .zoom = runZoomDialog});
+    setPlotDialogs(PlotKind::NumberLine,
+                   {.axis = runNumberLineAxisDialog, .view = runNumberLineViewDialog, .zoom = runZoomDialog});
+    setTraceStarter([](FunctionPlot& plot) { return std::make_unique<TraceState>(plot.traceDisplay()); });
     setPlotEditor(editStoredPlot);
 }
 

@@ -13,6 +13,7 @@ class WidgetPlotCanvas;
 
 namespace kit {
 class Canvas;
+struct Message;
 } // namespace kit
 
 /// The window in which one function plot is edited: its canvas, the toolbar with Done, the statement list and the
@@ -65,10 +66,14 @@ private:
     void startAnotherKind(PlotKind kind);
     void detachPlot();
     void runResizeDialog();
+    /// Moves the trace by an arrow key or Tab; false for any other key. Those keys move nothing else here.
+    bool traceKey(const kit::Message& message);
 
     FunctionPlot& plot_;
     std::unique_ptr<WidgetPlotCanvas> canvas_;
     bool resizePressed_ = false;
+    /// Lives as long as the window, for the work it leaves for later.
+    std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
 };
 
 /// Opens the plot window on the plot; true when the user kept the edits.

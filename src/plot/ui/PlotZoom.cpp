@@ -4,6 +4,7 @@
 #include "platform/kit/Alerts.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/TextField.h"
+#include "plot/ui/PlotDialogPlace.h"
 #include "plot/views/TwoAxisPlotView.h"
 #include "widgets/DModalDialog.h"
 
@@ -110,6 +111,7 @@ bool runZoomDialog(PlotView& view) {
     };
     dialog.button("CPButZoomIn").onClick([&] { zoom(true); });
     dialog.button("CPButZoomOut").onClick([&] { zoom(false); });
+    const PlotDialogPlace place{dialog, view, FunctionPlot::ZoomDialog};
     return dialog.run();
 }
 

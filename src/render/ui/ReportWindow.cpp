@@ -75,23 +75,30 @@ void VReportWin::drawPages(gfx::Port& port, const gfx::Rect& area) {
     }
 }
 
-bool VReportWin::saveAsText() {
+std::optional<MString> saveReportAsText(const MString& shortName, const MString& lastPath,
+                                        const std::function<void(const std::string&)>& write) {
     const MString proposal =
-        savedPath_.isEmpty() ? getDocumentsFolderPath(getFileBaseName(shortName_) + ".TXT") : savedPath_;
+        lastPath.isEmpty() ? getDocumentsFolderPath(getFileBaseName(shortName) + ".TXT") : lastPath;
     const auto path = kit::chooseFileToSave({.prompt = "Create a file for the report.",
                                              .start = getFolderPath(proposal).toUtf8(),
                                              .name = getFileName(proposal).toUtf8(),
                                              .filters = {{"Text file (*.TXT)", "*.TXT"}}});
-    if (!path) return false;
+    if (!path) return std::nullopt;
     try {
         VBusyWin busy{"Saving pages..."};
-        layout_.saveAsText(*path);
+        write(*path);
     } catch (const Failure&) {
         kit::showError("Sorry, there was a problem creating the file.");
-        return false;
+        return std::nullopt;
     }
-    savedPath_ = MString::fromUtf8(*path);
-    return true;
+    return MString::fromUtf8(*path);
+}
+
+bool VReportWin::saveAsText() {
+    const auto path =
+        saveReportAsText(shortName_, savedPath_, [this](const std::string& file) { layout_.saveAsText(file); });
+    if (path) savedPath_ = *path;
+    return path.has_value();
 }
 
 bool VReportWin::doCommand(kit::Id command) {

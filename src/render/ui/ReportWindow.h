@@ -4,9 +4,19 @@
 #include "render/pages/reports/TextReportLayout.h"
 #include "shell/VAppWindow.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+
 namespace quillet {
 
 class MProblemSet;
+
+/// Asks for the text file of a report, proposing the last path or else the testbank's short name with ".TXT" in the
+/// documents folder, and has `write` write it (throwing `Failure`). The chosen path, or none when the user cancelled
+/// or the file could not be made, which the user has been told.
+std::optional<MString> saveReportAsText(const MString& shortName, const MString& lastPath,
+                                        const std::function<void(const std::string&)>& write);
 
 /// Shows a list of issues on pages, to be read, printed or saved as text. It asks before it closes unsaved.
 class VReportWin final : public VAppWindow {

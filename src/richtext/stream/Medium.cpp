@@ -36,6 +36,11 @@ void RtMemoryMedium::read(std::int32_t position, std::span<std::uint8_t> bytes) 
 
 std::int32_t RtMemoryMedium::write(std::int32_t position, std::span<const std::uint8_t> bytes) {
     const std::int32_t end = endOf(position, bytes.size());
+    // A stream is written from start to end, and each write adds to it.
+    if (position == size()) {
+        bytes_.append(bytes);
+        return end;
+    }
     if (end > size()) setSize(end);
     std::ranges::copy(bytes, bytes_.begin() + position);
     return end;

@@ -9,16 +9,28 @@ bool isMark(int unit) {
     return unit == kRtByteOrderMark || unit == kRtSwappedByteOrderMark;
 }
 
+void appendBigEndian(RtBytes& bytes, std::u16string_view units) {
+    for (const char16_t unit : units) {
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    }
+}
+
 } // namespace
 
 RtBytes rtUnitBytes(std::u16string_view units) {
-    const Bytes bytes = ByteWriter{}.utf16(units).take();
-    return {bytes.begin(), bytes.end()};
+    RtBytes bytes;
+    bytes.reserve(2 * units.size());
+    appendBigEndian(bytes, units);
+    return bytes;
 }
 
 RtBytes rtMarkedBytes(std::u16string_view units) {
-    const Bytes bytes = ByteWriter{}.u16(kRtByteOrderMark).utf16(units).take();
-    return {bytes.begin(), bytes.end()};
+    RtBytes bytes;
+    bytes.reserve(2 * (units.size() + 1));
+    appendBigEndian(bytes, std::u16string_view{&kRtByteOrderMark, 1});
+    appendBigEndian(bytes, units);
+    return bytes;
 }
 
 std::u16string rtUnitsOf(ByteSpan bytes, ByteOrder order) {

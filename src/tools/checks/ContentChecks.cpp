@@ -1,17 +1,24 @@
 #include "tools/checks/ContentChecks.h"
 
 #include "calc/checks/EditorialCheckRun.h"
+#include "calc/variant/MCalcVariant.h"
+#include "embed/graphics/EmbedRefList.h"
+#include "embed/graphics/GraphicEmbeds.h"
 #include "model/base/Progress.h"
 #include "model/outline/MRowNodes.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/question/TextLinks.h"
 #include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MFunctionPlotResource.h"
+#include "model/resources/MGraphicResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/resources/MStringResource.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/ParagraphFormat.h"
+#include "util/files/AppFolders.h"
+#include "util/files/FileChecks.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -88,6 +95,16 @@ std::vector<MString> wordsOf(const MString& text) {
 
 bool holdsWords(const std::vector<MString>& text, const std::vector<MString>& phrase) {
     return !phrase.empty() && !std::ranges::search(text, phrase).empty();
+}
+
+/// The name of the graphic or plot that the name stands for in any letter case; the name itself when none does.
+MString resolvedGraphicName(const MResourceManager& manager, const MString& name) {
+    if (manager.findResourceByUniqueName(name)) return name;
+    for (const auto& graphic : manager.iterateGraphics())
+        if (graphic->getUniqueName().equals(name, Case::Ignore)) return graphic->getUniqueName();
+    for (const auto& plot : manager.iterateFunctionPlots())
+        if (plot->getUniqueName().equals(name, Case::Ignore)) return plot->getUniqueName();
+    return name;
 }
 
 void addFinding(CheckFindings& findings, int check, const MRefPtr<MNode>& node) {
@@ -178,14 +195,17 @@ bool ContentChecks::lacksDescriptor(const MQuestion& question, PlanDescriptor wh
 }
 
 bool ContentChecks::hasInstructionNotBold(const MQuestion& question) const {
-    if (question.getInstructionName().isEmpty()) return false;
-    const auto instruction = set_.getResourceManager()->getInstruction(question.getInstructionName());
+    const MString name = question.getInstructionName();
+    if (name.isEmpty()) return false;
+    const auto [known, unseen] = instructionNotBold_.try_emplace(name, false);
+    if (!unseen) return known->second;
+    const auto instruction = set_.getResourceManager()->getInstruction(name);
     const auto text = instruction ? instruction->getText() : nullptr;
     if (!text) return false;
     text->selectAll();
-    const bool bold = (text->getTextStyle() & TextStyle::Bold) != 0;
+    known->second = (text->getTextStyle() & TextStyle::Bold) == 0;
     text->setSelection(0, 0);
-    return !bold;
+    return known->second;
 }
 
 bool ContentChecks::isOutsideRange(const MQuestion& question, std::optional<int> lower, std::optional<int> upper) {
@@ -240,13 +260,117 @@ bool ContentChecks::hasUnlockedTriggerPhrase(const MQuestion& question, const st
     return false;
 }
 
-std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions) {
+void ContentChecks::GraphicFacts::addName(const MString& name) {
+    if (!name.isEmpty() && std::ranges::find(names, name) == names.end()) names.push_back(name);
+}
+
+void ContentChecks::GraphicFacts::add(const GraphicFacts& other) {
+    for (const MString& name : other.names) addName(name);
+    placed = placed || other.placed;
+    placedOutside = placedOutside || other.placedOutside;
+}
+
+ContentChecks::GraphicFacts ContentChecks::graphicFactsOf(MFormattedText& text) {
+    GraphicFacts facts;
+    for (const auto& handle : collectGraphicEmbeds(text)) {
+        facts.addName(handle.getReferenceName());
+        // Only what the text places over itself can lie outside it; graphics in its lines cannot.
+        facts.placedOutside = facts.placedOutside || (!handle.isInline() && !isPlacedEntryInside(handle));
+    }
+    for (const auto& handle : collectPlotEmbeds(text)) facts.addName(handle.getReferenceName());
+    facts.placed = EmbedRefList{text}.count() > 0;
+    return facts;
+}
+
+const ContentChecks::GraphicFacts& ContentChecks::graphicsOf(const MQuestion& question) const {
+    const auto [entry, isNew] = questionGraphics_.try_emplace(question.getID());
+    if (!isNew) return entry->second;
+    GraphicFacts& facts = entry->second;
+    const auto addText = [&facts](const MRefPtr<MFormattedText>& text) {
+        if (text) facts.add(graphicFactsOf(*text));
+    };
+    addText(question.getText());
+    if (const auto variables = question.getVariables()) {
+        // A graphic marker, a backslash and "g", names its graphic after two characters more, up to the next backslash.
+        constexpr int kNameOffset = 4;
+        const MString generation = variables->getGenerationText();
+        for (int marker = generation.find(u"\\g"); marker >= 0; marker = generation.find(u"\\g", marker + 1)) {
+            const int start = marker + kNameOffset;
+            if (start > generation.length()) break;
+            const int end = generation.find(u'\\', start);
+            facts.addName(resolvedGraphicName(*set_.getResourceManager(),
+                                              generation.substring(start, end < 0 ? INT32_MAX : end - start)));
+        }
+    }
+    if (hasInstruction(question)) {
+        const MString name = question.getInstructionName();
+        auto [instruction, unseen] = instructionGraphics_.try_emplace(name);
+        if (unseen)
+            if (const auto text = set_.getResourceManager()->getInstruction(name)->getText())
+                instruction->second = graphicFactsOf(*text);
+        facts.add(instruction->second);
+    }
+    addText(question.getExplanation());
+    addText(question.getComment());
+    for (const auto& answer : question.getAnswers()) {
+        addText(answer->getText());
+        addText(answer->getFeedback());
+    }
+    return facts;
+}
+
+std::vector<MString> ContentChecks::graphicNamesOf(const MQuestion& question) const {
+    return graphicsOf(question).names;
+}
+
+bool ContentChecks::lacksGraphic(const MQuestion& question) const {
+    const auto manager = set_.getResourceManager();
+    return std::ranges::any_of(graphicsOf(question).names,
+                               [&](const MString& name) { return !manager->findResourceByUniqueName(name); });
+}
+
+bool ContentChecks::hasPlacedGraphic(const MQuestion& question, bool outsideOnly) const {
+    const GraphicFacts& facts = graphicsOf(question);
+    return outsideOnly ? facts.placedOutside : facts.placed;
+}
+
+bool ContentChecks::hasLowPlot(const MQuestion& question, int limit) const {
+    const auto manager = set_.getResourceManager();
+    const int lowest = unitsToPoints(limit);
+    return std::ranges::any_of(graphicsOf(question).names, [&](const MString& name) {
+        const auto plot = manager->getFunctionPlot(name);
+        return plot && plot->getPixelSize().height < lowest;
+    });
+}
+
+CheckDebugDump::CheckDebugDump() : CheckDebugDump(getDocumentsFolderPath(kDebugDumpFile)) {}
+
+CheckDebugDump::CheckDebugDump(const MString& path) {
+    if (!succeeds([&] { file_ = os::fileSystem().open(toSystemPath(path), os::OpenMode::Create); })) file_.reset();
+}
+
+CheckDebugDump::~CheckDebugDump() = default;
+
+bool CheckDebugDump::writeLine(const MString& text) {
+    if (!file_) return false;
+    const std::string line = text.getCString() + "\n";
+    if (!succeeds([&] { file_->write(position_, asBytes(line)); })) return false;
+    position_ += line.size();
+    return true;
+}
+
+std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions,
+                                                CheckDebugDump* dump) {
     CheckFindings findings;
     if (questions.empty()) return findings;
     Progress& progress = currentProgress();
     const auto startPass = [&](const char* title) {
         progress.setStatusText(MString::concat(title, "..."));
         progress.setStepCount(static_cast<int>(questions.size()));
+        if (dump) dump->writeLine(title);
+    };
+    const auto visit = [&](const MRefPtr<MNode>& node) {
+        if (dump) dump->writeLine(node->getLabel());
     };
     const auto stepGoesOn = [&] {
         progress.step();
@@ -286,11 +410,20 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         &ContentChecks::hasEvaluatedAnswer);
     add(plan.checkBoldInstruction, kCheckBoldInstruction, "Checking for bold instructions",
         [&checks](const MQuestion& question) { return checks.hasInstructionNotBold(question); });
+    add(plan.checkGraphicFiles, kCheckMissingGraphics, "Checking for missing graphics",
+        [&checks](const MQuestion& question) { return checks.lacksGraphic(question); });
+    add(plan.checkTransparentImages, kCheckPlacedImages, "Checking for transparent images",
+        [&checks](const MQuestion& question) { return checks.hasPlacedGraphic(question, false); });
+    add(plan.checkTransparentImages, kCheckPlacedImagePositions, "Checking for transparent image positions",
+        [&checks](const MQuestion& question) { return checks.hasPlacedGraphic(question, true); });
+    add(plan.checkNumberLine, kCheckPlotHeight, "Checking minimum height on function plots",
+        [&checks, &plan](const MQuestion& question) { return checks.hasLowPlot(question, plan.numberLineMaxHeight); });
 
     for (const auto& [check, title, test] : passes) {
         startPass(title);
         for (const auto& node : questions) {
             if (!stepGoesOn()) return std::nullopt;
+            visit(node);
             if (const auto question = node->getQuestion(); question && test(*question))
                 addFinding(findings, check, node);
         }
@@ -302,6 +435,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         startPass("Checking for one instruction per problem type");
         for (const auto& node : questions) {
             if (!stepGoesOn()) return std::nullopt;
+            visit(node);
             const auto question = node->getQuestion();
             if (!question) continue;
             const auto [norm, first] = norms.try_emplace(node->getParentID(), question->getInstructionName());
@@ -313,6 +447,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         startPass("Checking MC trigger phrases");
         for (const auto& node : questions) {
             if (!stepGoesOn()) return std::nullopt;
+            visit(node);
             const auto question = node->getQuestion();
             if (question && ContentChecks::hasUnlockedTriggerPhrase(*question, plan.triggerPhrases))
                 addFinding(findings, kCheckTriggerPhrases, node);
@@ -322,6 +457,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         startPass("Checking variables");
         for (const auto& node : questions) {
             if (!stepGoesOn()) return std::nullopt;
+            visit(node);
             runVariableChecks(plan, node, findings);
         }
     }

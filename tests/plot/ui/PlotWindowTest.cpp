@@ -3,7 +3,9 @@
 #include "embed/ui/PlotEditing.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
+#include "plot/statements/PlotStatement.h"
 #include "plot/ui/PlotResizeDialog.h"
+#include "plot/views/TwoAxisPlotView.h"
 #include "support/PlotFixtures.h"
 #include "support/WindowDriver.h"
 #include "widgets/CommandIDs.h"
@@ -35,6 +37,9 @@ protected:
     static constexpr int kFileTool = 1;
     static constexpr int kNewTool = 2;
     static constexpr int kDoneTool = 3;
+    static constexpr int kAxesTool = 5;
+    static constexpr int kViewTool = 6;
+    static constexpr int kZoomTool = 7;
 
     static PlotDefinition storedCartesianOfEveryType() { return storedPlot(*test::cartesianPlotOfEveryType()); }
 
@@ -119,6 +124,80 @@ TEST_F(PlotWindowTest, TheCanvasTakesThePlotsSizeAndARightClickResizesIt) {
         ui.clickTool("PlotToolbar", kDoneTool);
     }));
     EXPECT_EQ(plotOf(definition)->getPlot()->frame().size(), (gfx::Size{300, 180}));
+}
+
+TEST_F(PlotWindowTest, TheArrowsAndTabMoveATraceOnTheCanvasAndClosingEndsIt) {
+    const std::unique_ptr<FunctionPlot> plot = test::cartesianPlotOfEveryType();
+    PlotStatementList& list = *plot->getStatementList();
+    const int hyperbola = 8;
+    ASSERT_EQ(list.statementAt(hyperbola)->type(), StatementType::Hyperbola);
+    ui.expectDialog("PlotWindow", [&] {
+        // As the statement list's Trace button starts it.
+        plot->startTrace().setStatement(list.statementAt(0));
+        EXPECT_EQ(ui.text("PlotTraceCaption"), "Trace coordinates:");
+        EXPECT_EQ(ui.text("PlotTraceCoordinates"), "(0, 0)");
+        ui.clickAt("PlotCanvas", {5, 5});
+        ui.press("Right");
+        EXPECT_EQ(ui.text("PlotTraceCoordinates"), "(0.05, 0.05)");
+        ui.press("Shift+Left");
+        EXPECT_EQ(ui.text("PlotTraceCoordinates"), "(-0.2, -0.2)");
+        ui.press("Up");
+        EXPECT_EQ(plot->trace()->statement(), list.statementAt(0));
+        for (int i = 0; i < hyperbola; ++i) ui.press("Down");
+        EXPECT_EQ(plot->trace()->statement(), list.statementAt(hyperbola));
+        const double x = plot->trace()->markedPoint().x.value;
+        ui.press("Tab");
+        EXPECT_EQ(ui.focus(), "PlotCanvas");
+        EXPECT_DOUBLE_EQ(plot->trace()->markedPoint().x.value, -x);
+        ui.clickTool("PlotToolbar", kDoneTool);
+    });
+    EXPECT_TRUE(runPlotWindow(*plot));
+    EXPECT_EQ(plot->trace(), nullptr);
+}
+
+TEST_F(PlotWindowTest, AxisViewZoomAndSizeChangesAreKeptWithDoneAndDroppedWithNo) {
+    PlotDefinition definition = storedCartesianOfEveryType();
+    const PlotDefinition before = definition;
+    const auto changeEverything = [&] {
+        ui.expectDialog("PlotAxisSettings", [&] {
+            ui.enter("HPixPerTick", "30");
+            ui.click("PButOK");
+        });
+        ui.clickTool("PlotToolbar", kAxesTool);
+        ui.expectDialog("PlotViewRange", [&] {
+            ui.enter("CentreX", "2");
+            ui.click("PButOK");
+        });
+        ui.clickTool("PlotToolbar", kViewTool);
+        ui.expectDialog("PlotZoom", [&] {
+            ui.click("CPButZoomOut");
+            ui.click("CPButDone");
+        });
+        ui.clickTool("PlotToolbar", kZoomTool);
+        ui.expectDialog("PlotResize", [&] {
+            ui.enter("CSTEdWidth", "300");
+            ui.click("CPButOK");
+        });
+        ui.rightClickAt("PlotCanvas", {10, 10});
+    };
+    EXPECT_FALSE(edit(definition, [&] {
+        changeEverything();
+        ui.expectAlert("save any changes", "No");
+        ui.closeWindow();
+    }));
+    EXPECT_EQ(definition, before);
+
+    EXPECT_TRUE(edit(definition, [&] {
+        changeEverything();
+        ui.clickTool("PlotToolbar", kDoneTool);
+    }));
+    const std::unique_ptr<FunctionPlot> plot = plotOf(definition);
+    const auto& view = dynamic_cast<const TwoAxisPlotView&>(*plot->getPlot());
+    EXPECT_EQ(view.horizontalAxis.pixelsPerTick, 30);
+    EXPECT_EQ(view.xCentre, 2);
+    EXPECT_EQ(view.horizontalAxis.unitText, u"2.000000");
+    EXPECT_EQ(view.verticalAxis.unitText, u"2.000000");
+    EXPECT_EQ(view.frame().width(), 300);
 }
 
 TEST(InsertFunctionPlotTest, EachInsertCommandMakesItsKindAndOthersNone) {

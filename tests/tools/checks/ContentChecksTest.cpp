@@ -1,6 +1,10 @@
 #include "tools/checks/ContentChecks.h"
+#include "embed/graphics/EmbedRefList.h"
+#include "embed/graphics/GraphicEmbeds.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MFunctionPlotResource.h"
+#include "model/resources/MGraphicResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
@@ -10,6 +14,9 @@
 #include "support/ModelFixture.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace quillet::test {
 namespace {
@@ -139,15 +146,15 @@ TEST_F(ContentChecksTest, ChoicesThatADrawMakesEqualAreReportedAndTheDrawTakenBa
 
 TEST_F(ContentChecksTest, InstructionsThatAreNotBoldAreReported) {
     const auto nodes = questions();
-    const ContentChecks checks{*nodes.front()->getProblemSet()};
     const MQuestion& question = *nodes.front()->getQuestion();
     const auto text = bank.book->getResourceManager()->getInstruction(question.getInstructionName())->getText();
     for (const bool bold : {false, true}) {
         text->selectAll();
         text->setTextStyle(bold ? TextStyle::Bold : TextStyle::Plain, false, true);
+        const ContentChecks checks{*bank.book}; // one run
         EXPECT_EQ(checks.hasInstructionNotBold(question), !bold);
+        EXPECT_FALSE(checks.hasInstructionNotBold(*nodes.back()->getQuestion())) << "another instruction, in bold";
     }
-    EXPECT_FALSE(checks.hasInstructionNotBold(*nodes.back()->getQuestion())) << "another instruction, in bold";
 }
 
 TEST_F(ContentChecksTest, ChecksThatAreOffOrOnlyUnderAMasterSwitchFindNothing) {
@@ -206,6 +213,71 @@ TEST_F(ContentChecksTest, BoundsAreInRangeAndEitherMayBeLeftOut) {
     EXPECT_FALSE(ContentChecks::isOutsideRange(hard, 5, std::nullopt));
     EXPECT_TRUE(ContentChecks::isOutsideRange(hard, 6, std::nullopt));
     EXPECT_FALSE(ContentChecks::isOutsideRange(hard, std::nullopt, std::nullopt));
+}
+
+TEST_F(ContentChecksTest, GraphicsThatAreMissingPlacedOverTheTextOrTooLowAreReported) {
+    const auto resources = bank.book->getResourceManager();
+    const auto picture = resources->newGraphicResource(GraphicKind::Image);
+    picture->setFromKitImage(gfx::Image{{20, 10}}, {96, 96});
+    const auto plotOf = [&](int height) {
+        const auto plot = resources->newFunctionPlotResource();
+        plot->setDefinitionData(Bytes(16, 1), 1, {96, height});
+        return plot->getUniqueName();
+    };
+    const MString low = plotOf(20);
+    const MString high = plotOf(96);
+    bank.section("Graphics");
+    const auto showing = [&](const char* text, const MString& name) {
+        const auto node = bank.add({.text = text});
+        insertInlineReference(*FormattedTextAccess{node->getQuestion()->getText()}, name);
+        return node;
+    };
+    const auto placing = [&](const char* text, gfx::Point where) {
+        const auto node = bank.add({.text = text});
+        EmbedRefList placed{*node->getQuestion()->getText()};
+        placed.appendEntry(picture->getUniqueName(), {20, 10});
+        placed.setPosition(0, where);
+        return node;
+    };
+    const auto sound = showing("Shown", picture->getUniqueName());
+    const auto missing = showing("Missing", "GRgone");
+    const auto lowPlot = showing("Low plot", low);
+    const auto highPlot = showing("High plot", high);
+    const auto inside = placing("Placed inside", {0, 0});
+    const auto outside = placing("Placed outside", {4000, 4000});
+    const auto algorithmic = bank.add({.text = "Named by its variables"});
+    makeAlgorithmic(*algorithmic,
+                    MString::concat(R"(\v1(1,9) \g(a)", picture->getUniqueName().lowered(), R"(\ \g(bGRnone)"));
+
+    TestPlan plan;
+    plan.checkGraphicFiles = plan.checkTransparentImages = plan.checkNumberLine = true;
+    plan.numberLineMaxHeight = 40; // 30 points
+    const auto findings =
+        runEditorialChecks(plan, {sound, missing, lowPlot, highPlot, inside, outside, algorithmic}).value();
+    EXPECT_THAT(findings, ElementsAre(Pair(kCheckMissingGraphics, ElementsAre(missing, algorithmic)),
+                                      Pair(kCheckPlacedImages, ElementsAre(inside, outside)),
+                                      Pair(kCheckPlacedImagePositions, ElementsAre(outside)),
+                                      Pair(kCheckPlotHeight, ElementsAre(lowPlot))));
+    const ContentChecks checks{*bank.book};
+    EXPECT_THAT(checks.graphicNamesOf(*algorithmic->getQuestion()), ElementsAre(picture->getUniqueName(), "GRnone"));
+}
+
+TEST_F(ContentChecksTest, TheDumpNamesEachCheckAndEachQuestionItVisits) {
+    TestPlan plan;
+    plan.checkNoCorrectAnswer = true;
+    const auto nodes = questions();
+    const std::string path = folder / "CHKDEBUG.TXT";
+    {
+        CheckDebugDump dump{MString::fromUtf8(path)};
+        ASSERT_TRUE(dump.isOpen());
+        (void)runEditorialChecks(plan, {nodes[0], nodes[1]}, &dump);
+    }
+    std::stringstream written;
+    written << std::ifstream(path).rdbuf();
+    EXPECT_EQ(written.str(), MString::concat("Checking for missing correct answers\n", nodes[0]->getLabel(), "\n",
+                                             nodes[1]->getLabel(), "\n")
+                                 .toUtf8());
+    EXPECT_FALSE(CheckDebugDump{pathOf("none/CHKDEBUG.TXT")}.writeLine("lost"));
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string>
 
 namespace quillet::gfx {
 namespace {
@@ -95,7 +97,20 @@ const FamilyTable& table() {
 } // namespace
 
 FontFamily findFontFamily(std::u16string_view name) {
-    return table().find(qt::toQt(name));
+    // Texts ask for the same few names over and over, and the table never changes once it is made.
+    struct Found {
+        std::u16string name;
+        FontFamily family = kNoFontFamily;
+    };
+    constexpr std::size_t kRemembered = 8;
+    thread_local std::array<Found, kRemembered> remembered;
+    thread_local std::size_t next = 0;
+    for (const Found& found : remembered) {
+        if (found.family != kNoFontFamily && found.name == name) return found.family;
+    }
+    const FontFamily family = table().find(qt::toQt(name));
+    if (family != kNoFontFamily) remembered[next++ % kRemembered] = {std::u16string{name}, family};
+    return family;
 }
 
 std::u16string fontFamilyName(FontFamily family) {

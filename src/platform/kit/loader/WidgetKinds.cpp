@@ -127,9 +127,12 @@ MadeWidget makeRadioButton(Widget& parent, std::string name, Description& descri
 
 /// The checks themselves are the framework's, which finds them among the attributes.
 void describeChecks(TextField& field, Description& description) {
-    const auto filter = description.choice<std::string>(
-        "filter",
-        {{"none", ""}, {"digits", "digits"}, {"decimal", "decimal"}, {"fraction", "fraction"}, {"signed", "signed"}});
+    const auto filter = description.choice<std::string>("filter", {{"none", ""},
+                                                                   {"digits", "digits"},
+                                                                   {"decimal", "decimal"},
+                                                                   {"fraction", "fraction"},
+                                                                   {"signed", "signed"},
+                                                                   {"expression", "expression"}});
     field.setAttribute("filter", filter);
     field.setAttribute("complaint", description.string("complaint").value_or(""));
     field.setMaxLength(description.integer("maxLength").value_or(0));

@@ -53,6 +53,7 @@ public:
                                    : kind == Popup ? 4
                                                    : kDialogMargin,
                                    flush_ ? 0 : kInnerMargin);
+        order(*window, root);
         if (const auto menu = root.string("menu")) window->loadMenuBar(*menu);
         size(*window, root, content);
         describeHandlers(*window, root);
@@ -71,6 +72,17 @@ private:
         if (!resizable) layout->setSizeConstraint(QLayout::SetFixedSize);
         if (auto* column = qobject_cast<QVBoxLayout*>(layout); column && window.kind() == WindowKind::Dialog)
             column->addStrut(kNarrowestDialog);
+    }
+
+    /// An explicit child order, by names, with null for an index that is to stay unused.
+    static void order(Widget& holder, Description& description) {
+        if (!description.has("order")) return;
+        std::vector<std::string> names;
+        for (const QJsonValue& name : description.list("order")) {
+            if (!name.isNull() && !name.isString()) description.fail("\"order\" lists names, or null for a gap");
+            names.push_back(name.toString().toStdString());
+        }
+        holder.orderChildren(names);
     }
 
     /// Gives a panel, page or window its content.
@@ -267,6 +279,7 @@ private:
                                    look == Look::Plain  ? 0
                                    : look == Look::Card ? kInnerMargin
                                                         : kSpacing);
+        order(panel, description);
         return {&panel, std::max(content.across, Growth::Fills), content.down};
     }
 
@@ -274,6 +287,7 @@ private:
         auto& group = parent.add<Panel>(std::move(name), Panel::Look::Group);
         group.setTitle(description.text("text"));
         const Piece content = fill(group, description, kInnerMargin - 2);
+        order(group, description);
         return {&group, std::max(content.across, Growth::Fills), content.down};
     }
 

@@ -84,6 +84,14 @@ void scrollIntoSight(Widget& widget) {
             scroller->scrollIntoView(gfx::Rect::at(scroller->fromScreen(widget.screenRect().topLeft()), widget.size()));
 }
 
+/// A widget may keep some Ctrl+letter keys for itself ahead of the menus: its attribute "commandKeys" lists them.
+bool keepsCommandKey(const Widget& widget, const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::ShiftModifier;
+    if (held != Qt::ControlModifier || event.key() < Qt::Key_A || event.key() > Qt::Key_Z) return false;
+    const auto letter = static_cast<char>('a' + (event.key() - Qt::Key_A));
+    return widget.attribute("commandKeys").find(letter) != std::string::npos;
+}
+
 } // namespace
 
 Native::Native(Widget& widget) : owner(widget), link(std::make_unique<EventLink>(*this)) {}
@@ -247,6 +255,10 @@ bool Native::deliverComposedText(QWidget& receiver, QInputMethodEvent& event) {
 }
 
 bool Native::claimsShortcut(QKeyEvent& event) const {
+    if (keepsCommandKey(owner, event)) {
+        event.accept();
+        return true;
+    }
     if (!takesText(owner) || event.modifiers().testFlag(Qt::AltModifier)) return false;
     const Key key = namedKey(event.key());
     const bool movesOrErases = key == Key::Backspace || key == Key::Delete || (key >= Key::Home && key <= Key::End);

@@ -2,6 +2,7 @@
 
 #include "platform/kit/Error.h"
 #include "platform/kit/EventLoop.h"
+#include "platform/kit/Panel.h"
 #include "platform/kit/Toolbar.h"
 #include "platform/kit/Window.h"
 #include "platform/kit/qt/Dispatch.h"
@@ -124,6 +125,25 @@ void Widget::remove(Widget& child) {
     const std::shared_ptr<Widget> removed = std::move(*place);
     children_.erase(place);
     whenAllHandlersReturn([removed] {});
+}
+
+void Widget::orderChildren(const std::vector<std::string>& names) {
+    std::vector<std::unique_ptr<Widget>> ordered;
+    for (const std::string& name : names) {
+        if (name.empty()) {
+            add<Panel>("").hide();
+            ordered.push_back(std::move(children_.back()));
+            children_.pop_back();
+            continue;
+        }
+        const auto place =
+            std::ranges::find(children_, name, [](const auto& child) { return child ? child->name() : ""; });
+        if (place == children_.end()) throw Error(Error::BadResource, name_ + " has no child " + name + " to order.");
+        ordered.push_back(std::move(*place));
+    }
+    for (auto& rest : children_)
+        if (rest) ordered.push_back(std::move(rest));
+    children_ = std::move(ordered);
 }
 
 void Widget::setShown(bool shown) {

@@ -1,0 +1,313 @@
+#include "export/learning/WebctTextWriter.h"
+
+#include "export/CExportCommand.h"
+#include "export/learning/BlackboardPoolWriter.h"
+#include "export/learning/LearningTypes.h"
+#include "export/learning/QuestionFields.h"
+#include "model/outline/MNode.h"
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
+#include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MResourceManager.h"
+#include "model/sets/MProblemSet.h"
+#include "model/text/MFormattedText.h"
+#include "util/files/LineFile.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+constexpr int kNumberDigits = 3;
+constexpr int kInnerDigits = 2;
+constexpr int kFullWeight = 100;
+constexpr const char* kPlaceholder = kPlaceholderText;
+
+bool isDigit(char16_t unit) {
+    return unit >= u'0' && unit <= u'9';
+}
+
+MString padded(int number, int digits) {
+    MString text{number};
+    while (text.length() < digits) text.insert(0, "0");
+    return text;
+}
+
+/// The texts of the block, in the form the settings ask for: HTML on one line, or plain text.
+struct BlockText {
+    std::uint32_t flags;
+    MString mark; ///< "H" for HTML, "T" for text.
+
+    explicit BlockText(const CExportCommand& command) {
+        const ExportTextKind kind = command.getSettings().textKind;
+        const bool html = kind == ExportTextKind::Html || kind == ExportTextKind::MathML;
+        flags = html ? field_flag::kHtml : field_flag::kText;
+        mark = html ? "H" : "T";
+    }
+
+    [[nodiscard]] MString of(MFormattedText* text, std::uint32_t as = 0) const {
+        MString converted = convertFieldText(text, as == 0 ? flags : as);
+        if ((as == 0 ? flags : as) != field_flag::kText) {
+            converted.replace("\r", "");
+            converted.replace("\n", "");
+        }
+        return converted;
+    }
+};
+
+MRefPtr<MFormattedText> instructionOf(const MQuestion& question) {
+    const auto resources = question.getResourceManager();
+    const auto instruction = resources ? resources->getInstruction(question.getInstructionName()) : nullptr;
+    return instruction ? instruction->getText() : nullptr;
+}
+
+/// The instruction and the question text, an empty paragraph between them.
+MString questionText(const MQuestion& question, const BlockText& text) {
+    const MString body = text.of(question.getText().get());
+    const auto instruction = instructionOf(question);
+    const MString before = instruction ? text.of(instruction.get()) : MString{};
+    if (before.isEmpty()) return body;
+    if (body.isEmpty()) return before;
+    return MString::concat(before, text.mark == "H" ? "<p></p>" : "\n\n", body);
+}
+
+int correctCount(const MQuestion& question) {
+    if (question.getType() == QuestionType::TrueFalse) return 1;
+    const auto answers = question.getAnswers();
+    return static_cast<int>(std::ranges::count_if(answers, [](const auto& answer) { return answer->isCorrect(); }));
+}
+
+MRefPtr<MAnswer> firstCorrectAnswer(const MQuestion& question) {
+    for (const auto& answer : question.getAnswers())
+        if (answer->isCorrect()) return answer;
+    return nullptr;
+}
+
+/// What an answer says to a student who chose it: its own feedback, else the question's explanation. Both answers of
+/// a true/false question say what its one stored answer says.
+MString feedbackOf(const MQuestion& question, const MRefPtr<MAnswer>& answer, const BlockText& text) {
+    const auto own = answer ? answer->getFeedback() : nullptr;
+    const MString shown = own ? text.of(own.get()) : MString{};
+    if (!shown.isEmpty()) return shown;
+    const auto explanation = question.getExplanation();
+    return explanation ? text.of(explanation.get()) : MString{};
+}
+
+/// Whether a typed answer holds what students cannot type: a picture or a character reference.
+bool holdsUntypable(CExportCommand& command, MFormattedText* text) {
+    const MString html = convertFieldText(text, field_flag::kHtml);
+    bool untypable = html.contains("src=");
+    for (int amp = html.find(u'&'); amp >= 0 && !untypable; amp = html.find(u'&', amp + 1)) {
+        constexpr int kLongestReference = 7;
+        const int semicolon = html.find(u';', amp);
+        untypable = semicolon > amp && semicolon - amp < kLongestReference;
+    }
+    if (untypable)
+        command.logIssue("\tError\tAnswer contains information that cannot be entered or evaluated in target delivery "
+                         "mode.");
+    return untypable;
+}
+
+MString titleOf(CExportCommand& command, MNode& node) {
+    const MString title = resolveQuestionField(&node, "question.id");
+    return command.getProblemSet().isBook() ? padWebctNumbers(title) : title;
+}
+
+/// The category and section lines and the end of the block.
+void writeBlockEnd(CExportCommand& command, LineFile& file, MNode& node, const MString& number, bool ownCategory) {
+    const MString& category = command.getSettings().category;
+    const auto chapter = node.getChapterNode();
+    const int chapterNumber = command.getProblemSet().isBook() && chapter ? chapter->getChapterNumber() : 0;
+    if (ownCategory && !category.isEmpty())
+        file.appendText(":CAT:", category);
+    else
+        file.appendText(":CAT:Ch ", padded(chapterNumber, kInnerDigits), " Instr Test Items");
+    if (command.getProblemSet().isBook())
+        if (const auto parent = node.getParent()) file.appendText(":SECTION:", parent->getName());
+    file.appendLine(":ASSESSMENT:Test");
+    file.appendText("# End of question:Question ", number);
+    file.appendLine("");
+}
+
+void writePlaceholderBlock(CExportCommand& command, LineFile& file, MNode& node) {
+    ExportRunState& state = command.getRunState();
+    const MString number = padded(state.questionNumber, kNumberDigits);
+    file.appendText("# Start of question:Question ", number);
+    file.appendLine(":TYPE:P");
+    file.appendText(":TITLE:", titleOf(command, node));
+    file.appendText(":QUESTION:", BlockText{command}.mark, ":60:5");
+    file.appendLine(kPlaceholder);
+    writeBlockEnd(command, file, node, number, true);
+    ++state.questionNumber;
+}
+
+} // namespace
+
+MString padWebctNumbers(const MString& text) {
+    MString result;
+    for (int at = 0; at < text.length();) {
+        if (!isDigit(text[at])) {
+            result += text[at++];
+            continue;
+        }
+        int end = at;
+        while (end < text.length() && isDigit(text[end])) ++end;
+        const int digits = end == text.length() ? kNumberDigits : kInnerDigits;
+        for (int pad = end - at; pad < digits; ++pad) result += u'0';
+        result += text.substring(at, end - at);
+        at = end;
+    }
+    return result;
+}
+
+void WebctTextWriter::beginFile(CExportCommand& command, LineFile& file, const MString& /*title*/) {
+    command.getRunState().questionNumber = 1;
+    file.setUtf8(true);
+}
+
+void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNode& node) {
+    const auto question = node.getQuestion();
+    if (!question) return;
+    ExportRunState& state = command.getRunState();
+    const BlockText text{command};
+    const MString number = padded(state.questionNumber, kNumberDigits);
+    const MString type = exportTypeName(node);
+    const bool trueFalse = question->getType() == QuestionType::TrueFalse;
+    const bool typed = type == "S" || type == "P";
+    command.setCurrentNode(&node);
+
+    file.appendText("# Start of question:Question ", number);
+    if (type == "MC")
+        file.appendText(":TYPE:MC:", correctCount(*question) > 1 ? "N" : "1", ":0:A");
+    else
+        file.appendText(":TYPE:", type);
+    file.appendText(":TITLE:", titleOf(command, node));
+    file.appendText(":QUESTION:", text.mark, type == "P" ? ":60:5" : "");
+
+    const auto key = typed ? firstCorrectAnswer(*question) : nullptr;
+    bool ok = true;
+    if (key && key->getText()) {
+        command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "a");
+        ok = !holdsUntypable(command, key->getText().get());
+    }
+    command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
+    const MString body = questionText(*question, text);
+    if (!ok || body.isEmpty()) {
+        file.appendLine(kPlaceholder);
+    } else {
+        file.appendLine(body);
+        if (command.getSettings().variant > 3 && type == "MC") {
+            file.appendLine(":LAYOUT:vertical");
+            const auto answers = question->getAnswers();
+            const bool pinned = std::ranges::any_of(answers, [](const auto& answer) { return answer->isPinned(); });
+            file.appendLine(pinned ? ":ANSWERORDER:aslisted" : ":ANSWERORDER:randomized");
+            file.appendLine(":INDICES:letters");
+        }
+        std::vector<int> range;
+        if (trueFalse)
+            range = {1, 2};
+        else if (typed)
+            for (int index = 1; key && index <= question->getAnswerCount(); ++index) {
+                if (question->getAnswer(index) != key) continue;
+                range.push_back(index);
+            }
+        else
+            for (int index = 1; index <= question->getAnswerCount(); ++index) range.push_back(index);
+
+        const int correct = std::max(correctCount(*question), 1);
+        int running = 1;
+        char16_t letter = u'A';
+        for (const int index : range) {
+            command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, MString{letter});
+            const auto answer = trueFalse ? question->getAnswer(1) : question->getAnswer(index);
+            const MString answerText = trueFalse
+                                           ? MString{index == 1 ? "True" : "False"}
+                                           : text.of(answer->getText().get(), type == "S" ? field_flag::kText : 0);
+            if (answerText.isEmpty()) {
+                command.logIssue("\tError\tAnswer field for this question is empty. Please add an answer in order for "
+                                 "software to evaluate student answer.");
+            } else {
+                if (type == "S") file.appendLine(":ANSWERS:1");
+                MString head = ":ANSWER";
+                if (type != "P") head += MString{running};
+                head += u':';
+                if (type == "MC") {
+                    const bool right = trueFalse ? question->getTrueFalseAnswer() == (index == 1)
+                                                 : question->getAnswer(index)->isCorrect();
+                    head += MString::concat(MString{right ? kFullWeight / correct : 0}, ":");
+                }
+                if (type == "S") {
+                    file.appendText(head, answerText, ":100:0:20:0");
+                } else {
+                    file.appendText(head, text.mark);
+                    file.appendLine(answerText);
+                }
+                const MString reason = type == "P" ? MString{} : feedbackOf(*question, answer, text);
+                if (!reason.isEmpty()) {
+                    file.appendText(type == "MC" ? ":REASON" : ":FEEDBACK", MString{running}, ":", text.mark);
+                    file.appendLine(reason);
+                }
+            }
+            ++running;
+            ++letter;
+        }
+    }
+    writeBlockEnd(command, file, node, number, true);
+    ++state.questionNumber;
+}
+
+void WebctTextWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
+    if (group.isEmpty()) return;
+    ExportRunState& state = command.getRunState();
+    MNode& first = *group.first();
+    const auto question = first.getQuestion();
+    if (!question) return;
+    const BlockText text{command};
+    command.setCurrentNode(&first);
+    command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
+    const MString number = padded(state.questionNumber, kNumberDigits);
+    file.appendText("# Start of question:Question ", number);
+    file.appendText(":TYPE:", exportTypeName(first), ":short:short:E:0");
+    file.appendText(":TITLE:", titleOf(command, first));
+    file.appendText(":QUESTION:", text.mark);
+    if (const auto instruction = instructionOf(*question))
+        if (const MString shown = text.of(instruction.get()); !shown.isEmpty()) file.appendLine(shown);
+    int member = 1;
+    for (const auto& node : group) {
+        const auto matched = node->getQuestion();
+        if (!matched) continue;
+        bool formatted = false;
+        const auto plainOf = [&](MFormattedText* part) {
+            formatted = formatted || text.of(part).contains("<");
+            return text.of(part, field_flag::kText);
+        };
+        file.appendText(":L", MString{member});
+        if (const MString left = plainOf(matched->getText().get()); !left.isEmpty()) file.appendLine(left);
+        file.appendText(":R", MString{member});
+        const auto key = firstCorrectAnswer(*matched) ? firstCorrectAnswer(*matched) : matched->getAnswer(1);
+        if (const MString right = key ? plainOf(key->getText().get()) : MString{}; !right.isEmpty())
+            file.appendLine(right);
+        if (formatted) {
+            command.setCurrentNode(node);
+            command.logIssue("\tAlert\tQuestion contains formatting that may not display properly online. Please check "
+                             "and edit this question after it has been imported to your online course.");
+        }
+        ++member;
+    }
+    writeBlockEnd(command, file, first, number, false);
+    ++state.questionNumber;
+    // Each member after the first keeps its number of the printed test with a block that says why it is empty.
+    for (int index = 1; index < group.count(); ++index) writePlaceholderBlock(command, file, *group[index]);
+}
+
+MString WebctTextWriter::exportTypeName(const MNode& node) const {
+    const auto question = node.getQuestion();
+    return question ? learningTypeName(ExportFormat::WebCT, *question) : QuestionWriter::exportTypeName(node);
+}
+
+void registerWebctTextWriter() {
+    registerQuestionWriter(ExportFormat::WebCT,
+                           [](const ExportSettings&) { return std::make_unique<WebctTextWriter>(); });
+}
+
+} // namespace quillet

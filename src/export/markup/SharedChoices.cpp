@@ -1,0 +1,52 @@
+#include "export/markup/SharedChoices.h"
+
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
+#include "model/text/MFormattedText.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+MRefPtr<MAnswer> answerOf(const ExportRunState::SharedChoice& choice) {
+    const auto question = choice.node ? choice.node->getQuestion() : nullptr;
+    return question ? question->getAnswer(choice.answer) : nullptr;
+}
+
+int positionOf(const ExportRunState::SharedChoice& choice) {
+    const auto answer = answerOf(choice);
+    return answer ? answer->getPosition() : 0;
+}
+
+} // namespace
+
+int findEqualAnswer(const std::vector<ExportRunState::SharedChoice>& choices, MAnswer& answer) {
+    const auto text = answer.getText();
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const auto other = answerOf(choices[i]);
+        const auto otherText = other ? other->getText() : nullptr;
+        if (text && otherText && text->contentEquals(otherText)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void collectSharedChoices(CExportCommand& command, const MRefArray<MNode>& group) {
+    ExportRunState& state = command.getRunState();
+    state.sharedChoices.clear();
+    state.groupFirstNumber = state.questionNumber;
+    for (const auto& member : group) {
+        const auto question = member->getQuestion();
+        for (int index = 1; question && index <= question->getAnswerCount(); ++index)
+            if (const auto answer = question->getAnswer(index);
+                answer && findEqualAnswer(state.sharedChoices, *answer) < 0)
+                state.sharedChoices.push_back({member, index});
+    }
+    std::ranges::stable_sort(state.sharedChoices, {}, positionOf);
+}
+
+void clearSharedChoices(CExportCommand& command) {
+    command.getRunState().sharedChoices.clear();
+}
+
+} // namespace quillet

@@ -1,0 +1,15 @@
+#include "export/markup/XhtmlTextSink.h"
+
+#include "translate/TextFormat.h"
+
+namespace quillet {
+
+std::unique_ptr<OutputDevice> XhtmlTextSink::clone() const {
+    return std::unique_ptr<OutputDevice>(new XhtmlTextSink(*this));
+}
+
+TextFormat XhtmlTextSink::getFormat() const {
+    return TextFormat::MathML;
+}
+
+} // namespace quillet

@@ -1,0 +1,143 @@
+#include "PublishedQuiz.h"
+#include "delivery/lists/Lists.h"
+#include "delivery/lists/Preferences.h"
+#include "delivery/manager/CurrentTest.h"
+#include "delivery/manager/ManagerState.h"
+#include "delivery/manager/VManagerWin.h"
+#include "delivery/publish/Publication.h"
+#include "delivery/records/RecordFiles.h"
+#include "delivery/records/StudentRecords.h"
+#include "platform/kit/Menu.h"
+#include "platform/os/FileSystem.h"
+#include "support/ModelFixture.h"
+#include "support/RecordsFixture.h"
+#include "support/WindowDriver.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+constexpr int kStudents = 70; ///< More than one page holds.
+
+/// The model first, for the published test, then the records.
+class ManagerWindowTest : public test::ModelEnvironment, public test::RecordsFixture {
+protected:
+    void SetUp() override {
+        for (int i = 1; i <= kStudents; ++i) {
+            const std::string id = "S" + std::to_string(100 + i);
+            const StudentRecord who = student("BIO", "01", id, "Pupil" + std::to_string(100 + i), "Ann");
+            addStudent(who);
+            TestRecord attempt = result(who, "Quiz 1.2", std::to_string(50 + i % 50));
+            addResult(attempt);
+        }
+        TestDeliveryOptions options;
+        options.scoreTest = 1;
+        test::publishQuiz(pathOf("quiz.tst"), "BIO", "Quiz 1.2", options);
+        managerState() = {};
+    }
+
+    void TearDown() override {
+        if (auto* manager = VManagerWin::instance()) manager->close();
+        ui.settle();
+    }
+
+    /// Opens the manager on BIO-01 and the published quiz.
+    VManagerWin& openManager() {
+        ui.expectDialog("CourseList", [&] { ui.click("CPButOK"); });
+        ui.expectDialog("ExamList", [&] { ui.click("CPButOK"); });
+        EXPECT_TRUE(kv_open_manager(0));
+        VManagerWin* manager = VManagerWin::instance();
+        EXPECT_NE(manager, nullptr);
+        return *manager;
+    }
+
+    static std::vector<std::string> pageTexts(const VManagerWin& manager) {
+        std::vector<std::string> texts;
+        for (const ReportPage& page : manager.shownPages()) {
+            std::string text;
+            for (const ReportLine& line : page.lines) text += line.text + "\n";
+            texts.push_back(text);
+        }
+        return texts;
+    }
+
+    test::WindowDriver ui;
+};
+
+TEST_F(ManagerWindowTest, OpensOnTheChosenSectionAndTestAndShowsALongSummaryPageByPage) {
+    VManagerWin& manager = openManager();
+    EXPECT_EQ(ui.text("TextCourseSection"), "Course/Section: BIO-01");
+    EXPECT_EQ(ui.text("TextTestName"), "Test: Quiz 1.2");
+    EXPECT_THAT(pageTexts(manager).front(), HasSubstr("No reports are open at this time."));
+    EXPECT_FALSE(ui.isMenuItemEnabled(122));
+    EXPECT_FALSE(kv_open_manager(0)) << "a second manager";
+
+    ui.expectDialog("Tests_Se", [&] {
+        EXPECT_EQ(ui.text("TextTest"), "Quiz 1.2");
+        ui.click("RButById");
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(1261);
+    const std::vector<std::string> pages = pageTexts(manager);
+    ASSERT_GE(pages.size(), 2u);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_THAT(pages[i], HasSubstr("TEST SUMMARY BY SECTION")) << "page " << i + 1;
+        EXPECT_THAT(pages[i], HasSubstr("\t" + std::to_string(i + 1) + "\n")) << "page " << i + 1;
+    }
+    EXPECT_THAT(pages.front(), HasSubstr("S101"));
+    EXPECT_THAT(pages.back(), HasSubstr("S170"));
+    EXPECT_TRUE(ui.isMenuItemEnabled(122));
+
+    // Repeating asks the same question again; the answers kept show in the dialog.
+    ui.expectDialog("Tests_Se", [&] {
+        EXPECT_TRUE(ui.isChecked("RButById"));
+        ui.click("CPButCancel");
+    });
+    ui.chooseMenu(122);
+    EXPECT_EQ(pageTexts(manager), pages) << "a cancelled report leaves the one shown";
+
+    // The objectives come from the questions of the published test.
+    ui.expectDialog("Tests_Op", [&] { ui.click("CPButOK"); });
+    ui.chooseMenu(1262);
+    EXPECT_THAT(pageTexts(manager).front(), HasSubstr("TEST RESULTS BY OBJECTIVE"));
+    EXPECT_THAT(pageTexts(manager).front(), HasSubstr("\tAdding\t"));
+}
+
+TEST_F(ManagerWindowTest, TogglesAreStoredAndTheOpenTestsOptionsGoWithTheTest) {
+    openManager();
+    ui.chooseMenu(134);
+    EXPECT_EQ(managerSettings().optionFlag2, 1);
+    EXPECT_EQ(managerSettings().optionFlag3, 1);
+    ui.chooseMenu(135);
+    EXPECT_EQ(managerSettings().optionFlag2, 0) << "no answers shown without scores";
+    EXPECT_FALSE(ui.isMenuItemEnabled(171));
+    ui.chooseMenu(136);
+    EXPECT_TRUE(ui.isMenuItemEnabled(171));
+    ui.chooseMenu(165);
+    TestDeliveryOptions stored;
+    ASSERT_TRUE(ctfiler_get_test_options({"BIO", kOptionsSection, "Quiz 1.2"}, stored));
+    EXPECT_EQ(stored.allowCalculator, 1);
+
+    ui.chooseMenu(102);
+    EXPECT_FALSE(ui.isMenuItemEnabled(1261)) << "reports need a test";
+    EXPECT_EQ(ui.text("TextTestName"), "Test: ");
+}
+
+TEST_F(ManagerWindowTest, GoingBackOpensTheMainWindowAndClosingLetsGoOfTheRecords) {
+    int opened = 0;
+    setMainWindowOpener([&] { ++opened; });
+    openManager();
+    ui.chooseMenu(151);
+    ui.settle();
+    EXPECT_EQ(VManagerWin::instance(), nullptr);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(kv_records_held_open());
+    setMainWindowOpener({});
+}
+
+} // namespace
+} // namespace quillet

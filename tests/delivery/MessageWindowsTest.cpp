@@ -1,0 +1,137 @@
+#include "delivery/mail/MessageWindows.h"
+#include "PublishedQuiz.h"
+#include "calc/answers/EmbedItems.h"
+#include "delivery/lists/Preferences.h"
+#include "delivery/mail/MailFiles.h"
+#include "delivery/manager/ManagerState.h"
+#include "delivery/manager/VManagerWin.h"
+#include "delivery/publish/Publication.h"
+#include "delivery/records/StudentRecords.h"
+#include "embed/TemplateCode.h"
+#include "embed/ui/CRichTextWidget.h"
+#include "model/text/MFormattedText.h"
+#include "platform/os/FileSystem.h"
+#include "support/ModelFixture.h"
+#include "support/RecordsFixture.h"
+#include "support/WindowDriver.h"
+#include "translate/TextFormat.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet {
+namespace {
+
+/// The rich-text engine first, then the records.
+class MessageWindowsTest : public test::ModelEnvironment, public test::RecordsFixture {
+protected:
+    void SetUp() override {
+        addStudent(low_);
+        addStudent(high_);
+        addResult(result(low_, "Quiz", "50"));
+        addResult(result(high_, "Quiz", "90"));
+        addResult(result(high_, "Quiz", "40")); // only the best attempt counts
+        test::publishQuiz(pathOf("quiz.tst"), "BIO", "Quiz");
+        managerState() = {};
+        registerMessageWindows();
+        ui.expectDialog("CourseList", [&] { ui.click("CPButOK"); });
+        ui.expectDialog("ExamList", [&] { ui.click("CPButOK"); });
+        ASSERT_TRUE(kv_open_manager(0));
+        ui.chooseMenu(1410);
+        ui.settle();
+        ASSERT_NE(ui.findWindow("MessCent"), nullptr);
+    }
+
+    void TearDown() override {
+        for (const char* name : {"MessOut", "MessIn", "MessCent"})
+            if (kit::Window* window = ui.findWindow(name)) window->close();
+        ui.settle();
+        if (auto* manager = VManagerWin::instance()) manager->close();
+        ui.settle();
+    }
+
+    /// Writes a message with a fraction in it.
+    CRichTextWidget& write(const char* subject) {
+        ui.click("PButWrite");
+        ui.settle();
+        ui.enter("FTEdSubject", subject);
+        EXPECT_FALSE(ui.isEnabled("PButSend")) << "no text yet";
+        CRichTextWidget& area = *CRichTextWidget::of(&ui.widget("CRichTextMsgOut"));
+        area.edit([](MFormattedText& text) {
+            text.setPlainText("Solve ");
+            text.setSelection(6, 6);
+            ASSERT_TRUE(text.insertEquationTemplate(TemplateCode::Fraction));
+        });
+        ui.settle();
+        EXPECT_TRUE(ui.isEnabled("PButSend"));
+        return area;
+    }
+
+    static std::vector<MailHeader> mailOf(const StudentRecord& who) {
+        Mailbox box;
+        mail_load_list(box, who);
+        return box.list;
+    }
+
+    const StudentRecord low_ = student("BIO", "01", "S1", "Adams", "Ann");
+    const StudentRecord high_ = student("BIO", "01", "S2", "Baker", "Tom");
+    const StudentRecord instructor_ = student("BIO", "01", "");
+    test::WindowDriver ui;
+};
+
+TEST_F(MessageWindowsTest, AMessageWithAnEquationReachesOnlyTheStudentsBelowThePercentAndIsStoredOnce) {
+    write("Fractions");
+    ui.expectAlert("Send current message?", "Yes");
+    ui.expectDialog("Address", [&] {
+        ui.click("RButSection");
+        EXPECT_TRUE(ui.isEnabled("RButBelow"));
+        EXPECT_EQ(ui.text("RButBelow"), "&Below 70%");
+        ui.click("RButBelow");
+        ui.click("CPButOK");
+    });
+    ui.expectAlert("Message sent successfully.");
+    ui.click("PButSend");
+
+    const std::vector<MailHeader> received = mailOf(low_);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].mh_Readflag, 0);
+    EXPECT_EQ(fieldText(received[0].mh_Subject), "Fractions");
+    EXPECT_TRUE(mailOf(high_).empty()) << "a best attempt of 90 is not below 70";
+    const std::vector<MailHeader> own = mailOf(instructor_);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].mh_MessageID, received[0].mh_MessageID) << "one stored message for both";
+    MailMessage message;
+    ASSERT_EQ(mail_read_message(received[0], message), 0);
+    EXPECT_EQ(message.fixed.mm_Refcount, 2);
+    EXPECT_EQ(fieldText(message.fixed.mm_SentTOName), "Sec-TS < 70%");
+    const auto text = dbNew<MFormattedText>();
+    ASSERT_TRUE(text->importContent(message.body, TextFormat::Native));
+    const auto items = collectEmbedItems(*text);
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(),
+                            [](const EmbedItem& item) { return item.embedType() == TemplateCode::Fraction; }));
+
+    // Back in the centre the copy shows as sent; closing it brings the manager back.
+    ui.click("PButClose");
+    ui.settle();
+    EXPECT_EQ(ui.rows("LBoxMessages"), std::vector<std::string>{"Fractions"});
+    ui.click("PButClose");
+    ui.settle();
+    EXPECT_NE(VManagerWin::instance(), nullptr);
+}
+
+TEST_F(MessageWindowsTest, ClearingKeepsAMessageThatWasNotSentAndAnotherSectionKeepsTheText) {
+    CRichTextWidget& area = write("Unsent");
+    ui.expectAlert("before clearing", "Yes");
+    ui.expectDialog("Address", [&] { ui.click("CPButCancel"); });
+    ui.click("PButClear");
+    EXPECT_GT(area.getTextLength(), 0) << "the send was cancelled";
+    EXPECT_EQ(ui.text("FTEdSubject"), "Unsent");
+
+    ui.expectDialog("CourseList", [&] { ui.click("CPButCancel"); });
+    ui.click("PButSection");
+    EXPECT_GT(area.getTextLength(), 0);
+    EXPECT_EQ(ui.text("FTEdSubject"), "Unsent");
+    EXPECT_TRUE(mailOf(instructor_).empty());
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,122 @@
+#include "delivery/manager/ScoreErasure.h"
+#include "delivery/mail/MailFiles.h"
+#include "delivery/manager/CurrentTest.h"
+#include "delivery/manager/ManagerState.h"
+#include "delivery/practice/PracticeLog.h"
+#include "delivery/publish/Publication.h"
+#include "delivery/records/RecordFiles.h"
+#include "delivery/reports/ScoreReading.h"
+#include "platform/os/FileSystem.h"
+#include "support/RecordsFixture.h"
+#include "support/WindowDriver.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet {
+namespace {
+
+class ScoreErasureTest : public test::RecordsFixture {
+protected:
+    void SetUp() override {
+        managerState() = {};
+        managerState().student = student("BIO", "01", "");
+        for (const StudentRecord& who : {ann_, tom_}) {
+            addStudent(who);
+            addResult(result(who, "Quiz 1", "80"));
+            addResult(result(who, "Quiz 1.2", "70"));
+            practise(who, "10/01/26");
+            practise(who, "12/01/26");
+        }
+    }
+
+    static void practise(const StudentRecord& who, const char* date) {
+        PracticeLogRecord record;
+        ctlog_fill_record(who, record, "Chapter 1", 'B');
+        std::string recordsDate = date;
+        kv_copy_field(record.lr_Date, mail_to_records_date(recordsDate));
+        ASSERT_EQ(ctlog_add_record(record), 0);
+    }
+
+    static int results(const std::string& test) {
+        TestRecord key = result(student("BIO", "", ""), test, "");
+        return static_cast<int>(readBestResults(key, TestsKey, TestCoursePrefix).results.size());
+    }
+
+    static int practiceDays(const StudentRecord& who) {
+        PracticeLogRecord key;
+        ctlog_fill_record(who, key, "", 'B');
+        std::array<std::uint8_t, PracticeLogRecord::kLength> buffer{};
+        int count = 0;
+        for (int read = isam::ctFirstInSet(LogKey, ctlog_key(key), buffer, PersonPrefix); read == isam::NoError;
+             read = isam::ctNextInSet(LogKey, buffer))
+            ++count;
+        return count;
+    }
+
+    static void publish(const std::string& name, int versions) {
+        std::vector<std::string> files;
+        for (int v = 1; v <= versions; ++v) {
+            files.push_back(os::joinPath(os::temporaryFolder(), name + std::to_string(v) + ".tst"));
+            os::writeFile(files.back(), asBytes("form"));
+        }
+        Publication publication{"BIO", name, {}, "A note.", files};
+        publication.options.maxTime = static_cast<std::int16_t>(versions);
+        ASSERT_TRUE(storePublication(publication));
+    }
+
+    const StudentRecord ann_ = student("BIO", "01", "S1", "Adams", "Ann");
+    const StudentRecord tom_ = student("BIO", "01", "S2", "Baker", "Tom");
+    test::WindowDriver ui;
+};
+
+TEST_F(ScoreErasureTest, OnlyWhatWasTickedGoesAndPracticeOnlyBetweenTheDates) {
+    EraseScoresChoice scores{.eraseTests = true, .allTests = false, .erasePractice = false};
+    ui.expectAlert("All records deleted.");
+    TestRecord quiz = result(ann_, "Quiz 1", "");
+    EXPECT_EQ(eraseScores(ann_, quiz, PersonPrefix, scores), 0);
+    EXPECT_EQ(results("Quiz 1"), 1) << "Tom's stays";
+    EXPECT_EQ(results("Quiz 1.2"), 2) << "another test with a name that begins alike";
+    EXPECT_EQ(practiceDays(ann_), 2) << "the practice log was not ticked";
+
+    EraseScoresChoice practice{.erasePractice = true, .startDate = "11/01/26", .endDate = "12/31/26"};
+    ui.expectAlert("All records deleted.");
+    EXPECT_EQ(eraseScores(ann_, quiz, SectionPrefix, practice), 0);
+    EXPECT_EQ(practiceDays(ann_), 1);
+    EXPECT_EQ(practiceDays(tom_), 1);
+    EXPECT_EQ(results("Quiz 1.2"), 2);
+
+    ui.expectAlert("No records matched");
+    EXPECT_EQ(eraseScores(ann_, quiz, SectionPrefix, practice), isam::KeyNotFound);
+}
+
+TEST_F(ScoreErasureTest, ErasingAnotherTestKeepsTheOpenOneAndTouchesNoTestOfASimilarName) {
+    publish("Quiz 1", 2);
+    publish("Quiz 1.2", 3);
+    ASSERT_TRUE(kv_load_test_options("Quiz 1"));
+    kv_test_options().allowCalculator = 1;
+    ui.expectDialog("ExamList", [&] {
+        ui.clickCell("LBoxExams", {2, 1});
+        ui.click("CPButOK");
+    });
+    ui.expectAlert("Are you sure", "Yes");
+    ui.expectAlert("All test records deleted.");
+    kv_erase_test();
+    EXPECT_EQ(kv_test_stored_name(), "Quiz 1");
+    EXPECT_EQ(kv_test_options().allowCalculator, 1) << "the open test's options in memory";
+    EXPECT_EQ(kv_test_options().maxTime, 2);
+    EXPECT_EQ(countStoredVersions("BIO", "Quiz 1.2"), 0);
+    EXPECT_FALSE(ctfiler_file_exists({"BIO", kTestsSection, "Quiz 1.2.NTE"}));
+    EXPECT_EQ(countStoredVersions("BIO", "Quiz 1"), 2);
+    EXPECT_TRUE(ctfiler_file_exists({"BIO", kTestsSection, "Quiz 1.NTE"}));
+    EXPECT_EQ(results("Quiz 1.2"), 0);
+    EXPECT_EQ(results("Quiz 1"), 2);
+
+    ui.expectDialog("ExamList", [&] { ui.click("CPButOK"); });
+    ui.expectAlert("Are you sure", "Yes");
+    ui.expectAlert("because it is open");
+    kv_erase_test();
+    EXPECT_EQ(countStoredVersions("BIO", "Quiz 1"), 2);
+}
+
+} // namespace
+} // namespace quillet

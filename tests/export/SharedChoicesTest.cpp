@@ -1,0 +1,58 @@
+#include "export/markup/SharedChoices.h"
+
+#include "export/exam/CExamExportCommand.h"
+#include "export/exam/ExamVersions.h"
+#include "export/learning/ScriptItemWriter.h"
+#include "model/base/Progress.h"
+#include "model/sets/MExam.h"
+#include "render/pages/LayoutHost.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "translate/ExportContext.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <regex>
+
+namespace quillet::test {
+namespace {
+
+class SharedChoicesTest : public ModelFixture {};
+
+TEST_F(SharedChoicesTest, AWebPageListsTheChoicesOfAMatchingGroupOnceEach) {
+    TestExam quiz{pathOf("Quiz.tst")};
+    using enum QuestionType;
+    quiz.addAll({
+        {.type = Matching, .text = "A square", .answers = {"*four sides"}, .instruction = "Match"},
+        {.type = Matching, .text = "A rhombus", .answers = {"*four sides"}, .instruction = "Match"},
+        {.type = Matching, .text = "A triangle", .answers = {"*three sides"}, .instruction = "Match"},
+    });
+    const ExportScope scope;
+    CExamExportCommand command{*quiz.exam, nullptr};
+    command.getSettings().format = ExportFormat::Html;
+    command.getSettings().textKind = ExportTextKind::Html;
+    command.getSettings().baseName = "unit";
+    ScriptItemWriter writer{ExportFormat::Html};
+    LayoutHost host{*quiz.exam};
+    ASSERT_TRUE(writeExamPackage(command, writer, host, pathOf("Page"), noProgress()));
+
+    std::ifstream in{folder / "Page/Page.html"};
+    const std::string page{std::istreambuf_iterator<char>{in}, {}};
+    const std::regex choices{R"(<ol type="A" class="choices">([^]*?)</ol>)"};
+    std::smatch list;
+    ASSERT_TRUE(std::regex_search(page, list, choices)) << page;
+    const std::string shared = list[1];
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (auto at = shared.find(text); at != std::string::npos; at = shared.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("four sides"), 1U) << shared;
+    EXPECT_EQ(count("three sides"), 1U) << shared;
+    EXPECT_EQ(count("<li>"), 2U) << shared;
+    EXPECT_TRUE(command.getRunState().sharedChoices.empty());
+}
+
+} // namespace
+} // namespace quillet::test

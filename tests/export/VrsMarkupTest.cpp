@@ -1,0 +1,207 @@
+#include "export/markup/VrsMarkupWriter.h"
+
+#include "export/testbank/CTestbankExport.h"
+#include "model/base/Progress.h"
+#include "model/sets/MBook.h"
+#include "plot/PlotHooks.h"
+#include "support/Algorithmic.h"
+#include "support/ModelFixture.h"
+#include "support/Programs.h"
+#include "support/ScriptedUser.h"
+
+#include <gmock/gmock.h>
+#include <tinyxml2.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace quillet::test {
+namespace {
+
+using testing::HasSubstr;
+using Element = tinyxml2::XMLElement;
+
+void collect(const Element& element, const char* name, std::vector<const Element*>& found) {
+    if (std::string_view(element.Name()) == name) found.push_back(&element);
+    for (const auto* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        collect(*child, name, found);
+}
+
+std::vector<const Element*> all(const Element& root, const char* name) {
+    std::vector<const Element*> found;
+    collect(root, name, found);
+    return found;
+}
+
+std::string attribute(const Element& element, const char* name) {
+    const char* value = element.Attribute(name);
+    return value ? value : "";
+}
+
+std::string allTextOf(const tinyxml2::XMLNode& node) {
+    std::string text = node.ToText() ? node.Value() : "";
+    for (const auto* child = node.FirstChild(); child; child = child->NextSibling()) text += allTextOf(*child);
+    return text;
+}
+
+class VrsMarkupTest : public ModelFixture {
+protected:
+    VrsMarkupTest() {
+        registerVrsMarkupWriter();
+        bank.chapter("Numbers").section("Products");
+        const auto node = bank.add({.type = QuestionType::ShortAnswer,
+                                    .text = R"(What is \v\o1\v times \v\o3\v?)",
+                                    .answers = {R"(*\v\o2\v)"},
+                                    .instruction = "Work it out.",
+                                    .topic = "Multiplication"});
+        makeAlgorithmic(*node, R"(\v1({2}{4}{8}) \v3(1,9) n(\v1=\v3))", R"(\v2(\v1 \v3 *))");
+        bank.add({.text = "Which is even?", .answers = {"3", "*4"}, .topic = "Parity", .skill = "Recall"});
+        bank.add({.type = QuestionType::Matching,
+                  .text = "Cube",
+                  .answers = {"*six faces"},
+                  .instruction = "Match",
+                  .topic = "Solids"});
+        bank.add({.type = QuestionType::Matching,
+                  .text = "Cone",
+                  .answers = {"*one apex"},
+                  .instruction = "Match",
+                  .topic = "Solids"});
+    }
+
+    /// Exports the whole testbank as VRS markup and answers the package's entry.
+    std::string exportEntry(const std::string& entry) {
+        user.expectAlert("questions exported");
+        CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+        command.getSettings() = {.format = ExportFormat::Vrs,
+                                 .variant = 2,
+                                 .textKind = ExportTextKind::MathML,
+                                 .exportUnit = ExportUnit::Outline,
+                                 .encoding = ExportEncoding::Utf8};
+        command.setOutputPath(pathOf("Markup.zip"));
+        EXPECT_TRUE(command.exportTo(noProgress()));
+        return outputOf("unzip", {"-p", folder / "Markup.zip", entry});
+    }
+
+    TestBank bank{pathOf("Numbers.BOK"), "NUM"};
+    ScriptedUser user;
+};
+
+TEST_F(VrsMarkupTest, EveryVariableOfAQuestionResolvesInItsDefinitions) {
+    const std::string vrsml = exportEntry("testbank.vrsml");
+    tinyxml2::XMLDocument xml;
+    ASSERT_EQ(xml.Parse(vrsml.c_str()), tinyxml2::XML_SUCCESS) << vrsml;
+    const auto problems = all(*xml.RootElement(), "problem");
+    ASSERT_EQ(problems.size(), 3U) << vrsml;
+
+    const Element* algorithmic = problems.front();
+    const Element* definitions = algorithmic->FirstChildElement("vardefseq");
+    ASSERT_NE(definitions, nullptr) << vrsml;
+    std::set<std::string> scalars;
+    std::map<std::string, std::set<std::string>> arrays;
+    for (const Element* vardef : all(*definitions, "vardef")) scalars.insert(attribute(*vardef, "name"));
+    for (const Element* array : all(*definitions, "arraydef"))
+        for (const Element* element : all(*array, "arrayelem"))
+            arrays[attribute(*array, "name")].insert(attribute(*element, "index"));
+
+    const auto references = all(*algorithmic, "variable");
+    ASSERT_GE(references.size(), 3U) << vrsml;
+    for (const Element* reference : references) {
+        const std::string name = attribute(*reference, "name");
+        const std::string index = attribute(*reference, "indexvar");
+        ASSERT_TRUE(arrays.contains(name)) << name;
+        EXPECT_TRUE(scalars.contains(index) || arrays[name].contains(index)) << name << "[" << index << "]";
+    }
+    EXPECT_EQ(all(*definitions, "criteria").size(), 1U);
+}
+
+TEST_F(VrsMarkupTest, EveryReferenceHasItsListElementAndNoMarkerIsLeft) {
+    const std::string vrsml = exportEntry("testbank.vrsml");
+    EXPECT_THAT(vrsml, testing::Not(HasSubstr("~%")));
+    tinyxml2::XMLDocument xml;
+    ASSERT_EQ(xml.Parse(vrsml.c_str()), tinyxml2::XML_SUCCESS) << vrsml;
+
+    std::set<std::string> elements, lists;
+    for (const Element* list : all(*xml.RootElement(), "rulist")) lists.insert(attribute(*list, "id"));
+    for (const Element* element : all(*xml.RootElement(), "ruelement")) elements.insert(attribute(*element, "id"));
+    EXPECT_THAT(lists, testing::IsSupersetOf({"Instruction", "Topic"}));
+    const auto references = all(*xml.RootElement(), "ruref");
+    ASSERT_GE(references.size(), 5U) << vrsml;
+    for (const Element* reference : references) {
+        const std::string target = attribute(*reference, "linkend");
+        EXPECT_TRUE(elements.contains(target) || lists.contains(target)) << target;
+    }
+    // Each list element holds what it stands for, and the lists stand before the outline in the volume.
+    const Element* volume = xml.RootElement()->FirstChildElement("volume");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_THAT(allTextOf(*volume->FirstChildElement("rulist")), HasSubstr("Work it out."));
+    EXPECT_THAT(allTextOf(*volume->LastChildElement("rulist")), HasSubstr("Recall"));
+    EXPECT_STREQ(volume->LastChildElement()->Name(), "Numbers");
+}
+
+TEST_F(VrsMarkupTest, APlotTravelsAsItsDescription) {
+    registerPlotHooks();
+    const auto node = bank.add({.type = QuestionType::Essay, .text = "placeholder"});
+    setMarkup(*node->getQuestion()->getText(), u"Sketch \\j\\o\"Xt4u1 tick\"VYo50\\v(\\v\\o49\\vs)j\\j.");
+    const std::string vrsml = exportEntry("testbank.vrsml");
+    tinyxml2::XMLDocument xml;
+    ASSERT_EQ(xml.Parse(vrsml.c_str()), tinyxml2::XML_SUCCESS) << vrsml;
+    const auto plots = all(*xml.RootElement(), "plot");
+    ASSERT_EQ(plots.size(), 1U) << vrsml;
+    const auto axes = all(*plots[0], "axis");
+    ASSERT_EQ(axes.size(), 2U) << vrsml;
+    const Element* range = axes[0]->FirstChildElement("range");
+    ASSERT_NE(range, nullptr);
+    EXPECT_LT(std::stod(attribute(*range, "minimum")), 0);
+    EXPECT_GT(std::stod(attribute(*range, "maximum")), 0);
+    EXPECT_EQ(all(*axes[0], "tick").size(), 2U) << vrsml;
+    EXPECT_THAT(allTextOf(*plots[0]->FirstChildElement("graphs")), HasSubstr("sin")) << vrsml;
+    EXPECT_THAT(vrsml, testing::Not(HasSubstr("Unknown tag")));
+}
+
+TEST_F(VrsMarkupTest, DvmlGroupsListTheDescriptorsOfTheWholeExportSoFar) {
+    bank.chapter("Shapes").section("Flat");
+    bank.add({.type = QuestionType::Matching,
+              .text = "Square",
+              .answers = {"*4"},
+              .instruction = "Count",
+              .topic = "Solids"});
+    bank.add({.type = QuestionType::Matching,
+              .text = "Triangle",
+              .answers = {"*3"},
+              .instruction = "Count",
+              .topic = "Polygons"});
+    user.expectAlert("questions exported");
+    CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+    command.getSettings() = {.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
+    command.setOutputPath(pathOf("Pages.zip"));
+    ASSERT_TRUE(command.exportTo(noProgress()));
+    std::string groups;
+    std::istringstream listing{outputOf("unzip", {"-Z1", folder / "Pages.zip"})};
+    for (std::string name; std::getline(listing, name);) {
+        const std::string content = outputOf("unzip", {"-p", folder / "Pages.zip", name});
+        tinyxml2::XMLDocument xml;
+        const bool page = content.starts_with("<?xml");
+        EXPECT_EQ(xml.Parse((page ? content : "<items>" + content + "</items>").c_str()), tinyxml2::XML_SUCCESS)
+            << name << content;
+        EXPECT_EQ(name.find('"'), std::string::npos) << name;
+        if (!page) groups += content;
+    }
+    // The second group lists the first group's topics too, each once, and nobody's skills.
+    const std::string second = groups.substr(groups.rfind("<subjects>"));
+    EXPECT_THAT(second, HasSubstr("Solids"));
+    EXPECT_THAT(second, HasSubstr("Polygons"));
+    EXPECT_EQ(second.find("Solids"), second.rfind("Solids"));
+    EXPECT_THAT(groups, testing::Not(HasSubstr("<skills>")));
+}
+
+TEST_F(VrsMarkupTest, ThePackageManifestNamesTheDocument) {
+    const std::string manifest = exportEntry("imsmanifest.xml");
+    tinyxml2::XMLDocument xml;
+    ASSERT_EQ(xml.Parse(manifest.c_str()), tinyxml2::XML_SUCCESS) << manifest;
+    EXPECT_THAT(manifest, HasSubstr(R"(href="testbank.vrsml")"));
+}
+
+} // namespace
+} // namespace quillet::test

@@ -1,0 +1,142 @@
+#include "export/learning/WebctTextWriter.h"
+
+#include "embed/graphics/GraphicEmbeds.h"
+#include "export/exam/CExamExportCommand.h"
+#include "export/exam/ExamVersions.h"
+#include "model/base/Progress.h"
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
+#include "model/resources/MGraphicResource.h"
+#include "model/resources/MResourceManager.h"
+#include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
+#include "render/pages/LayoutHost.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+#include "support/Programs.h"
+#include "translate/ExportContext.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace quillet::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+/// The lines of each question block, by the number its first line names.
+std::vector<std::vector<std::string>> blocksOf(const std::string& text) {
+    std::vector<std::vector<std::string>> blocks;
+    std::string unified = text;
+    std::ranges::replace(unified, '\r', '\n');
+    std::istringstream lines{unified};
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("# Start of question:")) blocks.emplace_back();
+        if (!blocks.empty() && !line.empty()) blocks.back().push_back(line);
+    }
+    return blocks;
+}
+
+class WebctTextTest : public ModelFixture {
+protected:
+    WebctTextTest() {
+        registerWebctTextWriter();
+        using enum QuestionType;
+        quiz.addAll({
+            {.type = MultipleChoice,
+             .text = MString::fromUtf8("R&D <b> \u00e9 \u03c0"),
+             .answers = {"*1", "2", "*3", "4", "*5"},
+             .feedback = {"Odd", "", "", "", ""}},
+            {.type = TrueFalse, .text = "Zero is positive.", .isTrue = false, .explanation = "Zero is neither"},
+            {.type = ShortAnswer, .text = "Name the even prime.", .answers = {"*2"}},
+            {.type = Matching, .text = "A square", .answers = {"*49"}, .instruction = "Match"},
+            {.type = Matching, .text = "A cube", .answers = {"*27"}, .instruction = "Match"},
+            {.type = Matching, .text = "A prime", .answers = {"*7"}, .instruction = "Match"},
+            {.type = Essay, .text = "Explain.", .answers = {"*Because it has one divisor only, not two."}},
+        });
+    }
+
+    std::string log;
+
+    std::string exportText(int version) {
+        CExamExportCommand command{*quiz.exam, nullptr};
+        ExportSettings& settings = command.getSettings();
+        settings.textKind = ExportTextKind::Html;
+        settings.format = ExportFormat::WebCT;
+        settings.variant = version;
+        settings.charMode = ExportCharMode::References;
+        settings.baseName = "unit";
+        settings.imagesFolder = "imagefiles";
+        const auto writer = makeQuestionWriter(settings);
+        EXPECT_NE(writer, nullptr);
+        LayoutHost host{*quiz.exam};
+        const ExportScope scope;
+        scope->exportCharMode = settings.charMode;
+        EXPECT_TRUE(writeExamPackage(command, *writer, host, pathOf("Quiz.zip"), noProgress()));
+        log = command.getLog().getText().toUtf8();
+        return outputOf("unzip", {"-p", folder / "Quiz.zip", "unit/Quiz.txt"});
+    }
+
+    TestExam quiz{pathOf("Quiz.tst")};
+};
+
+TEST_F(WebctTextTest, AMatchingGroupIsFollowedByPlaceholdersSoLaterNumbersMatchThePrintedTest) {
+    const auto blocks = blocksOf(exportText(3));
+    ASSERT_EQ(blocks.size(), 7U);
+    for (std::size_t index = 0; index < blocks.size(); ++index) {
+        const std::string number = "00" + std::to_string(index + 1);
+        EXPECT_EQ(blocks[index].front(), std::string{"# Start of question:Question "} + number);
+        EXPECT_EQ(blocks[index].back(), std::string{"# End of question:Question "} + number);
+    }
+    EXPECT_THAT(blocks[3], testing::IsSupersetOf({":TYPE:M:short:short:E:0", ":L1", "A square", ":R1", "49", ":L3",
+                                                  "A prime", ":R3", "7", ":CAT:Ch 00 Instr Test Items"}));
+    for (const int placeholder : {4, 5}) {
+        EXPECT_EQ(blocks[placeholder][1], ":TYPE:P");
+        EXPECT_THAT(blocks[placeholder], testing::Contains(HasSubstr("ALERT....")));
+    }
+    EXPECT_EQ(blocks[6][1], ":TYPE:P") << "the essay keeps number 7";
+}
+
+TEST_F(WebctTextTest, EachTypeGetsItsWeightsAnswersAndFeedback) {
+    const auto blocks = blocksOf(exportText(4));
+    ASSERT_EQ(blocks.size(), 7U);
+    EXPECT_THAT(blocks[0],
+                testing::IsSupersetOf({":TYPE:MC:N:0:A", ":QUESTION:H", "R&amp;D &lt;b&gt; &#233; &#960;",
+                                       ":LAYOUT:vertical", ":ANSWERORDER:randomized", ":INDICES:letters",
+                                       ":ANSWER1:33:H", "1", ":REASON1:H", "Odd", ":ANSWER2:0:H", ":ANSWER5:33:H"}));
+    EXPECT_THAT(blocks[1], testing::IsSupersetOf({":TYPE:MC:1:0:A", ":ANSWER1:0:H", "True", ":REASON1:H",
+                                                  "Zero is neither", ":ANSWER2:100:H", "False", ":REASON2:H"}));
+    EXPECT_THAT(blocks[2], testing::IsSupersetOf({":TYPE:S", ":ANSWERS:1", ":ANSWER1:2:100:0:20:0"}));
+    EXPECT_THAT(blocks[2], Not(testing::Contains(HasSubstr(":FEEDBACK"))));
+    EXPECT_THAT(blocks[6], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", ":ANSWER:H"}))
+        << "an answer longer than a short answer may be is an essay";
+    for (const auto& block : blocks) EXPECT_THAT(block, Not(testing::Contains(HasSubstr(":SECTION:"))));
+}
+
+TEST_F(WebctTextTest, APictureAsAShortAnswerKeyIsAnErrorAndThePlaceholderTakesItsPlace) {
+    const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
+    graphic->setFromKitImage(gfx::Image{{8, 8}, gfx::kBlackPixel}, {72, 72});
+    insertGraphicReference(*quiz.node(3)->getQuestion()->getAnswer(1)->getText(), *graphic, GraphicPlacement::Inline);
+    const auto blocks = blocksOf(exportText(3));
+    ASSERT_EQ(blocks.size(), 7U) << "the export goes on";
+    EXPECT_THAT(blocks[2], testing::Contains(HasSubstr("ALERT....")));
+    EXPECT_THAT(blocks[2], Not(testing::Contains(HasSubstr(":ANSWER"))));
+    EXPECT_THAT(log, HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+}
+
+TEST(WebctNumbersTest, RunsOfDigitsArePaddedToTwoInsideAndThreeAtTheEnd) {
+    struct Case {
+        const char* text;
+        const char* padded;
+    };
+    for (const Case& each : {Case{"Ch1 Q5", "Ch01 Q005"}, Case{"Ch 12 Q 7", "Ch 12 Q 007"}, Case{"Essay", "Essay"},
+                             Case{"Q1234", "Q1234"}, Case{"7.3-12", "07.03-012"}})
+        EXPECT_EQ(padWebctNumbers(each.text).toUtf8(), each.padded) << each.text;
+}
+
+} // namespace
+} // namespace quillet::test

@@ -1,0 +1,160 @@
+#include "plot/ui/StatementListWindow.h"
+#include "plot/FunctionPlot.h"
+#include "plot/statements/CurveStatement.h"
+#include "plot/ui/StatementDialogs.h"
+#include "plot/ui/StatementText.h"
+#include "support/ModelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+class StatementListWindowTest : public ::testing::Test {
+protected:
+    StatementListWindowTest() {
+        registerStatementDialogs();
+        plot.createPlot(PlotKind::Cartesian);
+    }
+
+    PlotStatementList& list() { return *plot.getStatementList(); }
+
+    /// A shown y = f(x) statement in the first empty slot.
+    YEqualsStatement& addCurve(const char16_t* expression) {
+        auto curve = std::make_unique<YEqualsStatement>(StatementType::YEquals);
+        curve->expressionText = expression;
+        curve->isComplete();
+        curve->shown = true;
+        YEqualsStatement& kept = *curve;
+        list().addStatement(std::move(curve));
+        return kept;
+    }
+
+    void openWith(const char* resource, const std::function<void()>& script, PlotKind kind = PlotKind::Cartesian) {
+        ui.expectDialog(resource, script);
+        openStatementListWindow(list(), kind);
+    }
+
+    test::ModelEnvironment environment;
+    test::WindowDriver ui;
+    FunctionPlot plot;
+};
+
+TEST_F(StatementListWindowTest, ControlsKeepTheirPlacesAmongTheWindowsChildren) {
+    struct Case {
+        const char* resource;
+        PlotKind kind;
+        std::vector<std::pair<int, const char*>> children;
+    };
+    const Case cases[] = {
+        {"FuncList",
+         PlotKind::Cartesian,
+         {{0, "LBoxStatements"},
+          {2, "CBoxType"},
+          {3, "PButEdit"},
+          {4, "PButDelete"},
+          {5, "PButCompound"},
+          {6, "PButTrace"},
+          {7, "PButApply"},
+          {8, "PButCancel"},
+          {9, "PButOK"}}},
+        {"PolList", PlotKind::Polar, {{0, "LBoxStatements"}, {5, "PButTrace"}, {6, "PButApply"}, {8, "PButOK"}}},
+        {"NLinList", PlotKind::NumberLine, {{5, "PButCompound"}, {6, "PButApply"}, {7, "PButCancel"}}},
+    };
+    for (const Case& each : cases) {
+        plot.createPlot(each.kind);
+        openWith(
+            each.resource,
+            [&] {
+                const kit::Window& window = *ui.findWindow(each.resource);
+                for (const auto& [index, name] : each.children) EXPECT_EQ(window.child(index).name(), name);
+                // A number line has nothing to join into a compound inequality.
+                if (each.kind != PlotKind::Polar) {
+                    EXPECT_EQ(ui.isEnabled("PButCompound"), each.kind == PlotKind::Cartesian) << each.resource;
+                }
+                ui.click("PButCancel");
+            },
+            each.kind);
+    }
+}
+
+TEST_F(StatementListWindowTest, ADoubleClickOnAnEmptyRowMakesAStatementThere) {
+    addCurve(u"x");
+    openWith("FuncList", [&] {
+        // No row is current at first: Edit does nothing.
+        ui.click("PButEdit");
+        ui.expectDialog("GetF", [&] {
+            ui.enter("TEdExpression", "x^2");
+            ui.click("PButOK");
+        });
+        ui.doubleClickCell("LBoxStatements", {3, 3});
+        EXPECT_EQ(ui.rows("LBoxStatements", 3)[2], "y = x^2");
+        EXPECT_EQ(ui.rows("LBoxStatements", 3)[1], "");
+        ui.click("PButOK");
+    });
+    ASSERT_NE(list().statementAt(2), nullptr);
+    EXPECT_EQ(list().statementAt(1), nullptr);
+}
+
+TEST_F(StatementListWindowTest, CheckBoxesReachTheStatementsOnlyWithApplyOrOk) {
+    YEqualsStatement& curve = addCurve(u"x");
+    openWith("FuncList", [&] {
+        ui.clickCell("LBoxStatements", {1, 2});
+        ui.click("PButCancel");
+    });
+    EXPECT_TRUE(curve.shown);
+
+    openWith("FuncList", [&] {
+        ui.clickCell("LBoxStatements", {1, 2});
+        ui.click("PButApply");
+        EXPECT_FALSE(curve.shown);
+        ui.clickCell("LBoxStatements", {1, 2});
+        ui.click("PButOK");
+    });
+    EXPECT_TRUE(curve.shown);
+}
+
+TEST_F(StatementListWindowTest, ANewStatementOfAChosenTypeTakesTheFirstEmptyRow) {
+    addCurve(u"x");
+    openWith("FuncList", [&] {
+        ui.clickCell("LBoxStatements", {1, 3});
+        ui.expectDialog("GetX", [&] {
+            ui.enter("TEdExpression", "y^2");
+            ui.click("PButOK");
+        });
+        ui.pick("CBoxType", "x = f(y)");
+        ui.click("PButOK");
+    });
+    ASSERT_NE(list().statementAt(1), nullptr);
+    EXPECT_EQ(list().statementAt(1)->type(), StatementType::XEquals);
+}
+
+TEST_F(StatementListWindowTest, DeletingAStatementEmptiesItsRow) {
+    addCurve(u"x");
+    addCurve(u"2x");
+    openWith("FuncList", [&] {
+        ui.clickCell("LBoxStatements", {2, 3});
+        ui.click("PButDelete");
+        EXPECT_EQ(ui.rows("LBoxStatements", 3)[1], "");
+        ui.click("PButOK");
+    });
+    EXPECT_EQ(list().count(), 1);
+}
+
+TEST(StatementTextTest, PowersAreRaisedOverTheirBases) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* markup;
+    };
+    const Case cases[] = {
+        {u"y = x^2", u"y = \\~\\o^x\\x2\\x\\~"},
+        {u"y = (x-1)^2+3", u"y = \\~\\o^(x-1)\\x2\\x\\~+3"},
+        {u"y = e^(x+1)", u"y = \\~\\o^e\\xx+1\\x\\~"},
+        {u"y = x^", u"y = x^"},
+    };
+    for (const Case& each : cases) EXPECT_EQ(statementMarkup(each.text), MString(each.markup));
+}
+
+} // namespace
+} // namespace quillet
