@@ -72,6 +72,7 @@ private:
     // The testbank page
     void addFile();
     void addFolder();
+    void addPath(PathList& paths, const MString& path);
     void removeSelectedPath(PathList& paths);
     void refillPathList(PathList& paths, int selectedRow);
     void refreshTestbankPage();
