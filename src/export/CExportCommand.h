@@ -50,6 +50,7 @@ public:
 
     /// The node that is being written, and that issues are about.
     void setCurrentNode(MRefPtr<MNode> node) { currentNode_ = std::move(node); }
+    const MRefPtr<MNode>& getCurrentNode() const { return currentNode_; }
     /// Logs the current node's location, a tab and the message, unless that line is there already.
     virtual void logIssue(const MString& message);
     const LineFile& getLog() const { return log_; }

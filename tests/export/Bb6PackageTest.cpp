@@ -216,6 +216,15 @@ TEST_F(Bb6PackageTest, TheManifestListsThePoolAndEveryPictureAndThePackageFilesA
         EXPECT_EQ(std::ranges::count(files, std::string{package}), 1) << package;
 }
 
+TEST_F(Bb6PackageTest, AMatchThatHoldsAPictureIsAnAlertOfItsMember) {
+    addPicture(*quiz.node(6)->getQuestion()->getAnswer(1)->getText());
+    exportPackage();
+    EXPECT_THAT(log, HasSubstr("6\t\tAlert\tQuestion contains formatting that may not display properly online."));
+    EXPECT_THAT(log, HasSubstr("5\t\tAlert\tQuestion contains graphic that will not display properly"))
+        << "the picture in the item that the group's first question stands for";
+    EXPECT_EQ(std::ranges::count(log, '\r') + std::ranges::count(log, '\n'), 2);
+}
+
 TEST_F(Bb6PackageTest, BothVersionsAreWrittenByTheirOwnWriter) {
     ExportSettings settings;
     settings.format = ExportFormat::Blackboard;

@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 
 #include <QXmlStreamReader>
+#include <tinyxml2.h>
 
 #include <map>
 #include <sstream>
@@ -80,10 +81,12 @@ protected:
         });
     }
 
-    std::string exportPool(bool preview = false) {
+    std::string exportPool(bool preview = false, bool shuffled = false) {
         CExamExportCommand command{*quiz.exam, nullptr};
         ExportSettings& settings = command.getSettings();
         settings.preview = preview;
+        settings.scrambleMultipleAnswer = shuffled;
+        settings.shuffleMultipleAnswer = shuffled;
         settings.textKind = ExportTextKind::Html;
         settings.format = ExportFormat::Blackboard;
         settings.variant = 5;
@@ -136,6 +139,24 @@ TEST_F(BlackboardPoolTest, APreviewPutsEachLabelBeforeItsQuestion) {
     const std::string pool = outputOf("unzip", {"-p", exportPool(true), "Pool.dat"});
     EXPECT_THAT(
         pool, HasSubstr(MString::concat("<TEXT>", quiz.node(2)->getIDLabel(), "&lt;BR&gt;Zero is positive.").toUtf8()));
+}
+
+TEST_F(BlackboardPoolTest, ShuffledMatchingColumnsStillPairEachPremiseWithItsMatch) {
+    const std::string pool = outputOf("unzip", {"-p", exportPool(false, true), "Pool.dat"});
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(pool.c_str()), tinyxml2::XML_SUCCESS);
+    const auto* match = document.RootElement()->FirstChildElement("QUESTION_MATCH");
+    ASSERT_NE(match, nullptr);
+    std::map<std::string, std::string> texts; // by the id of a premise or a choice
+    for (const char* side : {"ANSWER", "CHOICE"})
+        for (auto* element = match->FirstChildElement(side); element; element = element->NextSiblingElement(side))
+            texts[element->Attribute("id")] = element->FirstChildElement("TEXT")->GetText();
+    std::map<std::string, std::string> pairs;
+    for (auto* key = match->FirstChildElement("GRADABLE")->FirstChildElement("CORRECTANSWER"); key;
+         key = key->NextSiblingElement("CORRECTANSWER"))
+        pairs[texts[key->Attribute("answer_id")]] = texts[key->Attribute("choice_id")];
+    EXPECT_THAT(pairs, testing::UnorderedElementsAre(std::pair{"A square", "49"}, std::pair{"A cube", "27"},
+                                                     std::pair{"A prime", "7"}));
 }
 
 TEST_F(BlackboardPoolTest, TheManifestListsEveryPoolAndEveryPicture) {

@@ -148,7 +148,8 @@ TEST_F(QtiPackageTest, OurImportReadsBackTheTextsKeysFeedbackAndPairs) {
     EXPECT_TRUE(imported.imported) << imported.message.toUtf8();
     EXPECT_EQ(describeAll(*back.exam->getTopNode()), before);
     EXPECT_EQ(collectGraphicEmbeds(*back.node(5)->getQuestion()->getText()).size(), 1U);
-    EXPECT_EQ(log, "");
+    EXPECT_EQ(log, "5\t\tAlert\tQuestion contains graphic that will not display properly in target delivery mode.\r")
+        << "the picture is the one issue";
 }
 
 TEST_F(QtiPackageTest, EveryFileIsWellFormedAndTheManifestsListWhatThePackageHolds) {

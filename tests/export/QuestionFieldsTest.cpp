@@ -1,8 +1,11 @@
 #include "export/learning/QuestionFields.h"
 
 #include "export/exam/CExamExportCommand.h"
+#include "export/testbank/CTestbankExport.h"
+#include "model/sets/MBook.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "translate/ExportContext.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,20 @@ TEST_F(QuestionFieldsTest, TextsAreEscapedForXmlOnceWhenAsked) {
         << "the same object keeps its identifier in a run";
 }
 
+TEST_F(QuestionFieldsTest, SymbolsLeftAsTheyAreInHtmlAreAnAlert) {
+    const auto node = quiz.add({.text = u"Caf\u00e9 \u03c0", .answers = {"*x"}});
+    for (const ExportCharMode mode : {ExportCharMode::References, ExportCharMode::AsTheyAre}) {
+        CExamExportCommand command{*quiz.exam, nullptr};
+        const ExportScope scope;
+        scope->exportCharMode = mode;
+        command.setCurrentNode(node);
+        (void)field(*node, "question.body[TYPE_HTML]");
+        EXPECT_EQ(command.getLog().getText().contains("special characters or symbols"),
+                  mode == ExportCharMode::AsTheyAre)
+            << static_cast<int>(mode);
+    }
+}
+
 TEST_F(QuestionFieldsTest, DatesDescriptorsPreviewsPageReferencesAndRoots) {
     const auto first = quiz.add({.text = "Which of these statements about living cells is true?",
                                  .answers = {"*a"},
@@ -100,6 +117,28 @@ TEST_F(QuestionFieldsTest, DatesDescriptorsPreviewsPageReferencesAndRoots) {
         {first.get(), "question.type", "multiplechoice"},
     };
     for (const Case& c : cases) EXPECT_EQ(resolveQuestionField(c.node, c.path).toUtf8(), c.expected) << c.path;
+}
+
+TEST_F(QuestionFieldsTest, ATestbankGivesItsAuthorEditionAndIsbnEscaped) {
+    TestBank bank{pathOf("Biology.BOK"), "BIO"};
+    const auto question = bank.chapter("Cells").section("Parts").add({.text = "Nucleus", .answers = {"*a"}});
+    CTestbankExport command{*bank.book, nullptr, NodeList{question}};
+    bank.book->setEdition("2nd & revised");
+    bank.book->setISBN("0-13-110362-8");
+    struct Case {
+        const char* author;
+        const char* last;
+        const char* first;
+    };
+    for (const Case& c : {Case{"Ada Lovelace", "Lovelace", "Ada"}, Case{"Euclid", "Euclid", ""}}) {
+        bank.book->setAuthor(c.author);
+        EXPECT_EQ(field(*question, "bkauthlast"), c.last) << c.author;
+        EXPECT_EQ(field(*question, "bkauthfirst"), c.first) << c.author;
+    }
+    EXPECT_EQ(field(*question, "bkedition"), "2nd &amp; revised");
+    EXPECT_EQ(field(*question, "bkisbn"), "0-13-110362-8");
+    const CExamExportCommand testExport{*quiz.exam, nullptr};
+    EXPECT_EQ(field(*quiz.add({.text = "x", .answers = {"*y"}}), "bkisbn"), "") << "a test export has none";
 }
 
 } // namespace

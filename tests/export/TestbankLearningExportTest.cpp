@@ -22,6 +22,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 namespace quillet::test {
@@ -75,7 +76,7 @@ protected:
 
     /// Exports the whole testbank, a file for each chapter, and answers the names of the zip's files.
     std::vector<std::string> exportAs(ExportFormat format, int variant, const std::string& name,
-                                      ExportUnit unit = ExportUnit::Chapter) {
+                                      ExportUnit unit = ExportUnit::Chapter, bool scrambled = false) {
         CTestbankExport command{*bank.book, nullptr, NodeList{bank.node(1)}};
         ExportSettings& settings = command.getSettings();
         settings.format = format;
@@ -87,6 +88,7 @@ protected:
         settings.questionChecks = false;
         settings.imagesFolder = "medialib";
         settings.baseName = "bio";
+        settings.shuffleMultipleChoice = scrambled;
         command.setOutputPath(pathOf(name));
         user.expectAlert("questions exported in");
         EXPECT_TRUE(command.exportTo(noProgress()));
@@ -129,7 +131,32 @@ TEST_F(TestbankLearningExportTest, TypedTextSurvivesInTheQuestionAndThePoolTitle
     for (const std::string& file : exportAs(ExportFormat::WebCT, 3, "webct.zip")) text += entry("webct.zip", file);
     std::ranges::replace(text, '\r', '\n');
     EXPECT_THAT(text, testing::HasSubstr(std::string{"\n:SECTION:"} + kTyped + "\n"));
+    EXPECT_THAT(text, testing::HasSubstr("\n:TITLE:01.01-001\n")) << "the label from the chapter on, padded";
     EXPECT_THAT(shownText(text), testing::HasSubstr(std::string{"\n"} + kTyped + "\n"));
+}
+
+TEST_F(TestbankLearningExportTest, ScrambledChoicesKeepTheirKeyAndTheStoredOrder) {
+    const auto node = bank.add({.text = "Pick c.", .answers = {"a", "b", "*c", "d", "e"}});
+    exportAs(ExportFormat::Blackboard, 5, "bb5.zip", ExportUnit::Chapter, true);
+    tinyxml2::XMLDocument pool;
+    const std::string xml = entry("bb5.zip", "bio00001.dat");
+    ASSERT_EQ(pool.Parse(xml.c_str()), tinyxml2::XML_SUCCESS) << xml;
+    const tinyxml2::XMLElement* item = pool.RootElement()->FirstChildElement("QUESTION_MULTIPLECHOICE");
+    while (item && std::string{item->FirstChildElement("BODY")->FirstChildElement("TEXT")->GetText()} != "Pick c.")
+        item = item->NextSiblingElement("QUESTION_MULTIPLECHOICE");
+    ASSERT_NE(item, nullptr);
+    std::map<std::string, std::string> answers;
+    std::string order;
+    for (auto* answer = item->FirstChildElement("ANSWER"); answer; answer = answer->NextSiblingElement("ANSWER")) {
+        answers[answer->Attribute("id")] = answer->FirstChildElement("TEXT")->GetText();
+        order += answers[answer->Attribute("id")];
+    }
+    EXPECT_NE(order, "abcde") << "scrambled";
+    const auto* key = item->FirstChildElement("GRADABLE")->FirstChildElement("CORRECTANSWER");
+    EXPECT_EQ(answers[key->Attribute("answer_id")], "c");
+    std::string stored;
+    for (const auto& answer : node->getQuestion()->getAnswers()) stored += answer->getText()->getPlainText().toUtf8();
+    EXPECT_EQ(stored, "abcde");
 }
 
 TEST_F(TestbankLearningExportTest, AVistaPackageOfAChapterReadsBackWithItsKeysAndPictures) {

@@ -76,6 +76,13 @@ TEST_F(VariableDefinitionsTest, StringsAndParallelListsShareOneIndex) {
     EXPECT_THAT(xml, testing::HasSubstr(R"(<arrayelem index="2"><xhtml:div>only</xhtml:div>)"));
 }
 
+TEST_F(VariableDefinitionsTest, AComputedFractionNamesItsConstantPartByAVariableOfItsOwn) {
+    const auto node = bank.add(
+        {.type = QuestionType::ShortAnswer, .text = R"(Reduce \f\oR\o6\x\v\o1\v\x\f.)", .answers = {R"(*\v\o1\v)"}});
+    const std::string xml = writeVariableDefinitions(*makeAlgorithmic(*node, R"(\v1(2,9))")).toUtf8();
+    EXPECT_THAT(xml, testing::HasSubstr("<vardef name=\"tc6\" type=\"float\">\n<expression>6</expression>")) << xml;
+}
+
 TEST_F(VariableDefinitionsTest, AQuestionWithoutVariablesHasNoDefinitions) {
     const auto node = bank.add({.type = QuestionType::Essay, .text = "Why?"});
     EXPECT_TRUE(writeVariableDefinitions(*node->getQuestion()).isEmpty());

@@ -50,7 +50,8 @@ class VrsMarkupTest : public ModelFixture {
 protected:
     VrsMarkupTest() {
         registerVrsMarkupWriter();
-        bank.chapter("Numbers").section("Products");
+        // A level's name with blanks still makes a well-formed element.
+        bank.chapter("Numbers").section("Whole products");
         const auto node = bank.add({.type = QuestionType::ShortAnswer,
                                     .text = R"(What is \v\o1\v times \v\o3\v?)",
                                     .answers = {R"(*\v\o2\v)"},
@@ -114,6 +115,8 @@ TEST_F(VrsMarkupTest, EveryVariableOfAQuestionResolvesInItsDefinitions) {
         EXPECT_TRUE(scalars.contains(index) || arrays[name].contains(index)) << name << "[" << index << "]";
     }
     EXPECT_EQ(all(*definitions, "criteria").size(), 1U);
+    // Beside its definition a variable shows the value of the draw, whatever the stored text last showed.
+    EXPECT_THAT(vrsml, testing::Not(HasSubstr("ungenerated")));
 }
 
 TEST_F(VrsMarkupTest, EveryReferenceHasItsListElementAndNoMarkerIsLeft) {
@@ -161,7 +164,7 @@ TEST_F(VrsMarkupTest, APlotTravelsAsItsDescription) {
 }
 
 TEST_F(VrsMarkupTest, DvmlGroupsListTheDescriptorsOfTheWholeExportSoFar) {
-    bank.chapter("Shapes").section("Flat");
+    bank.chapter("Shapes").section("Flat shapes");
     bank.add({.type = QuestionType::Matching,
               .text = "Square",
               .answers = {"*4"},

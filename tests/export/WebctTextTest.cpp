@@ -3,6 +3,7 @@
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
+#include "export/learning/QuestionFields.h"
 #include "model/base/Progress.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -115,6 +116,16 @@ TEST_F(WebctTextTest, EachTypeGetsItsWeightsAnswersAndFeedback) {
     EXPECT_THAT(blocks[6], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", ":ANSWER:H"}))
         << "an answer longer than a short answer may be is an essay";
     for (const auto& block : blocks) EXPECT_THAT(block, Not(testing::Contains(HasSubstr(":SECTION:"))));
+}
+
+TEST_F(WebctTextTest, NumberedChoicesOfThePrintedTestAreNumberedIndices) {
+    DisplayOptions options = quiz.exam->getDisplayOptions();
+    options.mcAnswerStyle = 5;
+    quiz.exam->setDisplayOptions(options);
+    const auto blocks = blocksOf(exportText(4));
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_THAT(blocks[0], testing::Contains(":INDICES:numbers"));
+    EXPECT_EQ(resolveQuestionField(quiz.node(1).get(), "question.answer[1].label_type"), "arabic");
 }
 
 TEST_F(WebctTextTest, APictureAsAShortAnswerKeyIsAnErrorAndThePlaceholderTakesItsPlace) {

@@ -2,6 +2,8 @@
 #include "embed/graphics/EmbedRefList.h"
 #include "embed/graphics/GraphicRef.h"
 #include "export/learning/QuestionFields.h"
+#include "export/testbank/CTestbankExport.h"
+#include "model/sets/MBook.h"
 #include "platform/gfx/ImageFile.h"
 #include "translate/TranslateFixture.h"
 
@@ -53,6 +55,19 @@ TEST_F(XhtmlFieldTextTest, MarkupSegmentsBecomeVariablesAndBlankUnderlinesBecome
               R"(x = <variable name="numerics" indexvar="1"/>)");
     EXPECT_EQ(underlinedBlanksToUnderscores("a <xhtml:u>   </xhtml:u> b <u> x </u><U></U>").toUtf8(),
               "a ______ b <u> x </u>");
+}
+
+TEST_F(XhtmlFieldTextTest, MarkupPicturesBecomeFilesWithTheirSize) {
+    GraphicRef graphic{bank.document->getResourceManager(), {}};
+    graphic.setImageData(gfx::writeImage(gfx::Image{{40, 20}, gfx::kBlackPixel}, gfx::ImageEncoding::Png), {72, 72});
+    const CTestbankExport command{*bank.book, nullptr};
+    const std::string xhtml =
+        convertToXhtml(MString::concat("\\g\\o", graphic.getName(), "\\g and \\g\\ogone\\g"), false).toUtf8();
+    EXPECT_THAT(xhtml, testing::ContainsRegex(
+                           R"(^<xhtml:img align="middle" height="20" width="[34][0-9]" src="[^"]+[.]jpg"/>)"));
+    EXPECT_THAT(xhtml, testing::Not(testing::HasSubstr(graphic.getName().toUtf8() + "\"")));
+    // A picture that is gone still loses its name for what the image writer gives.
+    EXPECT_THAT(xhtml, testing::HasSubstr(R"(<xhtml:img align="middle" height="0" width="0" src=""/>)")) << xhtml;
 }
 
 } // namespace

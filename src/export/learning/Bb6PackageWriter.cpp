@@ -6,6 +6,7 @@
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/ScriptFiles.h"
+#include "export/learning/WordingWarnings.h"
 #include "export/learning/XmlText.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
@@ -119,6 +120,7 @@ void Bb6PackageWriter::writeMatchingGroup(CExportCommand& command, LineFile& fil
     const ScriptTarget target{file, group.first().get(), resolveQuestionField};
     expandExportScript(group.count() > 1 ? "bb6_matching[item]" : "bb6_missing[item]", target, {},
                        poolBinding(command));
+    checkMatchingAnswers(command, group);
     state.group = {};
     state.sharedChoices.clear();
     // The members after the first keep their numbers of the printed test, each with an item that says why it is empty.

@@ -15,6 +15,7 @@
 #include "translate/ExportContext.h"
 #include "util/Dates.h"
 #include "util/Paths.h"
+#include "util/Random.h"
 #include "util/files/AppFolders.h"
 #include "util/files/FileSink.h"
 #include "util/files/LineFile.h"
@@ -138,6 +139,16 @@ bool isCorrect(const MQuestion& question, int index) {
     if (question.getType() == QuestionType::TrueFalse) return question.getTrueFalseAnswer() == (index == 1);
     const auto answer = question.getAnswer(index);
     return answer && answer->isCorrect();
+}
+
+/// The members of a matching group in order, or each put at a random place among those before it.
+std::vector<int> ordering(int count, bool shuffled) {
+    std::vector<int> order;
+    for (int member = 0; member < count; ++member) {
+        const int place = shuffled ? randomInt(member + 1) - 1 : member;
+        order.insert(order.begin() + place, member);
+    }
+    return order;
 }
 
 /// What a typed answer must be, which a picture cannot be part of.
@@ -310,24 +321,30 @@ void BlackboardPoolWriter::writeMatchingGroup(CExportCommand& command, LineFile&
             writeBody(file, body);
     }
     const int count = static_cast<int>(members.size());
+    const ExportSettings& settings = command.getSettings();
+    const std::vector<int> left = ordering(count, settings.scrambleMultipleAnswer);
+    const std::vector<int> right = ordering(count, settings.shuffleMultipleAnswer);
     for (int position = 1; position <= count; ++position) {
         file.appendText("<ANSWER id=\"", id, "_a", MString{position}, "\" position=\"", MString{position},
                         "\" placement=\"left\">");
-        if (const MString left = text(members[position - 1]->getText().get()); !left.isEmpty()) file.appendLine(left);
+        const auto& member = members[static_cast<std::size_t>(left[position - 1])];
+        if (const MString premise = text(member->getText().get()); !premise.isEmpty()) file.appendLine(premise);
         file.appendLine("</ANSWER>");
     }
     for (int position = 1; position <= count; ++position) {
         file.appendText("<CHOICE id=\"", id, "_c", MString{position}, "\" position=\"", MString{position},
                         "\" placement=\"right\">");
-        const auto match = members[position - 1]->getAnswer(1);
-        if (const MString right = match ? text(match->getText().get()) : MString{}; !right.isEmpty())
-            file.appendLine(right);
+        const auto match = members[static_cast<std::size_t>(right[position - 1])]->getAnswer(1);
+        if (const MString choice = match ? text(match->getText().get()) : MString{}; !choice.isEmpty())
+            file.appendLine(choice);
         file.appendLine("</CHOICE>");
     }
     file.appendLine("<GRADABLE>");
-    for (int position = 1; position <= count; ++position)
+    for (int position = 1; position <= count; ++position) {
+        const auto paired = std::ranges::find(right, left[position - 1]) - right.begin() + 1;
         file.appendText("<CORRECTANSWER answer_id=\"", id, "_a", MString{position}, "\" choice_id=\"", id, "_c",
-                        MString{position}, "\"/>");
+                        MString{static_cast<int>(paired)}, "\"/>");
+    }
     file.appendLine("</GRADABLE>");
     file.appendText("</", type, ">");
     listItem(command, file, firstLine, type, members.front()->getPoints());

@@ -5,6 +5,7 @@
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/ScriptFiles.h"
+#include "export/learning/WordingWarnings.h"
 #include "export/learning/XmlText.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
@@ -139,6 +140,7 @@ void QtiPackageWriter::writeMatchingGroup(CExportCommand& command, LineFile& fil
     expandExportScript(group.count() > 1 ? "wct_matching[item]" : "wct_missing[item]",
                        {file, group.first().get(), resolveQuestionField});
     finishItem(file);
+    checkMatchingAnswers(command, group);
     state.group = {};
     state.sharedChoices.clear();
     state.questionNumber += group.count();

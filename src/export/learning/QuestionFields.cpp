@@ -1,5 +1,6 @@
 #include "export/learning/QuestionFields.h"
 
+#include "calc/answers/EmbedItems.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
 #include "export/learning/LearningTypes.h"
@@ -105,6 +106,23 @@ std::uint32_t defaultTextFlags() {
 ExportRunState* runState() {
     auto* command = CExportCommand::currentExportCommand();
     return command ? &command->getRunState() : nullptr;
+}
+
+/// Pictures, equations and variables of a text that goes out as HTML or RTF are written as the target may not show
+/// them; plain text drops them without a word.
+void alertEmbeddedObjects(MFormattedText& text) {
+    auto* command = CExportCommand::currentExportCommand();
+    if (!command || collectEmbedItems(text).empty()) return;
+    command->logIssue("\tAlert\tQuestion contains graphic that will not display properly in target delivery mode.");
+}
+
+/// Characters beyond ASCII that the HTML holds as they are, rather than as references or pictures.
+void alertSpecialCharacters(const MString& html) {
+    constexpr char16_t kLastAscii = 127;
+    auto* command = CExportCommand::currentExportCommand();
+    if (!command || std::ranges::none_of(html, [](char16_t unit) { return unit > kLastAscii; })) return;
+    command->logIssue("\tAlert\tQuestion contains special characters or symbols that may not display properly online. "
+                      "Please check and edit this question after it has been imported to your online course.");
 }
 
 /// The body of an HTML page, or the text as it stands when it is no page.
@@ -256,7 +274,7 @@ private:
     }
 
     static bool isKnownTag(const MString& tag) {
-        constexpr std::array kPassedOver{"item", "intro", "form", "label", "status", ""};
+        constexpr std::array kPassedOver{"item", "intro", "form", "label", "label_type", "status", ""};
         return std::ranges::any_of(kPassedOver, [&tag](const char* known) { return tag == known; });
     }
 
@@ -367,6 +385,7 @@ private:
                 return MString{index + toInt(part->argument)};
             }
             if (tag == "label") return choiceLabel(labelNumber(index));
+            if (tag == "label_type") return labelType();
             if (tag == "shuffle") return answer && answer->isPinned() ? MString{"No"} : MString{"Yes"};
             if (tag == "status") return isCorrectAnswer(index) ? MString{"correct"} : MString{"incorrect"};
             if (tag == "matchcase") return "yes";
@@ -403,6 +422,15 @@ private:
         if (!question_ || question_->getType() != QuestionType::Matching) return index;
         const ExportRunState* state = runState();
         return state ? index + 2 * (state->questionNumber - state->groupFirstNumber) : index;
+    }
+
+    /// How the printed test labels the choices, by its label style.
+    MString labelType() const {
+        constexpr const char* kLabelTypes[] = {"letter_upper", "letter_upper", "letter_lower", "letter_lower",
+                                               "none",         "arabic",       "arabic"};
+        const auto set = node_ ? node_->getProblemSet() : MRefPtr<MProblemSet>{};
+        const int style = set ? set->getMCAnswerStyle() : -1;
+        return style >= 0 && style < static_cast<int>(std::size(kLabelTypes)) ? kLabelTypes[style] : "none";
     }
 
     MString feedbackCount() const {
@@ -636,13 +664,26 @@ private:
         return twoDecimals(whole ? value / kHundredths : value);
     }
 
+    /// The node's label; in a testbank from its chapter number on, without blanks: "BIO 01.02-3" gives "01.02-3".
+    static MString labelIdentifier(const MNode& node) {
+        MString label = node.getLabel();
+        const auto set = node.getProblemSet();
+        if (!set || !set->isBook()) return label;
+        int mark = label.find(u'.');
+        if (mark < 0) mark = label.find(u'-');
+        constexpr int kDigitsBefore = 2;
+        if (mark >= 0) label = label.substring(std::max(0, mark - kDigitsBefore));
+        label.replace(" ", "");
+        return label;
+    }
+
     MString identifier(const MString& argument) const {
         MString text;
         if (argument.contains("UUID")) {
             const ObjectID number = question_ ? question_->getID() : (node_ ? node_->getID() : 0);
             text = uuidFor(number);
         } else {
-            text = node_ ? node_->getIDLabel() : MString{};
+            text = node_ ? labelIdentifier(*node_) : MString{};
         }
         int limit = -1;
         (void)parseFieldModifiers(argument, &limit);
@@ -701,12 +742,14 @@ MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
         converted = text->getPlainText();
         return convertPlainField(converted, flags);
     }
+    alertEmbeddedObjects(*text);
     if ((flags & kRtf) != 0) {
         converted = text->exportText(TextFormat::Rtf);
     } else if ((flags & kMathML) != 0 && (flags & kHtml) == 0) {
         converted = convertXhtmlFieldText(*text, flags);
     } else {
         converted = htmlFragment(text->exportText(TextFormat::Html));
+        alertSpecialCharacters(converted);
     }
     if ((flags & kLowerCase) != 0) converted.toLower();
     return (flags & kXml) != 0 ? xmlEscape(converted) : converted;

@@ -108,6 +108,14 @@ bool holdsUntypable(CExportCommand& command, MFormattedText* text) {
     return untypable;
 }
 
+/// Whether the printed test numbers its choices rather than lettering them.
+bool numbersChoices(const CExportCommand& command) {
+    constexpr int kFirstNumberedStyle = 5;
+    constexpr int kLastNumberedStyle = 6;
+    const int style = command.getProblemSet().getMCAnswerStyle();
+    return style >= kFirstNumberedStyle && style <= kLastNumberedStyle;
+}
+
 MString titleOf(CExportCommand& command, MNode& node) {
     const MString title = resolveQuestionField(&node, "question.id");
     return command.getProblemSet().isBook() ? padWebctNumbers(title) : title;
@@ -201,7 +209,7 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
             const auto answers = question->getAnswers();
             const bool pinned = std::ranges::any_of(answers, [](const auto& answer) { return answer->isPinned(); });
             file.appendLine(pinned ? ":ANSWERORDER:aslisted" : ":ANSWERORDER:randomized");
-            file.appendLine(":INDICES:letters");
+            file.appendLine(numbersChoices(command) ? ":INDICES:numbers" : ":INDICES:letters");
         }
         std::vector<int> range;
         if (trueFalse)
@@ -220,9 +228,8 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
         for (const int index : range) {
             command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, MString{letter});
             const auto answer = trueFalse ? question->getAnswer(1) : question->getAnswer(index);
-            const MString answerText = trueFalse
-                                           ? MString{index == 1 ? "True" : "False"}
-                                           : text.of(answer->getText().get(), type == "S" ? field_flag::kText : 0);
+            const MString answerText =
+                trueFalse ? MString{index == 1 ? "True" : "False"} : text.of(answer->getText().get());
             if (answerText.isEmpty()) {
                 command.logIssue("\tError\tAnswer field for this question is empty. Please add an answer in order for "
                                  "software to evaluate student answer.");

@@ -95,3 +95,20 @@ void checkQuestionWording(CExportCommand& command, MNode& node) {
 }
 
 } // namespace quillet
+
+namespace quillet {
+
+void checkMatchingAnswers(CExportCommand& command, const MRefArray<MNode>& group) {
+    for (const auto& member : group) {
+        const auto question = member->getQuestion();
+        const int correct = question ? question->findCorrectAnswer() : 0;
+        const auto key = question ? question->getAnswer(correct > 0 ? correct : 1) : nullptr;
+        const MString match = key ? convertFieldText(key->getText().get(), field_flag::kHtml) : MString{};
+        if (!match.contains("<table", Case::Ignore) && !match.contains("<img", Case::Ignore)) continue;
+        command.setCurrentNode(member);
+        command.logIssue("\tAlert\tQuestion contains formatting that may not display properly online. Please check and "
+                         "edit this question after it has been imported to your online course.");
+    }
+}
+
+} // namespace quillet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/MRefArray.h"
+
 namespace quillet {
 
 class CExportCommand;
@@ -11,5 +13,9 @@ class MNode;
 /// of a short answer or essay is a picture. The phrase lists are export scripts read as word lists, one phrase a line;
 /// a missing list switches its warnings off. Does nothing unless the export asks for question checks.
 void checkQuestionWording(CExportCommand& command, MNode& node);
+
+/// Logs an alert for each member of a matching group whose match holds a table or a picture, which a learning
+/// system's matching item may not show.
+void checkMatchingAnswers(CExportCommand& command, const MRefArray<MNode>& group);
 
 } // namespace quillet

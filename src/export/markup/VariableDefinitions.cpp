@@ -4,6 +4,7 @@
 #include "calc/expression/ExpressionCompiler.h"
 #include "calc/variant/MCalcVariant.h"
 #include "export/CExportCommand.h"
+#include "export/learning/QuestionFields.h"
 #include "export/learning/XmlText.h"
 #include "export/markup/XhtmlFieldText.h"
 #include "model/question/MAnswer.h"

@@ -4,6 +4,7 @@
 #include "export/learning/ExportScript.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/XhtmlFieldText.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/resources/MStringResource.h"
@@ -17,7 +18,8 @@ namespace quillet {
 namespace {
 
 /// Instructions are written as XHTML with MathML, their variables as the definitions the target fills in.
-constexpr std::uint32_t kInstructionFlags = 0x3010;
+constexpr std::uint32_t kInstructionFlags =
+    field_flag::kMathML | xhtml_flag::kVariablesAsValues | xhtml_flag::kVariablesAsDefinitions;
 
 void insertLines(LineFile& document, int& at, const MString& text) {
     at += document.insertText(at, text);

@@ -1,5 +1,7 @@
 #include "export/markup/XhtmlFieldText.h"
 
+#include "calc/variant/MCalcVariant.h"
+#include "embed/fields/Fields.h"
 #include "embed/graphics/EmbedRefList.h"
 #include "embed/graphics/GraphicRef.h"
 #include "export/CExportCommand.h"
@@ -8,6 +10,8 @@
 #include "export/markup/XhtmlMarkupWriter.h"
 #include "export/markup/XhtmlTextSink.h"
 #include "import/GraphicLineGrouping.h"
+#include "model/outline/MNode.h"
+#include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
 #include "richtext/subdoc/SubrefStack.h"
 #include "translate/ExportContext.h"
@@ -36,19 +40,30 @@ MRefPtr<MFormattedText> workingCopyOf(MFormattedText& text) {
     return copy;
 }
 
+/// The variables of the question being exported, whose values the texts show beside their definitions.
+MRefPtr<MCalcVariant> exportedVariables() {
+    const CExportCommand* command = CExportCommand::currentExportCommand();
+    const auto& node = command ? command->getCurrentNode() : nullptr;
+    const auto question = node ? node->getQuestion() : nullptr;
+    return question ? question->getVariables() : nullptr;
+}
+
 /// What the flags ask of the translators, for the length of one conversion: variables as markup, and pictures that
 /// are named but never written.
 class ConversionScope {
 public:
-    explicit ConversionScope(std::uint32_t flags)
-        : savedFlags_(exportContext().exportMarkupFlags), savedImages_(getExportImagesPath()),
-          verifying_((flags & xhtml_flag::kVerifyPlaceholders) != 0) {
-        if ((flags & xhtml_flag::kVariablesAsDefinitions) != 0)
+    ConversionScope(std::uint32_t flags, MCalcVariant* variables)
+        : savedFlags_(exportContext().exportMarkupFlags), savedVariables_(exportContext().currentExportVariables),
+          savedImages_(getExportImagesPath()), verifying_((flags & xhtml_flag::kVerifyPlaceholders) != 0) {
+        if ((flags & xhtml_flag::kVariablesAsDefinitions) != 0) {
             exportContext().exportMarkupFlags |= ExportMarkup::Variables;
+            exportContext().currentExportVariables = variables;
+        }
         if (verifying_) setExportImagesFolder(kVerificationFolder);
     }
     ~ConversionScope() {
         exportContext().exportMarkupFlags = savedFlags_;
+        exportContext().currentExportVariables = savedVariables_;
         if (verifying_) setExportImagesFolder(savedImages_);
     }
     ConversionScope(const ConversionScope&) = delete;
@@ -56,6 +71,7 @@ public:
 
 private:
     std::uint32_t savedFlags_;
+    MCalcVariant* savedVariables_;
     MString savedImages_;
     bool verifying_;
 };
@@ -92,14 +108,17 @@ MString writeImages(MString xhtml) {
 } // namespace
 
 MString convertXhtmlFieldText(MFormattedText& text, std::uint32_t flags) {
+    const bool definitions = (flags & xhtml_flag::kVariablesAsDefinitions) != 0;
+    const MRefPtr<MCalcVariant> variables = definitions ? exportedVariables() : nullptr;
     MRefPtr<MFormattedText> working{&text};
-    if (hasFloatingGraphics(text)) {
-        working = workingCopyOf(text);
-        groupGraphicLines(*working);
-    }
+    if (hasFloatingGraphics(text) || variables) working = workingCopyOf(text);
+    if (hasFloatingGraphics(*working)) groupGraphicLines(*working);
+    // The fields show the values of the draw being exported, whatever the stored text last showed.
+    if (variables)
+        convertEmbedTexts(*working, [&variables](const MString& source) { return variables->valueText(source); });
     MString result;
     {
-        const ConversionScope conversion{flags};
+        const ConversionScope conversion{flags, variables.get()};
         XhtmlTextSink sink;
         sink.drawFormattedText(working, kSinkWidth);
         result = replacePlotElements(underlinedBlanksToUnderscores(sink.getCollectedText()));

@@ -11,6 +11,8 @@ class MFormattedText;
 
 /// Field conversion bits that only this form reads, beside the text modes of the field resolver.
 namespace xhtml_flag {
+/// Variables show their values.
+inline constexpr std::uint32_t kVariablesAsValues = 0x1000;
 /// Variables are written as `variable` elements that the target fills in, not as their values.
 inline constexpr std::uint32_t kVariablesAsDefinitions = 0x2000;
 /// Every picture is named "verify.jpg" and none is written: the text is converted only to be checked.

@@ -5,6 +5,7 @@
 #include "export/document/RtfWriter.h"
 #include "export/html/WebText.h"
 #include "export/learning/WordingWarnings.h"
+#include "export/learning/XmlText.h"
 #include "export/testbank/CTestbankExport.h"
 #include "export/testbank/ExportNaming.h"
 #include "export/testbank/QuestionCopies.h"
@@ -50,6 +51,15 @@ MRefPtr<MNode> ancestorAtDepth(MNode& node, int depth) {
     return at;
 }
 
+/// A level's name as the element that holds it in the markup document: blanks and other characters that no name may
+/// hold become "_", and so does a first character that cannot begin one.
+MString elementName(const MString& name) {
+    MString element = name.isEmpty() ? MString{"_"} : name;
+    for (int i = 0; i < element.length(); ++i)
+        if (!isXmlNameChar(element[i]) || (i == 0 && !isXmlLetter(element[i]))) element.setCharAt(i, u'_');
+    return element;
+}
+
 MString extensionFor(const ExportSettings& settings) {
     switch (settings.format) {
     case ExportFormat::Blackboard: return "dat";
@@ -58,6 +68,24 @@ MString extensionFor(const ExportSettings& settings) {
     default: return "txt";
     }
 }
+
+/// While it lives, the choices of the question stand in a new order, when asked; the stored order comes back after.
+class ScrambledWhileWritten {
+public:
+    ScrambledWhileWritten(MQuestion& question, bool scramble) : question_(scramble ? &question : nullptr) {
+        if (!question_) return;
+        question_->saveAnswerOrder();
+        question_->scrambleAnswers();
+    }
+    ~ScrambledWhileWritten() {
+        if (question_) question_->restoreAnswerOrder();
+    }
+    ScrambledWhileWritten(const ScrambledWhileWritten&) = delete;
+    ScrambledWhileWritten& operator=(const ScrambledWhileWritten&) = delete;
+
+private:
+    MQuestion* question_;
+};
 
 /// While it lives, the testbank numbers its questions through a file or by section, as the settings say.
 class NumberingScope {
@@ -392,7 +420,7 @@ void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
     const bool belowRoot = node.getParent() != nullptr;
     if (belowRoot) writer_.beginPage(command_, node, name);
     if (shared_ && belowRoot) {
-        shared_->appendText("<", name, ">");
+        shared_->appendText("<", elementName(name), ">");
         shared_->appendLine("<title>");
         shared_->appendText("<text>", escapeHtmlText(name), "</text>");
         shared_->appendLine("</title>");
@@ -414,7 +442,7 @@ void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
                 writer_.endPage(command_);
                 --depth_;
             }
-            MString entry = MString::concat("<", nodeFileName(*child, 32), " name=\"",
+            MString entry = MString::concat("<", elementName(nodeFileName(*child, 32)), " name=\"",
                                             escapeHtmlAttribute(nodeFileName(*child, 32)), "\" mode=\"visible\" />");
             entry.toLower();
             writer_.addPageEntry(command_, entry);
@@ -424,7 +452,7 @@ void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
         exportFile(node, selection);
         command_.getSettings().exportUnit = ExportUnit::Outline;
     }
-    if (shared_ && belowRoot) shared_->appendText("</", name, ">");
+    if (shared_ && belowRoot) shared_->appendText("</", elementName(name), ">");
     if (belowRoot) writer_.endPage(command_);
 }
 
@@ -450,7 +478,10 @@ void TestbankWalk::writeGroup(LineFile& file, const MRefArray<MNode>& group) {
             matching.append(question);
             continue;
         }
-        writer_.writeQuestion(command_, file, *question);
+        {
+            const ScrambledWhileWritten scrambled{*content, settings_.shuffleMultipleChoice};
+            writer_.writeQuestion(command_, file, *question);
+        }
         ++questionNumber_;
         progress_.step();
     }

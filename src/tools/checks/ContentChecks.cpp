@@ -112,41 +112,20 @@ void addFinding(CheckFindings& findings, int check, const MRefPtr<MNode>& node) 
     if (std::ranges::find(list, node) == list.end()) list.push_back(node);
 }
 
-void runVariableChecks(const TestPlan& plan, const MRefPtr<MNode>& node, CheckFindings& findings) {
-    const auto question = node->getQuestion();
-    const auto variables = question ? question->getVariables() : nullptr;
-    if (!variables) return;
-    // The variable checks report their own passes; the run's progress counts questions instead.
-    const ProgressScope quiet{noProgress()};
-    EditorialCheckRun run{*question, *variables};
-    if (plan.checkDuplicateAnswers && question->hasChoices()) {
-        variables->takeSnapshot();
-        run.clearValueSets();
-        bool duplicated = false;
-        for (int draw = 0; draw < plan.duplicateRegenerations && !duplicated; ++draw) {
-            if (!run.generateDistinctValues(EditorialCheckRun::Apply::ToQuestion)) break;
-            duplicated = question->hasDuplicateAnswers();
-        }
-        variables->restoreSnapshot();
-        question->refreshVariableFields(variables);
-        if (duplicated) addFinding(findings, kCheckDuplicateAnswers, node);
+/// Whether some of the draws that the plan allows makes two choices of the question equal. The question's values
+/// and texts are as before afterwards.
+bool drawsDuplicateChoices(MQuestion& question, MCalcVariant& variables, EditorialCheckRun& run, int draws) {
+    if (!question.hasChoices()) return false;
+    variables.takeSnapshot();
+    run.clearValueSets();
+    bool duplicated = false;
+    for (int draw = 0; draw < draws && !duplicated; ++draw) {
+        if (!run.generateDistinctValues(EditorialCheckRun::Apply::ToQuestion)) break;
+        duplicated = question.hasDuplicateAnswers();
     }
-    if (plan.checksVariables()) {
-        const auto usage = run.findUndefinedAndUnused();
-        const std::array<std::pair<int, bool>, 6> failed{{
-            {kCheckUnusedVariables, !usage.unused.empty()},
-            {kCheckUndefinedVariables, !usage.undefined.empty()},
-            {kCheckBadCalculations, !run.findBadCalculations().empty()},
-            {kCheckBadBooleans, !run.findBadBooleans().empty()},
-            {kCheckUnbalancedParentheses, !run.findUnbalancedParentheses().empty()},
-            {kCheckMisplacedBooleans, !run.findMisplacedBooleans().empty()},
-        }};
-        for (const auto& [check, fails] : failed) {
-            if (fails) addFinding(findings, check, node);
-        }
-    }
-    if (plan.checkRegeneration && !run.checkRegeneration(plan.regenerationSets, plan.regenerationTries))
-        addFinding(findings, kCheckRegeneration, node);
+    variables.restoreSnapshot();
+    question.refreshVariableFields(&variables);
+    return duplicated;
 }
 
 } // namespace
@@ -363,102 +342,138 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
                                                 CheckDebugDump* dump) {
     CheckFindings findings;
     if (questions.empty()) return findings;
-    Progress& progress = currentProgress();
-    const auto startPass = [&](const char* title) {
-        progress.setStatusText(MString::concat(title, "..."));
-        progress.setStepCount(static_cast<int>(questions.size()));
-        if (dump) dump->writeLine(title);
-    };
-    const auto visit = [&](const MRefPtr<MNode>& node) {
-        if (dump) dump->writeLine(node->getLabel());
-    };
-    const auto stepGoesOn = [&] {
-        progress.step();
-        return !progress.isCancelled();
-    };
     ContentChecks checks{*questions.front()->getProblemSet()};
     const std::optional<int> lower = plan.checkBelow ? std::optional{plan.lowerBound} : std::nullopt;
     const std::optional<int> upper = plan.checkAbove ? std::optional{plan.upperBound} : std::nullopt;
 
-    using Test = std::function<bool(const MQuestion&)>;
+    /// A pass looks at each question in turn and adds it to the findings of the checks it fails.
+    using Visit = std::function<void(const MRefPtr<MNode>&, MQuestion&)>;
     struct Pass {
-        int check;
         const char* title;
-        Test test;
+        Visit visit;
     };
     std::vector<Pass> passes;
+    const auto add = [&passes](bool selected, const char* title, Visit visit) {
+        if (selected) passes.push_back({title, std::move(visit)});
+    };
+    const auto test = [&findings](int check, std::function<bool(MQuestion&)> fails) -> Visit {
+        return [&findings, check, fails = std::move(fails)](const MRefPtr<MNode>& node, MQuestion& question) {
+            if (fails(question)) addFinding(findings, check, node);
+        };
+    };
+    /// The variable checks, for questions that have variables; they show no progress of their own.
+    const auto testVariables =
+        [&findings](
+            std::function<void(const MRefPtr<MNode>&, MQuestion&, MCalcVariant&, EditorialCheckRun&, CheckFindings&)>
+                visit) -> Visit {
+        return [&findings, visit = std::move(visit)](const MRefPtr<MNode>& node, MQuestion& question) {
+            const auto variables = question.getVariables();
+            if (!variables) return;
+            const ProgressScope quiet{noProgress()};
+            EditorialCheckRun run{question, *variables};
+            visit(node, question, *variables, run, findings);
+        };
+    };
+    const auto flagIf = [](CheckFindings& found, int check, const MRefPtr<MNode>& node, bool fails) {
+        if (fails) addFinding(found, check, node);
+    };
+
     for (int index = 0; index < kPlanDescriptors; ++index) {
         const DescriptorCheck& check = plan.descriptors[static_cast<std::size_t>(index)];
-        if (!plan.checkDescriptors || !check.on) continue;
-        passes.push_back({kCheckFirstDescriptor + index, "Checking for missing descriptors",
-                          [&checks, index, &check](const MQuestion& question) {
-                              return checks.lacksDescriptor(question, static_cast<PlanDescriptor>(index), check.types);
-                          }});
+        add(plan.checkDescriptors && check.on, "Checking for missing descriptors",
+            test(kCheckFirstDescriptor + index, [&checks, index, &check](MQuestion& question) {
+                return checks.lacksDescriptor(question, static_cast<PlanDescriptor>(index), check.types);
+            }));
     }
-    const auto add = [&](bool selected, int check, const char* title, Test test) {
-        if (selected) passes.push_back({check, title, std::move(test)});
-    };
-    add(plan.checkDifficultyRange && (lower || upper), kCheckDifficultyRange, "Checking difficulty ranges",
-        [&](const MQuestion& question) { return ContentChecks::isOutsideRange(question, lower, upper); });
-    add(plan.checkEmptyAnswers, kCheckEmptyAnswers, "Checking for empty answers",
-        [&](const MQuestion& question) { return ContentChecks::hasEmptyAnswer(question, plan.emptyAnswerTypes); });
-    add(plan.checkNoCorrectAnswer, kCheckNoCorrectAnswer, "Checking for missing correct answers",
-        &ContentChecks::lacksCorrectAnswer);
-    add(plan.checkMoreThanOneCorrect, kCheckMoreThanOneCorrect, "Checking for more than one correct answer",
-        &ContentChecks::hasSeveralCorrectAnswers);
-    add(plan.checkEvaluatedAnswers, kCheckEvaluatedAnswers, "Checking for evaluated answers",
-        &ContentChecks::hasEvaluatedAnswer);
-    add(plan.checkBoldInstruction, kCheckBoldInstruction, "Checking for bold instructions",
-        [&checks](const MQuestion& question) { return checks.hasInstructionNotBold(question); });
-    add(plan.checkGraphicFiles, kCheckMissingGraphics, "Checking for missing graphics",
-        [&checks](const MQuestion& question) { return checks.lacksGraphic(question); });
-    add(plan.checkTransparentImages, kCheckPlacedImages, "Checking for transparent images",
-        [&checks](const MQuestion& question) { return checks.hasPlacedGraphic(question, false); });
-    add(plan.checkTransparentImages, kCheckPlacedImagePositions, "Checking for transparent image positions",
-        [&checks](const MQuestion& question) { return checks.hasPlacedGraphic(question, true); });
-    add(plan.checkNumberLine, kCheckPlotHeight, "Checking minimum height on function plots",
-        [&checks, &plan](const MQuestion& question) { return checks.hasLowPlot(question, plan.numberLineMaxHeight); });
-
-    for (const auto& [check, title, test] : passes) {
-        startPass(title);
-        for (const auto& node : questions) {
-            if (!stepGoesOn()) return std::nullopt;
-            visit(node);
-            if (const auto question = node->getQuestion(); question && test(*question))
-                addFinding(findings, check, node);
-        }
-    }
-
-    if (plan.checkOneInstruction) {
-        // Within each section the first question's instruction is the norm.
-        std::map<ObjectID, MString> norms;
-        startPass("Checking for one instruction per problem type");
-        for (const auto& node : questions) {
-            if (!stepGoesOn()) return std::nullopt;
-            visit(node);
-            const auto question = node->getQuestion();
-            if (!question) continue;
-            const auto [norm, first] = norms.try_emplace(node->getParentID(), question->getInstructionName());
-            if (!first && norm->second != question->getInstructionName())
+    add(plan.checkDifficultyRange && (lower || upper), "Checking difficulty ranges",
+        test(kCheckDifficultyRange,
+             [&](MQuestion& question) { return ContentChecks::isOutsideRange(question, lower, upper); }));
+    add(plan.checkEmptyAnswers, "Checking for empty answers", test(kCheckEmptyAnswers, [&](MQuestion& question) {
+            return ContentChecks::hasEmptyAnswer(question, plan.emptyAnswerTypes);
+        }));
+    add(plan.checkNoCorrectAnswer, "Checking for missing correct answers",
+        test(kCheckNoCorrectAnswer, &ContentChecks::lacksCorrectAnswer));
+    add(plan.checkMoreThanOneCorrect, "Checking for more than one correct answer",
+        test(kCheckMoreThanOneCorrect, &ContentChecks::hasSeveralCorrectAnswers));
+    add(plan.checkDuplicateAnswers, "Checking for duplicate MC answers",
+        testVariables([&plan, flagIf](const MRefPtr<MNode>& node, MQuestion& question, MCalcVariant& variables,
+                                      EditorialCheckRun& run, CheckFindings& found) {
+            flagIf(found, kCheckDuplicateAnswers, node,
+                   drawsDuplicateChoices(question, variables, run, plan.duplicateRegenerations));
+        }));
+    add(plan.checkEvaluatedAnswers, "Checking for evaluated answers",
+        test(kCheckEvaluatedAnswers, &ContentChecks::hasEvaluatedAnswer));
+    // Within each section the first question's instruction is the norm.
+    std::map<ObjectID, MString> norms;
+    add(plan.checkOneInstruction, "Checking for one instruction per problem type",
+        [&norms, &findings](const MRefPtr<MNode>& node, MQuestion& question) {
+            const auto [norm, first] = norms.try_emplace(node->getParentID(), question.getInstructionName());
+            if (!first && norm->second != question.getInstructionName())
                 addFinding(findings, kCheckOneInstruction, node);
-        }
-    }
-    if (plan.checkMissingLock) {
-        startPass("Checking MC trigger phrases");
+        });
+    add(plan.checkBoldInstruction, "Checking for bold instructions",
+        test(kCheckBoldInstruction, [&checks](MQuestion& question) { return checks.hasInstructionNotBold(question); }));
+
+    using VariableVisit = void (*)(const MRefPtr<MNode>&, EditorialCheckRun&, CheckFindings&);
+    const std::array<std::pair<const char*, VariableVisit>, 5> variablePasses{{
+        {"Checking for unused/undefined variables",
+         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, CheckFindings& found) {
+             const auto usage = run.findUndefinedAndUnused();
+             if (!usage.unused.empty()) addFinding(found, kCheckUnusedVariables, node);
+             if (!usage.undefined.empty()) addFinding(found, kCheckUndefinedVariables, node);
+         }},
+        {"Checking for bad calculations in variables",
+         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, CheckFindings& found) {
+             if (!run.findBadCalculations().empty()) addFinding(found, kCheckBadCalculations, node);
+         }},
+        {"Checking for bad calculations in booleans",
+         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, CheckFindings& found) {
+             if (!run.findBadBooleans().empty()) addFinding(found, kCheckBadBooleans, node);
+         }},
+        {"Checking for mismatched Parens in variables",
+         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, CheckFindings& found) {
+             if (!run.findUnbalancedParentheses().empty()) addFinding(found, kCheckUnbalancedParentheses, node);
+         }},
+        {"Checking for misplaced booleans",
+         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, CheckFindings& found) {
+             if (!run.findMisplacedBooleans().empty()) addFinding(found, kCheckMisplacedBooleans, node);
+         }},
+    }};
+    for (const auto& [title, visit] : variablePasses)
+        add(plan.checksVariables(), title,
+            testVariables([visit](const MRefPtr<MNode>& node, MQuestion&, MCalcVariant&, EditorialCheckRun& run,
+                                  CheckFindings& found) { visit(node, run, found); }));
+
+    add(plan.checkGraphicFiles, "Checking for missing graphics",
+        test(kCheckMissingGraphics, [&checks](MQuestion& question) { return checks.lacksGraphic(question); }));
+    add(plan.checkTransparentImages, "Checking for transparent images",
+        test(kCheckPlacedImages, [&checks](MQuestion& question) { return checks.hasPlacedGraphic(question, false); }));
+    add(plan.checkTransparentImages, "Checking for transparent image positions",
+        test(kCheckPlacedImagePositions,
+             [&checks](MQuestion& question) { return checks.hasPlacedGraphic(question, true); }));
+    add(plan.checkNumberLine, "Checking minimum height on function plots",
+        test(kCheckPlotHeight,
+             [&checks, &plan](MQuestion& question) { return checks.hasLowPlot(question, plan.numberLineMaxHeight); }));
+    add(plan.checkRegeneration, "Checking regeneration",
+        testVariables([&plan, flagIf](const MRefPtr<MNode>& node, MQuestion&, MCalcVariant&, EditorialCheckRun& run,
+                                      CheckFindings& found) {
+            flagIf(found, kCheckRegeneration, node,
+                   !run.checkRegeneration(plan.regenerationSets, plan.regenerationTries));
+        }));
+    add(plan.checkMissingLock, "Checking MC trigger phrases", test(kCheckTriggerPhrases, [&plan](MQuestion& question) {
+            return ContentChecks::hasUnlockedTriggerPhrase(question, plan.triggerPhrases);
+        }));
+
+    Progress& progress = currentProgress();
+    for (const auto& [title, visit] : passes) {
+        progress.setStatusText(MString::concat(title, "..."));
+        progress.setStepCount(static_cast<int>(questions.size()));
+        if (dump) dump->writeLine(title);
         for (const auto& node : questions) {
-            if (!stepGoesOn()) return std::nullopt;
-            visit(node);
-            const auto question = node->getQuestion();
-            if (question && ContentChecks::hasUnlockedTriggerPhrase(*question, plan.triggerPhrases))
-                addFinding(findings, kCheckTriggerPhrases, node);
-        }
-    }
-    if (plan.checksVariables() || plan.checkRegeneration || plan.checkDuplicateAnswers) {
-        startPass("Checking variables");
-        for (const auto& node : questions) {
-            if (!stepGoesOn()) return std::nullopt;
-            visit(node);
-            runVariableChecks(plan, node, findings);
+            progress.step();
+            if (progress.isCancelled()) return std::nullopt;
+            if (dump) dump->writeLine(node->getLabel());
+            if (const auto question = node->getQuestion()) visit(node, *question);
         }
     }
     return findings;

@@ -125,6 +125,10 @@ void VChkRprt::enableCommands() {
     menu.setLabel(Cmd::SwitchReportView, layout_.isByChapter() ? kByQuestion : kByChapter);
 }
 
+MRefPtr<MDocument> VChkRprt::getEditedDocument() const {
+    return report_.problemSet ? report_.problemSet->getDocument() : nullptr;
+}
+
 void VChkRprt::pruneMenus() {
     VAppWindow::pruneMenus();
     window().menuBar()->setShown(Cmd::SwitchReportView, true);

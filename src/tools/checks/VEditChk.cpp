@@ -1,5 +1,6 @@
 #include "tools/checks/VEditChk.h"
 
+#include "model/documents/MDocument.h"
 #include "model/sets/MProblemSet.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/Choosers.h"
@@ -291,12 +292,13 @@ void VEditChk::doRunTestsBut() {
     }
 
     EditorialReport report{reportTitle(planName_), questions.front()->getProblemSet(), {}, {}};
+    // The chapters checked: those of the questions, and any chapter or section selected that holds none.
     const auto addChapter = [&report](int chapter) {
-        if (chapter > 0 && std::ranges::find(report.chapters, chapter) == report.chapters.end())
-            report.chapters.push_back(chapter);
+        if (std::ranges::find(report.chapters, chapter) == report.chapters.end()) report.chapters.push_back(chapter);
     };
-    for (const auto& node : selection) addChapter(node->getChapterNumber());
     for (const auto& node : questions) addChapter(node->getChapterNumber());
+    for (const auto& node : selection)
+        if (node->getChapterNumber() > 0) addChapter(node->getChapterNumber());
     std::ranges::sort(report.chapters);
 
     std::optional<CheckFindings> findings;
@@ -340,6 +342,10 @@ void VEditChk::noticeChange() {
     if (custom_ || !plan_.differsFrom(takePlanFromControls())) return;
     setPlanTitle("Custom Plan");
     custom_ = true;
+}
+
+MRefPtr<MDocument> VEditChk::getEditedDocument() const {
+    return problemSet_ ? problemSet_->getDocument() : nullptr;
 }
 
 bool VEditChk::confirmClose() {

@@ -46,6 +46,8 @@ public:
     bool readPlanFile(const MString& path, bool quiet);
 
     bool confirmClose() override;
+    /// The testbank's or test's, so that the window closes before its document does.
+    [[nodiscard]] MRefPtr<MDocument> getEditedDocument() const override;
 
 private:
     void setPlanTitle(const MString& name);

@@ -1,4 +1,5 @@
 #include "tools/checks/VEditChk.h"
+#include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "platform/kit/Window.h"
@@ -34,7 +35,11 @@ protected:
         add({.text = "Too hard", .difficulty = 9});
         add({.text = "Unlocked", .answers = {"*4", "None of the above"}});
         launch();
-        owner = &makeWindow<BankWindow>(bank.document);
+    }
+
+    BankWindow& ownerWindow() {
+        if (!owner) owner = &makeWindow<BankWindow>(bank.document);
+        return *owner;
     }
 
     void add(QuestionSpec spec) {
@@ -61,8 +66,8 @@ protected:
 };
 
 TEST_F(VEditChkTest, APlanSavedFromTheWindowReadsBackAndAChangeMakesItCustom) {
-    VEditChk& checks = VEditChk::openFor(*owner);
-    EXPECT_EQ(&VEditChk::openFor(*owner), &checks) << "one window for each testbank";
+    VEditChk& checks = VEditChk::openFor(ownerWindow());
+    EXPECT_EQ(&VEditChk::openFor(ownerWindow()), &checks) << "one window for each testbank";
     EXPECT_EQ(checks.getPlanName(), "DEFPLAN");
     EXPECT_TRUE(ui.isChecked("CPanelTopicOpts.CCButVO"));
     EXPECT_FALSE(ui.isEnabled("CPanelSkillOpts.CCButVO"));
@@ -110,11 +115,12 @@ TEST_F(VEditChkTest, APlanSavedFromTheWindowReadsBackAndAChangeMakesItCustom) {
     ui.click("CPButCancel");
     ui.settle();
     EXPECT_EQ(findWindow<VEditChk>(), nullptr);
+    quit();
 }
 
 TEST_F(VEditChkTest, EachDefectIsReportedOnceInBothViewsAndLeadsBackToItsQuestion) {
     const auto before = questionTexts(*bank.node());
-    VEditChk::openFor(*owner);
+    VEditChk::openFor(ownerWindow());
     VChkRprt& report = run();
     EXPECT_EQ(questionTexts(*bank.node()), before);
 
@@ -148,8 +154,8 @@ TEST_F(VEditChkTest, EachDefectIsReportedOnceInBothViewsAndLeadsBackToItsQuestio
     const auto block = report.getLayout().getNodeRect(*nodes[3]);
     ASSERT_TRUE(block);
     ui.clickAt("CSPanlReport", block->center());
-    EXPECT_EQ(owner->selected.count(), 1);
-    EXPECT_EQ(owner->selected.first(), nodes[3]);
+    EXPECT_EQ(ownerWindow().selected.count(), 1);
+    EXPECT_EQ(ownerWindow().selected.first(), nodes[3]);
 
     report.window().activate();
     ui.chooseMenu(kSwitchView);
@@ -161,7 +167,7 @@ TEST_F(VEditChkTest, EachDefectIsReportedOnceInBothViewsAndLeadsBackToItsQuestio
 TEST_F(VEditChkTest, ALongReportPrintsAllItsPagesAndSavesAsText) {
     bank.section("Many");
     for (int number = 0; number < 90; ++number) add({.text = "No key", .answers = {"4", "5"}});
-    VEditChk::openFor(*owner);
+    VEditChk::openFor(ownerWindow());
     VChkRprt& report = run();
     ui.chooseMenu(kSwitchView);
     const int pages = report.getLayout().getPageCount();
@@ -185,12 +191,27 @@ TEST_F(VEditChkTest, ALongReportPrintsAllItsPagesAndSavesAsText) {
 }
 
 TEST_F(VEditChkTest, ARunWithoutChecksSaysSoAndOpensNoReport) {
-    VEditChk::openFor(*owner);
+    VEditChk::openFor(ownerWindow());
     ui.click("CPButClearAll");
     ui.click("CCButDesc");
     ui.expectAlert("No editorial checks have been selected.");
     ui.click("CPButRunTests");
     EXPECT_EQ(findWindow<VChkRprt>(), nullptr);
+}
+
+TEST_F(VEditChkTest, ClosingTheTestbankClosesItsChecksAndReportsFirst) {
+    nodes.clear();
+    bank.close();
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    VDocumentWindow& testbank = open(bank.path);
+    VEditChk::openFor(testbank);
+    (void)run();
+    ui.expectAlert("close the report without saving", "Yes");
+    EXPECT_TRUE(testbank.requestClose());
+    ui.settle();
+    EXPECT_EQ(findWindow<VChkRprt>(), nullptr);
+    EXPECT_EQ(findWindow<VEditChk>(), nullptr);
+    quit();
 }
 
 } // namespace
