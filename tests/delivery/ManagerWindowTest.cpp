@@ -10,6 +10,8 @@
 #include "platform/kit/Menu.h"
 #include "platform/os/FileSystem.h"
 #include "support/ModelFixture.h"
+#include "support/PdfPrinter.h"
+#include "support/PrintedPages.h"
 #include "support/RecordsFixture.h"
 #include "support/WindowDriver.h"
 
@@ -91,6 +93,23 @@ TEST_F(ManagerWindowTest, OpensOnTheChosenSectionAndTestAndShowsALongSummaryPage
     EXPECT_THAT(pages.front(), HasSubstr("S101"));
     EXPECT_THAT(pages.back(), HasSubstr("S170"));
     EXPECT_TRUE(ui.isMenuItemEnabled(122));
+
+    // On paper and in RTF the same pages, each with its heading and number.
+    const test::PdfPrinter printer{pathOf("summary.pdf").toUtf8()};
+    ui.click("PButPrint");
+    const std::vector<std::string> printed = test::pdfPages(printer.path);
+    ASSERT_EQ(printed.size(), pages.size());
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        EXPECT_THAT(printed[i], HasSubstr("TEST SUMMARY BY SECTION")) << "page " << i + 1;
+        EXPECT_THAT(printed[i], HasSubstr(i == 0 ? "S101" : "S170"));
+    }
+    const std::string rtfPath = pathOf("summary.rtf").toUtf8();
+    ui.expectChooser(rtfPath);
+    ui.chooseMenu(103);
+    const Bytes rtfBytes = os::readFile(rtfPath);
+    const std::string rtf{rtfBytes.begin(), rtfBytes.end()};
+    EXPECT_EQ(test::countOf(rtf, "TEST SUMMARY BY SECTION"), static_cast<int>(pages.size()));
+    EXPECT_EQ(test::countOf(rtf, "\\page"), static_cast<int>(pages.size()) - 1);
 
     // Repeating asks the same question again; the answers kept show in the dialog.
     ui.expectDialog("Tests_Se", [&] {

@@ -133,5 +133,41 @@ TEST_F(MessageWindowsTest, ClearingKeepsAMessageThatWasNotSentAndAnotherSectionK
     EXPECT_TRUE(mailOf(instructor_).empty());
 }
 
+TEST_F(MessageWindowsTest, AStudentsMessageIsReadOnceAndTheReplyGoesBackToThatStudentOnly) {
+    MailMessage question;
+    const auto text = dbNew<MFormattedText>("Is 1/3 more than 1/4?");
+    const auto stream = text->exportContent(TextFormat::Native);
+    question.body.assign(stream->bytes().begin(), stream->bytes().end());
+    ASSERT_EQ(mail_send(low_, question, "Test one", "12/28/26", {isam_student_raw_key(instructor_)}, "Instructor"), 0);
+    ui.expectDialog("CourseList", [&] { ui.click("CPButOK"); }); // the same section again, to see what came
+    ui.chooseMenu(131);
+    ASSERT_EQ(ui.rows("LBoxMessages"), std::vector<std::string>{"Test one"});
+
+    ui.doubleClickCell("LBoxMessages", {1, 1});
+    ui.settle();
+    ASSERT_NE(ui.findWindow("MessIn"), nullptr);
+    EXPECT_EQ(ui.text("TextPosition"), "# 1 of 1");
+    EXPECT_EQ(ui.text("TextFrom"), "Adams, Ann");
+    EXPECT_FALSE(ui.isEnabled("PButNext"));
+    EXPECT_EQ(mailOf(instructor_)[0].mh_Readflag, 1) << "read as soon as it shows";
+
+    ui.click("PButReply");
+    ui.settle();
+    EXPECT_EQ(ui.text("FTEdSubject"), "Re-Test one");
+    EXPECT_EQ(ui.text("TextTo"), "Adams, Ann");
+    CRichTextWidget::of(&ui.widget("CRichTextMsgOut"))->edit([](MFormattedText& text) { text.setPlainText("Yes."); });
+    ui.settle();
+    ui.expectAlert("Send current message?", "Yes");
+    ui.expectAlert("Message sent successfully.");
+    ui.click("PButSend");
+    ui.settle();
+    EXPECT_NE(ui.findWindow("MessIn"), nullptr) << "a sent reply goes back to the message";
+    const std::vector<MailHeader> anns = mailOf(low_); // the reply, and her copy of what she sent
+    ASSERT_EQ(anns.size(), 2u);
+    EXPECT_EQ(fieldText(anns[0].mh_Subject), "Re-Test one");
+    EXPECT_EQ(anns[0].mh_Readflag, 0);
+    EXPECT_TRUE(mailOf(high_).empty());
+}
+
 } // namespace
 } // namespace quillet

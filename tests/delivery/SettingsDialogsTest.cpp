@@ -5,7 +5,9 @@
 #include "delivery/manager/ManagerState.h"
 #include "delivery/manager/StudentMaintenance.h"
 #include "delivery/publish/Publication.h"
+#include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
+#include "delivery/reports/ScoreReading.h"
 #include "platform/kit/TextField.h"
 #include "platform/os/FileSystem.h"
 #include "support/RecordsFixture.h"
@@ -141,6 +143,46 @@ TEST_F(SettingsDialogsTest, TheStudentDialogMasksThePasswordAndRefusesAnIdOfAnot
     ASSERT_EQ(isam_reload_student(added), 0);
     EXPECT_EQ(fieldText(added.sd_Lastname), "Clark");
     EXPECT_EQ(fieldText(added.sd_Password), "PW");
+}
+
+TEST_F(SettingsDialogsTest, ABatchIsAskedAboutStudentByStudentWithoutShowingPasswords) {
+    const std::string batch = os::joinPath(folder(), "class.txt");
+    os::writeFile(
+        batch, asBytes("BIO\n01\nBaker, Tom, , S2, secret\nClark, Sue, A, S3, hidden\n\nBIO\n02\nDunn, Al, , S4, pw"));
+    ui.expectDialog("BatchConfirm", [&] { ui.click("CPButOK"); });
+    ui.expectChooser(batch);
+    ui.expectDialog("Batch", [&] {
+        EXPECT_EQ(ui.text("TextLastName"), "Baker");
+        EXPECT_EQ(ui.text("TextPassword"), "(set)");
+        ui.click("PButSkip");
+    });
+    ui.expectDialog("Batch", [&] {
+        EXPECT_EQ(ui.text("TextID"), "S3");
+        ui.click("PButAddAll");
+    });
+    kv_batch_add_command();
+    for (const auto& [section, id, added] : {std::tuple{"01", "S2", false}, {"01", "S3", true}, {"02", "S4", true}}) {
+        StudentRecord record = student("BIO", section, id);
+        EXPECT_EQ(isam_reload_student(record) == 0, added) << id;
+    }
+}
+
+TEST_F(SettingsDialogsTest, AnEditedIdGoesWithTheStudentsResults) {
+    addResult(result(student("BIO", "01", "S1", "Adams", "Jane"), "Quiz 1.2", "80"));
+    TestRecord test;
+    ui.expectDialog("StudentList", [&] { ui.click("CPButOK"); });
+    ui.expectDialog("EditStu", [&] {
+        EXPECT_EQ(ui.text("FTEdID"), "S1");
+        ui.enter("FTEdID", "s7");
+        ui.click("CPButOK");
+    });
+    ui.expectDialog("StudentList", [&] { ui.click("CPButCancel"); });
+    kv_edit_students(managerState().student, test);
+    StudentRecord moved = student("BIO", "01", "S7");
+    ASSERT_EQ(isam_reload_student(moved), 0);
+    EXPECT_EQ(fieldText(moved.sd_Password), "ABC");
+    TestRecord key = result(student("BIO", "01", "S7"), "Quiz 1.2", "");
+    EXPECT_EQ(readBestResults(key, TestsKey, AttemptsPrefix).results.size(), 1u);
 }
 
 TEST_F(SettingsDialogsTest, TheLastTestOfAStudentIsNamedByItsNumber) {

@@ -67,6 +67,7 @@ int addResult(const Arguments& a) {
     TestRecord result;
     isam_fill_test_record(result, storedPerson(a), a[3]);
     kv_copy_field(result.tt_Score, a[4]);
+    kv_copy_field(result.tt_Score2, a[4]);
     kv_copy_field(result.tt_Right, argument(a, 5));
     kv_copy_field(result.tt_Total, argument(a, 6));
     kv_copy_field(result.tt_Date, currentDateText().getCString());

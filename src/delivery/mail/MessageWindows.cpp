@@ -7,6 +7,7 @@
 #include "delivery/manager/ManagerState.h"
 #include "delivery/manager/VManagerWin.h"
 #include "delivery/records/RecordFiles.h"
+#include "editor/toolbar/EditToolbar.h"
 #include "embed/ui/CRichText.h"
 #include "model/text/MFont.h"
 #include "model/text/MFormattedText.h"
@@ -311,6 +312,12 @@ public:
     }
 
 private:
+    /// The symbols and equation templates are always at hand.
+    void onRealized() override {
+        VAppWindow::onRealized();
+        if (EditToolbar* toolbar = getEditToolbar()) toolbar->showToolbar(kEquationToolbar, true);
+    }
+
     void onClosed() override {
         VAppWindow::onClosed();
         kit::post(replying_ ? showReaderAgain : showMessageCentre);

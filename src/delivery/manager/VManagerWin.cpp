@@ -35,6 +35,7 @@ using enum ManagerCmd;
 
 constexpr const char* kReportPane = "SPANL1";
 constexpr int kPageGap = 12;
+constexpr gfx::Color kPageBorder{150, 150, 150};
 constexpr int kExportLevelSection = SectionPrefix;
 constexpr int kExportLevelCourse = CoursePrefix;
 constexpr char kExportSeparator = '\t';
@@ -371,7 +372,11 @@ void VManagerWin::drawPages(gfx::Port& port, const gfx::Rect& area) {
         if (sheet.bottom + 3 < area.top) continue;
         if (sheet.top > area.bottom) break;
         port.fill(sheet, gfx::kWhite);
-        port.frame(sheet);
+        {
+            const gfx::SavedPortState saved{port};
+            port.setForeColor(kPageBorder);
+            port.frame(sheet);
+        }
         drawReportPage(port, pages_[static_cast<std::size_t>(i)], sheet_,
                        {sheet.left + margin.x, sheet.top + margin.y});
     }

@@ -1,5 +1,6 @@
 #include "library/search/VSearchArchiveWin.h"
 
+#include "commands/order/Regeneration.h"
 #include "library/search/SearchCommands.h"
 #include "library/search/SearchCriteriaControls.h"
 #include "model/documents/MSearchDocument.h"
@@ -421,6 +422,13 @@ bool VSearchArchiveWin::selectionHasVariants() const {
     return question && question->getVariantCount() >= 2;
 }
 
+void VSearchArchiveWin::regenerateSelected() {
+    if (!selectionHasVariants()) return;
+    // The question is the copy fetched from its testbank, which keeps its own values.
+    run<CRegenerateVariables>(*this, NodeList{getFirstSelected()});
+    showPreview(getFirstSelected());
+}
+
 // The preview
 
 void VSearchArchiveWin::showPreview(MRefPtr<MNode> node) {
@@ -498,6 +506,7 @@ bool VSearchArchiveWin::doCommand(kit::Id command) {
     case static_cast<int>(Delete): deleteSelectedResults(); break;
     case static_cast<int>(RevertSearch): doRevertBut(); break;
     case static_cast<int>(FindRelated): findRelated(); break;
+    case static_cast<int>(Regenerate): regenerateSelected(); break;
     case static_cast<int>(Close): requestClose(); return true;
     default: return VDocumentWindow::doCommand(command);
     }

@@ -93,6 +93,8 @@ private:
     void selectGroupResults();
     void toggleCheckMarks();
     void deleteSelectedResults();
+    /// New values for the first selected question, shown in the preview.
+    void regenerateSelected();
     void drawResultRow(gfx::Port& port, kit::Cell cell, const gfx::Rect& rect) const;
     void showPreview(MRefPtr<MNode> node);
     void layOutPreview();

@@ -1,0 +1,167 @@
+// A teacher's first class: the records folder chosen on the way, a course and two students added, a test published,
+// results brought in from the stations, the score report read and a message sent to the class.
+
+#include "delivery/mail/MailFiles.h"
+#include "delivery/manager/VManagerWin.h"
+#include "delivery/records/RecordsSession.h"
+#include "model/sets/MExam.h"
+#include "platform/kit/Menu.h"
+#include "platform/os/FileSystem.h"
+#include "support/AppFixture.h"
+#include "support/RecordsFixture.h"
+#include "widgets/CommandIDs.h"
+#include "windows/test/VExamWin.h"
+
+#include <QProcess>
+#include <gmock/gmock.h>
+
+namespace quillet::test {
+namespace {
+
+using testing::HasSubstr;
+
+class ClassRecordsTest : public AppFixture {
+protected:
+    ClassRecordsTest() {
+        TestExam exam{pathOf("Unit.tst")};
+        exam.add({.text = "1 + 1 = ?", .answers = {"*2", "3"}, .topic = "Sums"});
+        exam.add({.text = "Zero is even.", .answers = {"*True", "False"}, .topic = "Logic"});
+        exam.exam->setTestType(TestType::Delivery);
+        exam.close();
+    }
+
+    /// What a delivery station writes, by the records tool, as another process.
+    void station(const QStringList& arguments) {
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::ForwardedChannels);
+        tool.start(QUILLET_RECORDS, QStringList{QString::fromStdString(records_.path())} + arguments);
+        ASSERT_TRUE(tool.waitForFinished(60'000));
+        ASSERT_EQ(tool.exitCode(), 0) << arguments.join(' ').toStdString();
+    }
+
+    /// The text of every page of the report on show.
+    static std::string shownReport() {
+        std::string text;
+        for (const ReportPage& page : VManagerWin::instance()->shownPages())
+            for (const ReportLine& line : page.lines) text += line.text + "\n";
+        return text;
+    }
+
+    TempFolder records_;
+};
+
+TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTheClass) {
+    launch();
+    auto& exam = dynamic_cast<VExamWin&>(open(pathOf("Unit.tst")));
+
+    // Publishing asks where the records go, and for a course, which the teacher adds there and then.
+    ui.expectDialog("PickDirs", [&] {
+        ui.enter("FTEdPath", MString::fromUtf8(records_.path()));
+        ui.click("CPButOK");
+    });
+    ui.expectDialog("CourseList", [&] {
+        EXPECT_TRUE(ui.rows("LBoxSections").empty());
+        ui.expectDialog("AddCours", [&] {
+            ui.enter("FTEdInstructor", "Ada Byron");
+            ui.enter("FTEdCourse", "bio");
+            ui.enter("FTEdSection", "01");
+            ui.click("CPButOK");
+        });
+        ui.click("PButAddCourse");
+    });
+    ui.expectAlert("based on each question's Topic");
+    ui.expectAlert("only one version of the test");
+    ui.expectDialog("CExKvForms", [&] { ui.click("CPButOK"); });
+    ui.chooseMenu(Cmd::Publish);
+    exam.markSaved();
+
+    // The manager takes over from the main window.
+    ui.expectDialog("CourseList", [&] {
+        EXPECT_EQ(ui.rows("LBoxSections"), std::vector<std::string>{"BIO"});
+        ui.click("CPButOK");
+    });
+    ui.expectDialog("ExamList", [&] {
+        EXPECT_EQ(ui.rows("LBoxExams"), std::vector<std::string>{"Unit"});
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::DeliveryManager);
+    ui.waitUntil([] { return VManagerWin::instance() != nullptr; });
+    EXPECT_EQ(VMainWin::instance(), nullptr);
+    EXPECT_EQ(ui.text("TextCourseSection"), "Course/Section: BIO-01");
+    EXPECT_EQ(ui.text("TextTestName"), "Test: Unit");
+
+    const auto addStudent = [&](const char* last, const char* first, const char* id) {
+        ui.expectDialog("EditStu", [&, last, first, id] {
+            ui.enter("FTEdLastName", last);
+            ui.press("Tab");
+            ui.type(first);
+            ui.enter("FTEdID", id);
+            ui.enter("FTEdPassword", "sesame");
+            ui.press("Return");
+        });
+    };
+    addStudent("adams", "ann", "s1");
+    addStudent("baker", "tom", "s2");
+    ui.expectDialog("EditStu", [&] { ui.press("Escape"); });
+    ui.chooseMenu(145);
+
+    station({"result", "BIO", "01", "S1", "Unit", "50", "1", "2"});
+    station({"result", "BIO", "01", "S2", "Unit", "100", "2", "2"});
+    station({"result", "BIO", "01", "S1", "Unit", "40", "0", "2"});
+
+    ui.expectDialog("Tests_Se", [&] { ui.click("CPButOK"); });
+    ui.chooseMenu(1261);
+    const std::string report = shownReport();
+    EXPECT_THAT(report, HasSubstr("TEST SUMMARY BY SECTION"));
+    EXPECT_THAT(report, HasSubstr("Adams, Ann"));
+    EXPECT_THAT(report, HasSubstr("\t50%"));
+    EXPECT_THAT(report, HasSubstr("\t100%"));
+    EXPECT_THAT(report, HasSubstr("\tMean\t75.0%"));
+
+    // A message to the students of the section who scored below the remediation percent.
+    ui.click("PButMail");
+    ui.waitUntil([&] { return ui.findWindow("MessCent") != nullptr; });
+    EXPECT_EQ(ui.text("TextOwner"), "Ada Byron");
+    ui.click("PButWrite");
+    ui.waitUntil([&] { return ui.findWindow("MessOut") != nullptr; });
+    ui.enter("FTEdSubject", "Sums");
+    ui.click("CRichTextMsgOut");
+    ui.type("Please see me about the unit test.");
+    ui.expectAlert("Send current message?", "Yes");
+    ui.expectDialog("Address", [&] {
+        ui.click("RButSection");
+        ui.click("RButBelow");
+        ui.click("CPButOK");
+    });
+    ui.expectAlert("Message sent successfully.");
+    ui.click("PButSend");
+    ui.click("PButClose");
+    ui.waitUntil([&] { return ui.findWindow("MessCent") != nullptr; });
+    EXPECT_EQ(ui.rows("LBoxMessages"), std::vector<std::string>{"Sums"});
+    ui.click("PButRead");
+    ui.waitUntil([&] { return ui.findWindow("MessIn") != nullptr; });
+    EXPECT_EQ(ui.text("TextTo"), "Sec-TS < 70%");
+    EXPECT_FALSE(ui.isEnabled("PButReply")) << "the teacher's own copy";
+    ui.click("PButClose");
+    ui.waitUntil([&] { return ui.findWindow("MessCent") != nullptr; });
+    ui.click("PButClose");
+    ui.waitUntil([] { return VManagerWin::instance() != nullptr; });
+
+    // Back to the tests, with the main window as it was.
+    ui.click("PButReturn");
+    ui.waitUntil([] { return VMainWin::instance() != nullptr; });
+    EXPECT_EQ(VManagerWin::instance(), nullptr);
+
+    ASSERT_TRUE(kv_open_records());
+    Mailbox ann, tom;
+    mail_load_list(ann, RecordsFixture::student("BIO", "01", "S1"));
+    mail_load_list(tom, RecordsFixture::student("BIO", "01", "S2"));
+    kv_close_records();
+    ASSERT_EQ(ann.count(), 1);
+    EXPECT_EQ(fieldText(ann.list[0].mh_Subject), "Sums");
+    EXPECT_EQ(tom.count(), 0);
+    quit();
+}
+
+} // namespace
+} // namespace quillet::test
