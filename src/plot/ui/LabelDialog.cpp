@@ -6,8 +6,8 @@
 #include "platform/kit/TextField.h"
 #include "plot/statements/PointStatement.h"
 #include "plot/ui/FormulaField.h"
-#include "plot/ui/StatementDialog.h"
-#include "plot/ui/StylePickers.h"
+#include "plot/ui/statements/StatementDialog.h"
+#include "plot/ui/statements/StylePickers.h"
 
 #include <string>
 
