@@ -60,13 +60,13 @@ Relation mirrorRelation(Relation relation) {
 
 // Parabola
 
-ParabolaStatement::ParabolaStatement(StatementType type) : ParametricStatement(type) {
+ParabolaStatement::ParabolaStatement(StatementType type) : ClonedStatement(type) {
     tMinText = tMaxText = "0";
     tMin = tMax = 0;
     fineSamplingFactor = 20;
 }
 
-ParabolaStatement::ParabolaStatement(PlotStreamReader& stream, StatementType type) : ParametricStatement(stream, type) {
+ParabolaStatement::ParabolaStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     pText = stream.string();
     linearOffsetText = stream.string();
     squaredOffsetText = stream.string();
@@ -145,10 +145,6 @@ void ParabolaStatement::draw() {
     changed = false;
 }
 
-std::unique_ptr<PlotStatement> ParabolaStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new ParabolaStatement(*this));
-}
-
 MString ParabolaStatement::getAttribute(AttributeTag tag) const {
     if (tag == AttributeTag::TypeWord) return "parabola";
     if (tag == AttributeTag::Form) return formWord(kParabolaForms, form);
@@ -157,7 +153,7 @@ MString ParabolaStatement::getAttribute(AttributeTag tag) const {
 
 // Ellipse and circle
 
-EllipseStatement::EllipseStatement(StatementType type) : ParametricStatement(type) {
+EllipseStatement::EllipseStatement(StatementType type) : ClonedStatement(type) {
     tMinText = "-3.15";
     tMaxText = "3.15";
     tMin = valueOf(tMinText);
@@ -165,7 +161,7 @@ EllipseStatement::EllipseStatement(StatementType type) : ParametricStatement(typ
     fineSamplingFactor = 20;
 }
 
-EllipseStatement::EllipseStatement(PlotStreamReader& stream, StatementType type) : ParametricStatement(stream, type) {
+EllipseStatement::EllipseStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     aText = stream.string();
     bText = stream.string();
     hText = stream.string();
@@ -228,10 +224,6 @@ void EllipseStatement::draw() {
     changed = false;
 }
 
-std::unique_ptr<PlotStatement> EllipseStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new EllipseStatement(*this));
-}
-
 MString EllipseStatement::getAttribute(AttributeTag tag) const {
     if (tag == AttributeTag::TypeWord) return "ellipse";
     if (tag == AttributeTag::Form) return formWord(kEllipseForms, form);
@@ -245,10 +237,6 @@ MString CircleStatement::getText() const {
     return MString::concat(shifted("x", hText), u")^2 + ", shifted("y", kText), u")^2", rel, aText, u"^2");
 }
 
-std::unique_ptr<PlotStatement> CircleStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new CircleStatement(*this));
-}
-
 MString CircleStatement::getAttribute(AttributeTag tag) const {
     if (tag == AttributeTag::TypeWord) return "circle";
     if (tag == AttributeTag::Form) return formWord(kCircleForms, form);
@@ -257,13 +245,12 @@ MString CircleStatement::getAttribute(AttributeTag tag) const {
 
 // Hyperbola
 
-HyperbolaStatement::HyperbolaStatement(StatementType type) : ParametricStatement(type) {
+HyperbolaStatement::HyperbolaStatement(StatementType type) : ClonedStatement(type) {
     fineSamplingFactor = 15;
     tMin = tMax = 0;
 }
 
-HyperbolaStatement::HyperbolaStatement(PlotStreamReader& stream, StatementType type)
-    : ParametricStatement(stream, type) {
+HyperbolaStatement::HyperbolaStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     aText = stream.string();
     bText = stream.string();
     hText = stream.string();
@@ -409,10 +396,6 @@ void HyperbolaStatement::draw() {
     }
     view->endDrawing();
     tMin = tMax = 0;
-}
-
-std::unique_ptr<PlotStatement> HyperbolaStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new HyperbolaStatement(*this));
 }
 
 MString HyperbolaStatement::getAttribute(AttributeTag tag) const {

@@ -25,14 +25,14 @@ double reach(const PlotValue& bound, double lowEdge, double highEdge) {
 
 } // namespace
 
-NormalCurveStatement::NormalCurveStatement(StatementType type) : YEqualsStatement(type) {
+NormalCurveStatement::NormalCurveStatement(StatementType type) : ClonedStatement(type) {
     fineSamplingFactor = 10;
     relation = Relation::LessOrEqual;
     evaluateTexts();
 }
 
 NormalCurveStatement::NormalCurveStatement(PlotStreamReader& stream, StatementType type)
-    : YEqualsStatement(stream, type) {
+    : ClonedStatement(stream, type) {
     meanText = stream.string();
     deviationText = stream.string();
     shading = stream.i16() != 0;
@@ -74,10 +74,6 @@ bool NormalCurveStatement::isComplete() {
     buildDensityText();
     evaluateTexts();
     return YEqualsStatement::isComplete();
-}
-
-std::unique_ptr<PlotStatement> NormalCurveStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new NormalCurveStatement(*this));
 }
 
 MString NormalCurveStatement::getAttribute(AttributeTag tag) const {

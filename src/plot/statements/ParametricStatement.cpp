@@ -30,13 +30,13 @@ PlotPoint pointOf(const ExprNode& f, const ExprNode& g, double t) {
 
 } // namespace
 
-ParametricStatement::ParametricStatement(StatementType type) : CurveStatement(type) {
+ParametricStatement::ParametricStatement(StatementType type) : ClonedStatement(type) {
     fineSamplingFactor = 10;
     tMin = valueOf(tMinText);
     tMax = valueOf(tMaxText);
 }
 
-ParametricStatement::ParametricStatement(PlotStreamReader& stream, StatementType type) : CurveStatement(stream, type) {
+ParametricStatement::ParametricStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     fText = stream.string();
     gText = stream.string();
     fCompiled = stream.string();
@@ -102,10 +102,6 @@ PlotPoint ParametricStatement::pointAt(double t) const {
 
 StatementKind ParametricStatement::getKind() const {
     return relation == Relation::Equal ? StatementKind::EquationCurve : StatementKind::InequalityRegion;
-}
-
-std::unique_ptr<PlotStatement> ParametricStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new ParametricStatement(*this));
 }
 
 MString ParametricStatement::getAttribute(AttributeTag tag) const {

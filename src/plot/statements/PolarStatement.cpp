@@ -20,13 +20,13 @@ void visit(PlotView& view, const PlotPoint& point) {
 
 } // namespace
 
-PolarStatement::PolarStatement(StatementType type) : CurveStatement(type) {
+PolarStatement::PolarStatement(StatementType type) : ClonedStatement(type) {
     fineSamplingFactor = 5;
     thetaMin = valueOf(thetaMinText);
     thetaMax = valueOf(thetaMaxText);
 }
 
-PolarStatement::PolarStatement(PlotStreamReader& stream, StatementType type) : CurveStatement(stream, type) {
+PolarStatement::PolarStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     rText = stream.string();
     rCompiled = stream.string();
     thetaMinText = stream.string();
@@ -75,10 +75,6 @@ PlotPoint PolarStatement::pointAt(double theta) const {
     const ExprTree tree = parseCompiled(rCompiled);
     if (!tree) return {PlotValue{}, PlotValue{}};
     return polarPoint(evaluateAt(*tree, theta), PlotValue::finite(theta));
-}
-
-std::unique_ptr<PlotStatement> PolarStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new PolarStatement(*this));
 }
 
 MString PolarStatement::getAttribute(AttributeTag tag) const {
