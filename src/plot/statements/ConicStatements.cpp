@@ -18,6 +18,19 @@ constexpr std::array kHyperbolaForms{"hyperbola_a", "hyperbola_b", "hyperbola_c"
 constexpr char16_t kSinhCode = u'y';
 constexpr char16_t kCoshCode = u'T';
 constexpr char16_t kNegateCode = u'i';
+/// How finely each conic is sampled until its size on the view is known.
+constexpr std::int32_t kParabolaSampling = 20;
+constexpr std::int32_t kEllipseSampling = 20;
+constexpr std::int32_t kHyperbolaSampling = 15;
+/// An ellipse's parameter runs a little past half a turn each way, so that its curve closes.
+constexpr const char* kEllipseTurnStart = "-3.15";
+constexpr const char* kEllipseTurnEnd = "3.15";
+/// The angles, to two places, at which an ellipse reaches the ends of its axes: half a turn apart on each axis.
+constexpr double kHalfTurn = 3.14;
+constexpr double kQuarterTurn = 1.57;
+constexpr double kThreeQuarterTurn = 4.71;
+/// An ellipse takes one sample step for this many pixels of its shorter axis on the view.
+constexpr int kPixelsPerEllipseStep = 8;
 
 template <std::size_t N>
 MString formWord(const std::array<const char*, N>& words, std::int32_t form) {
@@ -63,7 +76,7 @@ Relation mirrorRelation(Relation relation) {
 ParabolaStatement::ParabolaStatement(StatementType type) : ClonedStatement(type) {
     tMinText = tMaxText = "0";
     tMin = tMax = 0;
-    fineSamplingFactor = 20;
+    fineSamplingFactor = kParabolaSampling;
 }
 
 ParabolaStatement::ParabolaStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
@@ -154,11 +167,7 @@ MString ParabolaStatement::getAttribute(AttributeTag tag) const {
 // Ellipse and circle
 
 EllipseStatement::EllipseStatement(StatementType type) : ClonedStatement(type) {
-    tMinText = "-3.15";
-    tMaxText = "3.15";
-    tMin = valueOf(tMinText);
-    tMax = valueOf(tMaxText);
-    fineSamplingFactor = 20;
+    startWholeTurn();
 }
 
 EllipseStatement::EllipseStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
@@ -167,11 +176,7 @@ EllipseStatement::EllipseStatement(PlotStreamReader& stream, StatementType type)
     hText = stream.string();
     kText = stream.string();
     form = stream.i16();
-    tMinText = "-3.15";
-    tMaxText = "3.15";
-    tMin = valueOf(tMinText);
-    tMax = valueOf(tMaxText);
-    fineSamplingFactor = 20;
+    startWholeTurn();
 }
 
 void EllipseStatement::write(PlotStreamWriter& stream) const {
@@ -204,6 +209,14 @@ bool EllipseStatement::isComplete() {
     return ParametricStatement::isComplete();
 }
 
+void EllipseStatement::startWholeTurn() {
+    tMinText = kEllipseTurnStart;
+    tMaxText = kEllipseTurnEnd;
+    tMin = valueOf(tMinText);
+    tMax = valueOf(tMaxText);
+    fineSamplingFactor = kEllipseSampling;
+}
+
 MString EllipseStatement::getText() const {
     if (fText.isEmpty()) return {};
     const MString rel = relationPiece(relation);
@@ -216,9 +229,9 @@ void EllipseStatement::draw() {
     PlotView* view = plot();
     if (shown && view && !fCompiled.isEmpty() && !gCompiled.isEmpty()) {
         const auto pixel = [&](double t) { return view->plotToPixel(pointAt(t)); };
-        const int dx = std::abs(pixel(0).x - pixel(3.14).x);
-        const int dy = std::abs(pixel(1.57).y - pixel(4.71).y);
-        fineSamplingFactor = std::max(std::min(dx, dy) / 8, 1);
+        const int dx = std::abs(pixel(0).x - pixel(kHalfTurn).x);
+        const int dy = std::abs(pixel(kQuarterTurn).y - pixel(kThreeQuarterTurn).y);
+        fineSamplingFactor = std::max(std::min(dx, dy) / kPixelsPerEllipseStep, 1);
         drawParametric();
     }
     changed = false;
@@ -246,7 +259,7 @@ MString CircleStatement::getAttribute(AttributeTag tag) const {
 // Hyperbola
 
 HyperbolaStatement::HyperbolaStatement(StatementType type) : ClonedStatement(type) {
-    fineSamplingFactor = 15;
+    fineSamplingFactor = kHyperbolaSampling;
     tMin = tMax = 0;
 }
 
@@ -260,7 +273,7 @@ HyperbolaStatement::HyperbolaStatement(PlotStreamReader& stream, StatementType t
         a = stream.f32();
         b = stream.f32();
     }
-    fineSamplingFactor = 15;
+    fineSamplingFactor = kHyperbolaSampling;
     tMin = tMax = 0;
 }
 

@@ -53,6 +53,10 @@ public:
 protected:
     friend ClonedStatement;
     EllipseStatement(const EllipseStatement&) = default;
+
+private:
+    /// The parameter's range of one whole turn, and the sampling of an ellipse not yet drawn.
+    void startWholeTurn();
 };
 
 class CircleStatement final : public ClonedStatement<CircleStatement, EllipseStatement> {
