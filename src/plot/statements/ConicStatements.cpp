@@ -47,6 +47,32 @@ MString shifted(const char* variable, const MString& offset) {
     return MString::concat(u"(", MString(variable), u" - ", offset);
 }
 
+/// The stored bytes of a form's code and of one value.
+constexpr std::uint32_t kFormSize = 2;
+constexpr std::uint32_t kValueSize = 4;
+
+/// An ellipse's or a hyperbola's semi-axes and centre as texts, and its form, in their stored order.
+void readAxesAndCentre(PlotStreamReader& stream, MString& a, MString& b, MString& h, MString& k, std::int32_t& form) {
+    a = stream.string();
+    b = stream.string();
+    h = stream.string();
+    k = stream.string();
+    form = stream.i16();
+}
+
+void writeAxesAndCentre(PlotStreamWriter& stream, const MString& a, const MString& b, const MString& h,
+                        const MString& k, std::int32_t form) {
+    stream.string(a);
+    stream.string(b);
+    stream.string(h);
+    stream.string(k);
+    stream.i16(form);
+}
+
+std::uint32_t axesAndCentreSize(const MString& a, const MString& b, const MString& h, const MString& k) {
+    return streamStringSize(a) + streamStringSize(b) + streamStringSize(h) + streamStringSize(k) + kFormSize;
+}
+
 MString relationPiece(Relation relation) {
     return MString::concat(u" ", MString(comparisonSymbol(relation)), u" ");
 }
@@ -98,7 +124,8 @@ void ParabolaStatement::write(PlotStreamWriter& stream) const {
 
 void ParabolaStatement::addStoredSize(std::uint32_t& total) const {
     ParametricStatement::addStoredSize(total);
-    total += streamStringSize(pText) + streamStringSize(linearOffsetText) + streamStringSize(squaredOffsetText) + 2 + 4;
+    total += streamStringSize(pText) + streamStringSize(linearOffsetText) + streamStringSize(squaredOffsetText) +
+             kFormSize + kValueSize;
 }
 
 bool ParabolaStatement::isComplete() {
@@ -171,26 +198,18 @@ EllipseStatement::EllipseStatement(StatementType type) : ClonedStatement(type) {
 }
 
 EllipseStatement::EllipseStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
-    aText = stream.string();
-    bText = stream.string();
-    hText = stream.string();
-    kText = stream.string();
-    form = stream.i16();
+    readAxesAndCentre(stream, aText, bText, hText, kText, form);
     startWholeTurn();
 }
 
 void EllipseStatement::write(PlotStreamWriter& stream) const {
     ParametricStatement::write(stream);
-    stream.string(aText);
-    stream.string(bText);
-    stream.string(hText);
-    stream.string(kText);
-    stream.i16(form);
+    writeAxesAndCentre(stream, aText, bText, hText, kText, form);
 }
 
 void EllipseStatement::addStoredSize(std::uint32_t& total) const {
     ParametricStatement::addStoredSize(total);
-    total += streamStringSize(aText) + streamStringSize(bText) + streamStringSize(hText) + streamStringSize(kText) + 2;
+    total += axesAndCentreSize(aText, bText, hText, kText);
 }
 
 bool EllipseStatement::isComplete() {
@@ -264,11 +283,7 @@ HyperbolaStatement::HyperbolaStatement(StatementType type) : ClonedStatement(typ
 }
 
 HyperbolaStatement::HyperbolaStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
-    aText = stream.string();
-    bText = stream.string();
-    hText = stream.string();
-    kText = stream.string();
-    form = stream.i16();
+    readAxesAndCentre(stream, aText, bText, hText, kText, form);
     if (plotStreamVersion >= kConicValueVersion) {
         a = stream.f32();
         b = stream.f32();
@@ -279,19 +294,14 @@ HyperbolaStatement::HyperbolaStatement(PlotStreamReader& stream, StatementType t
 
 void HyperbolaStatement::write(PlotStreamWriter& stream) const {
     ParametricStatement::write(stream);
-    stream.string(aText);
-    stream.string(bText);
-    stream.string(hText);
-    stream.string(kText);
-    stream.i16(form);
+    writeAxesAndCentre(stream, aText, bText, hText, kText, form);
     stream.f32(a);
     stream.f32(b);
 }
 
 void HyperbolaStatement::addStoredSize(std::uint32_t& total) const {
     ParametricStatement::addStoredSize(total);
-    total +=
-        streamStringSize(aText) + streamStringSize(bText) + streamStringSize(hText) + streamStringSize(kText) + 2 + 8;
+    total += axesAndCentreSize(aText, bText, hText, kText) + 2 * kValueSize;
 }
 
 bool HyperbolaStatement::isComplete() {
