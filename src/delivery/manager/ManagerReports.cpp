@@ -251,10 +251,16 @@ int signOn(Report& report, ManagerCmd command) {
         status =
             printSignOnInfo(report, state.student, byName ? StudentNameKey : StudentKey, SectionPrefix, state.today);
         break;
-    default:
+    case SignOnCourse:
         status =
             printSignOnInfo(report, state.student, byName ? StudentNameKey2 : StudentKey2, CoursePrefix, state.today);
         break;
+    default: {
+        StudentRecord course = state.student;
+        course.sd_Class.fill('\0');
+        status = printSignOnInfoBySection(report, course, byName ? StudentNameKey : StudentKey, state.today);
+        break;
+    }
     }
     isam_close_student();
     return status;
