@@ -382,7 +382,8 @@ int objectivesOfAllTests(Report& report) {
         const OpenedTests tests;
         if (!tests.failed() &&
             printObjectiveSummary(report, test, TestsKey, TestSectionPrefix, choices().testsOptions == 1,
-                                  kv_opened_test_questions()) == ReportMade)
+                                  kv_opened_test_questions(),
+                                  "Unable to find record in print_objective_summary2.") == ReportMade)
             status = ReportMade;
         report.beginSection();
     }
