@@ -88,6 +88,8 @@ TEST_F(ScoreErasureTest, OnlyWhatWasTickedGoesAndPracticeOnlyBetweenTheDates) {
 
     ui.expectAlert("No records matched");
     EXPECT_EQ(eraseScores(ann_, quiz, SectionPrefix, practice), isam::KeyNotFound);
+    ui.expectAlert("No records matched");
+    EXPECT_EQ(eraseScores(ann_, quiz, SectionPrefix, {}), isam::KeyNotFound) << "nothing ticked";
 }
 
 TEST_F(ScoreErasureTest, ScoresInUseOrNotDeletedAreNeverReportedAsDeletedOrAsNoMatch) {

@@ -142,7 +142,6 @@ int reportScoreErasure(const ErasureCount& total) {
 
 int eraseScores(const StudentRecord& student, const TestRecord& test, std::size_t prefixLength,
                 const EraseScoresChoice& choice) {
-    if (!choice.eraseTests && !choice.erasePractice) return 0;
     ErasureCount total;
     total.firstRead = KeyNotFound;
     total.reachedEnd = true;
