@@ -341,6 +341,14 @@ private:
         return isTrueFalse() ? 2 : question_->getAnswerCount();
     }
 
+    /// The two answers of a true/false question; nothing past them, so that a loop over the answers ends.
+    static MString trueFalseWord(int index, std::uint32_t flags) {
+        constexpr int kTrue = 1;
+        constexpr int kFalse = 2;
+        if (index != kTrue && index != kFalse) return {};
+        return convertPlainField(index == kTrue ? "True" : "False", flags);
+    }
+
     bool isCorrectAnswer(int index) const {
         if (isTrueFalse()) return question_->getTrueFalseAnswer() ? index == 1 : index == 2;
         const auto answer = question_ ? question_->getAnswer(index) : nullptr;
@@ -365,7 +373,7 @@ private:
         while (const Component* part = next(components)) {
             const MString& tag = part->tag;
             if (tag == "body") {
-                if (isTrueFalse()) return convertPlainField(index == 1 ? "True" : "False", flagsOf(*part));
+                if (isTrueFalse()) return trueFalseWord(index, flagsOf(*part));
                 const MString text = answer ? convertFieldText(answer->getText().get(), flagsOf(*part)) : MString{};
                 if (answer) checkAnswerSources(text, answer->getText().get());
                 return text;
