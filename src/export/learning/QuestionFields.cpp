@@ -1,8 +1,10 @@
 #include "export/learning/QuestionFields.h"
 
 #include "calc/answers/EmbedItems.h"
+#include "calc/expression/PlotValue.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
+#include "export/learning/ExportScript.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/XmlText.h"
 #include "export/markup/VariableDefinitions.h"
@@ -16,6 +18,7 @@
 #include "model/sets/MBook.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
+#include "util/files/LineFile.h"
 
 #include <algorithm>
 #include <array>
@@ -287,11 +290,22 @@ private:
                                                      : MString{};
     }
 
+    /// The entry that an argument such as "{~%#index}+2*{~%index}-2" names. A web page counts from the group's first
+    /// question number, two choices to a question, so that its members' items can name their own choices.
+    int sharedChoiceNumber(const MString& argument, const ExportRunState& state) const {
+        LineFile unused;
+        const MString expression = expandScriptLine(argument, {unused, node_, resolveQuestionField}, {}, {});
+        const PlotValue value = evaluatePlotValue(expression);
+        if (!value.isFinite()) return 0;
+        const int number = static_cast<int>(value.value);
+        return currentFormat() == ExportFormat::Html ? number - 2 * state.groupFirstNumber + 2 : number;
+    }
+
     /// An entry of the choices that a matching group shares, by its number from 1.
     MString choiceField(const Component& component, const std::vector<Component>& components) {
         const ExportRunState* state = runState();
         if (!state) return {};
-        const int number = toInt(resolveQuestionField(node_, component.argument));
+        const int number = sharedChoiceNumber(component.argument, *state);
         const auto& choices = state->sharedChoices;
         const bool inList = number >= 1 && number <= static_cast<int>(choices.size());
         const auto answerOf = [&](const ExportRunState::SharedChoice& choice) {
