@@ -43,8 +43,11 @@ constexpr DescriptorElements kDvmlDescriptors[] = {
 /// The metadata that a VRS markup group carries, by the field that names each descriptor.
 constexpr const char* kMetadataKinds[] = {"topic", "skill", "objective", "user_1", "user_2"};
 
-bool convertsToEssay(const MQuestion& question) {
-    return question.getType() == QuestionType::Vocabulary || question.getType() == QuestionType::MultiplePart;
+/// A vocabulary or answer-rule question that goes out as an essay item, which loses how it is marked.
+bool convertsToEssay(const MQuestion& question, const MString& type) {
+    const bool special =
+        question.getType() == QuestionType::Vocabulary || question.getType() == QuestionType::MultiplePart;
+    return special && type == "essay";
 }
 
 /// The name of an outline level in DVML, which names its scripts.
@@ -189,7 +192,7 @@ void VrsMarkupWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     if (const auto question = node.getQuestion()) {
         const MString type = learningTypeName(ExportFormat::Vrs, *question);
         expandExportScript(MString::concat(prefix(), type, "[item]"), {file, &node, vrsFieldResolver(references_)});
-        if (convertsToEssay(*question)) command.logIssue(kConvertedToEssay);
+        if (convertsToEssay(*question, type)) command.logIssue(kConvertedToEssay);
         if (!markup_ && !pages_.empty() && pages_.back().list)
             expandExportScript("xml_question", {*pages_.back().list, &node, vrsFieldResolver(references_)});
     }
