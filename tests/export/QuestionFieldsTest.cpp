@@ -1,8 +1,13 @@
 #include "export/learning/QuestionFields.h"
 
+#include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/testbank/CTestbankExport.h"
+#include "model/resources/MGraphicResource.h"
+#include "model/resources/MResourceManager.h"
 #include "model/sets/MBook.h"
+#include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "translate/ExportContext.h"
@@ -141,6 +146,35 @@ TEST_F(QuestionFieldsTest, ATestbankGivesItsAuthorEditionAndIsbnEscaped) {
     EXPECT_EQ(field(*question, "bkisbn"), "0-13-110362-8");
     const CExamExportCommand testExport{*quiz.exam, nullptr};
     EXPECT_EQ(field(*quiz.add({.text = "x", .answers = {"*y"}}), "bkisbn"), "") << "a test export has none";
+}
+
+TEST_F(QuestionFieldsTest, APictureIsAnAlertInEveryFormButPlainText) {
+    const auto node = quiz.add({.text = "Name the shape.", .answers = {"*square"}});
+    MFormattedText& text = *node->getQuestion()->getText();
+    const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
+    graphic->setFromKitImage(gfx::Image{{24, 24}, gfx::kBlackPixel}, {72, 72});
+    text.setSelection(text.getTextLength(), text.getTextLength());
+    insertGraphicReference(text, *graphic, GraphicPlacement::Inline);
+    struct Case {
+        ExportFormat format;
+        const char* path;
+        bool alert;
+    };
+    const Case cases[] = {
+        {ExportFormat::Html, "question.body[TYPE_HTML]", true},
+        {ExportFormat::WebCTVista, "question.body[TYPE_HTML+TYPE_XML]", true},
+        {ExportFormat::Vrs, "question.body[TYPE_MML+VAR_MODE_DEFINITION]", true},
+        {ExportFormat::Blackboard, "question.body[TYPE_RTF]", true},
+        {ExportFormat::Html, "question.body[TYPE_TEXT]", false},
+    };
+    for (const Case& c : cases) {
+        CExamExportCommand command{*quiz.exam, nullptr};
+        const ExportScope scope;
+        command.getSettings().format = c.format;
+        command.setCurrentNode(node);
+        (void)field(*node, c.path);
+        EXPECT_EQ(command.getLog().getText().contains("graphic that will not display"), c.alert) << c.path;
+    }
 }
 
 } // namespace
