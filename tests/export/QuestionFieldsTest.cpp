@@ -52,6 +52,7 @@ TEST_F(QuestionFieldsTest, KeysLabelsAndCreditSharesOfTheAnswers) {
         {choice.get(), "question.answer[2].index[%c]", "b"},
         {choice.get(), "question.points[%d]", "0.01"},
         {choice.get(), "question.nothing", "Unknown tag: question.nothing"},
+        {choice.get(), "question.axis[x].ticks[2].label", ""}, // a plot's tags, which give nothing here
         {truth.get(), "question.correct", "false"},
         {truth.get(), "question.correct[CHAR]", "f"},
         {truth.get(), "question.answer[2].status", "correct"},

@@ -5,6 +5,7 @@
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
 #include "export/learning/ExportScript.h"
+#include "export/learning/FieldPath.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/XmlText.h"
 #include "export/markup/VariableDefinitions.h"
@@ -55,42 +56,7 @@ constexpr int kLettersInAlphabet = 26;
 constexpr int kFullCredit = 100;
 constexpr int kHundredths = 100;
 
-struct Component {
-    MString tag;
-    MString argument;
-};
-
-std::vector<Component> splitPath(const MString& path) {
-    std::vector<Component> components;
-    Component current;
-    int depth = 0;
-    bool inArgument = false;
-    for (const char16_t unit : path) {
-        if (depth == 0 && unit == u'.') {
-            components.push_back(std::move(current));
-            current = {};
-            inArgument = false;
-        } else if (unit == u'[' && depth++ == 0 && !inArgument) {
-            inArgument = true;
-        } else if (unit == u']' && depth > 0 && --depth == 0) {
-            continue;
-        } else {
-            (inArgument ? current.argument : current.tag) += unit;
-        }
-    }
-    components.push_back(std::move(current));
-    return components;
-}
-
-bool isWholeNumber(const MString& text) {
-    const MString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return false;
-    int start = trimmed[0] == u'-' || trimmed[0] == u'+' ? 1 : 0;
-    if (start == trimmed.length()) return false;
-    for (; start < trimmed.length(); ++start)
-        if (trimmed[start] < u'0' || trimmed[start] > u'9') return false;
-    return true;
-}
+using Component = FieldPathComponent;
 
 int toInt(const MString& text) {
     return isWholeNumber(text) ? static_cast<int>(text.trimmed().toDouble().value_or(0)) : 0;
@@ -272,13 +238,8 @@ private:
             const Component* body = next(components);
             return question_ && body ? convertFieldText(question_->getComment().get(), flagsOf(*body)) : MString{};
         }
-        if (isLast(components) && !isKnownTag(tag)) return MString{"Unknown tag: "};
+        if (isLast(components) && !isFieldTag(tag)) return MString{"Unknown tag: "};
         return std::nullopt;
-    }
-
-    static bool isKnownTag(const MString& tag) {
-        constexpr std::array kPassedOver{"item", "intro", "form", "label", "label_type", "status", ""};
-        return std::ranges::any_of(kPassedOver, [&tag](const char* known) { return tag == known; });
     }
 
     static std::uint32_t flagsOf(const Component& component) { return parseFieldModifiers(component.argument); }
@@ -782,7 +743,7 @@ MString resolveQuestionField(MNode* context, const MString& path) {
     const MString last = lastDot < 0 ? path : path.substring(lastDot + 1);
     if (isWholeNumber(last)) return last.trimmed();
     FieldReading reading{context};
-    MString result = reading.resolve(splitPath(path));
+    MString result = reading.resolve(splitFieldPath(path));
     if (result == "Unknown tag: ") return result + path;
     return result == kNotSet ? MString{} : result;
 }
