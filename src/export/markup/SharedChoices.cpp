@@ -45,6 +45,29 @@ void collectSharedChoices(CExportCommand& command, const MRefArray<MNode>& group
     std::ranges::stable_sort(state.sharedChoices, {}, positionOf);
 }
 
+void beginMatchingGroup(CExportCommand& command, const MRefArray<MNode>& group) {
+    ExportRunState& state = command.getRunState();
+    command.setCurrentNode(group.isEmpty() ? nullptr : group.first());
+    command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
+    state.group = group;
+    state.groupFirstNumber = state.questionNumber;
+}
+
+void endMatchingGroup(CExportCommand& command) {
+    command.getRunState().group = {};
+    clearSharedChoices(command);
+}
+
+void collectChildChoices(CExportCommand& command, const MRefArray<MNode>& group) {
+    auto& choices = command.getRunState().sharedChoices;
+    choices.clear();
+    for (const auto& member : group) {
+        const auto question = member->getQuestion();
+        for (int answer = 1; question && answer <= question->getAnswerCount(); ++answer)
+            choices.push_back({member, answer});
+    }
+}
+
 void clearSharedChoices(CExportCommand& command) {
     command.getRunState().sharedChoices.clear();
 }

@@ -5,6 +5,7 @@
 #include "export/learning/LearningTypes.h"
 #include "export/learning/ScriptFiles.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/SharedChoices.h"
 #include "export/markup/VrsFields.h"
 #include "export/testbank/CTestbankExport.h"
 #include "model/outline/MNode.h"
@@ -201,11 +202,7 @@ void VrsMarkupWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
 
 void VrsMarkupWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
     if (group.isEmpty()) return;
-    ExportRunState& state = command.getRunState();
-    command.setCurrentNode(group.first());
-    command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
-    state.group = group;
-    state.groupFirstNumber = state.questionNumber;
+    beginMatchingGroup(command, group);
     const ScriptTarget head{file, group.first().get(), vrsFieldResolver(references_)};
     expandExportScript(prefix() + "ma_header", head);
     if (markup_) {
@@ -216,7 +213,7 @@ void VrsMarkupWriter::writeMatchingGroup(CExportCommand& command, LineFile& file
     expandExportScript(prefix() + "ma_header2", head);
     for (const auto& member : group) writeQuestion(command, file, *member);
     expandExportScript(prefix() + "ma_footer", head);
-    state.group = {};
+    endMatchingGroup(command);
 }
 
 void VrsMarkupWriter::writeDvmlDescriptors(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
