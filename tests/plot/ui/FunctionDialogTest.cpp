@@ -2,8 +2,8 @@
 #include "plot/statements/ParametricStatement.h"
 #include "plot/statements/PolarStatement.h"
 #include "plot/ui/FieldCheckList.h"
-#include "plot/ui/FunctionDialogs.h"
-#include "plot/ui/StatementDialogs.h"
+#include "plot/ui/statements/FunctionDialogs.h"
+#include "plot/ui/statements/StatementDialogs.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +178,32 @@ TEST_F(FunctionDialogTest, AReadyMadeExpressionGoesIntoTheFieldLastInUse) {
         EXPECT_EQ(ui.text("TEdExpression"), "abs(x+1)");
         ui.click("PButCancel");
     });
+}
+
+TEST_F(FunctionDialogTest, TheStyleBoxesWriteIntoTheStatementAndEnterAndEscapeWork) {
+    ASSERT_TRUE(create(StatementType::YEquals, "GetF", [&] {
+        ui.enter("TEdExpression", "x");
+        ui.pick("CBoxColor", "Cyan");
+        ui.pick("CBoxPattern", "Solid");
+        ui.pick("CBoxDash", "Fine");
+        ui.press("Return");
+    }));
+    PlotStatement& curve = *list().statementAt(0);
+    EXPECT_EQ(curve.colourCode(), 5);
+    EXPECT_EQ(curve.fillPatternCode(), kSolidFill);
+    EXPECT_EQ(curve.dashStyle, kFineDashed);
+
+    // A dash the box does not offer stays as it is.
+    curve.dashStyle = 5;
+    ui.expectDialog("GetF", [&] {
+        ui.enter("TEdExpression", "2x");
+        ui.press("Escape");
+    });
+    EXPECT_EQ(curve.edit(), 0);
+    ui.expectDialog("GetF", [&] { ui.click("PButOK"); });
+    curve.edit();
+    EXPECT_EQ(curve.dashStyle, 5);
+    EXPECT_EQ(dynamic_cast<const YEqualsStatement&>(curve).expressionText, MString(u"x"));
 }
 
 } // namespace

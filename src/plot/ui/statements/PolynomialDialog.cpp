@@ -1,4 +1,4 @@
-#include "plot/ui/PolynomialDialog.h"
+#include "plot/ui/statements/PolynomialDialog.h"
 
 #include "platform/gfx/Port.h"
 #include "platform/kit/Alerts.h"
@@ -10,8 +10,8 @@
 #include "platform/kit/TextField.h"
 #include "plot/statements/PolynomialStatement.h"
 #include "plot/ui/FormulaField.h"
-#include "plot/ui/StatementDialog.h"
-#include "plot/ui/StylePickers.h"
+#include "plot/ui/statements/StatementDialog.h"
+#include "plot/ui/statements/StylePickers.h"
 
 #include <array>
 #include <optional>
@@ -57,28 +57,28 @@ constexpr std::array<Mode, 4> kModes{{
      8,
      "P",
      u"Enter coordinates for points in the grid below.",
-     u"Enter attributes for the highlighted point.",
+     u"Enter attributes for\nthe highlighted\npoint.",
      {false, false, false}},
     {"LBoxData5x9",
      "PanelData5x9",
      8,
      "Z",
      u"Enter zeros of the curve in the grid below.",
-     u"Enter attributes for the highlighted zero.",
+     u"Enter attributes for\nthe highlighted\nzero.",
      {true, false, false}},
     {"LBoxData4x8",
      "PanelData4x8",
      7,
      "CP",
      u"Enter x-coordinates for critical points in the grid below.",
-     u"Enter attributes for the highlighted critical point.",
+     u"Enter attributes for\nthe highlighted\ncritical points.",
      {true, true, false}},
     {"LBoxData4x7",
      "PanelData4x7",
      6,
      "Z",
      u"Enter zeros of the second derivative in the grid below.",
-     u"Enter attributes for the highlighted zero of the second derivative.",
+     u"Enter attributes for\nthe highlighted\nzero of the second\nderivative.",
      {true, true, true}},
 }};
 constexpr std::array<const char*, 3> kExtraFields{"Scale", "VertShift", "Slope"};
