@@ -29,6 +29,7 @@ protected:
 TEST_F(QuestionFieldsTest, KeysLabelsAndCreditSharesOfTheAnswers) {
     const auto choice = quiz.add({.text = "Odd?", .answers = {"*1", "2", "*3", "*5"}});
     const auto truth = quiz.add({.type = QuestionType::TrueFalse, .text = "Zero is positive.", .isTrue = false});
+    choice->getQuestion()->setExportCategory("Odd & even");
     CExamExportCommand command{*quiz.exam, nullptr};
     struct Case {
         MNode* node;
@@ -53,6 +54,10 @@ TEST_F(QuestionFieldsTest, KeysLabelsAndCreditSharesOfTheAnswers) {
         {choice.get(), "question.points[%d]", "0.01"},
         {choice.get(), "question.nothing", "Unknown tag: question.nothing"},
         {choice.get(), "question.axis[x].ticks[2].label", ""}, // a plot's tags, which give nothing here
+        {choice.get(), "question.learning.body", "Odd &amp; even"},
+        {choice.get(), "question.learning.size", "10"},
+        {choice.get(), "question.learning", ""},
+        {truth.get(), "question.learning.body", ""},
         {truth.get(), "question.correct", "false"},
         {truth.get(), "question.correct[CHAR]", "f"},
         {truth.get(), "question.answer[2].status", "correct"},

@@ -230,6 +230,7 @@ private:
             const auto* command = CExportCommand::currentExportCommand();
             return command ? convertPlainField(command->getSettings().poolDescription, flagsOf(component)) : MString{};
         }
+        if (tag == "learning") return learningField(components);
         if (tag == "difficulty") return question_ ? MString{question_->getDifficulty()} : MString{};
         if (tag == "variations") return MString{1};
         if (tag == "vardefs") return question_ ? writeVariableDefinitions(*question_) : MString{};
@@ -502,6 +503,16 @@ private:
             return convertPlainField(label, flagsOf(*part));
         }
         return convertPlainField(label, defaultTextFlags());
+    }
+
+    /// The learning text that the export fills in from a descriptor of the teacher's choice.
+    MString learningField(const std::vector<Component>& components) {
+        const MString learning = question_ ? question_->getExportCategory() : MString{};
+        const Component* part = next(components);
+        if (part && part->tag == "body") return xmlEscape(learning);
+        if (part && part->tag == "size") return MString{learning.length()};
+        if (part && part->tag == "variable") return MString{0};
+        return {};
     }
 
     MString pageReferenceField(const std::vector<Component>& components) {
