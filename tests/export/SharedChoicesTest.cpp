@@ -10,6 +10,7 @@
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "translate/ExportContext.h"
+#include "util/Random.h"
 
 #include <gmock/gmock.h>
 
@@ -82,6 +83,35 @@ TEST_F(SharedChoicesTest, AWebPageCountsTheSharedChoicesFromTheGroupsFirstQuesti
         collectSharedChoices(command, {square, triangle});
         EXPECT_EQ(resolveQuestionField(square.get(), c.path), c.expected) << c.path;
     }
+}
+
+TEST_F(SharedChoicesTest, TheSharedListIsShuffledWithTheRightColumnAndHoldsEveryChoiceOnce) {
+    TestExam quiz{pathOf("Quiz.tst")};
+    MRefArray<MNode> group;
+    constexpr int kMembers = 8;
+    for (int member = 1; member <= kMembers; ++member)
+        group.append(quiz.add({.type = QuestionType::Matching,
+                               .text = MString::concat("term ", MString{member}),
+                               .answers = {MString::concat("*meaning ", MString{member})}}));
+    const auto listed = [&](bool shuffled) {
+        CExamExportCommand command{*quiz.exam, nullptr};
+        command.getSettings().shuffleMultipleAnswer = shuffled;
+        collectSharedChoices(command, group);
+        std::vector<std::string> texts;
+        for (int entry = 1; entry <= kMembers; ++entry)
+            texts.push_back(resolveQuestionField(group.first().get(),
+                                                 MString::concat("choice[", MString{entry}, "].body[TYPE_TEXT]"))
+                                .toUtf8());
+        return texts;
+    };
+    const std::vector<std::string> ordered = listed(false);
+    EXPECT_EQ(ordered.front(), "meaning 1");
+    EXPECT_EQ(ordered.back(), "meaning 8");
+    seedRandom(7);
+    std::vector<std::string> shuffled = listed(true);
+    EXPECT_NE(shuffled, ordered) << "eight entries seldom keep their order";
+    std::ranges::sort(shuffled);
+    EXPECT_EQ(shuffled, ordered);
 }
 
 } // namespace

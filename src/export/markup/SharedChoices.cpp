@@ -3,6 +3,7 @@
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
+#include "util/Random.h"
 
 #include <algorithm>
 
@@ -42,7 +43,17 @@ void collectSharedChoices(CExportCommand& command, const MRefArray<MNode>& group
                 answer && findEqualAnswer(state.sharedChoices, *answer) < 0)
                 state.sharedChoices.push_back({member, index});
     }
-    std::ranges::stable_sort(state.sharedChoices, {}, positionOf);
+    // The shuffle of a matching item's right column shuffles the list the group shares as well.
+    if (!command.getSettings().shuffleMultipleAnswer) {
+        std::ranges::stable_sort(state.sharedChoices, {}, positionOf);
+        return;
+    }
+    auto& choices = state.sharedChoices;
+    for (int from = static_cast<int>(choices.size()) - 1; from >= 0; --from) {
+        const auto entry = choices[static_cast<std::size_t>(from)];
+        choices.erase(choices.begin() + from);
+        choices.insert(choices.begin() + (randomInt(from + 1) - 1), entry);
+    }
 }
 
 void beginMatchingGroup(CExportCommand& command, const MRefArray<MNode>& group) {

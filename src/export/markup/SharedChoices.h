@@ -17,7 +17,8 @@ void endMatchingGroup(CExportCommand& command);
 void collectChildChoices(CExportCommand& command, const MRefArray<MNode>& group);
 
 /// Fills the run's shared choices with the answers of the group's questions, each text once, in the order of the
-/// answers' positions, and notes the group's first question number.
+/// answers' positions (shuffled when the export shuffles a matching item's right column), and notes the group's first
+/// question number.
 void collectSharedChoices(CExportCommand& command, const MRefArray<MNode>& group);
 void clearSharedChoices(CExportCommand& command);
 
