@@ -79,15 +79,23 @@ TEST_F(QuestionFieldsTest, TextsAreEscapedForXmlOnceWhenAsked) {
 
 TEST_F(QuestionFieldsTest, SymbolsLeftAsTheyAreInHtmlAreAnAlert) {
     const auto node = quiz.add({.text = u"Caf\u00e9 \u03c0", .answers = {"*x"}});
-    for (const ExportCharMode mode : {ExportCharMode::References, ExportCharMode::AsTheyAre}) {
+    struct Case {
+        ExportCharMode mode;
+        bool switchedOff;
+        bool alert;
+    };
+    constexpr Case kCases[] = {{ExportCharMode::References, false, false},
+                               {ExportCharMode::AsTheyAre, false, true},
+                               {ExportCharMode::AsTheyAre, true, false}};
+    for (const auto& [mode, switchedOff, alert] : kCases) {
         CExamExportCommand command{*quiz.exam, nullptr};
+        command.getSettings().noSpecialCharAlert = switchedOff;
         const ExportScope scope;
         scope->exportCharMode = mode;
         command.setCurrentNode(node);
         (void)field(*node, "question.body[TYPE_HTML]");
-        EXPECT_EQ(command.getLog().getText().contains("special characters or symbols"),
-                  mode == ExportCharMode::AsTheyAre)
-            << static_cast<int>(mode);
+        EXPECT_EQ(command.getLog().getText().contains("special characters or symbols"), alert)
+            << static_cast<int>(mode) << switchedOff;
     }
 }
 

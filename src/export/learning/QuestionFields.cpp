@@ -89,7 +89,8 @@ void alertEmbeddedObjects(MFormattedText& text) {
 void alertSpecialCharacters(const MString& html) {
     constexpr char16_t kLastAscii = 127;
     auto* command = CExportCommand::currentExportCommand();
-    if (!command || std::ranges::none_of(html, [](char16_t unit) { return unit > kLastAscii; })) return;
+    if (!command || command->getSettings().noSpecialCharAlert) return;
+    if (std::ranges::none_of(html, [](char16_t unit) { return unit > kLastAscii; })) return;
     command->logIssue("\tAlert\tQuestion contains special characters or symbols that may not display properly online. "
                       "Please check and edit this question after it has been imported to your online course.");
 }
