@@ -80,7 +80,8 @@ const std::array<RowGroup, 5>& rowGroups() {
     return groups;
 }
 
-/// A paragraph of the report; one that stands for a question answers it to a click.
+/// A paragraph of the report; one that stands for a question answers it to a click. A page takes as many of its
+/// lines as fit, and the next page the rest.
 class ReportTextElement final : public TextElement {
 public:
     ReportTextElement(MRefPtr<MFormattedText> text, MRefPtr<MNode> question)
@@ -88,6 +89,13 @@ public:
 
     ElementPtr clone() const override { return std::make_unique<ReportTextElement>(*this); }
     MNode* getNode() const override { return question_.get(); }
+    int keepTogetherPercent() const override { return 0; }
+
+protected:
+    /// A text sink takes the whole paragraph from its first piece: every piece would hand it all.
+    void drawContent(OutputDevice& device) override {
+        if (!isLaterPiece() || !dynamic_cast<PlainTextSink*>(&device)) TextElement::drawContent(device);
+    }
 
 private:
     MRefPtr<MNode> question_;
