@@ -1,5 +1,6 @@
 #include "tools/checks/CheckReportLayout.h"
 
+#include "model/base/Progress.h"
 #include "model/prefs/Product.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
@@ -111,8 +112,13 @@ std::vector<MRefPtr<MNode>> inChapter(const std::vector<MRefPtr<MNode>>& questio
 } // namespace
 
 void sortByChapter(CheckFindings& findings) {
-    for (auto& nodes : findings | std::views::values)
+    Progress& progress = currentProgress();
+    for (auto& nodes : findings | std::views::values) {
+        progress.setStatusText("Saving results...");
+        progress.setStepCount(static_cast<int>(nodes.size()));
         std::ranges::stable_sort(nodes, {}, [](const MRefPtr<MNode>& node) { return node->getChapterNumber(); });
+        for (std::size_t sorted = 0; sorted < nodes.size(); ++sorted) progress.step();
+    }
 }
 
 MString reportTitle(const MString& planName) {
