@@ -54,13 +54,16 @@ protected:
     MigrationPlaces places() const {
         return {MString::fromUtf8(program()), getPrefsFolderPath(), getDocumentsFolderPath()};
     }
+    bool migrate() const { return runCommand<CMigratePreferences>(places()); }
     static std::string textOf(const MString& path) { return std::string{asText(os::readFile(toSystemPath(path)))}; }
 
     test::ScriptedUser user;
 };
 
 TEST_F(MigrationTest, DocumentsMoveOutWithBackupsAndTheLibraryAndRecentTestsFollow) {
-    ASSERT_TRUE(migrateOldInstallation(places()));
+    write("tbinstall.cfg", "Quillet:Testbanks:Bio.BOK\n");
+    user.expectAlert("We no longer recommend storing Quillet documents in the Quillet application directory.");
+    ASSERT_TRUE(migrate());
 
     EXPECT_EQ(textOf(getDocumentsFolderPath("Term 1/Quiz.tst")), "a test");
     EXPECT_TRUE(fs::is_directory(toSystemPath(getDocumentsFolderPath("Empty"))));
@@ -68,6 +71,10 @@ TEST_F(MigrationTest, DocumentsMoveOutWithBackupsAndTheLibraryAndRecentTestsFoll
     EXPECT_FALSE(findLibraryEntry(oldPath("Testbanks/Bio.BOK")));
     EXPECT_EQ(getRecentFiles(RecentList::Tests).front().path, getDocumentsFolderPath("Term 1/Quiz.tst"));
     EXPECT_EQ(textOf(getDocumentsFolderPath("Mine.tst")), "the user's own");
+    // The installer's list stays for the next user; this one's start-up list names the testbank's new place.
+    EXPECT_TRUE(fs::exists(program() + "/tbinstall.cfg"));
+    EXPECT_EQ(textOf(getPrefsFolderPath("tbinstall.cfg")),
+              toSystemPath(getDocumentsFolderPath("Testbanks/Bio.BOK")) + "\n");
 
     // Both dictionaries are kept in the backup, each under its own folder, and only the copied files are gone.
     const std::string backup = program() + "/zqlbackup/migrate";
@@ -79,7 +86,7 @@ TEST_F(MigrationTest, DocumentsMoveOutWithBackupsAndTheLibraryAndRecentTestsFoll
     EXPECT_FALSE(fs::exists(program() + "/userpref.tpr"));
     EXPECT_TRUE(fs::exists(program() + "/resources/title1.cfg"));
 
-    EXPECT_FALSE(migrateOldInstallation(places()));
+    EXPECT_FALSE(migrate());
 }
 
 TEST_F(MigrationTest, ABackupThatWasNotCopiedBackIsFinishedAtTheNextStart) {
@@ -89,10 +96,10 @@ TEST_F(MigrationTest, ABackupThatWasNotCopiedBackIsFinishedAtTheNextStart) {
     os::writeFile(pending + "/movedDocs/Term 2/Final.tst", asBytes("stopped half way"));
     os::writeFile(toSystemPath(getPrefsFolderPath("migration.log")), asBytes("migrate-old\n"));
 
-    ASSERT_TRUE(migrateOldInstallation(places()));
+    ASSERT_TRUE(migrate());
     EXPECT_EQ(textOf(getDocumentsFolderPath("Term 2/Final.tst")), "stopped half way");
     EXPECT_TRUE(fs::exists(program() + "/Term 1/Quiz.tst")); // not a first migration: the log has lines
-    EXPECT_FALSE(migrateOldInstallation(places()));
+    EXPECT_FALSE(migrate());
 }
 
 TEST_F(MigrationTest, TestbanksThatTheInstallerAddedLaterMoveAndAreListedForTheLibrary) {
@@ -103,7 +110,7 @@ TEST_F(MigrationTest, TestbanksThatTheInstallerAddedLaterMoveAndAreListedForTheL
     write("Testbanks/Earth.BOK", "earth");
     write("tbinstall.cfg", "Quillet:Testbanks:Bio.BOK\r" + testbanks + "Chem.BOK\n\nQuillet:Testbanks:Earth.BOK\n");
 
-    ASSERT_TRUE(migrateOldInstallation(places()));
+    ASSERT_TRUE(migrate());
     const MString documents = getDocumentsFolderPath("Testbanks");
     EXPECT_EQ(textOf(getDocumentsFolderPath("Testbanks/Chem.BOK")), "chemistry");
     EXPECT_EQ(textOf(getDocumentsFolderPath("Testbanks/Earth.BOK")), "earth");
@@ -113,12 +120,12 @@ TEST_F(MigrationTest, TestbanksThatTheInstallerAddedLaterMoveAndAreListedForTheL
               toSystemPath(documents) + "/Chem.BOK\n" + toSystemPath(documents) + "/Earth.BOK\n");
     EXPECT_EQ(textOf(getPrefsFolderPath("tbinstall.log")),
               testbanks + "Bio.BOK\n" + testbanks + "Chem.BOK\n" + testbanks + "Earth.BOK\n");
-    EXPECT_FALSE(migrateOldInstallation(places()));
+    EXPECT_FALSE(migrate());
 }
 
 TEST_F(MigrationTest, AFolderThatIsNotTheProductsOwnIsNotSearched) {
     fs::remove(program() + "/resources/title1.cfg");
-    EXPECT_FALSE(migrateOldInstallation(places()));
+    EXPECT_FALSE(migrate());
     EXPECT_TRUE(fs::exists(program() + "/Term 1/Quiz.tst"));
 }
 
