@@ -2,6 +2,7 @@
 
 #include "library/Library.h"
 #include "model/library/MRemoteNode.h"
+#include "model/prefs/Preferences.h"
 #include "model/prefs/RecentFiles.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
@@ -62,6 +63,7 @@ protected:
 
 TEST_F(MigrationTest, DocumentsMoveOutWithBackupsAndTheLibraryAndRecentTestsFollow) {
     write("tbinstall.cfg", "Quillet:Testbanks:Bio.BOK\n");
+    setPreferenceString(Pref::TestsFolder, oldPath("TESTS"));
     user.expectAlert("We no longer recommend storing Quillet documents in the Quillet application directory.");
     ASSERT_TRUE(migrate());
 
@@ -70,6 +72,7 @@ TEST_F(MigrationTest, DocumentsMoveOutWithBackupsAndTheLibraryAndRecentTestsFoll
     EXPECT_TRUE(findLibraryEntry(getDocumentsFolderPath("Testbanks/Bio.BOK")));
     EXPECT_FALSE(findLibraryEntry(oldPath("Testbanks/Bio.BOK")));
     EXPECT_EQ(getRecentFiles(RecentList::Tests).front().path, getDocumentsFolderPath("Term 1/Quiz.tst"));
+    EXPECT_EQ(getPreferenceString(Pref::TestsFolder), getDocumentsFolderPath("Tests"));
     EXPECT_EQ(textOf(getDocumentsFolderPath("Mine.tst")), "the user's own");
     // The installer's list stays for the next user; this one's start-up list names the testbank's new place.
     EXPECT_TRUE(fs::exists(program() + "/tbinstall.cfg"));
@@ -121,6 +124,15 @@ TEST_F(MigrationTest, TestbanksThatTheInstallerAddedLaterMoveAndAreListedForTheL
     EXPECT_EQ(textOf(getPrefsFolderPath("tbinstall.log")),
               testbanks + "Bio.BOK\n" + testbanks + "Chem.BOK\n" + testbanks + "Earth.BOK\n");
     EXPECT_FALSE(migrate());
+}
+
+TEST_F(MigrationTest, AProgramFolderWithoutDocumentsOrSettingsOnlyGetsTheLogs) {
+    for (const char* moved : {"userpref.tpr", "Old", "Extra", "Term 1", "Testbanks"})
+        fs::remove_all(program() + "/" + moved);
+    EXPECT_FALSE(migrate()); // an empty folder alone is nothing to move, and nobody is told anything
+    EXPECT_TRUE(fs::exists(program() + "/Empty"));
+    EXPECT_TRUE(fs::is_empty(program() + "/zqlbackup"));
+    for (const char* log : {"migration.log", "tbinstall.log"}) EXPECT_EQ(textOf(getPrefsFolderPath(log)), "") << log;
 }
 
 TEST_F(MigrationTest, AFolderThatIsNotTheProductsOwnIsNotSearched) {
