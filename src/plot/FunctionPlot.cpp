@@ -83,12 +83,21 @@ void FunctionPlot::createPlot(PlotKind kind) {
 void FunctionPlot::setView(std::unique_ptr<PlotView> view) {
     view_ = std::move(view);
     if (view_) view_->setHolder(this);
-    if (statements_) statements_->setPlot(view_.get());
+    joinListAndView();
 }
 
 void FunctionPlot::setStatementList(std::unique_ptr<PlotStatementList> list) {
     statements_ = std::move(list);
-    if (statements_) statements_->setPlot(view_.get());
+    joinListAndView();
+}
+
+void FunctionPlot::joinListAndView() {
+    if (!statements_) return;
+    statements_->setPlot(view_.get());
+    // A plot read from its definition lists its statements in the window of its kind, as a new one does.
+    if (!view_ || statements_->openListWindow) return;
+    if (const auto opener = openerTable().find(view_->kind()); opener != openerTable().end())
+        statements_->openListWindow = opener->second;
 }
 
 void FunctionPlot::drawContents() {

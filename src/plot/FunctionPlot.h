@@ -68,6 +68,8 @@ public:
     void keepDefinition(Bytes bytes) { keptDefinition_ = std::move(bytes); }
 
 private:
+    void joinListAndView();
+
     std::unique_ptr<PlotView> view_;
     std::unique_ptr<PlotStatementList> statements_;
     std::unique_ptr<TraceState> trace_;

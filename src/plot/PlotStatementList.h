@@ -53,6 +53,8 @@ public:
     void setDefaultType(StatementType type) { defaultType_ = type; }
     /// Opens the statement list window of the plot's kind; installed by the window.
     std::function<void(PlotStatementList&)> openListWindow;
+    /// Where the list window last stood on the screen, and its size; empty before it was first closed.
+    gfx::Rect listWindowFrame;
     /// Told the row (1 to 15) of a statement that left its slot, while the list window is open.
     std::function<void(int row)> rowChanged;
 

@@ -24,6 +24,8 @@
 namespace quillet {
 namespace {
 
+constexpr int kIDFieldWidth = 300;
+
 /// Untitled searches made since the program started.
 int untitledSearches = 0;
 
@@ -230,6 +232,7 @@ std::optional<MString> askRelatedQuestionID() {
     dialog.setTitle(u"Find Related Questions");
     dialog.label("CTArea1").setText(u"Enter ID:");
     dialog.showWidgets({"CTArea2"}, false);
+    dialog.button("CPButOK").setText(u"OK");
     kit::TextField& id = dialog.field("CSTEd1");
     // The dialog's field takes digits elsewhere; an ID has letters, blanks and dots too.
     id.setMaxLength(0);
@@ -239,6 +242,7 @@ std::optional<MString> askRelatedQuestionID() {
         else
             message.passOn();
     });
+    id.setWidth(kIDFieldWidth);
     id.setText(u"");
     id.selectAll();
     if (!dialog.run()) return std::nullopt;

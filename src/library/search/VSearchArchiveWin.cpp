@@ -1,5 +1,6 @@
 #include "library/search/VSearchArchiveWin.h"
 
+#include "commands/order/Regeneration.h"
 #include "library/search/SearchCommands.h"
 #include "library/search/SearchCriteriaControls.h"
 #include "model/documents/MSearchDocument.h"
@@ -46,10 +47,6 @@ constexpr double kRowSize = 10;
 
 bool isResult(const MNode& node) {
     return node.holdsContent();
-}
-
-MString folderOf(const MString& path) {
-    return getFolderPath(path);
 }
 
 } // namespace
@@ -175,22 +172,17 @@ void VSearchArchiveWin::addFile() {
     const auto chosen = kit::chooseFileToOpen({.prompt = "Select a file to add to the list.",
                                                .start = toSystemPath(lastLocation_),
                                                .filters = {{"Quillet Testbank File (*.BOK)", "*.BOK"}}});
-    if (!chosen) return;
-    const MString path = MString::fromUtf8(*chosen);
-    lastLocation_ = folderOf(path);
-    PathList& paths = *files_;
-    const int selected = paths.list.selectedRow();
-    if (std::ranges::find(paths.paths, path) == paths.paths.end())
-        paths.paths.insert(selected > 0 ? paths.paths.begin() + (selected - 1) : paths.paths.end(), path);
-    refillPathList(paths, selected > 0 ? selected : static_cast<int>(paths.paths.size()));
+    if (chosen) addPath(*files_, MString::fromUtf8(*chosen));
 }
 
 void VSearchArchiveWin::addFolder() {
     const auto chosen = kit::chooseFolder("Select a directory to add to the list.", toSystemPath(lastLocation_));
-    if (!chosen) return;
-    const MString path = MString::fromUtf8(*chosen);
-    lastLocation_ = folderOf(path);
-    PathList& paths = *folders_;
+    if (chosen) addPath(*folders_, MString::fromUtf8(*chosen));
+}
+
+/// At the selected row, or after the last when none is selected; a path that is listed already is not listed twice.
+void VSearchArchiveWin::addPath(PathList& paths, const MString& path) {
+    lastLocation_ = getFolderPath(path);
     const int selected = paths.list.selectedRow();
     if (std::ranges::find(paths.paths, path) == paths.paths.end())
         paths.paths.insert(selected > 0 ? paths.paths.begin() + (selected - 1) : paths.paths.end(), path);
@@ -421,6 +413,13 @@ bool VSearchArchiveWin::selectionHasVariants() const {
     return question && question->getVariantCount() >= 2;
 }
 
+void VSearchArchiveWin::regenerateSelected() {
+    if (!selectionHasVariants()) return;
+    // The question is the copy fetched from its testbank, which keeps its own values.
+    run<CRegenerateVariables>(*this, NodeList{getFirstSelected()});
+    showPreview(getFirstSelected());
+}
+
 // The preview
 
 void VSearchArchiveWin::showPreview(MRefPtr<MNode> node) {
@@ -498,6 +497,7 @@ bool VSearchArchiveWin::doCommand(kit::Id command) {
     case static_cast<int>(Delete): deleteSelectedResults(); break;
     case static_cast<int>(RevertSearch): doRevertBut(); break;
     case static_cast<int>(FindRelated): findRelated(); break;
+    case static_cast<int>(Regenerate): regenerateSelected(); break;
     case static_cast<int>(Close): requestClose(); return true;
     default: return VDocumentWindow::doCommand(command);
     }

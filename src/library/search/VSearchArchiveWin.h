@@ -72,6 +72,7 @@ private:
     // The testbank page
     void addFile();
     void addFolder();
+    void addPath(PathList& paths, const MString& path);
     void removeSelectedPath(PathList& paths);
     void refillPathList(PathList& paths, int selectedRow);
     void refreshTestbankPage();
@@ -93,6 +94,8 @@ private:
     void selectGroupResults();
     void toggleCheckMarks();
     void deleteSelectedResults();
+    /// New values for the first selected question, shown in the preview.
+    void regenerateSelected();
     void drawResultRow(gfx::Port& port, kit::Cell cell, const gfx::Rect& rect) const;
     void showPreview(MRefPtr<MNode> node);
     void layOutPreview();

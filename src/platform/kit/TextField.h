@@ -57,6 +57,8 @@ public:
     void setMaxLength(int units) { maxLength_ = units; }
     void setReadOnly(bool readOnly);
     [[nodiscard]] bool isReadOnly() const;
+    /// In place of the width that its resource gave it; its window grows to hold it.
+    void setWidth(int points);
     /// Grey text shown while it is empty.
     void setPlaceholder(const Text& hint);
     [[nodiscard]] Kind kind() const { return kind_; }

@@ -10,6 +10,7 @@
 #include "plot/PlotHooks.h"
 #include "plot/canvas/PlotCanvas.h"
 #include "plot/ui/AxisDialogs.h"
+#include "plot/ui/LabelDialog.h"
 #include "plot/ui/PlotResizeDialog.h"
 #include "plot/ui/PlotZoom.h"
 #include "plot/ui/StatementListWindow.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr const char* kCanvasName = "PlotCanvas";
 constexpr const char* kPaneName = "PlotPane";
+/// The height of a number line started with Ctrl held.
+constexpr int kThinNumberLineHeight = 28;
 constexpr const char* kTraceCaptionName = "PlotTraceCaption";
 constexpr const char* kTraceCoordinatesName = "PlotTraceCoordinates";
 
@@ -180,11 +183,12 @@ bool VPlotWindow::traceKey(const kit::Message& message) {
     return true;
 }
 
-void VPlotWindow::startAnotherKind(PlotKind kind) {
-    if (const PlotView* view = plot_.getPlot(); view && view->kind() == kind) return;
+bool VPlotWindow::startAnotherKind(PlotKind kind) {
+    if (const PlotView* view = plot_.getPlot(); view && view->kind() == kind) return false;
     detachPlot();
     plot_.createPlot(kind);
     bindPlot();
+    return true;
 }
 
 bool VPlotWindow::doCommand(kit::Id command) {
@@ -194,7 +198,11 @@ bool VPlotWindow::doCommand(kit::Id command) {
     case CloseWithoutKeeping: endModal(Dropped); return true;
     case NewCartesian: startAnotherKind(PlotKind::Cartesian); return true;
     case NewPolar: startAnotherKind(PlotKind::Polar); return true;
-    case NewNumberLine: startAnotherKind(PlotKind::NumberLine); return true;
+    case NewNumberLine:
+        // With Ctrl held, the new number line is as thin as one can be.
+        if (startAnotherKind(PlotKind::NumberLine) && kit::currentModifiers().command)
+            fitCanvasTo({canvas().rect().width(), kThinNumberLineHeight});
+        return true;
     case Done: endModal(Kept); return true;
     case Statements:
         if (PlotStatementList* list = plot_.getStatementList(); list && list->openListWindow) {
@@ -251,6 +259,7 @@ void registerPlotWindow() {
     setPlotDialogs(PlotKind::NumberLine,
                    {.axis = runNumberLineAxisDialog, .view = runNumberLineViewDialog, .zoom = runZoomDialog});
     setTraceStarter([](FunctionPlot& plot) { return std::make_unique<TraceState>(plot.traceDisplay()); });
+    registerLabelDialog();
     setPlotEditor(editStoredPlot);
 }
 

@@ -19,7 +19,8 @@ struct Message;
 /// The window in which one function plot is edited: its canvas, the toolbar with Done, the statement list and the
 /// kind's axis, view and zoom dialogs, and the File and New menus. It runs modally; the plot is only borrowed.
 ///
-/// Done keeps the edits, "Close Without Keeping Changes" drops them, and the close box asks. A right click on the
+/// Done keeps the edits, "Close Without Keeping Changes" drops them, and the close box asks. A new number line started
+/// with Ctrl held is a thin strip. A right click on the
 /// canvas resizes the plot; while a trace runs, the arrow keys and Tab move it.
 class VPlotWindow final : public VWindow {
 public:
@@ -63,7 +64,8 @@ private:
     void fitCanvasTo(gfx::Size size);
     /// At the top of its pane, in the middle across.
     void placeCanvas();
-    void startAnotherKind(PlotKind kind);
+    /// False, changing nothing, when the plot already is of that kind.
+    bool startAnotherKind(PlotKind kind);
     void detachPlot();
     void runResizeDialog();
     /// Moves the trace by an arrow key or Tab; false for any other key. Those keys move nothing else here.

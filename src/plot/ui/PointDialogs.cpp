@@ -29,6 +29,16 @@ constexpr Marker kIntervalMarkers[] = {PointStatement::FilledCircle, PointStatem
 constexpr LabelKind kPlaneLabels[] = {PointStatement::NoLabel, PointStatement::Coordinates, PointStatement::OwnText};
 constexpr LabelKind kLineLabels[] = {PointStatement::NoLabel, PointStatement::OwnText};
 
+/// A label button is named for its kind.
+const char* labelButton(LabelKind kind) {
+    switch (kind) {
+    case PointStatement::Coordinates: return "RButXY";
+    case PointStatement::OwnText: return "RButLetter";
+    case PointStatement::NoLabel: break;
+    }
+    return "RButNone";
+}
+
 constexpr int kLabelDirections = 8;
 constexpr int kDegreesPerDirection = 45;
 
@@ -78,7 +88,7 @@ private:
         label("TAreaInstruct").setText(u"Enter coordinates for point (r, \u03B8):");
         label("LblX").setText(u"r =");
         label("TAREA4").setText(u"\u03B8 =");
-        radio("PanelLabel.RBut1").setText(u"(r, \u03B8)");
+        radio("PanelLabel.RButXY").setText(u"(r, \u03B8)");
     }
 
     void setUpEnd(std::size_t index) {
@@ -104,7 +114,7 @@ private:
         std::size_t kind = 0;
         for (std::size_t i = 0; i < end.labels.size(); ++i)
             if (end.labels[i] == point.labelKind) kind = i;
-        radio(buttonOf(labels, kind)).setChecked();
+        radio(labels + "." + labelButton(end.labels[kind])).setChecked();
         setFormulaFieldText(formulaField(labels + ".TEdLabel"), point.labelText);
 
         const std::string directions = "PanelLabLoc" + end.suffix;
@@ -127,7 +137,7 @@ private:
             if (radio(buttonOf("PanelMarker" + end.suffix, i)).isChecked()) point.markerStyle = end.markers[i];
         const std::string labels = "PanelLabel" + end.suffix;
         for (std::size_t i = 0; i < end.labels.size(); ++i)
-            if (radio(buttonOf(labels, i)).isChecked()) point.labelKind = end.labels[i];
+            if (radio(labels + "." + labelButton(end.labels[i])).isChecked()) point.labelKind = end.labels[i];
         point.labelText = getFormulaFieldText(field(labels + ".TEdLabel"));
         for (int i = 0; i < kLabelDirections; ++i)
             if (radio(buttonOf("PanelLabLoc" + end.suffix, static_cast<std::size_t>(i))).isChecked())

@@ -4,6 +4,7 @@
 #include "platform/kit/Alerts.h"
 #include "platform/kit/ComboBox.h"
 #include "platform/kit/Controls.h"
+#include "platform/kit/EventLoop.h"
 #include "platform/kit/Icon.h"
 #include "platform/kit/ListBox.h"
 #include "plot/PlotStatementList.h"
@@ -59,7 +60,6 @@ VStatementListWindow::VStatementListWindow(PlotStatementList& list, PlotKind kin
     box.after(kit::Msg::CellClicked, [this](kit::Message& click) {
         if (click.cell.column == ShownColumn && click.clickCount == 1) toggleShown(click.cell.row);
         list_.setCurrentIndex(click.cell.row - 1);
-        followWithTrace();
     });
     box.instead(kit::Msg::DoubleClick, [this](kit::Message& click) {
         if (click.cell.column != ShownColumn) editOrCreate(click.cell.row);
@@ -96,7 +96,7 @@ VStatementListWindow::VStatementListWindow(PlotStatementList& list, PlotKind kin
     fill();
     updateTypeBox();
     if (kit::Button* trace = getWidget()->find<kit::Button>(kTraceButton))
-        trace->setText(plotHolder() && plotHolder()->trace() ? u"Trace &Off" : u"&Trace");
+        trace->setText(plotHolder() && plotHolder()->trace() ? u"&Trace On" : u"&Trace Off");
     listening_ = true;
 }
 
@@ -105,7 +105,18 @@ VStatementListWindow::~VStatementListWindow() {
 }
 
 void VStatementListWindow::run() {
+    // The cartesian window comes back where it was and as large, the polar one only where it was.
+    const gfx::Rect saved = list_.listWindowFrame;
+    if (saved.width() > 0 && kind_ != PlotKind::NumberLine) {
+        if (kind_ == PlotKind::Cartesian) window().resize(saved.size());
+        window().moveTo(saved.topLeft());
+        // Once shown it has its frame, which the first move could not allow for.
+        kit::post([this, alive = std::weak_ptr<bool>(alive_), at = saved.topLeft()] {
+            if (!alive.expired()) window().moveTo(at);
+        });
+    }
     runModal();
+    list_.listWindowFrame = window().screenRect();
     forgetList();
     close();
 }
@@ -186,7 +197,12 @@ int VStatementListWindow::rowForNewStatement() const {
 void VStatementListWindow::createInRow(int row) {
     if (row <= 0) return;
     selectRow(row);
-    createStatementOfType(list_);
+    // A statement the user has just made is meant to be seen, whether or not Apply showed it already.
+    if (createStatementOfType(list_))
+        if (PlotStatement* made = statementOfRow(row); made && !made->shown) {
+            made->shown = true;
+            made->changed = true;
+        }
     if (FunctionPlot* holder = plotHolder()) holder->refresh();
     refreshRow(row);
     selectRow(row);
@@ -254,12 +270,14 @@ void VStatementListWindow::toggleTrace() {
     if (!holder) return;
     if (holder->trace()) {
         holder->endTrace();
-        trace.setText(u"&Trace");
+        trace.setText(u"&Trace Off");
         return;
     }
-    if (!traceStarter()) return;
-    holder->setTrace(traceStarter()(*holder));
-    trace.setText(u"Trace &Off");
+    if (traceStarter())
+        holder->setTrace(traceStarter()(*holder));
+    else
+        holder->startTrace();
+    trace.setText(u"&Trace On");
     followWithTrace();
 }
 

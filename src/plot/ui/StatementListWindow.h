@@ -63,9 +63,11 @@ private:
     PlotStatementList& list_;
     PlotKind kind_;
     bool listening_ = false;
+    /// Lets what was posted for the window tell whether it is still there.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-/// Makes the running trace of a plot; the trace installs it. Without one, the Trace button does nothing.
+/// Makes the trace that the Trace button starts; without one the plot starts its own (`FunctionPlot::startTrace`).
 void setTraceStarter(std::function<std::unique_ptr<TraceState>(FunctionPlot& plot)> starter);
 
 /// Opens the statement list window of a plot of that kind on its statements.

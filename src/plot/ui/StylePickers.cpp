@@ -59,6 +59,8 @@ void fillDashStyleCombo(kit::ComboBox& combo, const PlotStatement& statement) {
     combo.clear();
     for (std::size_t i = 0; i < kDashStyles.size(); ++i)
         combo.addItem(kDashNames[i], static_cast<int>(i) + 1, dashIcon(kDashStyles[i]));
+    // A style the box does not offer shows the first item, and stays until the user chooses another.
+    combo.select(0);
     for (std::size_t i = 0; i < kDashStyles.size(); ++i)
         if (kDashStyles[i] == statement.dashStyle) selectId(combo, static_cast<int>(i) + 1);
 }

@@ -71,8 +71,19 @@ TEST_F(DownloadPageTest, APackageFromTheThirdPageIsInstalledAndSelectedInTheLibr
     EXPECT_EQ(ui.text("CLibraryWin.CTAreaPubName"), "Bio & Co");
     EXPECT_FALSE(ui.isEnabled("CLibraryWin.CPButDownload"));
 
+    ui.click("CLibraryWin.CSTEdSearch"); // the hint goes, and typed words stay
+    EXPECT_EQ(ui.text("CLibraryWin.CSTEdSearch"), "");
+    ui.type("cell walls");
+    ui.click("CLibraryWin.CSTEdSearch");
+    ui.press("Return");
+    ui.settle();
+    EXPECT_TRUE(server.targets().back().ends_with("&search=cell%20walls"));
+    EXPECT_EQ(ui.text("CLibraryWin.CSTEdSearch"), "cell walls");
+
     ui.click("CLibraryWin.CTAreaShowAll");
     ui.settle();
+    EXPECT_EQ(ui.text("CLibraryWin.CSTEdSearch"), "Search by title, author, or ISBN here.");
+    EXPECT_TRUE(server.targets().back().ends_with("&search="));
     EXPECT_EQ(shownRows(), 20);
     EXPECT_EQ(ui.text("CLibraryWin.CTAreaPageInfo"), "45 files -- page 1 of 3");
     EXPECT_FALSE(ui.isEnabled("CLibraryWin.CTAreaPrevious"));

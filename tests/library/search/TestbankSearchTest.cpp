@@ -3,6 +3,7 @@
 #include "model/documents/MSearchDocument.h"
 #include "model/search/MPickingList.h"
 #include "model/search/MSearchOptions.h"
+#include "objectstore/CDbFormat.h"
 #include "platform/os/FileSystem.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
@@ -147,6 +148,24 @@ TEST_F(TestbankSearchTest, AWriteProtectedTestbankIsSearchedAndLeftAsItWas) {
     ASSERT_EQ(results->size(), 1u);
     EXPECT_EQ(results->front()->getIDLabel(), labels[0]);
     EXPECT_EQ(os::readFile(folder / "Bio.BOK"), before);
+}
+
+TEST_F(TestbankSearchTest, AnOlderTestbankIsSearchedWithoutBeingConverted) {
+    const auto labels = makeTestbank(pathOf("Bio.BOK"), "BIO", 2, {2});
+    Bytes bytes = os::readFile(folder / "Bio.BOK");
+    const std::uint32_t older = dbFileVersion(10);
+    for (int at = 0; at < 4; ++at) bytes[at] = static_cast<std::uint8_t>(older >> (24 - 8 * at));
+    os::writeFile(folder / "Bio.BOK", bytes);
+    criteria->setFileList({pathOf("Bio.BOK")});
+    askForHardEssaysOn("photosynthesis");
+
+    user.expectAlert("requires indexing", "OK");
+    const auto results = runTestbankSearch(*criteria, *list);
+    ASSERT_TRUE(results);
+    ASSERT_EQ(results->size(), 1u);
+    EXPECT_EQ(results->front()->getIDLabel(), labels[0]);
+    EXPECT_EQ(os::readFile(folder / "Bio.BOK"), bytes);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Bio.BAK"));
 }
 
 TEST_F(TestbankSearchTest, SubFoldersAreSearchedOnlyWithTheirFlag) {

@@ -39,6 +39,39 @@ TEST_F(WidgetTest, WidgetsAreFoundByNamePathAndIndex) {
     EXPECT_THROW((void)window->get<Button>("Name"), Error);
 }
 
+TEST_F(WidgetTest, AnExplicitOrderGivesChildrenTheirIndexesWithPlaceholdersBetween) {
+    auto& panel = show<Panel>(R"({"panel": "It", "order": ["C", null, "A"], "row": [
+        {"field": "A"}, {"field": "B"}, {"check": "C", "text": "C"}]})");
+    ASSERT_EQ(panel.childCount(), 4);
+    EXPECT_EQ(panel.child(0).name(), "C");
+    EXPECT_FALSE(panel.child(1).isShown());
+    EXPECT_EQ(panel.child(2).name(), "A");
+    EXPECT_EQ(panel.child(3).name(), "B");
+    test::addResource("Sample.window.json", R"({"order": ["Missing"], "column": [{"field": "A"}]})");
+    EXPECT_THROW((void)loadWindow("sample"), Error);
+}
+
+TEST_F(WidgetTest, AFieldKeepsItsOwnCtrlKeysAheadOfTheMenus) {
+    test::addResource("SampleMenu.menu.json", R"({"items": [{"text": "&File", "items": [
+        {"id": 7, "text": "&Print", "key": "Ctrl+P"}]}]})");
+    test::addResource("Sample.window.json", R"({"window": "document", "size": [400, 200], "menu": "SampleMenu",
+        "column": [{"field": "It"}, {"field": "Other"}]})");
+    window = loadWindow("sample");
+    window->activate();
+    ui.settle();
+    window->after(Msg::MenuChoice, [this] { heard.push_back("menu"); });
+    auto& field = window->get<TextField>("It");
+    field.setAttribute("commandKeys", "p");
+    field.before(Msg::KeyDown, [this](Message& key) {
+        if (key.modifiers.command) heard.push_back(std::string(1, static_cast<char>(key.character)));
+    });
+    ui.click("It");
+    ui.press("Ctrl+P");
+    ui.click("Other");
+    ui.press("Ctrl+P");
+    EXPECT_THAT(heard, ElementsAre("p", "menu"));
+}
+
 TEST_F(WidgetTest, EveryGridLineOfAListIsOnePixelThickWhereRowsEndBetweenPixels) {
     // At 96 dots to the inch the rows of 22 points end a third, two thirds and a whole way into a pixel.
     auto& list = show<ListBox>(R"({"list": "It", "gridLines": true, "rowHeight": 22, "columns": [{"width": 200}]})");

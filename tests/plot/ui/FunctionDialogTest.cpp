@@ -180,5 +180,31 @@ TEST_F(FunctionDialogTest, AReadyMadeExpressionGoesIntoTheFieldLastInUse) {
     });
 }
 
+TEST_F(FunctionDialogTest, TheStyleBoxesWriteIntoTheStatementAndEnterAndEscapeWork) {
+    ASSERT_TRUE(create(StatementType::YEquals, "GetF", [&] {
+        ui.enter("TEdExpression", "x");
+        ui.pick("CBoxColor", "Cyan");
+        ui.pick("CBoxPattern", "Solid");
+        ui.pick("CBoxDash", "Fine");
+        ui.press("Return");
+    }));
+    PlotStatement& curve = *list().statementAt(0);
+    EXPECT_EQ(curve.colourCode(), 5);
+    EXPECT_EQ(curve.fillPatternCode(), kSolidFill);
+    EXPECT_EQ(curve.dashStyle, kFineDashed);
+
+    // A dash the box does not offer stays as it is.
+    curve.dashStyle = 5;
+    ui.expectDialog("GetF", [&] {
+        ui.enter("TEdExpression", "2x");
+        ui.press("Escape");
+    });
+    EXPECT_EQ(curve.edit(), 0);
+    ui.expectDialog("GetF", [&] { ui.click("PButOK"); });
+    curve.edit();
+    EXPECT_EQ(curve.dashStyle, 5);
+    EXPECT_EQ(dynamic_cast<const YEqualsStatement&>(curve).expressionText, MString(u"x"));
+}
+
 } // namespace
 } // namespace quillet

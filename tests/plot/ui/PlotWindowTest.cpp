@@ -5,7 +5,9 @@
 #include "plot/PlotHooks.h"
 #include "plot/statements/PlotStatement.h"
 #include "plot/ui/PlotResizeDialog.h"
+#include "plot/ui/StatementDialogs.h"
 #include "plot/views/TwoAxisPlotView.h"
+#include "support/ModelFixture.h"
 #include "support/PlotFixtures.h"
 #include "support/WindowDriver.h"
 #include "widgets/CommandIDs.h"
@@ -37,6 +39,7 @@ protected:
     static constexpr int kFileTool = 1;
     static constexpr int kNewTool = 2;
     static constexpr int kDoneTool = 3;
+    static constexpr int kStatementsTool = 4;
     static constexpr int kAxesTool = 5;
     static constexpr int kViewTool = 6;
     static constexpr int kZoomTool = 7;
@@ -72,6 +75,15 @@ TEST_F(PlotWindowTest, TheCloseBoxAsksAndNoLeavesTheStoredPlotAsItWas) {
         ui.closeWindow();
     }));
     EXPECT_EQ(plotOf(definition)->getPlot()->kind(), PlotKind::Polar);
+}
+
+TEST_F(PlotWindowTest, EscapeOnTheCanvasAsksAsTheCloseBoxDoes) {
+    PlotDefinition definition = storedCartesianOfEveryType();
+    EXPECT_FALSE(edit(definition, [&] {
+        ui.clickAt("PlotCanvas", {5, 5});
+        ui.expectAlert("save any changes", "No");
+        ui.press("Escape");
+    }));
 }
 
 TEST_F(PlotWindowTest, ClosingWithoutKeepingDropsTheEditsWithoutAsking) {
@@ -114,6 +126,9 @@ TEST_F(PlotWindowTest, TheCanvasTakesThePlotsSizeAndARightClickResizesIt) {
             EXPECT_FALSE(ui.isEnabled("CPButOK"));
             ui.enter("CSTEdWidth", "300");
             EXPECT_TRUE(ui.isEnabled("CPButOK"));
+            // Each side is checked with the other.
+            ui.enter("CSTEdHeight", "19");
+            EXPECT_FALSE(ui.isEnabled("CPButOK"));
             ui.enter("CSTEdHeight", "180");
             EXPECT_EQ(ui.text("CSTEdHeight"), "180");
             EXPECT_TRUE(ui.isEnabled("CPButOK"));
@@ -198,6 +213,46 @@ TEST_F(PlotWindowTest, AxisViewZoomAndSizeChangesAreKeptWithDoneAndDroppedWithNo
     EXPECT_EQ(view.horizontalAxis.unitText, u"2.000000");
     EXPECT_EQ(view.verticalAxis.unitText, u"2.000000");
     EXPECT_EQ(view.frame().width(), 300);
+}
+
+TEST_F(PlotWindowTest, AStoredPlotListsItsStatementsInTheWindowOfItsKind) {
+    const test::ModelEnvironment typesetting;
+    registerStatementDialogs();
+    PlotDefinition definition = storedCartesianOfEveryType();
+    EXPECT_TRUE(edit(definition, [&] {
+        ui.expectDialog("FuncList", [&] {
+            EXPECT_EQ(ui.rows("LBoxStatements", 3)[0], "y > x");
+            ui.click("PButCancel");
+        });
+        ui.clickTool("PlotToolbar", kStatementsTool);
+        ui.clickTool("PlotToolbar", kDoneTool);
+    }));
+}
+
+TEST_F(PlotWindowTest, TheStatementListStartsATraceThatItsKeysAndThenTheCanvasesMove) {
+    const test::ModelEnvironment typesetting;
+    registerStatementDialogs();
+    PlotDefinition definition = storedCartesianOfEveryType();
+    const auto coordinates = [&] { return ui.text("PlotWindow.PlotTraceCoordinates"); };
+    EXPECT_TRUE(edit(definition, [&] {
+        ui.expectDialog("FuncList", [&] {
+            ui.clickCell("LBoxStatements", {1, 3});
+            ui.click("PButTrace");
+            EXPECT_EQ(ui.text("PlotWindow.PlotTraceCaption"), "Trace coordinates:");
+            EXPECT_EQ(coordinates(), "(0, 0)");
+            ui.clickCell("LBoxStatements", {1, 3});
+            ui.press("Right");
+            EXPECT_EQ(coordinates(), "(0.05, 0.05)");
+            ui.press("Tab");
+            EXPECT_EQ(coordinates(), "(-0.05, -0.05)");
+            ui.click("PButOK");
+        });
+        ui.clickTool("PlotToolbar", kStatementsTool);
+        ui.clickAt("PlotCanvas", {5, 5});
+        ui.press("Left");
+        EXPECT_EQ(coordinates(), "(-0.1, -0.1)");
+        ui.clickTool("PlotToolbar", kDoneTool);
+    }));
 }
 
 TEST(InsertFunctionPlotTest, EachInsertCommandMakesItsKindAndOthersNone) {

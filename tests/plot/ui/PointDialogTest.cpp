@@ -36,7 +36,7 @@ TEST_F(PointDialogTest, APointKeepsItsCoordinatesMarkerAndLabel) {
         EXPECT_FALSE(ui.isEnabled("PButOK"));
         ui.enter("YCoord", "π");
         ui.click("PanelMarker.RBut1");
-        ui.click("PanelLabel.RBut2");
+        ui.click("PanelLabel.RButLetter");
         ui.enter("PanelLabel.TEdLabel", "A");
         ui.click("PanelLabLoc.RBut3");
         ui.click("PButOK");
@@ -54,6 +54,7 @@ TEST_F(PointDialogTest, APolarPointAsksForRAndTheta) {
     create(PlotKind::Polar, StatementType::PolarPoint, "GetPnt", [&] {
         EXPECT_EQ(ui.text("LblX"), "r =");
         EXPECT_EQ(ui.text("TAREA4"), "θ =");
+        EXPECT_EQ(ui.text("RButXY"), "(r, θ)");
         ui.click("PButCancel");
     });
 }

@@ -1,5 +1,7 @@
 #include "plot/ui/StatementListWindow.h"
+#include "platform/gfx/ImagePort.h"
 #include "plot/FunctionPlot.h"
+#include "plot/canvas/PlotCanvas.h"
 #include "plot/statements/CurveStatement.h"
 #include "plot/ui/StatementDialogs.h"
 #include "plot/ui/StatementText.h"
@@ -94,6 +96,7 @@ TEST_F(StatementListWindowTest, ADoubleClickOnAnEmptyRowMakesAStatementThere) {
         ui.click("PButOK");
     });
     ASSERT_NE(list().statementAt(2), nullptr);
+    EXPECT_TRUE(list().statementAt(2)->shown);
     EXPECT_EQ(list().statementAt(1), nullptr);
 }
 
@@ -154,6 +157,58 @@ TEST(StatementTextTest, PowersAreRaisedOverTheirBases) {
         {u"y = x^", u"y = x^"},
     };
     for (const Case& each : cases) EXPECT_EQ(statementMarkup(each.text), MString(each.markup));
+}
+
+TEST_F(StatementListWindowTest, TheCartesianWindowComesBackWhereItWas) {
+    gfx::Rect first;
+    openWith("FuncList", [&] {
+        kit::Window& window = *ui.findWindow("FuncList");
+        window.moveTo({window.screenRect().left + 40, window.screenRect().top + 30});
+        window.resize({window.size().width + 60, window.size().height + 20});
+        ui.settle();
+        first = window.screenRect();
+        ui.click("PButCancel");
+    });
+    openWith("FuncList", [&] {
+        EXPECT_EQ(ui.findWindow("FuncList")->screenRect(), first);
+        ui.click("PButCancel");
+    });
+}
+
+TEST_F(StatementListWindowTest, TheArrowKeysAndTabMoveTheTraceOnlyWhileItRuns) {
+    YEqualsStatement& curve = addCurve(u"x");
+    addCurve(u"2x");
+    // As the plot window shows it: 225 pixels square, on a canvas.
+    gfx::ImagePort port{{225, 225}};
+    PlotCanvas canvas{port};
+    plot.getPlot()->layout({}, {225, 225});
+    plot.getPlot()->attachCanvas(&canvas);
+    openWith("FuncList", [&] {
+        ui.clickCell("LBoxStatements", {1, 3});
+        ui.press("Left Right Tab");
+        EXPECT_EQ(plot.trace(), nullptr);
+        EXPECT_EQ(ui.text("PButTrace"), "&Trace Off");
+        ui.click("PButTrace");
+        EXPECT_EQ(ui.text("PButTrace"), "&Trace On");
+        ASSERT_NE(plot.trace(), nullptr);
+        EXPECT_EQ(plot.trace()->statement(), &curve);
+        ui.clickCell("LBoxStatements", {1, 3});
+        const double start = plot.trace()->x();
+        ui.press("Left");
+        const double step = start - plot.trace()->x();
+        EXPECT_GT(step, 0);
+        ui.press("Shift+Right");
+        EXPECT_NEAR(plot.trace()->x() - start, (TraceState::kJumpSteps - 1) * step, 1e-9);
+        ui.press("Tab");
+        EXPECT_EQ(ui.focus(), "LBoxStatements");
+        // Up and Down move the row and the trace with it.
+        ui.press("Down");
+        EXPECT_EQ(plot.trace()->statement(), list().statementAt(1));
+        ui.click("PButTrace");
+        EXPECT_EQ(plot.trace(), nullptr);
+        ui.click("PButCancel");
+    });
+    plot.getPlot()->attachCanvas(nullptr);
 }
 
 } // namespace

@@ -208,6 +208,12 @@ void TextField::setReadOnly(bool readOnly) {
     editor.line ? editor.line->setReadOnly(readOnly) : editor.lines->setReadOnly(readOnly);
 }
 
+void TextField::setWidth(int points) {
+    QWidget& widget = *native().outer;
+    widget.setFixedWidth(toPixels(points));
+    if (QWidget* top = widget.window()) top->adjustSize();
+}
+
 bool TextField::isReadOnly() const {
     const Editor editor{*this};
     return editor.line ? editor.line->isReadOnly() : editor.lines->isReadOnly();
