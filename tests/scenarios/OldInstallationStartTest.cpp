@@ -1,9 +1,11 @@
 // An older installation that kept the testbanks it brought inside the program's folder, started as a teacher
-// starts it: the testbanks move out to the documents folder, also when the first start is killed half way.
+// starts it: a help update waiting beside the program is unpacked, and the testbanks move out to the documents
+// folder, also when the first start is killed half way.
 
 #include "platform/os/FileSystem.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "util/packing/ZipArchive.h"
 
 #include <QProcess>
 #include <gmock/gmock.h>
@@ -75,11 +77,19 @@ protected:
         }
         os::writeFile(application() + "/tbinstall.cfg", Bytes{list.begin(), list.end()});
         original = os::readFile(folder / "Algebra.BOK");
+
+        os::createFolders(application() + "/WebHelp");
+        os::writeFile(help(), asBytes("old help"));
+        ZipArchive zip{MString::fromUtf8(application() + "/webhelp.zip")};
+        EXPECT_TRUE(zip.openForWriting());
+        EXPECT_TRUE(zip.addData(asBytes("new help"), "WebHelp/index.html"));
+        EXPECT_TRUE(zip.close());
     }
 
     std::string application() const { return installation / "Quillet"; }
     std::string executable() const { return application() + "/quillet"; }
     std::string testbanks() const { return application() + "/Testbanks"; }
+    std::string help() const { return application() + "/WebHelp/index.html"; }
     std::string documents() const { return os::joinPath(home.path(), "Documents/Quillet"); }
     std::string settings() const { return os::joinPath(home.path(), ".config/Quillet"); }
     std::string library() const { return os::joinPath(settings(), "library.qll"); }
@@ -158,6 +168,9 @@ TEST_F(OldInstallationStartTest, AFirstStartKilledHalfWayIsFinishedByTheNextAndA
     }
     EXPECT_THAT(filesUnder(testbanks()), testing::IsEmpty());
     EXPECT_TRUE(os::isFile(application() + "/tbinstall.cfg"));
+    EXPECT_EQ(asText(os::readFile(help())), "new help");
+    EXPECT_FALSE(os::exists(application() + "/webhelp.zip"));
+    EXPECT_FALSE(os::exists(application() + "/WebHelp-Old"));
     for (const os::FolderEntry& backup : os::listFolder(application() + "/zqlbackup"))
         EXPECT_THAT(migrationLog(), testing::HasSubstr(backup.name + "\n"));
 
