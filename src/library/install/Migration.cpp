@@ -172,6 +172,10 @@ public:
         pending_ = pendingBackups(copiedBack);
         if (first_) {
             preferences_ = programWalk().collect(isPreferenceFile, false);
+            std::erase_if(preferences_, [&](const std::string& file) { // an installer's list without a line is none
+                return sameIgnoringCase(fs::path{file}.filename().string(), kInstallList) &&
+                       readLines(os::joinPath(program_, file)).empty();
+            });
             backUp_ = !preferences_.empty() || !programWalk().collect(isDocument, false).empty();
             (void)succeeds([&] {
                 os::createFolders(os::joinPath(documents_, "Tests"));

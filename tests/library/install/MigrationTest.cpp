@@ -129,6 +129,7 @@ TEST_F(MigrationTest, TestbanksThatTheInstallerAddedLaterMoveAndAreListedForTheL
 TEST_F(MigrationTest, AProgramFolderWithoutDocumentsOrSettingsOnlyGetsTheLogs) {
     for (const char* moved : {"userpref.tpr", "Old", "Extra", "Term 1", "Testbanks"})
         fs::remove_all(program() + "/" + moved);
+    write("tbinstall.cfg", "\r\n\n");
     EXPECT_FALSE(migrate()); // an empty folder alone is nothing to move, and nobody is told anything
     EXPECT_TRUE(fs::exists(program() + "/Empty"));
     EXPECT_TRUE(fs::is_empty(program() + "/zqlbackup"));
