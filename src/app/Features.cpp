@@ -38,7 +38,7 @@
 #include "model/resources/MGraphicResource.h"
 #include "plot/PlotHooks.h"
 #include "plot/ui/PlotWindow.h"
-#include "plot/ui/StatementDialogs.h"
+#include "plot/ui/statements/StatementDialogs.h"
 #include "richtext/embeds/EmbedDrawing.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "shell/CommandTable.h"

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace quillet {
 namespace {
@@ -45,15 +46,38 @@ void logScriptError(const MString& message) {
     if (auto* command = CExportCommand::currentExportCommand()) command->logIssue("\tError\t" + message);
 }
 
-/// The file in `folder` whose name is `name` with case ignored.
-MString findIgnoringCase(const MString& folder, const MString& name) {
+/// The file in `folder` whose name is `name` with case ignored; `names` are the folder's file names.
+MString findIgnoringCase(const MString& folder, const std::vector<MString>& names, const MString& name) {
+    const auto found =
+        std::ranges::find_if(names, [&](const MString& each) { return each.equals(name, Case::Ignore); });
+    return found == names.end() ? MString{} : makeFilePath(folder, *found);
+}
+
+std::vector<MString> fileNamesIn(const MString& folder) {
+    std::vector<MString> names;
     try {
         for (const os::FolderEntry& entry : os::listFolder(folder.toUtf8()))
-            if (!entry.isFolder && MString::fromUtf8(entry.name).equals(name, Case::Ignore))
-                return makeFilePath(folder, MString::fromUtf8(entry.name));
+            if (!entry.isFolder) names.push_back(MString::fromUtf8(entry.name));
     } catch (const std::exception&) { // A folder that is not there holds no script.
     }
-    return {};
+    return names;
+}
+
+/// The user's own scripts, looked for afresh each time, so that an edited folder counts at the next export.
+MString findOwnScript(const MString& name) {
+    const MString folder = getAppFolderPath(kScriptFolder);
+    if (!os::isFolder(folder.toUtf8())) return {};
+    return findIgnoringCase(folder, fileNamesIn(folder), name);
+}
+
+/// The scripts that come with the program, which never change while it runs: their folder is listed once. An export
+/// opens several scripts for every question, and the phrase lists for every question of a testbank.
+MString findBuiltInScript(const MString& name) {
+    static std::map<MString, std::vector<MString>> listed;
+    const MString folder = getResourceFilePath(kScriptFolder);
+    auto known = listed.find(folder);
+    if (known == listed.end()) known = listed.emplace(folder, fileNamesIn(folder)).first;
+    return findIgnoringCase(folder, known->second, name);
 }
 
 /// A file source whose lines are read once, so that the expander can walk them.
@@ -272,9 +296,8 @@ long wholeNumber(const MString& text) {
 
 std::unique_ptr<TextSource> openExportScript(const MString& name) {
     if (name.isEmpty() || name.contains("/") || name.contains("\\") || name.startsWith(".")) return nullptr;
-    if (const MString own = findIgnoringCase(getAppFolderPath(kScriptFolder), name); !own.isEmpty())
-        return std::make_unique<TextFileReader>(own);
-    if (const MString builtIn = findIgnoringCase(getResourceFilePath(kScriptFolder), name); !builtIn.isEmpty())
+    if (const MString own = findOwnScript(name); !own.isEmpty()) return std::make_unique<TextFileReader>(own);
+    if (const MString builtIn = findBuiltInScript(name); !builtIn.isEmpty())
         return std::make_unique<TextFileReader>(builtIn);
     return nullptr;
 }

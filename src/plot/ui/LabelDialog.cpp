@@ -6,8 +6,8 @@
 #include "platform/kit/TextField.h"
 #include "plot/statements/PointStatement.h"
 #include "plot/ui/FormulaField.h"
-#include "plot/ui/StatementDialog.h"
-#include "plot/ui/StylePickers.h"
+#include "plot/ui/statements/StatementDialog.h"
+#include "plot/ui/statements/StylePickers.h"
 
 #include <string>
 
@@ -38,9 +38,9 @@ public:
         setFormulaFieldText(formulaField("LabelText"), copy.labelText);
         checks().addField(field("LabelX"), FieldKind::FiniteNumber);
         checks().addField(field("LabelY"), FieldKind::FiniteNumber);
-        auto& place = get<kit::Canvas>("LabelPlace");
-        place.onDraw([&place](gfx::Port& port, const gfx::Rect&) {
-            drawPointCross(port, {place.rect().width() / 2 - 1, place.rect().height() / 2 - 1});
+        auto& cross = get<kit::Canvas>("LabelCross");
+        cross.onDraw([&cross](gfx::Port& port, const gfx::Rect&) {
+            drawPointCross(port, {cross.rect().width() / 2 - 1, cross.rect().height() / 2 - 1});
         });
         // The label is stored at every Apply and OK, even when it is not yet complete.
         checksCompleteness_ = false;

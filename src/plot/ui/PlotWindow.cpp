@@ -13,8 +13,8 @@
 #include "plot/ui/LabelDialog.h"
 #include "plot/ui/PlotResizeDialog.h"
 #include "plot/ui/PlotZoom.h"
-#include "plot/ui/StatementListWindow.h"
 #include "plot/ui/ViewDialogs.h"
+#include "plot/ui/statements/StatementListWindow.h"
 #include "plot/views/OneAxisPlotView.h"
 
 #include <algorithm>

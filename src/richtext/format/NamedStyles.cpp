@@ -92,7 +92,8 @@ constexpr HtmlStyle kHtmlStyles[] = {
     {.kind = RtHtmlKind::Heading6, .name = u"HTML Heading 6", .points = 9},
 };
 
-std::int32_t defineHtmlStyle(RtDocument& doc, const HtmlStyle& html, std::u16string_view fontName) {
+/// `format` is that of the text's selection, which defining styles leaves as it is.
+std::int32_t defineHtmlStyle(RtDocument& doc, const HtmlStyle& html, std::u16string_view fontName, RtParInfo format) {
     RtStyleInfo style = doc.globals.defaultStyle;
     style.pointSize = toFixed(html.points);
     style.item(RtStyleItem::Italic) = html.italic ? kRtItemOn : 0;
@@ -101,7 +102,6 @@ std::int32_t defineHtmlStyle(RtDocument& doc, const HtmlStyle& html, std::u16str
     if (html.monospaced) fontName = u"Monaco";
     const RtFontInfo font = fontName.empty() ? doc.globals.defaultFont : RtFontInfo{.name = std::u16string(fontName)};
 
-    RtParInfo format = rtGetParInfo(doc, std::nullopt, RtTableRule::KeepColumns).value;
     format.leftIndent = html.leftIndent;
     format.firstIndent = 0;
     if (html.level != 0) format.level = html.level;
@@ -221,10 +221,13 @@ RtSheetBinding rtCopySheetToDocument(RtDocument& source, RtDocument& target, RtR
 }
 
 RtHtmlStyles rtMakeHTMLStyles(RtDocument& doc, std::u16string_view fontName, RtHtmlStyles known) {
+    std::optional<RtParInfo> format;
     for (const HtmlStyle& html : kHtmlStyles) {
         std::int32_t& index = known[static_cast<std::size_t>(html.kind)];
         if (index == 0) index = rtFindNamedStyle(doc, html.name);
-        if (index == 0) index = defineHtmlStyle(doc, html, fontName);
+        if (index != 0) continue;
+        if (!format) format = rtGetParInfo(doc, std::nullopt, RtTableRule::KeepColumns).value;
+        index = defineHtmlStyle(doc, html, fontName, *format);
     }
     return known;
 }

@@ -1,8 +1,8 @@
-#include "plot/ui/CompoundDialog.h"
+#include "plot/ui/statements/CompoundDialog.h"
 #include "plot/FunctionPlot.h"
 #include "plot/statements/CompoundStatement.h"
 #include "plot/statements/CurveStatement.h"
-#include "plot/ui/StatementDialogs.h"
+#include "plot/ui/statements/StatementDialogs.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
 

@@ -1,7 +1,7 @@
 #include "plot/FunctionPlot.h"
 #include "plot/statements/ConicStatements.h"
-#include "plot/ui/ConicDialogs.h"
-#include "plot/ui/StatementDialogs.h"
+#include "plot/ui/statements/ConicDialogs.h"
+#include "plot/ui/statements/StatementDialogs.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>

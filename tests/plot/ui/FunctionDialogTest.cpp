@@ -2,8 +2,8 @@
 #include "plot/statements/ParametricStatement.h"
 #include "plot/statements/PolarStatement.h"
 #include "plot/ui/FieldCheckList.h"
-#include "plot/ui/FunctionDialogs.h"
-#include "plot/ui/StatementDialogs.h"
+#include "plot/ui/statements/FunctionDialogs.h"
+#include "plot/ui/statements/StatementDialogs.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "plot/FunctionPlot.h"
 #include "plot/canvas/PlotCanvas.h"
 #include "plot/statements/PointStatement.h"
-#include "plot/ui/StatementDialogs.h"
-#include "plot/ui/StatementListWindow.h"
+#include "plot/ui/statements/StatementDialogs.h"
+#include "plot/ui/statements/StatementListWindow.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
 

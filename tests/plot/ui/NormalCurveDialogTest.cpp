@@ -1,7 +1,7 @@
-#include "plot/ui/NormalCurveDialog.h"
+#include "plot/ui/statements/NormalCurveDialog.h"
 #include "plot/FunctionPlot.h"
 #include "plot/statements/NormalCurveStatement.h"
-#include "plot/ui/StatementDialogs.h"
+#include "plot/ui/statements/StatementDialogs.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>

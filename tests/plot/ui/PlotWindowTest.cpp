@@ -5,7 +5,7 @@
 #include "plot/PlotHooks.h"
 #include "plot/statements/PlotStatement.h"
 #include "plot/ui/PlotResizeDialog.h"
-#include "plot/ui/StatementDialogs.h"
+#include "plot/ui/statements/StatementDialogs.h"
 #include "plot/views/TwoAxisPlotView.h"
 #include "support/ModelFixture.h"
 #include "support/PlotFixtures.h"

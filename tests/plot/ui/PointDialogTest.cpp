@@ -1,7 +1,7 @@
 #include "plot/FunctionPlot.h"
 #include "plot/statements/SegmentStatement.h"
-#include "plot/ui/PointDialogs.h"
-#include "plot/ui/StatementDialogs.h"
+#include "plot/ui/statements/PointDialogs.h"
+#include "plot/ui/statements/StatementDialogs.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "plot/ui/PolynomialDialog.h"
+#include "plot/ui/statements/PolynomialDialog.h"
 #include "plot/FunctionPlot.h"
 #include "plot/statements/PolynomialStatement.h"
-#include "plot/ui/StatementDialogs.h"
+#include "plot/ui/statements/StatementDialogs.h"
 #include "support/PlotFixtures.h"
 #include "support/WindowDriver.h"
 

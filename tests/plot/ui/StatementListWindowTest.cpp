@@ -1,10 +1,10 @@
-#include "plot/ui/StatementListWindow.h"
+#include "plot/ui/statements/StatementListWindow.h"
 #include "platform/gfx/ImagePort.h"
 #include "plot/FunctionPlot.h"
 #include "plot/canvas/PlotCanvas.h"
 #include "plot/statements/CurveStatement.h"
-#include "plot/ui/StatementDialogs.h"
-#include "plot/ui/StatementText.h"
+#include "plot/ui/statements/StatementDialogs.h"
+#include "plot/ui/statements/StatementText.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
 

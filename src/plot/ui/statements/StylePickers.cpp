@@ -1,4 +1,4 @@
-#include "plot/ui/StylePickers.h"
+#include "plot/ui/statements/StylePickers.h"
 
 #include "platform/gfx/Port.h"
 #include "platform/kit/ComboBox.h"

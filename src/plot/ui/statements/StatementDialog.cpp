@@ -1,4 +1,4 @@
-#include "plot/ui/StatementDialog.h"
+#include "plot/ui/statements/StatementDialog.h"
 
 #include "platform/kit/Alerts.h"
 #include "platform/kit/ComboBox.h"
@@ -7,8 +7,8 @@
 #include "plot/FunctionPlot.h"
 #include "plot/statements/PlotStatement.h"
 #include "plot/ui/FormulaField.h"
-#include "plot/ui/StatementCopy.h"
-#include "plot/ui/StylePickers.h"
+#include "plot/ui/statements/StatementCopy.h"
+#include "plot/ui/statements/StylePickers.h"
 
 namespace quillet {
 

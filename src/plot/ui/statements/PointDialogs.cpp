@@ -1,12 +1,12 @@
-#include "plot/ui/PointDialogs.h"
+#include "plot/ui/statements/PointDialogs.h"
 
 #include "platform/kit/Canvas.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/TextField.h"
 #include "plot/statements/SegmentStatement.h"
 #include "plot/ui/FormulaField.h"
-#include "plot/ui/StatementDialog.h"
-#include "plot/ui/StylePickers.h"
+#include "plot/ui/statements/StatementDialog.h"
+#include "plot/ui/statements/StylePickers.h"
 
 #include <functional>
 #include <span>

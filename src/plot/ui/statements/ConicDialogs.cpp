@@ -1,12 +1,12 @@
-#include "plot/ui/ConicDialogs.h"
+#include "plot/ui/statements/ConicDialogs.h"
 
 #include "platform/kit/ComboBox.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/TextField.h"
 #include "plot/statements/ConicStatements.h"
 #include "plot/ui/FormulaField.h"
-#include "plot/ui/StatementDialog.h"
-#include "plot/ui/StylePickers.h"
+#include "plot/ui/statements/StatementDialog.h"
+#include "plot/ui/statements/StylePickers.h"
 
 #include <array>
 #include <string>

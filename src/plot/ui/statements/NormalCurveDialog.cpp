@@ -1,4 +1,4 @@
-#include "plot/ui/NormalCurveDialog.h"
+#include "plot/ui/statements/NormalCurveDialog.h"
 
 #include "platform/kit/Alerts.h"
 #include "platform/kit/ComboBox.h"
@@ -6,8 +6,8 @@
 #include "platform/kit/TextField.h"
 #include "plot/statements/NormalCurveStatement.h"
 #include "plot/ui/FormulaField.h"
-#include "plot/ui/StatementDialog.h"
-#include "plot/ui/StylePickers.h"
+#include "plot/ui/statements/StatementDialog.h"
+#include "plot/ui/statements/StylePickers.h"
 
 namespace quillet {
 

@@ -1,4 +1,4 @@
-#include "plot/ui/PolynomialDialog.h"
+#include "plot/ui/statements/PolynomialDialog.h"
 
 #include "platform/gfx/Port.h"
 #include "platform/kit/Alerts.h"
@@ -10,8 +10,8 @@
 #include "platform/kit/TextField.h"
 #include "plot/statements/PolynomialStatement.h"
 #include "plot/ui/FormulaField.h"
-#include "plot/ui/StatementDialog.h"
-#include "plot/ui/StylePickers.h"
+#include "plot/ui/statements/StatementDialog.h"
+#include "plot/ui/statements/StylePickers.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "plot/ui/StatementCopy.h"
+#include "plot/ui/statements/StatementCopy.h"
 
 #include "plot/statements/ConicStatements.h"
 #include "plot/statements/NormalCurveStatement.h"

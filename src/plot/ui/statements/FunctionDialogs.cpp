@@ -1,4 +1,4 @@
-#include "plot/ui/FunctionDialogs.h"
+#include "plot/ui/statements/FunctionDialogs.h"
 
 #include "platform/kit/ComboBox.h"
 #include "platform/kit/Controls.h"
@@ -9,8 +9,8 @@
 #include "plot/statements/PolarStatement.h"
 #include "plot/statements/XEqualsStatement.h"
 #include "plot/ui/FormulaField.h"
-#include "plot/ui/StatementDialog.h"
-#include "plot/ui/StylePickers.h"
+#include "plot/ui/statements/StatementDialog.h"
+#include "plot/ui/statements/StylePickers.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "plot/ui/StatementText.h"
+#include "plot/ui/statements/StatementText.h"
 
 #include "model/text/MFont.h"
 #include "platform/gfx/Port.h"

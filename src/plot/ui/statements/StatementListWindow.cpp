@@ -1,4 +1,4 @@
-#include "plot/ui/StatementListWindow.h"
+#include "plot/ui/statements/StatementListWindow.h"
 
 #include "platform/gfx/Port.h"
 #include "platform/kit/Alerts.h"
@@ -8,8 +8,8 @@
 #include "platform/kit/Icon.h"
 #include "platform/kit/ListBox.h"
 #include "plot/PlotStatementList.h"
-#include "plot/ui/StatementDialog.h"
-#include "plot/ui/StatementText.h"
+#include "plot/ui/statements/StatementDialog.h"
+#include "plot/ui/statements/StatementText.h"
 
 #include <array>
 #include <string>

@@ -1,14 +1,14 @@
-#include "plot/ui/StatementDialogs.h"
+#include "plot/ui/statements/StatementDialogs.h"
 
 #include "plot/FunctionPlot.h"
 #include "plot/statements/PlotStatement.h"
-#include "plot/ui/CompoundDialog.h"
-#include "plot/ui/ConicDialogs.h"
-#include "plot/ui/FunctionDialogs.h"
-#include "plot/ui/NormalCurveDialog.h"
-#include "plot/ui/PointDialogs.h"
-#include "plot/ui/PolynomialDialog.h"
-#include "plot/ui/StatementListWindow.h"
+#include "plot/ui/statements/CompoundDialog.h"
+#include "plot/ui/statements/ConicDialogs.h"
+#include "plot/ui/statements/FunctionDialogs.h"
+#include "plot/ui/statements/NormalCurveDialog.h"
+#include "plot/ui/statements/PointDialogs.h"
+#include "plot/ui/statements/PolynomialDialog.h"
+#include "plot/ui/statements/StatementListWindow.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
-#include "plot/ui/CompoundDialog.h"
+#include "plot/ui/statements/CompoundDialog.h"
 
 #include "platform/kit/Controls.h"
 #include "platform/kit/ListBox.h"
 #include "plot/FunctionPlot.h"
 #include "plot/statements/CompoundStatement.h"
-#include "plot/ui/StatementDialog.h"
-#include "plot/ui/StatementText.h"
+#include "plot/ui/statements/StatementDialog.h"
+#include "plot/ui/statements/StatementText.h"
 #include "widgets/DModalDialog.h"
 
 #include <string>
