@@ -68,8 +68,8 @@ Application::~Application() {
 bool Application::open() {
     net::readProxyPreference();
     const MString programFolder = MString::fromUtf8(os::programFolder());
-    unpackDownloadedWebHelp(programFolder, getWorkingFolderPath());
-    migrateOldInstallation({programFolder, getPrefsFolderPath(), getDocumentsFolderPath()});
+    runCommand<CUnzipWebHelp>(programFolder, getWorkingFolderPath());
+    runCommand<CMigratePreferences>(MigrationPlaces{programFolder, getPrefsFolderPath(), getDocumentsFolderPath()});
     if (!runCommand<CAskPassword>()) return false;
     runCommand<COpenLibrary>();
     removeCrashLeftovers();

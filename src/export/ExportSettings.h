@@ -62,6 +62,7 @@ struct ExportSettings {
     bool partsLevel = true;
     bool htmlOption = false; ///< See `ExportOptions::nameEveryFont`.
     ExportCharMode charMode = ExportCharMode::Pictures;
+    bool noSpecialCharAlert = false; ///< Symbols that HTML holds as they are go without an alert.
 };
 
 } // namespace quillet

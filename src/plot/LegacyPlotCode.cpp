@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -44,9 +45,18 @@ constexpr FunctionName kFunctionNames[] = {
     {'L', "log"},     {'l', "ln"},      {'p', "abs"},     {'D', "squareroot"},
 };
 
-void report(std::string_view format, std::string_view argument) {
-    std::string message(format);
-    if (const std::size_t at = message.find('%'); at != std::string::npos) message.replace(at, 2, argument);
+/// The message with each "%c", "%s" or "%S" in turn replaced by the next argument.
+void report(std::string_view format, std::initializer_list<std::string_view> arguments) {
+    std::string message;
+    const auto* argument = arguments.begin();
+    for (std::size_t at = 0; at < format.size(); ++at) {
+        if (format[at] == '%' && at + 1 < format.size() && argument != arguments.end()) {
+            message += *argument++;
+            ++at;
+        } else {
+            message += format[at];
+        }
+    }
     reportErrorText(MString::fromUtf8(message));
 }
 
@@ -69,13 +79,13 @@ std::string_view takeDigits(std::string_view& text) {
 /// A variable "\v\o12\v" at the start of `text`, or nothing with the error reported.
 std::optional<int> takeVariable(std::string_view& text, std::string_view function) {
     if (!text.starts_with(kVariableOpening)) {
-        report("CNTRL char is not a variable name in function %S", function);
+        report("CNTRL char is not a variable name in function %S", {function});
         return std::nullopt;
     }
     text.remove_prefix(kVariableOpening.size());
     const std::string_view digits = takeDigits(text);
     if (digits.empty() || !text.starts_with(kVariableClosing)) {
-        report("no CTRLV after variable in function %S", function);
+        report("no CTRLV after variable in function %S", {function});
         return std::nullopt;
     }
     text.remove_prefix(kVariableClosing.size());
@@ -177,7 +187,9 @@ private:
         case 'R': return readValue().has_value();
         case 'I': return second != 'N' || readValue(false).has_value();
         case 'V': return readFunction();
-        default: report("Unknown parameter in function plot %s", std::string(pair) + std::string(rest_)); return false;
+        default:
+            report("Unknown parameter in function plot %c%c%s", {pair.substr(0, 1), pair.substr(1, 1), rest_});
+            return false;
         }
     }
 
@@ -191,7 +203,7 @@ private:
         } else {
             const bool negative = !rest_.empty() && rest_[0] == '-';
             if (rest_.size() <= (negative ? 1U : 0U) || !isDigitOrPoint(rest_[negative ? 1 : 0])) {
-                report("Not a number -> %s.", rest_);
+                report("Not a number -> %s.", {rest_});
                 return std::nullopt;
             }
             if (negative) rest_.remove_prefix(1);
@@ -237,7 +249,7 @@ private:
         const std::size_t side = rest_.find_first_of("<>");
         const std::size_t end = rest_.find(kEndOfCode);
         if (side == std::string_view::npos || (end != std::string_view::npos && end < side)) {
-            report("invalid Quick Shade inside function %s", rest_);
+            report("invalid Quick Shade inside function %s", {rest_});
             return false;
         }
         shading_ = rest_[side];
@@ -251,7 +263,7 @@ private:
     bool readFunction() {
         const std::size_t start = rest_.find(kFunctionStart);
         if (start == std::string_view::npos) {
-            report("fuction does not have y= string %s", rest_);
+            report("fuction does not have y= string %s", {rest_});
             return false;
         }
         rest_.remove_prefix(start + kFunctionStart.size());
@@ -283,7 +295,7 @@ bool convertPostfixFunction(std::string_view& code, std::string& formula) {
     const std::string_view function = code;
     std::vector<std::string> stack;
     const auto invalid = [&function] {
-        report("Invalid function %S", function);
+        report("Invalid function %S", {function});
         return false;
     };
     const auto push = [&stack](std::string term) {
@@ -327,7 +339,7 @@ bool convertPostfixFunction(std::string_view& code, std::string& formula) {
             continue;
         }
         if (unit == 'r') {
-            report("reciprocal used in function %S", function);
+            report("reciprocal used in function %S", {function});
             return false;
         }
         const auto name = std::find_if(std::begin(kFunctionNames), std::end(kFunctionNames),
@@ -340,7 +352,7 @@ bool convertPostfixFunction(std::string_view& code, std::string& formula) {
         else if (name != std::end(kFunctionNames))
             term = std::string(name->name) + "(";
         else {
-            report("Unknown Opperator in function -> %S.", function);
+            report("Unknown Opperator in function -> %S.", {function});
             return false;
         }
         if (!pop(a) || !push(term + a + ")")) return invalid();

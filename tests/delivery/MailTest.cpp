@@ -54,6 +54,23 @@ TEST_F(MailTest, AMessageIsStoredOnceAndGoesWithItsLastHeader) {
     }
 }
 
+TEST_F(MailTest, ErasingMailThatCouldNotBeDeletedIsNotReportedAsDone) {
+    MailMessage sent = message(10);
+    ASSERT_EQ(
+        mail_send(instructor_, sent, "Quiz", "12/28/26", {isam_student_raw_key(student("BIO", "01", "S1"))}, "S1"), 0);
+    ctFailWrites(1, true);
+    {
+        test::ScriptedUser user;
+        user.expectAlert("Unable to delete mail records.");
+        EXPECT_EQ(mail_erase_range(instructor_, MailKey, SectionPrefix, "12/01/26", "12/31/26"), 0);
+        EXPECT_THAT(user.alerts(), testing::Not(testing::Contains(testing::HasSubstr("deleted."))));
+    }
+    ctFailWrites(0);
+    Mailbox box;
+    mail_load_list(box, student("BIO", "01", "S1"));
+    EXPECT_EQ(box.count(), 1);
+}
+
 TEST_F(MailTest, AMessageThatCannotBeReadStaysUnreadAndShowsNothing) {
     const StudentRecord ann = student("BIO", "01", "S1");
     MailMessage sent = message(5);

@@ -126,6 +126,39 @@ TEST_F(ManagerWindowTest, OpensOnTheChosenSectionAndTestAndShowsALongSummaryPage
     EXPECT_THAT(pageTexts(manager).front(), HasSubstr("\tAdding\t"));
 }
 
+/// Answers Page Setup with Legal paper, as a teacher who wants fewer pages would.
+class LegalPaper final : private gfx::PrintDialogs {
+public:
+    LegalPaper() { gfx::installPrintDialogs(this); }
+    ~LegalPaper() override { gfx::installPrintDialogs(nullptr); }
+    LegalPaper(const LegalPaper&) = delete;
+    LegalPaper& operator=(const LegalPaper&) = delete;
+
+private:
+    static constexpr double kLegalHeight = 1008;
+    bool choosePageSetup(gfx::PageSetup& setup) override {
+        setup.paperHeight = kLegalHeight;
+        return true;
+    }
+    bool chooseSettings(gfx::PrintSettings&, const gfx::PageSetup&, const std::string&) override { return false; }
+};
+
+TEST_F(ManagerWindowTest, PageSetupLaysTheShownReportOutAgainOnThePaperChosen) {
+    VManagerWin& manager = openManager();
+    ui.expectDialog("Tests_Se", [&] { ui.click("CPButOK"); });
+    ui.chooseMenu(1261);
+    const std::vector<std::string> letter = pageTexts(manager);
+    ASSERT_GE(letter.size(), 2u);
+
+    const LegalPaper legal;
+    ui.chooseMenu(106); // runs the summary again without asking
+    const std::vector<std::string> longer = pageTexts(manager);
+    ASSERT_FALSE(longer.empty());
+    // Three inches more: every student on the first page, only the statistics on the next.
+    EXPECT_EQ(test::countOf(longer.front(), "Pupil"), kStudents);
+    EXPECT_LT(test::countOf(letter.front(), "Pupil"), kStudents);
+}
+
 TEST_F(ManagerWindowTest, TogglesAreStoredAndTheOpenTestsOptionsGoWithTheTest) {
     openManager();
     ui.chooseMenu(134);

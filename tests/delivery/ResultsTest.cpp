@@ -138,5 +138,22 @@ TEST_F(StudentChangeTest, NothingChangesWhileAnotherStationHoldsOneOfTheRecords)
     EXPECT_THAT(subjectsTo(before_), testing::UnorderedElementsAre("Welcome from ", "Thanks from S1"));
 }
 
+TEST_F(StudentChangeTest, AResultThatCannotBeRewrittenIsToldAndNothingChanges) {
+    ctFailWrites(2); // the student record is the first write, the result the second
+    {
+        test::ScriptedUser user;
+        user.expectAlert("Unable to rewrite test record.");
+        user.expectAlert("Unable to update student.");
+        EXPECT_NE(kv_update_student(before_, after_), 0);
+    }
+    ctFailWrites(0);
+    StudentRecord unchanged = student("BIO", "01", "S1");
+    EXPECT_EQ(isam_reload_student(unchanged), 0);
+    EXPECT_EQ(fieldText(unchanged.sd_Lastname), "Doe");
+    std::array<std::uint8_t, TestRecord::kLength> buffer{};
+    EXPECT_EQ(ctFirstInSet(TestsIdKey, isam_student_key(before_), buffer, 25), NoError)
+        << "the result stays the student's";
+}
+
 } // namespace
 } // namespace quillet

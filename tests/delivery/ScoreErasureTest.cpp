@@ -7,6 +7,7 @@
 #include "delivery/records/RecordFiles.h"
 #include "delivery/reports/ScoreReading.h"
 #include "platform/os/FileSystem.h"
+#include "support/ChildProcess.h"
 #include "support/RecordsFixture.h"
 #include "support/WindowDriver.h"
 
@@ -71,7 +72,7 @@ protected:
 
 TEST_F(ScoreErasureTest, OnlyWhatWasTickedGoesAndPracticeOnlyBetweenTheDates) {
     EraseScoresChoice scores{.eraseTests = true, .allTests = false, .erasePractice = false};
-    ui.expectAlert("All records deleted.");
+    ui.expectAlert("All scores deleted.");
     TestRecord quiz = result(ann_, "Quiz 1", "");
     EXPECT_EQ(eraseScores(ann_, quiz, PersonPrefix, scores), 0);
     EXPECT_EQ(results("Quiz 1"), 1) << "Tom's stays";
@@ -79,7 +80,7 @@ TEST_F(ScoreErasureTest, OnlyWhatWasTickedGoesAndPracticeOnlyBetweenTheDates) {
     EXPECT_EQ(practiceDays(ann_), 2) << "the practice log was not ticked";
 
     EraseScoresChoice practice{.erasePractice = true, .startDate = "11/01/26", .endDate = "12/31/26"};
-    ui.expectAlert("All records deleted.");
+    ui.expectAlert("All scores deleted.");
     EXPECT_EQ(eraseScores(ann_, quiz, SectionPrefix, practice), 0);
     EXPECT_EQ(practiceDays(ann_), 1);
     EXPECT_EQ(practiceDays(tom_), 1);
@@ -87,6 +88,35 @@ TEST_F(ScoreErasureTest, OnlyWhatWasTickedGoesAndPracticeOnlyBetweenTheDates) {
 
     ui.expectAlert("No records matched");
     EXPECT_EQ(eraseScores(ann_, quiz, SectionPrefix, practice), isam::KeyNotFound);
+    ui.expectAlert("No records matched");
+    EXPECT_EQ(eraseScores(ann_, quiz, SectionPrefix, {}), isam::KeyNotFound) << "nothing ticked";
+}
+
+TEST_F(ScoreErasureTest, ScoresInUseOrNotDeletedAreNeverReportedAsDeletedOrAsNoMatch) {
+    const TestRecord quiz = result(ann_, "Quiz 1", "");
+    const EraseScoresChoice scores{.eraseTests = true, .allTests = false, .erasePractice = false};
+    {
+        test::ChildProcess station{[quiz](const std::function<void()>& ready) {
+            isam::ctEndSession();
+            setRecordsHeldOpen(false);
+            if (isam_init() != 0 || isam_open_tests() != 0) return;
+            std::array<std::uint8_t, TestRecord::kLength> buffer{};
+            isam::ctSetLockMode(isam::LockMode::Lock);
+            if (isam::ctFirstInSet(TestsKey, isam_tests_key(quiz), buffer, AttemptsPrefix) == isam::NoError) ready();
+        }};
+        ASSERT_TRUE(station.waitUntilReady());
+        ui.expectAlert("Unable to delete 1 score because it was in use.");
+        EXPECT_EQ(eraseScores(ann_, quiz, PersonPrefix, scores), 0) << "the only match is held";
+        ui.expectAlert("Unable to delete 1 score because it was in use.");
+        EXPECT_EQ(eraseScores(ann_, quiz, SectionPrefix, scores), 0);
+        EXPECT_EQ(results("Quiz 1"), 1) << "Tom's went";
+    }
+
+    isam::ctFailWrites(1, true);
+    ui.expectAlert("Unable to delete all scores.");
+    EXPECT_EQ(eraseScores(ann_, quiz, PersonPrefix, scores), 0);
+    isam::ctFailWrites(0);
+    EXPECT_EQ(results("Quiz 1"), 1);
 }
 
 TEST_F(ScoreErasureTest, ErasingAnotherTestKeepsTheOpenOneAndTouchesNoTestOfASimilarName) {

@@ -85,6 +85,18 @@ TEST_F(StudentErasureTest, ErasingASectionLeavesOtherSectionsAndSaysWhenNothingM
     EXPECT_EQ(eraseStudents(student("BIO", "01", ""), SectionPrefix), KeyNotFound);
 }
 
+TEST_F(StudentErasureTest, AFailedDeleteIsToldAndNeverReportedAsAllDeleted) {
+    ctFailWrites(1, true);
+    {
+        test::ScriptedUser user;
+        user.expectAlert("Unable to delete student records.");
+        user.expectAlert("Unable to delete all student records in set.");
+        EXPECT_EQ(eraseStudents(s1_, PersonPrefix), 0);
+    }
+    ctFailWrites(0);
+    EXPECT_EQ(recordsOf(s1_), (std::array{1, 1, 1, 1}));
+}
+
 TEST_F(StudentErasureTest, ARecordHeldByAnotherStationIsCountedInTheInUseMessage) {
     test::ChildProcess station{[this](const std::function<void()>& ready) {
         ctEndSession();

@@ -1,4 +1,5 @@
 #include "delivery/reports/StudentReports.h"
+#include "delivery/lists/Lists.h"
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
 #include "delivery/reports/ScoreReports.h"
@@ -68,6 +69,23 @@ TEST_F(StudentReportsTest, SignOnSheetHandsOutPasswordsButLeavesTheInstructorOut
                 ElementsAre("  |STUDENT SIGN-ON INFORMATION|1", "---", "  COURSE:  BIO||DATE: 12/29/26",
                             "  SECTION: 01", "---", "  NAME||ID|PASSWORD|DATE", "---", "  Adams, Jane ||S1|secret|",
                             "  Baker, Tom ||S2|tiger|"));
+}
+
+TEST_F(StudentReportsTest, TheCourseSignOnSheetHasAPageForEachSectionWithStudents) {
+    addStudent(student("BIO", "02", "S3", "Clark", "Ann", "lion"));
+    addStudent(student("BIO", "03", "", "Teacher", "Mr")); // a section without students
+    kvlists_build_sections(SectionPrefix);
+    Report report;
+    ASSERT_EQ(printSignOnInfoBySection(report, student("BIO", "", ""), StudentKey, "12/29/26"), ReportMade);
+    const std::vector<ReportPage> pages = report.pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_THAT(linesOf({pages[0]}),
+                ElementsAre("  |STUDENT SIGN-ON INFORMATION|1", "---", "  COURSE:  BIO||DATE: 12/29/26",
+                            "  SECTION: 01", "---", "  NAME||ID|PASSWORD|DATE", "---", "  Adams, Jane |S1|secret|",
+                            "  Baker, Tom |S2|tiger|"));
+    EXPECT_THAT(linesOf({pages[1]}),
+                ElementsAre("  |STUDENT SIGN-ON INFORMATION|2", "---", "  COURSE:  BIO||DATE: 12/29/26",
+                            "  SECTION: 02", "---", "  NAME||ID|PASSWORD|DATE", "---", "  Clark, Ann |S3|lion|"));
 }
 
 TEST_F(StudentReportsTest, AStudentWithoutResultsGivesNoReport) {

@@ -1,8 +1,13 @@
 #include "export/learning/QuestionFields.h"
 
+#include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/testbank/CTestbankExport.h"
+#include "model/resources/MGraphicResource.h"
+#include "model/resources/MResourceManager.h"
 #include "model/sets/MBook.h"
+#include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "translate/ExportContext.h"
@@ -24,6 +29,7 @@ protected:
 TEST_F(QuestionFieldsTest, KeysLabelsAndCreditSharesOfTheAnswers) {
     const auto choice = quiz.add({.text = "Odd?", .answers = {"*1", "2", "*3", "*5"}});
     const auto truth = quiz.add({.type = QuestionType::TrueFalse, .text = "Zero is positive.", .isTrue = false});
+    choice->getQuestion()->setExportCategory("Odd & even");
     CExamExportCommand command{*quiz.exam, nullptr};
     struct Case {
         MNode* node;
@@ -47,10 +53,17 @@ TEST_F(QuestionFieldsTest, KeysLabelsAndCreditSharesOfTheAnswers) {
         {choice.get(), "question.answer[2].index[%c]", "b"},
         {choice.get(), "question.points[%d]", "0.01"},
         {choice.get(), "question.nothing", "Unknown tag: question.nothing"},
+        {choice.get(), "question.axis[x].ticks[2].label", ""}, // a plot's tags, which give nothing here
+        {choice.get(), "question.learning.body", "Odd &amp; even"},
+        {choice.get(), "question.learning.size", "10"},
+        {choice.get(), "question.learning", ""},
+        {truth.get(), "question.learning.body", ""},
         {truth.get(), "question.correct", "false"},
         {truth.get(), "question.correct[CHAR]", "f"},
         {truth.get(), "question.answer[2].status", "correct"},
         {truth.get(), "question.answer[1].body[TYPE_TEXT]", "True"},
+        {truth.get(), "question.answer[2].body[TYPE_TEXT]", "False"},
+        {truth.get(), "question.answer[3].body[TYPE_TEXT]", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(field(*c.node, c.path), c.expected) << c.path;
 }
@@ -66,15 +79,23 @@ TEST_F(QuestionFieldsTest, TextsAreEscapedForXmlOnceWhenAsked) {
 
 TEST_F(QuestionFieldsTest, SymbolsLeftAsTheyAreInHtmlAreAnAlert) {
     const auto node = quiz.add({.text = u"Caf\u00e9 \u03c0", .answers = {"*x"}});
-    for (const ExportCharMode mode : {ExportCharMode::References, ExportCharMode::AsTheyAre}) {
+    struct Case {
+        ExportCharMode mode;
+        bool switchedOff;
+        bool alert;
+    };
+    constexpr Case kCases[] = {{ExportCharMode::References, false, false},
+                               {ExportCharMode::AsTheyAre, false, true},
+                               {ExportCharMode::AsTheyAre, true, false}};
+    for (const auto& [mode, switchedOff, alert] : kCases) {
         CExamExportCommand command{*quiz.exam, nullptr};
+        command.getSettings().noSpecialCharAlert = switchedOff;
         const ExportScope scope;
         scope->exportCharMode = mode;
         command.setCurrentNode(node);
         (void)field(*node, "question.body[TYPE_HTML]");
-        EXPECT_EQ(command.getLog().getText().contains("special characters or symbols"),
-                  mode == ExportCharMode::AsTheyAre)
-            << static_cast<int>(mode);
+        EXPECT_EQ(command.getLog().getText().contains("special characters or symbols"), alert)
+            << static_cast<int>(mode) << switchedOff;
     }
 }
 
@@ -139,6 +160,35 @@ TEST_F(QuestionFieldsTest, ATestbankGivesItsAuthorEditionAndIsbnEscaped) {
     EXPECT_EQ(field(*question, "bkisbn"), "0-13-110362-8");
     const CExamExportCommand testExport{*quiz.exam, nullptr};
     EXPECT_EQ(field(*quiz.add({.text = "x", .answers = {"*y"}}), "bkisbn"), "") << "a test export has none";
+}
+
+TEST_F(QuestionFieldsTest, APictureIsAnAlertInEveryFormButPlainText) {
+    const auto node = quiz.add({.text = "Name the shape.", .answers = {"*square"}});
+    MFormattedText& text = *node->getQuestion()->getText();
+    const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
+    graphic->setFromKitImage(gfx::Image{{24, 24}, gfx::kBlackPixel}, {72, 72});
+    text.setSelection(text.getTextLength(), text.getTextLength());
+    insertGraphicReference(text, *graphic, GraphicPlacement::Inline);
+    struct Case {
+        ExportFormat format;
+        const char* path;
+        bool alert;
+    };
+    const Case cases[] = {
+        {ExportFormat::Html, "question.body[TYPE_HTML]", true},
+        {ExportFormat::WebCTVista, "question.body[TYPE_HTML+TYPE_XML]", true},
+        {ExportFormat::Vrs, "question.body[TYPE_MML+VAR_MODE_DEFINITION]", true},
+        {ExportFormat::Blackboard, "question.body[TYPE_RTF]", true},
+        {ExportFormat::Html, "question.body[TYPE_TEXT]", false},
+    };
+    for (const Case& c : cases) {
+        CExamExportCommand command{*quiz.exam, nullptr};
+        const ExportScope scope;
+        command.getSettings().format = c.format;
+        command.setCurrentNode(node);
+        (void)field(*node, c.path);
+        EXPECT_EQ(command.getLog().getText().contains("graphic that will not display"), c.alert) << c.path;
+    }
 }
 
 } // namespace

@@ -2,13 +2,17 @@
 
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
+#include "export/learning/ExportScript.h"
+#include "export/learning/QuestionFields.h"
 #include "model/base/Progress.h"
 #include "model/sets/MExam.h"
+#include "platform/os/Folders.h"
 #include "render/pages/LayoutHost.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
 #include "translate/ExportContext.h"
+#include "util/files/AppFolders.h"
 
 #include <gmock/gmock.h>
 
@@ -21,6 +25,7 @@ namespace quillet::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 class ScriptItemTest : public ModelFixture {
 protected:
@@ -36,6 +41,7 @@ protected:
     }
 
     CExamExportCommand& command(ExportFormat format) {
+        command_.reset(); // the command in force is the one made last
         command_ = std::make_unique<CExamExportCommand>(*quiz.exam, nullptr);
         ExportSettings& settings = command_->getSettings();
         settings.format = format;
@@ -83,6 +89,34 @@ TEST_F(ScriptItemTest, TressalItemsAreWellFormedAndKeepTheNumbersOfAMatchingRun)
     EXPECT_EQ(types,
               (std::vector<std::string>{"MultipleChoice", "TrueFalse", "Subjective", "Subjective", "Subjective"}));
     EXPECT_EQ(keys, (std::vector<std::string>{"B", "false", "A"}));
+}
+
+TEST_F(ScriptItemTest, EveryShippedScriptEndsOverATrueFalseQuestion) {
+    const MRefPtr<MNode> truth = quiz.node(2);
+    ASSERT_EQ(truth->getQuestion()->getType(), QuestionType::TrueFalse);
+    struct Target {
+        ExportFormat format;
+        int variant;
+    };
+    constexpr Target kTargets[] = {{ExportFormat::WebCTVista, 0}, {ExportFormat::Blackboard, 6},
+                                   {ExportFormat::Html, 0},       {ExportFormat::Tressal, 0},
+                                   {ExportFormat::Vrs, 1},        {ExportFormat::Vrs, 2}};
+    for (const auto& [format, variant] : kTargets) {
+        CExamExportCommand& run = command(format);
+        run.getSettings().variant = variant;
+        run.setCurrentNode(truth.get());
+        for (const os::FolderEntry& entry : os::listFolder(getResourceFilePath("exportdata").toUtf8())) {
+            // The plot's scripts read a plot, and the list files are read as they stand.
+            const MString name = MString::fromUtf8(entry.name);
+            if (name.startsWith("xml_") || name.equals("VRSML_PLOT", Case::Ignore) || name.startsWith("vrsml_axis") ||
+                name.startsWith("vrsml_graph") || name.startsWith("vrsml_tick"))
+                continue;
+            LineFile item;
+            expandExportScript(name + "[item]", {item, truth.get(), resolveQuestionField});
+            EXPECT_LT(item.lineCount(), 200) << entry.name << " for format " << static_cast<int>(format);
+        }
+        EXPECT_THAT(run.getLog().getText().toUtf8(), Not(HasSubstr("\tError\t"))) << static_cast<int>(format);
+    }
 }
 
 } // namespace

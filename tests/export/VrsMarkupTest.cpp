@@ -5,9 +5,11 @@
 #include "model/sets/MBook.h"
 #include "plot/PlotHooks.h"
 #include "support/Algorithmic.h"
+#include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
 #include "support/ScriptedUser.h"
+#include "util/files/LineFile.h"
 
 #include <gmock/gmock.h>
 #include <tinyxml2.h>
@@ -204,6 +206,33 @@ TEST_F(VrsMarkupTest, ThePackageManifestNamesTheDocument) {
     tinyxml2::XMLDocument xml;
     ASSERT_EQ(xml.Parse(manifest.c_str()), tinyxml2::XML_SUCCESS) << manifest;
     EXPECT_THAT(manifest, HasSubstr(R"(href="testbank.vrsml")"));
+}
+
+TEST_F(VrsMarkupTest, OnlyWhatGoesOutAsAnEssayIsReportedAsConverted) {
+    const auto word = bank.add({.type = QuestionType::Vocabulary, .text = "Prime", .answers = {"*Has two divisors"}});
+    const auto rules = bank.add({.type = QuestionType::MultiplePart, .text = "Name 2", .answers = {"*2"}});
+    struct Case {
+        int variant;
+        MRefPtr<MNode> node;
+        const char* item;
+        bool converted;
+    };
+    const Case cases[] = {
+        {1, word, R"(<problem type="essay")", true},
+        {1, rules, R"(<problem type="essay")", true},
+        {2, word, R"(<problem type="vocab")", false},
+        {2, rules, R"(<problem type="essay")", true},
+    };
+    for (const Case& c : cases) {
+        CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+        command.getSettings().format = ExportFormat::Vrs;
+        command.getSettings().variant = c.variant;
+        VrsMarkupWriter writer{c.variant};
+        LineFile item;
+        writer.writeQuestion(command, item, *c.node);
+        EXPECT_THAT(item.getText().toUtf8(), HasSubstr(c.item)) << c.variant << " " << c.item;
+        EXPECT_EQ(command.getLog().getText().contains("converted to essay"), c.converted) << c.variant << c.item;
+    }
 }
 
 } // namespace

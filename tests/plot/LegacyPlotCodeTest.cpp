@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,16 @@ TEST_F(LegacyPlotCodeTest, AnErrorDropsTheRestAndKeepsWhatCameBefore) {
         EXPECT_EQ(statementsOf(*plot).size(), 1U) << code;
         EXPECT_TRUE(log.loggedAnything()) << code;
     }
+}
+
+TEST_F(LegacyPlotCodeTest, AnUnknownStatementIsReportedWithItsLettersAndTheRestOfTheCode) {
+    {
+        const ErrorLogScope log{pathOf("errors.log")};
+        (void)buildInlinePlot("\"Xt2u1 tick\"QO1,2 ZY QO3,4j");
+    }
+    std::ifstream in{folder / "errors.log"};
+    const std::string logged{std::istreambuf_iterator<char>{in}, {}};
+    EXPECT_NE(logged.find("Unknown parameter in function plot ZY QO3,4j"), std::string::npos) << logged;
 }
 
 TEST_F(LegacyPlotCodeTest, AnOldPlotCodeInQuestionMarkupBecomesAPlot) {

@@ -8,6 +8,8 @@
 #include "platform/kit/Menu.h"
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
+#include "support/PdfPrinter.h"
+#include "support/PrintedPages.h"
 #include "support/RecordsFixture.h"
 #include "widgets/CommandIDs.h"
 #include "windows/test/VExamWin.h"
@@ -18,6 +20,7 @@
 namespace quillet::test {
 namespace {
 
+using testing::ContainsRegex;
 using testing::HasSubstr;
 
 class ClassRecordsTest : public AppFixture {
@@ -133,6 +136,15 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
         ui.click("RButBelow");
         ui.click("CPButOK");
     });
+    {
+        // On paper the message comes under a heading of who writes to whom, when and for which section.
+        const test::PdfPrinter printer{os::joinPath(records_.path(), "draft.pdf")};
+        ui.click("PButPrint");
+        EXPECT_THAT(test::joined(test::pdfPages(printer.path)),
+                    ContainsRegex(
+                        "To: Select on Send\\s+Subj: Sums\\s+From: Ada Byron\\s+Date: [0-9][0-9]/[0-9][0-9]/[0-9][0-9]"
+                        "\\s+Course/Sec: BIO-01\\s+Please see me about the unit test\\."));
+    }
     ui.expectAlert("Message sent successfully.");
     ui.click("PButSend");
     ui.click("PButClose");
@@ -142,6 +154,14 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
     ui.waitUntil([&] { return ui.findWindow("MessIn") != nullptr; });
     EXPECT_EQ(ui.text("TextTo"), "Sec-TS < 70%");
     EXPECT_FALSE(ui.isEnabled("PButReply")) << "the teacher's own copy";
+    {
+        const test::PdfPrinter printer{os::joinPath(records_.path(), "read.pdf")};
+        ui.click("PButPrint");
+        EXPECT_THAT(
+            test::joined(test::pdfPages(printer.path)),
+            ContainsRegex("From: Ada Byron\\s+Subj: Sums\\s+To: Sec-TS < 70%\\s+Date: [0-9][0-9]/[0-9][0-9]/[0-9][0-9]"
+                          "\\s+Course/Sec: BIO-01\\s+Please see me about the unit test\\."));
+    }
     ui.click("PButClose");
     ui.waitUntil([&] { return ui.findWindow("MessCent") != nullptr; });
     ui.click("PButClose");

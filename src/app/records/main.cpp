@@ -3,11 +3,14 @@
 //
 //     quillet-records FOLDER student COURSE SECTION ID LAST FIRST [PASSWORD]
 //     quillet-records FOLDER batch FILE
-//     quillet-records FOLDER result COURSE SECTION ID TEST SCORE [RIGHT TOTAL]
-//     quillet-records FOLDER practice COURSE SECTION ID TYPE ACTIVITY RIGHT TOTAL MINUTES
+//     quillet-records FOLDER result COURSE SECTION ID TEST SCORE [RIGHT TOTAL [ITEMS [DATE [MINUTES]]]]
+//     quillet-records FOLDER practice COURSE SECTION ID TYPE ACTIVITY RIGHT TOTAL MINUTES [DATE]
 //     quillet-records FOLDER mail COURSE SECTION FROM-ID TO-ID SUBJECT TEXT
 //     quillet-records FOLDER store COURSE SECTION NAME FILE
 //     quillet-records FOLDER hold COURSE SECTION ID TEST      (locks the result until the program is stopped)
+//
+// ITEMS is the item data of the attempt, a letter for each question ("C" right, "W" wrong, "S" skipped); DATE is
+// MM/DD/YY and stands in for today; MINUTES is the time the attempt took.
 
 #include "delivery/mail/MailFiles.h"
 #include "delivery/practice/PracticeLog.h"
@@ -17,6 +20,7 @@
 #include "util/Dates.h"
 #include "util/files/AppFolders.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +45,12 @@ StudentRecord person(const Arguments& a) {
     kv_copy_field(record.sd_Class, kv_upper(a[1]));
     kv_copy_field(record.sd_ID, kv_upper(a[2]));
     return record;
+}
+
+/// The MM/DD/YY argument at `index`, or today.
+std::string dateArgument(const Arguments& a, std::size_t index) {
+    const std::string date = argument(a, index);
+    return date.empty() ? std::string{currentDateText().getCString()} : date;
 }
 
 /// The student's stored record, or the identity alone.
@@ -70,9 +80,15 @@ int addResult(const Arguments& a) {
     kv_copy_field(result.tt_Score2, a[4]);
     kv_copy_field(result.tt_Right, argument(a, 5));
     kv_copy_field(result.tt_Total, argument(a, 6));
-    kv_copy_field(result.tt_Date, currentDateText().getCString());
+    const std::string items = argument(a, 7);
+    std::copy_n(items.begin(), std::min(items.size(), result.tt_Testitems.size()), result.tt_Testitems.begin());
+    if (!items.empty()) {
+        kv_copy_field(result.tt_Missed, std::to_string(std::ranges::count(items, 'W')));
+        kv_copy_field(result.tt_Skipped, std::to_string(std::ranges::count(items, 'S')));
+    }
+    kv_copy_field(result.tt_Date, dateArgument(a, 8));
     kv_copy_field(result.tt_Timeon, currentTimeText().getCString());
-    kv_copy_field(result.tt_Timeoff, currentTimeText().getCString());
+    kv_copy_field(result.tt_Timeoff, argument(a, 9).empty() ? std::string{"0"} : argument(a, 9));
     result.tt_Tries = 1;
     return addTestRecord(result);
 }
@@ -85,6 +101,8 @@ int addPractice(const Arguments& a) {
     log.lr_TotalTime = static_cast<std::int16_t>(std::atoi(a[7].c_str()));
     log.lr_TimePractice = log.lr_TotalTime;
     log.lr_Tries = 1;
+    std::string date = dateArgument(a, 8);
+    kv_copy_field(log.lr_Date, mail_to_records_date(date));
     return ctlog_add_record(log);
 }
 

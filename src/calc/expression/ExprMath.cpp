@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <numeric>
 
 namespace quillet {
 namespace {
@@ -177,6 +178,30 @@ std::optional<double> largestSquareFactor(double x) {
 
 double countZeros(double x) {
     return static_cast<double>(std::ranges::count(printFixed(x, 0), u'0'));
+}
+
+std::optional<double> exprStatistic(char16_t statistic, std::vector<double> values) {
+    enum Statistic : char16_t { Mean = u'1', Mode, ModeCount, Median, StandardDeviation };
+    const double sum = std::accumulate(values.begin(), values.end(), 0.0);
+    if (statistic < Mean || statistic > StandardDeviation) return sum;
+    if (values.empty() || !std::isfinite(sum)) return std::nullopt;
+
+    const auto count = static_cast<double>(values.size());
+    const auto frequency = [&](double value) { return std::ranges::count(values, value); };
+    const double mode = *std::ranges::max_element(values, {}, frequency);
+    switch (statistic) {
+    case Mean: return sum / count;
+    case Mode: return mode;
+    case ModeCount: {
+        const auto most = frequency(mode);
+        return static_cast<double>(std::ranges::count(values, most, frequency) / most);
+    }
+    case Median: std::ranges::sort(values); return (values[(values.size() - 1) / 2] + values[values.size() / 2]) / 2;
+    default: {
+        const double squares = std::inner_product(values.begin(), values.end(), values.begin(), 0.0);
+        return std::sqrt(std::abs((squares - sum * sum / count) / count));
+    }
+    }
 }
 
 double exprAcosh(double x) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 /// The arithmetic that the expression tree and the formula engine share. Stored questions compute their keys with
 /// these exact formulas, so none may be swapped for a more accurate library call.
@@ -38,6 +39,11 @@ std::optional<double> exprFactorial(double n);
 std::optional<double> largestSquareFactor(double x);
 /// How many digits of x, printed without decimals, are 0.
 double countZeros(double x);
+
+/// A statistic of the values, by the unit that names it after "@" in a calculation: '1' the mean, '2' the mode (of
+/// the most frequent values the first), '3' how many values are that frequent, '4' the median, '5' the population
+/// standard deviation; any other unit gives the sum. Nothing when a statistic has no values or they overflow.
+std::optional<double> exprStatistic(char16_t statistic, std::vector<double> values);
 
 /// 0 outside its domain.
 double exprAcosh(double x);

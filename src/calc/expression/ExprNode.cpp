@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -252,6 +254,39 @@ double ExprVariable::evaluate() const {
 
 MString ExprVariable::print(PrintMode) const {
     return "v" + MString{number_};
+}
+
+namespace {
+
+/// Variables are numbered from 1 to this.
+constexpr std::int32_t kLastVariableNumber = 50;
+
+constexpr std::pair<char16_t, const char*> kStatisticNames[] = {
+    {u'1', "mean"}, {u'2', "mode"}, {u'3', "modecount"}, {u'4', "median"}, {u'5', "stdev"},
+};
+
+} // namespace
+
+double ExprRangeStatistic::evaluate() const {
+    std::vector<double> values;
+    for (std::int32_t number = std::max(first_, 1); number <= std::min(last_, kLastVariableNumber); ++number) {
+        if (exprVariableValue != 0)
+            values.push_back(exprVariableValue);
+        else if (const auto value = hookedVariableValue(number))
+            values.push_back(*value);
+    }
+    const auto result = exprStatistic(statistic_, std::move(values));
+    return result ? exprCheckResult(*result) : fail(ExprDomainError);
+}
+
+MString ExprRangeStatistic::print(PrintMode mode) const {
+    const auto named = std::ranges::find(kStatisticNames, statistic_, &std::pair<char16_t, const char*>::first);
+    MString text = named == std::end(kStatisticNames) ? "sum" : named->second;
+    const MString separator = mode == PrintMode::Display ? ", " : ",";
+    text += "(";
+    for (std::int32_t number = std::max(first_, 1); number <= std::min(last_, kLastVariableNumber); ++number)
+        text += MString::concat(number > std::max(first_, 1) ? separator : MString(), "v", MString{number});
+    return text + ")";
 }
 
 double ExprConditional::evaluate() const {

@@ -90,6 +90,23 @@ private:
     std::int32_t number_;
 };
 
+/// A statistic of a range of variables, "k(first,last)" behind `ExprStatistic` (see `exprStatistic`). Variables of
+/// the range that are not defined are passed over.
+class ExprRangeStatistic final : public ExprNode {
+public:
+    ExprRangeStatistic(char16_t statistic, std::int32_t first, std::int32_t last)
+        : statistic_(statistic), first_(first), last_(last) {}
+
+    double evaluate() const override;
+    MString print(PrintMode mode) const override;
+    char16_t opcode() const override { return ExprStatistic; }
+
+private:
+    char16_t statistic_;
+    std::int32_t first_;
+    std::int32_t last_;
+};
+
 /// Evaluates only the branch that its condition selects.
 class ExprConditional final : public ExprNode {
 public:

@@ -47,6 +47,10 @@ public:
                 stack.push(buildConditional(text.rest()));
                 break;
             }
+            if (token.code == ExprStatistic) {
+                stack.push(buildStatistic(text));
+                continue;
+            }
             if (ExprTree node = buildNode(token, stack)) stack.push(std::move(node));
         }
         ExprTree root = stack.pop();
@@ -79,6 +83,24 @@ private:
         if (number <= 0) throw ParseError{"Unknown variable."};
         setExprVariableValue(0);
         return std::make_unique<ExprVariable>(number);
+    }
+
+    /// Reads "k(first,last)" as the formula engine does: the statistic's unit, then the two variables, each behind
+    /// one unit, and the closing parenthesis. A conditional's branch comes without the parentheses.
+    ExprTree buildStatistic(TextCursor& text) {
+        if (++nodeCount_ > kMostNodes) throw ParseError{"Stack overflow."};
+        const char16_t statistic = text.take();
+        const auto variableNumber = [&text] {
+            if (!text.isAt(kVariableCode) && text.peek() != ExprVariableMark) text.skip();
+            const PostfixToken token = nextExprToken(text);
+            if (token.code != ExprVariableMark) throw ParseError{"Unknown variable."};
+            return utf16ToLong(token.digits).value;
+        };
+        const std::int32_t first = variableNumber();
+        const std::int32_t last = variableNumber();
+        text.accept(u")");
+        setExprVariableValue(0);
+        return std::make_unique<ExprRangeStatistic>(statistic, first, last);
     }
 
     ExprTree buildConditional(std::u16string_view rest) {

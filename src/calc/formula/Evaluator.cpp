@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <numeric>
 
 namespace quillet {
 namespace {
@@ -56,31 +55,6 @@ double calcNumberValue(std::u16string_view digits) {
 double calcFactorial(double x) {
     if (x <= -1) raiseCalcError("Negative number in factorial.", CalcDrawAgain);
     return orDrawAgain(exprFactorial(std::trunc(x)));
-}
-
-enum Statistic : char16_t { Mean = u'1', Mode, ModeCount, Median, StandardDeviation };
-
-double calcStatistic(char16_t statistic, std::vector<double> values) {
-    const double sum = std::accumulate(values.begin(), values.end(), 0.0);
-    if (statistic < Mean || statistic > StandardDeviation) return sum;
-    if (values.empty() || !std::isfinite(sum)) throw CalcFault{CalcDrawAgain};
-
-    const auto count = static_cast<double>(values.size());
-    const auto frequency = [&](double value) { return std::ranges::count(values, value); };
-    const double mode = *std::ranges::max_element(values, {}, frequency);
-    switch (statistic) {
-    case Mean: return sum / count;
-    case Mode: return mode;
-    case ModeCount: {
-        const auto most = frequency(mode);
-        return static_cast<double>(std::ranges::count(values, most, frequency) / most);
-    }
-    case Median: std::ranges::sort(values); return (values[(values.size() - 1) / 2] + values[values.size() / 2]) / 2;
-    default: {
-        const double squares = std::inner_product(values.begin(), values.end(), values.begin(), 0.0);
-        return std::sqrt(std::abs((squares - sum * sum / count) / count));
-    }
-    }
 }
 
 class Evaluator {
@@ -191,7 +165,7 @@ private:
         std::vector<double> values;
         for (int number = first; number <= last; ++number)
             if (const CalcValue* variable = calcFindValue(engine_, number)) values.push_back(variable->current);
-        stack_.push(calcStatistic(statistic, std::move(values)));
+        stack_.push(orDrawAgain(exprStatistic(statistic, std::move(values))));
     }
 
     double toSignificantDigits(double x, std::int16_t digits) {

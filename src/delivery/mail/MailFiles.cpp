@@ -249,10 +249,12 @@ int mail_erase_range(const StudentRecord& identity, std::uint16_t keyNumber, std
         return KeyNotFound;
     }
     int inUse = result == RecordLocked ? 1 : 0;
+    bool allDeleted = true;
     while (result == NoError || result == RecordLocked) {
         if (result == NoError) {
             if (ctDeleteRecord(MailFileNumber) != NoError) {
-                isam_report_error(" Unable to delete mail records.");
+                if (allDeleted) isam_report_error(" Unable to delete mail records.");
+                allDeleted = false;
             } else {
                 ctSelectSet(1);
                 mail_release_message(header.mh_MessageID);
@@ -269,7 +271,7 @@ int mail_erase_range(const StudentRecord& identity, std::uint16_t keyNumber, std
         report_error_alert("Unable to delete %d record because it was in use.", 1);
     else if (inUse > 1)
         report_error_alert("Unable to delete %d records because they were in use.", inUse);
-    else if (result == KeyNotFound && committed)
+    else if (result == KeyNotFound && committed && allDeleted)
         report_error_alert("All mail records in date range deleted.");
     else
         isam_report_error("Unable to delete all mail records in set.");

@@ -2,6 +2,7 @@
 
 #include "delivery/lists/Preferences.h"
 #include "delivery/mail/MailFiles.h"
+#include "delivery/mail/MessagePrinting.h"
 #include "delivery/mail/Recipients.h"
 #include "delivery/manager/CourseDialogs.h"
 #include "delivery/manager/ManagerState.h"
@@ -108,8 +109,8 @@ public:
     bool doCommand(kit::Id command) override {
         switch (command.value) {
         case MailClose: close(); return true;
-        case MailPageSetup: gfx::printDialogs().choosePageSetup(pageSetup_); return true;
-        case MailPrint: kit::printWidget(widget("SPanlMessage")); return true;
+        case MailPageSetup: gfx::printDialogs().choosePageSetup(messagePageSetup()); return true;
+        case MailPrint: print(); return true;
         case MailQuit: quitApplication(); return true;
         case MailWrite: return reply();
         case MailDelete:
@@ -173,7 +174,20 @@ private:
         updateMenus();
     }
 
-    gfx::PageSetup pageSetup_ = gfx::defaultPageSetup();
+    void print() {
+        const Mailbox& box = *mail().mailbox;
+        const MailHeader* header = box.currentHeader();
+        if (!header) return;
+        std::string date = fieldText(header->mh_Postmark);
+        const MessageHeading heading{.from = mail_sender_name(*header),
+                                     .subject = fieldText(header->mh_Subject),
+                                     .to = MString{label("TextTo").text()}.getCString(),
+                                     .date = mail_from_records_date(date),
+                                     .course = fieldText(header->mh_TOCourse),
+                                     .section = fieldText(header->mh_TOClass)};
+        printMessage(receivedMessageHeading(heading), richText("CRichTextMessage").getText(), messagePageSetup());
+    }
+
     bool replying_ = false;
 };
 
@@ -267,7 +281,7 @@ public:
             if (kit::askYesNo("Send current message?")) send();
         });
         button("PButClear").onClick([this] { clearAsked(); });
-        button("PButPrint").onClick([this] { kit::printWidget(widget("SPanlRichTextMsgOut")); });
+        button("PButPrint").onClick([this] { print(); });
         button("PButSection").onClick([this] { chooseSection(); });
         button("PButClose").onClick([this] { close(); });
         button("PButClear").setEnabled(!replying);
@@ -331,6 +345,17 @@ private:
     }
 
     void updateSend() { button("PButSend").setEnabled(hasText() && !field("FTEdSubject").empty()); }
+
+    void print() {
+        const auto text = [this](const char* name) { return std::string{MString{label(name).text()}.getCString()}; };
+        const MessageHeading heading{.from = text("TextFrom"),
+                                     .subject = MString{field("FTEdSubject").text()}.getCString(),
+                                     .to = text("TextTo"),
+                                     .date = fieldText(owner().sd_Date),
+                                     .course = fieldText(owner().sd_Course),
+                                     .section = fieldText(owner().sd_Class)};
+        printMessage(composedMessageHeading(heading), richText("CRichTextMsgOut").getText(), messagePageSetup());
+    }
 
     void fill() {
         label("TextFrom").setText(MString::fromMacRoman(mail_format_person_name(owner())));
@@ -421,7 +446,7 @@ public:
     bool doCommand(kit::Id command) override {
         switch (command.value) {
         case MailClose: close(); return true;
-        case MailPageSetup: gfx::printDialogs().choosePageSetup(pageSetup_); return true;
+        case MailPageSetup: gfx::printDialogs().choosePageSetup(messagePageSetup()); return true;
         case MailPrint: kit::printWidget(window()); return true;
         case MailQuit: quitApplication(); return true;
         case MailRead: read(); return true;
@@ -485,7 +510,6 @@ private:
         open();
     }
 
-    gfx::PageSetup pageSetup_ = gfx::defaultPageSetup();
     bool leaving_ = false;
 };
 

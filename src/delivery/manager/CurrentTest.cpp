@@ -12,6 +12,7 @@
 #include "platform/kit/Alerts.h"
 #include "platform/kit/Icon.h"
 #include "platform/kit/ListBox.h"
+#include "shell/CCommand.h"
 #include "util/Errors.h"
 #include "util/files/AppFolders.h"
 #include "util/files/FileChecks.h"
@@ -253,11 +254,36 @@ std::string kv_exam_list() {
     return dialog.run() ? dialog.chosen_ : std::string{};
 }
 
+namespace {
+
+/// Chooses a published test in its prepare step and opens it in its do step; a failure on the way is shown.
+class CExamOpen final : public CCommand {
+public:
+    explicit CExamOpen(std::string& opened) : CCommand("Exam Open"), opened_(opened) {}
+
+private:
+    bool prepare() override {
+        chosen_ = kv_exam_list();
+        return !chosen_.empty();
+    }
+
+    bool doIt() override {
+        if (!kv_open_exam_by_path(chosen_)) return false;
+        opened_ = chosen_;
+        return true;
+    }
+
+    std::string& opened_;
+    std::string chosen_;
+};
+
+} // namespace
+
 std::string kv_open_exam() {
     kv_release_opened_test();
-    const std::string name = kv_exam_list();
-    if (name.empty() || !kv_open_exam_by_path(name)) return {};
-    return name;
+    std::string opened;
+    runCommand<CExamOpen>(opened);
+    return opened;
 }
 
 } // namespace quillet

@@ -24,6 +24,7 @@ enum class ManagerCmd : std::int32_t {
     EditCopy = 113,
     ChangeCourse = 121,
     RepeatLastReport = 122,
+    NotYetOffered = 123,
     StudentReports = 125,
     SectionReports = 126,
     CourseReports = 127,

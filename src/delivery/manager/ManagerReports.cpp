@@ -251,10 +251,16 @@ int signOn(Report& report, ManagerCmd command) {
         status =
             printSignOnInfo(report, state.student, byName ? StudentNameKey : StudentKey, SectionPrefix, state.today);
         break;
-    default:
+    case SignOnCourse:
         status =
             printSignOnInfo(report, state.student, byName ? StudentNameKey2 : StudentKey2, CoursePrefix, state.today);
         break;
+    default: {
+        StudentRecord course = state.student;
+        course.sd_Class.fill('\0');
+        status = printSignOnInfoBySection(report, course, byName ? StudentNameKey : StudentKey, state.today);
+        break;
+    }
     }
     isam_close_student();
     return status;
@@ -376,7 +382,8 @@ int objectivesOfAllTests(Report& report) {
         const OpenedTests tests;
         if (!tests.failed() &&
             printObjectiveSummary(report, test, TestsKey, TestSectionPrefix, choices().testsOptions == 1,
-                                  kv_opened_test_questions()) == ReportMade)
+                                  kv_opened_test_questions(),
+                                  "Unable to find record in print_objective_summary2.") == ReportMade)
             status = ReportMade;
         report.beginSection();
     }

@@ -19,6 +19,7 @@ using namespace isam;
 
 constexpr std::size_t kLogPersonPrefix = 25;
 constexpr int kMostFormLetters = 11;
+constexpr const char* kDeleteFailed = "Unable to delete all scores.";
 
 /// Deletes the records of a set that `keep` does not spare, passing over those in use, in one transaction.
 template <class Record, class Spare>
@@ -38,15 +39,20 @@ ErasureCount eraseSet(std::uint16_t fileNumber, std::uint16_t keyNumber, const R
             matched = true;
         } else if (!spare(decode(buffer))) {
             matched = true;
-            if (ctDeleteRecord(fileNumber) == NoError) ++count.deleted;
+            if (ctDeleteRecord(fileNumber) == NoError)
+                ++count.deleted;
+            else if (++count.failed == 1)
+                isam_report_error(kDeleteFailed);
         }
         read = ctNextInSet(keyNumber, buffer);
     }
     if (!matched && count.firstRead == NoError) count.firstRead = KeyNotFound;
     count.reachedEnd = read == KeyNotFound;
+    if (read != KeyNotFound && count.failed == 0) isam_report_error(kDeleteFailed);
     if (transaction.commit() != NoError) {
+        if (count.failed == 0) isam_report_error(kDeleteFailed);
+        count.failed += count.deleted;
         count.deleted = 0;
-        count.reachedEnd = false;
     }
     return count;
 }
@@ -113,17 +119,36 @@ private:
     std::string& to_;
 };
 
+/// The closing message of an erasure of scores, after any failure was reported. A failure is never reported as success,
+/// and matches that were all in use are not reported as no match.
+int reportScoreErasure(const ErasureCount& total) {
+    const bool scanFailed = total.firstRead != KeyNotFound && !total.reachedEnd;
+    if (total.inUse == 1)
+        report_error_alert("Unable to delete %d score because it was in use.", 1);
+    else if (total.inUse > 1)
+        report_error_alert("Unable to delete %d scores because they were in use.", total.inUse);
+    else if (total.deleted == 0 && total.failed == 0 && !scanFailed) {
+        report_error_alert("No records matched specified search information.");
+        return KeyNotFound;
+    } else if (total.failed == 0 && scanFailed) {
+        isam_report_error("Unable to delete all scores in set.");
+    } else if (total.failed == 0) {
+        report_error_alert("All scores deleted.");
+    }
+    return 0;
+}
+
 } // namespace
 
 int eraseScores(const StudentRecord& student, const TestRecord& test, std::size_t prefixLength,
                 const EraseScoresChoice& choice) {
-    if (!choice.eraseTests && !choice.erasePractice) return 0;
     ErasureCount total;
     total.firstRead = KeyNotFound;
     total.reachedEnd = true;
     const auto add = [&](const ErasureCount& count) {
         total.deleted += count.deleted;
         total.inUse += count.inUse;
+        total.failed += count.failed;
         total.reachedEnd = total.reachedEnd && (count.reachedEnd || count.firstRead == KeyNotFound);
         if (count.firstRead != KeyNotFound) total.firstRead = count.firstRead;
     };
@@ -135,12 +160,7 @@ int eraseScores(const StudentRecord& student, const TestRecord& test, std::size_
         add(erasePractice(student, prefixLength, choice.startDate, choice.endDate));
         ctlog_close();
     }
-    if (total.firstRead == KeyNotFound) {
-        report_error_alert("No records matched specified search information.");
-        return KeyNotFound;
-    }
-    reportErasure(total.inUse, total.reachedEnd, "All records deleted.", "Unable to delete all records in set.");
-    return 0;
+    return reportScoreErasure(total);
 }
 
 bool kv_erase_mail_dialog(const StudentRecord& student, std::string& from, std::string& to, RecordsScope scope) {

@@ -80,6 +80,7 @@ StudentErasureCount eraseStudentsQuietly(const StudentRecord& key, std::size_t p
         if (read == RecordLocked) {
             ++count.inUse;
         } else if (ctDeleteRecord(StudentFileNumber) != NoError) {
+            if (count.complete) isam_report_error("Unable to delete student records.");
             count.complete = false;
         } else {
             erased.push_back(isam_unscramble_student(buffer));

@@ -26,6 +26,7 @@
 #include "platform/os/FileSystem.h"
 #include "shell/CommandTable.h"
 #include "shell/VMainWin.h"
+#include "util/Errors.h"
 #include "util/files/AppFolders.h"
 
 namespace quillet {
@@ -232,6 +233,7 @@ void VManagerWin::dispatch(ManagerCmd command) {
     case RepeatLastReport:
         if (state.lastReportCommand != 0) dispatch(static_cast<ManagerCmd>(state.lastReportCommand));
         return;
+    case NotYetOffered: report_error_alert("This option currently under construction."); return;
     case GradeScale: kv_grade_scale_dialog(); return;
     case ManagerCmd::RemediationPercent: kv_remediation_dialog(); return;
     case ToggleFlag2:

@@ -38,20 +38,33 @@ void copyKeyPart(TextField<Width>& to, const auto& from, std::size_t length) {
     std::copy_n(from.begin(), std::min({length, Width, from.size()}), to.begin());
 }
 
+/// What to tell of a failed rewrite or read of a set, other than a record in use; nothing when null.
+struct SetFailures {
+    const char* first = nullptr;
+    const char* rewrite = nullptr;
+    const char* next = nullptr;
+};
+
 /// Rewrites every record of the set that `change` alters; stops at the first record in use or failure.
 template <class Record, class Read, class Write>
 int rewriteSet(std::uint16_t keyNumber, std::uint16_t fileNumber, const RecordKeyBuffer& key, std::size_t prefix,
-               Read read, Write write, const std::function<bool(Record&)>& change, bool wholeIndex = false) {
+               Read read, Write write, const std::function<bool(Record&)>& change, bool wholeIndex = false,
+               SetFailures failures = {}) {
+    const auto told = [](int error, const char* message) {
+        if (message && error != RecordLocked) isam_report_error(message);
+        return error;
+    };
     Bytes buffer(std::max<std::size_t>(Record::kLength, 256), 0);
     int result = wholeIndex ? ctFirstRecord(keyNumber, buffer) : ctFirstInSet(keyNumber, key, buffer, prefix);
+    if (result != NoError && result != KeyNotFound) return told(result, failures.first);
     while (result == NoError) {
         Record record = read(ByteSpan{buffer}.first(Record::kLength));
         if (change(record)) {
-            if (const int failed = ctRewriteRecord(fileNumber, write(record))) return failed;
+            if (const int failed = ctRewriteRecord(fileNumber, write(record))) return told(failed, failures.rewrite);
         }
         result = wholeIndex ? ctNextRecord(keyNumber, buffer) : ctNextInSet(keyNumber, buffer);
     }
-    return result == KeyNotFound ? NoError : result;
+    return result == KeyNotFound ? NoError : told(result, failures.next);
 }
 
 int carryIntoRecords(const StudentRecord& before, const StudentRecord& after) {
@@ -65,16 +78,18 @@ int carryIntoRecords(const StudentRecord& before, const StudentRecord& after) {
 
     const auto readTest = [](ByteSpan bytes) { return isam_unscramble_test(bytes); };
     const auto writeTest = [](const TestRecord& record) { return isam_scramble_test(record); };
-    int result = rewriteSet<TestRecord>(TestsIdKey, TestsFileNumber, key, PersonPrefix, readTest, writeTest,
-                                        std::function<bool(TestRecord&)>{[&](TestRecord& test) {
-                                            test.tt_Course = after.sd_Course;
-                                            test.tt_Class = after.sd_Class;
-                                            test.tt_ID = after.sd_ID;
-                                            test.tt_Lastname = after.sd_Lastname;
-                                            test.tt_Firstname = after.sd_Firstname;
-                                            test.tt_Middle = after.sd_Middle;
-                                            return true;
-                                        }});
+    int result = rewriteSet<TestRecord>(
+        TestsIdKey, TestsFileNumber, key, PersonPrefix, readTest, writeTest,
+        std::function<bool(TestRecord&)>{[&](TestRecord& test) {
+            test.tt_Course = after.sd_Course;
+            test.tt_Class = after.sd_Class;
+            test.tt_ID = after.sd_ID;
+            test.tt_Lastname = after.sd_Lastname;
+            test.tt_Firstname = after.sd_Firstname;
+            test.tt_Middle = after.sd_Middle;
+            return true;
+        }},
+        false, {"Unable to find record.", "Unable to rewrite test record.", "Unable to get next record."});
     if (result) return result;
 
     const auto readPlain = []<class Record>(std::type_identity<Record>) {

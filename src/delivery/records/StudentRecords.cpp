@@ -190,8 +190,10 @@ void reportErasure(int inUse, bool complete, const std::string& allDeleted, cons
         report_error_alert("Unable to delete %d records because they were in use.", inUse);
     else if (complete)
         report_error_alert(MString::fromUtf8(allDeleted));
-    else
+    else if (const isam::SessionState state = isam::sessionState(); state.isamError != 0 || state.lowLevelError != 0)
         isam_report_error(failed);
+    else
+        report_error_alert(MString::fromUtf8(failed)); // the engine's error was cleared by a later call
 }
 
 } // namespace quillet

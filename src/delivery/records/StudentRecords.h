@@ -53,6 +53,7 @@ int addTestRecord(TestRecord& record);
 struct ErasureCount {
     int deleted = 0;
     int inUse = 0;           ///< Held by another station, and left in place.
+    int failed = 0;          ///< Whose delete failed, and are still there.
     bool reachedEnd = false; ///< The scan ended at the end of the set, not on an error.
     int firstRead = 0;       ///< The result of the first read: 101 when nothing matched.
 };

@@ -218,7 +218,7 @@ int printResultsByObjective(Report& report, TestRecord test, bool restudyOnly, c
 }
 
 int printObjectiveSummary(Report& report, const TestRecord& test, std::uint16_t keyNumber, std::size_t prefixLength,
-                          bool byPercent, const TestQuestions& questions) {
+                          bool byPercent, const TestQuestions& questions, const char* readFailure) {
     const bool course = prefixLength < TestSectionPrefix;
     std::vector<std::string> sections{std::string{}};
     if (!course) {
@@ -235,7 +235,7 @@ int printObjectiveSummary(Report& report, const TestRecord& test, std::uint16_t 
             if (best.firstRead == KeyNotFound)
                 report_error_alert(kNoMatch);
             else
-                isam_report_error("Unable to find record.");
+                isam_report_error(readFailure);
             return best.firstRead;
         }
         std::vector<ObjectiveEntry> entries(static_cast<std::size_t>(n));

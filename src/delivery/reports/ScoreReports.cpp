@@ -107,6 +107,11 @@ int printScores(Report& report, const TestRecord& current, std::uint16_t keyNumb
         kv_copy_field(record.tt_Class, section);
         report.beginSection();
         BestResults set = readBestResults(record, keyNumber, prefixLength);
+        if (byPercent && set.firstRead == KeyNotFound) {
+            // Emptied by another station since the sections were listed: the others are still reported.
+            isam_report_error("Unable to count records for percent sort.");
+            continue;
+        }
         if (set.firstRead != NoError) {
             if (set.firstRead == KeyNotFound)
                 report_error_alert("No records matched specified search information.");

@@ -5,6 +5,7 @@
 #include "delivery/records/StudentRecords.h"
 #include "delivery/reports/ReportFormat.h"
 #include "delivery/reports/ScoreReports.h"
+#include "platform/kit/Alerts.h"
 #include "util/Errors.h"
 
 #include <cstdlib>
@@ -119,19 +120,11 @@ int printDetailedResults(Report& report, TestRecord test, StudentRecord student,
     return report.isEmpty() ? NoReport : ReportMade;
 }
 
-int printSignOnInfo(Report& report, const StudentRecord& key, std::uint16_t keyNumber, std::size_t prefixLength,
-                    const std::string& today) {
-    const int w = report.width();
-    const bool course = prefixLength == CoursePrefix;
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
-    int read = ctFirstInSet(keyNumber, isam_student_key(key), buffer, prefixLength);
-    if (read != NoError) {
-        reportFirstReadFailure(read);
-        return read;
-    }
-    const StudentRecord first = isam_unscramble_student(buffer);
+namespace {
 
-    report.beginSection();
+/// The first-page, continuation and column headings of a sign-on list of a section, or of a course in one list.
+void signOnHeadings(Report& report, const StudentRecord& first, bool course, const std::string& today) {
+    const int w = report.width();
     report.startHeading();
     report.setTabs(reportTabs(ReportTab{w / 2, ReportTabKind::Centred}, ReportTab{w - 1, ReportTabKind::Right}));
     report.line(pageTitle("STUDENT SIGN-ON INFORMATION"));
@@ -145,32 +138,91 @@ int printSignOnInfo(Report& report, const StudentRecord& key, std::uint16_t keyN
     report.line("");
     report.separator();
     report.takeContinuationHeading();
-    const ReportTabs columns =
-        reportTabs(ReportTab{w - 4 * u, ReportTabKind::Left}, ReportTab{w - 3 * u, ReportTabKind::Left},
-                   ReportTab{w - 2 * u, ReportTabKind::Left}, ReportTab{w - u, ReportTabKind::Left});
     report.startHeading();
-    report.setTabs(columns);
+    report.setTabs(reportTabs(ReportTab{w - 4 * u, ReportTabKind::Left}, ReportTab{w - 3 * u, ReportTabKind::Left},
+                              ReportTab{w - 2 * u, ReportTabKind::Left}, ReportTab{w - u, ReportTabKind::Left}));
     report.line(course ? "  NAME\tSECTION\tID\tPASSWORD\tDATE" : "  NAME\t\tID\tPASSWORD\tDATE");
     report.separator();
     report.takeColumnHeadings();
+}
 
-    report.setTabs(columns);
+std::string fieldOf(std::span<const char> field) {
+    return fieldText(field);
+}
+
+} // namespace
+
+int printSignOnInfo(Report& report, const StudentRecord& key, std::uint16_t keyNumber, std::size_t prefixLength,
+                    const std::string& today) {
+    const int w = report.width();
+    const bool course = prefixLength == CoursePrefix;
+    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    int read = ctFirstInSet(keyNumber, isam_student_key(key), buffer, prefixLength);
+    if (read != NoError) {
+        reportFirstReadFailure(read);
+        return read;
+    }
+    report.beginSection();
+    signOnHeadings(report, isam_unscramble_student(buffer), course, today);
+    report.setTabs(reportTabs(ReportTab{w - 4 * u, ReportTabKind::Left}, ReportTab{w - 3 * u, ReportTabKind::Left},
+                              ReportTab{w - 2 * u, ReportTabKind::Left}, ReportTab{w - u, ReportTabKind::Left}));
     for (; read == NoError; read = ctNextInSet(keyNumber, buffer)) {
         const StudentRecord student = isam_unscramble_student(buffer);
         if (fieldText(student.sd_ID).empty()) continue;
         const std::string name =
             fitText(nameOf(student.sd_Lastname, student.sd_Firstname, student.sd_Middle), w - 9 * u / 2);
-        const auto text = [](std::span<const char> field) { return fieldText(field); };
         if (course)
-            report.line(reportFormat("  %s\t%s\t%s\t%s\t%s", name.c_str(), text(student.sd_Class).c_str(),
-                                     text(student.sd_ID).c_str(), text(student.sd_Password).c_str(),
-                                     text(student.sd_Date).c_str()));
+            report.line(reportFormat("  %s\t%s\t%s\t%s\t%s", name.c_str(), fieldOf(student.sd_Class).c_str(),
+                                     fieldOf(student.sd_ID).c_str(), fieldOf(student.sd_Password).c_str(),
+                                     fieldOf(student.sd_Date).c_str()));
         else
-            report.line(reportFormat("  %s\t\t%s\t%s\t%s", name.c_str(), text(student.sd_ID).c_str(),
-                                     text(student.sd_Password).c_str(), text(student.sd_Date).c_str()));
+            report.line(reportFormat("  %s\t\t%s\t%s\t%s", name.c_str(), fieldOf(student.sd_ID).c_str(),
+                                     fieldOf(student.sd_Password).c_str(), fieldOf(student.sd_Date).c_str()));
+        kit::spinBusyCursor();
     }
     if (read != KeyNotFound) isam_report_error("Unable to find next in set.");
     report.endPageGroup();
+    return report.isEmpty() ? NoReport : ReportMade;
+}
+
+int printSignOnInfoBySection(Report& report, const StudentRecord& key, std::uint16_t keyNumber,
+                             const std::string& today) {
+    const int w = report.width();
+    StudentRecord section = key;
+    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    std::vector<std::string> sections;
+    for (const std::string& name : kvlists_course_sections(fieldText(key.sd_Course))) {
+        kv_copy_field(section.sd_Class, name);
+        if (!name.empty() && ctFirstInSet(keyNumber, isam_student_key(section), buffer, SectionPrefix) == NoError)
+            sections.push_back(name);
+    }
+    if (sections.empty()) {
+        report_error_alert("No records matched specified search information.");
+        return NoReport;
+    }
+    for (const std::string& name : sections) {
+        kv_copy_field(section.sd_Class, name);
+        int read = ctFirstInSet(keyNumber, isam_student_key(section), buffer, SectionPrefix);
+        if (read != NoError) {
+            reportFirstReadFailure(read);
+            return read;
+        }
+        report.beginSection();
+        signOnHeadings(report, isam_unscramble_student(buffer), false, today);
+        report.setTabs(reportTabs(ReportTab{w - 3 * u, ReportTabKind::Left}, ReportTab{w - 2 * u, ReportTabKind::Left},
+                                  ReportTab{w - u, ReportTabKind::Left}));
+        for (; read == NoError; read = ctNextInSet(keyNumber, buffer)) {
+            const StudentRecord student = isam_unscramble_student(buffer);
+            if (fieldText(student.sd_ID).empty()) continue;
+            const std::string person =
+                fitText(nameOf(student.sd_Lastname, student.sd_Firstname, student.sd_Middle), w - 7 * u / 2);
+            report.line(reportFormat("  %s\t%s\t%s\t%s", person.c_str(), fieldOf(student.sd_ID).c_str(),
+                                     fieldOf(student.sd_Password).c_str(), fieldOf(student.sd_Date).c_str()));
+            kit::spinBusyCursor();
+        }
+        if (read != KeyNotFound) isam_report_error("Unable to find next in set.");
+        report.endPageGroup();
+    }
     return report.isEmpty() ? NoReport : ReportMade;
 }
 

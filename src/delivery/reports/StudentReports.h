@@ -18,4 +18,9 @@ int printDetailedResults(Report& report, TestRecord test, StudentRecord student,
 int printSignOnInfo(Report& report, const StudentRecord& key, std::uint16_t keyNumber, std::size_t prefixLength,
                     const std::string& today);
 
+/// The sign-on sheets of a course, one section after another, each on pages of its own, in the order of `keyNumber`
+/// (2 by ID, 3 by name). Sections without students are left out. The same answers.
+int printSignOnInfoBySection(Report& report, const StudentRecord& key, std::uint16_t keyNumber,
+                             const std::string& today);
+
 } // namespace quillet

@@ -8,6 +8,7 @@
 #include "export/learning/ScriptFiles.h"
 #include "export/learning/WordingWarnings.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/SharedChoices.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "translate/ExportContext.h"
@@ -107,22 +108,13 @@ void Bb6PackageWriter::writeQuestion(CExportCommand& command, LineFile& file, MN
 void Bb6PackageWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
     if (group.isEmpty()) return;
     ExportRunState& state = command.getRunState();
-    command.setCurrentNode(group.first());
-    command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
-    state.group = group;
-    state.groupFirstNumber = state.questionNumber;
-    state.sharedChoices.clear();
-    for (const auto& member : group) {
-        const auto question = member->getQuestion();
-        for (int answer = 1; question && answer <= question->getAnswerCount(); ++answer)
-            state.sharedChoices.push_back({member, answer});
-    }
+    beginMatchingGroup(command, group);
+    collectChildChoices(command, group);
     const ScriptTarget target{file, group.first().get(), resolveQuestionField};
     expandExportScript(group.count() > 1 ? "bb6_matching[item]" : "bb6_missing[item]", target, {},
                        poolBinding(command));
     checkMatchingAnswers(command, group);
-    state.group = {};
-    state.sharedChoices.clear();
+    endMatchingGroup(command);
     // The members after the first keep their numbers of the printed test, each with an item that says why it is empty.
     for (int member = 1; member < group.count(); ++member) {
         ++state.questionNumber;

@@ -11,10 +11,13 @@ namespace quillet {
 namespace {
 
 /// The kinds of item that the targets tell apart.
-enum class ItemKind { Choice, MultipleAnswer, TrueFalse, Essay, ShortAnswer, Matching, Vocabulary };
+enum class ItemKind { Choice, MultipleAnswer, TrueFalse, Essay, ShortAnswer, Matching, Vocabulary, MultiPart };
+
+constexpr int kAnyVariant = 0;
 
 struct TypeNames {
     ExportFormat format;
+    int variant; ///< The row holds for this variant of the format only, or for every variant not listed before it.
     const char* prefix;
     const char* choice;
     const char* multipleAnswer;
@@ -23,28 +26,39 @@ struct TypeNames {
     const char* shortAnswer;
     const char* matching;
     const char* vocabulary;
+    /// A short answer with answer rules; null where it is written as any short answer.
+    const char* multiPart;
     /// A short answer that is too long to be marked, or whose key says answers vary, is written as an essay.
     bool longAnswersAreEssays;
 };
 
+constexpr int kDvml = 1;
+
 constexpr TypeNames kTypeNames[] = {
-    {ExportFormat::WebCTVista, "wct_", "MultipleChoice", "MultipleChoice", "TrueFalse", "Paragraph", "ShortAnswer",
-     "Matching", "ShortAnswer", true},
-    {ExportFormat::WebCT, "wct_", "MC", "MC", "MC", "P", "S", "M", "S", true},
-    {ExportFormat::Blackboard, "BB6_", "Multiple_Choice", "Multiple_Answer", "True_False", "Essay", "Fill_in_the_Blank",
-     "Matching", "Essay", true},
-    {ExportFormat::Html, "html_", "multiplechoice", "multiplechoice", "truefalse", "essay", "shortanswer", "matching",
-     "vocabulary", false},
-    {ExportFormat::Tressal, "tressal_", "MultipleChoice", "MultipleChoice", "TrueFalse", "Subjective", "Subjective",
-     "Missing", "Subjective", false},
-    {ExportFormat::Vrs, "dvml_", "multiplechoice", "multiplechoice", "truefalse", "essay", "patternmatch", "matching",
-     "essay", true},
+    {ExportFormat::WebCTVista, kAnyVariant, "wct_", "MultipleChoice", "MultipleChoice", "TrueFalse", "Paragraph",
+     "ShortAnswer", "Matching", "ShortAnswer", nullptr, true},
+    {ExportFormat::WebCT, kAnyVariant, "wct_", "MC", "MC", "MC", "P", "S", "M", "S", nullptr, true},
+    {ExportFormat::Blackboard, kAnyVariant, "BB6_", "Multiple_Choice", "Multiple_Answer", "True_False", "Essay",
+     "Fill_in_the_Blank", "Matching", "Essay", nullptr, true},
+    {ExportFormat::Html, kAnyVariant, "html_", "multiplechoice", "multiplechoice", "truefalse", "essay", "shortanswer",
+     "matching", "vocabulary", nullptr, false},
+    {ExportFormat::Tressal, kAnyVariant, "tressal_", "MultipleChoice", "MultipleChoice", "TrueFalse", "Subjective",
+     "Subjective", "Missing", "Subjective", nullptr, false},
+    // DVML has no vocabulary item; VRS markup has one. Neither can mark a question by its answer rules.
+    {ExportFormat::Vrs, kDvml, "dvml_", "multiplechoice", "multiplechoice", "truefalse", "essay", "patternmatch",
+     "matching", "essay", "essay", true},
+    {ExportFormat::Vrs, kAnyVariant, "vrsml_", "multiplechoice", "multiplechoice", "truefalse", "essay", "patternmatch",
+     "matching", "vocab", "essay", true},
 };
 
 constexpr int kBuiltInShortAnswerLimit = 20;
 
 const TypeNames* namesOf(ExportFormat format) {
-    const auto found = std::ranges::find(kTypeNames, format, &TypeNames::format);
+    const auto* command = CExportCommand::currentExportCommand();
+    const int variant = command ? command->getSettings().variant : kAnyVariant;
+    const auto found = std::ranges::find_if(kTypeNames, [format, variant](const TypeNames& names) {
+        return names.format == format && (names.variant == kAnyVariant || names.variant == variant);
+    });
     return found == std::end(kTypeNames) ? nullptr : &*found;
 }
 
@@ -71,6 +85,7 @@ ItemKind kindOf(const MQuestion& question) {
     case QuestionType::Essay: return ItemKind::Essay;
     case QuestionType::Matching: return ItemKind::Matching;
     case QuestionType::Vocabulary: return ItemKind::Vocabulary;
+    case QuestionType::MultiplePart: return ItemKind::MultiPart;
     default: return ItemKind::ShortAnswer;
     }
 }
@@ -85,6 +100,9 @@ MString learningTypeName(ExportFormat format, const MQuestion& question) {
     case ItemKind::MultipleAnswer: return names->multipleAnswer;
     case ItemKind::TrueFalse: return names->trueFalse;
     case ItemKind::Essay: return names->essay;
+    case ItemKind::MultiPart:
+        if (names->multiPart) return names->multiPart;
+        [[fallthrough]];
     case ItemKind::ShortAnswer:
         return names->longAnswersAreEssays && !isMarkableShortAnswer(question) ? names->essay : names->shortAnswer;
     case ItemKind::Matching: return names->matching;

@@ -7,6 +7,7 @@
 #include "export/learning/ScriptFiles.h"
 #include "export/learning/WordingWarnings.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/SharedChoices.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -127,22 +128,13 @@ void QtiPackageWriter::writeQuestion(CExportCommand& command, LineFile& file, MN
 void QtiPackageWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
     if (group.isEmpty()) return;
     ExportRunState& state = command.getRunState();
-    command.setCurrentNode(group.first());
-    command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
-    state.group = group;
-    state.groupFirstNumber = state.questionNumber;
-    state.sharedChoices.clear();
-    for (const auto& member : group) {
-        const auto question = member->getQuestion();
-        for (int answer = 1; question && answer <= question->getAnswerCount(); ++answer)
-            state.sharedChoices.push_back({member, answer});
-    }
+    beginMatchingGroup(command, group);
+    collectChildChoices(command, group);
     expandExportScript(group.count() > 1 ? "wct_matching[item]" : "wct_missing[item]",
                        {file, group.first().get(), resolveQuestionField});
     finishItem(file);
     checkMatchingAnswers(command, group);
-    state.group = {};
-    state.sharedChoices.clear();
+    endMatchingGroup(command);
     state.questionNumber += group.count();
 }
 

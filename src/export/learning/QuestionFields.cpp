@@ -1,8 +1,11 @@
 #include "export/learning/QuestionFields.h"
 
 #include "calc/answers/EmbedItems.h"
+#include "calc/expression/PlotValue.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
+#include "export/learning/ExportScript.h"
+#include "export/learning/FieldPath.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/XmlText.h"
 #include "export/markup/VariableDefinitions.h"
@@ -16,6 +19,7 @@
 #include "model/sets/MBook.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
+#include "util/files/LineFile.h"
 
 #include <algorithm>
 #include <array>
@@ -52,42 +56,7 @@ constexpr int kLettersInAlphabet = 26;
 constexpr int kFullCredit = 100;
 constexpr int kHundredths = 100;
 
-struct Component {
-    MString tag;
-    MString argument;
-};
-
-std::vector<Component> splitPath(const MString& path) {
-    std::vector<Component> components;
-    Component current;
-    int depth = 0;
-    bool inArgument = false;
-    for (const char16_t unit : path) {
-        if (depth == 0 && unit == u'.') {
-            components.push_back(std::move(current));
-            current = {};
-            inArgument = false;
-        } else if (unit == u'[' && depth++ == 0 && !inArgument) {
-            inArgument = true;
-        } else if (unit == u']' && depth > 0 && --depth == 0) {
-            continue;
-        } else {
-            (inArgument ? current.argument : current.tag) += unit;
-        }
-    }
-    components.push_back(std::move(current));
-    return components;
-}
-
-bool isWholeNumber(const MString& text) {
-    const MString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return false;
-    int start = trimmed[0] == u'-' || trimmed[0] == u'+' ? 1 : 0;
-    if (start == trimmed.length()) return false;
-    for (; start < trimmed.length(); ++start)
-        if (trimmed[start] < u'0' || trimmed[start] > u'9') return false;
-    return true;
-}
+using Component = FieldPathComponent;
 
 int toInt(const MString& text) {
     return isWholeNumber(text) ? static_cast<int>(text.trimmed().toDouble().value_or(0)) : 0;
@@ -120,7 +89,8 @@ void alertEmbeddedObjects(MFormattedText& text) {
 void alertSpecialCharacters(const MString& html) {
     constexpr char16_t kLastAscii = 127;
     auto* command = CExportCommand::currentExportCommand();
-    if (!command || std::ranges::none_of(html, [](char16_t unit) { return unit > kLastAscii; })) return;
+    if (!command || command->getSettings().noSpecialCharAlert) return;
+    if (std::ranges::none_of(html, [](char16_t unit) { return unit > kLastAscii; })) return;
     command->logIssue("\tAlert\tQuestion contains special characters or symbols that may not display properly online. "
                       "Please check and edit this question after it has been imported to your online course.");
 }
@@ -261,6 +231,7 @@ private:
             const auto* command = CExportCommand::currentExportCommand();
             return command ? convertPlainField(command->getSettings().poolDescription, flagsOf(component)) : MString{};
         }
+        if (tag == "learning") return learningField(components);
         if (tag == "difficulty") return question_ ? MString{question_->getDifficulty()} : MString{};
         if (tag == "variations") return MString{1};
         if (tag == "vardefs") return question_ ? writeVariableDefinitions(*question_) : MString{};
@@ -269,13 +240,8 @@ private:
             const Component* body = next(components);
             return question_ && body ? convertFieldText(question_->getComment().get(), flagsOf(*body)) : MString{};
         }
-        if (isLast(components) && !isKnownTag(tag)) return MString{"Unknown tag: "};
+        if (isLast(components) && !isFieldTag(tag)) return MString{"Unknown tag: "};
         return std::nullopt;
-    }
-
-    static bool isKnownTag(const MString& tag) {
-        constexpr std::array kPassedOver{"item", "intro", "form", "label", "label_type", "status", ""};
-        return std::ranges::any_of(kPassedOver, [&tag](const char* known) { return tag == known; });
     }
 
     static std::uint32_t flagsOf(const Component& component) { return parseFieldModifiers(component.argument); }
@@ -287,11 +253,22 @@ private:
                                                      : MString{};
     }
 
+    /// The entry that an argument such as "{~%#index}+2*{~%index}-2" names. A web page counts from the group's first
+    /// question number, two choices to a question, so that its members' items can name their own choices.
+    int sharedChoiceNumber(const MString& argument, const ExportRunState& state) const {
+        LineFile unused;
+        const MString expression = expandScriptLine(argument, {unused, node_, resolveQuestionField}, {}, {});
+        const PlotValue value = evaluatePlotValue(expression);
+        if (!value.isFinite()) return 0;
+        const int number = static_cast<int>(value.value);
+        return currentFormat() == ExportFormat::Html ? number - 2 * state.groupFirstNumber + 2 : number;
+    }
+
     /// An entry of the choices that a matching group shares, by its number from 1.
     MString choiceField(const Component& component, const std::vector<Component>& components) {
         const ExportRunState* state = runState();
         if (!state) return {};
-        const int number = toInt(resolveQuestionField(node_, component.argument));
+        const int number = sharedChoiceNumber(component.argument, *state);
         const auto& choices = state->sharedChoices;
         const bool inList = number >= 1 && number <= static_cast<int>(choices.size());
         const auto answerOf = [&](const ExportRunState::SharedChoice& choice) {
@@ -341,6 +318,14 @@ private:
         return isTrueFalse() ? 2 : question_->getAnswerCount();
     }
 
+    /// The two answers of a true/false question; nothing past them, so that a loop over the answers ends.
+    static MString trueFalseWord(int index, std::uint32_t flags) {
+        constexpr int kTrue = 1;
+        constexpr int kFalse = 2;
+        if (index != kTrue && index != kFalse) return {};
+        return convertPlainField(index == kTrue ? "True" : "False", flags);
+    }
+
     bool isCorrectAnswer(int index) const {
         if (isTrueFalse()) return question_->getTrueFalseAnswer() ? index == 1 : index == 2;
         const auto answer = question_ ? question_->getAnswer(index) : nullptr;
@@ -365,7 +350,7 @@ private:
         while (const Component* part = next(components)) {
             const MString& tag = part->tag;
             if (tag == "body") {
-                if (isTrueFalse()) return convertPlainField(index == 1 ? "True" : "False", flagsOf(*part));
+                if (isTrueFalse()) return trueFalseWord(index, flagsOf(*part));
                 const MString text = answer ? convertFieldText(answer->getText().get(), flagsOf(*part)) : MString{};
                 if (answer) checkAnswerSources(text, answer->getText().get());
                 return text;
@@ -519,6 +504,16 @@ private:
             return convertPlainField(label, flagsOf(*part));
         }
         return convertPlainField(label, defaultTextFlags());
+    }
+
+    /// The learning text that the export fills in from a descriptor of the teacher's choice.
+    MString learningField(const std::vector<Component>& components) {
+        const MString learning = question_ ? question_->getExportCategory() : MString{};
+        const Component* part = next(components);
+        if (part && part->tag == "body") return xmlEscape(learning);
+        if (part && part->tag == "size") return MString{learning.length()};
+        if (part && part->tag == "variable") return MString{0};
+        return {};
     }
 
     MString pageReferenceField(const std::vector<Component>& components) {
@@ -760,7 +755,7 @@ MString resolveQuestionField(MNode* context, const MString& path) {
     const MString last = lastDot < 0 ? path : path.substring(lastDot + 1);
     if (isWholeNumber(last)) return last.trimmed();
     FieldReading reading{context};
-    MString result = reading.resolve(splitPath(path));
+    MString result = reading.resolve(splitFieldPath(path));
     if (result == "Unknown tag: ") return result + path;
     return result == kNotSet ? MString{} : result;
 }

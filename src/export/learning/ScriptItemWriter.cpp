@@ -34,12 +34,13 @@ void ScriptItemWriter::writeQuestion(CExportCommand& command, LineFile& file, MN
 
 void ScriptItemWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
     if (group.isEmpty()) return;
+    beginMatchingGroup(command, group);
     collectSharedChoices(command, group);
     const ScriptTarget head{file, group.first().get(), resolveQuestionField};
     expandExportScript("html_ma_header[item]", head);
     for (const auto& member : group) writeQuestion(command, file, *member);
     expandExportScript("html_ma_footer[item]", head);
-    clearSharedChoices(command);
+    endMatchingGroup(command);
 }
 
 MString ScriptItemWriter::exportTypeName(const MNode& node) const {

@@ -3,9 +3,9 @@
 #include "embed/graphics/GraphicRef.h"
 #include "export/CExportCommand.h"
 #include "export/learning/ExportScript.h"
+#include "export/learning/FieldPath.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/XmlText.h"
-#include "export/markup/FieldPath.h"
 #include "export/markup/VariableDefinitions.h"
 #include "model/sets/MProblemSet.h"
 #include "plot/FunctionPlot.h"
@@ -28,116 +28,6 @@ constexpr const char* kNotSet = "~%1";
 constexpr std::uint32_t kNoAttribute = 0x6E756C6C;
 constexpr std::uint32_t kExpressionFlag = 0x400;
 constexpr std::uint32_t kXmlFlag = 0x200;
-
-/// Every tag that export scripts may name; only a path that ends in another is unknown.
-constexpr std::array<const char*, 93> kVocabulary{
-    "intro",
-    "title",
-    "origin",
-    "instruction",
-    "question",
-    "preview",
-    "explanation",
-    "answer",
-    "choice",
-    "count",
-    "form",
-    "index",
-    "correct",
-    "shuffle",
-    "status",
-    "matchcase",
-    "body",
-    "size",
-    "label",
-    "label_type",
-    "qtheader",
-    "note",
-    "type",
-    "export_type",
-    "skill",
-    "topic",
-    "objective",
-    "user_1",
-    "user_2",
-    "page_ref",
-    "difficulty",
-    "date_created",
-    "date_modified",
-    "date_used",
-    "time",
-    "day",
-    "month",
-    "year",
-    "description",
-    "category",
-    "correctcount",
-    "correctindex",
-    "points",
-    "id",
-    "comment",
-    "learning",
-    "bkdesc",
-    "bktitle",
-    "bkedition",
-    "bkisbn",
-    "bkauthlast",
-    "bkauthfirst",
-    "variations",
-    "vardefs",
-    "variable",
-    "blanks",
-    "item",
-    "itemlist",
-    "height",
-    "width",
-    "axis",
-    "visible",
-    "length",
-    "minimum",
-    "maximum",
-    "units",
-    "class",
-    "arrow_start",
-    "arrow_end",
-    "el_name",
-    "grid_line",
-    "ticks",
-    "color",
-    "x_coord",
-    "y_coord",
-    "marker",
-    "position",
-    "rotation_angle",
-    "template",
-    "pattern",
-    "stroke_type",
-    "l_expression",
-    "r_expression",
-    "relation_op",
-    "grid_type",
-    "graph_list",
-    "xoft_expression",
-    "yoft_expression",
-    "shading",
-    "slope",
-    "vshift",
-    "scale_factor",
-    "simple_labels",
-};
-
-bool isKnownTag(const MString& tag) {
-    return std::ranges::any_of(kVocabulary, [&tag](const char* known) { return tag == known; });
-}
-
-bool isWholeNumber(const MString& text) {
-    const MString trimmed = text.trimmed();
-    int at = !trimmed.isEmpty() && (trimmed[0] == u'-' || trimmed[0] == u'+') ? 1 : 0;
-    if (at >= trimmed.length()) return false;
-    for (; at < trimmed.length(); ++at)
-        if (trimmed[at] < u'0' || trimmed[at] > u'9') return false;
-    return true;
-}
 
 int toNumber(const MString& text) {
     return text.toLong().value_or(0);
@@ -335,7 +225,7 @@ MString resolvePlotField(FunctionPlot& plot, const MString& path) {
     std::erase_if(components, [](const FieldPathComponent& component) { return component.tag.isEmpty(); });
     PlotFieldReading reading{plot, std::move(components)};
     const MString result = reading.resolve();
-    if (!isKnownTag(reading.lastTag())) return kUnknownTag + path;
+    if (!isFieldTag(reading.lastTag())) return kUnknownTag + path;
     return result == kNotSet ? MString{} : result;
 }
 

@@ -3,6 +3,7 @@
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
+#include "util/Random.h"
 
 #include <algorithm>
 
@@ -42,7 +43,40 @@ void collectSharedChoices(CExportCommand& command, const MRefArray<MNode>& group
                 answer && findEqualAnswer(state.sharedChoices, *answer) < 0)
                 state.sharedChoices.push_back({member, index});
     }
-    std::ranges::stable_sort(state.sharedChoices, {}, positionOf);
+    // The shuffle of a matching item's right column shuffles the list the group shares as well.
+    if (!command.getSettings().shuffleMultipleAnswer) {
+        std::ranges::stable_sort(state.sharedChoices, {}, positionOf);
+        return;
+    }
+    auto& choices = state.sharedChoices;
+    for (int from = static_cast<int>(choices.size()) - 1; from >= 0; --from) {
+        const auto entry = choices[static_cast<std::size_t>(from)];
+        choices.erase(choices.begin() + from);
+        choices.insert(choices.begin() + (randomInt(from + 1) - 1), entry);
+    }
+}
+
+void beginMatchingGroup(CExportCommand& command, const MRefArray<MNode>& group) {
+    ExportRunState& state = command.getRunState();
+    command.setCurrentNode(group.isEmpty() ? nullptr : group.first());
+    command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
+    state.group = group;
+    state.groupFirstNumber = state.questionNumber;
+}
+
+void endMatchingGroup(CExportCommand& command) {
+    command.getRunState().group = {};
+    clearSharedChoices(command);
+}
+
+void collectChildChoices(CExportCommand& command, const MRefArray<MNode>& group) {
+    auto& choices = command.getRunState().sharedChoices;
+    choices.clear();
+    for (const auto& member : group) {
+        const auto question = member->getQuestion();
+        for (int answer = 1; question && answer <= question->getAnswerCount(); ++answer)
+            choices.push_back({member, answer});
+    }
 }
 
 void clearSharedChoices(CExportCommand& command) {

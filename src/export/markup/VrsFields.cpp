@@ -1,8 +1,8 @@
 #include "export/markup/VrsFields.h"
 
+#include "export/learning/FieldPath.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/XmlText.h"
-#include "export/markup/FieldPath.h"
 #include "export/markup/VrsReferences.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"

@@ -5,6 +5,7 @@
 #include "export/learning/LearningTypes.h"
 #include "export/learning/ScriptFiles.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/SharedChoices.h"
 #include "export/markup/VrsFields.h"
 #include "export/testbank/CTestbankExport.h"
 #include "model/outline/MNode.h"
@@ -43,8 +44,11 @@ constexpr DescriptorElements kDvmlDescriptors[] = {
 /// The metadata that a VRS markup group carries, by the field that names each descriptor.
 constexpr const char* kMetadataKinds[] = {"topic", "skill", "objective", "user_1", "user_2"};
 
-bool convertsToEssay(const MQuestion& question) {
-    return question.getType() == QuestionType::Vocabulary || question.getType() == QuestionType::MultiplePart;
+/// A vocabulary or answer-rule question that goes out as an essay item, which loses how it is marked.
+bool convertsToEssay(const MQuestion& question, const MString& type) {
+    const bool special =
+        question.getType() == QuestionType::Vocabulary || question.getType() == QuestionType::MultiplePart;
+    return special && type == "essay";
 }
 
 /// The name of an outline level in DVML, which names its scripts.
@@ -189,7 +193,7 @@ void VrsMarkupWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     if (const auto question = node.getQuestion()) {
         const MString type = learningTypeName(ExportFormat::Vrs, *question);
         expandExportScript(MString::concat(prefix(), type, "[item]"), {file, &node, vrsFieldResolver(references_)});
-        if (convertsToEssay(*question)) command.logIssue(kConvertedToEssay);
+        if (convertsToEssay(*question, type)) command.logIssue(kConvertedToEssay);
         if (!markup_ && !pages_.empty() && pages_.back().list)
             expandExportScript("xml_question", {*pages_.back().list, &node, vrsFieldResolver(references_)});
     }
@@ -198,11 +202,7 @@ void VrsMarkupWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
 
 void VrsMarkupWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
     if (group.isEmpty()) return;
-    ExportRunState& state = command.getRunState();
-    command.setCurrentNode(group.first());
-    command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
-    state.group = group;
-    state.groupFirstNumber = state.questionNumber;
+    beginMatchingGroup(command, group);
     const ScriptTarget head{file, group.first().get(), vrsFieldResolver(references_)};
     expandExportScript(prefix() + "ma_header", head);
     if (markup_) {
@@ -213,7 +213,7 @@ void VrsMarkupWriter::writeMatchingGroup(CExportCommand& command, LineFile& file
     expandExportScript(prefix() + "ma_header2", head);
     for (const auto& member : group) writeQuestion(command, file, *member);
     expandExportScript(prefix() + "ma_footer", head);
-    state.group = {};
+    endMatchingGroup(command);
 }
 
 void VrsMarkupWriter::writeDvmlDescriptors(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {

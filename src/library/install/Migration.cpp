@@ -1,10 +1,14 @@
 #include "library/install/Migration.h"
 
 #include "library/Library.h"
+#include "library/VLibraryWindow.h"
 #include "model/prefs/Preferences.h"
 #include "model/prefs/RecentFiles.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
+#include "shell/VBusyWin.h"
+#include "util/Errors.h"
 #include "util/Paths.h"
 #include "util/files/FileChecks.h"
 
@@ -12,6 +16,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string_view>
 
@@ -75,7 +80,8 @@ private:
         std::ranges::sort(entries, {}, &os::FolderEntry::name);
         for (const os::FolderEntry& entry : entries) {
             const std::string path = os::joinPath(folder, entry.name);
-            if (entry.isLink) continue;
+            // Nor the unfinished copy that a stopped run may have left.
+            if (entry.isLink || os::leftoverOwner(entry.name)) continue;
             if (entry.isFolder)
                 walk(path, wanted, emptyFolders, found);
             else if (wanted(entry.name))
@@ -140,6 +146,18 @@ std::string fileNameOfLine(std::string line) {
     return fs::path{line}.filename().string();
 }
 
+constexpr std::string_view kRecommendation =
+    "We no longer recommend storing Quillet documents in the Quillet application directory. We will backup these "
+    "files in the Quillet application directory and copy them to your personal documents directory. Quillet will look "
+    "for those files there.";
+
+bool isNamed(const std::string& relative, std::string_view name) {
+    return sameIgnoringCase(relative, name);
+}
+
+} // namespace
+
+/// What the prepare step finds out, for the do step.
 class Migration {
 public:
     explicit Migration(const MigrationPlaces& places)
@@ -147,17 +165,51 @@ public:
           documents_(toSystemPath(places.documents)), backup_(os::joinPath(program_, kBackupFolder)),
           log_(os::joinPath(prefs_, kMigrationLog)) {}
 
-    bool run() {
-        if (!isProductFolder() || !succeeds([&] { os::createFolders(backup_); })) return false;
+    bool prepare() {
+        if (!isProductFolder() || !succeeds([&] { os::createFolders(backup_); }) || !makeLogs()) return false;
         const std::vector<std::string> copiedBack = readLines(log_);
-        bool worked = false;
-        if (copiedBack.empty())
-            worked = backUpProgramFolder();
-        else
-            worked = moveNewlyInstalledTestbanks();
-        for (const std::string& name : pendingBackups(copiedBack)) worked = copyBack(name) || worked;
-        if (!movedTestbanks_.empty() || !movedTests_.empty()) repairPaths();
-        return worked;
+        first_ = copiedBack.empty();
+        pending_ = pendingBackups(copiedBack);
+        if (first_) {
+            preferences_ = programWalk().collect(isPreferenceFile, false);
+            std::erase_if(preferences_, [&](const std::string& file) { // an installer's list without a line is none
+                return sameIgnoringCase(fs::path{file}.filename().string(), kInstallList) &&
+                       readLines(os::joinPath(program_, file)).empty();
+            });
+            backUp_ = !preferences_.empty() || !programWalk().collect(isDocument, false).empty();
+            (void)succeeds([&] {
+                os::createFolders(os::joinPath(documents_, "Tests"));
+                os::createFolders(os::joinPath(documents_, kTestbanksFolder));
+            });
+        } else {
+            installerList_ = installerList();
+            moving_ = newlyInstalledTestbanks();
+            backUp_ = !moving_.empty();
+        }
+        if (!backUp_ && pending_.empty()) return false;
+        if (first_ && holdsOwnDocuments()) report_error_alert(MString::fromUtf8(kRecommendation));
+        return true;
+    }
+
+    void run() {
+        closePreferences(); // the settings files may be among those moved and copied back
+        VBusyWin busy{{}};
+        if (backUp_) {
+            if (const std::string migration = newMigrationFolder(); !migration.empty()) {
+                busy.setText("Backing up files...");
+                if (first_)
+                    backUpProgramFolder(migration, busy);
+                else
+                    moveNewlyInstalledTestbanks(migration);
+                pending_.push_back(fs::path{migration}.filename().string());
+                busy.hide();
+            }
+        }
+        busy.setText("Copying files to your directories...");
+        for (const std::string& name : pending_) (void)copyBack(name, busy);
+        busy.hide();
+        runCommand<COpenLibrary>();
+        repairPaths();
     }
 
 private:
@@ -167,29 +219,45 @@ private:
                (!fs::is_symlink(resources) && os::isFile(os::joinPath(resources, "title1.cfg")));
     }
 
+    bool makeLogs() const {
+        return succeeds([&] {
+            os::createFolders(prefs_);
+            for (const std::string_view name : {kInstallLog, kMigrationLog})
+                if (const std::string path = os::joinPath(prefs_, name); !os::exists(path)) os::writeFile(path, {});
+        });
+    }
+
     FolderWalk programWalk() const {
         return FolderWalk{program_, {backup_, prefs_, documents_, os::joinPath(program_, "resources")}};
     }
 
-    /// The documents and settings of the program's folder go into a new backup, each deleted once its copy is whole.
-    bool backUpProgramFolder() {
-        const auto preferences = programWalk().collect(isPreferenceFile, false);
-        const auto documents = programWalk().collect(isDocument, true);
-        if (preferences.empty() && documents.empty()) return false;
-        const std::string migration = newMigrationFolder();
-        if (migration.empty()) return false;
+    /// Documents of the user's own, not only the installed testbanks and the folders that hold them.
+    bool holdsOwnDocuments() const {
+        const std::vector<std::string> installed = installerList();
+        const auto ours = [&](const std::string& relative) {
+            return isNamed(relative, "Tests") || isNamed(relative, kTestbanksFolder) ||
+                   std::ranges::any_of(installed, [&](const std::string& path) {
+                       return sameIgnoringCase(path, os::joinPath(program_, relative));
+                   });
+        };
+        return std::ranges::any_of(programWalk().collect(isDocument, true), std::not_fn(ours));
+    }
 
-        for (const std::string& file : preferences) {
+    /// The documents and settings of the program's folder go into the backup, each deleted once its copy is whole.
+    void backUpProgramFolder(const std::string& migration, Progress& progress) const {
+        for (const std::string& file : preferences_) {
+            progress.tick();
             if (!copyRelative(program_, os::joinPath(migration, kMovedPrefs), file, true)) continue;
             if (sameIgnoringCase(file, kInstallList))
                 writeLines(os::joinPath(prefs_, kInstallLog), installerList(), std::ios::app); // the installer's
             else
                 deleteAndPrune(program_, file);
         }
-        for (const std::string& document : documents)
+        for (const std::string& document : programWalk().collect(isDocument, true)) {
+            progress.tick();
             if (copyRelative(program_, os::joinPath(migration, kMovedDocs), document, true))
                 deleteAndPrune(program_, document);
-        return true;
+        }
     }
 
     /// The installer's list, each line as the path of its testbank in the program's "Testbanks" folder.
@@ -201,49 +269,47 @@ private:
     }
 
     /// The lines that the installer has added since the last start; all of them when its list was replaced.
-    std::vector<std::string> newInstallerLines(const std::vector<std::string>& list) const {
+    std::vector<std::string> newInstallerLines() const {
         const std::vector<std::string> handled = readLines(os::joinPath(prefs_, kInstallLog));
-        if (handled.size() > list.size()) return list;
+        if (handled.size() > installerList_.size()) return installerList_;
         std::size_t common = 0;
-        while (common < handled.size() && sameIgnoringCase(handled[common], list[common])) ++common;
-        return {list.begin() + static_cast<std::ptrdiff_t>(common), list.end()};
+        while (common < handled.size() && sameIgnoringCase(handled[common], installerList_[common])) ++common;
+        return {installerList_.begin() + static_cast<std::ptrdiff_t>(common), installerList_.end()};
     }
 
-    /// Moves the testbanks that the installer has put into the program's folder since the last start.
-    bool moveNewlyInstalledTestbanks() {
-        const std::vector<std::string> list = installerList();
+    /// The testbanks that the installer has put into the program's folder since the last start, relative to it.
+    std::vector<std::string> newlyInstalledTestbanks() const {
         std::vector<std::string> moving;
-        for (const std::string& path : newInstallerLines(list)) {
+        for (const std::string& path : newInstallerLines()) {
             const std::string relative = path.substr(program_.size() + 1);
             if (os::isFile(path) && !os::exists(os::joinPath(documents_, relative))) moving.push_back(relative);
         }
-        if (moving.empty()) return false;
-        const std::string migration = newMigrationFolder();
-        if (migration.empty()) return false;
+        return moving;
+    }
 
+    void moveNewlyInstalledTestbanks(const std::string& migration) const {
         std::vector<std::string> moved;
-        for (const std::string& relative : moving) {
+        for (const std::string& relative : moving_) {
             if (!copyRelative(program_, os::joinPath(migration, kMovedDocs), relative, true)) continue;
             deleteAndPrune(program_, relative);
             moved.push_back(os::joinPath(program_, relative));
         }
         writeLines(os::joinPath(os::joinPath(migration, kMovedPrefs), kInstallList), moved, std::ios::trunc);
-        writeLines(os::joinPath(prefs_, kInstallLog), list, std::ios::trunc);
-        return true;
+        writeLines(os::joinPath(prefs_, kInstallLog), installerList_, std::ios::trunc);
     }
 
-    /// A testbank that the installer listed in the program's folder is now in the documents folder.
+    /// A testbank that the installer listed in the program's folder, in either form, is now in the documents folder.
     void mergeInstallList(const std::string& list) const {
         std::vector<std::string> lines;
         for (std::string line : readLines(list)) {
-            if (line.starts_with(program_ + "/"))
+            if (line.starts_with(program_ + "/") || line.find('/') == std::string::npos)
                 line = os::joinPath(os::joinPath(documents_, kTestbanksFolder), fileNameOfLine(line));
             lines.push_back(line);
         }
         writeLines(os::joinPath(prefs_, kInstallList), lines, std::ios::app);
     }
 
-    /// A name that neither a backup nor the log has used.
+    /// A name that neither a backup nor the log has used; empty when the folder cannot be made.
     std::string newMigrationFolder() const {
         const std::vector<std::string> used = readLines(log_);
         std::mt19937 random{std::random_device{}()};
@@ -273,13 +339,12 @@ private:
     }
 
     /// Listed in the log only when every file is in place.
-    bool copyBack(const std::string& name) {
+    bool copyBack(const std::string& name, Progress& progress) {
         const std::string migration = os::joinPath(backup_, name);
         const std::string prefs = os::joinPath(migration, kMovedPrefs);
         const std::string docs = os::joinPath(migration, kMovedDocs);
         if (!os::isFolder(prefs) || !os::isFolder(docs)) return false;
 
-        closePreferences(); // the settings files may be among those copied back
         bool whole = true;
         const auto any = [](const std::string&) { return true; };
         for (const std::string& file : FolderWalk{prefs, {}}.collect(any, false)) {
@@ -289,6 +354,7 @@ private:
                 whole = copyRelative(prefs, prefs_, file, false) && whole;
         }
         for (const std::string& document : FolderWalk{docs, {}}.collect(any, true)) {
+            progress.tick();
             if (!copyRelative(docs, documents_, document, false)) {
                 whole = false;
                 continue;
@@ -301,7 +367,7 @@ private:
         return true;
     }
 
-    void repairPaths() {
+    void repairPaths() const {
         const auto oldPath = [&](const std::string& relative) {
             return MString::fromUtf8(os::joinPath(program_, relative));
         };
@@ -313,7 +379,6 @@ private:
             if (getPreferenceString(preference).equals(oldPath(folder), Case::Ignore))
                 setPreferenceString(preference, newPath(folder));
 
-        openLibraryDocument();
         bool moved = false;
         for (const std::string& testbank : movedTestbanks_)
             moved = setLibraryEntryPath(oldPath(testbank), newPath(testbank)) || moved;
@@ -328,13 +393,23 @@ private:
     }
 
     std::string program_, prefs_, documents_, backup_, log_;
+    bool first_ = true, backUp_ = false;
+    std::vector<std::string> preferences_, installerList_, moving_, pending_;
     std::vector<std::string> movedTestbanks_, movedTests_;
 };
 
-} // namespace
+CMigratePreferences::CMigratePreferences(const MigrationPlaces& places)
+    : CCommand("Migrate Preferences"), migration_(std::make_unique<Migration>(places)) {}
 
-bool migrateOldInstallation(const MigrationPlaces& places) {
-    return Migration{places}.run();
+CMigratePreferences::~CMigratePreferences() = default;
+
+bool CMigratePreferences::prepare() {
+    return migration_->prepare();
+}
+
+bool CMigratePreferences::doIt() {
+    migration_->run();
+    return true;
 }
 
 } // namespace quillet

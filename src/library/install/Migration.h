@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/CCommand.h"
 #include "util/MString.h"
+
+#include <memory>
 
 /// Older installations kept the user's settings and documents inside the program's folder. At start-up they are
 /// moved out: first into a numbered backup folder "zqlbackup/migrateN" in the program's folder, which stays, then
@@ -15,8 +18,25 @@ struct MigrationPlaces {
     MString documents;
 };
 
-/// True when anything was moved or copied back. An existing file is never overwritten when copying back, a file is
-/// deleted only once its own copy is whole, and a backup whose copying back failed stays pending.
-bool migrateOldInstallation(const MigrationPlaces& places);
+class Migration;
+
+/// "Migrate Preferences": prepared only when something is to be moved or a backup waits to be copied back; the first
+/// time documents other than the installed testbanks lie in the program's folder, the user is told where they go.
+/// Afterwards the library is open. An existing file is never overwritten when copying back, a file is deleted only
+/// once its own copy is whole, and a backup whose copying back failed stays pending.
+class CMigratePreferences final : public CCommand {
+public:
+    explicit CMigratePreferences(const MigrationPlaces& places);
+    ~CMigratePreferences() override;
+
+private:
+    bool prepare() override;
+    bool doIt() override;
+    std::size_t memoryNeeded() const override { return kStartupMemoryNeed; }
+
+    static constexpr std::size_t kStartupMemoryNeed = 13312;
+
+    std::unique_ptr<Migration> migration_;
+};
 
 } // namespace quillet

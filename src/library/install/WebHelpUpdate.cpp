@@ -32,11 +32,19 @@ bool replaceHelp(const std::string& archive, const std::string& scratch, const s
     return false;
 }
 
+std::string archivePath(const MString& programFolder) {
+    return os::joinPath(toSystemPath(programFolder), "webhelp.zip");
+}
+
 } // namespace
+
+bool CUnzipWebHelp::prepare() {
+    return os::isFile(archivePath(programFolder_));
+}
 
 bool unpackDownloadedWebHelp(const MString& programFolder, const MString& workingFolder) {
     const std::string folder = toSystemPath(programFolder);
-    const std::string archive = os::joinPath(folder, "webhelp.zip");
+    const std::string archive = archivePath(programFolder);
     if (!os::isFile(archive)) return false;
 
     const std::string help = os::joinPath(folder, kHelpFolder);

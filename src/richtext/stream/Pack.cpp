@@ -4,6 +4,7 @@
 #include "richtext/stream/TextBytes.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace quillet {
@@ -44,9 +45,14 @@ std::optional<std::uint32_t> rtHexDigitValue(std::uint8_t digit) {
 }
 
 void rtAppendHex(RtBytes& bytes, std::uint32_t value, int width) {
+    constexpr int kMostDigits = 8;
     const int digits = std::max(width, static_cast<int>(std::bit_width(value) + 3) / 4);
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        bytes.push_back(static_cast<std::uint8_t>("0123456789ABCDEF"[value >> shift & 0xF]));
+    if (digits > kMostDigits) bytes.insert(bytes.end(), digits - kMostDigits, '0');
+    std::array<std::uint8_t, kMostDigits> hex{};
+    const int shown = std::min(digits, kMostDigits);
+    for (int i = shown - 1; i >= 0; --i, value >>= 4)
+        hex[i] = static_cast<std::uint8_t>("0123456789ABCDEF"[value & 0xF]);
+    bytes.insert(bytes.end(), hex.begin(), hex.begin() + shown);
 }
 
 void rtFailNotAStream() {
@@ -88,6 +94,7 @@ RtBytes RtPacker::finish() && {
 }
 
 void RtPacker::flushRepeats() {
+    if (repeats_ == 0) return;
     if (repeats_ >= kShortestCountedRun) {
         bytes_.push_back(repeatCode_ | kRepeatBit | kCountBit);
         bytes_.push_back(repeats_);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include <string_view>
 
@@ -17,6 +18,10 @@ enum class RtPackCode : std::uint8_t { Data = 0, Short = 1, Long = 2, End = 3 };
 /// Builds the payload of one record.
 class RtPacker {
 public:
+    RtPacker() = default;
+    /// Packs into `room`, emptied first: a writer that packs many records lends each the bytes of the one before.
+    explicit RtPacker(RtBytes room) : bytes_(std::move(room)) { bytes_.clear(); }
+
     void number(RtPackCode code, std::int32_t value);
     void data(ByteSpan bytes);
     /// A data item of the byte-order mark and the units. An empty text is no item at all.

@@ -53,12 +53,12 @@ private:
 
     void saveKey(const RtKeyHandler& entry, std::int32_t element) {
         for (bool done = false; !done;) {
-            RtWriteRecord record{entry.key, element};
+            RtWriteRecord record{entry.key, element, RtPacker{std::move(room_)}};
             done = pack(entry, record);
             element = record.element;
-            const RtBytes payload = std::move(record.packer).finish();
-            position_ = rtWriteKeyRecord(medium_, position_, entry.key, payload, element);
-            if (entry.write && !payload.empty()) filterError(RtError::WrittenByHandler);
+            room_ = std::move(record.packer).finish();
+            position_ = rtWriteKeyRecord(medium_, position_, entry.key, room_, element);
+            if (entry.write && !room_.empty()) filterError(RtError::WrittenByHandler);
         }
     }
 
@@ -78,6 +78,8 @@ private:
     std::int32_t position_;
     RtKeyTable keys_;
     RtKeyWriters ownKeys_;
+    /// The payload of the record last written, whose bytes the next one packs into.
+    RtBytes room_;
     std::int32_t done_ = 0;
     std::int32_t total_;
 };

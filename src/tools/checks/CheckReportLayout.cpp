@@ -1,5 +1,6 @@
 #include "tools/checks/CheckReportLayout.h"
 
+#include "model/base/Progress.h"
 #include "model/prefs/Product.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
@@ -80,7 +81,8 @@ const std::array<RowGroup, 5>& rowGroups() {
     return groups;
 }
 
-/// A paragraph of the report; one that stands for a question answers it to a click.
+/// A paragraph of the report; one that stands for a question answers it to a click. A page takes as many of its
+/// lines as fit, and the next page the rest.
 class ReportTextElement final : public TextElement {
 public:
     ReportTextElement(MRefPtr<MFormattedText> text, MRefPtr<MNode> question)
@@ -88,6 +90,13 @@ public:
 
     ElementPtr clone() const override { return std::make_unique<ReportTextElement>(*this); }
     MNode* getNode() const override { return question_.get(); }
+    int keepTogetherPercent() const override { return 0; }
+
+protected:
+    /// A text sink takes the whole paragraph from its first piece: every piece would hand it all.
+    void drawContent(OutputDevice& device) override {
+        if (!isLaterPiece() || !dynamic_cast<PlainTextSink*>(&device)) TextElement::drawContent(device);
+    }
 
 private:
     MRefPtr<MNode> question_;
@@ -103,8 +112,13 @@ std::vector<MRefPtr<MNode>> inChapter(const std::vector<MRefPtr<MNode>>& questio
 } // namespace
 
 void sortByChapter(CheckFindings& findings) {
-    for (auto& nodes : findings | std::views::values)
+    Progress& progress = currentProgress();
+    for (auto& nodes : findings | std::views::values) {
+        progress.setStatusText("Saving results...");
+        progress.setStepCount(static_cast<int>(nodes.size()));
         std::ranges::stable_sort(nodes, {}, [](const MRefPtr<MNode>& node) { return node->getChapterNumber(); });
+        for (std::size_t sorted = 0; sorted < nodes.size(); ++sorted) progress.step();
+    }
 }
 
 MString reportTitle(const MString& planName) {

@@ -25,7 +25,8 @@ struct EditorialReport {
     CheckFindings findings;
 };
 
-/// The report's findings put in chapter order; questions of one chapter keep their order.
+/// The report's findings put in chapter order; questions of one chapter keep their order. The current progress
+/// counts the questions of each check as "Saving results...".
 void sortByChapter(CheckFindings& findings);
 
 /// The heading of the report of a run under the named plan.

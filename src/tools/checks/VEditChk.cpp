@@ -307,10 +307,10 @@ void VEditChk::doRunTestsBut() {
         VBusyWin busy{"Preparing testbank for checking...", VBusyWin::Cancel::Yes};
         const ErrorLogScope quiet{kNoLog};
         findings = runEditorialChecks(plan_, questions, &dump);
+        if (findings) sortByChapter(*findings);
     }
     if (!findings) return;
     report.findings = std::move(*findings);
-    sortByChapter(report.findings);
     VChkRprt::openReport(std::move(report));
 }
 

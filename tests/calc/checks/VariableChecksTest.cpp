@@ -51,6 +51,14 @@ TEST_F(VariableChecksTest, SoundTextsPassEveryCheckUnchanged) {
     EXPECT_EQ(question->getVariables()->getValues(), values);
 }
 
+TEST_F(VariableChecksTest, AStatisticOfAVariableRangeIsASoundCalculation) {
+    auto run = check(R"(What is the median of \v\o1\v, \v\o2\v, \v\o3\v, \v\o4\v and \v\o5\v? \v\o6\v)",
+                     R"(\v1(11,15) \v2(16,20) \v3(1,5) \v4(6,10) \v5(21,30))", R"(\v6(@4(\v1,\v5)))");
+    EXPECT_THAT(run.findBadCalculations(), IsEmpty());
+    EXPECT_THAT(run.findUnbalancedParentheses(), IsEmpty());
+    EXPECT_THAT(check("", R"(\v1(1,9) \v2(1,9))", R"(\v3(@4(\v1)))").findBadCalculations(), ElementsAre(u"v3"));
+}
+
 TEST_F(VariableChecksTest, FaultyTextsAreNamed) {
     EXPECT_THAT(check("", R"(\v1(1,9))", R"(\v2(\v1 2*) \v3(\v1 2))").findBadCalculations(), ElementsAre(u"v3"));
     EXPECT_THAT(check("", R"(\v1(1,9) n(\v1 2=99))", R"(n(\v1))").findBadBooleans(),

@@ -2,6 +2,7 @@
 #include "calc/expression/ExpressionCompiler.h"
 #include "calc/expression/ExpressionHook.h"
 
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -113,6 +114,31 @@ TEST(ExprNodeTest, EvaluatesAndFlagsWhatIsUndefined) {
 TEST(ExprNodeTest, VariablesGetTheirExactValuesFromTheHook) {
     const ExpressionHookScope hook{{.variableValue = [](int number) { return number * 12345.5; }}};
     EXPECT_EQ(valueOf("\\v1 \\v\\o2\\o +"), 3 * 12345.5);
+}
+
+TEST(ExprNodeTest, AStatisticOfAVariableRangeReadsAsTheFormulaEngineReadsIt) {
+    const std::array values{13.0, 18.0, 3.0, 8.0, 25.0, 18.0};
+    const ExpressionHookScope hook{{.variableValue = [&values](int number) -> std::optional<double> {
+        if (number < 1 || number > std::ssize(values)) return std::nullopt;
+        return values[static_cast<std::size_t>(number - 1)];
+    }}};
+    const std::pair<const char*, double> cases[] = {
+        {"(@4(\\v1,\\v5))", 13},  {"(@1(\\v1,\\v5))", 13.4},        {"(@2(\\v1,\\v6))", 18},
+        {"(@3(\\v1,\\v6))", 1},   {"(@0(\\v1,\\v5) 1 +)", 68},      {"(@4(\\v5,\\v9))", 21.5},
+        {"(@5(\\v3,\\v4))", 2.5}, {"(\\v1>2?@4(\\v1,\\v3):0)", 13},
+    };
+    for (const auto& [postfix, value] : cases) {
+        EXPECT_NEAR(valueOf(postfix), value, 1e-12) << postfix;
+        EXPECT_EQ(exprMathStatus(), 0) << postfix;
+    }
+    EXPECT_NEAR(valueOf("@4(\\v7,\\v9)"), 0, 1e-12) << "no values";
+    EXPECT_EQ(exprMathStatus(), ExprDomainError);
+
+    const ExprTree tree = parseExpression(u"(@4(\\v1,\\v3) 2 *)");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->print(ExprNode::PrintMode::Calculation), "(median(v1,v2,v3) * 2)");
+    for (const char* postfix : {"@4(\\v1)", "@4(\\v1,5)", "@4", "@4(\\v1,\\v5) +"})
+        EXPECT_FALSE(parseExpression(MString{postfix})) << postfix;
 }
 
 TEST(ExprNodeTest, PrintsCalculationTextAndDisplayMarkup) {

@@ -2,6 +2,7 @@
 
 #include "library/Library.h"
 #include "model/library/MRemoteNode.h"
+#include "model/prefs/Preferences.h"
 #include "model/prefs/RecentFiles.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
@@ -54,20 +55,29 @@ protected:
     MigrationPlaces places() const {
         return {MString::fromUtf8(program()), getPrefsFolderPath(), getDocumentsFolderPath()};
     }
+    bool migrate() const { return runCommand<CMigratePreferences>(places()); }
     static std::string textOf(const MString& path) { return std::string{asText(os::readFile(toSystemPath(path)))}; }
 
     test::ScriptedUser user;
 };
 
 TEST_F(MigrationTest, DocumentsMoveOutWithBackupsAndTheLibraryAndRecentTestsFollow) {
-    ASSERT_TRUE(migrateOldInstallation(places()));
+    write("tbinstall.cfg", "Quillet:Testbanks:Bio.BOK\n");
+    setPreferenceString(Pref::TestsFolder, oldPath("TESTS"));
+    user.expectAlert("We no longer recommend storing Quillet documents in the Quillet application directory.");
+    ASSERT_TRUE(migrate());
 
     EXPECT_EQ(textOf(getDocumentsFolderPath("Term 1/Quiz.tst")), "a test");
     EXPECT_TRUE(fs::is_directory(toSystemPath(getDocumentsFolderPath("Empty"))));
     EXPECT_TRUE(findLibraryEntry(getDocumentsFolderPath("Testbanks/Bio.BOK")));
     EXPECT_FALSE(findLibraryEntry(oldPath("Testbanks/Bio.BOK")));
     EXPECT_EQ(getRecentFiles(RecentList::Tests).front().path, getDocumentsFolderPath("Term 1/Quiz.tst"));
+    EXPECT_EQ(getPreferenceString(Pref::TestsFolder), getDocumentsFolderPath("Tests"));
     EXPECT_EQ(textOf(getDocumentsFolderPath("Mine.tst")), "the user's own");
+    // The installer's list stays for the next user; this one's start-up list names the testbank's new place.
+    EXPECT_TRUE(fs::exists(program() + "/tbinstall.cfg"));
+    EXPECT_EQ(textOf(getPrefsFolderPath("tbinstall.cfg")),
+              toSystemPath(getDocumentsFolderPath("Testbanks/Bio.BOK")) + "\n");
 
     // Both dictionaries are kept in the backup, each under its own folder, and only the copied files are gone.
     const std::string backup = program() + "/zqlbackup/migrate";
@@ -79,7 +89,7 @@ TEST_F(MigrationTest, DocumentsMoveOutWithBackupsAndTheLibraryAndRecentTestsFoll
     EXPECT_FALSE(fs::exists(program() + "/userpref.tpr"));
     EXPECT_TRUE(fs::exists(program() + "/resources/title1.cfg"));
 
-    EXPECT_FALSE(migrateOldInstallation(places()));
+    EXPECT_FALSE(migrate());
 }
 
 TEST_F(MigrationTest, ABackupThatWasNotCopiedBackIsFinishedAtTheNextStart) {
@@ -89,10 +99,10 @@ TEST_F(MigrationTest, ABackupThatWasNotCopiedBackIsFinishedAtTheNextStart) {
     os::writeFile(pending + "/movedDocs/Term 2/Final.tst", asBytes("stopped half way"));
     os::writeFile(toSystemPath(getPrefsFolderPath("migration.log")), asBytes("migrate-old\n"));
 
-    ASSERT_TRUE(migrateOldInstallation(places()));
+    ASSERT_TRUE(migrate());
     EXPECT_EQ(textOf(getDocumentsFolderPath("Term 2/Final.tst")), "stopped half way");
     EXPECT_TRUE(fs::exists(program() + "/Term 1/Quiz.tst")); // not a first migration: the log has lines
-    EXPECT_FALSE(migrateOldInstallation(places()));
+    EXPECT_FALSE(migrate());
 }
 
 TEST_F(MigrationTest, TestbanksThatTheInstallerAddedLaterMoveAndAreListedForTheLibrary) {
@@ -103,7 +113,7 @@ TEST_F(MigrationTest, TestbanksThatTheInstallerAddedLaterMoveAndAreListedForTheL
     write("Testbanks/Earth.BOK", "earth");
     write("tbinstall.cfg", "Quillet:Testbanks:Bio.BOK\r" + testbanks + "Chem.BOK\n\nQuillet:Testbanks:Earth.BOK\n");
 
-    ASSERT_TRUE(migrateOldInstallation(places()));
+    ASSERT_TRUE(migrate());
     const MString documents = getDocumentsFolderPath("Testbanks");
     EXPECT_EQ(textOf(getDocumentsFolderPath("Testbanks/Chem.BOK")), "chemistry");
     EXPECT_EQ(textOf(getDocumentsFolderPath("Testbanks/Earth.BOK")), "earth");
@@ -113,12 +123,22 @@ TEST_F(MigrationTest, TestbanksThatTheInstallerAddedLaterMoveAndAreListedForTheL
               toSystemPath(documents) + "/Chem.BOK\n" + toSystemPath(documents) + "/Earth.BOK\n");
     EXPECT_EQ(textOf(getPrefsFolderPath("tbinstall.log")),
               testbanks + "Bio.BOK\n" + testbanks + "Chem.BOK\n" + testbanks + "Earth.BOK\n");
-    EXPECT_FALSE(migrateOldInstallation(places()));
+    EXPECT_FALSE(migrate());
+}
+
+TEST_F(MigrationTest, AProgramFolderWithoutDocumentsOrSettingsOnlyGetsTheLogs) {
+    for (const char* moved : {"userpref.tpr", "Old", "Extra", "Term 1", "Testbanks"})
+        fs::remove_all(program() + "/" + moved);
+    write("tbinstall.cfg", "\r\n\n");
+    EXPECT_FALSE(migrate()); // an empty folder alone is nothing to move, and nobody is told anything
+    EXPECT_TRUE(fs::exists(program() + "/Empty"));
+    EXPECT_TRUE(fs::is_empty(program() + "/zqlbackup"));
+    for (const char* log : {"migration.log", "tbinstall.log"}) EXPECT_EQ(textOf(getPrefsFolderPath(log)), "") << log;
 }
 
 TEST_F(MigrationTest, AFolderThatIsNotTheProductsOwnIsNotSearched) {
     fs::remove(program() + "/resources/title1.cfg");
-    EXPECT_FALSE(migrateOldInstallation(places()));
+    EXPECT_FALSE(migrate());
     EXPECT_TRUE(fs::exists(program() + "/Term 1/Quiz.tst"));
 }
 

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(WebHelpUpdateTest, AGoodArchiveReplacesTheHelpAndNothingElseIsUnpacked) {
     placeArchive({{"WebHelp/index.html", "new help"}, {"quillet", "not a program of ours"}});
-    EXPECT_TRUE(unpackDownloadedWebHelp(MString::fromUtf8(program.path()), MString::fromUtf8(working.path())));
+    EXPECT_TRUE(runCommand<CUnzipWebHelp>(MString::fromUtf8(program.path()), MString::fromUtf8(working.path())));
     EXPECT_EQ(helpPage(), "new help");
     EXPECT_EQ(program.names(), std::vector<std::string>{"WebHelp"});
 }
@@ -49,7 +49,7 @@ TEST_F(WebHelpUpdateTest, ADamagedArchiveOrOneWithoutHelpLeavesTheOldHelp) {
         EXPECT_EQ(program.names(), std::vector<std::string>{"WebHelp"});
         EXPECT_EQ(asText(os::readFile(working / "version.ini")), "[Version]\nCatalog=webhelp.ini\n");
     }
-    EXPECT_FALSE(unpackDownloadedWebHelp(MString::fromUtf8(program.path()), MString::fromUtf8(working.path())));
+    EXPECT_FALSE(runCommand<CUnzipWebHelp>(MString::fromUtf8(program.path()), MString::fromUtf8(working.path())));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "tools/checks/CheckReport.h"
+#include "model/base/Progress.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "tools/checks/CheckReportLayout.h"
 
 #include <gmock/gmock.h>
 
@@ -37,6 +39,21 @@ TEST_F(CheckReportTest, EachFailingQuestionIsListedOnceInChapterOrderWithItsProb
     EXPECT_THAT(report[1].problems,
                 ElementsAre("Missing Descriptor: Unit", "Bad variable calculation", "Missing graphic reference"));
     EXPECT_TRUE(problemsByQuestion({}, labels).empty());
+}
+
+TEST_F(CheckReportTest, ResultsAreSavedInChapterOrderWithProgress) {
+    struct Shown final : Progress {
+        void setStatusText(const MString& text) override { texts.push_back(text.toUtf8()); }
+        void step() override { ++steps; }
+        std::vector<std::string> texts;
+        int steps = 0;
+    } shown;
+    const ProgressScope scope{shown};
+    CheckFindings findings{{kCheckMissingGraphics, {second, first}}, {kCheckNoCorrectAnswer, {second}}};
+    sortByChapter(findings);
+    EXPECT_THAT(findings[kCheckMissingGraphics], ElementsAre(first, second));
+    EXPECT_THAT(shown.texts, ElementsAre("Saving results...", "Saving results..."));
+    EXPECT_EQ(shown.steps, 3);
 }
 
 TEST_F(CheckReportTest, ShortIdIsTheLabelsLastWord) {

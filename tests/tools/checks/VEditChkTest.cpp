@@ -13,6 +13,9 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <sstream>
+
 namespace quillet::test {
 namespace {
 
@@ -188,6 +191,27 @@ TEST_F(VEditChkTest, ALongReportPrintsAllItsPagesAndSavesAsText) {
     EXPECT_EQ(countOf(text, "BOOK:"), pages);
     EXPECT_EQ(text.find('\t'), std::string::npos);
     EXPECT_TRUE(report.requestClose()) << "saved, so closed without a question";
+}
+
+TEST_F(VEditChkTest, AChapterRowListsEachFailingQuestionOnceRightBelowItAcrossPages) {
+    bank.section("Many");
+    for (int number = 0; number < 600; ++number) add({.text = "No key", .answers = {"4", "5"}});
+    VEditChk::openFor(ownerWindow());
+    VChkRprt& report = run();
+    EXPECT_GT(report.getLayout().getPageCount(), 2);
+    const std::string byChapter = report.getLayout().getPlainText().toUtf8();
+    std::map<std::string, int> words;
+    std::istringstream stream{byChapter};
+    for (std::string word; stream >> word;) ++words[word];
+    for (int index = 6; index < static_cast<int>(nodes.size()); ++index)
+        ASSERT_EQ(words[idOf(index).toUtf8()], 1) << idOf(index).toUtf8();
+
+    const std::string row = "No Correct Answer ERRORS FOUND:\n " + idOf(1).toUtf8() + "\n";
+    const auto secondChapter = byChapter.find("No Correct Answer ERRORS FOUND:", byChapter.find(row) + row.size());
+    ASSERT_NE(secondChapter, std::string::npos);
+    EXPECT_EQ(byChapter.substr(secondChapter).find(" " + idOf(6).toUtf8() + " "), row.find(" " + idOf(1).toUtf8()))
+        << "the list starts under its row, not on a page of its own";
+    EXPECT_THAT(byChapter, HasSubstr("Missing Lock ERRORS FOUND:")) << "the rows after a long one";
 }
 
 TEST_F(VEditChkTest, ARunWithoutChecksSaysSoAndOpensNoReport) {
