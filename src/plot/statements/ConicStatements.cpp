@@ -18,7 +18,7 @@ constexpr std::array kHyperbolaForms{"hyperbola_a", "hyperbola_b", "hyperbola_c"
 constexpr char16_t kSinhCode = u'y';
 constexpr char16_t kCoshCode = u'T';
 constexpr char16_t kNegateCode = u'i';
-/// How finely each conic is sampled until its size on the view is known.
+/// How finely each conic is sampled; an ellipse that is drawn takes its own from its size on the view.
 constexpr std::int32_t kParabolaSampling = 20;
 constexpr std::int32_t kEllipseSampling = 20;
 constexpr std::int32_t kHyperbolaSampling = 15;

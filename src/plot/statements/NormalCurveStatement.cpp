@@ -6,6 +6,9 @@
 namespace quillet {
 namespace {
 
+/// How finely a new normal curve is sampled.
+constexpr std::int32_t kNewSampling = 10;
+
 using Status = PlotValue::Status;
 
 /// A bound that cannot be evaluated counts as 0, as an empty one does.
@@ -26,7 +29,7 @@ double reach(const PlotValue& bound, double lowEdge, double highEdge) {
 } // namespace
 
 NormalCurveStatement::NormalCurveStatement(StatementType type) : ClonedStatement(type) {
-    fineSamplingFactor = 10;
+    fineSamplingFactor = kNewSampling;
     relation = Relation::LessOrEqual;
     evaluateTexts();
 }

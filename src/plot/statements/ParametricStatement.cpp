@@ -7,6 +7,9 @@
 namespace quillet {
 namespace {
 
+/// How finely a new parametric curve is sampled.
+constexpr std::int32_t kNewSampling = 10;
+
 using Status = PlotValue::Status;
 
 constexpr std::uint32_t kBoundValueVersion = 4;
@@ -31,7 +34,7 @@ PlotPoint pointOf(const ExprNode& f, const ExprNode& g, double t) {
 } // namespace
 
 ParametricStatement::ParametricStatement(StatementType type) : ClonedStatement(type) {
-    fineSamplingFactor = 10;
+    fineSamplingFactor = kNewSampling;
     tMin = valueOf(tMinText);
     tMax = valueOf(tMaxText);
 }

@@ -5,6 +5,9 @@
 namespace quillet {
 namespace {
 
+/// How finely a new polar curve is sampled.
+constexpr std::int32_t kNewSampling = 5;
+
 using Status = PlotValue::Status;
 
 constexpr std::uint32_t kBoundValueVersion = 5;
@@ -21,7 +24,7 @@ void visit(PlotView& view, const PlotPoint& point) {
 } // namespace
 
 PolarStatement::PolarStatement(StatementType type) : ClonedStatement(type) {
-    fineSamplingFactor = 5;
+    fineSamplingFactor = kNewSampling;
     thetaMin = valueOf(thetaMinText);
     thetaMax = valueOf(thetaMaxText);
 }

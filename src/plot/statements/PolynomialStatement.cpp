@@ -8,6 +8,9 @@
 namespace quillet {
 namespace {
 
+/// How finely a new polynomial is sampled.
+constexpr std::int32_t kNewSampling = 10;
+
 constexpr std::array kConstructionTexts{"Polynomial by Pts", "Polynomial by Zeros", "Polynomial by CPts",
                                         "Polynomial by Zeros 2/D"};
 constexpr std::array kConstructionWords{"Points", "Zeros", "CriticalPoints", "SecondDerivativeZeros"};
@@ -27,7 +30,7 @@ std::unique_ptr<PointStatement> planePoint() {
 } // namespace
 
 PolynomialStatement::PolynomialStatement(StatementType type) : ClonedStatement(type) {
-    fineSamplingFactor = 10;
+    fineSamplingFactor = kNewSampling;
 }
 
 PolynomialStatement::PolynomialStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
