@@ -23,12 +23,12 @@ bool reachesItself(const CompoundStatement& start, const PlotStatement& at, int 
 
 } // namespace
 
-CompoundStatement::CompoundStatement(StatementType type) : PlotStatement(type) {
+CompoundStatement::CompoundStatement(StatementType type) : ClonedStatement(type) {
     PlotStatement::setColorObject(plotColour(kCompoundColour));
     setPatternBits(compoundPatternBits());
 }
 
-CompoundStatement::CompoundStatement(PlotStreamReader& stream, StatementType type) : PlotStatement(stream, type) {
+CompoundStatement::CompoundStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     PlotStatement::setColorObject(plotColour(kCompoundColour));
     setPatternBits(compoundPatternBits());
     const int count = stream.i16();
@@ -38,7 +38,7 @@ CompoundStatement::CompoundStatement(PlotStreamReader& stream, StatementType typ
 }
 
 CompoundStatement::CompoundStatement(const CompoundStatement& other)
-    : PlotStatement(other), components_(other.components_), componentSlots_(other.componentSlots_),
+    : ClonedStatement(other), components_(other.components_), componentSlots_(other.componentSlots_),
       resolved_(other.resolved_), tracePart_(other.tracePart_) {}
 
 CompoundStatement::~CompoundStatement() {
@@ -106,10 +106,6 @@ std::pair<double, double> CompoundStatement::getXRange(bool ofCanvas) const {
 PlotPoint CompoundStatement::pointAt(double x) const {
     const PlotStatement* part = componentAt(tracePart_);
     return part ? part->pointAt(x) : PlotPoint{};
-}
-
-std::unique_ptr<PlotStatement> CompoundStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new CompoundStatement(*this));
 }
 
 PlotStatement& CompoundStatement::nextTracePart() {

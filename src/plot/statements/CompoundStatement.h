@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/statements/ClonedStatement.h"
 #include "plot/statements/PlotStatement.h"
 
 #include <vector>
@@ -9,7 +10,7 @@ namespace quillet {
 /// Inequalities of the same plot joined by AND: the components draw their boundaries and narrow one band, which the
 /// compound then shades in its own pattern, so that only where all of them hold is shaded. Deleting a component
 /// deletes the compound.
-class CompoundStatement final : public PlotStatement {
+class CompoundStatement final : public ClonedStatement<CompoundStatement, PlotStatement> {
 public:
     static constexpr int kMostComponents = 15;
 
@@ -26,7 +27,6 @@ public:
     [[nodiscard]] std::pair<double, double> getXRange(bool ofCanvas) const override;
     [[nodiscard]] PlotPoint pointAt(double x) const override;
     [[nodiscard]] StatementKind getKind() const override { return StatementKind::Compound; }
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     PlotStatement& nextTracePart() override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
     void removeDependent(PlotStatement* statement) override;
@@ -44,6 +44,7 @@ public:
     [[nodiscard]] bool equals(const CompoundStatement& other) const;
 
 private:
+    friend ClonedStatement;
     CompoundStatement(const CompoundStatement& other);
     void detachFromComponents();
 

@@ -18,6 +18,19 @@ constexpr std::array kHyperbolaForms{"hyperbola_a", "hyperbola_b", "hyperbola_c"
 constexpr char16_t kSinhCode = u'y';
 constexpr char16_t kCoshCode = u'T';
 constexpr char16_t kNegateCode = u'i';
+/// How finely each conic is sampled; an ellipse that is drawn takes its own from its size on the view.
+constexpr std::int32_t kParabolaSampling = 20;
+constexpr std::int32_t kEllipseSampling = 20;
+constexpr std::int32_t kHyperbolaSampling = 15;
+/// An ellipse's parameter runs a little past half a turn each way, so that its curve closes.
+constexpr const char* kEllipseTurnStart = "-3.15";
+constexpr const char* kEllipseTurnEnd = "3.15";
+/// The angles, to two places, at which an ellipse reaches the ends of its axes: half a turn apart on each axis.
+constexpr double kHalfTurn = 3.14;
+constexpr double kQuarterTurn = 1.57;
+constexpr double kThreeQuarterTurn = 4.71;
+/// An ellipse takes one sample step for this many pixels of its shorter axis on the view.
+constexpr int kPixelsPerEllipseStep = 8;
 
 template <std::size_t N>
 MString formWord(const std::array<const char*, N>& words, std::int32_t form) {
@@ -32,6 +45,32 @@ double valueOf(const MString& text) {
 MString shifted(const char* variable, const MString& offset) {
     if (offset.startsWith("-")) return MString::concat(u"(", MString(variable), u" + ", offset.substring(1));
     return MString::concat(u"(", MString(variable), u" - ", offset);
+}
+
+/// The stored bytes of a form's code and of one value.
+constexpr std::uint32_t kFormSize = 2;
+constexpr std::uint32_t kValueSize = 4;
+
+/// An ellipse's or a hyperbola's semi-axes and centre as texts, and its form, in their stored order.
+void readAxesAndCentre(PlotStreamReader& stream, MString& a, MString& b, MString& h, MString& k, std::int32_t& form) {
+    a = stream.string();
+    b = stream.string();
+    h = stream.string();
+    k = stream.string();
+    form = stream.i16();
+}
+
+void writeAxesAndCentre(PlotStreamWriter& stream, const MString& a, const MString& b, const MString& h,
+                        const MString& k, std::int32_t form) {
+    stream.string(a);
+    stream.string(b);
+    stream.string(h);
+    stream.string(k);
+    stream.i16(form);
+}
+
+std::uint32_t axesAndCentreSize(const MString& a, const MString& b, const MString& h, const MString& k) {
+    return streamStringSize(a) + streamStringSize(b) + streamStringSize(h) + streamStringSize(k) + kFormSize;
 }
 
 MString relationPiece(Relation relation) {
@@ -60,13 +99,13 @@ Relation mirrorRelation(Relation relation) {
 
 // Parabola
 
-ParabolaStatement::ParabolaStatement(StatementType type) : ParametricStatement(type) {
+ParabolaStatement::ParabolaStatement(StatementType type) : ClonedStatement(type) {
     tMinText = tMaxText = "0";
     tMin = tMax = 0;
-    fineSamplingFactor = 20;
+    fineSamplingFactor = kParabolaSampling;
 }
 
-ParabolaStatement::ParabolaStatement(PlotStreamReader& stream, StatementType type) : ParametricStatement(stream, type) {
+ParabolaStatement::ParabolaStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     pText = stream.string();
     linearOffsetText = stream.string();
     squaredOffsetText = stream.string();
@@ -85,7 +124,8 @@ void ParabolaStatement::write(PlotStreamWriter& stream) const {
 
 void ParabolaStatement::addStoredSize(std::uint32_t& total) const {
     ParametricStatement::addStoredSize(total);
-    total += streamStringSize(pText) + streamStringSize(linearOffsetText) + streamStringSize(squaredOffsetText) + 2 + 4;
+    total += streamStringSize(pText) + streamStringSize(linearOffsetText) + streamStringSize(squaredOffsetText) +
+             kFormSize + kValueSize;
 }
 
 bool ParabolaStatement::isComplete() {
@@ -145,10 +185,6 @@ void ParabolaStatement::draw() {
     changed = false;
 }
 
-std::unique_ptr<PlotStatement> ParabolaStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new ParabolaStatement(*this));
-}
-
 MString ParabolaStatement::getAttribute(AttributeTag tag) const {
     if (tag == AttributeTag::TypeWord) return "parabola";
     if (tag == AttributeTag::Form) return formWord(kParabolaForms, form);
@@ -157,39 +193,23 @@ MString ParabolaStatement::getAttribute(AttributeTag tag) const {
 
 // Ellipse and circle
 
-EllipseStatement::EllipseStatement(StatementType type) : ParametricStatement(type) {
-    tMinText = "-3.15";
-    tMaxText = "3.15";
-    tMin = valueOf(tMinText);
-    tMax = valueOf(tMaxText);
-    fineSamplingFactor = 20;
+EllipseStatement::EllipseStatement(StatementType type) : ClonedStatement(type) {
+    startWholeTurn();
 }
 
-EllipseStatement::EllipseStatement(PlotStreamReader& stream, StatementType type) : ParametricStatement(stream, type) {
-    aText = stream.string();
-    bText = stream.string();
-    hText = stream.string();
-    kText = stream.string();
-    form = stream.i16();
-    tMinText = "-3.15";
-    tMaxText = "3.15";
-    tMin = valueOf(tMinText);
-    tMax = valueOf(tMaxText);
-    fineSamplingFactor = 20;
+EllipseStatement::EllipseStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
+    readAxesAndCentre(stream, aText, bText, hText, kText, form);
+    startWholeTurn();
 }
 
 void EllipseStatement::write(PlotStreamWriter& stream) const {
     ParametricStatement::write(stream);
-    stream.string(aText);
-    stream.string(bText);
-    stream.string(hText);
-    stream.string(kText);
-    stream.i16(form);
+    writeAxesAndCentre(stream, aText, bText, hText, kText, form);
 }
 
 void EllipseStatement::addStoredSize(std::uint32_t& total) const {
     ParametricStatement::addStoredSize(total);
-    total += streamStringSize(aText) + streamStringSize(bText) + streamStringSize(hText) + streamStringSize(kText) + 2;
+    total += axesAndCentreSize(aText, bText, hText, kText);
 }
 
 bool EllipseStatement::isComplete() {
@@ -208,6 +228,14 @@ bool EllipseStatement::isComplete() {
     return ParametricStatement::isComplete();
 }
 
+void EllipseStatement::startWholeTurn() {
+    tMinText = kEllipseTurnStart;
+    tMaxText = kEllipseTurnEnd;
+    tMin = valueOf(tMinText);
+    tMax = valueOf(tMaxText);
+    fineSamplingFactor = kEllipseSampling;
+}
+
 MString EllipseStatement::getText() const {
     if (fText.isEmpty()) return {};
     const MString rel = relationPiece(relation);
@@ -220,16 +248,12 @@ void EllipseStatement::draw() {
     PlotView* view = plot();
     if (shown && view && !fCompiled.isEmpty() && !gCompiled.isEmpty()) {
         const auto pixel = [&](double t) { return view->plotToPixel(pointAt(t)); };
-        const int dx = std::abs(pixel(0).x - pixel(3.14).x);
-        const int dy = std::abs(pixel(1.57).y - pixel(4.71).y);
-        fineSamplingFactor = std::max(std::min(dx, dy) / 8, 1);
+        const int dx = std::abs(pixel(0).x - pixel(kHalfTurn).x);
+        const int dy = std::abs(pixel(kQuarterTurn).y - pixel(kThreeQuarterTurn).y);
+        fineSamplingFactor = std::max(std::min(dx, dy) / kPixelsPerEllipseStep, 1);
         drawParametric();
     }
     changed = false;
-}
-
-std::unique_ptr<PlotStatement> EllipseStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new EllipseStatement(*this));
 }
 
 MString EllipseStatement::getAttribute(AttributeTag tag) const {
@@ -245,10 +269,6 @@ MString CircleStatement::getText() const {
     return MString::concat(shifted("x", hText), u")^2 + ", shifted("y", kText), u")^2", rel, aText, u"^2");
 }
 
-std::unique_ptr<PlotStatement> CircleStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new CircleStatement(*this));
-}
-
 MString CircleStatement::getAttribute(AttributeTag tag) const {
     if (tag == AttributeTag::TypeWord) return "circle";
     if (tag == AttributeTag::Form) return formWord(kCircleForms, form);
@@ -257,41 +277,31 @@ MString CircleStatement::getAttribute(AttributeTag tag) const {
 
 // Hyperbola
 
-HyperbolaStatement::HyperbolaStatement(StatementType type) : ParametricStatement(type) {
-    fineSamplingFactor = 15;
+HyperbolaStatement::HyperbolaStatement(StatementType type) : ClonedStatement(type) {
+    fineSamplingFactor = kHyperbolaSampling;
     tMin = tMax = 0;
 }
 
-HyperbolaStatement::HyperbolaStatement(PlotStreamReader& stream, StatementType type)
-    : ParametricStatement(stream, type) {
-    aText = stream.string();
-    bText = stream.string();
-    hText = stream.string();
-    kText = stream.string();
-    form = stream.i16();
+HyperbolaStatement::HyperbolaStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
+    readAxesAndCentre(stream, aText, bText, hText, kText, form);
     if (plotStreamVersion >= kConicValueVersion) {
         a = stream.f32();
         b = stream.f32();
     }
-    fineSamplingFactor = 15;
+    fineSamplingFactor = kHyperbolaSampling;
     tMin = tMax = 0;
 }
 
 void HyperbolaStatement::write(PlotStreamWriter& stream) const {
     ParametricStatement::write(stream);
-    stream.string(aText);
-    stream.string(bText);
-    stream.string(hText);
-    stream.string(kText);
-    stream.i16(form);
+    writeAxesAndCentre(stream, aText, bText, hText, kText, form);
     stream.f32(a);
     stream.f32(b);
 }
 
 void HyperbolaStatement::addStoredSize(std::uint32_t& total) const {
     ParametricStatement::addStoredSize(total);
-    total +=
-        streamStringSize(aText) + streamStringSize(bText) + streamStringSize(hText) + streamStringSize(kText) + 2 + 8;
+    total += axesAndCentreSize(aText, bText, hText, kText) + 2 * kValueSize;
 }
 
 bool HyperbolaStatement::isComplete() {
@@ -409,10 +419,6 @@ void HyperbolaStatement::draw() {
     }
     view->endDrawing();
     tMin = tMax = 0;
-}
-
-std::unique_ptr<PlotStatement> HyperbolaStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new HyperbolaStatement(*this));
 }
 
 MString HyperbolaStatement::getAttribute(AttributeTag tag) const {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "plot/statements/ClonedStatement.h"
 #include "plot/statements/ParametricStatement.h"
 
 namespace quillet {
 
 /// A parabola in one of four standard forms: y^2 = 4(p)x, x^2 = 4(p)y, and the two with the vertex at an offset.
-class ParabolaStatement final : public ParametricStatement {
+class ParabolaStatement final : public ClonedStatement<ParabolaStatement, ParametricStatement> {
 public:
     explicit ParabolaStatement(StatementType type = StatementType::Parabola);
     ParabolaStatement(PlotStreamReader& stream, StatementType type);
@@ -17,7 +18,6 @@ public:
     [[nodiscard]] MString getText() const override;
     /// The values of t that reach the view.
     [[nodiscard]] std::pair<double, double> getXRange(bool ofCanvas) const override;
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
 
     MString pText;
@@ -27,11 +27,12 @@ public:
     std::int32_t form = 1;
 
 private:
+    friend ClonedStatement;
     ParabolaStatement(const ParabolaStatement&) = default;
 };
 
 /// An ellipse centred at the origin or at (h, k); the circle is the ellipse whose two semi-axes are its radius.
-class EllipseStatement : public ParametricStatement {
+class EllipseStatement : public ClonedStatement<EllipseStatement, ParametricStatement> {
 public:
     explicit EllipseStatement(StatementType type = StatementType::Ellipse);
     EllipseStatement(PlotStreamReader& stream, StatementType type);
@@ -41,7 +42,6 @@ public:
     void draw() override;
     bool isComplete() override;
     [[nodiscard]] MString getText() const override;
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
 
     MString aText;
@@ -51,24 +51,29 @@ public:
     std::int32_t form = 0;
 
 protected:
+    friend ClonedStatement;
     EllipseStatement(const EllipseStatement&) = default;
+
+private:
+    /// The parameter's range of one whole turn, and the sampling of an ellipse not yet drawn.
+    void startWholeTurn();
 };
 
-class CircleStatement final : public EllipseStatement {
+class CircleStatement final : public ClonedStatement<CircleStatement, EllipseStatement> {
 public:
-    explicit CircleStatement(StatementType type = StatementType::Circle) : EllipseStatement(type) {}
-    CircleStatement(PlotStreamReader& stream, StatementType type) : EllipseStatement(stream, type) {}
+    explicit CircleStatement(StatementType type = StatementType::Circle) : ClonedStatement(type) {}
+    CircleStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {}
 
     [[nodiscard]] MString getText() const override;
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
 
 private:
+    friend ClonedStatement;
     CircleStatement(const CircleStatement&) = default;
 };
 
 /// A hyperbola with its two branches; the trace steps from one to the other.
-class HyperbolaStatement final : public ParametricStatement {
+class HyperbolaStatement final : public ClonedStatement<HyperbolaStatement, ParametricStatement> {
 public:
     explicit HyperbolaStatement(StatementType type = StatementType::Hyperbola);
     HyperbolaStatement(PlotStreamReader& stream, StatementType type);
@@ -80,7 +85,6 @@ public:
     [[nodiscard]] MString getText() const override;
     [[nodiscard]] std::pair<double, double> getXRange(bool ofCanvas) const override;
     PlotStatement& nextTracePart() override;
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
 
     MString aText;
@@ -92,6 +96,7 @@ public:
     std::int32_t form = 0;
 
 private:
+    friend ClonedStatement;
     HyperbolaStatement(const HyperbolaStatement&) = default;
     void drawBranch(bool flippedBranch);
 

@@ -103,9 +103,9 @@ int sampleCount(double from, double to, double step) {
     return count < kMostSamples ? static_cast<int>(count) : static_cast<int>(kMostSamples);
 }
 
-YEqualsStatement::YEqualsStatement(StatementType type) : CurveStatement(type) {}
+YEqualsStatement::YEqualsStatement(StatementType type) : ClonedStatement(type) {}
 
-YEqualsStatement::YEqualsStatement(PlotStreamReader& stream, StatementType type) : CurveStatement(stream, type) {
+YEqualsStatement::YEqualsStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     expressionText = stream.string();
     compiledExpression = stream.string();
     domainMinText = stream.string();
@@ -167,10 +167,6 @@ PlotPoint YEqualsStatement::pointAt(double x) const {
 
 StatementKind YEqualsStatement::getKind() const {
     return relation == Relation::Equal ? StatementKind::EquationCurve : StatementKind::InequalityRegion;
-}
-
-std::unique_ptr<PlotStatement> YEqualsStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new YEqualsStatement(*this));
 }
 
 MString YEqualsStatement::getAttribute(AttributeTag tag) const {

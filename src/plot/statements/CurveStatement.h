@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/expression/ExprNode.h"
+#include "plot/statements/ClonedStatement.h"
 #include "plot/statements/PlotStatement.h"
 
 #include <optional>
@@ -43,7 +44,7 @@ protected:
 
 /// y = f(x) over an optional domain, as a curve or as a region shaded above or below it, on the view or into the
 /// band of a compound statement.
-class YEqualsStatement : public CurveStatement {
+class YEqualsStatement : public ClonedStatement<YEqualsStatement, CurveStatement> {
 public:
     explicit YEqualsStatement(StatementType type);
     YEqualsStatement(PlotStreamReader& stream, StatementType type);
@@ -57,7 +58,6 @@ public:
     [[nodiscard]] std::pair<double, double> getXRange(bool ofCanvas) const override;
     [[nodiscard]] PlotPoint pointAt(double x) const override;
     [[nodiscard]] StatementKind getKind() const override;
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
     [[nodiscard]] bool equals(const YEqualsStatement& other) const;
 
@@ -69,6 +69,7 @@ public:
     MString compiledExpression;
 
 protected:
+    friend ClonedStatement;
     YEqualsStatement(const YEqualsStatement&) = default;
     /// The curve and its shading, whatever `shown` says once the caller has checked it.
     void drawCurve();

@@ -6,6 +6,9 @@
 namespace quillet {
 namespace {
 
+/// How finely a new normal curve is sampled.
+constexpr std::int32_t kNewSampling = 10;
+
 using Status = PlotValue::Status;
 
 /// A bound that cannot be evaluated counts as 0, as an empty one does.
@@ -25,14 +28,14 @@ double reach(const PlotValue& bound, double lowEdge, double highEdge) {
 
 } // namespace
 
-NormalCurveStatement::NormalCurveStatement(StatementType type) : YEqualsStatement(type) {
-    fineSamplingFactor = 10;
+NormalCurveStatement::NormalCurveStatement(StatementType type) : ClonedStatement(type) {
+    fineSamplingFactor = kNewSampling;
     relation = Relation::LessOrEqual;
     evaluateTexts();
 }
 
 NormalCurveStatement::NormalCurveStatement(PlotStreamReader& stream, StatementType type)
-    : YEqualsStatement(stream, type) {
+    : ClonedStatement(stream, type) {
     meanText = stream.string();
     deviationText = stream.string();
     shading = stream.i16() != 0;
@@ -74,10 +77,6 @@ bool NormalCurveStatement::isComplete() {
     buildDensityText();
     evaluateTexts();
     return YEqualsStatement::isComplete();
-}
-
-std::unique_ptr<PlotStatement> NormalCurveStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new NormalCurveStatement(*this));
 }
 
 MString NormalCurveStatement::getAttribute(AttributeTag tag) const {

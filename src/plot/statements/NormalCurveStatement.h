@@ -1,11 +1,12 @@
 #pragma once
 
+#include "plot/statements/ClonedStatement.h"
 #include "plot/statements/CurveStatement.h"
 
 namespace quillet {
 
 /// The bell curve of a normal distribution, optionally with the area under it shaded between two x values.
-class NormalCurveStatement final : public YEqualsStatement {
+class NormalCurveStatement final : public ClonedStatement<NormalCurveStatement, YEqualsStatement> {
 public:
     explicit NormalCurveStatement(StatementType type = StatementType::NormalCurve);
     NormalCurveStatement(PlotStreamReader& stream, StatementType type);
@@ -17,7 +18,6 @@ public:
     bool isComplete() override;
     [[nodiscard]] MString getText() const override { return "Normal curve"; }
     [[nodiscard]] StatementKind getKind() const override { return StatementKind::Other; }
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
     [[nodiscard]] bool equals(const NormalCurveStatement& other) const;
 
@@ -35,6 +35,7 @@ public:
     MString shadingMaxText;
 
 private:
+    friend ClonedStatement;
     NormalCurveStatement(const NormalCurveStatement&) = default;
     void evaluateTexts();
 };

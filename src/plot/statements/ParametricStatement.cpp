@@ -7,6 +7,9 @@
 namespace quillet {
 namespace {
 
+/// How finely a new parametric curve is sampled.
+constexpr std::int32_t kNewSampling = 10;
+
 using Status = PlotValue::Status;
 
 constexpr std::uint32_t kBoundValueVersion = 4;
@@ -30,13 +33,13 @@ PlotPoint pointOf(const ExprNode& f, const ExprNode& g, double t) {
 
 } // namespace
 
-ParametricStatement::ParametricStatement(StatementType type) : CurveStatement(type) {
-    fineSamplingFactor = 10;
+ParametricStatement::ParametricStatement(StatementType type) : ClonedStatement(type) {
+    fineSamplingFactor = kNewSampling;
     tMin = valueOf(tMinText);
     tMax = valueOf(tMaxText);
 }
 
-ParametricStatement::ParametricStatement(PlotStreamReader& stream, StatementType type) : CurveStatement(stream, type) {
+ParametricStatement::ParametricStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     fText = stream.string();
     gText = stream.string();
     fCompiled = stream.string();
@@ -102,10 +105,6 @@ PlotPoint ParametricStatement::pointAt(double t) const {
 
 StatementKind ParametricStatement::getKind() const {
     return relation == Relation::Equal ? StatementKind::EquationCurve : StatementKind::InequalityRegion;
-}
-
-std::unique_ptr<PlotStatement> ParametricStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new ParametricStatement(*this));
 }
 
 MString ParametricStatement::getAttribute(AttributeTag tag) const {

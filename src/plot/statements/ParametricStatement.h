@@ -1,12 +1,13 @@
 #pragma once
 
+#include "plot/statements/ClonedStatement.h"
 #include "plot/statements/CurveStatement.h"
 
 namespace quillet {
 
 /// x = f(t), y = g(t) over a range of t, as a curve or, with an inequality, as a region: shaded above or below the
 /// curve, or symmetrically about the line y = centreY, which is how the conics shade their inside or outside.
-class ParametricStatement : public CurveStatement {
+class ParametricStatement : public ClonedStatement<ParametricStatement, CurveStatement> {
 public:
     explicit ParametricStatement(StatementType type);
     ParametricStatement(PlotStreamReader& stream, StatementType type);
@@ -19,7 +20,6 @@ public:
     [[nodiscard]] std::pair<double, double> getXRange(bool ofCanvas) const override;
     [[nodiscard]] PlotPoint pointAt(double t) const override;
     [[nodiscard]] StatementKind getKind() const override;
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
     [[nodiscard]] bool equals(const ParametricStatement& other) const;
 
@@ -36,6 +36,7 @@ public:
     MString tMaxText{"20"};
 
 protected:
+    friend ClonedStatement;
     ParametricStatement(const ParametricStatement&) = default;
     /// Samples and shades as the class says; the caller has begun nothing.
     void drawParametric();

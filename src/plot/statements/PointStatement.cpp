@@ -28,9 +28,9 @@ int half(int size) {
 } // namespace
 
 PointStatement::PointStatement(StatementType type, int dimension)
-    : PlotStatement(type), polar(type == StatementType::PolarPoint), dimension_(dimension) {}
+    : ClonedStatement(type), polar(type == StatementType::PolarPoint), dimension_(dimension) {}
 
-PointStatement::PointStatement(PlotStreamReader& stream, StatementType type) : PlotStatement(stream, type) {
+PointStatement::PointStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     dimension_ = stream.i16() < 2 ? 1 : 2;
     xText = stream.string();
     xDisplay = stream.string();
@@ -90,10 +90,6 @@ PlotPoint PointStatement::pointAt(double) const {
     const PlotValue second =
         dimension_ < 2 && yDisplay.isEmpty() ? PlotValue::finite(0) : evaluatePlotValue(yDisplay, true);
     return polar ? polarPoint(first, second) : PlotPoint{first, second};
-}
-
-std::unique_ptr<PlotStatement> PointStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new PointStatement(*this));
 }
 
 bool PointStatement::equals(const PointStatement& other) const {

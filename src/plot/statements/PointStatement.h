@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/statements/ClonedStatement.h"
 #include "plot/statements/PlotStatement.h"
 
 namespace quillet {
@@ -7,7 +8,7 @@ namespace quillet {
 /// A single point: in the plane (type 4), in polar coordinates (17), on a number line (12), or a free text label
 /// (20). It is also the endpoint of segments and rays and the defining point of polynomial curves. It carries the
 /// coordinates as typed, a marker, and an optional label in one of eight directions.
-class PointStatement final : public PlotStatement {
+class PointStatement final : public ClonedStatement<PointStatement, PlotStatement> {
 public:
     enum Marker : std::int32_t { NoMarker = 0, EmptyCircle, FilledCircle, Parenthesis, Bracket, Arrow };
     enum LabelKind : std::int32_t { NoLabel = 0, Coordinates, OwnText };
@@ -24,7 +25,6 @@ public:
     [[nodiscard]] std::pair<double, double> getXRange(bool ofCanvas) const override;
     [[nodiscard]] PlotPoint pointAt(double x) const override;
     [[nodiscard]] StatementKind getKind() const override { return StatementKind::Other; }
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
 
     [[nodiscard]] bool equals(const PointStatement& other) const;
@@ -46,6 +46,7 @@ public:
     bool polar = false;
 
 private:
+    friend ClonedStatement;
     PointStatement(const PointStatement&) = default;
     void drawMarker(PlotView& view, gfx::Point centre, int weight) const;
     void drawLabel(PlotView& view, gfx::Point centre, int weight) const;

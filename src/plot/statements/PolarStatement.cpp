@@ -5,6 +5,9 @@
 namespace quillet {
 namespace {
 
+/// How finely a new polar curve is sampled.
+constexpr std::int32_t kNewSampling = 5;
+
 using Status = PlotValue::Status;
 
 constexpr std::uint32_t kBoundValueVersion = 5;
@@ -20,13 +23,13 @@ void visit(PlotView& view, const PlotPoint& point) {
 
 } // namespace
 
-PolarStatement::PolarStatement(StatementType type) : CurveStatement(type) {
-    fineSamplingFactor = 5;
+PolarStatement::PolarStatement(StatementType type) : ClonedStatement(type) {
+    fineSamplingFactor = kNewSampling;
     thetaMin = valueOf(thetaMinText);
     thetaMax = valueOf(thetaMaxText);
 }
 
-PolarStatement::PolarStatement(PlotStreamReader& stream, StatementType type) : CurveStatement(stream, type) {
+PolarStatement::PolarStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     rText = stream.string();
     rCompiled = stream.string();
     thetaMinText = stream.string();
@@ -75,10 +78,6 @@ PlotPoint PolarStatement::pointAt(double theta) const {
     const ExprTree tree = parseCompiled(rCompiled);
     if (!tree) return {PlotValue{}, PlotValue{}};
     return polarPoint(evaluateAt(*tree, theta), PlotValue::finite(theta));
-}
-
-std::unique_ptr<PlotStatement> PolarStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new PolarStatement(*this));
 }
 
 MString PolarStatement::getAttribute(AttributeTag tag) const {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "plot/statements/ClonedStatement.h"
 #include "plot/statements/CurveStatement.h"
 
 namespace quillet {
 
 /// r = f(θ) over a range of angles; always a plain curve.
-class PolarStatement final : public CurveStatement {
+class PolarStatement final : public ClonedStatement<PolarStatement, CurveStatement> {
 public:
     explicit PolarStatement(StatementType type = StatementType::Polar);
     PolarStatement(PlotStreamReader& stream, StatementType type);
@@ -19,7 +20,6 @@ public:
     /// The cartesian point of (f(θ), θ).
     [[nodiscard]] PlotPoint pointAt(double theta) const override;
     [[nodiscard]] StatementKind getKind() const override { return StatementKind::EquationCurve; }
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
     [[nodiscard]] bool equals(const PolarStatement& other) const;
 
@@ -31,6 +31,7 @@ public:
     MString thetaMaxText{u"2\u03C0"};
 
 private:
+    friend ClonedStatement;
     PolarStatement(const PolarStatement&) = default;
 };
 

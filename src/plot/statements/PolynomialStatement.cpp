@@ -8,6 +8,9 @@
 namespace quillet {
 namespace {
 
+/// How finely a new polynomial is sampled.
+constexpr std::int32_t kNewSampling = 10;
+
 constexpr std::array kConstructionTexts{"Polynomial by Pts", "Polynomial by Zeros", "Polynomial by CPts",
                                         "Polynomial by Zeros 2/D"};
 constexpr std::array kConstructionWords{"Points", "Zeros", "CriticalPoints", "SecondDerivativeZeros"};
@@ -26,12 +29,11 @@ std::unique_ptr<PointStatement> planePoint() {
 
 } // namespace
 
-PolynomialStatement::PolynomialStatement(StatementType type) : YEqualsStatement(type) {
-    fineSamplingFactor = 10;
+PolynomialStatement::PolynomialStatement(StatementType type) : ClonedStatement(type) {
+    fineSamplingFactor = kNewSampling;
 }
 
-PolynomialStatement::PolynomialStatement(PlotStreamReader& stream, StatementType type)
-    : YEqualsStatement(stream, type) {
+PolynomialStatement::PolynomialStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     const int count = stream.i16();
     if (count < 0 || count > kMostPoints) throw PlotDataError("A polynomial curve has too many points.");
     for (int i = 0; i < count; ++i) points_.push_back(std::make_unique<PointStatement>(stream, StatementType::Point));
@@ -49,7 +51,7 @@ PolynomialStatement::PolynomialStatement(PlotStreamReader& stream, StatementType
 }
 
 PolynomialStatement::PolynomialStatement(const PolynomialStatement& other)
-    : YEqualsStatement(other), construction(other.construction), leadingFactor(other.leadingFactor),
+    : ClonedStatement(other), construction(other.construction), leadingFactor(other.leadingFactor),
       leadingFactorText(other.leadingFactorText), constant(other.constant), constantText(other.constantText),
       linearCoefficient(other.linearCoefficient), linearText(other.linearText) {
     for (const auto& point : other.points_)
@@ -168,10 +170,6 @@ void PolynomialStatement::draw() {
         for (const auto& point : points_) point->draw();
     }
     changed = false;
-}
-
-std::unique_ptr<PlotStatement> PolynomialStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new PolynomialStatement(*this));
 }
 
 MString PolynomialStatement::getAttribute(AttributeTag tag) const {

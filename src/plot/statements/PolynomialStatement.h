@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/statements/ClonedStatement.h"
 #include "plot/statements/CurveStatement.h"
 #include "plot/statements/PointStatement.h"
 
@@ -9,7 +10,7 @@ namespace quillet {
 
 /// A y = f(x) curve whose formula the statement writes itself from up to eight points: the polynomial through them,
 /// with them as zeros, as critical points, or as zeros of its second derivative. The points are drawn over the curve.
-class PolynomialStatement final : public YEqualsStatement {
+class PolynomialStatement final : public ClonedStatement<PolynomialStatement, YEqualsStatement> {
 public:
     enum Construction : std::int32_t { ThroughPoints = 0, ByZeros, ByCriticalPoints, BySecondDerivativeZeros };
     static constexpr int kMostPoints = 8;
@@ -24,7 +25,6 @@ public:
     bool isComplete() override;
     [[nodiscard]] MString getText() const override;
     [[nodiscard]] StatementKind getKind() const override { return StatementKind::Other; }
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
     void setPlot(PlotView* view) override;
     [[nodiscard]] bool equals(const PolynomialStatement& other) const;
@@ -44,6 +44,7 @@ public:
     MString linearText{"1"};
 
 private:
+    friend ClonedStatement;
     PolynomialStatement(const PolynomialStatement& other);
     /// The formula of the construction; nothing when it cannot be written.
     [[nodiscard]] std::optional<MString> formula() const;

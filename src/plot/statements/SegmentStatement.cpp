@@ -29,16 +29,16 @@ bool before(const PlotValue& a, const PlotValue& b) {
 } // namespace
 
 SegmentStatement::SegmentStatement(StatementType type, int dimension)
-    : PlotStatement(type), start_(endpoint(dimension)), end_(endpoint(dimension)) {}
+    : ClonedStatement(type), start_(endpoint(dimension)), end_(endpoint(dimension)) {}
 
-SegmentStatement::SegmentStatement(PlotStreamReader& stream, StatementType type) : PlotStatement(stream, type) {
+SegmentStatement::SegmentStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     start_ = std::make_unique<PointStatement>(stream, StatementType::None);
     end_ = std::make_unique<PointStatement>(stream, StatementType::None);
     start_->shown = end_->shown = true;
 }
 
 SegmentStatement::SegmentStatement(const SegmentStatement& other)
-    : PlotStatement(other), start_(copyOf(*other.start_)), end_(copyOf(*other.end_)) {}
+    : ClonedStatement(other), start_(copyOf(*other.start_)), end_(copyOf(*other.end_)) {}
 
 void SegmentStatement::write(PlotStreamWriter& stream) const {
     PlotStatement::write(stream);
@@ -73,10 +73,6 @@ std::pair<double, double> SegmentStatement::getXRange(bool) const {
 
 PlotPoint SegmentStatement::pointAt(double) const {
     return {PlotValue{}, PlotValue{}};
-}
-
-std::unique_ptr<PlotStatement> SegmentStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new SegmentStatement(*this));
 }
 
 MString SegmentStatement::getAttribute(AttributeTag tag) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/statements/ClonedStatement.h"
 #include "plot/statements/PointStatement.h"
 
 namespace quillet {
@@ -7,7 +8,7 @@ namespace quillet {
 /// A straight piece between two endpoints that it owns: a segment in the plane (type 10), or on a number line a
 /// segment (14), a ray (15, one end at infinity) or the whole line (16). The endpoints draw their markers; the line
 /// between them stops short of circle markers, and an infinite end lies on the border of what the view shows.
-class SegmentStatement final : public PlotStatement {
+class SegmentStatement final : public ClonedStatement<SegmentStatement, PlotStatement> {
 public:
     SegmentStatement(StatementType type, int dimension);
     SegmentStatement(PlotStreamReader& stream, StatementType type);
@@ -20,7 +21,6 @@ public:
     [[nodiscard]] std::pair<double, double> getXRange(bool ofCanvas) const override;
     [[nodiscard]] PlotPoint pointAt(double x) const override;
     [[nodiscard]] StatementKind getKind() const override { return StatementKind::Other; }
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
     void setPlot(PlotView* view) override;
     void setColor(std::int32_t code) override;
@@ -34,6 +34,7 @@ public:
     void setEnd(std::unique_ptr<PointStatement> point);
 
 private:
+    friend ClonedStatement;
     SegmentStatement(const SegmentStatement& other);
 
     std::unique_ptr<PointStatement> start_;

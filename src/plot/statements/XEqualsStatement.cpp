@@ -11,9 +11,9 @@ constexpr std::uint32_t kBoundValueVersion = 5;
 
 } // namespace
 
-XEqualsStatement::XEqualsStatement(StatementType type) : CurveStatement(type) {}
+XEqualsStatement::XEqualsStatement(StatementType type) : ClonedStatement(type) {}
 
-XEqualsStatement::XEqualsStatement(PlotStreamReader& stream, StatementType type) : CurveStatement(stream, type) {
+XEqualsStatement::XEqualsStatement(PlotStreamReader& stream, StatementType type) : ClonedStatement(stream, type) {
     expressionText = stream.string();
     compiledExpression = stream.string();
     upperBoundText = stream.string();
@@ -71,10 +71,6 @@ PlotPoint XEqualsStatement::pointAt(double y) const {
     const ExprTree tree = parseCompiled(compiledExpression);
     if (!tree) return {};
     return {evaluateAt(*tree, y), PlotValue::finite(y)};
-}
-
-std::unique_ptr<PlotStatement> XEqualsStatement::clone() const {
-    return std::unique_ptr<PlotStatement>(new XEqualsStatement(*this));
 }
 
 MString XEqualsStatement::getAttribute(AttributeTag tag) const {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "plot/statements/ClonedStatement.h"
 #include "plot/statements/CurveStatement.h"
 
 namespace quillet {
 
 /// x = f(y) over a range of y, as a curve or as a region shaded to the left or right.
-class XEqualsStatement final : public CurveStatement {
+class XEqualsStatement final : public ClonedStatement<XEqualsStatement, CurveStatement> {
 public:
     explicit XEqualsStatement(StatementType type = StatementType::XEquals);
     XEqualsStatement(PlotStreamReader& stream, StatementType type);
@@ -19,7 +20,6 @@ public:
     [[nodiscard]] std::pair<double, double> getXRange(bool ofCanvas) const override;
     [[nodiscard]] PlotPoint pointAt(double y) const override;
     [[nodiscard]] StatementKind getKind() const override { return StatementKind::EquationCurve; }
-    [[nodiscard]] std::unique_ptr<PlotStatement> clone() const override;
     [[nodiscard]] MString getAttribute(AttributeTag tag) const override;
 
     MString expressionText;
@@ -30,6 +30,7 @@ public:
     MString lowerBoundText{u"-\u221E"};
 
 private:
+    friend ClonedStatement;
     XEqualsStatement(const XEqualsStatement&) = default;
 };
 

@@ -20,7 +20,13 @@ Bytes storedForm(const PlotStatement& statement) {
     return writer.take();
 }
 
-/// Copies the fields that `Part` declares itself when both statements are one.
+/// Copies the members named by `kFields` from one statement to another of the same part.
+template <auto... kFields, class Part>
+void assignFields(Part& to, const Part& from) {
+    ((to.*kFields = from.*kFields), ...);
+}
+
+/// Hands both statements to `copy` as `Part`s when both are one.
 template <class Part, class Copy>
 void copyPart(PlotStatement& target, const PlotStatement& source, Copy copy) {
     auto* to = dynamic_cast<Part*>(&target);
@@ -28,22 +34,80 @@ void copyPart(PlotStatement& target, const PlotStatement& source, Copy copy) {
     if (to && from) copy(*to, *from);
 }
 
+/// Copies the fields that `Part` declares itself, named by `kFields`, when both statements are one.
+template <class Part, auto... kFields>
+void copyFields(PlotStatement& target, const PlotStatement& source) {
+    copyPart<Part>(target, source, [](Part& to, const Part& from) { assignFields<kFields...>(to, from); });
+}
+
 void copyPoint(PointStatement& to, const PointStatement& from) {
-    to.xText = from.xText;
-    to.yText = from.yText;
-    to.xDisplay = from.xDisplay;
-    to.yDisplay = from.yDisplay;
-    to.labelText = from.labelText;
-    to.labelKind = from.labelKind;
-    to.labelAngle = from.labelAngle;
-    to.markerStyle = from.markerStyle;
-    to.polar = from.polar;
+    assignFields<&PointStatement::xText, &PointStatement::yText, &PointStatement::xDisplay, &PointStatement::yDisplay,
+                 &PointStatement::labelText, &PointStatement::labelKind, &PointStatement::labelAngle,
+                 &PointStatement::markerStyle, &PointStatement::polar>(to, from);
     to.setArrowAngle(from.arrowAngle());
 }
 
 std::unique_ptr<PointStatement> copyOf(const PointStatement& point) {
     return std::unique_ptr<PointStatement>(static_cast<PointStatement*>(point.clone().release()));
 }
+
+/// A polynomial's own points are replaced by copies of the source's.
+void copyPolynomial(PolynomialStatement& to, const PolynomialStatement& from) {
+    using Poly = PolynomialStatement;
+    assignFields<&Poly::construction, &Poly::leadingFactor, &Poly::leadingFactorText, &Poly::constant,
+                 &Poly::constantText, &Poly::linearCoefficient, &Poly::linearText>(to, from);
+    to.deletePoints();
+    for (int i = 0; i < from.pointCount() && to.addPoint(); ++i) {
+        PointStatement& point = *to.pointAtIndex(i);
+        copyPoint(point, *from.pointAtIndex(i));
+        point.setColor(from.pointAtIndex(i)->colourCode());
+    }
+}
+
+void copySegment(SegmentStatement& to, const SegmentStatement& from) {
+    to.setStart(copyOf(from.start()));
+    to.setEnd(copyOf(from.end()));
+}
+
+/// Copies by `kCopy` when both statements are `Part`s.
+template <class Part, void (*kCopy)(Part&, const Part&)>
+void copyWith(PlotStatement& target, const PlotStatement& source) {
+    copyPart<Part>(target, source, kCopy);
+}
+
+using Curve = CurveStatement;
+using YEquals = YEqualsStatement;
+using Normal = NormalCurveStatement;
+using XEquals = XEqualsStatement;
+using Parametric = ParametricStatement;
+using Parabola = ParabolaStatement;
+using Ellipse = EllipseStatement;
+using Hyperbola = HyperbolaStatement;
+using Polar = PolarStatement;
+
+/// What each part of a statement adds to the copy; a statement takes every row whose part it is.
+constexpr void (*kPartCopies[])(PlotStatement&, const PlotStatement&) = {
+    copyFields<Curve, &Curve::samplingMode, &Curve::fineSamplingFactor, &Curve::relation>,
+    copyFields<YEquals, &YEquals::domainMin, &YEquals::domainMax, &YEquals::domainMinText, &YEquals::domainMaxText,
+               &YEquals::expressionText, &YEquals::compiledExpression>,
+    copyFields<Normal, &Normal::mean, &Normal::meanText, &Normal::deviation, &Normal::deviationText, &Normal::shading,
+               &Normal::shadingMin, &Normal::shadingMinText, &Normal::shadingMax, &Normal::shadingMaxText>,
+    copyWith<PolynomialStatement, copyPolynomial>,
+    copyFields<XEquals, &XEquals::expressionText, &XEquals::compiledExpression, &XEquals::upperBound,
+               &XEquals::lowerBound, &XEquals::upperBoundText, &XEquals::lowerBoundText>,
+    copyFields<Parametric, &Parametric::fText, &Parametric::gText, &Parametric::fCompiled, &Parametric::gCompiled,
+               &Parametric::centreX, &Parametric::centreY, &Parametric::symmetricShading, &Parametric::tMin,
+               &Parametric::tMax, &Parametric::tMinText, &Parametric::tMaxText>,
+    copyFields<Parabola, &Parabola::pText, &Parabola::p, &Parabola::linearOffsetText, &Parabola::squaredOffsetText,
+               &Parabola::form>,
+    copyFields<Ellipse, &Ellipse::aText, &Ellipse::bText, &Ellipse::hText, &Ellipse::kText, &Ellipse::form>,
+    copyFields<Hyperbola, &Hyperbola::aText, &Hyperbola::bText, &Hyperbola::a, &Hyperbola::b, &Hyperbola::hText,
+               &Hyperbola::kText, &Hyperbola::form>,
+    copyFields<Polar, &Polar::rText, &Polar::rCompiled, &Polar::thetaMin, &Polar::thetaMax, &Polar::thetaMinText,
+               &Polar::thetaMaxText>,
+    copyWith<PointStatement, copyPoint>,
+    copyWith<SegmentStatement, copySegment>,
+};
 
 } // namespace
 
@@ -56,103 +120,7 @@ void copyStatementFields(PlotStatement& target, const PlotStatement& source) {
     target.dashStyle = source.dashStyle;
     target.setColor(source.colourCode());
     target.setFillPattern(source.fillPatternCode());
-
-    copyPart<CurveStatement>(target, source, [](CurveStatement& to, const CurveStatement& from) {
-        to.samplingMode = from.samplingMode;
-        to.fineSamplingFactor = from.fineSamplingFactor;
-        to.relation = from.relation;
-    });
-    copyPart<YEqualsStatement>(target, source, [](YEqualsStatement& to, const YEqualsStatement& from) {
-        to.domainMin = from.domainMin;
-        to.domainMax = from.domainMax;
-        to.domainMinText = from.domainMinText;
-        to.domainMaxText = from.domainMaxText;
-        to.expressionText = from.expressionText;
-        to.compiledExpression = from.compiledExpression;
-    });
-    copyPart<NormalCurveStatement>(target, source, [](NormalCurveStatement& to, const NormalCurveStatement& from) {
-        to.mean = from.mean;
-        to.meanText = from.meanText;
-        to.deviation = from.deviation;
-        to.deviationText = from.deviationText;
-        to.shading = from.shading;
-        to.shadingMin = from.shadingMin;
-        to.shadingMinText = from.shadingMinText;
-        to.shadingMax = from.shadingMax;
-        to.shadingMaxText = from.shadingMaxText;
-    });
-    copyPart<PolynomialStatement>(target, source, [](PolynomialStatement& to, const PolynomialStatement& from) {
-        to.construction = from.construction;
-        to.leadingFactor = from.leadingFactor;
-        to.leadingFactorText = from.leadingFactorText;
-        to.constant = from.constant;
-        to.constantText = from.constantText;
-        to.linearCoefficient = from.linearCoefficient;
-        to.linearText = from.linearText;
-        to.deletePoints();
-        for (int i = 0; i < from.pointCount() && to.addPoint(); ++i) {
-            PointStatement& point = *to.pointAtIndex(i);
-            copyPoint(point, *from.pointAtIndex(i));
-            point.setColor(from.pointAtIndex(i)->colourCode());
-        }
-    });
-    copyPart<XEqualsStatement>(target, source, [](XEqualsStatement& to, const XEqualsStatement& from) {
-        to.expressionText = from.expressionText;
-        to.compiledExpression = from.compiledExpression;
-        to.upperBound = from.upperBound;
-        to.lowerBound = from.lowerBound;
-        to.upperBoundText = from.upperBoundText;
-        to.lowerBoundText = from.lowerBoundText;
-    });
-    copyPart<ParametricStatement>(target, source, [](ParametricStatement& to, const ParametricStatement& from) {
-        to.fText = from.fText;
-        to.gText = from.gText;
-        to.fCompiled = from.fCompiled;
-        to.gCompiled = from.gCompiled;
-        to.centreX = from.centreX;
-        to.centreY = from.centreY;
-        to.symmetricShading = from.symmetricShading;
-        to.tMin = from.tMin;
-        to.tMax = from.tMax;
-        to.tMinText = from.tMinText;
-        to.tMaxText = from.tMaxText;
-    });
-    copyPart<ParabolaStatement>(target, source, [](ParabolaStatement& to, const ParabolaStatement& from) {
-        to.pText = from.pText;
-        to.p = from.p;
-        to.linearOffsetText = from.linearOffsetText;
-        to.squaredOffsetText = from.squaredOffsetText;
-        to.form = from.form;
-    });
-    copyPart<EllipseStatement>(target, source, [](EllipseStatement& to, const EllipseStatement& from) {
-        to.aText = from.aText;
-        to.bText = from.bText;
-        to.hText = from.hText;
-        to.kText = from.kText;
-        to.form = from.form;
-    });
-    copyPart<HyperbolaStatement>(target, source, [](HyperbolaStatement& to, const HyperbolaStatement& from) {
-        to.aText = from.aText;
-        to.bText = from.bText;
-        to.a = from.a;
-        to.b = from.b;
-        to.hText = from.hText;
-        to.kText = from.kText;
-        to.form = from.form;
-    });
-    copyPart<PolarStatement>(target, source, [](PolarStatement& to, const PolarStatement& from) {
-        to.rText = from.rText;
-        to.rCompiled = from.rCompiled;
-        to.thetaMin = from.thetaMin;
-        to.thetaMax = from.thetaMax;
-        to.thetaMinText = from.thetaMinText;
-        to.thetaMaxText = from.thetaMaxText;
-    });
-    copyPart<PointStatement>(target, source, copyPoint);
-    copyPart<SegmentStatement>(target, source, [](SegmentStatement& to, const SegmentStatement& from) {
-        to.setStart(copyOf(from.start()));
-        to.setEnd(copyOf(from.end()));
-    });
+    for (const auto copy : kPartCopies) copy(target, source);
 }
 
 } // namespace quillet
