@@ -103,12 +103,7 @@ protected:
         return folder / "Pool.zip";
     }
 
-    void addPicture(MFormattedText& text) {
-        const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
-        graphic->setFromKitImage(gfx::Image{{24, 24}, gfx::kBlackPixel}, {72, 72});
-        text.setSelection(text.getTextLength(), text.getTextLength());
-        insertGraphicReference(text, *graphic, GraphicPlacement::Inline);
-    }
+    void addPicture(MFormattedText& text) { addInlinePicture(*quiz.exam, text); }
 
     TestExam quiz{pathOf("Quiz.tst")};
     std::string log;

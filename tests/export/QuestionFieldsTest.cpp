@@ -164,11 +164,7 @@ TEST_F(QuestionFieldsTest, ATestbankGivesItsAuthorEditionAndIsbnEscaped) {
 
 TEST_F(QuestionFieldsTest, APictureIsAnAlertInEveryFormButPlainText) {
     const auto node = quiz.add({.text = "Name the shape.", .answers = {"*square"}});
-    MFormattedText& text = *node->getQuestion()->getText();
-    const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
-    graphic->setFromKitImage(gfx::Image{{24, 24}, gfx::kBlackPixel}, {72, 72});
-    text.setSelection(text.getTextLength(), text.getTextLength());
-    insertGraphicReference(text, *graphic, GraphicPlacement::Inline);
+    addInlinePicture(*quiz.exam, *node->getQuestion()->getText());
     struct Case {
         ExportFormat format;
         const char* path;

@@ -1,8 +1,11 @@
 #include "support/Builders.h"
 
+#include "embed/graphics/GraphicEmbeds.h"
 #include "model/prefs/DefaultExam.h"
 #include "model/prefs/Preferences.h"
 #include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MGraphicResource.h"
+#include "model/resources/MResourceManager.h"
 #include "model/resources/MStringResource.h"
 
 #include <stdexcept>
@@ -96,6 +99,13 @@ std::vector<QuestionSpec> everyQuestionType() {
         {.type = Vocabulary, .text = "Divisor", .answers = {"*A number that divides another"}},
         {.type = MultiplePart, .text = "Give the two roots of 25.", .answers = {"*5 and -5"}},
     };
+}
+
+void addInlinePicture(MProblemSet& set, MFormattedText& text) {
+    const auto graphic = set.getResourceManager()->newGraphicResource(GraphicKind::Image);
+    graphic->setFromKitImage(gfx::Image{{24, 24}, gfx::kBlackPixel}, {72, 72});
+    text.setSelection(text.getTextLength(), text.getTextLength());
+    insertGraphicReference(text, *graphic, GraphicPlacement::Inline);
 }
 
 MRefPtr<MNode> addQuestion(MNode& parent, const QuestionSpec& spec) {

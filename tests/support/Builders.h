@@ -42,6 +42,8 @@ std::vector<QuestionSpec> everyQuestionType();
 MRefPtr<MNode> addQuestion(MNode& parent, const QuestionSpec& spec);
 /// The text of every question at or under the node, in order.
 std::vector<MString> questionTexts(MNode& node);
+/// Puts a small black picture, a new graphic of the text's problem set, at the end of the text.
+void addInlinePicture(MProblemSet& set, MFormattedText& text);
 
 /// A new testbank of chapters, sections and questions, open in place. Failures are thrown.
 class TestBank {
