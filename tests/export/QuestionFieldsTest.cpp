@@ -75,6 +75,13 @@ TEST_F(QuestionFieldsTest, TextsAreEscapedForXmlOnceWhenAsked) {
     EXPECT_EQ(field(*node, "question.body[TYPE_TEXT+TYPE_XML]"), "R&amp;D &lt;b&gt; &#233;");
     EXPECT_EQ(field(*node, "question.id[UUID]"), field(*node, "question.id[UUID]"))
         << "the same object keeps its identifier in a run";
+
+    // The instruction's break is escaped with the texts around it, so that no element stands inside escaped HTML.
+    const auto instructed = quiz.add({.text = "6 + 5 =", .answers = {"*11"}, .instruction = "Work out"});
+    EXPECT_EQ(field(*instructed, "question.body[+INST+TYPE_TEXT]"), "Work out 6 + 5 =");
+    const MString escaped = field(*instructed, "question.body[+INST+TYPE_HTML+TYPE_XML]");
+    EXPECT_TRUE(escaped.contains("&lt;br/&gt;")) << escaped;
+    EXPECT_FALSE(escaped.contains("<")) << escaped;
 }
 
 TEST_F(QuestionFieldsTest, SymbolsLeftAsTheyAreInHtmlAreAnAlert) {

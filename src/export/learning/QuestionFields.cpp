@@ -294,6 +294,12 @@ private:
         return {};
     }
 
+    /// What stands between the instruction and the question: in a text that is escaped for XML, the break is too.
+    static MString instructionBreak(std::uint32_t flags) {
+        if ((flags & kText) != 0) return " ";
+        return (flags & kXml) != 0 ? xmlEscape("<br/>") : MString{"<br/>"};
+    }
+
     MString questionText(const MString& argument) const {
         if (!question_) return {};
         const std::uint32_t flags = parseFieldModifiers(argument);
@@ -305,7 +311,7 @@ private:
                     : nullptr;
             if (instruction && instruction->getText()) {
                 const MString before = convertFieldText(instruction->getText().get(), flags);
-                if (!before.isEmpty()) text = MString::concat(before, (flags & kText) != 0 ? " " : "<br/>", text);
+                if (!before.isEmpty()) text = MString::concat(before, instructionBreak(flags), text);
             }
         }
         return text;
