@@ -159,6 +159,19 @@ TEST_F(ManagerWindowTest, PageSetupLaysTheShownReportOutAgainOnThePaperChosen) {
     EXPECT_LT(test::countOf(letter.front(), "Pupil"), kStudents);
 }
 
+TEST_F(ManagerWindowTest, TheCourseSignOnListGoesSectionBySection) {
+    addStudent(student("BIO", "02", "S201", "Zeta", "Zoe", "OWL"));
+    VManagerWin& manager = openManager();
+    ui.expectDialog("SgnIn_St", [&] { ui.click("CPButOK"); });
+    ui.chooseMenu(1024);
+    const std::vector<std::string> pages = pageTexts(manager);
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_THAT(pages.front(), HasSubstr("SECTION: 01"));
+    EXPECT_THAT(pages.back(), HasSubstr("SECTION: 02"));
+    EXPECT_THAT(pages.back(), HasSubstr("Zeta, Zoe \tS201\tOWL"));
+    EXPECT_EQ(ui.text("TextCourseSection"), "Course/Section: BIO-01") << "the section chosen stays";
+}
+
 TEST_F(ManagerWindowTest, TogglesAreStoredAndTheOpenTestsOptionsGoWithTheTest) {
     openManager();
     ui.chooseMenu(134);
