@@ -89,9 +89,10 @@ public:
         const int count = static_cast<int>(alert.buttons.size());
         if (count == 0) return 1;
         if (!finishing_) return number(1, count);
-        // "Return" goes back to a test that its reminder to publish or export it would otherwise leave.
+        // "Return" goes back to a test that its reminder to publish or export it would otherwise leave, and "Show me
+        // issues" stops a test's closing at the content warning to list what the test type cannot carry.
         const auto holdsBack = [](const std::string& label) {
-            return label.find("Cancel") != std::string::npos || label == "Return";
+            return label.find("Cancel") != std::string::npos || label == "Return" || label == "Show me issues";
         };
         for (int position = 1; position <= count; ++position)
             if (!holdsBack(alert.buttons[static_cast<std::size_t>(position - 1)].utf8())) return position;
