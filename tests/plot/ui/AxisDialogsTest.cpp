@@ -1,6 +1,7 @@
 #include "platform/gfx/ImagePort.h"
 #include "plot/FunctionPlot.h"
 #include "plot/canvas/PlotCanvas.h"
+#include "plot/ui/PlotDialogTesting.h"
 #include "plot/ui/PlotWindow.h"
 #include "plot/views/TwoAxisPlotView.h"
 #include "support/WindowDriver.h"
@@ -10,13 +11,7 @@
 namespace quillet {
 namespace {
 
-/// A canvas that counts the requests to show the plot again.
-class CountingCanvas final : public PlotCanvas {
-public:
-    explicit CountingCanvas(gfx::Port& port) : PlotCanvas(port) {}
-    void invalidate() override { ++redraws; }
-    int redraws = 0;
-};
+using test::CountingCanvas;
 
 /// A plot of one kind with its toolbar dialogs, drawn on a canvas that counts redraws.
 class PlotDialogTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "plot/FunctionPlot.h"
 #include "plot/statements/ConicStatements.h"
+#include "plot/ui/PlotDialogTesting.h"
 #include "plot/ui/statements/ConicDialogs.h"
 #include "plot/ui/statements/StatementDialogs.h"
 #include "support/WindowDriver.h"
@@ -18,12 +19,7 @@ protected:
 
     /// Made as the list window makes it, while `script` works its dialog; null when it was not kept.
     PlotStatement* create(StatementType type, const char* resource, const std::function<void()>& script) {
-        PlotStatementList& list = *plot.getStatementList();
-        list.setDefaultType(type);
-        list.setCurrentIndex(list.indexOf(nullptr));
-        const int slot = list.currentIndex();
-        ui.expectDialog(resource, script);
-        return createStatementOfType(list) ? list.statementAt(slot) : nullptr;
+        return test::createStatement(plot, ui, type, resource, script);
     }
 
     test::WindowDriver ui;

@@ -3,6 +3,7 @@
 #include "plot/FunctionPlot.h"
 #include "plot/canvas/PlotCanvas.h"
 #include "plot/statements/PointStatement.h"
+#include "plot/ui/PlotDialogTesting.h"
 #include "plot/ui/statements/StatementDialogs.h"
 #include "plot/ui/statements/StatementListWindow.h"
 #include "support/ModelFixture.h"
@@ -13,12 +14,7 @@
 namespace quillet {
 namespace {
 
-class CountingCanvas final : public PlotCanvas {
-public:
-    explicit CountingCanvas(gfx::Port& port) : PlotCanvas(port) {}
-    void invalidate() override { ++redraws; }
-    int redraws = 0;
-};
+using test::CountingCanvas;
 
 class LabelDialogTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "plot/FunctionPlot.h"
 #include "plot/statements/SegmentStatement.h"
+#include "plot/ui/PlotDialogTesting.h"
 #include "plot/ui/statements/PointDialogs.h"
 #include "plot/ui/statements/StatementDialogs.h"
 #include "support/WindowDriver.h"
@@ -17,12 +18,7 @@ protected:
     PlotStatement* create(PlotKind kind, StatementType type, const char* resource,
                           const std::function<void()>& script) {
         if (!plot.getPlot() || plot.getPlot()->kind() != kind) plot.createPlot(kind);
-        PlotStatementList& list = *plot.getStatementList();
-        list.setDefaultType(type);
-        list.setCurrentIndex(list.indexOf(nullptr));
-        const int slot = list.currentIndex();
-        ui.expectDialog(resource, script);
-        return createStatementOfType(list) ? list.statementAt(slot) : nullptr;
+        return test::createStatement(plot, ui, type, resource, script);
     }
 
     test::WindowDriver ui;
