@@ -214,6 +214,7 @@ bool TestbankWalk::run() {
     progress_.setStepCount(steps);
 
     if (!openOutput()) return false;
+    if (settings_.questionChecks) phrases_ = std::make_unique<const WordingPhrases>(WordingPhrases::read());
     scope->currentExportArchive = sink_.get();
     const MString& output = command_.getOutputPath();
     const bool rtf = settings_.textKind == ExportTextKind::Rtf;
@@ -456,6 +457,11 @@ void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
     if (belowRoot) writer_.endPage(command_);
 }
 
+void TestbankWalk::checkWording(MNode& question) {
+    if (!phrases_) return;
+    checkQuestionWording(command_, question, *phrases_);
+}
+
 void TestbankWalk::writeGroup(LineFile& file, const MRefArray<MNode>& group) {
     command_.setCurrentNode(group.first());
     const MRefArray<MNode> questions = copies_ ? copies_->copiesOf(group) : group;
@@ -473,7 +479,7 @@ void TestbankWalk::writeGroup(LineFile& file, const MRefArray<MNode>& group) {
         if (!copies_ && std::ranges::find(written, identity) != written.end()) continue;
         written.push_back(identity);
         command_.setCurrentNode(question);
-        checkQuestionWording(command_, *question);
+        checkWording(*question);
         if (writer_.writesMatchingGroups() && isMatching(*question)) {
             matching.append(question);
             continue;
