@@ -52,6 +52,8 @@ private:
     Progress& progress_;
     std::unique_ptr<QuestionCopies> copies_;
     std::unique_ptr<const WordingPhrases> phrases_;
+    /// Takes the pictures that the checks draw while the export writes to no archive.
+    std::unique_ptr<FileSink> checkedPictures_;
     std::unique_ptr<FileSink> sink_;
     std::unique_ptr<LineFile> shared_;
     std::set<MString> entryNames_;
