@@ -29,18 +29,28 @@ void putLittle16(Bytes& out, std::size_t at, std::size_t value) {
     out[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-/// Codes one block at the end of `output`.
+/// The most that coding `size` bytes can give: no item is longer than the bytes it stands for, and each group of items
+/// adds its control word.
+constexpr std::size_t mostCodedBytes(std::size_t size) {
+    return size + 2 * (size / kItemsPerGroup + 1);
+}
+
+/// Codes one block into zeroed room of `mostCodedBytes` of its size.
 class BlockCoder {
 public:
-    BlockCoder(ByteSpan input, Bytes& output) : input_(input), output_(output) { lastSeen_.fill(kNever); }
+    BlockCoder(ByteSpan input, std::uint8_t* output) : input_(input), start_(output), output_(output) {
+        lastSeen_.fill(kNever);
+    }
 
-    void code() && {
+    /// Answers how many bytes it wrote.
+    std::size_t code() && {
         while (position_ < input_.size()) {
             if (!codeRun() && !codeCopy()) {
                 beginItem(false);
                 put(input_[position_++]);
             }
         }
+        return static_cast<std::size_t>(output_ - start_);
     }
 
 private:
@@ -87,10 +97,10 @@ private:
     void beginItem(bool isCommand) {
         const int slot = items_++ % kItemsPerGroup;
         if (slot == 0) {
-            controlWord_ = output_.size();
-            output_.resize(controlWord_ + 2);
+            controlWord_ = output_;
+            output_ += 2;
         }
-        if (isCommand) output_[controlWord_ + (slot < 8 ? 1 : 0)] |= static_cast<std::uint8_t>(0x80 >> slot % 8);
+        if (isCommand) controlWord_[slot < 8 ? 1 : 0] |= static_cast<std::uint8_t>(0x80 >> slot % 8);
     }
 
     void putCommand(std::size_t command, std::size_t twelveBits) {
@@ -98,26 +108,29 @@ private:
         put(twelveBits >> 4);
     }
 
-    void put(std::size_t byte) { output_.push_back(static_cast<std::uint8_t>(byte)); }
+    void put(std::size_t byte) { *output_++ = static_cast<std::uint8_t>(byte); }
 
     ByteSpan input_;
     std::size_t position_ = 0;
     std::array<std::uint16_t, 4096> lastSeen_;
-    Bytes& output_;
-    std::size_t controlWord_ = 0;
+    std::uint8_t* start_;
+    std::uint8_t* output_;
+    std::uint8_t* controlWord_ = nullptr;
     int items_ = 0;
 };
 
 /// Its length, negative for a block stored as it is, then its bytes.
 void writeBlock(Bytes& out, ByteSpan block) {
     const std::size_t lengthAt = out.size();
-    out.resize(lengthAt + 2);
     if (block.size() > kLongestUncodedBlock) {
-        BlockCoder(block, out).code();
-        const std::size_t coded = out.size() - lengthAt - 2;
-        if (coded <= block.size()) return putLittle16(out, lengthAt, coded);
-        out.resize(lengthAt + 2);
+        out.resize(lengthAt + 2 + mostCodedBytes(block.size()));
+        const std::size_t coded = BlockCoder(block, out.data() + lengthAt + 2).code();
+        if (coded <= block.size()) {
+            out.resize(lengthAt + 2 + coded);
+            return putLittle16(out, lengthAt, coded);
+        }
     }
+    out.resize(lengthAt + 2);
     putLittle16(out, lengthAt, static_cast<std::uint16_t>(-std::ssize(block)));
     out.insert(out.end(), block.begin(), block.end());
 }
@@ -175,10 +188,9 @@ void decodeBlock(ByteReader in, BlockOutput& out) {
 } // namespace
 
 Bytes rdcPack(ByteSpan data) {
-    // A coded block is never longer than the block, so this is room enough for any data.
     const std::size_t blocks = (data.size() + kRdcBlockSize - 1) / kRdcBlockSize;
     Bytes out;
-    out.reserve(kHeaderSize + data.size() + 2 * blocks + 2);
+    out.reserve(kHeaderSize + 2 * blocks + mostCodedBytes(data.size()) + 2 * blocks + 2);
     ByteWriter header(ByteOrder::Little);
     header.text(kSignature).u32(static_cast<std::uint32_t>(data.size()));
     out.insert(out.end(), header.data().begin(), header.data().end());
