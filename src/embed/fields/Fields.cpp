@@ -161,6 +161,17 @@ int convertEmbedTexts(MFormattedText& text, const FieldConverter& converter) {
     return static_cast<int>(fields.size());
 }
 
+int showEmbedValues(MFormattedText& text, const FieldConverter& converter) {
+    const CalcFieldList fields = collectCalcFields(text);
+    if (fields.empty()) return 0;
+    const EmbedSelectionScope selection(*fields.front().text);
+    for (const CalcFieldHandle& field : fields) {
+        convertCalcField(field, converter);
+        setCalcFieldMode(field, EmbedDisplayMode::Value);
+    }
+    return static_cast<int>(fields.size());
+}
+
 std::vector<FieldHandle> collectDateFields(MFormattedText& text) {
     return collectFields(text, TemplateCode::DateField);
 }
