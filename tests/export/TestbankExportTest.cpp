@@ -1,5 +1,6 @@
 #include "export/testbank/CTestbankExport.h"
 
+#include "embed/TemplateCode.h"
 #include "export/QuestionWriter.h"
 #include "export/testbank/CVerifyExport.h"
 #include "export/testbank/ExportNaming.h"
@@ -7,10 +8,12 @@
 #include "export/testbank/TestbankWalk.h"
 #include "model/base/DateStamp.h"
 #include "model/base/Progress.h"
+#include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
 #include "support/Algorithmic.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
@@ -203,6 +206,27 @@ TEST_F(TestbankExportTest, RtfGoesIntoOneFileWithOneHeaderAndAMixedCaseFolderWor
     EXPECT_EQ(text.find("RTF_HEADER"), std::string::npos);
     EXPECT_THAT(text, HasSubstr("Sphere"));
     EXPECT_EQ(lines(text).back(), "}");
+}
+
+TEST_F(TestbankExportTest, AnRtfFileChecksAnEquationAsKeyWithoutLeavingItsPictureBehind) {
+    const auto node = bank.add({.type = QuestionType::ShortAnswer, .text = "Half of one?", .answers = {"*"}});
+    node->getQuestion()->getAnswer(1)->getText()->insertEquationTemplate(TemplateCode::Fraction);
+    const std::string temporary = getTempFolderPath().toUtf8();
+    const auto namesIn = [&] {
+        std::vector<std::string> names;
+        for (const os::FolderEntry& entry : os::listFolder(temporary)) names.push_back(entry.name);
+        return names;
+    };
+    const auto before = namesIn();
+
+    CTestbankExport command{*bank.book, nullptr, NodeList{node}};
+    command.getSettings() = {.format = ExportFormat::Untagged, .textKind = ExportTextKind::Rtf, .questionChecks = true};
+    command.setOutputPath(pathOf("Half.rtf"));
+    user.expectAlert("1 questions exported in 1 files");
+    ASSERT_TRUE(command.exportTo(noProgress()));
+    EXPECT_THAT(command.getLog().getText().toUtf8(),
+                HasSubstr("\tError\tAnswer contains information that cannot be entered or evaluated"));
+    EXPECT_EQ(namesIn(), before) << "the picture of the key was only looked at";
 }
 
 TEST_F(TestbankExportTest, AnUnwritableTargetSaysSoAndLeavesTheEarlierExportWhole) {

@@ -9,7 +9,7 @@
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace quillet {
 namespace {
@@ -33,16 +33,8 @@ MString padded(const MString& text, std::initializer_list<const char*> separator
     return result;
 }
 
-bool refersToAnswers(const MString& answer, const MString& explanation, const std::vector<MString>& phrases) {
-    const auto either = [&](const MString& sought) {
-        return answer.contains(sought, Case::Ignore) || explanation.contains(sought, Case::Ignore);
-    };
-    for (const char* letter : kAnswerLetters)
-        if (either(MString::concat(" ", letter, " "))) return true;
-    for (const MString& phrase : phrases)
-        for (int number = 1; number <= kHighestAnswerNumber; ++number)
-            if (either(MString::concat(phrase, " ", MString{number}))) return true;
-    return false;
+bool containsAny(const MString& text, const std::vector<MString>& phrases) {
+    return std::ranges::any_of(phrases, [&](const MString& phrase) { return text.contains(phrase, Case::Ignore); });
 }
 
 /// Whether the key that students must type holds a picture.
@@ -58,32 +50,39 @@ bool keyIsPicture(const MQuestion& question) {
 
 } // namespace
 
+WordingPhrases WordingPhrases::read() {
+    WordingPhrases phrases;
+    phrases.external = phraseList("bad_question_phrases");
+    for (const MString& word : phraseList("bad_question_phrases_2")) phrases.drawing.push_back(padded(word, {}));
+    for (const char* letter : kAnswerLetters) phrases.answerReferences.push_back(padded(letter, {}));
+    for (const MString& phrase : phraseList("bad_answer_phrases"))
+        for (int number = 1; number <= kHighestAnswerNumber; ++number)
+            phrases.answerReferences.push_back(MString::concat(phrase, " ", MString{number}));
+    return phrases;
+}
+
 void checkQuestionWording(CExportCommand& command, MNode& node) {
+    if (command.getSettings().questionChecks && node.getQuestion())
+        checkQuestionWording(command, node, WordingPhrases::read());
+}
+
+void checkQuestionWording(CExportCommand& command, MNode& node, const WordingPhrases& phrases) {
     if (!command.getSettings().questionChecks || !node.getQuestion()) return;
     command.setCurrentNode(&node);
     const auto field = [&node](const MString& path) { return resolveQuestionField(&node, path); };
 
     const MString body = padded(field("question.body[+INST+TYPE_TEXT]"), {",", ".", ";"});
-    for (const MString& phrase : phraseList("bad_question_phrases"))
-        if (body.contains(phrase, Case::Ignore)) {
-            command.logIssue("\tWarning\tThis item may contain external references.");
-            break;
-        }
-    for (const MString& phrase : phraseList("bad_question_phrases_2"))
-        if (body.contains(MString::concat(" ", phrase, " "), Case::Ignore)) {
-            command.logIssue("\tWarning\tThis item may require drawing.");
-            break;
-        }
+    if (containsAny(body, phrases.external)) command.logIssue("\tWarning\tThis item may contain external references.");
+    if (containsAny(body, phrases.drawing)) command.logIssue("\tWarning\tThis item may require drawing.");
 
     const MString type = field("question.type");
     if (type == "multiplechoice") {
-        const std::vector<MString> phrases = phraseList("bad_answer_phrases");
         const int count = static_cast<int>(field("question.answer.count").toDouble().value_or(0));
         for (int index = 1; index <= count; ++index) {
             const MString answer = MString::concat("question.answer[", MString{index}, "]");
             const MString text = padded(field(answer + ".body[TYPE_TEXT]"), {","});
             const MString explanation = padded(field(answer + ".explanation.body[TYPE_TEXT]"), {","});
-            if (refersToAnswers(text, explanation, phrases)) {
+            if (containsAny(text, phrases.answerReferences) || containsAny(explanation, phrases.answerReferences)) {
                 command.logIssue("\tWarning\tThis item may reference answers directly.");
                 break;
             }

@@ -20,6 +20,7 @@
 #include "util/Errors.h"
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
+#include "util/files/FileSink.h"
 #include "util/files/LineFile.h"
 #include "util/packing/ZipArchive.h"
 
@@ -100,6 +101,25 @@ public:
 private:
     MProblemSet& set_;
     bool saved_;
+};
+
+/// Keeps the names of the files written to it, and nothing else.
+class NamesOnlySink final : public FileSink {
+public:
+    NamesOnlySink() : FileSink({}) {}
+
+    bool createFolder(const MString& /*path*/) override { return true; }
+    bool copyFile(const MString& /*source*/, const MString& destination) override {
+        reserveName(destination);
+        return true;
+    }
+    bool writeData(ByteSpan /*bytes*/, const MString& /*path*/) override { return true; }
+    bool writeLineFile(const LineFile& /*file*/, const MString& /*path*/) override { return true; }
+    void reserveName(const MString& path) override { names_.insert(path); }
+    [[nodiscard]] bool hasName(const MString& path) const override { return names_.contains(path); }
+
+private:
+    std::set<MString> names_;
 };
 
 } // namespace
@@ -214,6 +234,10 @@ bool TestbankWalk::run() {
     progress_.setStepCount(steps);
 
     if (!openOutput()) return false;
+    if (settings_.questionChecks) phrases_ = std::make_unique<const WordingPhrases>(WordingPhrases::read());
+    // An RTF file holds its pictures in its text: those that the checks draw of a key would only fill the temporary
+    // folder.
+    if (!sink_) checkedPictures_ = std::make_unique<NamesOnlySink>();
     scope->currentExportArchive = sink_.get();
     const MString& output = command_.getOutputPath();
     const bool rtf = settings_.textKind == ExportTextKind::Rtf;
@@ -456,6 +480,15 @@ void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
     if (belowRoot) writer_.endPage(command_);
 }
 
+void TestbankWalk::checkWording(MNode& question) {
+    if (!phrases_) return;
+    FileSink*& archive = exportContext().currentExportArchive;
+    FileSink* const saved = archive;
+    if (checkedPictures_) archive = checkedPictures_.get();
+    checkQuestionWording(command_, question, *phrases_);
+    archive = saved;
+}
+
 void TestbankWalk::writeGroup(LineFile& file, const MRefArray<MNode>& group) {
     command_.setCurrentNode(group.first());
     const MRefArray<MNode> questions = copies_ ? copies_->copiesOf(group) : group;
@@ -473,7 +506,7 @@ void TestbankWalk::writeGroup(LineFile& file, const MRefArray<MNode>& group) {
         if (!copies_ && std::ranges::find(written, identity) != written.end()) continue;
         written.push_back(identity);
         command_.setCurrentNode(question);
-        checkQuestionWording(command_, *question);
+        checkWording(*question);
         if (writer_.writesMatchingGroups() && isMatching(*question)) {
             matching.append(question);
             continue;

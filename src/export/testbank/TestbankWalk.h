@@ -13,6 +13,7 @@ class FileSink;
 class LineFile;
 class Progress;
 class QuestionCopies;
+class WordingPhrases;
 
 /// One run of a testbank export: from the command's selection, the files of the unit that the settings ask for, each
 /// holding the selected questions below its node in outline order, with a run of matching questions kept together.
@@ -41,6 +42,7 @@ private:
     /// Splits the questions into runs of matching questions that share an instruction, and single questions.
     static std::vector<MRefArray<MNode>> groupQuestions(const MRefArray<MNode>& questions);
     void writeGroup(LineFile& file, const MRefArray<MNode>& group);
+    void checkWording(MNode& question);
     MString uniqueEntryName(const MString& name, const MString& extension);
     MString packagePath(const MString& name) const;
 
@@ -49,6 +51,9 @@ private:
     QuestionWriter& writer_;
     Progress& progress_;
     std::unique_ptr<QuestionCopies> copies_;
+    std::unique_ptr<const WordingPhrases> phrases_;
+    /// Takes the pictures that the checks draw while the export writes to no archive.
+    std::unique_ptr<FileSink> checkedPictures_;
     std::unique_ptr<FileSink> sink_;
     std::unique_ptr<LineFile> shared_;
     std::set<MString> entryNames_;
