@@ -13,8 +13,10 @@
 
 #include <QBuffer>
 #include <QGlyphRun>
+#include <QLineF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 #include <benchmark/benchmark.h>
 
 namespace quillet {
@@ -65,10 +67,17 @@ const RecordedForms& recordedForms() {
     return forms;
 }
 
-/// The base's own page: glyph runs placed in device units, and rules as filled boxes, each in one colour.
+/// A straight stroke with round ends, as the bar of a fraction is drawn.
+struct Bar {
+    QLineF line;
+    QPen pen;
+};
+
+/// The base's own page: glyph runs placed in device units, rules as filled boxes, and bars as strokes.
 struct PlainPage {
     std::vector<std::pair<QGlyphRun, QColor>> runs;
     std::vector<std::pair<QRectF, QColor>> rules;
+    std::vector<Bar> bars;
 };
 
 QColor colorOf(gfx::Color color) {
@@ -113,6 +122,16 @@ void addRule(PlainPage& page, const gfx::PortState& state, gfx::Point from, gfx:
     page.rules.emplace_back(QRectF{first, last}, colorOf(state.foreColor));
 }
 
+void addBar(PlainPage& page, const gfx::PortState& state, const gfx::Path& path) {
+    const bool straight = path.nodes.size() == 2 && path.nodes[0].step == gfx::Path::Step::Move &&
+                          path.nodes[1].step == gfx::Path::Step::Line && !path.filled && path.strokeWidth > 0;
+    if (!straight) return;
+    const auto end = [&](const gfx::Path::Node& node) { return onPage(state, node.point.x, node.point.y); };
+    page.bars.push_back({{end(path.nodes[0]), end(path.nodes[1])},
+                         QPen{colorOf(state.foreColor), path.strokeWidth * kPdfDotsPerPoint, Qt::SolidLine,
+                              Qt::RoundCap, Qt::RoundJoin}});
+}
+
 std::vector<PlainPage> plainPages(const std::vector<gfx::PageMarks>& pages) {
     std::vector<PlainPage> plain;
     for (const gfx::PageMarks& marks : pages) {
@@ -120,6 +139,7 @@ std::vector<PlainPage> plainPages(const std::vector<gfx::PageMarks>& pages) {
         for (const auto& [mark, state] : marks) {
             if (const auto* text = std::get_if<gfx::Mark::Text>(&mark.what)) addText(page, state, text->units);
             if (const auto* line = std::get_if<gfx::Mark::Line>(&mark.what)) addRule(page, state, line->from, line->to);
+            if (const auto* path = std::get_if<gfx::Path>(&mark.what)) addBar(page, state, *path);
             if (const auto* fill = std::get_if<gfx::Mark::Fill>(&mark.what)) {
                 if (const auto* rect = std::get_if<gfx::Rect>(&fill->shape)) {
                     addRule(page, state, rect->topLeft(),
@@ -142,6 +162,10 @@ QByteArray plainPdf(const std::vector<PlainPage>& pages, const gfx::PageSetup& s
     for (const PlainPage& page : pages) {
         if (&page != &pages.front()) writer.newPage();
         for (const auto& [rule, color] : page.rules) painter.fillRect(rule, color);
+        for (const Bar& bar : page.bars) {
+            painter.setPen(bar.pen);
+            painter.drawLine(bar.line);
+        }
         for (const auto& [run, color] : page.runs) {
             painter.setPen(color);
             painter.drawGlyphRun({}, run);

@@ -61,6 +61,8 @@ TEST_F(QuestionFieldsTest, KeysLabelsAndCreditSharesOfTheAnswers) {
         {truth.get(), "question.correct", "false"},
         {truth.get(), "question.correct[CHAR]", "f"},
         {truth.get(), "question.answer[2].status", "correct"},
+        {truth.get(), "question.answer.correctindex", "2"},
+        {truth.get(), "question.answer.correctindex[2]", "-1"},
         {truth.get(), "question.answer[1].body[TYPE_TEXT]", "True"},
         {truth.get(), "question.answer[2].body[TYPE_TEXT]", "False"},
         {truth.get(), "question.answer[3].body[TYPE_TEXT]", ""},

@@ -3,14 +3,11 @@
 #include "calc/expression/TextCursor.h"
 #include "embed/EmbedTree.h"
 #include "richtext/document/Document.h"
-#include "richtext/editing/Edit.h"
 #include "richtext/editing/Splice.h"
-#include "richtext/format/Lookup.h"
 #include "richtext/subdoc/Subref.h"
+#include "richtext/subdoc/SubrefStack.h"
 
-#include <array>
 #include <ranges>
-#include <string>
 #include <vector>
 
 namespace quillet {
@@ -53,7 +50,8 @@ public:
 
     bool matchValue(RtSubref& field) { return matchText(field, false) && at_ == markup_.size(); }
 
-    std::vector<NumberChange>& changes() { return changes_; }
+    /// In the order of the text.
+    const std::vector<NumberChange>& changes() const { return changes_; }
 
 private:
     bool accept(std::u16string_view code) {
@@ -62,13 +60,20 @@ private:
         return true;
     }
 
+    /// A change that the text can take, so that none is made unless all can be.
+    bool noteChange(RtSubref& owner, const RtTextState& state, RtRange range, std::u16string_view digits) {
+        if (!rtCanReplaceInBlock(doc_, state, range, digits)) return false;
+        changes_.push_back({&owner, range, digits});
+        return true;
+    }
+
     bool matchText(RtSubref& owner, bool inPart) {
         const RtTextState& state = rtTextOf(doc_, &owner);
-        // A fresh value holds no hot spots or links, so one that does is built again.
+        // A fresh value holds no hot spots or links, and a short one lies in one block.
         if (!state.customData.empty() || state.linkSources.size() > 1 || state.linkTargets.size() > 1) return false;
-        std::u16string text;
-        for (const RtTextBlock& block : state.textBlocks) text += block.view();
-        const std::vector<RtSubref*> children = copyChildEmbeds(doc_, &owner);
+        if (state.textBlocks.size() != 1 || state.textBlocks.front().deferred) return false;
+        const std::u16string_view text = state.textBlocks.front().view();
+        const RtArray<RtSubrefPtr>& children = state.textBlocks.front().subrefs;
         std::size_t unit = 0, child = 0;
         while (at_ < markup_.size()) {
             const char16_t next = markup_[at_];
@@ -76,16 +81,17 @@ private:
                 if (inPart && markup_.substr(at_).starts_with(kEndOfPart)) break;
                 if (!accept(kFractionOpening)) return false;
                 if (unit >= text.size() || text[unit] != kRtSubrefChar || child >= children.size()) return false;
-                if (!matchFraction(*children[child++])) return false;
+                RtSubref* fraction = children[child++].get();
+                if (!fraction || !matchFraction(*fraction)) return false;
                 ++unit;
             } else if (isDigit(next)) {
                 const std::size_t wanted = digitsAt(markup_, at_), shown = digitsAt(text, unit);
                 if (shown == 0) return false;
                 const std::u16string_view digits = markup_.substr(at_, wanted);
-                if (digits != std::u16string_view{text}.substr(unit, shown)) {
-                    const auto begin = static_cast<RtOffset>(unit);
-                    changes_.push_back({&owner, RtRange{begin, begin + static_cast<RtOffset>(shown)}, digits});
-                }
+                const auto begin = static_cast<RtOffset>(unit);
+                if (digits != text.substr(unit, shown) &&
+                    !noteChange(owner, state, {begin, begin + static_cast<RtOffset>(shown)}, digits))
+                    return false;
                 at_ += wanted;
                 unit += shown;
             } else {
@@ -99,10 +105,12 @@ private:
 
     bool matchFraction(RtSubref& fraction) {
         if (getEmbedType(&fraction) != TemplateCode::Fraction) return false;
-        const std::vector<RtSubref*> parts = copyChildEmbeds(doc_, &fraction);
+        const RtTextState& state = rtTextOf(doc_, &fraction);
+        if (state.textBlocks.size() != 1) return false;
+        const RtArray<RtSubrefPtr>& parts = state.textBlocks.front().subrefs;
         if (parts.size() != kFractionParts) return false;
-        for (RtSubref* part : parts) {
-            if (!matchText(*part, true) || !accept(kEndOfPart)) return false;
+        for (const RtSubrefPtr& part : parts) {
+            if (!part || !matchText(*part, true) || !accept(kEndOfPart)) return false;
         }
         return accept(kFractionClosing);
     }
@@ -113,39 +121,50 @@ private:
     std::vector<NumberChange> changes_;
 };
 
-/// With the text of the change entered.
-bool isInOneStyle(RtDocument& doc, const NumberChange& change) {
-    const RtRecordIndex style = rtGetStyleRun(doc, change.range.begin).index;
-    for (RtOffset at = change.range.begin + 1; at < change.range.end; ++at)
-        if (rtGetStyleRun(doc, at).index != style) return false;
-    return true;
+bool encloses(const RtSubref* outer, const RtSubref* inner) {
+    for (; inner; inner = inner->parent)
+        if (inner == outer) return true;
+    return false;
 }
 
-/// The new digits take the style of those they replace.
-void replaceDigits(RtDocument& doc, const NumberChange& change) {
-    const RtRecordIndex style = rtGetStyleRun(doc, change.range.begin).index;
-    rtInsertText(doc, change.digits, change.range.end);
-    rtDeleteRanges(doc, std::array{change.range});
-    rtAssignRecord(doc, RtRunKind::Style, {change.range.begin, change.range.begin + rtLength(change.digits)}, style);
+void enterDown(RtDocument& doc, RtSubref& target) {
+    if (target.parent != doc.currentSubref) enterDown(doc, *target.parent);
+    rtEnterSubref(doc, target);
 }
+
+/// Makes `target`'s text the current one, leaving and entering no more sub-documents than lie between. What is
+/// entered must be the chain of the current sub-document's parents, as it is when walking starts at the root.
+void moveTo(RtDocument& doc, RtSubref& target) {
+    while (doc.currentSubref && !encloses(doc.currentSubref, &target)) rtLeaveSubref(doc);
+    if (doc.currentSubref != &target) enterDown(doc, target);
+}
+
+/// Leaves what `moveTo` entered on every way out.
+struct RootWalk {
+    explicit RootWalk(RtDocument& doc) : doc(doc), root(doc) {}
+    ~RootWalk() { rtLeaveAllSubrefs(doc); }
+    RootWalk(const RootWalk&) = delete;
+    RootWalk& operator=(const RootWalk&) = delete;
+
+    RtDocument& doc;
+    const RtTextScope root;
+};
 
 } // namespace
 
 bool showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup) {
     ShapeMatch match{doc, markup};
     if (!match.matchValue(field)) return false;
-    std::vector<NumberChange>& changes = match.changes();
-    if (changes.empty()) return true;
+    if (match.changes().empty()) return true;
 
-    // The styles are looked at before anything changes, so that a value is changed wholly or not at all.
-    for (const NumberChange& change : changes) {
-        const RtTextScope inside{doc, change.owner};
-        if (!isInOneStyle(doc, change)) return false;
-    }
-    // Later numbers of a text first, so that the ranges of earlier ones still hold.
-    for (const NumberChange& change : changes | std::views::reverse) {
-        const RtTextScope inside{doc, change.owner};
-        replaceDigits(doc, change);
+    {
+        // Later numbers first, so that the ranges of earlier ones in the same text still hold.
+        const RootWalk walk{doc};
+        for (const NumberChange& change : match.changes() | std::views::reverse) {
+            moveTo(doc, *change.owner);
+            ++doc.changeCount;
+            rtReplaceInBlock(doc, change.range, change.digits);
+        }
     }
     relayoutEmbedsRecursive(doc, &field);
     return true;

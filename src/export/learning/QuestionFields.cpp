@@ -383,6 +383,8 @@ private:
             if (tag == "correctcount") return MString{correctCount()};
             if (tag == "correctindex") {
                 const int from = part->argument.isEmpty() ? 1 : toInt(part->argument);
+                // A true/false question has one key, asked for from the start or not at all.
+                if (isTrueFalse() && from != 1) return MString{-1};
                 for (int candidate = std::max(from, 1); candidate <= answerCount(); ++candidate)
                     if (isCorrectAnswer(candidate)) return MString{candidate};
                 return MString{-1};

@@ -21,6 +21,8 @@ namespace {
 constexpr std::uint16_t kVersionWithStreamVersion = 7;
 constexpr std::int32_t kStreamVersionOfOlderFiles = 0x30002;
 constexpr int kUnloadsPerPurge = 25;
+/// Room for the stream of most texts, which would otherwise grow through a dozen copies.
+constexpr std::size_t kUsualStreamBytes = 8192;
 /// Means nothing to the engine, but streams have always carried it.
 constexpr std::uint32_t kKeptOption = 0x200;
 
@@ -194,6 +196,7 @@ bool MRichText::saveIfChanged() {
     const BusyScope busy{*this};
     try {
         RtBytes stream;
+        stream.reserve(kUsualStreamBytes);
         rtmsg::saveToMemory(*document_, stream);
         PackedData packed = packData(stream, packingModeFor(getStore()));
         getBlob().setData(std::move(packed.bytes));

@@ -179,9 +179,12 @@ void rtDrawRows(RtDocument& doc, std::span<const RtRow> rows, RtDrawMode drawMod
                      });
     };
 
-    const RtTextBlock* placed = nullptr;
-    for (const RtRow& row : rows) {
-        if (std::exchange(placed, row.block) != row.block) rtPlaceBlockSubrefs(doc, *row.block);
+    // Placing the root text's blocks places their sub-documents at every depth, so a sub-document that is drawn
+    // already stands at its anchor.
+    if (!doc.currentSubref) {
+        const RtTextBlock* placed = nullptr;
+        for (const RtRow& row : rows)
+            if (std::exchange(placed, row.block) != row.block) rtPlaceBlockSubrefs(doc, *row.block);
     }
     decorate(RtDecorVerb::Fill);
     forEachPiece(doc, rows, [&](RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, bool) {

@@ -23,7 +23,8 @@ struct RtRow {
 [[nodiscard]] std::vector<RtRow> rtBlockRows(RtDocument& doc, RtTextBlock& block);
 
 /// Draws the rows on the document's device, which is set up: all fills, then all text, all borders and last the
-/// highlight, so that no row wipes out what sticks out of its neighbour.
+/// highlight, so that no row wipes out what sticks out of its neighbour. Rows of the root text first have their
+/// sub-documents put at their anchors; those of a sub-document are drawn where that left them.
 void rtDrawRows(RtDocument& doc, std::span<const RtRow> rows, RtDrawMode drawMode);
 
 } // namespace quillet

@@ -239,6 +239,52 @@ void rtInsertInBlock(RtDocument& doc, std::u16string_view text, RtOffset offset,
     announce(doc, {offset, range.length()});
 }
 
+bool rtCanReplaceInBlock(const RtDocument& doc, const RtTextState& state, RtRange range, std::u16string_view text) {
+    if (range.empty() || text.empty() || range.begin < 0 || range.end > state.textSize) return false;
+    if (state.linkSources.count() > 1 || state.linkTargets.count() > 1) return false;
+    const RtTextBlock& block = state.textBlocks[rtFindBlockIndex(state.textBlocks, range.begin)];
+    const RtOffset grown = block.length() + rtLength(text) - range.length();
+    if (block.deferred || range.end > block.end || grown > std::min(kRtBlockLengthLimit, doc.globals.maxBlockLength))
+        return false;
+    const std::u16string_view replaced = block.view().substr(range.begin - block.begin, range.length());
+    const auto isPlain = [&](std::u16string_view units) {
+        return units.find_first_of(std::u16string{kRtSubrefChar, doc.globals.paragraphEndChar}) == units.npos;
+    };
+    if (!isPlain(replaced) || !isPlain(text)) return false;
+    const std::int32_t run = rtFindRunIndex(state.styleRuns, range.begin);
+    const RtStyleInfo& style = doc.styles[state.styleRuns[run].index];
+    return state.styleRuns[run + 1].offset >= range.end && (style.styleFlags & RtStyleFlag::WatchesText) == 0;
+}
+
+bool rtReplaceInBlock(RtDocument& doc, RtRange range, std::u16string_view text) {
+    if (!rtCanReplaceInBlock(doc, doc, range, text)) return false;
+    RtTextBlock& block = rtFindTextBlock(doc, range.begin);
+    const RtOffset delta = rtLength(text) - range.length();
+    const RtOffset at = range.begin - block.begin;
+    block.text.removeAt(at, range.length());
+    block.text.insertAt(at, std::span{text.data(), text.size()});
+    block.loadFlags |= RtLoadFlag::Changed;
+    rebuildLater(doc, block);
+    shiftBlocksAfter(doc, doc.textBlocks.indexOf(block), delta);
+    block.end += delta;
+
+    // The run of the replaced units covers the new ones; what lies behind them moves.
+    doc.textSize += delta;
+    shiftRunsAfter(doc.styleRuns, range.begin, delta);
+    shiftRunsAfter(doc.parRuns, range.begin, delta);
+    rtPlaceSentinels(doc);
+    // Positions among the units that remain stay; those behind them move along.
+    const Shift shift{range.begin + std::min(rtLength(text), range.length()), delta};
+    shiftSelection(doc, shift);
+    if (!doc.currentSubref) {
+        shiftExclusionAnchors(doc.exclusionAnchors, shift);
+        shiftCopyData(doc.copyData, shift);
+    }
+    doc.attributes |= RtAttr::ViewTouched;
+    doc.procs.textChanged(doc, shift.offset, shift.delta);
+    return true;
+}
+
 bool rtRemoveRange(RtDocument& doc, RtRange range) {
     if (range.empty()) return false;
     rtNotifyTextDeleted(doc, RtRecordVerb::TextDeleted, range);

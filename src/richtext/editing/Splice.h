@@ -6,11 +6,25 @@
 /// count a change.
 namespace quillet {
 
+struct RtTextState;
+
 /// The units that an inserted object takes in the text.
 inline constexpr RtOffset kRtEmbedLength = 2;
 
 /// Inserts into the block that holds `offset`, however long that gets. With `kRtNoStyle` the text joins the run there.
 void rtInsertInBlock(RtDocument& doc, std::u16string_view text, RtOffset offset, RtRecordIndex style);
+
+/// Whether `rtReplaceInBlock` takes `text` in place of `range` of `state`, which is the current text or any other text
+/// of the document: the range lies in one block and one style run of a style that watches no text, the text holds no
+/// links, and neither the range nor `text` holds an anchor or a paragraph end.
+[[nodiscard]] bool rtCanReplaceInBlock(const RtDocument& doc, const RtTextState& state, RtRange range,
+                                       std::u16string_view text);
+
+/// Puts `text` in place of `range` of the current text, in the style of the units it replaces, and has the block's
+/// lines built again. False, with nothing changed, where `rtCanReplaceInBlock` says no. Unlike the other steps it
+/// leaves the sub-documents that hold the current text as they are: the caller refreshes them
+/// (`rtRefreshSubrefText`) once its replacements are made.
+bool rtReplaceInBlock(RtDocument& doc, RtRange range, std::u16string_view text);
 
 /// Removes a range, with the sub-documents and links in it. A paragraph that two are joined into has the format of the
 /// first. True when the blocks had to be rearranged.

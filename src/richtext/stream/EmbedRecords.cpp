@@ -80,7 +80,7 @@ void plainDataFields(auto& io, auto& embed, DataForm form, bool hasData2) {
     }
 }
 
-void writeData(RtFieldWriter& io, const RtEmbed& embed, const SharedItems& items) {
+void writeData(RtFieldWriter<>& io, const RtEmbed& embed, const SharedItems& items) {
     const DataForm form = dataFormOf(embed.type);
     if (hasPictureHeader(form)) {
         const RtPictureHeader header = embed.pictureHeader();

@@ -4,6 +4,8 @@
 #include "richtext/document/Errors.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace quillet {
@@ -29,6 +31,16 @@ auto withFoldedErrors(Action action) {
 
 } // namespace
 
+void rtAppendBytes(RtBytes& to, std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return;
+    const std::size_t at = to.size();
+    const bool own =
+        at > 0 && std::less_equal<>{}(to.data(), bytes.data()) && std::less<>{}(bytes.data(), to.data() + at);
+    const std::size_t from = own ? static_cast<std::size_t>(bytes.data() - to.data()) : 0;
+    to.resize(at + bytes.size());
+    std::memcpy(to.data() + at, own ? to.data() + from : bytes.data(), bytes.size());
+}
+
 void RtMemoryMedium::read(std::int32_t position, std::span<std::uint8_t> bytes) {
     if (position < 0 || std::ssize(bytes) > size() - position) rtFailure(RtError::EndOfFile);
     std::copy_n(bytes_.begin() + position, bytes.size(), bytes.begin());
@@ -38,7 +50,7 @@ std::int32_t RtMemoryMedium::write(std::int32_t position, std::span<const std::u
     const std::int32_t end = endOf(position, bytes.size());
     // A stream is written from start to end, and each write adds to it.
     if (position == size()) {
-        bytes_.append(bytes);
+        rtAppendBytes(bytes_, bytes);
         return end;
     }
     if (end > size()) setSize(end);

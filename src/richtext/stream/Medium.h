@@ -26,6 +26,9 @@ public:
     virtual void setSize(std::int32_t size) = 0;
 };
 
+/// Appends `bytes`, which may be some of `to`'s own, in one copy: the array's allocator would copy them one at a time.
+void rtAppendBytes(RtBytes& to, std::span<const std::uint8_t> bytes);
+
 /// A medium over the caller's bytes, which grow as they are written.
 class RtMemoryMedium final : public RtMedium {
 public:

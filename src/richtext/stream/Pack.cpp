@@ -1,11 +1,14 @@
 #include "richtext/stream/Pack.h"
 
 #include "richtext/document/Errors.h"
+#include "richtext/stream/Medium.h"
 #include "richtext/stream/TextBytes.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <type_traits>
 
 namespace quillet {
 namespace {
@@ -80,7 +83,7 @@ void RtPacker::data(ByteSpan bytes) {
     bytes_.push_back(static_cast<std::uint8_t>(RtPackCode::Data));
     rtAppendHex(bytes_, static_cast<std::uint32_t>(bytes.size()), 0);
     bytes_.push_back(',');
-    bytes_.append(bytes);
+    rtAppendBytes(bytes_, bytes);
 }
 
 void RtPacker::text(std::u16string_view units) {
@@ -102,6 +105,42 @@ void RtPacker::flushRepeats() {
         bytes_.insert(bytes_.end(), repeats_, repeatCode_ | kRepeatBit);
     }
     repeats_ = 0;
+}
+
+void RtPackRecording::grow() {
+    constexpr std::size_t kFirstItems = 256;
+    room_.items.resize(std::max(kFirstItems, 2 * room_.items.size()));
+}
+
+void RtPackRecording::data(ByteSpan bytes) {
+    number(RtPackCode::Data, static_cast<std::int32_t>(bytes.size()));
+    room_.data.insert(room_.data.end(), bytes.begin(), bytes.end());
+}
+
+void RtPackRecording::text(std::u16string_view units) {
+    if (!units.empty()) data(rtMarkedBytes(units));
+}
+
+bool RtPackRecording::operator==(const RtPackRecording& other) const {
+    static_assert(std::has_unique_object_representations_v<Item>);
+    const auto mine = items();
+    const auto theirs = other.items();
+    return mine.size() == theirs.size() && std::ranges::equal(data(), other.data()) &&
+           (mine.empty() || std::memcmp(mine.data(), theirs.data(), mine.size_bytes()) == 0);
+}
+
+RtBytes RtPackRecording::spell() const {
+    RtPacker packer;
+    ByteSpan data = room_.data;
+    for (const auto& [code, value] : items()) {
+        if (code != static_cast<std::int32_t>(RtPackCode::Data)) {
+            packer.number(static_cast<RtPackCode>(code), value);
+            continue;
+        }
+        packer.data(data.first(static_cast<std::size_t>(value)));
+        data = data.subspan(static_cast<std::size_t>(value));
+    }
+    return std::move(packer).finish();
 }
 
 RtUnpacker::RtUnpacker(ByteSpan payload) : rest_(payload) {

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
-
+#include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 /// Packed data, the payload of the stream's records: a sequence of numbers and data items (docs/text-stream.md).
 namespace quillet {
@@ -37,6 +38,51 @@ private:
     std::int32_t lastValue_ = 0;
     std::uint8_t repeatCode_ = 0;
     std::uint8_t repeats_ = 0;
+};
+
+/// The items of one record as they were given, before they are spelled: two recordings are equal exactly when the
+/// payloads that they spell are, and comparing them costs less than spelling them. Same calls as `RtPacker`.
+class RtPackRecording {
+public:
+    /// An item: its code, and its number or the length of its data. Equal items have equal bytes.
+    struct Item {
+        std::int32_t code = 0;
+        std::int32_t value = 0;
+    };
+
+    /// The bytes that a recording lends the next one.
+    struct Room {
+        std::vector<Item> items;
+        std::vector<std::uint8_t> data;
+    };
+
+    RtPackRecording() = default;
+    /// Records into `room`.
+    explicit RtPackRecording(Room room) : room_(std::move(room)) { room_.data.clear(); }
+
+    void number(RtPackCode code, std::int32_t value) {
+        if (count_ == room_.items.size()) grow();
+        room_.items[count_++] = {static_cast<std::int32_t>(code), value};
+    }
+    void data(ByteSpan bytes);
+    void text(std::u16string_view units);
+
+    [[nodiscard]] std::span<const Item> items() const { return std::span{room_.items}.first(count_); }
+    /// The bytes of the data items, one after the other.
+    [[nodiscard]] ByteSpan data() const { return room_.data; }
+    [[nodiscard]] bool operator==(const RtPackRecording& other) const;
+
+    /// The payload that an `RtPacker` given the same items would finish with.
+    [[nodiscard]] RtBytes spell() const;
+    /// Gives the bytes back for another recording.
+    [[nodiscard]] Room take() && { return std::move(room_); }
+
+private:
+    void grow();
+
+    /// Its items are those recorded, then room for more.
+    Room room_;
+    std::size_t count_ = 0;
 };
 
 /// Reads the payload of one record, which must outlive it. Asking for an item that is not next consumes nothing and

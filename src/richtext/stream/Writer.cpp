@@ -2,6 +2,7 @@
 #include "richtext/document/Document.h"
 #include "richtext/document/Errors.h"
 #include "richtext/stream/KeyRecord.h"
+#include "richtext/stream/PayloadCache.h"
 #include "richtext/stream/Stream.h"
 #include "richtext/stream/records/KeyRules.h"
 #include "richtext/stream/records/KeyWriters.h"
@@ -9,6 +10,12 @@
 
 namespace quillet {
 namespace {
+
+/// The keys whose records most texts share: their payloads are looked up before they are spelled.
+bool isShared(RtKey key) {
+    using enum RtKey;
+    return key == Styles || key == Paragraphs || key == Fonts || key == NamedStyles;
+}
 
 /// The save may overwrite the very bytes that unread text lies in.
 void holdTextInMemory(RtDocument& doc) {
@@ -52,6 +59,7 @@ private:
     }
 
     void saveKey(const RtKeyHandler& entry, std::int32_t element) {
+        if (!entry.write && isShared(entry.key)) return saveSharedKey(entry.key, element);
         for (bool done = false; !done;) {
             RtWriteRecord record{entry.key, element, RtPacker{std::move(room_)}};
             done = pack(entry, record);
@@ -60,6 +68,13 @@ private:
             position_ = rtWriteKeyRecord(medium_, position_, entry.key, room_, element);
             if (entry.write && !room_.empty()) filterError(RtError::WrittenByHandler);
         }
+    }
+
+    void saveSharedKey(RtKey key, std::int32_t element) {
+        RtPayloadCache& cache = rtPayloadCache();
+        RtPackRecording items = cache.newRecording();
+        element = ownKeys_.write(key, element, items);
+        position_ = rtWriteKeyRecord(medium_, position_, key, cache.payloadOf(std::move(items)), element);
     }
 
     void filterError(std::int32_t code) const {

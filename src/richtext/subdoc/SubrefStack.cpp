@@ -13,11 +13,13 @@
 namespace quillet {
 namespace {
 
-/// Moves the document's text out to `resting` and makes `entering` its text.
+/// Moves the document's text out to `resting`, which holds none, and makes `entering` its text. Texts are entered and
+/// left for every measure and drawing of a sub-document, so this moves each part of a text once and copies none.
 void rtSwapSubrefState(RtDocument& doc, RtTextState& resting, std::uint32_t& restingFlags, RtTextState& entering,
                        std::uint32_t enteringFlags) noexcept {
     RtTextState& current = doc;
-    resting = std::exchange(current, std::move(entering));
+    resting = std::move(current);
+    current = std::move(entering);
     restingFlags = (restingFlags & ~RtAttr::PerText) | (doc.attributes & RtAttr::PerText);
     doc.attributes = (doc.attributes & ~RtAttr::PerText) | (enteringFlags & RtAttr::PerText);
 }

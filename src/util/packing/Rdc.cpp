@@ -24,18 +24,23 @@ constexpr std::size_t kLongestCopy = 271;
 constexpr std::size_t kNearestCopy = 3;
 constexpr std::size_t kFarthestCopy = 4098;
 
+void putLittle16(Bytes& out, std::size_t at, std::size_t value) {
+    out[at] = static_cast<std::uint8_t>(value);
+    out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+/// Codes one block at the end of `output`.
 class BlockCoder {
 public:
-    explicit BlockCoder(ByteSpan input) : input_(input) { lastSeen_.fill(kNever); }
+    BlockCoder(ByteSpan input, Bytes& output) : input_(input), output_(output) { lastSeen_.fill(kNever); }
 
-    Bytes code() && {
+    void code() && {
         while (position_ < input_.size()) {
             if (!codeRun() && !codeCopy()) {
                 beginItem(false);
                 put(input_[position_++]);
             }
         }
-        return std::move(output_);
     }
 
 private:
@@ -98,20 +103,23 @@ private:
     ByteSpan input_;
     std::size_t position_ = 0;
     std::array<std::uint16_t, 4096> lastSeen_;
-    Bytes output_;
+    Bytes& output_;
     std::size_t controlWord_ = 0;
     int items_ = 0;
 };
 
-void writeBlock(ByteWriter& out, ByteSpan block) {
+/// Its length, negative for a block stored as it is, then its bytes.
+void writeBlock(Bytes& out, ByteSpan block) {
+    const std::size_t lengthAt = out.size();
+    out.resize(lengthAt + 2);
     if (block.size() > kLongestUncodedBlock) {
-        const Bytes coded = BlockCoder(block).code();
-        if (coded.size() <= block.size()) {
-            out.i16(static_cast<std::int16_t>(coded.size())).bytes(coded);
-            return;
-        }
+        BlockCoder(block, out).code();
+        const std::size_t coded = out.size() - lengthAt - 2;
+        if (coded <= block.size()) return putLittle16(out, lengthAt, coded);
+        out.resize(lengthAt + 2);
     }
-    out.i16(static_cast<std::int16_t>(-std::ssize(block))).bytes(block);
+    putLittle16(out, lengthAt, static_cast<std::uint16_t>(-std::ssize(block)));
+    out.insert(out.end(), block.begin(), block.end());
 }
 
 /// The output of one block. Whatever would leave it throws.
@@ -167,11 +175,18 @@ void decodeBlock(ByteReader in, BlockOutput& out) {
 } // namespace
 
 Bytes rdcPack(ByteSpan data) {
-    ByteWriter out(ByteOrder::Little);
-    out.text(kSignature).u32(static_cast<std::uint32_t>(data.size()));
+    // A coded block is never longer than the block, so this is room enough for any data.
+    const std::size_t blocks = (data.size() + kRdcBlockSize - 1) / kRdcBlockSize;
+    Bytes out;
+    out.reserve(kHeaderSize + data.size() + 2 * blocks + 2);
+    ByteWriter header(ByteOrder::Little);
+    header.text(kSignature).u32(static_cast<std::uint32_t>(data.size()));
+    out.insert(out.end(), header.data().begin(), header.data().end());
     for (std::size_t start = 0; start < data.size(); start += kRdcBlockSize)
         writeBlock(out, data.subspan(start, std::min(kRdcBlockSize, data.size() - start)));
-    return out.u16(0).take();
+    out.resize(out.size() + 2);
+    out.shrink_to_fit();
+    return out;
 }
 
 bool isRdcContainer(ByteSpan bytes) {

@@ -1,5 +1,6 @@
 #include "richtext/editing/Edit.h"
 #include "richtext/document/Blocks.h"
+#include "richtext/editing/Splice.h"
 #include "richtext/format/Lookup.h"
 #include "richtext/selection/Selection.h"
 #include "richtext/subdoc/Anchors.h"
@@ -109,6 +110,29 @@ TEST_F(EditTest, AStrayAnchorUnitDoesNotTakeOverASubdocument) {
     RtSubref& subref = rtInsertSubref(*doc, rtNewSubref(), 1, false, {u"x"});
     rtInsertText(*doc, u"\a", 0);
     EXPECT_EQ(rtGetSubrefAtOffset(*doc, 2), &subref);
+}
+
+TEST_F(EditTest, AReplacementTakesTheStyleOfWhatItReplacesAndMovesWhatFollows) {
+    const auto doc = makeDocument(u"a 12 b 7\rc");
+    setStyleItem(*doc, {2, 4}, RtStyleItem::Bold);
+    setLeftIndent(*doc, {9, 10}, 20);
+    rtSetSelection(*doc, 7, 7);
+    ASSERT_TRUE(rtReplaceInBlock(*doc, {2, 4}, u"345"));
+    ASSERT_TRUE(rtReplaceInBlock(*doc, {8, 9}, u"6"));
+    EXPECT_EQ(rtGetText(*doc), u"a 345 b 6\rc");
+    for (const RtOffset bold : {2, 3, 4}) EXPECT_TRUE(rtGetStyleAtOffset(*doc, bold).has(RtStyleItem::Bold));
+    for (const RtOffset plain : {1, 5, 8}) EXPECT_FALSE(rtGetStyleAtOffset(*doc, plain).has(RtStyleItem::Bold));
+    EXPECT_EQ(rtGetParRun(*doc, 11).offset, 10);
+    EXPECT_EQ(rtGetSelection(*doc), (RtRange{8, 8}));
+    EXPECT_TRUE(isConsistent(*doc));
+
+    // Nothing changes where the new text would not be in one style, in one paragraph and without anchors.
+    const struct {
+        RtRange range;
+        std::u16string_view text;
+    } refused[] = {{{4, 6}, u"1"}, {{8, 10}, u"1"}, {{8, 9}, u"1\r"}, {{8, 9}, u"\a"}, {{8, 8}, u"1"}, {{8, 9}, u""}};
+    for (const auto& [range, text] : refused) EXPECT_FALSE(rtReplaceInBlock(*doc, range, text));
+    EXPECT_EQ(rtGetText(*doc), u"a 345 b 6\rc");
 }
 
 } // namespace

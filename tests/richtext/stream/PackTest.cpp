@@ -3,12 +3,16 @@
 #include "richtext/document/Errors.h"
 #include "richtext/stream/FilterSupport.h"
 #include "richtext/stream/KeyRecord.h"
+#include "richtext/stream/PayloadCache.h"
 #include "richtext/stream/Stream.h"
 #include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -51,6 +55,62 @@ TEST(PackTest, RepeatsReachAcrossDataAndTextIsMarkedBigEndian) {
     packer.text(u"α");
     packer.number(RtPackCode::Short, 7);
     EXPECT_EQ(asText(std::move(packer).finish()), "\0027\0,\0004,\xFF\xFE\x03\xB1\x81\003"sv);
+}
+
+/// Items given to a packer or to a recording: a number, or data when `bytes` is set.
+struct GivenItem {
+    RtPackCode code = RtPackCode::Long;
+    std::int32_t value = 0;
+    std::optional<std::string_view> bytes;
+};
+
+void give(auto& packer, std::span<const GivenItem> items) {
+    for (const auto& [code, value, bytes] : items) bytes ? packer.data(asBytes(*bytes)) : packer.number(code, value);
+}
+
+RtPackRecording recordingOf(std::span<const GivenItem> items) {
+    RtPackRecording recording;
+    give(recording, items);
+    return recording;
+}
+
+TEST(PackTest, ARecordingSpellsWhatThePackerWouldAndEqualsOnlyTheSameItems) {
+    using enum RtPackCode;
+    const std::vector<GivenItem> cases[] = {
+        {},
+        {{Long, 0}},
+        {{Short, 5}, {Short, 5}, {Long, 5}, {Long, 5}, {Long, 5}, {Long, 5}, {Short, -5}},
+        {{Long, 9}, {.bytes = "ab"}, {Long, 9}, {.bytes = ""}, {Short, 9}},
+        {{.bytes = "a"}, {.bytes = "bc"}},
+        {{.bytes = "ab"}, {.bytes = "c"}},
+        {{Short, 1}, {Long, 1}},
+        {{Long, 1}, {Short, 1}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        RtPacker packer;
+        give(packer, cases[i]);
+        const RtPackRecording recording = recordingOf(cases[i]);
+        EXPECT_EQ(asText(recording.spell()), asText(std::move(packer).finish())) << i;
+        for (std::size_t j = 0; j < std::size(cases); ++j) EXPECT_EQ(recording == recordingOf(cases[j]), i == j) << i;
+    }
+}
+
+TEST(PackTest, ThePayloadCacheHandsEachRecordingItsOwnPayloadAsEntriesComeAndGo) {
+    RtPayloadCache cache;
+    const auto payloadOf = [&](std::int32_t value) {
+        RtPackRecording recording = cache.newRecording();
+        give(recording, std::vector<GivenItem>{{RtPackCode::Long, value}, {.bytes = "same"}});
+        return std::string(asText(cache.payloadOf(std::move(recording))));
+    };
+    const auto spelled = [](std::int32_t value) {
+        RtPacker packer;
+        give(packer, std::vector<GivenItem>{{RtPackCode::Long, value}, {.bytes = "same"}});
+        return std::string(asText(std::move(packer).finish()));
+    };
+    const auto kept = static_cast<std::int32_t>(RtPayloadCache::kEntries);
+    for (const std::int32_t round : {1, 2})
+        for (std::int32_t value = 0; value < kept + 3; ++value) EXPECT_EQ(payloadOf(value), spelled(value)) << round;
+    for (std::int32_t value = kept + 2; value >= 0; --value) EXPECT_EQ(payloadOf(value % 3), spelled(value % 3));
 }
 
 TEST(PackTest, WhatIsMissingReadsAsZeroAndWhatCannotBeThereFails) {

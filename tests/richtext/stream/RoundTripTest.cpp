@@ -175,6 +175,24 @@ TEST_F(RoundTripTest, RecordsMarkedNotSavedDoNotShiftTheLaterOnes) {
     EXPECT_EQ(copy->fonts[last.fontIndex].name, u"Courier New");
 }
 
+TEST_F(RoundTripTest, TextsThatDifferOnlyInTheirStylesAndFontsEachSaveTheirOwn) {
+    const auto styled = [](std::int32_t points, const std::u16string& font) {
+        RtDocumentPtr doc = makeDocument(u"abc");
+        setFont(*doc, {1, 2}, font, points);
+        return doc;
+    };
+    const RtDocumentPtr first = styled(20, u"Arial");
+    const RtBytes firstBytes = saved(*first);
+    for (const auto& [points, font] : {std::pair{21, u"Arial"}, std::pair{20, u"Courier New"}}) {
+        const RtDocumentPtr other = styled(points, font);
+        const RtDocumentPtr copy = readBack(saved(*other));
+        const RtStyleInfo& style = rtGetStyleAtOffset(*copy, 1);
+        EXPECT_EQ(style.pointSize, toFixed(points));
+        EXPECT_EQ(copy->fonts[style.fontIndex].name, font);
+        EXPECT_EQ(saved(*first), firstBytes);
+    }
+}
+
 TEST_F(RoundTripTest, ABorrowingDocumentSavesRunsThatIndexTheLendersLists) {
     const RtDocumentPtr lender = makeDocument();
     RtDocumentPtr answer = makeDocument();

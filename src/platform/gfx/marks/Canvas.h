@@ -29,6 +29,11 @@ struct Canvas {
 
     /// Sets the painter up for the ink's transfer mode and answers the brush to cover areas with.
     [[nodiscard]] QBrush take(const Ink& ink) const;
+    /// Strokes the path with the pen, and leaves the pen in the painter: what follows in the same colour, a stroke or
+    /// text, then needs no new pen.
+    void stroke(const QPainterPath& path, const QPen& pen) const;
+    /// Gives the painter a pen that draws text in `color`, keeping the one it has when that one does.
+    void textPen(const QColor& color) const;
 };
 
 void drawLine(const Canvas& canvas, Point from, Point to);

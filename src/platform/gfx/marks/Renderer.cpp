@@ -83,7 +83,7 @@ void draw(const Canvas& canvas, const Path& path) {
     }
     const QBrush brush = canvas.take({canvas.state.foreColor});
     if (path.filled) canvas.painter.fillPath(outline, brush);
-    if (width > 0) canvas.painter.strokePath(outline, QPen{brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin});
+    if (width > 0) canvas.stroke(outline, QPen{brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin});
 }
 
 void draw(const Canvas& canvas, const Mark::ImageCopy& copy) {
@@ -182,7 +182,9 @@ bool within(const QRectF& reach, const std::vector<QRectF>& rects) {
 QBrush Canvas::take(const Ink& ink) const {
     const bool inverts = ink.mode == Transfer::Invert && map.pixels;
     if (inverts) painter.setCompositionMode(QPainter::CompositionMode_Difference);
-    painter.setRenderHint(QPainter::Antialiasing, !inverts); // half-covered pixels could not be inverted back
+    // Half-covered pixels could not be inverted back. A hint set again costs a PDF its brush once more.
+    if (painter.testRenderHint(QPainter::Antialiasing) == inverts)
+        painter.setRenderHint(QPainter::Antialiasing, !inverts);
 
     const auto halfWay = [](int a, int b) { return (a + b) / 2; };
     QColor color = inverts ? QColor{Qt::white} : qt::toQt(ink.color);
@@ -200,6 +202,20 @@ QBrush Canvas::take(const Ink& ink) const {
     tiled.setTransform({cell.width(), 0, 0, cell.height(), std::fmod(anchor.x(), kTileSide * cell.width()),
                         std::fmod(anchor.y(), kTileSide * cell.height())});
     return tiled;
+}
+
+void Canvas::stroke(const QPainterPath& path, const QPen& pen) const {
+    if (painter.brush().style() != Qt::NoBrush) painter.setBrush(Qt::NoBrush);
+    painter.setPen(pen);
+    painter.drawPath(path);
+}
+
+void Canvas::textPen(const QColor& color) const {
+    // Text is filled, so the width, ends and dashes of a pen play no part in it; its colour and its brush do.
+    const QPen& pen = painter.pen();
+    const bool fits = pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && pen.color() == color &&
+                      pen.widthF() > 0 && !pen.isCosmetic();
+    if (!fits) painter.setPen(color);
 }
 
 void render(QPainter& painter, const Mapping& toDevice, const Mark& mark, const PortState& state) {

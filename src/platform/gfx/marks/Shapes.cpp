@@ -43,7 +43,7 @@ void stroke(const Canvas& canvas, const QPainterPath& path) {
         qtPen.setDashPattern({dashes.on, dashes.off});
         qtPen.setCapStyle(Qt::FlatCap);
     }
-    canvas.painter.strokePath(path, qtPen);
+    canvas.stroke(path, qtPen);
 }
 
 /// A horizontal or vertical line, given as the box that the pen sweeps.

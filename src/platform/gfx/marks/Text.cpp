@@ -41,6 +41,7 @@ struct SetRun {
 
     [[nodiscard]] QPainterPath outline() const {
         QPainterPath path = drawnGlyphs;
+        path.setFillRule(Qt::WindingFill);
         for (const Stretch& stretch : stretches) {
             const QRawFont& font = stretch.source->atPixelSize(emSize);
             for (qsizetype i = 0; i < stretch.glyphs.size(); ++i) {
@@ -65,18 +66,21 @@ struct SetRun {
 
 SetRun setRun(const PortState& state, std::u16string_view text, double emSize) {
     SetRun run{emSize};
-    run.drawnGlyphs.setFillRule(Qt::WindingFill);
     const double unitsPerPoint = emSize / state.font.size();
     walkRun(state.font, text, state.textSpacing,
             [&](char32_t character, const Glyph& glyph, std::size_t, double advance) {
                 const double x = run.width * unitsPerPoint;
                 run.width += advance;
                 if (glyph.kind == Glyph::Kind::Drawn) {
+                    // An empty path holds no memory; most runs never need one.
+                    if (run.drawnGlyphs.isEmpty()) run.drawnGlyphs.setFillRule(Qt::WindingFill);
                     run.drawnGlyphs.addPath(
                         QTransform{emSize, 0, 0, emSize, x, 0}.map(drawnOutline(character, state.font.face())));
                 } else if (glyph.source != nullptr) {
                     if (run.stretches.empty() || run.stretches.back().source != glyph.source) {
-                        run.stretches.push_back({glyph.source});
+                        Stretch& stretch = run.stretches.emplace_back(glyph.source);
+                        stretch.glyphs.reserve(static_cast<qsizetype>(text.size()));
+                        stretch.positions.reserve(static_cast<qsizetype>(text.size()));
                     }
                     run.stretches.back().glyphs.append(glyph.index);
                     run.stretches.back().positions.append({x, 0});
@@ -85,8 +89,9 @@ SetRun setRun(const PortState& state, std::u16string_view text, double emSize) {
     return run;
 }
 
-void drawSolid(QPainter& painter, const SetRun& run, const QBrush& brush) {
-    painter.setPen(brush.color());
+void drawSolid(const Canvas& canvas, const SetRun& run, const QBrush& brush) {
+    QPainter& painter = canvas.painter;
+    canvas.textPen(brush.color());
     for (const Stretch& stretch : run.stretches) {
         QGlyphRun glyphs;
         glyphs.setRawFont(stretch.source->atPixelSize(run.emSize));
@@ -165,7 +170,7 @@ void drawText(const Canvas& canvas, std::u16string_view text) {
         // Qt's glyph cache fails on glyphs that are pulled far out of shape: those are filled as outlines.
         painter.fillPath(run.outline(), brush);
     } else {
-        drawSolid(painter, run, brush);
+        drawSolid(canvas, run, brush);
     }
     painter.setWorldTransform(before);
 }

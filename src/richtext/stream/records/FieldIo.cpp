@@ -5,20 +5,9 @@
 namespace quillet {
 namespace {
 
-constexpr std::size_t kNameUnits = 64;
 constexpr std::int32_t kVersionWithLongsAsData = 0x1000B;
 
 } // namespace
-
-void RtFieldWriter::name(std::u16string units) {
-    units.resize(kNameUnits);
-    text(units);
-}
-
-void RtFieldWriter::countedData(RtPackCode code, std::size_t unitSize, ByteSpan bytes) {
-    put(code, bytes.size() / unitSize);
-    if (!bytes.empty()) data(bytes);
-}
 
 void RtFieldReader::countedData(RtPackCode, std::size_t, RtBytes& bytes) {
     if (items.number() != 0) data(bytes);
@@ -48,7 +37,7 @@ void RtFieldReader::text(std::u16string& units) {
 
 void RtFieldReader::name(std::u16string& units) {
     text(units);
-    units.resize(kNameUnits);
+    units.resize(kRtNameFieldUnits);
 }
 
 std::int32_t RtFieldReader::longOrData() {

@@ -17,6 +17,9 @@ namespace quillet {
 struct RtUnusedField {};
 inline constexpr RtUnusedField kRtUnused{};
 
+/// The units of a name's field, which a shorter name fills with zeros.
+inline constexpr std::size_t kRtNameFieldUnits = 64;
+
 /// Calls `visit` for each of the numbers that `field` is stored as.
 template <class Field, class Visit>
 void rtForEachNumber(Field& field, Visit visit) {
@@ -34,9 +37,11 @@ void rtForEachNumber(Field& field, Visit visit) {
     }
 }
 
+/// Writes fields into an `RtPacker`, or into an `RtPackRecording` that is spelled later.
+template <class Packer = RtPacker>
 class RtFieldWriter {
 public:
-    explicit RtFieldWriter(RtPacker& packer) : packer_(packer) {}
+    explicit RtFieldWriter(Packer& packer) : packer_(packer) {}
 
     [[nodiscard]] static constexpr std::int32_t version() { return kRtVersion; }
     [[nodiscard]] static constexpr bool hasMore() { return true; }
@@ -52,10 +57,16 @@ public:
     }
     void data(ByteSpan bytes) { packer_.data(bytes); }
     /// The length in steps of `unitSize`, then the bytes unless there are none.
-    void countedData(RtPackCode code, std::size_t unitSize, ByteSpan bytes);
+    void countedData(RtPackCode code, std::size_t unitSize, ByteSpan bytes) {
+        put(code, bytes.size() / unitSize);
+        if (!bytes.empty()) data(bytes);
+    }
     void text(std::u16string_view units) { packer_.text(units); }
-    /// A text that fills a field of 64 units.
-    void name(std::u16string units);
+    /// A text that fills a field of `kRtNameFieldUnits` units.
+    void name(std::u16string units) {
+        units.resize(kRtNameFieldUnits);
+        text(units);
+    }
 
 private:
     void put(RtPackCode code, RtUnusedField) { packer_.number(code, 0); }
@@ -63,7 +74,7 @@ private:
         rtForEachNumber(field, [&](auto number) { packer_.number(code, static_cast<std::int32_t>(number)); });
     }
 
-    RtPacker& packer_;
+    Packer& packer_;
 };
 
 class RtFieldReader {

@@ -35,12 +35,13 @@ std::u16string countedName(const std::u16string& name) {
 }
 
 /// Packs the parts of one record. Functions that pack a list answer how many entries they packed.
+template <class Io>
 struct RecordPacker {
     RtDocument& doc;
     const RtSavedIndexes& styles;
     const RtSavedIndexes& paragraphs;
     const RtSavedIndexes& fonts;
-    RtFieldWriter io;
+    Io io;
 
     template <class Records, class Pack>
     static std::int32_t each(const Records& records, Pack pack) {
@@ -202,8 +203,14 @@ RtKeyWriters::RtKeyWriters(RtDocument& doc) : doc_(doc) {
 
 void RtKeyWriters::write(RtWriteRecord& record) const {
     if (!rtWritesKey(doc_, record.key)) return;
-    RecordPacker packer{doc_, styles_, paragraphs_, fonts_, RtFieldWriter{record.packer}};
+    RecordPacker<RtFieldWriter<RtPacker>> packer{doc_, styles_, paragraphs_, fonts_, RtFieldWriter{record.packer}};
     record.element = packer.pack(record.key, record.element);
+}
+
+std::int32_t RtKeyWriters::write(RtKey key, std::int32_t element, RtPackRecording& items) const {
+    if (!rtWritesKey(doc_, key)) return element;
+    RecordPacker<RtFieldWriter<RtPackRecording>> packer{doc_, styles_, paragraphs_, fonts_, RtFieldWriter{items}};
+    return packer.pack(key, element);
 }
 
 std::int32_t rtEmbedSerial(const RtDocument& doc, const RtEmbed* embed) {

@@ -37,6 +37,8 @@ public:
 
     /// Packs nothing for a key that the document leaves out or has nothing for.
     void write(RtWriteRecord& record) const;
+    /// The same into a recording, answering the record's element.
+    [[nodiscard]] std::int32_t write(RtKey key, std::int32_t element, RtPackRecording& items) const;
 
 private:
     RtDocument& doc_;
