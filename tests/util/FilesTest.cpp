@@ -132,6 +132,19 @@ TEST_F(FilesTest, LineFilesSplitIndentAndEncode) {
     EXPECT_THAT(reported(), HasSubstr("数学/no/such/folder\nThe file could not be saved."));
 }
 
+TEST_F(FilesTest, AnLfNextToACrEndsOneLineWithItAndAnyOtherLfEndsOneOfItsOwn) {
+    struct Case {
+        const char* text;
+        int lines;
+    };
+    const Case cases[] = {{"a\n\r\nb", 2}, {"a\r\n\rb", 3}, {"a\n\nb", 3}, {"a\r\r\nb", 3}, {"\n\r\n\r", 2}};
+    for (const Case& each : cases) {
+        LineFile file;
+        EXPECT_EQ(file.appendText(each.text), each.lines) << testing::PrintToString(std::string(each.text));
+        EXPECT_EQ(file.lineCount(), each.lines);
+    }
+}
+
 TEST_F(FilesTest, LongLineFilesSpillIntoStoresOfTheirOwn) {
     struct Store : LineSpillStore {
         std::int32_t put(const MString& line) override {

@@ -27,6 +27,21 @@ bool opensTag(const MString& line) {
            !line.contains("/>");
 }
 
+/// The text with CR for every line end: an LF that follows a CR or comes before one goes with it, and any other LF
+/// becomes one.
+std::u16string withCrLineEnds(std::u16string_view text) {
+    std::u16string result;
+    result.reserve(text.size() + 1);
+    std::size_t copied = 0;
+    for (std::size_t lf = text.find(u'\n'); lf != std::u16string_view::npos; lf = text.find(u'\n', lf + 1)) {
+        result.append(text.substr(copied, lf - copied));
+        const bool joinsCr = (lf > 0 && text[lf - 1] == u'\r') || (lf + 1 < text.size() && text[lf + 1] == u'\r');
+        if (!joinsCr) result += u'\r';
+        copied = lf + 1;
+    }
+    return result.append(text.substr(copied));
+}
+
 } // namespace
 
 MString lineEndingText(LineEnding ending) {
@@ -84,8 +99,7 @@ bool LineFile::containsLine(const MString& text) const {
 }
 
 int LineFile::insertText(int index, const MString& text) {
-    MString rest = text;
-    for (const char16_t* lineBreak : {u"\r\n", u"\n\r", u"\n"}) rest.replace(lineBreak, u"\r");
+    MString rest{withCrLineEnds(text.view())};
     if (!rest.endsWith(u"\r")) rest += u'\r';
     if (index < 0 || index > lineCount()) index = lineCount();
 
