@@ -263,6 +263,27 @@ TEST(PlotDrawingTest, AnOriginOutsideThePlotPinsTheAxesToItsEdgesWithABreak) {
     EXPECT_GT(drawn.pixelOf(20, 50).y, area.bottom - 12);
 }
 
+TEST(PlotDrawingTest, BothAxesLabelTheirEndTicksBesideTheirOwnLabels) {
+    DrawnPlot drawn;
+    drawn.draw();
+    const auto inkIn = [&](gfx::Rect box) {
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                if (isBlack(drawn.at({x, y}))) return true;
+        return false;
+    };
+    // The same range both ways: ticks from -5 to 5 on each axis.
+    for (const int end : {-5, 5}) {
+        const gfx::Point onX = drawn.pixelOf(end, 0);
+        EXPECT_TRUE(inkIn({onX.x - 6, onX.y + 5, onX.x + 6, onX.y + 18})) << "x tick " << end;
+        const gfx::Point onY = drawn.pixelOf(0, end);
+        EXPECT_TRUE(inkIn({onY.x - 20, onY.y - 5, onY.x - 6, onY.y + 6})) << "y tick " << end;
+    }
+    const gfx::Rect area = drawn.view().axesArea();
+    const gfx::Point top = drawn.pixelOf(0, 0);
+    EXPECT_TRUE(inkIn({top.x + 4, area.top, top.x + 16, area.top + 14})) << "the y beside the top of its axis";
+}
+
 struct ConicCase {
     const char* name;
     std::function<std::unique_ptr<PlotStatement>(Relation)> make;

@@ -300,11 +300,11 @@ void PlotAxis::drawVertical(PlotCanvas& canvas, const AxisPlacement& p) {
                 canvas.line({p.line - half, y}, {p.line + half, y});
             }
     }
-    gfx::Rect labels = p.labelBounds.isEmpty() ? area : p.labelBounds;
+    const gfx::Rect labels = p.labelBounds.isEmpty() ? area : p.labelBounds;
+    // The axis label stands right of the axis and the tick labels left of it, so it takes no tick label's room.
     if (!axisLabel.isEmpty()) {
         const int top = p.pin > 0 ? area.top + arrow + 2 : area.top;
         canvas.text({p.line + half + 3, top + canvas.textAscent()}, axisLabel);
-        labels.top = top + canvas.textHeight() + 1;
     }
     if (!showLabels) return;
     MString numerator;

@@ -138,6 +138,24 @@ TEST_F(FunctionDialogTest, TheRelationSymbolFollowsTheChosenRelation) {
     list().statementAt(0)->edit();
 }
 
+TEST_F(FunctionDialogTest, TheRelationStandsRightAfterItsVariableAsROfThetaDoes) {
+    // How far "r =" keeps the expression field from the label's left edge.
+    int polarIndent = 0;
+    create(StatementType::Polar, "GetR", [&] {
+        polarIndent = ui.widget("TEdExpression").screenRect().left - ui.widget("LblVariable").screenRect().left;
+        ui.click("PButCancel");
+    });
+    for (const auto& [type, resource] : {std::pair{StatementType::YEquals, "GetF"}, {StatementType::XEquals, "GetX"}})
+        create(type, resource, [&] {
+            const gfx::Rect variable = ui.widget("LblVariable").screenRect();
+            const gfx::Rect relation = ui.widget("LblRelation").screenRect();
+            const gfx::Rect field = ui.widget("TEdExpression").screenRect();
+            EXPECT_LT(variable.right, relation.left) << resource;
+            EXPECT_LE(field.left - variable.left, polarIndent + 4) << resource;
+            ui.click("PButCancel");
+        });
+}
+
 TEST_F(FunctionDialogTest, PolarAndParametricBoundsMustBeFinite) {
     create(StatementType::Polar, "GetR", [&] {
         ui.enter("TEdExpression", "sin(θ)");

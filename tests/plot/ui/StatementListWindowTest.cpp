@@ -152,11 +152,35 @@ TEST(StatementTextTest, PowersAreRaisedOverTheirBases) {
     };
     const Case cases[] = {
         {u"y = x^2", u"y = \\~\\o^x\\x2\\x\\~"},
-        {u"y = (x-1)^2+3", u"y = \\~\\o^(x-1)\\x2\\x\\~+3"},
-        {u"y = e^(x+1)", u"y = \\~\\o^e\\xx+1\\x\\~"},
+        {u"y = (x-1)^2+3", u"y = \\~\\o^(x \u2212 1)\\x2\\x\\~ + 3"},
+        {u"y = e^(x+1)", u"y = \\~\\o^e\\xx + 1\\x\\~"},
         {u"y = x^", u"y = x^"},
     };
     for (const Case& each : cases) EXPECT_EQ(statementMarkup(each.text), MString(each.markup));
+}
+
+TEST(StatementTextTest, MinusSignsAreTypesetAndSpacedOnlyBetweenOperands) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* markup;
+    };
+    const Case cases[] = {
+        {u"y = x^2-3", u"y = \\~\\o^x\\x2\\x\\~ \u2212 3"},
+        {u"y \u2264 -2x+1", u"y \u2264 \u22122x + 1"},
+        {u"x = -y^2", u"x = \u2212\\~\\o^y\\x2\\x\\~"},
+        {u"r = 1 -  cos(\u03B8)", u"r = 1 \u2212 cos(\u03B8)"},
+        {u"y = e^-x", u"y = \\~\\o^e\\x\u2212x\\x\\~"},
+        {u"y = 2^(x-1)", u"y = \\~\\o^2\\xx \u2212 1\\x\\~"},
+        {u"y = |-x|-(-1)", u"y = |\u2212x| \u2212 (\u22121)"},
+        {u"f(t) = cos(t)-1; g(t) = -t", u"f(t) = cos(t) \u2212 1; g(t) = \u2212t"},
+        // Points and number-line pieces.
+        {u"(1, -2)", u"(1, \u22122)"},
+        {u"(-\u221E); (-2.5)", u"(\u2212\u221E); (\u22122.5)"},
+        {u"(x - 2)^2 + (y + 1)^2 = 4", u"\\~\\o^(x \u2212 2)\\x2\\x\\~ + \\~\\o^(y + 1)\\x2\\x\\~ = 4"},
+        // A label is a word: its hyphens stay.
+        {u"Label-x-intercept", u"Label-x-intercept"},
+    };
+    for (const Case& each : cases) EXPECT_EQ(statementMarkup(each.text), MString(each.markup)) << MString(each.text);
 }
 
 TEST_F(StatementListWindowTest, TheCartesianWindowComesBackWhereItWas) {

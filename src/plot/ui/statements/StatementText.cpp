@@ -6,6 +6,7 @@
 
 #include <cwctype>
 #include <string>
+#include <string_view>
 
 namespace quillet {
 
@@ -41,12 +42,63 @@ std::size_t closingOf(const std::u16string& text, std::size_t open) {
     return std::u16string::npos;
 }
 
+constexpr char16_t kMinusSign = u'\u2212';
+/// The fixed start of a label statement's text: a word, not an equation.
+constexpr std::u16string_view kLabelPrefix = u"Label-";
+
+bool isSign(char16_t unit) {
+    return unit == u'-' || unit == u'+' || unit == kMinusSign;
+}
+
+/// Whether a sign after `unit` stands between two operands; after a relation, an opening bracket, a separator or
+/// another operator it is the sign of what follows.
+bool endsOperand(char16_t unit, bool opensBars) {
+    if (unit == u'|') return !opensBars;
+    return isWordUnit(unit) || unit == u')' || unit == u']' || unit == u'}' || unit == u'!' || unit >= 0x80;
+}
+
+bool isRelationOrOperator(char16_t unit) {
+    constexpr std::u16string_view kNoOperand = u"=<>\u2264\u2265\u2260\u00D7\u00F7\u00B7*/^(,;[{";
+    return kNoOperand.find(unit) != std::u16string_view::npos;
+}
+
+/// Writes each minus as the minus sign of printed mathematics and sets a sign between operands off with a blank on
+/// each side, as an equation shows it; the sign of a number or of a bracket stays against it.
+std::u16string setSigns(const std::u16string& text) {
+    std::u16string result;
+    int bars = 0;
+    bool afterSpacedSign = false;
+    for (const char16_t unit : text) {
+        // A blank typed after a sign between operands is already there.
+        if (unit == u' ' && afterSpacedSign) continue;
+        afterSpacedSign = false;
+        if (!isSign(unit)) {
+            if (unit == u'|') ++bars;
+            result += unit;
+            continue;
+        }
+        const char16_t shown = unit == u'+' ? u'+' : kMinusSign;
+        const std::size_t last = result.find_last_not_of(u' ');
+        const bool between = last != std::u16string::npos && !isRelationOrOperator(result[last]) &&
+                             !isSign(result[last]) && endsOperand(result[last], bars % 2 == 1);
+        if (!between) {
+            result += shown;
+            continue;
+        }
+        result.erase(last + 1);
+        result += {u' ', shown, u' '};
+        afterSpacedSign = true;
+    }
+    return result;
+}
+
 } // namespace
 
 MString statementMarkup(const MString& plain) {
     std::u16string text = plain.str();
     // Backslashes open markup; plain text has none to keep.
     std::erase(text, u'\\');
+    if (!text.starts_with(kLabelPrefix)) text = setSigns(text);
     for (std::size_t caret = text.rfind(u'^'); caret != std::u16string::npos && caret > 0;
          caret = caret == 0 ? std::u16string::npos : text.rfind(u'^', caret - 1)) {
         std::size_t baseStart = caret;
@@ -64,7 +116,7 @@ MString statementMarkup(const MString& plain) {
             exponent = text.substr(exponentEnd + 1, close - exponentEnd - 1);
             exponentEnd = close + 1;
         } else {
-            if (exponentEnd < text.size() && text[exponentEnd] == u'-') ++exponentEnd;
+            if (exponentEnd < text.size() && isSign(text[exponentEnd])) ++exponentEnd;
             while (exponentEnd < text.size() && isWordUnit(text[exponentEnd])) ++exponentEnd;
             exponent = text.substr(caret + 1, exponentEnd - caret - 1);
         }
