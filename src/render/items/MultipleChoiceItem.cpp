@@ -99,6 +99,7 @@ void MultipleChoiceItem::placeChoices(Grid& grid, gfx::Rect area, int columns, c
     for (int number = 1; number <= choiceCount(question()); ++number) {
         const TextExtent text = isTrueFalse() ? device.measureHeightUnbounded("True", labelStyle())
                                               : measureText(choiceText(number), cellWidth - grid.labelWidth, device);
+        grid.choiceTexts.push_back(text);
         extents.push_back(text.alignedWith(label));
         common = common.alignedWith(text);
     }
@@ -121,14 +122,17 @@ void MultipleChoiceItem::drawBody(OutputDevice& part) {
     const Grid& body = grid(part.getWidth(), part);
     const gfx::Point origin = part.getArea().topLeft();
     QuestionItem::drawBody(part.createChild(body.text.translated(origin)));
-    for (const auto& [number, area, ascent] : body.cells) {
+    for (std::size_t index = 0; index < body.cells.size(); ++index) {
+        const auto& [number, area, ascent] = body.cells[index];
         OutputDevice& cell = part.createChild(area.translated(origin));
         if (cell.isClippedOut()) continue;
-        drawChoice(number, cell.deviceForAnswer(getNode(), answerAt(number).get(), number), ascent, body.labelWidth);
+        drawChoice(number, cell.deviceForAnswer(getNode(), answerAt(number).get(), number), ascent, body.labelWidth,
+                   body.choiceTexts[index]);
     }
 }
 
-void MultipleChoiceItem::drawChoice(int number, OutputDevice& cell, int ascent, int labelWidth) const {
+void MultipleChoiceItem::drawChoice(int number, OutputDevice& cell, int ascent, int labelWidth,
+                                    const TextExtent& measured) const {
     const auto [label, text] = cell.splitColumns(labelWidth);
     drawLabel(number, label, ascent);
     drawMarks(number, label, ascent);
@@ -139,7 +143,7 @@ void MultipleChoiceItem::drawChoice(int number, OutputDevice& cell, int ascent, 
     if (isTrueFalse())
         text.drawTextAligned(number == 1 ? "True" : "False", labelStyle(), TextAlign::Left, ascent);
     else
-        drawText(choiceText(number), text, ascent, QuestionTag::Answer);
+        drawText(choiceText(number), text, ascent, QuestionTag::Answer, measured);
 }
 
 void MultipleChoiceItem::drawLabel(int number, OutputDevice& part, int ascent) const {

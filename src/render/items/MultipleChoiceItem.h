@@ -28,6 +28,8 @@ private:
         gfx::Rect text;
         TextExtent extent;
         std::vector<TextStack::Row> cells;
+        /// Of each cell's text, at the width that it has there.
+        std::vector<TextExtent> choiceTexts;
     };
 
     TextExtent measureBody(int width, OutputDevice& device) override;
@@ -50,7 +52,7 @@ private:
     int rowBreak(const TextStack::Row& row, int labelWidth, const MRefPtr<MFormattedText>& text,
                  const OutputDevice& part, int y) const;
 
-    void drawChoice(int number, OutputDevice& cell, int ascent, int labelWidth) const;
+    void drawChoice(int number, OutputDevice& cell, int ascent, int labelWidth, const TextExtent& measured) const;
     void drawLabel(int number, OutputDevice& part, int ascent) const;
     void drawMarks(int number, OutputDevice& part, int ascent) const;
 

@@ -461,6 +461,15 @@ void QuestionItem::drawText(const MRefPtr<MFormattedText>& text, OutputDevice& p
         .drawFormattedText(text, width, kind, displayMode());
 }
 
+void QuestionItem::drawText(const MRefPtr<MFormattedText>& text, OutputDevice& part, int ascent, TextKind kind,
+                            const TextExtent& measured) const {
+    if (!text) return;
+    if (part.hasBackColor()) return drawText(text, part, ascent, kind);
+    part.createChild(part.getTop() + std::max(ascent - measured.ascent, 0), part.getLeft(), measured.height,
+                     part.getWidth())
+        .drawFormattedText(text, part.getWidth(), kind, displayMode());
+}
+
 void QuestionItem::drawFeedbackText(MAnswer& answer, OutputDevice& part, int ascent) const {
     if (const auto feedback = answer.getFeedback())
         drawText(feedback, part.deviceForFeedback(getNode(), answer), ascent, QuestionTag::Feedback);

@@ -77,6 +77,9 @@ protected:
 
     TextExtent measureText(const MRefPtr<MFormattedText>& text, int width, const OutputDevice& device) const;
     void drawText(const MRefPtr<MFormattedText>& text, OutputDevice& part, int ascent, TextKind kind) const;
+    /// The same for a text whose extent at the part's width is known, as `measureText` answered it there.
+    void drawText(const MRefPtr<MFormattedText>& text, OutputDevice& part, int ascent, TextKind kind,
+                  const TextExtent& measured) const;
     int textBreak(const MRefPtr<MFormattedText>& text, const OutputDevice& part, int ascent, int y) const;
     /// Null for an empty text, unless the context shows empty fields.
     MRefPtr<MFormattedText> ifShown(MRefPtr<MFormattedText> text) const;

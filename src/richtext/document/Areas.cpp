@@ -21,6 +21,7 @@ void setVisibleArea(RtDocument& doc, const RtShape& shape) {
 }
 
 void moveBlock(RtTextBlock& block, RtPoint distance) {
+    block.placement = 0;
     block.bounds = block.bounds.translated(distance);
     block.lastLine.rect = block.lastLine.rect.translated(distance);
     if (block.has(RtBlockFlag::NoLines)) return;

@@ -164,6 +164,9 @@ struct RtDocument : RtTextState, RtCounted {
     std::int32_t subrefDepth = 0;
     /// The enclosing texts, outermost first.
     RtArray<RtSubrefFrame> subrefStack;
+    /// The mark, unique in the process, of the last placing of a root block's sub-documents; 0 once any sub-document
+    /// has been laid out again since. The block that bears it still has its sub-documents where that left them.
+    std::uint64_t lastPlacement = 0;
 
     /// Where deferred blocks fetch their text; null when all text is in memory.
     std::shared_ptr<RtMedium> sourceFile;

@@ -99,6 +99,8 @@ struct RtTextBlock {
     RtArray<RtSubrefPtr> subrefs;
     /// Only saved and restored.
     std::int32_t keptValue = 0;
+    /// Marks the last time its sub-documents were put at their anchors; see `RtDocument::lastPlacement`.
+    std::uint64_t placement = 0;
 
     [[nodiscard]] RtOffset length() const { return end - begin; }
     [[nodiscard]] bool has(std::uint16_t bits) const { return (flags & bits) != 0; }

@@ -184,7 +184,8 @@ void rtDrawRows(RtDocument& doc, std::span<const RtRow> rows, RtDrawMode drawMod
     if (!doc.currentSubref) {
         const RtTextBlock* placed = nullptr;
         for (const RtRow& row : rows)
-            if (std::exchange(placed, row.block) != row.block) rtPlaceBlockSubrefs(doc, *row.block);
+            if (std::exchange(placed, row.block) != row.block && !rtBlockSubrefsPlaced(doc, *row.block))
+                rtPlaceBlockSubrefs(doc, *row.block);
     }
     decorate(RtDecorVerb::Fill);
     forEachPiece(doc, rows, [&](RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, bool) {

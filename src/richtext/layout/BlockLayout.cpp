@@ -117,6 +117,7 @@ void update(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report, bool es
 /// A sub-document's lines have been moved to its anchor, so they are all built again or not at all.
 void layOutSubdocument(RtDocument& doc, RtLayoutReport* report) {
     if (std::ranges::none_of(doc.textBlocks, [](const RtTextBlock& block) { return block.has(kNeedsWork); })) return;
+    doc.lastPlacement = 0;
     for (RtTextBlock& block : doc.textBlocks) layOut(doc, block, report);
     rtClearFlag(doc.currentSubref->item().itemFlags, RtSubrefFlag::FromStream);
     if (report) report->coverRest(0, doc.textSize);

@@ -217,7 +217,10 @@ RtMeasure rtLayoutGridLine(RtDocument& doc, RtTextBlock& block) {
 }
 
 void rtPlaceBlockSubrefs(RtDocument& doc, RtTextBlock& block) {
+    // Unique in the process, so that no block copied from another text or from before can bear the last mark.
+    static std::uint64_t placements = 0;
     if (block.subrefs.empty()) return;
+    if (!doc.currentSubref) doc.lastPlacement = block.placement = ++placements;
     const std::span<const RtLineRecord> pieces = piecesOf(block);
     for (const RtAnchor& anchor : rtAnchorsInRange(doc, {block.begin, block.end})) {
         const RtOffset offset = anchor.offset - block.begin;
@@ -228,6 +231,11 @@ void rtPlaceBlockSubrefs(RtDocument& doc, RtTextBlock& block) {
         else
             rtClearFlag(anchor.subref->item().itemFlags, RtSubrefFlag::BoxValid);
     }
+}
+
+bool rtBlockSubrefsPlaced(const RtDocument& doc, const RtTextBlock& block) {
+    return !doc.currentSubref && doc.lastPlacement != 0 && block.placement == doc.lastPlacement &&
+           !block.has(RtBlockFlag::Outdated | RtBlockFlag::NoLines | RtBlockFlag::BelowPage);
 }
 
 RtSubref* rtFindSubrefAtPoint(RtDocument& doc, RtPoint point) {

@@ -15,6 +15,9 @@ void rtMeasureSubref(RtDocument& doc);
 /// Moves the sub-documents of a laid-out block of the current text, at every depth, to their anchors. Doing it again
 /// changes nothing.
 void rtPlaceBlockSubrefs(RtDocument& doc, RtTextBlock& block);
+/// Whether a block of the root text has its sub-documents where its last placing put them: it was the last block
+/// placed, and no sub-document has been laid out nor the block moved since.
+[[nodiscard]] bool rtBlockSubrefsPlaced(const RtDocument& doc, const RtTextBlock& block);
 
 /// The sub-document of the current text whose box, less its insets, holds a point of the window.
 [[nodiscard]] RtSubref* rtFindSubrefAtPoint(RtDocument& doc, RtPoint point);
