@@ -78,6 +78,33 @@ void normalise(RtParInfo& format) {
     format.sheetNumber = storedSheetNumber(format.sheetNumber, format.parFlags);
 }
 
+/// `mayMatch` is false for a record that no stored one can equal.
+RtRecordIndex addStyle(RtDocument& doc, RtStyleInfo style, RtRecordOrigin origin, bool mayMatch) {
+    if (!style.procs.measure) style.procs = doc.globals.styleProcs;
+    if (!doc.fonts.hasIndex(style.fontIndex)) style.fontIndex = 0;
+    style.sheetNumber = storedSheetNumber(style.sheetNumber, style.recordFlags);
+    style.procs.measure(doc, style, doc.fonts[style.fontIndex]);
+
+    if (mayMatch && !needsOwnObject(style, origin.verb))
+        if (const auto found = rtFindFormatRecord(doc, style)) return *found;
+
+    style.smallCapsStyle = style.has(RtStyleItem::SmallCaps) ? rtAddScaledStyle(doc, style, origin) : 0;
+    return rtStoreStyle(doc, std::move(style), origin);
+}
+
+RtRecordIndex addParFormat(RtDocument& doc, RtParInfo format, RtRecordOrigin origin, bool mayMatch) {
+    if (!format.parHooks.buildLine) format.parHooks = doc.globals.parProcs;
+    normalise(format);
+    if (mayMatch)
+        if (const auto found = rtFindFormatRecord(doc, format)) return *found;
+
+    format.useCount = asksToBeSheet(format.parFlags) ? 1 : 0;
+    format.parFlags &= RtRecordFlag::Kept;
+    const RtRecordIndex index = storeInFreeSlot(*doc.paragraphs, format);
+    if (format.parHooks.added) format.parHooks.added(origin.source, doc, origin.verb, doc.paragraphs[index]);
+    return index;
+}
+
 bool shareRecords(const RtDocument& a, const RtDocument& b) {
     return &*a.styles == &*b.styles;
 }
@@ -97,16 +124,11 @@ std::optional<RtRecordIndex> rtFindFormatRecord(RtDocument& doc, const RtParInfo
 }
 
 RtRecordIndex rtAddStyle(RtDocument& doc, RtStyleInfo style, RtRecordOrigin origin) {
-    if (!style.procs.measure) style.procs = doc.globals.styleProcs;
-    if (!doc.fonts.hasIndex(style.fontIndex)) style.fontIndex = 0;
-    style.sheetNumber = storedSheetNumber(style.sheetNumber, style.recordFlags);
-    style.procs.measure(doc, style, doc.fonts[style.fontIndex]);
+    return addStyle(doc, std::move(style), origin, true);
+}
 
-    if (!needsOwnObject(style, origin.verb))
-        if (const auto found = rtFindFormatRecord(doc, style)) return *found;
-
-    style.smallCapsStyle = style.has(RtStyleItem::SmallCaps) ? rtAddScaledStyle(doc, style, origin) : 0;
-    return rtStoreStyle(doc, std::move(style), origin);
+RtRecordIndex rtAddNewSheet(RtDocument& doc, RtStyleInfo style) {
+    return addStyle(doc, std::move(style), {}, false);
 }
 
 RtRecordIndex rtStoreStyle(RtDocument& doc, RtStyleInfo style, RtRecordOrigin origin) {
@@ -139,15 +161,11 @@ RtRecordIndex rtAddScaledStyle(RtDocument& doc, RtStyleInfo owner, RtRecordOrigi
 }
 
 RtRecordIndex rtAddParFormat(RtDocument& doc, RtParInfo format, RtRecordOrigin origin) {
-    if (!format.parHooks.buildLine) format.parHooks = doc.globals.parProcs;
-    normalise(format);
-    if (const auto found = rtFindFormatRecord(doc, format)) return *found;
+    return addParFormat(doc, std::move(format), origin, true);
+}
 
-    format.useCount = asksToBeSheet(format.parFlags) ? 1 : 0;
-    format.parFlags &= RtRecordFlag::Kept;
-    const RtRecordIndex index = storeInFreeSlot(*doc.paragraphs, format);
-    if (format.parHooks.added) format.parHooks.added(origin.source, doc, origin.verb, doc.paragraphs[index]);
-    return index;
+RtRecordIndex rtAddNewParSheet(RtDocument& doc, RtParInfo format) {
+    return addParFormat(doc, std::move(format), {}, false);
 }
 
 std::int16_t rtAddFont(RtDocument& doc, RtFontInfo font) {

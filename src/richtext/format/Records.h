@@ -23,6 +23,9 @@ struct RtRecordOrigin {
 /// Measures the style with its font and answers the equal record, stored now if there was none. Unless the style asks
 /// to be a sheet, a positive sheet number turns negative: it is then derived from that sheet.
 RtRecordIndex rtAddStyle(RtDocument& doc, RtStyleInfo style, RtRecordOrigin origin = {});
+/// As `rtAddStyle` for a sheet whose number no record in use has, which no stored record can equal: it is not looked
+/// for.
+RtRecordIndex rtAddNewSheet(RtDocument& doc, RtStyleInfo style);
 /// Stores the style without looking for an equal one.
 RtRecordIndex rtStoreStyle(RtDocument& doc, RtStyleInfo style, RtRecordOrigin origin = {});
 /// Finds or stores the style in which the lower-case letters of a small-capitals style are shown.
@@ -30,6 +33,8 @@ RtRecordIndex rtAddScaledStyle(RtDocument& doc, RtStyleInfo owner, RtRecordOrigi
 
 /// Like `rtAddStyle`. Indents are limited so that no line starts or ends outside the page area.
 RtRecordIndex rtAddParFormat(RtDocument& doc, RtParInfo format, RtRecordOrigin origin = {});
+/// As `rtAddNewSheet`, for a paragraph sheet.
+RtRecordIndex rtAddNewParSheet(RtDocument& doc, RtParInfo format);
 
 /// Passes the font through the document's font procedure and answers the font of the same names, appended now if
 /// there was none; -1 for a font without names.

@@ -14,9 +14,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace quillet {
 namespace {
+
+/// What `nextSheetNumber` stops at.
+constexpr std::int32_t kLastSheetNumber = std::numeric_limits<std::int32_t>::max();
 
 template <class Record>
 RtSheetCount countSheets(const RtArray<Record>& records) {
@@ -95,7 +99,11 @@ std::int32_t rtNewStyleSheet(RtDocument& doc, RtStyleInfo style, const RtFontInf
     style.namedStyle = 0;
     style.recordFlags |= RtRecordFlag::Sheet;
     if (font) style.fontIndex = rtAddFont(doc, *font);
-    rtAddStyle(doc, std::move(style));
+    // Only a number that ran out of room can be one that a record in use has.
+    if (number < kLastSheetNumber)
+        rtAddNewSheet(doc, std::move(style));
+    else
+        rtAddStyle(doc, std::move(style));
     ++doc.changeCount;
     return number;
 }
@@ -104,7 +112,10 @@ std::int32_t rtNewParSheet(RtDocument& doc, RtParInfo format) {
     format.sheetNumber = nextSheetNumber(*doc.paragraphs);
     format.namedStyle = 0;
     format.parFlags |= RtRecordFlag::Sheet;
-    rtAddParFormat(doc, format);
+    if (format.sheetNumber < kLastSheetNumber)
+        rtAddNewParSheet(doc, format);
+    else
+        rtAddParFormat(doc, format);
     ++doc.changeCount;
     return format.sheetNumber;
 }
