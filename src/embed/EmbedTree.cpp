@@ -13,13 +13,19 @@
 namespace quillet {
 namespace {
 
-std::vector<RtSubref*> childrenOf(const RtTextState& text) {
-    std::vector<RtSubref*> children;
+/// For walks that leave the objects where they are.
+template <class Visit>
+void forEachChild(const RtTextState& text, Visit visit) {
     for (const RtTextBlock& block : text.textBlocks) {
         for (const RtSubrefPtr& child : block.subrefs) {
-            if (child) children.push_back(child.get());
+            if (child) visit(*child);
         }
     }
+}
+
+std::vector<RtSubref*> childrenOf(const RtTextState& text) {
+    std::vector<RtSubref*> children;
+    forEachChild(text, [&](RtSubref& child) { children.push_back(&child); });
     return children;
 }
 
@@ -28,19 +34,19 @@ RtSubref* nthOf(const std::vector<RtSubref*>& children, int index) {
 }
 
 void collectInto(std::vector<RtSubref*>& found, RtDocument& doc, TemplateCode type, RtSubref* object) {
-    for (RtSubref* child : childrenOf(rtTextOf(doc, object))) {
-        if (getEmbedType(child) == type)
-            found.push_back(child);
+    forEachChild(rtTextOf(doc, object), [&](RtSubref& child) {
+        if (getEmbedType(&child) == type)
+            found.push_back(&child);
         else
-            collectInto(found, doc, type, child);
-    }
+            collectInto(found, doc, type, &child);
+    });
 }
 
 void invalidateBelow(RtDocument& doc, RtSubref& object) {
-    for (RtSubref* child : copyChildEmbeds(doc, &object)) {
-        rtInvalidateSubrefItem(doc, *child);
-        invalidateBelow(doc, *child);
-    }
+    forEachChild(rtTextOf(doc, &object), [&](RtSubref& child) {
+        rtInvalidateSubrefItem(doc, child);
+        invalidateBelow(doc, child);
+    });
 }
 
 } // namespace

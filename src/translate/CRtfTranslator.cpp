@@ -53,8 +53,13 @@ MString rtfJpegPicture(const gfx::Image& image, gfx::Size shownSize) {
                         "\\picwgoal", MString(across.goal), "\\pichgoal", MString(down.goal), "\\jpegblip ")
             .str();
     constexpr std::u16string_view kDigits = u"0123456789abcdef";
-    for (const std::uint8_t byte : gfx::writeImage(image, gfx::ImageEncoding::Jpeg))
-        group.append({kDigits[byte >> 4], kDigits[byte & 0xF]});
+    const Bytes jpeg = gfx::writeImage(image, gfx::ImageEncoding::Jpeg);
+    std::size_t at = group.size();
+    group.resize(at + 2 * jpeg.size());
+    for (const std::uint8_t byte : jpeg) {
+        group[at++] = kDigits[byte >> 4];
+        group[at++] = kDigits[byte & 0xF];
+    }
     return std::move(group.append(u"}}"));
 }
 

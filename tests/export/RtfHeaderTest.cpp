@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
+#include <vector>
+
 namespace quillet {
 namespace {
 
@@ -20,6 +24,32 @@ TEST(RtfHeaderTest, APartTakesTheDocumentsNumbersWordByWord) {
     EXPECT_EQ(document.fonts.size(), 3U);
     EXPECT_EQ(document.fonts[2], "\\fnil A\\}B;");
     EXPECT_EQ(document.colours.size(), 13U);
+}
+
+TEST(RtfHeaderTest, AWordsNumberMayBeNegativeAndIsCutToTheRangeOfAnInt) {
+    struct Case {
+        const char* rtf;
+        const char16_t* name;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        {"\\fi-360 x", u"fi", -360},           {"\\li0\\par", u"li", 0},
+        {"\\par- x", u"par", std::nullopt},    {"\\f99999999999999999999 ", u"f", INT32_MAX},
+        {"\\f-99999999999 ", u"f", INT32_MIN},
+    };
+    for (const Case& each : cases) {
+        std::vector<RtfControlWord> words;
+        const MString rtf = each.rtf;
+        EXPECT_EQ(rewriteControlWords(rtf,
+                                      [&](const RtfControlWord& word) {
+                                          words.push_back(word);
+                                          return std::optional<MString>{};
+                                      }),
+                  rtf);
+        ASSERT_FALSE(words.empty()) << each.rtf;
+        EXPECT_EQ(words[0].name, each.name) << each.rtf;
+        EXPECT_EQ(words[0].value, each.value) << each.rtf;
+    }
 }
 
 } // namespace

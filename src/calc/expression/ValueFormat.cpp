@@ -4,9 +4,12 @@
 #include "util/Errors.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <string>
 
 namespace quillet {
 namespace {
@@ -20,14 +23,30 @@ constexpr std::size_t kGroupedLengthLimit = 30;
 constexpr double kSmallestFixed = 1e-9;
 constexpr double kLargestFixed = 999999999.0;
 
-std::u16string print(double value, std::chars_format style, int places) {
-    std::string text(std::numeric_limits<double>::max_exponent10 + places + 16, '\0');
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), value, style, places).ptr;
-    return {text.data(), end};
+/// Room for any double in the fixed notation with `places` decimals, and in the others.
+constexpr std::size_t printRoom(int places) {
+    return static_cast<std::size_t>(std::numeric_limits<double>::max_exponent10 + places + 16);
 }
 
-bool isZeroText(std::u16string_view digits) {
-    return digits.find_first_not_of(u"-0.") == digits.npos;
+/// Prints into `room`, which must hold `printRoom(places)` bytes, and answers what it printed.
+std::string_view printInto(std::span<char> room, double value, std::chars_format style, int places) {
+    return {room.data(), std::to_chars(room.data(), room.data() + room.size(), value, style, places).ptr};
+}
+
+std::u16string print(double value, std::chars_format style, int places) {
+    // Numbers are formatted by the thousand while a question is regenerated, so the usual room is on the stack.
+    std::array<char, printRoom(kMostPlaces)> room;
+    std::string longer;
+    std::span<char> into{room};
+    if (places > kMostPlaces) into = longer.assign(printRoom(places), '\0');
+    const std::string_view text = printInto(into, value, style, places);
+    return {text.begin(), text.end()};
+}
+
+template <class Char>
+bool isZeroText(std::basic_string_view<Char> digits) {
+    constexpr Char kZeroUnits[] = {'-', '0', '.', '\0'};
+    return digits.find_first_not_of(kZeroUnits) == digits.npos;
 }
 
 /// A printed magnitude, taken apart at its exponent.
@@ -57,7 +76,8 @@ void cutTrailingZeros(std::u16string& mantissa) {
 
 /// The length of the value printed without decimals, with its minus sign.
 std::size_t wholeLength(double value) {
-    const std::u16string whole = printFixed(value, 0);
+    std::array<char, printRoom(0)> room;
+    const std::string_view whole = printInto(room, value, std::chars_format::fixed, 0);
     return isZeroText(whole) ? 1 : whole.size();
 }
 
@@ -139,7 +159,7 @@ MString formatCalcValue(double value, const CalcFormat& format) {
 
     const Notation notation = chooseNotation(value, format.notation);
     auto [mantissa, exponent] = printMagnitude(value, notation, format);
-    const bool negative = value < 0 && !isZeroText(mantissa);
+    const bool negative = value < 0 && !isZeroText(std::u16string_view{mantissa});
     std::ranges::replace(mantissa, u'.', format.separators.decimalPoint);
     if (format.groupDigits && notation != Notation::Exponent) insert_commas(mantissa, format.separators);
     return padded(withSign(mantissa + exponent, negative, format), format);

@@ -14,6 +14,9 @@
 #include "richtext/subdoc/Subrefs.h"
 #include "util/Dates.h"
 
+#include <algorithm>
+#include <span>
+
 namespace quillet {
 namespace {
 
@@ -73,11 +76,17 @@ bool showsNewNumbers(const FieldHandle& field, const MString& markup) {
 /// A background that the user chose stays.
 void setHighlight(const FieldHandle& field, bool on) {
     RtDocument& doc = *field.text;
+    const gfx::Color replaced = on ? gfx::kWhite : kHighlight;
+    // Only a text with a run in the background being replaced can change, and that shows without entering it.
+    const RtRunList& runs = rtTextOf(doc, field.object).styleRuns;
+    const auto inBackground = [&](const RtRun& run) { return doc.styles[run.index].backColor == replaced; };
+    if (runs.size() > 1 && std::ranges::none_of(std::span(runs).first(runs.size() - 1), inBackground)) return;
+
     const RtTextScope inside(doc, field.object);
     const RtRange all{0, doc.textSize};
     if (all.length() == 0) return;
     RtStyleInfo style = rtGetStyleInfo(doc, all).value;
-    if (style.backColor != (on ? gfx::kWhite : kHighlight)) return;
+    if (style.backColor != replaced) return;
     style.backColor = on ? kHighlight : gfx::kWhite;
     rtSetStyleInfo(doc, all, style, RtStyleMask::of(RtStyleField::BackColor));
 }
@@ -158,6 +167,17 @@ void setEmbedsDisplayMode(MFormattedText& text, EmbedDisplayMode mode) {
 int convertEmbedTexts(MFormattedText& text, const FieldConverter& converter) {
     const CalcFieldList fields = collectCalcFields(text);
     for (const CalcFieldHandle& field : fields) convertCalcField(field, converter);
+    return static_cast<int>(fields.size());
+}
+
+int showEmbedValues(MFormattedText& text, const FieldConverter& converter) {
+    const CalcFieldList fields = collectCalcFields(text);
+    if (fields.empty()) return 0;
+    const EmbedSelectionScope selection(*fields.front().text);
+    for (const CalcFieldHandle& field : fields) {
+        convertCalcField(field, converter);
+        setCalcFieldMode(field, EmbedDisplayMode::Value);
+    }
     return static_cast<int>(fields.size());
 }
 

@@ -57,6 +57,8 @@ void setCalcFieldMode(const CalcFieldHandle& field, EmbedDisplayMode mode);
 /// Both work on every calculation field and keep the selection. The second answers how many there are.
 void setEmbedsDisplayMode(MFormattedText& text, EmbedDisplayMode mode);
 int convertEmbedTexts(MFormattedText& text, const FieldConverter& converter);
+/// The two above in one pass, with `Value`: computes each field's value and shows it. Answers how many there are.
+int showEmbedValues(MFormattedText& text, const FieldConverter& converter);
 
 // Dates, as "MM/DD/YYYY"
 

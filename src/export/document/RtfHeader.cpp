@@ -1,6 +1,7 @@
 #include "export/document/RtfHeader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace quillet {
 namespace {
@@ -16,15 +17,43 @@ bool isDigit(char16_t unit) {
     return unit >= u'0' && unit <= u'9';
 }
 
+/// The unit at `position`, or 0 beyond the end.
+char16_t unitAt(std::u16string_view rtf, std::size_t position) {
+    return position < rtf.size() ? rtf[position] : u'\0';
+}
+
+/// The number of a control word, which may be negative; one beyond the range of an `int` is cut to it.
+class WordNumber {
+public:
+    void add(char16_t digit) { magnitude_ = std::min(magnitude_ * kBase + (digit - u'0'), kBeyondAnyInt); }
+    [[nodiscard]] int value(bool negative) const {
+        return static_cast<int>(std::clamp<std::int64_t>(negative ? -magnitude_ : magnitude_, INT32_MIN, INT32_MAX));
+    }
+
+private:
+    static constexpr std::int64_t kBase = 10;
+    static constexpr std::int64_t kBeyondAnyInt = std::int64_t{1} << 40;
+    std::int64_t magnitude_ = 0;
+};
+
 /// Reads the word whose backslash is at `position`, and moves on to just behind its number.
+RtfControlWord readControlWord(std::u16string_view rtf, std::size_t& position) {
+    const std::size_t nameStart = ++position;
+    while (isLetter(unitAt(rtf, position))) ++position;
+    const std::size_t nameEnd = position;
+    const bool negative = unitAt(rtf, position) == u'-' && isDigit(unitAt(rtf, position + 1));
+    if (negative) ++position;
+    WordNumber number;
+    while (isDigit(unitAt(rtf, position))) number.add(rtf[position++]);
+    return {rtf.substr(nameStart, nameEnd - nameStart),
+            position > nameEnd ? std::optional{number.value(negative)} : std::nullopt};
+}
+
 RtfControlWord readControlWord(const MString& rtf, int& position) {
-    const int nameStart = ++position;
-    while (isLetter(rtf[position])) ++position;
-    const int nameEnd = position;
-    if (rtf[position] == u'-' && isDigit(rtf[position + 1])) ++position;
-    while (isDigit(rtf[position])) ++position;
-    return {rtf.view().substr(nameStart, nameEnd - nameStart),
-            position > nameEnd ? rtf.substring(nameEnd, position - nameEnd).toLong() : std::nullopt};
+    auto at = static_cast<std::size_t>(position);
+    const RtfControlWord word = readControlWord(rtf.view(), at);
+    position = static_cast<int>(at);
+    return word;
 }
 
 /// Just behind the brace that closes the group opened at `position`.
@@ -52,11 +81,21 @@ MString takeTable(MString& rtf, const MString& word) {
 }
 
 /// A line may end anywhere, also in place of the blank behind a control word.
-MString onOneLine(MString entry) {
-    entry.replace("\n", "");
-    entry.replace("\r\\", "\\");
-    entry.replace("\r", " ");
-    return entry.trimmed();
+MString onOneLine(const MString& entry) {
+    const std::u16string_view text = entry.view();
+    std::u16string joined;
+    joined.reserve(text.size());
+    for (std::size_t position = 0; position < text.size(); ++position) {
+        if (text[position] == u'\n') continue;
+        if (text[position] != u'\r') {
+            joined += text[position];
+            continue;
+        }
+        std::size_t next = position + 1;
+        while (unitAt(text, next) == u'\n') ++next;
+        if (unitAt(text, next) != u'\\') joined += u' ';
+    }
+    return MString{std::move(joined)}.trimmed();
 }
 
 std::map<int, MString> readFonts(const MString& table) {
@@ -95,18 +134,23 @@ MString rtfLength(std::u16string_view name, int points) {
 
 MString rewriteControlWords(const MString& rtf,
                             const std::function<std::optional<MString>(const RtfControlWord&)>& replacement) {
-    MString result;
-    int copied = 0;
-    for (int position = rtf.find(u'\\'); position >= 0; position = rtf.find(u'\\', position)) {
-        const int start = position;
-        if (!isLetter(rtf[position + 1])) {
+    const std::u16string_view text = rtf.view();
+    std::u16string result;
+    std::size_t copied = 0;
+    for (std::size_t position = text.find(u'\\'); position != std::u16string_view::npos;
+         position = text.find(u'\\', position)) {
+        const std::size_t start = position;
+        if (!isLetter(unitAt(text, position + 1))) {
             position += 2;
-        } else if (const auto text = replacement(readControlWord(rtf, position))) {
-            result += rtf.substring(copied, start - copied) + *text;
+        } else if (const auto replaced = replacement(readControlWord(text, position))) {
+            if (result.empty()) result.reserve(text.size());
+            result.append(text.substr(copied, start - copied)).append(replaced->view());
             copied = position;
         }
     }
-    return result + rtf.substring(copied);
+    if (copied == 0) return rtf;
+    result.append(text.substr(copied));
+    return MString{std::move(result)};
 }
 
 MString RtfHeader::getText() const {

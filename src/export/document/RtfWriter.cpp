@@ -7,6 +7,8 @@
 #include "platform/kit/Icon.h"
 #include "translate/CRtfTranslator.h"
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
 
@@ -15,9 +17,10 @@ constexpr int kEndless = 120'000 * kRenderResolution;
 constexpr int kMarkScale = 4;
 
 bool startsWithTable(const MString& body) {
-    const int row = body.find("\\trowd");
-    const int paragraphEnd = body.find("\\par ");
-    return row >= 0 && (paragraphEnd < 0 || paragraphEnd > row);
+    const std::u16string_view text = body.view();
+    const std::size_t paragraphEnd = text.find(u"\\par ");
+    // A row that begins before the paragraph's end also ends before it: neither word holds a second backslash.
+    return text.substr(0, paragraphEnd).find(u"\\trowd") != std::u16string_view::npos;
 }
 
 /// The line break before it has reset the paragraph already; a second reset, behind a picture, would end the line.
@@ -29,9 +32,15 @@ MString asPartOfALine(MString body) {
 
 /// Equations and the graphics of the library are written as JPEG pictures, which every word processor shows.
 bool hasForeignObject(const MString& body) {
+    constexpr std::u16string_view kForeignWords[] = {u"macpict", u"wmetafile", u"object"};
+    const auto names = [&](std::u16string_view name) {
+        return body.view().find(MString::concat("\\", name).view()) != std::u16string_view::npos;
+    };
+    // Only a text that holds one of the names can hold one of the words.
+    if (std::ranges::none_of(kForeignWords, names)) return false;
     bool found = false;
-    rewriteControlWords(body, [&found](const RtfControlWord& word) {
-        found = found || word.name == u"macpict" || word.name == u"wmetafile" || word.name == u"object";
+    rewriteControlWords(body, [&](const RtfControlWord& word) {
+        found = found || std::ranges::count(kForeignWords, word.name) > 0;
         return std::optional<MString>{};
     });
     return found;

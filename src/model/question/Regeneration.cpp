@@ -43,8 +43,7 @@ bool MQuestion::refreshVariableFields(const MRefPtr<MCalcVariant>& variables) {
     if (!variables || isValuesLocked()) return false;
     const auto fillIn = [&](const MString& source) { return variables->displayText(source); };
     for (const auto& text : getAllTexts()) {
-        convertEmbedTexts(*text, fillIn);
-        setEmbedsDisplayMode(*text, EmbedDisplayMode::Value);
+        showEmbedValues(*text, fillIn);
         regeneratePlots(*text, variables.get());
     }
     setDirty();

@@ -15,6 +15,8 @@
 #include "util/Errors.h"
 #include "util/MemoryShortage.h"
 
+#include <utility>
+
 namespace quillet {
 namespace {
 
@@ -23,6 +25,33 @@ constexpr std::int32_t kStreamVersionOfOlderFiles = 0x30002;
 constexpr int kUnloadsPerPurge = 25;
 /// Room for the stream of most texts, which would otherwise grow through a dozen copies.
 constexpr std::size_t kUsualStreamBytes = 8192;
+/// A larger room is given back after the save.
+constexpr std::size_t kLargestKeptStreamBytes = 8 * kUsualStreamBytes;
+
+/// The bytes that a text's stream is saved into, kept from one save for the next. A save that begins while another
+/// is writing (freeing memory can save other texts) takes bytes of its own.
+class StreamRoom {
+public:
+    StreamRoom() : bytes_(std::exchange(kept(), {})) {
+        bytes_.clear();
+        bytes_.reserve(kUsualStreamBytes);
+    }
+    ~StreamRoom() {
+        if (bytes_.capacity() <= kLargestKeptStreamBytes && kept().capacity() == 0) kept() = std::move(bytes_);
+    }
+    StreamRoom(const StreamRoom&) = delete;
+    StreamRoom& operator=(const StreamRoom&) = delete;
+
+    RtBytes& bytes() { return bytes_; }
+
+private:
+    static RtBytes& kept() {
+        thread_local RtBytes bytes;
+        return bytes;
+    }
+
+    RtBytes bytes_;
+};
 /// Means nothing to the engine, but streams have always carried it.
 constexpr std::uint32_t kKeptOption = 0x200;
 
@@ -195,8 +224,8 @@ bool MRichText::saveIfChanged() {
     if (state_ != State::Changed || held_) return true;
     const BusyScope busy{*this};
     try {
-        RtBytes stream;
-        stream.reserve(kUsualStreamBytes);
+        StreamRoom room;
+        RtBytes& stream = room.bytes();
         rtmsg::saveToMemory(*document_, stream);
         PackedData packed = packData(stream, packingModeFor(getStore()));
         getBlob().setData(std::move(packed.bytes));

@@ -153,7 +153,19 @@ void RtExportFilter::writeChar(char16_t unit) {
 }
 
 void RtExportFilter::writeString(std::u16string_view text) {
-    for (const char16_t unit : text) writeChar(unit);
+    if (hasFlag(RtFilterFlag::Unicode)) {
+        for (const char16_t unit : text) writeChar(unit);
+        return;
+    }
+    // As `writeChar` does unit by unit, a buffer at a time.
+    while (!text.empty()) {
+        const std::size_t count = std::min(text.size(), kBufferSize - std::min(buffer_.size(), kBufferSize - 1));
+        for (const char16_t unit : text.substr(0, count))
+            buffer_.push_back(static_cast<std::uint8_t>(unit > 0xFF ? u'_' : unit));
+        unitsWritten_ += count;
+        text.remove_prefix(count);
+        if (buffer_.size() >= kBufferSize) flushOutput();
+    }
 }
 
 void RtExportFilter::writeNumber(std::int32_t value) {

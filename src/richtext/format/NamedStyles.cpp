@@ -226,7 +226,13 @@ RtHtmlStyles rtMakeHTMLStyles(RtDocument& doc, std::u16string_view fontName, RtH
         std::int32_t& index = known[static_cast<std::size_t>(html.kind)];
         if (index == 0) index = rtFindNamedStyle(doc, html.name);
         if (index != 0) continue;
-        if (!format) format = rtGetParInfo(doc, std::nullopt, RtTableRule::KeepColumns).value;
+        if (!format) {
+            format = rtGetParInfo(doc, std::nullopt, RtTableRule::KeepColumns).value;
+            // Each style adds a sheet to each list: room for all of them at once.
+            doc.styles->reserve(doc.styles.size() + std::size(kHtmlStyles));
+            doc.paragraphs->reserve(doc.paragraphs.size() + std::size(kHtmlStyles));
+            doc.namedStyles->reserve(doc.namedStyles.size() + std::size(kHtmlStyles));
+        }
         index = defineHtmlStyle(doc, html, fontName, *format);
     }
     return known;

@@ -17,31 +17,36 @@ RtKeyTable defaultTable() {
     return table;
 }
 
-RtKeyTable& engineTable() {
-    static RtKeyTable table = defaultTable();
+/// Never changed in place: a save or read that is under way keeps the table it took.
+RtKeyTableRef& engineTable() {
+    static RtKeyTableRef table = std::make_shared<const RtKeyTable>(defaultTable());
     return table;
 }
 
 } // namespace
 
 const RtKeyTable& rtKeyTable() {
-    return engineTable();
+    return *engineTable();
 }
 
 void rtBuildDefaultKeyTable() {
-    engineTable() = defaultTable();
+    engineTable() = std::make_shared<const RtKeyTable>(defaultTable());
 }
 
 void rtRegisterKeyHandler(RtKey key, RtKeyReader read, RtKeyWriter write) {
-    RtKeyTable& table = engineTable();
+    RtKeyTable table = *engineTable();
     auto entry = std::ranges::lower_bound(table, key, {}, &RtKeyHandler::key);
     if (entry == table.end() || entry->key != key) entry = table.insert(entry, {.key = key});
     if (read) entry->read = std::move(read);
     if (write) entry->write = std::move(write);
+    engineTable() = std::make_shared<const RtKeyTable>(std::move(table));
 }
 
 bool rtRemoveKeyHandler(RtKey key) {
-    return std::erase_if(engineTable(), [key](const RtKeyHandler& entry) { return entry.key == key; }) != 0;
+    RtKeyTable table = *engineTable();
+    if (std::erase_if(table, [key](const RtKeyHandler& entry) { return entry.key == key; }) == 0) return false;
+    engineTable() = std::make_shared<const RtKeyTable>(std::move(table));
+    return true;
 }
 
 const RtKeyHandler* rtFindKeyHandler(const RtKeyTable& table, RtKey key) {
@@ -49,13 +54,13 @@ const RtKeyHandler* rtFindKeyHandler(const RtKeyTable& table, RtKey key) {
     return entry == table.end() ? nullptr : &*entry;
 }
 
-RtKeyTable rtCopyKeyHandlers(std::span<const RtKey> keys) {
+RtKeyTableRef rtCopyKeyHandlers(std::span<const RtKey> keys) {
     if (keys.empty()) return engineTable();
     RtKeyTable copy;
     for (const RtKey key : keys) {
-        if (const RtKeyHandler* entry = rtFindKeyHandler(engineTable(), key)) copy.push_back(*entry);
+        if (const RtKeyHandler* entry = rtFindKeyHandler(*engineTable(), key)) copy.push_back(*entry);
     }
-    return copy;
+    return std::make_shared<const RtKeyTable>(std::move(copy));
 }
 
 } // namespace quillet

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -76,7 +77,10 @@ bool rtRemoveKeyHandler(RtKey key);
 
 [[nodiscard]] const RtKeyHandler* rtFindKeyHandler(const RtKeyTable& table, RtKey key);
 
-/// The entries of those `keys` that the table has, in the given order; all entries for an empty list.
-[[nodiscard]] RtKeyTable rtCopyKeyHandlers(std::span<const RtKey> keys);
+/// A table as it was when it was taken: registering or removing keys meanwhile makes a new one.
+using RtKeyTableRef = std::shared_ptr<const RtKeyTable>;
+
+/// The entries of those `keys` that the table has, in the given order; the whole table for an empty list.
+[[nodiscard]] RtKeyTableRef rtCopyKeyHandlers(std::span<const RtKey> keys);
 
 } // namespace quillet

@@ -107,6 +107,13 @@ void RtPacker::flushRepeats() {
     repeats_ = 0;
 }
 
+namespace {
+
+/// The code under which a recording keeps a text.
+constexpr std::int32_t kRecordedText = 0x10;
+
+} // namespace
+
 void RtPackRecording::grow() {
     constexpr std::size_t kFirstItems = 256;
     room_.items.resize(std::max(kFirstItems, 2 * room_.items.size()));
@@ -118,7 +125,11 @@ void RtPackRecording::data(ByteSpan bytes) {
 }
 
 void RtPackRecording::text(std::u16string_view units) {
-    if (!units.empty()) data(rtMarkedBytes(units));
+    if (units.empty()) return;
+    if (count_ == room_.items.size()) grow();
+    room_.items[count_++] = {kRecordedText, static_cast<std::int32_t>(units.size())};
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(units.data());
+    room_.data.insert(room_.data.end(), bytes, bytes + units.size() * sizeof(char16_t));
 }
 
 bool RtPackRecording::operator==(const RtPackRecording& other) const {
@@ -133,12 +144,18 @@ RtBytes RtPackRecording::spell() const {
     RtPacker packer;
     ByteSpan data = room_.data;
     for (const auto& [code, value] : items()) {
-        if (code != static_cast<std::int32_t>(RtPackCode::Data)) {
+        const auto length = static_cast<std::size_t>(value);
+        if (code == kRecordedText) {
+            std::u16string units(length, u'\0');
+            std::memcpy(units.data(), data.data(), length * sizeof(char16_t));
+            packer.text(units);
+            data = data.subspan(length * sizeof(char16_t));
+        } else if (code == static_cast<std::int32_t>(RtPackCode::Data)) {
+            packer.data(data.first(length));
+            data = data.subspan(length);
+        } else {
             packer.number(static_cast<RtPackCode>(code), value);
-            continue;
         }
-        packer.data(data.first(static_cast<std::size_t>(value)));
-        data = data.subspan(static_cast<std::size_t>(value));
     }
     return std::move(packer).finish();
 }

@@ -44,7 +44,8 @@ private:
 /// payloads that they spell are, and comparing them costs less than spelling them. Same calls as `RtPacker`.
 class RtPackRecording {
 public:
-    /// An item: its code, and its number or the length of its data. Equal items have equal bytes.
+    /// An item: its code, and its number or the length of its data. A text is kept as its units, under a code of
+    /// its own, and spelled as data. Equal items have equal bytes.
     struct Item {
         std::int32_t code = 0;
         std::int32_t value = 0;
@@ -68,7 +69,7 @@ public:
     void text(std::u16string_view units);
 
     [[nodiscard]] std::span<const Item> items() const { return std::span{room_.items}.first(count_); }
-    /// The bytes of the data items, one after the other.
+    /// The bytes of the data items and the units of the texts, one after the other.
     [[nodiscard]] ByteSpan data() const { return room_.data; }
     [[nodiscard]] bool operator==(const RtPackRecording& other) const;
 

@@ -31,8 +31,8 @@ struct Target {
 class Read {
 public:
     Read(RtDocument& doc, RtMedium& medium, std::int32_t position, std::span<const RtKey> keys, bool deferText)
-        : top_(doc), medium_(medium), position_(position), end_(medium.size()), keys_(rtCopyKeyHandlers(keys)),
-          deferText_(deferText) {}
+        : top_(doc), medium_(medium), position_(position), end_(medium.size()), table_(rtCopyKeyHandlers(keys)),
+          keys_(*table_), deferText_(deferText) {}
 
     std::int32_t run() {
         if (position_ < 0 || position_ >= end_) rtFailure(RtError::EndOfFile);
@@ -139,7 +139,8 @@ private:
     RtMedium& medium_;
     std::int32_t position_;
     std::int32_t end_;
-    RtKeyTable keys_;
+    RtKeyTableRef table_;
+    const RtKeyTable& keys_;
     bool deferText_;
     RtBytes payload_;
 };

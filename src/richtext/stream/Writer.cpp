@@ -28,8 +28,8 @@ void holdTextInMemory(RtDocument& doc) {
 class Save {
 public:
     Save(RtDocument& doc, RtMedium& medium, std::int32_t position, std::span<const RtKey> keys)
-        : doc_(doc), medium_(medium), position_(position), keys_(rtCopyKeyHandlers(keys)), ownKeys_(doc),
-          total_(doc.textSize + static_cast<std::int32_t>(keys_.size()) + 1) {}
+        : doc_(doc), medium_(medium), position_(position), table_(rtCopyKeyHandlers(keys)), keys_(*table_),
+          ownKeys_(doc), total_(doc.textSize + static_cast<std::int32_t>(keys_.size()) + 1) {}
 
     ~Save() { doc_.procs.progress(doc_, RtProgressKind::Save, total_, total_); }
 
@@ -91,7 +91,8 @@ private:
     RtDocument& doc_;
     RtMedium& medium_;
     std::int32_t position_;
-    RtKeyTable keys_;
+    RtKeyTableRef table_;
+    const RtKeyTable& keys_;
     RtKeyWriters ownKeys_;
     /// The payload of the record last written, whose bytes the next one packs into.
     RtBytes room_;

@@ -66,7 +66,8 @@ const TranslatorTemplates& TranslatorTemplates::of(TextFormat format) {
 }
 
 MString TranslatorTemplates::findTemplate(const MString& name) const {
-    return findLast(elements_, name + u'\t');
+    if (const auto found = foundTemplates_.find(name.view()); found != foundTemplates_.end()) return found->second;
+    return foundTemplates_.emplace(name.view(), findLast(elements_, name + u'\t')).first->second;
 }
 
 MString TranslatorTemplates::findFence(const MString& marker) const {

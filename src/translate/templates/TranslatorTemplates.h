@@ -3,6 +3,9 @@
 #include "translate/TextFormat.h"
 #include "util/MString.h"
 
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace quillet {
@@ -26,6 +29,8 @@ public:
 private:
     std::vector<MString> elements_;
     std::vector<MString> fences_;
+    /// What `findTemplate` answered for each name: the lines are searched once for each name, not for each object.
+    mutable std::map<std::u16string, MString, std::less<>> foundTemplates_;
 };
 
 } // namespace quillet

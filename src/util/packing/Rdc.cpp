@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace quillet {
 namespace {
@@ -12,6 +14,8 @@ constexpr std::string_view kSignature = "RDC1";
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kLongestUncodedBlock = 18;
 constexpr int kItemsPerGroup = 16;
+/// The most room for coding that is kept for the next call: texts fit in it, and a file gives its room back.
+constexpr std::size_t kLargestKeptRoom = 4 * kRdcBlockSize;
 
 /// The high four bits of a command; from 3 up they are the length of a short copy.
 enum Command : std::uint8_t { ShortRun = 0, LongRun = 1, LongCopy = 2 };
@@ -29,18 +33,45 @@ void putLittle16(Bytes& out, std::size_t at, std::size_t value) {
     out[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-/// Codes one block at the end of `output`.
+/// The most that coding `size` bytes can give: no item is longer than the bytes it stands for, and each group of items
+/// adds its control word.
+constexpr std::size_t mostCodedBytes(std::size_t size) {
+    return size + 2 * (size / kItemsPerGroup + 1);
+}
+
+/// How many bytes the two have in common at their start, compared eight at a time.
+std::size_t matchLength(ByteSpan a, ByteSpan b) {
+    const std::size_t limit = std::min(a.size(), b.size());
+    std::size_t length = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; length + sizeof(std::uint64_t) <= limit; length += sizeof(std::uint64_t)) {
+            std::uint64_t left = 0;
+            std::uint64_t right = 0;
+            std::memcpy(&left, a.data() + length, sizeof left);
+            std::memcpy(&right, b.data() + length, sizeof right);
+            if (left != right) return length + static_cast<std::size_t>(std::countr_zero(left ^ right)) / 8;
+        }
+    }
+    while (length < limit && a[length] == b[length]) ++length;
+    return length;
+}
+
+/// Codes one block into zeroed room of `mostCodedBytes` of its size.
 class BlockCoder {
 public:
-    BlockCoder(ByteSpan input, Bytes& output) : input_(input), output_(output) { lastSeen_.fill(kNever); }
+    BlockCoder(ByteSpan input, std::uint8_t* output) : input_(input), start_(output), output_(output) {
+        lastSeen_.fill(kNever);
+    }
 
-    void code() && {
+    /// Answers how many bytes it wrote.
+    std::size_t code() && {
         while (position_ < input_.size()) {
             if (!codeRun() && !codeCopy()) {
                 beginItem(false);
                 put(input_[position_++]);
             }
         }
+        return static_cast<std::size_t>(output_ - start_);
     }
 
 private:
@@ -48,6 +79,10 @@ private:
 
     bool codeRun() {
         const std::uint8_t value = input_[position_];
+        // Most bytes begin no run: their next two tell.
+        if (input_.size() - position_ < kShortestItem || input_[position_ + 1] != value ||
+            input_[position_ + 2] != value)
+            return false;
         const ByteSpan ahead = input_.subspan(position_, std::min(kLongestRun, input_.size() - position_));
         const auto length = static_cast<std::size_t>(
             std::ranges::find_if(ahead, [value](std::uint8_t byte) { return byte != value; }) - ahead.begin());
@@ -71,7 +106,7 @@ private:
         if (earlier == kNever || distance > kFarthestCopy) return false;
 
         const ByteSpan source = input_.subspan(earlier, std::min(distance, kLongestCopy));
-        const auto length = static_cast<std::size_t>(std::ranges::mismatch(source, ahead).in1 - source.begin());
+        const std::size_t length = matchLength(source, ahead);
         if (length < kShortestItem) return false;
         beginItem(true);
         if (length < kShortestLongCopy) {
@@ -87,10 +122,10 @@ private:
     void beginItem(bool isCommand) {
         const int slot = items_++ % kItemsPerGroup;
         if (slot == 0) {
-            controlWord_ = output_.size();
-            output_.resize(controlWord_ + 2);
+            controlWord_ = output_;
+            output_ += 2;
         }
-        if (isCommand) output_[controlWord_ + (slot < 8 ? 1 : 0)] |= static_cast<std::uint8_t>(0x80 >> slot % 8);
+        if (isCommand) controlWord_[slot < 8 ? 1 : 0] |= static_cast<std::uint8_t>(0x80 >> slot % 8);
     }
 
     void putCommand(std::size_t command, std::size_t twelveBits) {
@@ -98,26 +133,29 @@ private:
         put(twelveBits >> 4);
     }
 
-    void put(std::size_t byte) { output_.push_back(static_cast<std::uint8_t>(byte)); }
+    void put(std::size_t byte) { *output_++ = static_cast<std::uint8_t>(byte); }
 
     ByteSpan input_;
     std::size_t position_ = 0;
     std::array<std::uint16_t, 4096> lastSeen_;
-    Bytes& output_;
-    std::size_t controlWord_ = 0;
+    std::uint8_t* start_;
+    std::uint8_t* output_;
+    std::uint8_t* controlWord_ = nullptr;
     int items_ = 0;
 };
 
 /// Its length, negative for a block stored as it is, then its bytes.
 void writeBlock(Bytes& out, ByteSpan block) {
     const std::size_t lengthAt = out.size();
-    out.resize(lengthAt + 2);
     if (block.size() > kLongestUncodedBlock) {
-        BlockCoder(block, out).code();
-        const std::size_t coded = out.size() - lengthAt - 2;
-        if (coded <= block.size()) return putLittle16(out, lengthAt, coded);
-        out.resize(lengthAt + 2);
+        out.resize(lengthAt + 2 + mostCodedBytes(block.size()));
+        const std::size_t coded = BlockCoder(block, out.data() + lengthAt + 2).code();
+        if (coded <= block.size()) {
+            out.resize(lengthAt + 2 + coded);
+            return putLittle16(out, lengthAt, coded);
+        }
     }
+    out.resize(lengthAt + 2);
     putLittle16(out, lengthAt, static_cast<std::uint16_t>(-std::ssize(block)));
     out.insert(out.end(), block.begin(), block.end());
 }
@@ -175,18 +213,20 @@ void decodeBlock(ByteReader in, BlockOutput& out) {
 } // namespace
 
 Bytes rdcPack(ByteSpan data) {
-    // A coded block is never longer than the block, so this is room enough for any data.
+    // Coded in room that the next call reuses, then copied out at its size: one allocation a call.
+    thread_local Bytes room;
     const std::size_t blocks = (data.size() + kRdcBlockSize - 1) / kRdcBlockSize;
-    Bytes out;
-    out.reserve(kHeaderSize + data.size() + 2 * blocks + 2);
+    room.clear();
+    room.reserve(kHeaderSize + 2 * blocks + mostCodedBytes(data.size()) + 2 * blocks + 2);
     ByteWriter header(ByteOrder::Little);
     header.text(kSignature).u32(static_cast<std::uint32_t>(data.size()));
-    out.insert(out.end(), header.data().begin(), header.data().end());
+    room.insert(room.end(), header.data().begin(), header.data().end());
     for (std::size_t start = 0; start < data.size(); start += kRdcBlockSize)
-        writeBlock(out, data.subspan(start, std::min(kRdcBlockSize, data.size() - start)));
-    out.resize(out.size() + 2);
-    out.shrink_to_fit();
-    return out;
+        writeBlock(room, data.subspan(start, std::min(kRdcBlockSize, data.size() - start)));
+    room.resize(room.size() + 2);
+    Bytes packed(room.begin(), room.end());
+    if (room.capacity() > kLargestKeptRoom) Bytes{}.swap(room);
+    return packed;
 }
 
 bool isRdcContainer(ByteSpan bytes) {

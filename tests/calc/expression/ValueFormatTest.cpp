@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quillet {
 namespace {
 
@@ -31,6 +33,13 @@ TEST(ValueFormatTest, ShowsAValueAsItsFormatAsks) {
         {0.1234567, {.separators = european}, u"0,123.456.7"},
     };
     for (const auto& [value, format, text] : cases) EXPECT_EQ(formatCalcValue(value, format), text);
+}
+
+TEST(ValueFormatTest, PrintsEveryDigitOfTheLargestValueAndAnyNumberOfPlaces) {
+    const std::u16string largest = printFixed(-std::numeric_limits<double>::max(), 3);
+    EXPECT_EQ(largest.size(), 1 + 309 + 4);
+    EXPECT_TRUE(largest.starts_with(u"-17976931348623157") && largest.ends_with(u".000"));
+    EXPECT_EQ(printFixed(1.5, 20), u"1.50000000000000000000");
 }
 
 } // namespace

@@ -15,6 +15,8 @@ namespace {
 /// Larger text is drawn at this size and scaled, so that no font is opened at an absurd one.
 constexpr double kMaxPixelSize = 512;
 constexpr double kMinPixelSize = 0.25;
+/// Text on paper is set at its printed size up to this one, and larger text at 64 units to the em and scaled.
+constexpr double kMaxPrintedPixelSize = 4096;
 /// How much wider than high, or higher than wide, the glyph cache may draw a glyph.
 constexpr double kMaxStretch = 16;
 
@@ -32,7 +34,7 @@ struct Stretch {
     QList<QPointF> positions;
 };
 
-/// A run set at `emSize` units to the em, from (0, 0) on.
+/// A run set at `emSize` units to the em, from `origin` on.
 struct SetRun {
     double emSize;
     std::vector<Stretch> stretches;
@@ -64,28 +66,28 @@ struct SetRun {
     }
 };
 
-SetRun setRun(const PortState& state, std::u16string_view text, double emSize) {
+SetRun setRun(const PortState& state, std::u16string_view text, double emSize, QPointF origin = {}) {
     SetRun run{emSize};
     const double unitsPerPoint = emSize / state.font.size();
-    walkRun(state.font, text, state.textSpacing,
-            [&](char32_t character, const Glyph& glyph, std::size_t, double advance) {
-                const double x = run.width * unitsPerPoint;
-                run.width += advance;
-                if (glyph.kind == Glyph::Kind::Drawn) {
-                    // An empty path holds no memory; most runs never need one.
-                    if (run.drawnGlyphs.isEmpty()) run.drawnGlyphs.setFillRule(Qt::WindingFill);
-                    run.drawnGlyphs.addPath(
-                        QTransform{emSize, 0, 0, emSize, x, 0}.map(drawnOutline(character, state.font.face())));
-                } else if (glyph.source != nullptr) {
-                    if (run.stretches.empty() || run.stretches.back().source != glyph.source) {
-                        Stretch& stretch = run.stretches.emplace_back(glyph.source);
-                        stretch.glyphs.reserve(static_cast<qsizetype>(text.size()));
-                        stretch.positions.reserve(static_cast<qsizetype>(text.size()));
-                    }
-                    run.stretches.back().glyphs.append(glyph.index);
-                    run.stretches.back().positions.append({x, 0});
+    walkRun(
+        state.font, text, state.textSpacing, [&](char32_t character, const Glyph& glyph, std::size_t, double advance) {
+            const double x = origin.x() + run.width * unitsPerPoint;
+            run.width += advance;
+            if (glyph.kind == Glyph::Kind::Drawn) {
+                // An empty path holds no memory; most runs never need one.
+                if (run.drawnGlyphs.isEmpty()) run.drawnGlyphs.setFillRule(Qt::WindingFill);
+                run.drawnGlyphs.addPath(
+                    QTransform{emSize, 0, 0, emSize, x, origin.y()}.map(drawnOutline(character, state.font.face())));
+            } else if (glyph.source != nullptr) {
+                if (run.stretches.empty() || run.stretches.back().source != glyph.source) {
+                    Stretch& stretch = run.stretches.emplace_back(glyph.source);
+                    stretch.glyphs.reserve(static_cast<qsizetype>(text.size()));
+                    stretch.positions.reserve(static_cast<qsizetype>(text.size()));
                 }
-            });
+                run.stretches.back().glyphs.append(glyph.index);
+                run.stretches.back().positions.append({x, origin.y()});
+            }
+        });
     return run;
 }
 
@@ -128,14 +130,19 @@ void drawText(const Canvas& canvas, std::u16string_view text) {
     const QSizeF em{state.font.size() * map.scaleX, state.font.size() * map.scaleY};
     if (em.width() < kMinPixelSize || em.height() < kMinPixelSize) return;
 
-    // Fonts come in steps of 1/64 pixel; on paper the size must be exact, and on pixels the glyph cache must be usable.
-    const double emSize = map.pixels ? std::min(em.height(), kMaxPixelSize) : 64;
-    const SetRun run = setRun(state, text, emSize);
     const QPointF start{map.exact(state.penPosition.x + state.penFraction, 0).x(),
                         map.snapped(0, state.penPosition.y).y()};
+    const bool hollow = state.font.face() & (kOutline | kShadow);
+    // On paper, solid text is set at the size it is printed and where it stands, as a PDF writer takes it: each run
+    // drawn under a transform of its own would cost a graphics state. Elsewhere fonts come in steps of 1/64 pixel, so
+    // on paper the size is exact at 64 units to the em, and on pixels the glyph cache must be usable.
+    const bool inPlace = !map.pixels && !hollow && em.width() == em.height() && em.height() <= kMaxPrintedPixelSize;
+    const double emSize = inPlace ? em.height() : map.pixels ? std::min(em.height(), kMaxPixelSize) : 64;
+    const SetRun run = setRun(state, text, emSize, inPlace ? start : QPointF{});
     const double width = run.width * map.scaleX;
 
-    const QTransform runToDevice{em.width() / emSize, 0, 0, em.height() / emSize, start.x(), start.y()};
+    const QTransform runToDevice =
+        inPlace ? QTransform{} : QTransform{em.width() / emSize, 0, 0, em.height() / emSize, start.x(), start.y()};
     QRectF background;
     if (state.textMode == Transfer::Copy) {
         const FontMetrics metrics = state.font.metrics();
@@ -150,7 +157,6 @@ void drawText(const Canvas& canvas, std::u16string_view text) {
                            whole(kUnderlineThickness * em.height())};
     }
     if (canvas.clips) {
-        const bool hollow = state.font.face() & (kOutline | kShadow);
         // Hinted glyph boxes may differ a little from the outlines that are drawn.
         const double slack = kInkSlack * em.height() + 1;
         const QRectF ink = runToDevice.mapRect(run.ink()).adjusted(-slack, -slack, slack, slack);
@@ -161,9 +167,10 @@ void drawText(const Canvas& canvas, std::u16string_view text) {
     const QBrush brush = canvas.take({state.foreColor, state.backColor, kSolidPattern, state.textMode});
     if (!underline.isEmpty()) painter.fillRect(underline, brush);
 
+    if (inPlace) return drawSolid(canvas, run, brush);
     const QTransform before = painter.worldTransform();
     painter.setWorldTransform(runToDevice, true);
-    if (state.font.face() & (kOutline | kShadow)) {
+    if (hollow) {
         drawHollow(painter, run, brush, state);
     } else if ((state.textMode == Transfer::Invert && map.pixels) ||
                std::max(em.width(), em.height()) > kMaxStretch * std::min(em.width(), em.height())) {

@@ -63,9 +63,10 @@ public:
     }
     void text(std::u16string_view units) { packer_.text(units); }
     /// A text that fills a field of `kRtNameFieldUnits` units.
-    void name(std::u16string units) {
-        units.resize(kRtNameFieldUnits);
-        text(units);
+    void name(std::u16string_view units) {
+        std::array<char16_t, kRtNameFieldUnits> field{};
+        std::ranges::copy(units.substr(0, field.size()), field.begin());
+        text({field.data(), field.size()});
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "richtext/format/Run.h"
 #include "richtext/stream/KeyRecord.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quillet {
@@ -16,8 +17,11 @@ public:
     /// Keeps every index as it is.
     RtSavedIndexes() = default;
 
+    /// When every record is saved, every index stays.
     template <class Records, class IsSaved>
     RtSavedIndexes(const Records& records, IsSaved isSaved) {
+        if (std::ranges::all_of(records, isSaved)) return;
+        places_.reserve(records.size());
         RtRecordIndex next = 0;
         for (const auto& record : records) places_.push_back(isSaved(record) ? next++ : RtRecordIndex{0});
     }
