@@ -145,26 +145,18 @@ TEST_F(StatementListWindowTest, DeletingAStatementEmptiesItsRow) {
     EXPECT_EQ(list().count(), 1);
 }
 
-TEST(StatementTextTest, PowersAreRaisedOverTheirBases) {
+TEST(StatementTextTest, PowersAreRaisedAndMinusSignsTypesetAndSpacedOnlyBetweenOperands) {
     struct Case {
         const char16_t* text;
         const char16_t* markup;
     };
     const Case cases[] = {
+        // Powers over their bases, the brackets of an exponent dropped.
         {u"y = x^2", u"y = \\~\\o^x\\x2\\x\\~"},
         {u"y = (x-1)^2+3", u"y = \\~\\o^(x \u2212 1)\\x2\\x\\~ + 3"},
         {u"y = e^(x+1)", u"y = \\~\\o^e\\xx + 1\\x\\~"},
         {u"y = x^", u"y = x^"},
-    };
-    for (const Case& each : cases) EXPECT_EQ(statementMarkup(each.text), MString(each.markup));
-}
-
-TEST(StatementTextTest, MinusSignsAreTypesetAndSpacedOnlyBetweenOperands) {
-    struct Case {
-        const char16_t* text;
-        const char16_t* markup;
-    };
-    const Case cases[] = {
+        // Minus signs, spaced between operands and against what they sign.
         {u"y = x^2-3", u"y = \\~\\o^x\\x2\\x\\~ \u2212 3"},
         {u"y \u2264 -2x+1", u"y \u2264 \u22122x + 1"},
         {u"x = -y^2", u"x = \u2212\\~\\o^y\\x2\\x\\~"},
