@@ -20,19 +20,6 @@ using testing::Not;
 
 const std::array<Grade, kGrades> kScale = parseGradeScale(kDefaultGradeScale);
 
-/// The lines of the report with rules left out, tabs shown as "|".
-std::vector<std::string> linesOf(std::vector<ReportPage> pages) {
-    std::vector<std::string> lines;
-    for (const ReportPage& page : pages)
-        for (const ReportLine& line : page.lines) {
-            if (line.rule) continue;
-            std::string text = line.text;
-            std::replace(text.begin(), text.end(), '\t', '|');
-            lines.push_back(text);
-        }
-    return lines;
-}
-
 class ScoreReportsTest : public test::RecordsFixture {
 protected:
     /// Attempts in this order: S1 and S3 share a name, so their attempts alternate in name order.
@@ -68,7 +55,7 @@ TEST_F(ScoreReportsTest, ListsEachStudentsBestAttemptOnceWithStatisticsWorkedOut
     ASSERT_EQ(printTestScores(report, quiz("01"), TestsNameKey, TestSectionPrefix, kScale), ReportMade);
     // Best attempts 85 (the first 85, whose second percent is 80), 60 and 90: mean 235 / 3 = 78.3, median 85,
     // deviation sqrt((18925 - 235 * 235 / 3) / 3) = 13.1.
-    EXPECT_THAT(linesOf(report.pages()),
+    EXPECT_THAT(test::reportLines(report.pages()),
                 ElementsAre("  |TEST SUMMARY BY SECTION||1", "  COURSE/SEC:  BIO-01||TEST: QUIZ",
                             "    NAME||SCORE|PERCENT|GRADE", " ", "    Adams, Jane ||7/10|85% (80%)|B",
                             "    Adams, Jane ||7/10|60%|D-", "  + Baker, Tom ||7/10|90%|A-", "", "|Mean|78.3%",
@@ -80,7 +67,7 @@ TEST_F(ScoreReportsTest, ListsEachStudentsBestAttemptOnceWithStatisticsWorkedOut
 TEST_F(ScoreReportsTest, CourseReportShowsSectionsAndOrdersByIdOrPercent) {
     Report byId;
     ASSERT_EQ(printTestScores(byId, quiz(""), TestsKey2, TestCoursePrefix, kScale), ReportMade);
-    const std::vector<std::string> idLines = linesOf(byId.pages());
+    const std::vector<std::string> idLines = test::reportLines(byId.pages());
     EXPECT_THAT(idLines, testing::Contains("    ID|SECTION|SCORE|PERCENT|GRADE"));
     EXPECT_THAT(idLines, testing::IsSupersetOf({"    S1|01|7/10|85% (80%)|B", "  + S2|01|7/10|90%|A-",
                                                 "    S3|01|7/10|60%|D-", "    S4|02|7/10|100%|A", "|Mean|83.8%",
@@ -89,7 +76,7 @@ TEST_F(ScoreReportsTest, CourseReportShowsSectionsAndOrdersByIdOrPercent) {
     Report byPercent;
     ASSERT_EQ(printTestScoresByPercent(byPercent, quiz(""), TestsNameKey2, TestCoursePrefix, kScale), ReportMade);
     std::vector<std::string> order;
-    for (const std::string& line : linesOf(byPercent.pages()))
+    for (const std::string& line : test::reportLines(byPercent.pages()))
         if (line.find('%') != std::string::npos && line.find("Mea") == std::string::npos &&
             line.find("Med") == std::string::npos)
             order.push_back(line.substr(4, 5));
@@ -119,7 +106,7 @@ TEST_F(ScoreReportsTest, RecordValuesStayPlainText) {
     add(student("BIO", "03", "S9", R"(O\bBrien Page #)", "Al"), "50", "50");
     Report report;
     ASSERT_EQ(printTestScores(report, quiz("03"), TestsNameKey, TestSectionPrefix, kScale), ReportMade);
-    EXPECT_THAT(linesOf(report.pages()), testing::Contains(R"(    O\bBrien Page #, Al ||7/10|50%|F)"));
+    EXPECT_THAT(test::reportLines(report.pages()), testing::Contains(R"(    O\bBrien Page #, Al ||7/10|50%|F)"));
 }
 
 TEST_F(ScoreReportsTest, ALongListRepeatsItsHeadingsAndPageNumbersInPrintAndInRtf) {

@@ -14,17 +14,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsSupersetOf;
 
-std::vector<std::string> linesOf(std::vector<ReportPage> pages) {
-    std::vector<std::string> lines;
-    for (const ReportPage& page : pages)
-        for (const ReportLine& line : page.lines) {
-            std::string text = line.rule ? "---" : line.text;
-            std::replace(text.begin(), text.end(), '\t', '|');
-            lines.push_back(text);
-        }
-    return lines;
-}
-
 class StudentReportsTest : public test::RecordsFixture {
 protected:
     void SetUp() override {
@@ -52,7 +41,7 @@ protected:
 TEST_F(StudentReportsTest, DetailedResultsListEveryAttemptOfEveryTest) {
     Report report;
     ASSERT_EQ(printDetailedResults(report, result(jane_, "", ""), jane_, TestsIdKey, PersonPrefix), ReportMade);
-    const std::vector<std::string> lines = linesOf(report.pages());
+    const std::vector<std::string> lines = test::reportLines(report.pages(), true);
     EXPECT_EQ(lines[0], "  |STUDENT TEST SCORES|1");
     EXPECT_THAT(lines, IsSupersetOf({"  COURSE/SEC: BIO-01||NAME: Adams, Jane ", "||ID: S1"}));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "  TEST: QUIZ||DATE: 26/12/28"), 2);
@@ -65,7 +54,7 @@ TEST_F(StudentReportsTest, DetailedResultsListEveryAttemptOfEveryTest) {
 TEST_F(StudentReportsTest, SignOnSheetHandsOutPasswordsButLeavesTheInstructorOut) {
     Report report;
     ASSERT_EQ(printSignOnInfo(report, student("BIO", "01", ""), StudentNameKey, SectionPrefix, "12/29/26"), ReportMade);
-    EXPECT_THAT(linesOf(report.pages()),
+    EXPECT_THAT(test::reportLines(report.pages(), true),
                 ElementsAre("  |STUDENT SIGN-ON INFORMATION|1", "---", "  COURSE:  BIO||DATE: 12/29/26",
                             "  SECTION: 01", "---", "  NAME||ID|PASSWORD|DATE", "---", "  Adams, Jane ||S1|secret|",
                             "  Baker, Tom ||S2|tiger|"));
@@ -79,11 +68,11 @@ TEST_F(StudentReportsTest, TheCourseSignOnSheetHasAPageForEachSectionWithStudent
     ASSERT_EQ(printSignOnInfoBySection(report, student("BIO", "", ""), StudentKey, "12/29/26"), ReportMade);
     const std::vector<ReportPage> pages = report.pages();
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_THAT(linesOf({pages[0]}),
+    EXPECT_THAT(test::reportLines({pages[0]}, true),
                 ElementsAre("  |STUDENT SIGN-ON INFORMATION|1", "---", "  COURSE:  BIO||DATE: 12/29/26",
                             "  SECTION: 01", "---", "  NAME||ID|PASSWORD|DATE", "---", "  Adams, Jane |S1|secret|",
                             "  Baker, Tom |S2|tiger|"));
-    EXPECT_THAT(linesOf({pages[1]}),
+    EXPECT_THAT(test::reportLines({pages[1]}, true),
                 ElementsAre("  |STUDENT SIGN-ON INFORMATION|2", "---", "  COURSE:  BIO||DATE: 12/29/26",
                             "  SECTION: 02", "---", "  NAME||ID|PASSWORD|DATE", "---", "  Clark, Ann |S3|lion|"));
 }

@@ -31,19 +31,6 @@ public:
     std::string objectiveText(int n) const override { return n <= 2 ? "Fractions" : "Decimals"; }
 };
 
-/// The body lines of a report, rules left out and tabs shown as "|".
-std::vector<std::string> linesOf(Report& report) {
-    std::vector<std::string> lines;
-    for (const ReportPage& page : report.pages())
-        for (const ReportLine& line : page.lines) {
-            if (line.rule) continue;
-            std::string text = line.text;
-            std::replace(text.begin(), text.end(), '\t', '|');
-            lines.push_back(text);
-        }
-    return lines;
-}
-
 class RepeatedAttemptsReportsTest : public RecordsFixture {
 protected:
     static void tool(const QStringList& arguments) {
@@ -92,7 +79,7 @@ TEST_F(RepeatedAttemptsReportsTest, EachStudentCountsOnceWithTheBestAttempt) {
     Report report;
     ASSERT_EQ(printTestScores(report, quiz(), TestsNameKey, TestSectionPrefix, parseGradeScale(kDefaultGradeScale)),
               ReportMade);
-    const std::vector<std::string> lines = linesOf(report);
+    const std::vector<std::string> lines = reportLines(report.pages());
     // Best attempts 75, 100, 50, 25, 100: mean 350 / 5 = 70.0; median of 25 50 75 100 100 is 75; the deviations
     // 5, 30, -20, -45, 30 square to 4250, and the root of 4250 / 5 = 850 is 29.2.
     EXPECT_THAT(lines, IsSupersetOf<std::vector<std::string>>({
@@ -117,12 +104,13 @@ TEST_F(RepeatedAttemptsReportsTest, ObjectivesAverageTheBestAttemptsItemByItem) 
     ASSERT_EQ(printObjectiveSummary(report, quiz(), TestsKey, TestSectionPrefix, false, QuizQuestions{}), ReportMade);
     // Items 1 and 2 of the best attempts (CC, CC, CC, WW, CC) are 8 of 10 right; items 3 and 4 (WC, CC, WW, CW, CC)
     // are 6 of 10.
-    EXPECT_THAT(linesOf(report), IsSupersetOf<std::vector<std::string>>({"| 1|Fractions| 80%", "| 1|Decimals| 60%"}));
+    EXPECT_THAT(reportLines(report.pages()),
+                IsSupersetOf<std::vector<std::string>>({"| 1|Fractions| 80%", "| 1|Decimals| 60%"}));
 
     Report ann;
     TestRecord best = quiz("S1");
     ASSERT_EQ(printResultsByObjective(ann, best, false, QuizQuestions{}, 70), ReportMade);
-    const std::vector<std::string> lines = linesOf(ann);
+    const std::vector<std::string> lines = reportLines(ann.pages());
     EXPECT_THAT(lines, Contains("  DATE: 12/02/26||ID: S1")) << "the 75% of the second day";
     // CCWC: both fraction items, one of the two decimal ones, which at 50% is starred for restudy.
     EXPECT_THAT(lines,
@@ -133,7 +121,7 @@ TEST_F(RepeatedAttemptsReportsTest, TheDetailedReportListsEveryAttempt) {
     Report report;
     ASSERT_EQ(printDetailedResults(report, quiz("S1"), student("BIO", "01", "S1"), TestsIdKey, PersonPrefix),
               ReportMade);
-    const std::vector<std::string> lines = linesOf(report);
+    const std::vector<std::string> lines = reportLines(report.pages());
     std::vector<std::string> attempts;
     std::ranges::copy_if(lines, std::back_inserter(attempts), [](const std::string& line) {
         return line.starts_with("  TEST:") || line.find("SCORE:") != line.npos || line.find("missed") != line.npos;
@@ -152,14 +140,14 @@ TEST_F(RepeatedAttemptsReportsTest, PracticeMinutesAddUpByDayAndScoresRound) {
     Report report;
     ASSERT_EQ(printPracticeScores(report, ann, {"12/01/26", "12/31/26", "12/29/26", 70}), ReportMade);
     // 20 + 15 minutes on the first day, 10 on the second; 3 of 4 is 75%, 5 of 8 is 62.5%, shown as 63%.
-    EXPECT_THAT(linesOf(report), IsSupersetOf<std::vector<std::string>>({
-                                     "NAME:|Adams, Ann ",
-                                     "12/01/26|Chapter 1 - Practice|00:20|",
-                                     "12/01/26|Chapter 2 - Practice|00:15|00:35",
-                                     "12/02/26|Chapter 1 - Practice|00:10|00:10",
-                                     "12/01/26|Chapter 1|  3|  4| 75%",
-                                     "12/02/26|Chapter 2|  5|  8| 63%",
-                                 }));
+    EXPECT_THAT(reportLines(report.pages()), IsSupersetOf<std::vector<std::string>>({
+                                                 "NAME:|Adams, Ann ",
+                                                 "12/01/26|Chapter 1 - Practice|00:20|",
+                                                 "12/01/26|Chapter 2 - Practice|00:15|00:35",
+                                                 "12/02/26|Chapter 1 - Practice|00:10|00:10",
+                                                 "12/01/26|Chapter 1|  3|  4| 75%",
+                                                 "12/02/26|Chapter 2|  5|  8| 63%",
+                                             }));
 }
 
 } // namespace

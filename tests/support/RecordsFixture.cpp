@@ -6,7 +6,21 @@
 #include "model/prefs/RecordsConfig.h"
 #include "util/files/AppFolders.h"
 
+#include <algorithm>
+
 namespace quillet::test {
+
+std::vector<std::string> reportLines(const std::vector<ReportPage>& pages, bool withRules) {
+    std::vector<std::string> lines;
+    for (const ReportPage& page : pages)
+        for (const ReportLine& line : page.lines) {
+            if (line.rule && !withRules) continue;
+            std::string text = line.rule ? "---" : line.text;
+            std::replace(text.begin(), text.end(), '\t', '|');
+            lines.push_back(text);
+        }
+    return lines;
+}
 
 RecordsFixture::RecordsFixture() {
     EXPECT_TRUE(writeRecordsConfig(getPrefsFolderPath(getRecordsConfigName()), {MString::fromUtf8(folder()), {}}));

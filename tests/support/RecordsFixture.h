@@ -1,12 +1,17 @@
 #pragma once
 
 #include "delivery/records/StudentRecord.h"
+#include "delivery/reports/Report.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <string>
+#include <vector>
 
 namespace quillet::test {
+
+/// A report's body lines with tabs shown as "|"; rules are left out, or shown as "---" when `withRules`.
+std::vector<std::string> reportLines(const std::vector<ReportPage>& pages, bool withRules = false);
 
 /// Class records in a folder of their own, configured as the teacher would, and a session on them while the test
 /// runs.

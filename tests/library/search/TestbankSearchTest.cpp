@@ -57,6 +57,15 @@ protected:
         criteria->setCriteria(values);
     }
 
+    /// Lets the search index the testbanks, and expects it to find the one question labelled `label`.
+    void expectOnlyHit(const MString& label) {
+        user.expectAlert("requires indexing", "OK");
+        const auto results = runTestbankSearch(*criteria, *list);
+        ASSERT_TRUE(results);
+        ASSERT_EQ(results->size(), 1u);
+        EXPECT_EQ(results->front()->getIDLabel(), label);
+    }
+
     /// The labels of the results, group by group, each group under its name.
     std::vector<std::vector<MString>> shownGroups() {
         std::vector<std::vector<MString>> groups;
@@ -141,12 +150,7 @@ TEST_F(TestbankSearchTest, AWriteProtectedTestbankIsSearchedAndLeftAsItWas) {
     const Bytes before = os::readFile(folder / "Bio.BOK");
     criteria->setFileList({pathOf("Bio.BOK")});
     askForHardEssaysOn("photosynthesis");
-
-    user.expectAlert("requires indexing", "OK");
-    const auto results = runTestbankSearch(*criteria, *list);
-    ASSERT_TRUE(results);
-    ASSERT_EQ(results->size(), 1u);
-    EXPECT_EQ(results->front()->getIDLabel(), labels[0]);
+    expectOnlyHit(labels[0]);
     EXPECT_EQ(os::readFile(folder / "Bio.BOK"), before);
 }
 
@@ -158,12 +162,7 @@ TEST_F(TestbankSearchTest, AnOlderTestbankIsSearchedWithoutBeingConverted) {
     os::writeFile(folder / "Bio.BOK", bytes);
     criteria->setFileList({pathOf("Bio.BOK")});
     askForHardEssaysOn("photosynthesis");
-
-    user.expectAlert("requires indexing", "OK");
-    const auto results = runTestbankSearch(*criteria, *list);
-    ASSERT_TRUE(results);
-    ASSERT_EQ(results->size(), 1u);
-    EXPECT_EQ(results->front()->getIDLabel(), labels[0]);
+    expectOnlyHit(labels[0]);
     EXPECT_EQ(os::readFile(folder / "Bio.BOK"), bytes);
     EXPECT_FALSE(std::filesystem::exists(folder / "Bio.BAK"));
 }
