@@ -5,6 +5,7 @@
 #include "platform/os/FileSystem.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "support/Programs.h"
 #include "util/packing/ZipArchive.h"
 
 #include <QProcess>
@@ -103,14 +104,7 @@ protected:
     void start() {
         for (const os::FolderEntry& entry : os::listFolder(home.path())) // left by the killed run
             if (entry.name.starts_with("quillet-")) os::removeFile(os::joinPath(home.path(), entry.name));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", QString::fromStdString(home.path()));
-        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(home.path()));
-        environment.insert("TMPDIR", QString::fromStdString(temporary.path()));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DISPLAY"})
-            environment.remove(variable);
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(offscreenEnvironment(home.path(), temporary.path()));
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QString::fromStdString(executable()), {});
         ASSERT_TRUE(program.waitForStarted());

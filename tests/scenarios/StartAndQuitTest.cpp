@@ -3,6 +3,7 @@
 #include "platform/os/FileSystem.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "support/Programs.h"
 
 #include <QProcess>
 #include <gmock/gmock.h>
@@ -61,14 +62,7 @@ protected:
 
     /// Once the library is there, the program answers a request to end by quitting.
     void start(const QStringList& arguments = {}, const std::string& executable = QUILLET_PROGRAM) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", QString::fromStdString(home.path()));
-        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(home.path()));
-        environment.insert("TMPDIR", QString::fromStdString(temporary.path()));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DISPLAY"})
-            environment.remove(variable);
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(offscreenEnvironment(home.path(), temporary.path()));
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QString::fromStdString(executable), arguments);
         ASSERT_TRUE(program.waitForStarted());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QProcessEnvironment>
+
 #include <initializer_list>
 #include <string>
 
@@ -7,5 +9,9 @@ namespace quillet::test {
 
 /// What an installed program, such as pdftotext, writes to its standard output. The test fails when the program does.
 std::string outputOf(const char* program, std::initializer_list<std::string> arguments);
+
+/// This process's environment for a copy of the program started offscreen: `home` as its home and runtime folder,
+/// `temporary` as its temporary one, and none of the user's own configuration folders nor the display.
+QProcessEnvironment offscreenEnvironment(const std::string& home, const std::string& temporary);
 
 } // namespace quillet::test
