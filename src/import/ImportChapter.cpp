@@ -3,6 +3,7 @@
 #include "model/documents/MDocument.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
+#include "model/text/MFormattedText.h"
 #include "objectstore/CDbStore.h"
 #include "objectstore/DbCache.h"
 
@@ -75,6 +76,10 @@ bool ImportChapter::place(MQuestion& question) {
     sectionFor(question.getType()).appendChild(*node);
     if (sectionLevels_ == 0) result_.inserted.add(node);
     question.closeTextDocuments();
+    // The next save writes the other texts, feedback among them, in the order that files have always had; after it
+    // they go too, so that memory holds no more than the questions since the last save.
+    for (const auto& text : question.getAllTexts())
+        if (text->hasDocument()) stillLoaded_.push_back(text);
     return count();
 }
 
@@ -87,16 +92,23 @@ bool ImportChapter::count() {
     const std::size_t limit = dbStoreSettings().cacheLimit;
     if (++result_.questions % kQuestionsPerSave != 0 && DbCache::bytesInUse() <= limit / kCacheShareBeforeSave)
         return !saveFailed_;
-    saveFailed_ = !target_.book->getDocument()->saveChanges();
+    saveFailed_ = !save();
     // What was committed may leave now, which makes room for the next questions before they need it.
     if (!saveFailed_ && DbCache::bytesInUse() > limit / kCacheShareAfterSave)
         CDbStore::purgeCache(DbCache::bytesInUse() - limit / kCacheShareAfterSave);
     return !saveFailed_;
 }
 
+bool ImportChapter::save() {
+    if (!target_.book->getDocument()->saveChanges()) return false;
+    for (const auto& text : stillLoaded_) text->closeDocument();
+    stillLoaded_.clear();
+    return true;
+}
+
 ImportResult ImportChapter::finish(const MString& message) {
     result_.message = message;
-    if (result_.questions > 0 && (saveFailed_ || !target_.book->getDocument()->saveChanges()))
+    if (result_.questions > 0 && (saveFailed_ || !save()))
         result_.message = MString::concat("There was a problem saving the testbank. The import ended after ",
                                           countOfQuestions(result_.questions), ".");
     return std::move(result_);

@@ -221,5 +221,16 @@ TEST_F(ImportTest, AFileOfManyTimesTheCacheIsImportedWithinItAndCanBeCancelled) 
     EXPECT_EQ(second.count(), 50);
 }
 
+TEST_F(ImportTest, TextsLeaveMemoryOnceTheyAreSaved) {
+    // The testbank is saved every 100 questions: the feedback of those since the last save may wait for it, no more.
+    constexpr int kQuestions = 250;
+    const int loadedBefore = MRichText::getLoadedCount();
+    Watcher watcher;
+    EXPECT_EQ(importMoodleXml(asBytes(moodleQuestions(kQuestions)), {.book = bank.book}, watcher).questions,
+              kQuestions);
+    EXPECT_LE(watcher.mostTextsLoaded, loadedBefore + 4 * 100);
+    EXPECT_EQ(MRichText::getLoadedCount(), loadedBefore);
+}
+
 } // namespace
 } // namespace quillet::test
