@@ -11,7 +11,8 @@ namespace quillet {
 namespace {
 
 /// What has not been committed cannot leave the cache: it is saved every so many questions, and before it fills half
-/// the cache. After a save, the cache is brought down to a quarter.
+/// the cache. After a save, the cache is brought back to what it held before the import, or to a quarter if that is
+/// less.
 constexpr int kQuestionsPerSave = 100;
 constexpr std::size_t kCacheShareBeforeSave = 2;
 constexpr std::size_t kCacheShareAfterSave = 4;
@@ -24,7 +25,8 @@ int sectionLevelsOf(const MBook& book) {
 } // namespace
 
 ImportChapter::ImportChapter(ImportTarget target, MString name)
-    : target_(std::move(target)), name_(std::move(name)), sectionLevels_(sectionLevelsOf(*target_.book)) {}
+    : target_(std::move(target)), name_(std::move(name)), sectionLevels_(sectionLevelsOf(*target_.book)),
+      cachedBefore_(DbCache::bytesInUse()) {}
 
 ImportChapter::~ImportChapter() = default;
 
@@ -93,9 +95,10 @@ bool ImportChapter::count() {
     if (++result_.questions % kQuestionsPerSave != 0 && DbCache::bytesInUse() <= limit / kCacheShareBeforeSave)
         return !saveFailed_;
     saveFailed_ = !save();
-    // What was committed may leave now, which makes room for the next questions before they need it.
-    if (!saveFailed_ && DbCache::bytesInUse() > limit / kCacheShareAfterSave)
-        CDbStore::purgeCache(DbCache::bytesInUse() - limit / kCacheShareAfterSave);
+    // What was committed leaves now: however long the file, the import holds no more than the questions since the
+    // last save, and each question costs the same.
+    const std::size_t floor = std::min(cachedBefore_, limit / kCacheShareAfterSave);
+    if (!saveFailed_ && DbCache::bytesInUse() > floor) CDbStore::purgeCache(DbCache::bytesInUse() - floor);
     return !saveFailed_;
 }
 

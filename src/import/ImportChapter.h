@@ -56,6 +56,7 @@ private:
     std::map<QuestionType, MRefPtr<MNode>> typeSections_;
     ImportResult result_;
     bool saveFailed_ = false;
+    std::size_t cachedBefore_; ///< The bytes in the cache when the import began.
     /// Texts of placed questions that the next save writes: all but their question and answer texts.
     std::vector<MRefPtr<MFormattedText>> stillLoaded_;
 };
