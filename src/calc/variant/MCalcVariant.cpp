@@ -154,17 +154,25 @@ void MCalcVariant::countVariants() {
 }
 
 MString MCalcVariant::valueText(const MString& markup) {
+    return valueText(markup, numberFormat());
+}
+
+MString MCalcVariant::valueText(const MString& markup, const MString& format) {
     ensureCalculated();
     if (std::ranges::count(lists_.askedTexts, markup) == 0) lists_.askedTexts.push_back(markup);
     if (engine_.table.empty()) return "NaN";
 
     MString text;
-    CalcTextReader{markup, text, engine_, numberFormat()}.run();
+    CalcTextReader{markup, text, engine_, format}.run();
     return text;
 }
 
 MString MCalcVariant::displayText(const MString& markup) {
-    MString text = valueText(markup);
+    return displayText(markup, numberFormat());
+}
+
+MString MCalcVariant::displayText(const MString& markup, const MString& format) {
+    MString text = valueText(markup, format);
     for (int at = 0; at < text.length(); ++at) {
         if (text[at] != u'-') continue;
         const int next = at + 1 < text.length() && text[at + 1] == u' ' ? at + 2 : at + 1;

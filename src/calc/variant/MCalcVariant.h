@@ -68,6 +68,8 @@ public:
     /// As the fields of a question show it: a minus in front of a number is the minus sign U+2212 of printed
     /// mathematics, where `valueText` keeps the hyphen that numbers are read and exported with.
     MString displayText(const MString& markup);
+    /// With `numberFormat()` looked up once for all the fields that are shown together.
+    MString displayText(const MString& markup, const MString& numberFormat);
     /// Every variable, generated or calculated. Valid until the next change.
     const CalcEngine& getEngine();
     /// The generated ones.
@@ -120,6 +122,7 @@ private:
         bool valid = false;
     };
 
+    MString valueText(const MString& markup, const MString& numberFormat);
     void listFields(RecordFields& record) override;
     void storeValues(const StoredValues& values, const StoredValues& definitions);
     void resetEngine();
