@@ -130,8 +130,29 @@ void MCalcVariant::runTexts(CalcDraw draw) {
     loadValues(engine_);
     engine_.format.separators = NumberSeparators::fromFormat(numberFormat());
     clearNameLists();
-    runCalcTexts(lists_, texts(), engine_, draw);
+    if (draw == CalcDraw::Afresh) {
+        runCalcTexts(lists_, texts(), engine_, draw);
+    } else {
+        UnlistedRun run{engine_, generation_.get(), calculation_.get()};
+        CalcListener nobody;
+        runCalcTexts(nobody, texts(), engine_, draw);
+        unlisted_ = std::move(run);
+    }
     calculated_ = draw == CalcDraw::KeepValues;
+}
+
+const CalcNameLists& MCalcVariant::getNameLists() const {
+    if (auto run = std::exchange(unlisted_, std::nullopt)) {
+        // Its messages were shown when it ran.
+        const CalcQuietScope quiet;
+        runCalcTexts(lists_, {run->generation, run->calculation}, run->start, CalcDraw::KeepValues);
+    }
+    return lists_;
+}
+
+void MCalcVariant::clearNameLists() {
+    lists_ = {};
+    unlisted_.reset();
 }
 
 void MCalcVariant::resetEngine() {
