@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace quillet {
@@ -77,6 +78,11 @@ struct RtSubrefBox {
     [[nodiscard]] bool has(std::uint32_t bits) const { return (itemFlags & bits) != 0; }
 };
 
+/// What the program worked out while it set a sub-document and needs again to draw it. The engine only keeps it.
+struct RtSubrefArtwork {
+    virtual ~RtSubrefArtwork() = default;
+};
+
 /// How the program has set a sub-document, when it was told that the item had been measured and gave it a box, an
 /// ascent and a descent of its own. It stands in for the insets and the baseline bits until the next measuring, and
 /// is neither copied nor saved.
@@ -87,6 +93,8 @@ struct RtSubrefSetting {
     bool hidesText = false;
     /// The left end of its baseline, from that of the enclosing sub-document; by default, where its anchor is.
     std::optional<RtPoint> origin{};
+    /// Goes with the setting, so that measuring the sub-document again drops it.
+    std::shared_ptr<const RtSubrefArtwork> artwork{};
 };
 
 /// One text of a sub-document. While the sub-document is entered, the inherited text has moved into the document;
