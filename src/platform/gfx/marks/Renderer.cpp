@@ -179,7 +179,7 @@ bool within(const QRectF& reach, const std::vector<QRectF>& rects) {
 
 } // namespace
 
-QBrush Canvas::take(const Ink& ink) const {
+QColor Canvas::takeSolid(const Ink& ink) const {
     const bool inverts = ink.mode == Transfer::Invert && map.pixels;
     if (inverts) painter.setCompositionMode(QPainter::CompositionMode_Difference);
     // Half-covered pixels could not be inverted back. A hint set again costs a PDF its brush once more.
@@ -192,6 +192,11 @@ QBrush Canvas::take(const Ink& ink) const {
         color.setRgb(halfWay(ink.color.red, ink.blank.red), halfWay(ink.color.green, ink.blank.green),
                      halfWay(ink.color.blue, ink.blank.blue));
     }
+    return color;
+}
+
+QBrush Canvas::take(const Ink& ink) const {
+    const QColor color = takeSolid(ink);
     if (ink.pattern == kSolidPattern) return color;
 
     const QColor blank = ink.mode == Transfer::Copy ? qt::toQt(ink.blank) : QColor{Qt::transparent};
@@ -234,7 +239,7 @@ void PageRenderer::render(const Mark& mark, const PortState& state) {
         return gfx::render(painter_, toDevice_, mark, state);
     }
     state_ = &state;
-    const Canvas canvas{painter_, toDevice_.withOrigin(state.origin), state, this};
+    const Canvas canvas{painter_, toDevice_.withOrigin(state.origin), state, this, &textRoom_};
     if (!std::holds_alternative<Mark::Text>(mark.what)) cover(reachOf(canvas, mark));
     std::visit([&](const auto& what) { draw(canvas, what); }, mark.what);
 }
@@ -244,6 +249,12 @@ void PageRenderer::cover(const std::optional<QRectF>& reach) {
     const std::optional<Region>& wanted = state_->clip;
     if (wanted && !(reach && within(*reach, onDevice(*wanted)))) return setClip(&*wanted);
     if (clip_ && !(reach && within(*reach, clipRects_))) setClip(nullptr);
+}
+
+bool PageRenderer::keeps(const QRectF& reach) {
+    if (reach.isNull()) return true;
+    const std::optional<Region>& wanted = state_->clip;
+    return (!wanted || within(reach, onDevice(*wanted))) && (!clip_ || within(reach, clipRects_));
 }
 
 void PageRenderer::setClip(const Region* clip) {

@@ -27,6 +27,7 @@ public:
 
 private:
     void cover(const std::optional<QRectF>& reach) override;
+    [[nodiscard]] bool keeps(const QRectF& reach) override;
     void setClip(const Region* clip);
     /// The same as `deviceRects`, remembered: marks in a row mostly share their clip, and mostly need none.
     [[nodiscard]] const std::vector<QRectF>& onDevice(const Region& region);
@@ -39,6 +40,7 @@ private:
     std::vector<QRectF> clipRects_;    ///< the same on the device
     Region lastAsked_;                 ///< the last clip that a mark came with, when it was not in force
     std::vector<QRectF> lastAskedRects_;
+    TextRoom textRoom_;
 };
 
 } // namespace quillet::gfx
