@@ -59,7 +59,9 @@ public:
     [[nodiscard]] bool isPaper() const override { return true; }
 
     void beginPage() {
-        pages_.emplace_back();
+        // Pages of one job hold much the same marks.
+        const std::size_t likely = pages_.empty() ? 0 : pages_.back().size();
+        pages_.emplace_back().reserve(likely);
         setState({});
     }
 
@@ -67,7 +69,7 @@ public:
 
 private:
     [[nodiscard]] Size surfaceSize() const override { return setup_.pageSize(); }
-    void put(const Mark& mark, const PortState& state) override { pages_.back().push_back({mark, state}); }
+    void put(const Mark& mark, const PortState& state) override { pages_.back().emplace_back(mark, state); }
 
     void sendToPrinter() const {
         if (pages_.empty()) return;
