@@ -272,7 +272,7 @@ void PageRenderer::setClip(const Region* clip) {
     }
     if (clip_ == *clip) return;
     clip_ = *clip;
-    clipRects_ = deviceRects(*clip);
+    deviceRects(*clip, clipRects_);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     for (const QRectF& rect : clipRects_) path.addRect(rect);
@@ -281,18 +281,19 @@ void PageRenderer::setClip(const Region* clip) {
 
 const std::vector<QRectF>& PageRenderer::onDevice(const Region& region) {
     if (clip_ == region) return clipRects_;
-    if (region != lastAsked_) {
-        lastAsked_ = region;
-        lastAskedRects_ = deviceRects(region);
+    for (const AskedClip& asked : asked_) {
+        if (asked.region == region) return asked.rects;
     }
-    return lastAskedRects_;
+    AskedClip& asked = asked_[nextAsked_];
+    nextAsked_ = (nextAsked_ + 1) % kAskedClips;
+    asked.region = region;
+    deviceRects(region, asked.rects);
+    return asked.rects;
 }
 
-std::vector<QRectF> PageRenderer::deviceRects(const Region& region) const {
-    std::vector<QRectF> rects;
-    rects.reserve(region.rects().size());
+void PageRenderer::deviceRects(const Region& region, std::vector<QRectF>& rects) const {
+    rects.clear();
     for (const Rect& rect : region.rects()) rects.push_back(toDevice_.snapped(rect));
-    return rects;
 }
 
 } // namespace quillet::gfx
