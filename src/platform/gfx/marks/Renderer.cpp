@@ -81,9 +81,9 @@ void draw(const Canvas& canvas, const Path& path) {
             break;
         }
     }
-    const QBrush brush = canvas.take({canvas.state.foreColor});
-    if (path.filled) canvas.painter.fillPath(outline, brush);
-    if (width > 0) canvas.stroke(outline, QPen{brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin});
+    const QColor color = canvas.takeSolid({canvas.state.foreColor});
+    if (path.filled) canvas.painter.fillPath(outline, color);
+    if (width > 0) canvas.stroke(outline, QPen{color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin});
 }
 
 void draw(const Canvas& canvas, const Mark::ImageCopy& copy) {
@@ -161,9 +161,15 @@ std::optional<QRectF> reachOf(const Canvas& canvas, const Mark& mark) {
     if (std::holds_alternative<Mark::Highlight>(mark.what)) return QRectF{};
     if (const auto* path = std::get_if<Path>(&mark.what)) {
         if (path->nodes.empty()) return QRectF{};
-        QPolygonF corners;
-        for (const Path::Node& node : path->nodes) corners << map.exact(node.point.x, node.point.y);
-        return around(corners.boundingRect(), path->strokeWidth * map.scaleY + 1);
+        const QPointF first = map.exact(path->nodes.front().point.x, path->nodes.front().point.y);
+        QPointF least = first;
+        QPointF most = first;
+        for (const Path::Node& node : path->nodes) {
+            const QPointF corner = map.exact(node.point.x, node.point.y);
+            least = {std::min(least.x(), corner.x()), std::min(least.y(), corner.y())};
+            most = {std::max(most.x(), corner.x()), std::max(most.y(), corner.y())};
+        }
+        return around({least, most}, path->strokeWidth * map.scaleY + 1);
     }
     return std::nullopt;
 }
@@ -266,7 +272,7 @@ void PageRenderer::setClip(const Region* clip) {
     }
     if (clip_ == *clip) return;
     clip_ = *clip;
-    clipRects_ = deviceRects(*clip);
+    deviceRects(*clip, clipRects_);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     for (const QRectF& rect : clipRects_) path.addRect(rect);
@@ -275,18 +281,19 @@ void PageRenderer::setClip(const Region* clip) {
 
 const std::vector<QRectF>& PageRenderer::onDevice(const Region& region) {
     if (clip_ == region) return clipRects_;
-    if (region != lastAsked_) {
-        lastAsked_ = region;
-        lastAskedRects_ = deviceRects(region);
+    for (const AskedClip& asked : asked_) {
+        if (asked.region == region) return asked.rects;
     }
-    return lastAskedRects_;
+    AskedClip& asked = asked_[nextAsked_];
+    nextAsked_ = (nextAsked_ + 1) % kAskedClips;
+    asked.region = region;
+    deviceRects(region, asked.rects);
+    return asked.rects;
 }
 
-std::vector<QRectF> PageRenderer::deviceRects(const Region& region) const {
-    std::vector<QRectF> rects;
-    rects.reserve(region.rects().size());
+void PageRenderer::deviceRects(const Region& region, std::vector<QRectF>& rects) const {
+    rects.clear();
     for (const Rect& rect : region.rects()) rects.push_back(toDevice_.snapped(rect));
-    return rects;
 }
 
 } // namespace quillet::gfx

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -76,16 +77,32 @@ Stretch& startStretch(TextRoom& room, const GlyphSource* source, std::size_t cap
     return stretch;
 }
 
-/// The glyph's box at the run's size, grown by the pixel by which Qt's may differ from it.
-QRectF inkAt(const EmBox& box, double emSize, QPointF at) {
-    return {QPointF{at.x() + box.left * emSize - 1, at.y() + box.top * emSize - 1},
-            QPointF{at.x() + box.right * emSize + 1, at.y() + box.bottom * emSize + 1}};
-}
+/// The smallest rectangle that holds those it is given, none of them empty.
+class Bounds {
+public:
+    void add(double left, double top, double right, double bottom) {
+        left_ = std::min(left_, left);
+        top_ = std::min(top_, top);
+        right_ = std::max(right_, right);
+        bottom_ = std::max(bottom_, bottom);
+    }
+    /// Null when it was given none.
+    [[nodiscard]] QRectF rect() const {
+        return left_ < right_ ? QRectF{QPointF{left_, top_}, QPointF{right_, bottom_}} : QRectF{};
+    }
+
+private:
+    double left_ = std::numeric_limits<double>::infinity();
+    double top_ = std::numeric_limits<double>::infinity();
+    double right_ = -std::numeric_limits<double>::infinity();
+    double bottom_ = -std::numeric_limits<double>::infinity();
+};
 
 SetRun setRun(TextRoom& room, const PortState& state, std::u16string_view text, double emSize, QPointF origin = {}) {
     SetRun run{emSize};
     room.used = 0;
     Stretch* stretch = nullptr;
+    Bounds glyphsInk;
     const double unitsPerPoint = emSize / state.font.size();
     walkRun(
         state.font, text, state.textSpacing, [&](char32_t character, const Glyph& glyph, std::size_t, double advance) {
@@ -101,10 +118,14 @@ SetRun setRun(TextRoom& room, const PortState& state, std::u16string_view text, 
                     stretch = &startStretch(room, glyph.source, text.size());
                 stretch->glyphs.append(glyph.index);
                 stretch->positions.append({x, origin.y()});
-                if (!glyph.ink.isNull()) run.glyphsInk |= inkAt(glyph.ink, emSize, {x, origin.y()});
+                if (glyph.ink.isNull()) return;
+                // Grown by the pixel by which Qt's box at this size may differ.
+                glyphsInk.add(x + glyph.ink.left * emSize - 1, origin.y() + glyph.ink.top * emSize - 1,
+                              x + glyph.ink.right * emSize + 1, origin.y() + glyph.ink.bottom * emSize + 1);
             }
         });
     run.stretches = std::span{room.stretches}.first(room.used);
+    run.glyphsInk = glyphsInk.rect();
     return run;
 }
 
