@@ -59,7 +59,9 @@ public:
     [[nodiscard]] bool isPaper() const override { return true; }
 
     void beginPage() {
-        pages_.emplace_back();
+        // Pages of one job mostly hold about as many marks as each other.
+        const std::size_t expected = pages_.empty() ? 0 : pages_.back().size();
+        pages_.emplace_back().reserve(expected);
         setState({});
     }
 
