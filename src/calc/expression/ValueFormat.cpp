@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <string>
@@ -76,6 +77,16 @@ void cutTrailingZeros(std::u16string& mantissa) {
 
 /// The length of the value printed without decimals, with its minus sign.
 std::size_t wholeLength(double value) {
+    // Below 2^53 a double rounds to a whole number without error, and to the even one on a tie, as printing does;
+    // this is asked for every value shown, so those are counted rather than printed.
+    constexpr double kExactWholes = 9007199254740992.0;
+    if (std::abs(value) < kExactWholes) {
+        const double whole = std::nearbyint(value);
+        if (whole == 0) return 1;
+        std::size_t length = value < 0 ? 1 : 0;
+        for (auto digits = static_cast<std::uint64_t>(std::abs(whole)); digits != 0; digits /= 10) ++length;
+        return length;
+    }
     std::array<char, printRoom(0)> room;
     const std::string_view whole = printInto(room, value, std::chars_format::fixed, 0);
     return isZeroText(whole) ? 1 : whole.size();

@@ -130,8 +130,29 @@ void MCalcVariant::runTexts(CalcDraw draw) {
     loadValues(engine_);
     engine_.format.separators = NumberSeparators::fromFormat(numberFormat());
     clearNameLists();
-    runCalcTexts(lists_, texts(), engine_, draw);
+    if (draw == CalcDraw::Afresh) {
+        runCalcTexts(lists_, texts(), engine_, draw);
+    } else {
+        UnlistedRun run{engine_, generation_.get(), calculation_.get()};
+        CalcListener nobody;
+        runCalcTexts(nobody, texts(), engine_, draw);
+        unlisted_ = std::move(run);
+    }
     calculated_ = draw == CalcDraw::KeepValues;
+}
+
+const CalcNameLists& MCalcVariant::getNameLists() const {
+    if (auto run = std::exchange(unlisted_, std::nullopt)) {
+        // Its messages were shown when it ran.
+        const CalcQuietScope quiet;
+        runCalcTexts(lists_, {run->generation, run->calculation}, run->start, CalcDraw::KeepValues);
+    }
+    return lists_;
+}
+
+void MCalcVariant::clearNameLists() {
+    lists_ = {};
+    unlisted_.reset();
 }
 
 void MCalcVariant::resetEngine() {
@@ -154,17 +175,25 @@ void MCalcVariant::countVariants() {
 }
 
 MString MCalcVariant::valueText(const MString& markup) {
+    return valueText(markup, numberFormat());
+}
+
+MString MCalcVariant::valueText(const MString& markup, const MString& format) {
     ensureCalculated();
     if (std::ranges::count(lists_.askedTexts, markup) == 0) lists_.askedTexts.push_back(markup);
     if (engine_.table.empty()) return "NaN";
 
     MString text;
-    CalcTextReader{markup, text, engine_, numberFormat()}.run();
+    CalcTextReader{markup, text, engine_, format}.run();
     return text;
 }
 
 MString MCalcVariant::displayText(const MString& markup) {
-    MString text = valueText(markup);
+    return displayText(markup, numberFormat());
+}
+
+MString MCalcVariant::displayText(const MString& markup, const MString& format) {
+    MString text = valueText(markup, format);
     for (int at = 0; at < text.length(); ++at) {
         if (text[at] != u'-') continue;
         const int next = at + 1 < text.length() && text[at + 1] == u' ' ? at + 2 : at + 1;

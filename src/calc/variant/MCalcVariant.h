@@ -68,6 +68,8 @@ public:
     /// As the fields of a question show it: a minus in front of a number is the minus sign U+2212 of printed
     /// mathematics, where `valueText` keeps the hyphen that numbers are read and exported with.
     MString displayText(const MString& markup);
+    /// With `numberFormat()` looked up once for all the fields that are shown together.
+    MString displayText(const MString& markup, const MString& numberFormat);
     /// Every variable, generated or calculated. Valid until the next change.
     const CalcEngine& getEngine();
     /// The generated ones.
@@ -88,8 +90,9 @@ public:
     void takeSnapshot();
     void restoreSnapshot();
 
-    const CalcNameLists& getNameLists() const { return lists_; }
-    void clearNameLists() { lists_ = {}; }
+    /// Of the last run of the texts.
+    const CalcNameLists& getNameLists() const;
+    void clearNameLists();
     int getTextListCount() const { return static_cast<int>(lists_.askedTexts.size()); }
     /// From 1; empty outside the list.
     MString getTextListEntry(int position) const;
@@ -120,6 +123,13 @@ private:
         bool valid = false;
     };
 
+    /// A run of the texts from stored values, which gives the same lists each time: where it started.
+    struct UnlistedRun {
+        CalcEngine start;
+        MString generation, calculation;
+    };
+
+    MString valueText(const MString& markup, const MString& numberFormat);
     void listFields(RecordFields& record) override;
     void storeValues(const StoredValues& values, const StoredValues& definitions);
     void resetEngine();
@@ -136,7 +146,10 @@ private:
 
     CalcEngine engine_;
     bool calculated_ = false; ///< `engine_` holds what follows from the stored values and the texts.
-    CalcNameLists lists_;
+    /// Only the program's windows and checks read the lists, so those of a run from stored values are made when they
+    /// are first asked for; a question regenerated for printing never makes them.
+    mutable CalcNameLists lists_;
+    mutable std::optional<UnlistedRun> unlisted_;
     std::optional<Snapshot> snapshot_;
 };
 

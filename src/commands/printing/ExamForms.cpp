@@ -124,15 +124,16 @@ private:
     MRefArray<MNode> notRegenerated_;
 };
 
-/// Fills `formTable` with the printed number of every question on every form.
-bool printEachForm(FormMaker& maker, LayoutHost& host, int count, PrintRun& run, std::vector<int>& formTable) {
+/// Fills `formTable`, when there is one, with the printed number of every question on every form.
+bool printEachForm(FormMaker& maker, LayoutHost& host, int count, PrintRun& run, std::vector<int>* formTable) {
     for (int form = 1; form <= count; ++form) {
         if (form > 1) maker.makeNextForm();
         ExamLayout layout{host};
         layout.setForm(count > 1 ? form : 0);
         if (!run.print(layout)) return false;
+        if (formTable == nullptr) continue;
         for (const auto& node : maker.nodes())
-            formTable.push_back(host.getDisplayContext().getNumberText(*node).toLong().value_or(0));
+            formTable->push_back(host.getDisplayContext().getNumberText(*node).toLong().value_or(0));
     }
     return true;
 }
@@ -158,18 +159,19 @@ void FormOptions::storeInPreferences() const {
 FormsResult printForms(MExam& exam, const FormOptions& options, PrintRun& run) {
     LayoutHost host{exam};
     FormMaker maker{exam, options};
+    const bool correlates = options.correlation && options.count > 1;
     std::vector<int> formTable;
     bool printed = false;
     // Not left to a destructor: restoring works on the store, and may itself fail.
     try {
-        printed = printEachForm(maker, host, options.count, run, formTable);
+        printed = printEachForm(maker, host, options.count, run, correlates ? &formTable : nullptr);
     } catch (...) {
         maker.restore();
         throw;
     }
     maker.restore();
 
-    if (printed && options.correlation && options.count > 1) {
+    if (printed && correlates) {
         FormCorrelationReport report{host};
         report.setForms(std::move(formTable), options.count);
         printed = run.printAllPages(report);

@@ -41,7 +41,8 @@ bool regenerateQuestion(MQuestion& question, MCalcVariant* given, bool quiet) {
 
 bool MQuestion::refreshVariableFields(const MRefPtr<MCalcVariant>& variables) {
     if (!variables || isValuesLocked()) return false;
-    const auto fillIn = [&](const MString& source) { return variables->displayText(source); };
+    const MString format = variables->numberFormat();
+    const auto fillIn = [&](const MString& source) { return variables->displayText(source, format); };
     for (const auto& text : getAllTexts()) {
         showEmbedValues(*text, fillIn);
         regeneratePlots(*text, variables.get());

@@ -21,7 +21,7 @@ public:
     /// same port for every page and lives as long as the job.
     Port& beginPage();
 
-    /// Hands the pages to the printer, or replaces the file. Throws `Failure` when that fails.
+    /// Hands the pages to the printer, or replaces the file; once. Throws `Failure` when that fails.
     void finish();
 
 private:

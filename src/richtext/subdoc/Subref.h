@@ -97,8 +97,9 @@ struct RtSubrefSetting {
     std::shared_ptr<const RtSubrefArtwork> artwork{};
 };
 
-/// One text of a sub-document. While the sub-document is entered, the inherited text has moved into the document;
-/// `rtTextOf` finds it wherever it is.
+/// One text of a sub-document. While the sub-document is entered, the inherited text has changed places with the
+/// document's: the item holds the text that enclosed it, and keeps its own box. `rtTextOf` finds each text wherever
+/// it is.
 struct RtSubrefItem : RtTextState, RtSubrefBox {
     /// The measured characters of the text.
     RtMeasureSlot cacheEntry;
@@ -122,11 +123,12 @@ struct RtSubref : RtCounted {
     [[nodiscard]] bool isPassThrough() const { return items.front().has(RtSubrefFlag::PassThrough); }
 };
 
-/// A text that was current when a sub-document was entered.
+/// One entered sub-document. The text that was current before it waits in the item whose text took its place.
 struct RtSubrefFrame {
-    RtTextState text;
-    std::uint32_t textFlags = 0;
-    RtSubref* previous = nullptr; ///< whose text it is; null for the root text
+    RtSubref* entered = nullptr;
+    std::int32_t item = 0;        ///< of `entered`: the one that holds the text entered from
+    std::uint32_t textFlags = 0;  ///< the per-text attribute bits of the text entered from
+    RtSubref* previous = nullptr; ///< whose text that is; null for the root text
 };
 
 } // namespace quillet

@@ -67,6 +67,23 @@ TEST(VariantTest, GivesAReadableAccountOfItsLastRun) {
     EXPECT_THAT(lists.calculationClauses, ElementsAre(uR"(\v5=0)"));
 }
 
+TEST(VariantTest, ItsAccountIsOfTheLastRunHoweverLateItIsAskedFor) {
+    const auto variant = variantOf(R"(\v1(1,400))", R"(\v2(\v1 2*))");
+    for (int draw = 1; draw <= 6; ++draw) {
+        ASSERT_TRUE(variant->regenerate());
+        if (draw % 3 != 0) continue;
+        const CalcNameLists& lists = variant->getNameLists();
+        EXPECT_THAT(lists.generatedVariables,
+                    ElementsAre(FieldsAre(u"1", 0, u"rand(1,400)", variant->valueText(R"(\v1)"))));
+        EXPECT_THAT(lists.calculatedVariables, ElementsAre(FieldsAre(u"2", testing::_, variant->valueText(R"(\v2)"))));
+    }
+    const MString drawn = variant->valueText(R"(\v1)");
+    variant->regenerate();
+    variant->rewordGenerationText(R"(\v1(500,500) \v3(7,7))");
+    EXPECT_THAT(variant->getNameLists().generatedVariables,
+                ElementsAre(FieldsAre(u"1", 0, u"rand(1,400)", testing::Ne(drawn))));
+}
+
 TEST(VariantTest, ReadsWhatOlderFilesHold) {
     const StoredValues entries{{3, 1.5f, 0}, {61, 0, 2}};
     const Bytes big{0, 3, 0, 0, 0x3F, 0xC0, 0, 0, 0, 0, 0, 0, 0, 61, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0};

@@ -137,6 +137,7 @@ void drawClipped(Port& port) {
         const std::int32_t top = 10 + 30 * row;
         port.setClip(Rect{10, top, 120 + 10 * row, top + 20});
         port.drawText({12, top + 15}, u"Inside the clip");
+        port.drawText({14, top + 4}, u"Tops cut off");
         port.drawText({60 + 10 * row, top + 8}, u"Across its edge");
         port.drawLine({0, top + 18}, {200, top + 18});
         Path rule;

@@ -86,7 +86,13 @@ char32_t standInFor(char32_t character) {
 }
 
 Glyph glyphFrom(const GlyphSource& source, std::uint32_t index) {
-    return {source.advance(index), &source, index, index != 0 ? Glyph::Kind::FromFont : Glyph::Kind::Missing};
+    const QRectF ink = source.inkBox(index);
+    return {source.advance(index),
+            &source,
+            index,
+            index != 0 ? Glyph::Kind::FromFont : Glyph::Kind::Missing,
+            {static_cast<float>(ink.left()), static_cast<float>(ink.top()), static_cast<float>(ink.right()),
+             static_cast<float>(ink.bottom())}};
 }
 
 } // namespace
@@ -110,6 +116,13 @@ FontMetrics GlyphSource::metrics() const {
     const double size = font_.pixelSize();
     return {font_.ascent() / size, font_.descent() / size, std::max(font_.leading(), 0.0) / size,
             font_.maxCharWidth() / size};
+}
+
+QRectF GlyphSource::inkBox(std::uint32_t glyphIndex) const {
+    // Qt rounds a glyph's box outwards to whole pixels, at this size as at any other.
+    const double size = font_.pixelSize();
+    const QRectF box = font_.boundingRect(glyphIndex);
+    return box.isNull() ? QRectF{} : QRectF{box.topLeft() / size, box.size() / size};
 }
 
 const QRawFont& GlyphSource::atPixelSize(double size) const {

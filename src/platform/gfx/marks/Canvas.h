@@ -4,11 +4,15 @@
 #include "platform/gfx/marks/Mark.h"
 
 #include <QBrush>
+#include <QGlyphRun>
 #include <QPainter>
 
 #include <optional>
+#include <vector>
 
 namespace quillet::gfx {
+
+class GlyphSource;
 
 /// Keeps the clip of a run of marks on one painter, and sets it only for a mark that would cross it.
 class ClipKeeper {
@@ -17,6 +21,24 @@ public:
     /// Called before a mark draws, with a rectangle in device units that holds all its ink, or none when that is not
     /// known.
     virtual void cover(const std::optional<QRectF>& reach) = 0;
+    /// Whether `cover` would leave the clip as it is for a mark whose ink lies within `reach`, which then need not be
+    /// called.
+    [[nodiscard]] virtual bool keeps(const QRectF& reach) = 0;
+};
+
+/// Neighbouring glyphs of one font in a run of text, and where they stand.
+struct Stretch {
+    const GlyphSource* source = nullptr;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+};
+
+/// The room that runs of text are set in. Kept from one run to the next, it lets a run be set and drawn without
+/// allocating.
+struct TextRoom {
+    std::vector<Stretch> stretches; ///< the first `used` are the run's; the others keep their capacity
+    std::size_t used = 0;
+    QGlyphRun glyphRun; ///< shares no list with a stretch between runs
 };
 
 /// What drawing one mark has to work with: a painter in device units, and the port's state.
@@ -26,9 +48,13 @@ struct Canvas {
     const PortState& state;
     /// Null when the painter's clip is already the state's.
     ClipKeeper* clips = nullptr;
+    /// Null when each run of text brings its own.
+    TextRoom* room = nullptr;
 
     /// Sets the painter up for the ink's transfer mode and answers the brush to cover areas with.
     [[nodiscard]] QBrush take(const Ink& ink) const;
+    /// The same for ink of the solid pattern, whose brush is a colour.
+    [[nodiscard]] QColor takeSolid(const Ink& ink) const;
     /// Strokes the path with the pen, and leaves the pen in the painter: what follows in the same colour, a stroke or
     /// text, then needs no new pen.
     void stroke(const QPainterPath& path, const QPen& pen) const;

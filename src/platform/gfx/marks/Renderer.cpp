@@ -81,9 +81,9 @@ void draw(const Canvas& canvas, const Path& path) {
             break;
         }
     }
-    const QBrush brush = canvas.take({canvas.state.foreColor});
-    if (path.filled) canvas.painter.fillPath(outline, brush);
-    if (width > 0) canvas.stroke(outline, QPen{brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin});
+    const QColor color = canvas.takeSolid({canvas.state.foreColor});
+    if (path.filled) canvas.painter.fillPath(outline, color);
+    if (width > 0) canvas.stroke(outline, QPen{color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin});
 }
 
 void draw(const Canvas& canvas, const Mark::ImageCopy& copy) {
@@ -161,9 +161,15 @@ std::optional<QRectF> reachOf(const Canvas& canvas, const Mark& mark) {
     if (std::holds_alternative<Mark::Highlight>(mark.what)) return QRectF{};
     if (const auto* path = std::get_if<Path>(&mark.what)) {
         if (path->nodes.empty()) return QRectF{};
-        QPolygonF corners;
-        for (const Path::Node& node : path->nodes) corners << map.exact(node.point.x, node.point.y);
-        return around(corners.boundingRect(), path->strokeWidth * map.scaleY + 1);
+        const QPointF first = map.exact(path->nodes.front().point.x, path->nodes.front().point.y);
+        QPointF least = first;
+        QPointF most = first;
+        for (const Path::Node& node : path->nodes) {
+            const QPointF corner = map.exact(node.point.x, node.point.y);
+            least = {std::min(least.x(), corner.x()), std::min(least.y(), corner.y())};
+            most = {std::max(most.x(), corner.x()), std::max(most.y(), corner.y())};
+        }
+        return around({least, most}, path->strokeWidth * map.scaleY + 1);
     }
     return std::nullopt;
 }
@@ -179,7 +185,7 @@ bool within(const QRectF& reach, const std::vector<QRectF>& rects) {
 
 } // namespace
 
-QBrush Canvas::take(const Ink& ink) const {
+QColor Canvas::takeSolid(const Ink& ink) const {
     const bool inverts = ink.mode == Transfer::Invert && map.pixels;
     if (inverts) painter.setCompositionMode(QPainter::CompositionMode_Difference);
     // Half-covered pixels could not be inverted back. A hint set again costs a PDF its brush once more.
@@ -192,6 +198,11 @@ QBrush Canvas::take(const Ink& ink) const {
         color.setRgb(halfWay(ink.color.red, ink.blank.red), halfWay(ink.color.green, ink.blank.green),
                      halfWay(ink.color.blue, ink.blank.blue));
     }
+    return color;
+}
+
+QBrush Canvas::take(const Ink& ink) const {
+    const QColor color = takeSolid(ink);
     if (ink.pattern == kSolidPattern) return color;
 
     const QColor blank = ink.mode == Transfer::Copy ? qt::toQt(ink.blank) : QColor{Qt::transparent};
@@ -234,7 +245,7 @@ void PageRenderer::render(const Mark& mark, const PortState& state) {
         return gfx::render(painter_, toDevice_, mark, state);
     }
     state_ = &state;
-    const Canvas canvas{painter_, toDevice_.withOrigin(state.origin), state, this};
+    const Canvas canvas{painter_, toDevice_.withOrigin(state.origin), state, this, &textRoom_};
     if (!std::holds_alternative<Mark::Text>(mark.what)) cover(reachOf(canvas, mark));
     std::visit([&](const auto& what) { draw(canvas, what); }, mark.what);
 }
@@ -246,6 +257,12 @@ void PageRenderer::cover(const std::optional<QRectF>& reach) {
     if (clip_ && !(reach && within(*reach, clipRects_))) setClip(nullptr);
 }
 
+bool PageRenderer::keeps(const QRectF& reach) {
+    if (reach.isNull()) return true;
+    const std::optional<Region>& wanted = state_->clip;
+    return (!wanted || within(reach, onDevice(*wanted))) && (!clip_ || within(reach, clipRects_));
+}
+
 void PageRenderer::setClip(const Region* clip) {
     if (clip == nullptr) {
         if (clip_) painter_.setClipping(false);
@@ -255,7 +272,7 @@ void PageRenderer::setClip(const Region* clip) {
     }
     if (clip_ == *clip) return;
     clip_ = *clip;
-    clipRects_ = deviceRects(*clip);
+    deviceRects(*clip, clipRects_);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     for (const QRectF& rect : clipRects_) path.addRect(rect);
@@ -264,18 +281,19 @@ void PageRenderer::setClip(const Region* clip) {
 
 const std::vector<QRectF>& PageRenderer::onDevice(const Region& region) {
     if (clip_ == region) return clipRects_;
-    if (region != lastAsked_) {
-        lastAsked_ = region;
-        lastAskedRects_ = deviceRects(region);
+    for (const AskedClip& asked : asked_) {
+        if (asked.region == region) return asked.rects;
     }
-    return lastAskedRects_;
+    AskedClip& asked = asked_[nextAsked_];
+    nextAsked_ = (nextAsked_ + 1) % kAskedClips;
+    asked.region = region;
+    deviceRects(region, asked.rects);
+    return asked.rects;
 }
 
-std::vector<QRectF> PageRenderer::deviceRects(const Region& region) const {
-    std::vector<QRectF> rects;
-    rects.reserve(region.rects().size());
+void PageRenderer::deviceRects(const Region& region, std::vector<QRectF>& rects) const {
+    rects.clear();
     for (const Rect& rect : region.rects()) rects.push_back(toDevice_.snapped(rect));
-    return rects;
 }
 
 } // namespace quillet::gfx

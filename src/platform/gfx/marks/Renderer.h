@@ -2,6 +2,7 @@
 
 #include "platform/gfx/marks/Canvas.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -27,18 +28,28 @@ public:
 
 private:
     void cover(const std::optional<QRectF>& reach) override;
+    [[nodiscard]] bool keeps(const QRectF& reach) override;
     void setClip(const Region* clip);
-    /// The same as `deviceRects`, remembered: marks in a row mostly share their clip, and mostly need none.
+    /// The same as `deviceRects`, remembered: marks in a row mostly share a few clips, and mostly need none.
     [[nodiscard]] const std::vector<QRectF>& onDevice(const Region& region);
-    [[nodiscard]] std::vector<QRectF> deviceRects(const Region& region) const;
+    /// Into `rects`, keeping its room.
+    void deviceRects(const Region& region, std::vector<QRectF>& rects) const;
+
+    /// A clip that a mark came with when it was not in force.
+    struct AskedClip {
+        Region region;
+        std::vector<QRectF> rects;
+    };
+    static constexpr std::size_t kAskedClips = 4;
 
     QPainter& painter_;
     Mapping toDevice_;
-    const PortState* state_ = nullptr; ///< of the mark being drawn
-    std::optional<Region> clip_;       ///< the painter's, in the surface's coordinates
-    std::vector<QRectF> clipRects_;    ///< the same on the device
-    Region lastAsked_;                 ///< the last clip that a mark came with, when it was not in force
-    std::vector<QRectF> lastAskedRects_;
+    const PortState* state_ = nullptr;         ///< of the mark being drawn
+    std::optional<Region> clip_;               ///< the painter's, in the surface's coordinates
+    std::vector<QRectF> clipRects_;            ///< the same on the device
+    std::array<AskedClip, kAskedClips> asked_; ///< the latest, in turn
+    std::size_t nextAsked_ = 0;
+    TextRoom textRoom_;
 };
 
 } // namespace quillet::gfx

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
 
 namespace quillet::gfx {
 namespace {
@@ -27,19 +30,13 @@ constexpr double kOutlineWidth = 0.035;
 constexpr double kShadowOffset = 0.06;
 constexpr double kInkSlack = 1.0 / 32;
 
-/// Neighbouring glyphs of one font, and where they stand.
-struct Stretch {
-    const GlyphSource* source;
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-};
-
-/// A run set at `emSize` units to the em, from `origin` on.
+/// A run set at `emSize` units to the em, from `origin` on, in the stretches of a room.
 struct SetRun {
     double emSize;
-    std::vector<Stretch> stretches;
+    std::span<const Stretch> stretches;
     QPainterPath drawnGlyphs;
-    double width = 0; ///< in points
+    double width = 0;   ///< in points
+    QRectF glyphsInk{}; ///< the glyphs' boxes in ems at this size, each grown by a unit; null without ink
 
     [[nodiscard]] QPainterPath outline() const {
         QPainterPath path = drawnGlyphs;
@@ -53,7 +50,7 @@ struct SetRun {
         return path;
     }
 
-    /// Holds all the glyphs' ink, in the run's units.
+    /// Holds all the glyphs' ink, in the run's units, as Qt gives it at the run's size.
     [[nodiscard]] QRectF ink() const {
         QRectF bounds = drawnGlyphs.boundingRect();
         for (const Stretch& stretch : stretches) {
@@ -64,10 +61,48 @@ struct SetRun {
         }
         return bounds;
     }
+
+    /// Larger than `ink()` by up to a unit and a little, and known without asking the fonts.
+    [[nodiscard]] QRectF roughInk() const { return drawnGlyphs.boundingRect() | glyphsInk; }
 };
 
-SetRun setRun(const PortState& state, std::u16string_view text, double emSize, QPointF origin = {}) {
+Stretch& startStretch(TextRoom& room, const GlyphSource* source, std::size_t capacity) {
+    if (room.used == room.stretches.size()) room.stretches.emplace_back();
+    Stretch& stretch = room.stretches[room.used++];
+    stretch.source = source;
+    stretch.glyphs.clear();
+    stretch.positions.clear();
+    stretch.glyphs.reserve(static_cast<qsizetype>(capacity));
+    stretch.positions.reserve(static_cast<qsizetype>(capacity));
+    return stretch;
+}
+
+/// The smallest rectangle that holds those it is given, none of them empty.
+class Bounds {
+public:
+    void add(double left, double top, double right, double bottom) {
+        left_ = std::min(left_, left);
+        top_ = std::min(top_, top);
+        right_ = std::max(right_, right);
+        bottom_ = std::max(bottom_, bottom);
+    }
+    /// Null when it was given none.
+    [[nodiscard]] QRectF rect() const {
+        return left_ < right_ ? QRectF{QPointF{left_, top_}, QPointF{right_, bottom_}} : QRectF{};
+    }
+
+private:
+    double left_ = std::numeric_limits<double>::infinity();
+    double top_ = std::numeric_limits<double>::infinity();
+    double right_ = -std::numeric_limits<double>::infinity();
+    double bottom_ = -std::numeric_limits<double>::infinity();
+};
+
+SetRun setRun(TextRoom& room, const PortState& state, std::u16string_view text, double emSize, QPointF origin = {}) {
     SetRun run{emSize};
+    room.used = 0;
+    Stretch* stretch = nullptr;
+    Bounds glyphsInk;
     const double unitsPerPoint = emSize / state.font.size();
     walkRun(
         state.font, text, state.textSpacing, [&](char32_t character, const Glyph& glyph, std::size_t, double advance) {
@@ -79,29 +114,35 @@ SetRun setRun(const PortState& state, std::u16string_view text, double emSize, Q
                 run.drawnGlyphs.addPath(
                     QTransform{emSize, 0, 0, emSize, x, origin.y()}.map(drawnOutline(character, state.font.face())));
             } else if (glyph.source != nullptr) {
-                if (run.stretches.empty() || run.stretches.back().source != glyph.source) {
-                    Stretch& stretch = run.stretches.emplace_back(glyph.source);
-                    stretch.glyphs.reserve(static_cast<qsizetype>(text.size()));
-                    stretch.positions.reserve(static_cast<qsizetype>(text.size()));
-                }
-                run.stretches.back().glyphs.append(glyph.index);
-                run.stretches.back().positions.append({x, origin.y()});
+                if (stretch == nullptr || stretch->source != glyph.source)
+                    stretch = &startStretch(room, glyph.source, text.size());
+                stretch->glyphs.append(glyph.index);
+                stretch->positions.append({x, origin.y()});
+                if (glyph.ink.isNull()) return;
+                // Grown by the pixel by which Qt's box at this size may differ.
+                glyphsInk.add(x + glyph.ink.left * emSize - 1, origin.y() + glyph.ink.top * emSize - 1,
+                              x + glyph.ink.right * emSize + 1, origin.y() + glyph.ink.bottom * emSize + 1);
             }
         });
+    run.stretches = std::span{room.stretches}.first(room.used);
+    run.glyphsInk = glyphsInk.rect();
     return run;
 }
 
-void drawSolid(const Canvas& canvas, const SetRun& run, const QBrush& brush) {
+void drawSolid(const Canvas& canvas, TextRoom& room, const SetRun& run, const QColor& color) {
     QPainter& painter = canvas.painter;
-    canvas.textPen(brush.color());
+    canvas.textPen(color);
+    QGlyphRun& glyphs = room.glyphRun;
     for (const Stretch& stretch : run.stretches) {
-        QGlyphRun glyphs;
         glyphs.setRawFont(stretch.source->atPixelSize(run.emSize));
         glyphs.setGlyphIndexes(stretch.glyphs);
         glyphs.setPositions(stretch.positions);
         painter.drawGlyphRun({0, 0}, glyphs);
     }
-    if (!run.drawnGlyphs.isEmpty()) painter.fillPath(run.drawnGlyphs, brush);
+    // Shared lists would be copied when the stretches are set again.
+    glyphs.setGlyphIndexes({});
+    glyphs.setPositions({});
+    if (!run.drawnGlyphs.isEmpty()) painter.fillPath(run.drawnGlyphs, color);
 }
 
 void drawHollow(QPainter& painter, const SetRun& run, const QBrush& brush, const PortState& state) {
@@ -118,7 +159,8 @@ void drawHollow(QPainter& painter, const SetRun& run, const QBrush& brush, const
 FineRect glyphBounds(const Font& font, std::u16string_view text) {
     constexpr double kEmSize = 64;
     if (font.size() <= 0) return {};
-    const QRectF bounds = setRun({.font = font}, text, kEmSize).outline().boundingRect();
+    TextRoom room;
+    const QRectF bounds = setRun(room, {.font = font}, text, kEmSize).outline().boundingRect();
     const double scale = font.size() / kEmSize;
     return {bounds.left() * scale, bounds.top() * scale, bounds.right() * scale, bounds.bottom() * scale};
 }
@@ -138,7 +180,9 @@ void drawText(const Canvas& canvas, std::u16string_view text) {
     // on paper the size is exact at 64 units to the em, and on pixels the glyph cache must be usable.
     const bool inPlace = !map.pixels && !hollow && em.width() == em.height() && em.height() <= kMaxPrintedPixelSize;
     const double emSize = inPlace ? em.height() : map.pixels ? std::min(em.height(), kMaxPixelSize) : 64;
-    const SetRun run = setRun(state, text, emSize, inPlace ? start : QPointF{});
+    std::optional<TextRoom> ownRoom;
+    TextRoom& room = canvas.room ? *canvas.room : ownRoom.emplace();
+    const SetRun run = setRun(room, state, text, emSize, inPlace ? start : QPointF{});
     const double width = run.width * map.scaleX;
 
     const QTransform runToDevice =
@@ -156,28 +200,33 @@ void drawText(const Canvas& canvas, std::u16string_view text) {
         underline = QRectF{left, start.y() + whole(kUnderlineOffset * em.height()), whole(start.x() + width - left),
                            whole(kUnderlineThickness * em.height())};
     }
-    if (canvas.clips) {
+    if (canvas.clips && hollow) {
+        canvas.clips->cover(std::nullopt);
+    } else if (canvas.clips) {
         // Hinted glyph boxes may differ a little from the outlines that are drawn.
         const double slack = kInkSlack * em.height() + 1;
-        const QRectF ink = runToDevice.mapRect(run.ink()).adjusted(-slack, -slack, slack, slack);
-        canvas.clips->cover(hollow ? std::nullopt : std::optional{ink | background | underline});
+        const auto reach = [&](const QRectF& ink) {
+            return runToDevice.mapRect(ink).adjusted(-slack, -slack, slack, slack) | background | underline;
+        };
+        // Asking the fonts for the glyphs' boxes is needed only for text at the edge of a clip.
+        if (!canvas.clips->keeps(reach(run.roughInk()))) canvas.clips->cover(reach(run.ink()));
     }
 
     if (!background.isEmpty()) painter.fillRect(background, qt::toQt(state.backColor));
-    const QBrush brush = canvas.take({state.foreColor, state.backColor, kSolidPattern, state.textMode});
-    if (!underline.isEmpty()) painter.fillRect(underline, brush);
+    const QColor color = canvas.takeSolid({state.foreColor, state.backColor, kSolidPattern, state.textMode});
+    if (!underline.isEmpty()) painter.fillRect(underline, color);
 
-    if (inPlace) return drawSolid(canvas, run, brush);
+    if (inPlace) return drawSolid(canvas, room, run, color);
     const QTransform before = painter.worldTransform();
     painter.setWorldTransform(runToDevice, true);
     if (hollow) {
-        drawHollow(painter, run, brush, state);
+        drawHollow(painter, run, color, state);
     } else if ((state.textMode == Transfer::Invert && map.pixels) ||
                std::max(em.width(), em.height()) > kMaxStretch * std::min(em.width(), em.height())) {
         // Qt's glyph cache fails on glyphs that are pulled far out of shape: those are filled as outlines.
-        painter.fillPath(run.outline(), brush);
+        painter.fillPath(run.outline(), color);
     } else {
-        drawSolid(canvas, run, brush);
+        drawSolid(canvas, room, run, color);
     }
     painter.setWorldTransform(before);
 }

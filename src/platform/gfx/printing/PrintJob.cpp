@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <optional>
+
 namespace quillet::gfx {
 namespace {
 
@@ -18,39 +20,85 @@ namespace {
     throw Failure{os::InputOutput, "The pages could not be printed."};
 }
 
+/// Draws pages on a paged device one after another, each mark as it comes.
+class PageDrawer {
+public:
+    explicit PageDrawer(QPagedPaintDevice& device)
+        : device_(device), renderer_(painter_, {.scaleX = static_cast<double>(device.logicalDpiX()) / kPointsPerInch,
+                                                .scaleY = static_cast<double>(device.logicalDpiY()) / kPointsPerInch}) {
+        if (!painter_.begin(&device)) failPrinting();
+        painter_.setRenderHint(QPainter::LosslessImageRendering);
+    }
+
+    void beginPage() {
+        if (pages_++ == 0) return;
+        renderer_.endPage();
+        if (!device_.newPage()) failPrinting();
+    }
+    void draw(const Mark& mark, const PortState& state) { renderer_.render(mark, state); }
+    void end() {
+        renderer_.endPage();
+        if (!painter_.end()) failPrinting();
+    }
+
+private:
+    QPagedPaintDevice& device_;
+    QPainter painter_;
+    PageRenderer renderer_;
+    int pages_ = 0;
+};
+
+/// A PDF document in memory, on sheets of one paper, drawn page by page.
+class PdfDocument {
+public:
+    PdfDocument(const PageSetup& setup, const std::string& title) : writer_(&file_) {
+        file_.open(QIODevice::WriteOnly);
+        QPageLayout layout = toPageLayout(setup);
+        layout.setMargins({});
+        writer_.setPageLayout(layout);
+        writer_.setTitle(QString::fromStdString(title));
+        writer_.setCreator("Quillet");
+        drawer_.emplace(writer_);
+    }
+
+    void beginPage() { drawer_->beginPage(); }
+    void draw(const Mark& mark, const PortState& state) { drawer_->draw(mark, state); }
+    /// Once, when every page is drawn.
+    Bytes finish() {
+        drawer_->end();
+        const auto* const data = reinterpret_cast<const std::uint8_t*>(file_.data().constData());
+        return {data, data + file_.size()};
+    }
+
+private:
+    QBuffer file_;
+    QPdfWriter writer_;
+    std::optional<PageDrawer> drawer_; ///< once the writer knows its paper
+};
+
 } // namespace
 
 void drawPages(QPagedPaintDevice& device, std::span<const PageMarks> pages) {
-    QPainter painter;
-    if (!painter.begin(&device)) failPrinting();
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    const Mapping toDevice{.scaleX = static_cast<double>(device.logicalDpiX()) / kPointsPerInch,
-                           .scaleY = static_cast<double>(device.logicalDpiY()) / kPointsPerInch};
-    PageRenderer renderer{painter, toDevice};
+    PageDrawer drawer{device};
     for (const PageMarks& page : pages) {
-        if (&page != &pages.front() && !device.newPage()) failPrinting();
-        for (const RecordedMark& recorded : page) renderer.render(recorded.mark, recorded.state);
-        renderer.endPage();
+        drawer.beginPage();
+        for (const RecordedMark& recorded : page) drawer.draw(recorded.mark, recorded.state);
     }
-    if (!painter.end()) failPrinting();
+    drawer.end();
 }
 
 Bytes pdfOf(std::span<const PageMarks> pages, const PageSetup& setup, const std::string& title) {
     qt::ensureApplication();
-    QBuffer file;
-    file.open(QIODevice::WriteOnly);
-    QPdfWriter writer{&file};
-    QPageLayout layout = toPageLayout(setup);
-    layout.setMargins({});
-    writer.setPageLayout(layout);
-    writer.setTitle(QString::fromStdString(title));
-    writer.setCreator("Quillet");
-    drawPages(writer, pages);
-    const auto* const data = reinterpret_cast<const std::uint8_t*>(file.data().constData());
-    return {data, data + file.size()};
+    PdfDocument pdf{setup, title};
+    for (const PageMarks& page : pages) {
+        pdf.beginPage();
+        for (const RecordedMark& recorded : page) pdf.draw(recorded.mark, recorded.state);
+    }
+    return pdf.finish();
 }
 
-/// Keeps the pages until the job is finished, because Qt cannot take back a page that a print queue has been given.
+/// Draws a PDF's pages as they come. A printer's are kept until the job is finished, because Qt cannot take back a
+/// page that a print queue has been given.
 class PrintJob::Pages final : public Port {
 public:
     Pages(const PageSetup& setup, const PrintSettings& settings, const std::string& title)
@@ -59,17 +107,26 @@ public:
     [[nodiscard]] bool isPaper() const override { return true; }
 
     void beginPage() {
-        // Pages of one job mostly hold about as many marks as each other.
-        const std::size_t expected = pages_.empty() ? 0 : pages_.back().size();
-        pages_.emplace_back().reserve(expected);
+        if (writesPdf()) {
+            if (!pdf_) pdf_.emplace(setup_, title_);
+            pdf_->beginPage();
+        } else {
+            // Pages of one job hold much the same marks.
+            const std::size_t likely = pages_.empty() ? 0 : pages_.back().size();
+            pages_.emplace_back().reserve(likely);
+        }
         setState({});
     }
 
-    void finish() const { settings_.pdfPath.empty() ? sendToPrinter() : writePdf(); }
+    void finish() { writesPdf() ? writePdf() : sendToPrinter(); }
 
 private:
+    [[nodiscard]] bool writesPdf() const { return !settings_.pdfPath.empty(); }
     [[nodiscard]] Size surfaceSize() const override { return setup_.pageSize(); }
-    void put(const Mark& mark, const PortState& state) override { pages_.back().push_back({mark, state}); }
+    void put(const Mark& mark, const PortState& state) override {
+        if (pdf_) return pdf_->draw(mark, state);
+        pages_.back().emplace_back(mark, state);
+    }
 
     void sendToPrinter() const {
         if (pages_.empty()) return;
@@ -80,12 +137,13 @@ private:
         if (printer->printerState() == QPrinter::Error) failPrinting();
     }
 
-    void writePdf() const { os::writeFile(settings_.pdfPath, pdfOf(pages_, setup_, title_)); }
+    void writePdf() { os::writeFile(settings_.pdfPath, pdf_ ? pdf_->finish() : pdfOf({}, setup_, title_)); }
 
     PageSetup setup_;
     PrintSettings settings_;
     std::string title_;
-    std::vector<PageMarks> pages_;
+    std::vector<PageMarks> pages_; ///< for a printer
+    std::optional<PdfDocument> pdf_;
 };
 
 PrintJob::PrintJob(const PageSetup& setup, const PrintSettings& settings, const std::string& title)
