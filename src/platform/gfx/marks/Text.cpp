@@ -36,7 +36,7 @@ struct SetRun {
     std::span<const Stretch> stretches;
     QPainterPath drawnGlyphs;
     double width = 0;   ///< in points
-    QRectF glyphsInk{}; ///< the glyphs' boxes in ems at this size, each grown by a unit; null without ink
+    QRectF glyphsInk{}; ///< the boxes that the fonts keep in ems, at this size and grown by a unit; null without ink
 
     [[nodiscard]] QPainterPath outline() const {
         QPainterPath path = drawnGlyphs;
@@ -62,7 +62,7 @@ struct SetRun {
         return bounds;
     }
 
-    /// Larger than `ink()` by up to a unit and a little, and known without asking the fonts.
+    /// Holds `ink()` with a unit or so to spare, and is known without asking the fonts at this size.
     [[nodiscard]] QRectF roughInk() const { return drawnGlyphs.boundingRect() | glyphsInk; }
 };
 
