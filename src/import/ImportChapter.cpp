@@ -3,6 +3,7 @@
 #include "model/documents/MDocument.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
+#include "model/text/MFormattedText.h"
 #include "objectstore/CDbStore.h"
 #include "objectstore/DbCache.h"
 
@@ -10,7 +11,8 @@ namespace quillet {
 namespace {
 
 /// What has not been committed cannot leave the cache: it is saved every so many questions, and before it fills half
-/// the cache. After a save, the cache is brought down to a quarter.
+/// the cache. After a save, the cache is brought back to what it held before the import, or to a quarter if that is
+/// less.
 constexpr int kQuestionsPerSave = 100;
 constexpr std::size_t kCacheShareBeforeSave = 2;
 constexpr std::size_t kCacheShareAfterSave = 4;
@@ -23,7 +25,8 @@ int sectionLevelsOf(const MBook& book) {
 } // namespace
 
 ImportChapter::ImportChapter(ImportTarget target, MString name)
-    : target_(std::move(target)), name_(std::move(name)), sectionLevels_(sectionLevelsOf(*target_.book)) {}
+    : target_(std::move(target)), name_(std::move(name)), sectionLevels_(sectionLevelsOf(*target_.book)),
+      cachedBefore_(DbCache::bytesInUse()) {}
 
 ImportChapter::~ImportChapter() = default;
 
@@ -75,6 +78,10 @@ bool ImportChapter::place(MQuestion& question) {
     sectionFor(question.getType()).appendChild(*node);
     if (sectionLevels_ == 0) result_.inserted.add(node);
     question.closeTextDocuments();
+    // The next save writes the other texts, feedback among them, in the order that files have always had; after it
+    // they go too, so that memory holds no more than the questions since the last save.
+    for (const auto& text : question.getAllTexts())
+        if (text->hasDocument()) stillLoaded_.push_back(text);
     return count();
 }
 
@@ -87,16 +94,24 @@ bool ImportChapter::count() {
     const std::size_t limit = dbStoreSettings().cacheLimit;
     if (++result_.questions % kQuestionsPerSave != 0 && DbCache::bytesInUse() <= limit / kCacheShareBeforeSave)
         return !saveFailed_;
-    saveFailed_ = !target_.book->getDocument()->saveChanges();
-    // What was committed may leave now, which makes room for the next questions before they need it.
-    if (!saveFailed_ && DbCache::bytesInUse() > limit / kCacheShareAfterSave)
-        CDbStore::purgeCache(DbCache::bytesInUse() - limit / kCacheShareAfterSave);
+    saveFailed_ = !save();
+    // What was committed leaves now: however long the file, the import holds no more than the questions since the
+    // last save, and each question costs the same.
+    const std::size_t floor = std::min(cachedBefore_, limit / kCacheShareAfterSave);
+    if (!saveFailed_ && DbCache::bytesInUse() > floor) CDbStore::purgeCache(DbCache::bytesInUse() - floor);
     return !saveFailed_;
+}
+
+bool ImportChapter::save() {
+    if (!target_.book->getDocument()->saveChanges()) return false;
+    for (const auto& text : stillLoaded_) text->closeDocument();
+    stillLoaded_.clear();
+    return true;
 }
 
 ImportResult ImportChapter::finish(const MString& message) {
     result_.message = message;
-    if (result_.questions > 0 && (saveFailed_ || !target_.book->getDocument()->saveChanges()))
+    if (result_.questions > 0 && (saveFailed_ || !save()))
         result_.message = MString::concat("There was a problem saving the testbank. The import ended after ",
                                           countOfQuestions(result_.questions), ".");
     return std::move(result_);

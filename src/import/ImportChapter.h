@@ -4,10 +4,12 @@
 #include "model/question/QuestionType.h"
 
 #include <map>
+#include <vector>
 
 namespace quillet {
 
 class MBook;
+class MFormattedText;
 
 /// Where imported questions go: after the chapter of `anchor` or before it, and without one at the testbank's end.
 struct ImportTarget {
@@ -44,6 +46,8 @@ private:
     MRefPtr<MNode> addSection(MNode& parent, const MString& name) const;
     MNode& sectionFor(QuestionType type);
     bool count();
+    /// Saves the testbank, then unloads the texts that waited for the save.
+    bool save();
 
     ImportTarget target_;
     MString name_;
@@ -52,6 +56,9 @@ private:
     std::map<QuestionType, MRefPtr<MNode>> typeSections_;
     ImportResult result_;
     bool saveFailed_ = false;
+    std::size_t cachedBefore_; ///< The bytes in the cache when the import began.
+    /// Texts of placed questions that the next save writes: all but their question and answer texts.
+    std::vector<MRefPtr<MFormattedText>> stillLoaded_;
 };
 
 /// "1 question", "2 questions".

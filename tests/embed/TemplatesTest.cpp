@@ -137,6 +137,23 @@ TEST_F(TemplatesTest, ScriptsAreSmallerAndAFractionStraddlesTheLine) {
     EXPECT_NEAR((frame(fraction, 1).bottom + frame(fraction, 2).top) / 2, frame(power, 1).center().y, 1);
 }
 
+TEST_F(TemplatesTest, AFractionDrawnAsItsPartsGrowLooksAsIfOpenedWhole) {
+    EquationEditor editor;
+    RtDocument& doc = editor.doc();
+    insertEquationTemplate(doc, Fraction, kEnter);
+    editor.type(u"1\x1D"
+                u"2");
+    const gfx::Image before = editor.image();
+    editor.type(u"2222");
+
+    RtBytes stream;
+    rtmsg::saveToMemory(doc, stream);
+    EquationEditor reopened;
+    rtmsg::readFromMemory(reopened.doc(), stream);
+    EXPECT_FALSE(test::sameImage(editor.image(), before));
+    EXPECT_TRUE(test::sameImage(editor.image(), reopened.image()));
+}
+
 TEST_F(TemplatesTest, EmptySlotsShowOnlyInTheEditor) {
     EquationEditor editor;
     insertEquationTemplate(editor.doc(), Superscript, kEnter);

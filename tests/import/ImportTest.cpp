@@ -167,12 +167,14 @@ public:
 
     void step() override {
         ++steps;
+        cached.push_back(DbCache::bytesInUse());
         mostCached = std::max(mostCached, DbCache::bytesInUse());
         mostTextsLoaded = std::max(mostTextsLoaded, MRichText::getLoadedCount());
     }
     bool isCancelled() override { return steps >= cancelAt_; }
 
     int steps = 0;
+    std::vector<std::size_t> cached; ///< After each question.
     std::size_t mostCached = 0;
     int mostTextsLoaded = 0;
 
@@ -219,6 +221,28 @@ TEST_F(ImportTest, AFileOfManyTimesTheCacheIsImportedWithinItAndCanBeCancelled) 
     NodeList second;
     bank.node(3)->collectContentNodes(second);
     EXPECT_EQ(second.count(), 50);
+}
+
+TEST_F(ImportTest, TextsLeaveMemoryOnceTheyAreSaved) {
+    // The testbank is saved every 100 questions: the feedback of those since the last save may wait for it, no more.
+    constexpr int kQuestions = 250;
+    const int loadedBefore = MRichText::getLoadedCount();
+    Watcher watcher;
+    EXPECT_EQ(importMoodleXml(asBytes(moodleQuestions(kQuestions)), {.book = bank.book}, watcher).questions,
+              kQuestions);
+    EXPECT_LE(watcher.mostTextsLoaded, loadedBefore + 4 * 100);
+    EXPECT_LE(MRichText::getLoadedCount(), loadedBefore);
+}
+
+TEST_F(ImportTest, EachSaveOfAnImportGivesTheCacheBackToWhatItHeldBefore) {
+    const std::size_t cachedBefore = DbCache::bytesInUse();
+    Watcher watcher;
+    EXPECT_EQ(importMoodleXml(asBytes(moodleQuestions(300)), {.book = bank.book}, watcher).questions, 300);
+    // Saved after each 100 questions, which take far less than the cache.
+    ASSERT_EQ(watcher.cached.size(), 300u);
+    const std::size_t firstHundred = watcher.cached[98] - cachedBefore;
+    for (const int saved : {99, 199, 299}) EXPECT_LE(watcher.cached[saved], cachedBefore) << saved;
+    EXPECT_LE(*std::ranges::max_element(watcher.cached) - cachedBefore, firstHundred + firstHundred / 10);
 }
 
 } // namespace

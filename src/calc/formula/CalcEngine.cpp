@@ -6,7 +6,9 @@
 #include "util/Utf16.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace quillet {
@@ -22,13 +24,29 @@ double readHexadecimal(TextCursor& text) {
     return value;
 }
 
+/// Digits with at most one point in them, as `strtod` reads them. Most numbers of a calculation have few digits: as a
+/// whole number below 10^15 over a power of ten that a double holds exactly, they take a single rounding, which is the
+/// correct one, without the string that `strtod` needs.
+double decimalValue(std::u16string_view digits) {
+    constexpr std::array<double, 16> kPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const std::size_t point = digits.find(u'.');
+    const std::size_t places = point == digits.npos ? 0 : digits.size() - point - 1;
+    if (digits.size() - (point == digits.npos ? 0 : 1) >= kPowersOfTen.size()) return utf16ToDouble(digits).value;
+
+    std::uint64_t whole = 0;
+    for (const char16_t unit : digits)
+        if (unit != u'.') whole = whole * 10 + static_cast<std::uint64_t>(unit - u'0');
+    return static_cast<double>(whole) / kPowersOfTen[places];
+}
+
 std::optional<double> readMagnitude(TextCursor& text) {
     const TextCursor start = text;
     text.takeDigits();
     if (isAsciiDigit(text.peek(1)) && text.accept(u".")) text.takeDigits();
     const std::u16string_view digits = text.since(start);
     if (digits.empty()) return std::nullopt;
-    return utf16ToDouble(digits).value;
+    return decimalValue(digits);
 }
 
 void loadVariable(CalcEngine& engine, double number) {

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -77,6 +80,13 @@ void placeParts(RtSubref& object, const std::vector<Figure::Placed>& parts) {
     }
 }
 
+/// The figure that setting a template worked out, kept for drawing it: the figure depends only on what was measured,
+/// and measuring again drops the setting and this with it.
+struct FigureArtwork final : RtSubrefArtwork {
+    explicit FigureArtwork(Figure figure) : figure(std::move(figure)) {}
+    Figure figure;
+};
+
 /// Puts a figure on a port at the document's scale.
 class FigurePainter {
 public:
@@ -141,8 +151,10 @@ void drawGuides(FigurePainter& painter, const RtEmbedRecord& record, const Figur
 void layOutTemplate(RtDocument& doc) {
     RtSubref& object = *doc.currentSubref;
     RtSubrefItem& item = object.item();
-    const Typesetter typesetter(doc);
-    const Figure& figure = typesetter.figure();
+    Typesetter typesetter(doc);
+    const std::int32_t lineAscent = typesetter.lineAscent();
+    const auto artwork = std::make_shared<const FigureArtwork>(std::move(typesetter).figure());
+    const Figure& figure = artwork->figure;
     const std::int32_t width = wholeExtent(figure.width);
 
     RtSubrefSetting setting;
@@ -150,9 +162,10 @@ void layOutTemplate(RtDocument& doc) {
     for (const auto& [box, origin] : figure.placed) {
         if (box.part) continue;
         item.width = wholeExtent(box.width);
-        setting = {origin.x, width - origin.x - item.width, typesetter.lineAscent() - origin.y};
+        setting = {origin.x, width - origin.x - item.width, lineAscent - origin.y};
     }
-    item.setting = setting;
+    setting.artwork = artwork;
+    item.setting = std::move(setting);
     setBox(item, {0, -wholeExtent(figure.ascent), width, wholeExtent(figure.descent)});
     placeParts(object, figure.placed);
 }
@@ -167,11 +180,17 @@ std::int32_t templateTextSize(const RtSubref& object) {
 void drawTemplateDecorations(const RtEmbedRecord& record, Guides guides) {
     if (!record.port || !record.subref || !record.subref->item().setting) return;
     RtDocument& doc = *record.document;
+    const RtSubrefItem& item = record.subref->item();
+    const auto* artwork = dynamic_cast<const FigureArtwork*>(item.setting->artwork.get());
+    // A setting that is none of a template's has no figure of its own to keep.
+    std::optional<Typesetter> typesetter;
+    if (!artwork) typesetter.emplace(doc);
+    const Figure& figure = artwork ? artwork->figure : typesetter->figure();
+
     const gfx::SavedPortState saved(*record.port);
-    const Typesetter typesetter(doc);
-    FigurePainter painter(*record.port, doc, record.subref->item());
-    painter.paint(typesetter.figure());
-    if (guides == Guides::Shown && !record.port->isPaper()) drawGuides(painter, record, typesetter.figure());
+    FigurePainter painter(*record.port, doc, item);
+    painter.paint(figure);
+    if (guides == Guides::Shown && !record.port->isPaper()) drawGuides(painter, record, figure);
 }
 
 } // namespace quillet

@@ -5,6 +5,7 @@
 #include "embed/equations/Signs.h"
 
 #include <span>
+#include <utility>
 
 namespace quillet {
 
@@ -18,7 +19,8 @@ public:
     Typesetter(const Typesetter&) = delete;
     Typesetter& operator=(const Typesetter&) = delete;
 
-    [[nodiscard]] const Figure& figure() const { return figure_; }
+    [[nodiscard]] const Figure& figure() const& { return figure_; }
+    [[nodiscard]] Figure figure() && { return std::move(figure_); }
     /// From the top of the text's first line to the baseline of its last.
     [[nodiscard]] std::int32_t lineAscent() const { return lineAscent_; }
 

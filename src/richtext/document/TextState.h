@@ -5,6 +5,8 @@
 #include "richtext/format/Run.h"
 #include "richtext/selection/Link.h"
 
+#include <utility>
+
 namespace quillet {
 
 /// A rectangle of a text with data of the program's own: a hot spot.
@@ -34,6 +36,22 @@ struct RtTextState {
     RtRecordIndex insertStyle = 0;
     std::int32_t subrefValue = 0;
 };
+
+/// Exchanges two texts field by field, without allocating and without a third text to pass through. Blocks, runs and
+/// lines keep their addresses. Every field above belongs here.
+inline void rtSwapTexts(RtTextState& a, RtTextState& b) noexcept {
+    using std::swap;
+    swap(a.textSize, b.textSize);
+    a.textBlocks.swap(b.textBlocks);
+    a.styleRuns.swap(b.styleRuns);
+    a.parRuns.swap(b.parRuns);
+    a.linkSources.swap(b.linkSources);
+    a.linkTargets.swap(b.linkTargets);
+    a.customData.swap(b.customData);
+    swap(a.ownerID, b.ownerID);
+    swap(a.insertStyle, b.insertStyle);
+    swap(a.subrefValue, b.subrefValue);
+}
 
 /// Makes `text` an empty text in style 0 and paragraph format 0, with a new `ownerID`. Takes no use of the records.
 void rtInitTextState(RtTextState& text);

@@ -11,17 +11,6 @@
 namespace quillet {
 namespace {
 
-/// Calls `visit` with the anchor of each of the block's sub-documents.
-void forEachAnchor(const RtTextBlock& block, auto visit) {
-    std::size_t at = 0;
-    for (const RtSubrefPtr& subref : block.subrefs) {
-        at = block.view().find(kRtSubrefChar, at);
-        if (at == std::u16string_view::npos) return;
-        if (subref) visit(RtAnchor{block.begin + static_cast<RtOffset>(at), subref.get()});
-        ++at;
-    }
-}
-
 RtSubref* findByID(RtDocument& doc, const RtTextState& text, std::int32_t recordID) {
     for (const RtTextBlock& block : text.textBlocks) {
         for (const RtSubrefPtr& subref : block.subrefs) {
@@ -80,7 +69,7 @@ std::vector<RtAnchor> rtAnchorsInRange(RtDocument& doc, RtRange range) {
     for (RtTextBlock& block : doc.textBlocks) {
         if (block.subrefs.empty() || block.end <= range.begin || block.begin >= range.end) continue;
         doc.procs.loadText(doc, block);
-        forEachAnchor(block, [&](RtAnchor anchor) {
+        rtForEachAnchor(block, [&](RtAnchor anchor) {
             if (range.contains(anchor.offset)) anchors.push_back(anchor);
         });
     }
@@ -90,7 +79,7 @@ std::vector<RtAnchor> rtAnchorsInRange(RtDocument& doc, RtRange range) {
 std::optional<RtOffset> rtFindSubrefOffset(const RtArray<RtTextBlock>& blocks, const RtSubref& subref) {
     std::optional<RtOffset> offset;
     for (const RtTextBlock& block : blocks) {
-        forEachAnchor(block, [&](RtAnchor anchor) {
+        rtForEachAnchor(block, [&](RtAnchor anchor) {
             if (anchor.subref == &subref) offset = anchor.offset;
         });
         if (offset) break;

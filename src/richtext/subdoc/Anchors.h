@@ -3,6 +3,7 @@
 #include "richtext/subdoc/Subref.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 /// From anchors to sub-documents and back. An anchor unit past the end of its block's `subrefs` is plain text.
@@ -30,6 +31,21 @@ struct RtAnchor {
     RtOffset offset = 0;
     RtSubref* subref = nullptr;
 };
+
+/// Calls `visit` with the anchor of each of the block's sub-documents, in order. The block's text must be loaded, and
+/// stay as it is meanwhile.
+template <class Visit>
+void rtForEachAnchor(const RtTextBlock& block, Visit visit) {
+    const std::u16string_view text = block.view();
+    std::size_t at = 0;
+    for (const RtSubrefPtr& subref : block.subrefs) {
+        at = text.find(kRtSubrefChar, at);
+        if (at == std::u16string_view::npos) return;
+        if (subref) visit(RtAnchor{block.begin + static_cast<RtOffset>(at), subref.get()});
+        ++at;
+    }
+}
+
 /// The sub-documents anchored in `range` of the current text, in order.
 [[nodiscard]] std::vector<RtAnchor> rtAnchorsInRange(RtDocument& doc, RtRange range);
 

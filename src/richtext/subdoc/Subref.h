@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace quillet {
@@ -77,6 +78,11 @@ struct RtSubrefBox {
     [[nodiscard]] bool has(std::uint32_t bits) const { return (itemFlags & bits) != 0; }
 };
 
+/// What the program worked out while it set a sub-document and needs again to draw it. The engine only keeps it.
+struct RtSubrefArtwork {
+    virtual ~RtSubrefArtwork() = default;
+};
+
 /// How the program has set a sub-document, when it was told that the item had been measured and gave it a box, an
 /// ascent and a descent of its own. It stands in for the insets and the baseline bits until the next measuring, and
 /// is neither copied nor saved.
@@ -87,10 +93,13 @@ struct RtSubrefSetting {
     bool hidesText = false;
     /// The left end of its baseline, from that of the enclosing sub-document; by default, where its anchor is.
     std::optional<RtPoint> origin{};
+    /// Goes with the setting, so that measuring the sub-document again drops it.
+    std::shared_ptr<const RtSubrefArtwork> artwork{};
 };
 
-/// One text of a sub-document. While the sub-document is entered, the inherited text has moved into the document;
-/// `rtTextOf` finds it wherever it is.
+/// One text of a sub-document. While the sub-document is entered, the inherited text has changed places with the
+/// document's: the item holds the text that enclosed it, and keeps its own box. `rtTextOf` finds each text wherever
+/// it is.
 struct RtSubrefItem : RtTextState, RtSubrefBox {
     /// The measured characters of the text.
     RtMeasureSlot cacheEntry;
@@ -114,11 +123,12 @@ struct RtSubref : RtCounted {
     [[nodiscard]] bool isPassThrough() const { return items.front().has(RtSubrefFlag::PassThrough); }
 };
 
-/// A text that was current when a sub-document was entered.
+/// One entered sub-document. The text that was current before it waits in the item whose text took its place.
 struct RtSubrefFrame {
-    RtTextState text;
-    std::uint32_t textFlags = 0;
-    RtSubref* previous = nullptr; ///< whose text it is; null for the root text
+    RtSubref* entered = nullptr;
+    std::int32_t item = 0;        ///< of `entered`: the one that holds the text entered from
+    std::uint32_t textFlags = 0;  ///< the per-text attribute bits of the text entered from
+    RtSubref* previous = nullptr; ///< whose text that is; null for the root text
 };
 
 } // namespace quillet

@@ -222,7 +222,8 @@ void rtPlaceBlockSubrefs(RtDocument& doc, RtTextBlock& block) {
     if (block.subrefs.empty()) return;
     if (!doc.currentSubref) doc.lastPlacement = block.placement = ++placements;
     const std::span<const RtLineRecord> pieces = piecesOf(block);
-    for (const RtAnchor& anchor : rtAnchorsInRange(doc, {block.begin, block.end})) {
+    doc.procs.loadText(doc, block);
+    rtForEachAnchor(block, [&](RtAnchor anchor) {
         const RtOffset offset = anchor.offset - block.begin;
         const auto after =
             std::ranges::upper_bound(pieces, offset, {}, [](const RtLineRecord& p) -> RtOffset { return p.offset; });
@@ -230,7 +231,7 @@ void rtPlaceBlockSubrefs(RtDocument& doc, RtTextBlock& block) {
             rtPlaceSubrefBox(doc, *anchor.subref, block, after[-1]);
         else
             rtClearFlag(anchor.subref->item().itemFlags, RtSubrefFlag::BoxValid);
-    }
+    });
 }
 
 bool rtBlockSubrefsPlaced(const RtDocument& doc, const RtTextBlock& block) {

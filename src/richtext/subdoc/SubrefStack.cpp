@@ -13,15 +13,9 @@
 namespace quillet {
 namespace {
 
-/// Moves the document's text out to `resting`, which holds none, and makes `entering` its text. Texts are entered and
-/// left for every measure and drawing of a sub-document, so this moves each part of a text once and copies none.
-void rtSwapSubrefState(RtDocument& doc, RtTextState& resting, std::uint32_t& restingFlags, RtTextState& entering,
-                       std::uint32_t enteringFlags) noexcept {
-    RtTextState& current = doc;
-    resting = std::move(current);
-    current = std::move(entering);
-    restingFlags = (restingFlags & ~RtAttr::PerText) | (doc.attributes & RtAttr::PerText);
-    doc.attributes = (doc.attributes & ~RtAttr::PerText) | (enteringFlags & RtAttr::PerText);
+/// Puts the per-text attribute bits of `from` in place of those of `into`.
+std::uint32_t withTextBits(std::uint32_t into, std::uint32_t from) {
+    return (into & ~RtAttr::PerText) | (from & RtAttr::PerText);
 }
 
 RtSubrefChain pathTo(RtSubref* subref) {
@@ -52,23 +46,28 @@ void rtRedrawSubrefFrames(RtDocument& doc, RtSubref* left, RtSubref* entered) {
 
 } // namespace
 
+// Texts are entered and left for every measure and drawing of a sub-document, so each way is one exchange of the
+// document's text with the item's, and the stack keeps no text of its own.
 void rtEnterSubref(RtDocument& doc, RtSubref& subref) {
-    RtSubrefFrame& frame = doc.subrefStack.emplace_back();
+    doc.subrefStack.push_back({&subref, subref.currentItem, doc.attributes & RtAttr::PerText, doc.currentSubref});
     RtSubrefItem& item = subref.item();
-    rtSwapSubrefState(doc, frame.text, frame.textFlags, item, item.textFlags);
-    frame.previous = std::exchange(doc.currentSubref, &subref);
+    rtSwapTexts(doc, item);
+    doc.attributes = withTextBits(doc.attributes, item.textFlags);
+    doc.currentSubref = &subref;
     if (!subref.isPassThrough()) ++doc.subrefDepth;
 }
 
 RtSubref* rtLeaveSubref(RtDocument& doc) noexcept {
     if (doc.subrefStack.empty()) return nullptr;
-    RtSubrefFrame& frame = doc.subrefStack.back();
-    RtSubref* left = std::exchange(doc.currentSubref, frame.previous);
-    RtSubrefItem& item = left->item();
-    rtSwapSubrefState(doc, item, item.textFlags, frame.text, frame.textFlags);
+    const RtSubrefFrame frame = doc.subrefStack.back();
     doc.subrefStack.pop_back();
-    if (!left->isPassThrough()) --doc.subrefDepth;
-    return left;
+    RtSubrefItem& item = frame.entered->items[frame.item];
+    item.textFlags = withTextBits(item.textFlags, doc.attributes);
+    rtSwapTexts(doc, item);
+    doc.attributes = withTextBits(doc.attributes, frame.textFlags);
+    doc.currentSubref = frame.previous;
+    if (!frame.entered->isPassThrough()) --doc.subrefDepth;
+    return frame.entered;
 }
 
 void rtLeaveAllSubrefs(RtDocument& doc) noexcept {
@@ -115,8 +114,8 @@ bool rtActivateSubrefAt(RtDocument& doc, RtPoint point) {
 
 RtTextState& rtTextOf(RtDocument& doc, RtSubref* subref) {
     if (subref == doc.currentSubref) return doc;
-    for (RtSubrefFrame& frame : doc.subrefStack)
-        if (frame.previous == subref) return frame.text;
+    for (const RtSubrefFrame& frame : doc.subrefStack)
+        if (frame.previous == subref) return frame.entered->items[frame.item];
     return subref->item();
 }
 

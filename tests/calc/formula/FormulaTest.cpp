@@ -116,6 +116,22 @@ TEST_F(FormulaTest, AStatementGivesAValueAndItsDecimals) {
     }
 }
 
+TEST_F(FormulaTest, ANumberIsReadAsTheNearestDouble) {
+    const struct {
+        const char* statement;
+        double value;
+    } cases[] = {
+        {"(0.1)", 0.1},
+        {"(2.675)", 2.675},
+        {"(999999999999999)", 999999999999999.0},
+        {"(0.000000000000001)", 0.000000000000001},
+        {"(12345678.9012345)", 12345678.9012345},
+        {"(9007199254740993)", 9007199254740993.0},
+        {"(0.30000000000000004)", 0.30000000000000004},
+    };
+    for (const auto& [statement, value] : cases) EXPECT_EQ(calculate(statement).current, value) << statement;
+}
+
 TEST_F(FormulaTest, BadValuesAskForAnotherDrawAndBadTextsGiveUp) {
     for (const char* statement : {"(2 0 /)", "(1iD)", "(1i!)", "(0 l)", "(0 r)", "(8i .5 ^)", "(5 0 m)", "(9 99 ^ !)",
                                   "(9 99 ^ f)", "(1 9 99 ^ d)", "(@1(\\v6,\\v8))"}) {

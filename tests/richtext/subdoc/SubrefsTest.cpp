@@ -125,6 +125,7 @@ TEST_F(SubrefsTest, LeavingAndReenteringKeepsEveryTextAndItsOwnAttributes) {
     RtSubref& b = insertAndEnter(u"b");
     EXPECT_TRUE(doc->has(RtAttr::NoWidthLimit));
     EXPECT_TRUE(rtGetSubrefText(*doc, a) == u"\aa");
+    EXPECT_TRUE(rtTextOf(*doc, nullptr).textBlocks.front().view() == u"x=\a");
     EXPECT_EQ(rtGetOutermostEmbedOffset(*doc), 2);
 
     const RtSubrefChain chain = rtSaveSubrefState(*doc);
