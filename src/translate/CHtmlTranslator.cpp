@@ -63,14 +63,14 @@ void CHtmlTranslator::writeCharacterPicture(char32_t character, RtOffset offset)
     const MString name = "U" + MString(static_cast<long>(character));
     const BaseNameScope named{exportContext().pictureBaseName.endsWith("_r") ? name + "_r" : name};
     const RtRange range{offset, offset + (character > kLastUnit ? 2 : 1)};
-    writePicture(writeTextPicture(document(), range, exportContext().exportGraphicsFormat), findTemplate("~graphic"),
+    writePicture(writeTextPicture(document(), range, exportContext().exportGraphicsFormat), findTemplate(u"~graphic"),
                  name);
 }
 
 void CHtmlTranslator::translateObject(RtSubref& object, RtOffset offset) {
     const TemplateCode type = getEmbedType(&object);
     if (isResourceCode(type))
-        return writeGraphic(resolveGraphic(object), TextFormat::Jpeg, withFences(object, findTemplate("~graphic")));
+        return writeGraphic(resolveGraphic(object), TextFormat::Jpeg, withFences(object, findTemplate(u"~graphic")));
 
     const MString pattern = getTemplate(object);
     if (pattern.contains("~giff") || pattern.contains("~jpeg"))

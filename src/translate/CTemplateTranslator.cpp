@@ -21,10 +21,10 @@ void CTemplateTranslator::writeSpecialChar(RtOffset offset) {
 }
 
 void CTemplateTranslator::translateObject(RtSubref& object, RtOffset) {
-    writeString(fillTemplate(findTemplate("~expression"), {{u"~%1", expandEmbed(object)}}));
+    writeString(fillTemplate(findTemplate(u"~expression"), {{u"~%1", expandEmbed(object)}}));
 }
 
-MString CTemplateTranslator::findTemplate(const MString& name) const {
+const MString& CTemplateTranslator::findTemplate(std::u16string_view name) const {
     return TranslatorTemplates::of(format_).findTemplate(name);
 }
 
@@ -51,12 +51,12 @@ CTemplateTranslator::GridSize CTemplateTranslator::gridSizeOf(RtSubref& object) 
 MString CTemplateTranslator::getTemplate(RtSubref& object) {
     const TemplateCode type = getEmbedType(&object);
     if (type == TemplateCode::Cell) return "~%1";
-    const MString pattern = findTemplate(embedMarkerName(type));
+    const MString& pattern = TranslatorTemplates::of(format_).findEmbedTemplate(type);
     const GridSize size = gridSizeOf(object);
     if (size.columns == 0) return pattern;
 
-    const MString rowPattern = findTemplate("~row");
-    const MString cellPattern = findTemplate("~cell");
+    const MString& rowPattern = findTemplate(u"~row");
+    const MString& cellPattern = findTemplate(u"~cell");
     MString rows;
     for (int row = 0, number = 1; row < size.rows; ++row) {
         MString cells;

@@ -29,7 +29,8 @@ protected:
 
     /// The object's template in its fences, filled with its parts or its text.
     [[nodiscard]] MString expandEmbed(RtSubref& object);
-    [[nodiscard]] MString findTemplate(const MString& name) const;
+    /// Good while the format's templates are, which is at least as long as the translation.
+    [[nodiscard]] const MString& findTemplate(std::u16string_view name) const;
     [[nodiscard]] MString withFences(const RtSubref& object, const MString& pattern) const;
 
     struct GridSize {

@@ -28,7 +28,7 @@ char16_t scriptMarkOf(const RtStyleInfo& style) {
 
 void CTextTranslator::translateObject(RtSubref& object, RtOffset offset) {
     if (!isResourceCode(getEmbedType(&object))) return CTemplateTranslator::translateObject(object, offset);
-    const MString pattern = withFences(object, findTemplate("~graphic"));
+    const MString pattern = withFences(object, findTemplate(u"~graphic"));
     writeString(fillTemplate(pattern, {{u"~%1", resolveGraphic(object).getFileSafeName()}}));
 }
 

@@ -23,9 +23,9 @@ TEST_F(TextTranslationTest, ATemplateFileIsReadInSectionsAndItsLastLineWins) {
            "~fences\n~left_paren(~%1\n~left_brace\t{\xFF}\n~left_paren\tlost\n";
     TextFileReader source{pathOf("t.exp")};
     const TranslatorTemplates templates{source};
-    EXPECT_EQ(templates.findTemplate("~slash"), "");
-    EXPECT_EQ(templates.findTemplate("~matrix"), u"ab\u00B0");
-    EXPECT_EQ(templates.findTemplate("~left_brace"), "");
+    EXPECT_EQ(templates.findTemplate(u"~slash"), "");
+    EXPECT_EQ(templates.findTemplate(u"~matrix"), u"ab\u00B0");
+    EXPECT_EQ(templates.findTemplate(u"~left_brace"), "");
     EXPECT_EQ(templates.findFence("~left_paren"), "(~%1");
     EXPECT_EQ(templates.findFence("~left_brace"), "{");
 }

@@ -75,11 +75,24 @@ void cutTrailingZeros(std::u16string& mantissa) {
     if (mantissa.back() == u'.') mantissa.pop_back();
 }
 
+/// Below it every whole number is a double, and a double rounds to a whole number without error.
+constexpr double kExactWholes = 9007199254740992.0;
+
+bool isExactWhole(double value) {
+    return std::abs(value) < kExactWholes && value == std::trunc(value);
+}
+
+/// The digits of a whole number below `kExactWholes`, as printing it in any notation without an exponent gives them.
+std::u16string wholeDigits(double magnitude) {
+    std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> room;
+    char* const end = std::to_chars(room.data(), room.data() + room.size(), static_cast<std::uint64_t>(magnitude)).ptr;
+    return std::u16string(room.data(), end);
+}
+
 /// The length of the value printed without decimals, with its minus sign.
 std::size_t wholeLength(double value) {
-    // Below 2^53 a double rounds to a whole number without error, and to the even one on a tie, as printing does;
-    // this is asked for every value shown, so those are counted rather than printed.
-    constexpr double kExactWholes = 9007199254740992.0;
+    // A double below 2^53 rounds to the even whole number on a tie, as printing does; this is asked for every value
+    // shown, so those are counted rather than printed.
     if (std::abs(value) < kExactWholes) {
         const double whole = std::nearbyint(value);
         if (whole == 0) return 1;
@@ -113,7 +126,10 @@ Digits printMagnitude(double value, Notation notation, const CalcFormat& format)
     }
 
     Digits digits;
-    if (notation == Notation::Fixed) {
+    // Whole numbers are most of what is shown, and their decimals would all be cut.
+    if (notation == Notation::Fixed && automatic && isExactWhole(value)) {
+        digits.mantissa = wholeDigits(std::abs(value));
+    } else if (notation == Notation::Fixed) {
         const int taken = automatic ? static_cast<int>(wholeLength(value)) : 0;
         digits.mantissa = printFixed(std::abs(value), std::clamp(places - taken, 0, kMostPlaces));
     } else {

@@ -2,6 +2,7 @@
 
 #include "embed/TemplateSource.h"
 #include "translate/Translate.h"
+#include "translate/templates/Markers.h"
 
 #include <algorithm>
 #include <map>
@@ -65,9 +66,15 @@ const TranslatorTemplates& TranslatorTemplates::of(TextFormat format) {
     return found != cache.end() ? found->second : cache.emplace(format, load(format)).first->second;
 }
 
-MString TranslatorTemplates::findTemplate(const MString& name) const {
-    if (const auto found = foundTemplates_.find(name.view()); found != foundTemplates_.end()) return found->second;
-    return foundTemplates_.emplace(name.view(), findLast(elements_, name + u'\t')).first->second;
+const MString& TranslatorTemplates::findTemplate(std::u16string_view name) const {
+    if (const auto found = foundTemplates_.find(name); found != foundTemplates_.end()) return found->second;
+    return foundTemplates_.emplace(name, findLast(elements_, MString(name) + u'\t')).first->second;
+}
+
+const MString& TranslatorTemplates::findEmbedTemplate(TemplateCode type) const {
+    const MString*& found = foundEmbedTemplates_[type];
+    if (!found) found = &findTemplate(embedMarkerName(type));
+    return *found;
 }
 
 MString TranslatorTemplates::findFence(const MString& marker) const {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "embed/TemplateCode.h"
 #include "translate/TextFormat.h"
 #include "util/MString.h"
 
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet {
@@ -23,7 +25,10 @@ public:
     /// no file, or the file is missing.
     [[nodiscard]] static const TranslatorTemplates& of(TextFormat format);
 
-    [[nodiscard]] MString findTemplate(const MString& name) const;
+    /// Good while these templates are.
+    [[nodiscard]] const MString& findTemplate(std::u16string_view name) const;
+    /// The template of the type's marker (`embedMarkerName`).
+    [[nodiscard]] const MString& findEmbedTemplate(TemplateCode type) const;
     [[nodiscard]] MString findFence(const MString& marker) const;
 
 private:
@@ -31,6 +36,8 @@ private:
     std::vector<MString> fences_;
     /// What `findTemplate` answered for each name: the lines are searched once for each name, not for each object.
     mutable std::map<std::u16string, MString, std::less<>> foundTemplates_;
+    /// The same answers by type, which every object asks for.
+    mutable std::map<TemplateCode, const MString*> foundEmbedTemplates_;
 };
 
 } // namespace quillet
