@@ -170,9 +170,9 @@ private:
 } // namespace
 
 ImportResult importMoodleXml(ByteSpan file, const ImportTarget& target, Progress& progress) {
-    const std::string source(file.begin(), file.end());
+    // The parser works on a copy of its own.
     tinyxml2::XMLDocument xml;
-    if (xml.Parse(source.data(), source.size()) != tinyxml2::XML_SUCCESS)
+    if (xml.Parse(reinterpret_cast<const char*>(file.data()), file.size()) != tinyxml2::XML_SUCCESS)
         return {.message = formatText("The file is not well-formed XML (line %d), so nothing was imported.",
                                       std::max(xml.ErrorLineNum(), 1))};
 

@@ -80,10 +80,13 @@ void Typesetter::measureText() {
     double size = font_.size();
     bool fillsItsLines =
         std::ranges::any_of(doc_.parRuns, [&](const RtRun& run) { return rtGetParRecord(doc_, run.index).isTable(); });
+    // Most texts have one style, whose font is already known; working out a font is most of what this costs.
+    const RtStyleInfo* measured = &rtGetStyleAtOffset(doc_, 0);
     for (const RtRun& run : doc_.styleRuns) {
         if (run.offset >= doc_.textSize) break;
         const RtStyleInfo& style = rtGetStyleRecord(doc_, run.index);
-        size = std::max(size, fontOf(doc_, style).size());
+        if (&style != measured) size = std::max(size, fontOf(doc_, style).size());
+        measured = &style;
         fillsItsLines |= style.embedRef || style.has(RtStyleItem::Superscript) || style.has(RtStyleItem::Subscript);
     }
     double ascent = std::round(kTextAscent * size);

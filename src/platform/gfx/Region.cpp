@@ -1,6 +1,7 @@
 #include "platform/gfx/Region.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet::gfx {
 namespace {
@@ -58,29 +59,29 @@ std::vector<std::int32_t> rowBoundaries(std::span<const Rect> a, std::span<const
 
 Region::Region(const Rect& rect) {
     const Rect usable = rect.intersected({-kLimit, -kLimit, kLimit, kLimit});
-    if (!usable.isEmpty()) rects_.push_back(usable);
+    if (!usable.isEmpty()) one_ = usable;
 }
 
 Rect Region::bounds() const {
     Rect all;
-    for (const Rect& rect : rects_) all = all.united(rect);
+    for (const Rect& rect : rects()) all = all.united(rect);
     return all;
 }
 
 bool Region::contains(Point point) const {
-    return std::ranges::any_of(rects_, [&](const Rect& rect) { return rect.contains(point); });
+    return std::ranges::any_of(rects(), [&](const Rect& rect) { return rect.contains(point); });
 }
 
 bool Region::intersects(const Rect& other) const {
-    return std::ranges::any_of(rects_, [&](const Rect& rect) { return rect.intersects(other); });
+    return std::ranges::any_of(rects(), [&](const Rect& rect) { return rect.intersects(other); });
 }
 
 Region Region::translated(Point by) const {
     Region moved;
-    for (const Rect& rect : rects_) {
+    for (const Rect& rect : rects()) {
         const Rect there{limited(std::int64_t{rect.left} + by.x), limited(std::int64_t{rect.top} + by.y),
                          limited(std::int64_t{rect.right} + by.x), limited(std::int64_t{rect.bottom} + by.y)};
-        if (!there.isEmpty()) moved.rects_.push_back(there);
+        if (!there.isEmpty()) moved.append(there);
     }
     return moved;
 }
@@ -88,9 +89,9 @@ Region Region::translated(Point by) const {
 /// Rows with the same edges are joined, which leaves every area just one way to be stored.
 template <class Keep>
 Region& Region::combine(const Region& other, Keep keep) {
-    const std::vector<std::int32_t> boundaries = rowBoundaries(rects_, other.rects_);
-    RowCursor mine{rects_};
-    RowCursor theirs{other.rects_};
+    const std::vector<std::int32_t> boundaries = rowBoundaries(rects(), other.rects());
+    RowCursor mine{rects()};
+    RowCursor theirs{other.rects()};
     std::vector<Rect> combined;
     Edges above;
     for (std::size_t row = 0; row + 1 < boundaries.size(); ++row) {
@@ -104,11 +105,31 @@ Region& Region::combine(const Region& other, Keep keep) {
             above = std::move(edges);
         }
     }
-    rects_ = std::move(combined);
+    assign(std::move(combined));
     return *this;
 }
 
+void Region::assign(std::vector<Rect> rects) {
+    one_ = rects.size() == 1 ? rects.front() : Rect{};
+    if (rects.size() == 1) rects.clear();
+    several_ = std::move(rects);
+}
+
+void Region::append(const Rect& rect) {
+    if (isEmpty()) {
+        one_ = rect;
+    } else if (several_.empty()) {
+        several_ = {std::exchange(one_, Rect{}), rect};
+    } else {
+        several_.push_back(rect);
+    }
+}
+
+// Areas that one holds the other of, or that do not meet, are left as they are: the usual cases need no new rows.
+
 Region& Region::operator|=(const Region& other) {
+    if (other.isEmpty() || (isRectangular() && one_.contains(other.bounds()))) return *this;
+    if (isEmpty() || (other.isRectangular() && other.one_.contains(bounds()))) return *this = other;
     return combine(other, [](bool a, bool b) { return a || b; });
 }
 
@@ -118,6 +139,7 @@ Region& Region::operator&=(const Region& other) {
 }
 
 Region& Region::operator-=(const Region& other) {
+    if (isEmpty() || !bounds().intersects(other.bounds())) return *this;
     return combine(other, [](bool a, bool b) { return a && !b; });
 }
 

@@ -17,11 +17,14 @@ public:
     Region() = default;
     Region(const Rect& rect); // implicit: a rectangle is a region
 
-    [[nodiscard]] bool isEmpty() const { return rects_.empty(); }
-    [[nodiscard]] bool isRectangular() const { return rects_.size() <= 1; }
+    [[nodiscard]] bool isEmpty() const { return several_.empty() && one_.isEmpty(); }
+    [[nodiscard]] bool isRectangular() const { return several_.empty(); }
     [[nodiscard]] Rect bounds() const;
     /// Disjoint and never empty, from top to bottom and from left to right.
-    [[nodiscard]] std::span<const Rect> rects() const { return rects_; }
+    [[nodiscard]] std::span<const Rect> rects() const {
+        if (!several_.empty()) return several_;
+        return one_.isEmpty() ? std::span<const Rect>{} : std::span<const Rect>{&one_, 1};
+    }
     [[nodiscard]] bool contains(Point point) const;
     [[nodiscard]] bool intersects(const Rect& rect) const;
     [[nodiscard]] Region translated(Point by) const;
@@ -40,8 +43,13 @@ public:
 private:
     template <class Keep>
     Region& combine(const Region& other, Keep keep);
+    void assign(std::vector<Rect> rects);
+    void append(const Rect& rect);
 
-    std::vector<Rect> rects_;
+    // A region of one rectangle, as most are, holds no memory: it is `one_`. A region of more has them all in
+    // `several_` and leaves `one_` empty, so that equal areas are stored alike.
+    Rect one_{};
+    std::vector<Rect> several_;
 };
 
 } // namespace quillet::gfx

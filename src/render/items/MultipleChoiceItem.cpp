@@ -122,28 +122,29 @@ void MultipleChoiceItem::drawBody(OutputDevice& part) {
     const Grid& body = grid(part.getWidth(), part);
     const gfx::Point origin = part.getArea().topLeft();
     QuestionItem::drawBody(part.createChild(body.text.translated(origin)));
+    const int firstCorrect = isTrueFalse() ? 0 : question().findCorrectAnswer();
     for (std::size_t index = 0; index < body.cells.size(); ++index) {
         const auto& [number, area, ascent] = body.cells[index];
         OutputDevice& cell = part.createChild(area.translated(origin));
         if (cell.isClippedOut()) continue;
-        drawChoice(number, cell.deviceForAnswer(getNode(), answerAt(number).get(), number), ascent, body.labelWidth,
-                   body.choiceTexts[index]);
+        const auto answer = answerAt(number);
+        const bool shaded = isTrueFalse() ? isChoiceCorrect(question(), number) : number == firstCorrect;
+        drawChoice({number, answer.get(), shaded}, cell.deviceForAnswer(getNode(), answer.get(), number), ascent,
+                   body.labelWidth, body.choiceTexts[index]);
     }
 }
 
-void MultipleChoiceItem::drawChoice(int number, OutputDevice& cell, int ascent, int labelWidth,
+void MultipleChoiceItem::drawChoice(const Choice& choice, OutputDevice& cell, int ascent, int labelWidth,
                                     const TextExtent& measured) const {
     const auto [label, text] = cell.splitColumns(labelWidth);
-    drawLabel(number, label, ascent);
-    drawMarks(number, label, ascent);
+    drawLabel(choice.number, label, ascent);
+    drawMarks(choice.number, label, ascent);
 
-    const bool firstCorrect =
-        isTrueFalse() ? isChoiceCorrect(question(), number) : number == question().findCorrectAnswer();
-    if (firstCorrect) text.setBackColor(getContext().getCorrectAnswerColor());
+    if (choice.shaded) text.setBackColor(getContext().getCorrectAnswerColor());
     if (isTrueFalse())
-        text.drawTextAligned(number == 1 ? "True" : "False", labelStyle(), TextAlign::Left, ascent);
+        text.drawTextAligned(choice.number == 1 ? "True" : "False", labelStyle(), TextAlign::Left, ascent);
     else
-        drawText(choiceText(number), text, ascent, QuestionTag::Answer, measured);
+        drawText(choice.answer ? choice.answer->getText() : nullptr, text, ascent, QuestionTag::Answer, measured);
 }
 
 void MultipleChoiceItem::drawLabel(int number, OutputDevice& part, int ascent) const {

@@ -52,7 +52,14 @@ private:
     int rowBreak(const TextStack::Row& row, int labelWidth, const MRefPtr<MFormattedText>& text,
                  const OutputDevice& part, int y) const;
 
-    void drawChoice(int number, OutputDevice& cell, int ascent, int labelWidth, const TextExtent& measured) const;
+    /// A choice as it is drawn, its answer looked up once.
+    struct Choice {
+        int number = 0;
+        MAnswer* answer = nullptr; ///< none for true and false
+        bool shaded = false;       ///< as the first correct one
+    };
+    void drawChoice(const Choice& choice, OutputDevice& cell, int ascent, int labelWidth,
+                    const TextExtent& measured) const;
     void drawLabel(int number, OutputDevice& part, int ascent) const;
     void drawMarks(int number, OutputDevice& part, int ascent) const;
 

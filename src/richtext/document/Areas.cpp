@@ -3,6 +3,7 @@
 #include "richtext/document/Blocks.h"
 #include "richtext/document/Document.h"
 #include "richtext/layout/Invalidate.h"
+#include "richtext/layout/KeptLines.h"
 #include "richtext/layout/areas/WrapObject.h"
 #include "richtext/subdoc/SubrefStack.h"
 
@@ -12,6 +13,13 @@ namespace {
 void invalidateRootText(RtDocument& doc) {
     const RtTextScope root{doc};
     rtInvalidateText(doc, 0, doc.textSize);
+}
+
+/// After a change of width that leaves every line as it is: only what the page area's own bottom says is redone.
+void keepRootLines(RtDocument& doc) {
+    const RtTextScope root{doc};
+    rtInvalidateSelectionPoints(doc);
+    rtComputeTextBottom(doc, false);
 }
 
 void setVisibleArea(RtDocument& doc, const RtShape& shape) {
@@ -74,8 +82,12 @@ void rtSetAreaRects(RtDocument& doc, const std::optional<RtRect>& page, const st
         const bool paged = doc.format.has(RtFormatFlag::FixedPages);
         if (page->width() != old.width() || (paged && page->height() != old.height()) ||
             doc.pageArea.parts.size() > 1) {
+            const bool linesHold = page->topLeft() == old.topLeft() && rtLinesHoldAtWidth(doc, page->width());
             rtSetShapeRect(doc.pageArea, *page);
-            invalidateRootText(doc);
+            if (linesHold)
+                keepRootLines(doc);
+            else
+                invalidateRootText(doc);
         } else {
             rtSetShapeRect(doc.pageArea, RtRect::at(old.topLeft(), page->size()));
             rtOffsetAreas(doc, page->left - old.left, page->top - old.top, {.page = true});

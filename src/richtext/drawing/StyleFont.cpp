@@ -16,7 +16,8 @@ namespace quillet {
 namespace {
 
 constexpr std::int32_t kFullSize = 12;
-constexpr std::uint32_t kFaceItems = 0x7F;
+/// The first items of a style are its faces, bit for bit.
+constexpr std::size_t kFaceItemCount = 7;
 
 /// Set in the record of a font that is shown by a family which was only its substitute.
 constexpr std::uint16_t kTookNameFamily = 0x0008;
@@ -59,6 +60,13 @@ bool isResized(const RtStyleInfo& style) {
 
 Fixed statedSize(const RtStyleInfo& style) {
     return style.pointSize != 0 ? style.pointSize : toFixed(kFullSize);
+}
+
+/// Underlines are drawn as lines of their own.
+gfx::Face faceOf(const RtStyleInfo& style) {
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < kFaceItemCount; ++k) bits |= std::uint32_t{style.styleItems[k] != 0} << k;
+    return static_cast<gfx::Face>(bits & ~gfx::kUnderline);
 }
 
 } // namespace
@@ -122,7 +130,7 @@ gfx::Font rtStyleFont(const RtDocument& doc, const RtStyleInfo& style, const RtF
     const EngineFonts& fonts = engineFonts();
     const gfx::FontFamily family = rtIsPalatino(font) ? fonts.own : resolve(font).family;
     const double size = isResized(style) ? rtNestedPointSize(doc, style) : fixedToDouble(statedSize(style));
-    const auto face = static_cast<gfx::Face>(rtStyleItemsToBits(style) & kFaceItems & ~gfx::kUnderline);
+    const gfx::Face face = faceOf(style);
     if (family == fonts.own) return {family, size, face, fonts.behindOwn};
     return {family, size, face, fonts.behindOthers};
 }

@@ -92,15 +92,19 @@ constexpr HtmlStyle kHtmlStyles[] = {
     {.kind = RtHtmlKind::Heading6, .name = u"HTML Heading 6", .points = 9},
 };
 
+/// The fonts of the HTML styles: the text's own, and the one of code and preformatted text.
+struct HtmlFonts {
+    RtFontInfo text;
+    RtFontInfo monospaced{.name = u"Monaco"};
+};
+
 /// `format` is that of the text's selection, which defining styles leaves as it is.
-std::int32_t defineHtmlStyle(RtDocument& doc, const HtmlStyle& html, std::u16string_view fontName, RtParInfo format) {
+std::int32_t defineHtmlStyle(RtDocument& doc, const HtmlStyle& html, const HtmlFonts& fonts, RtParInfo format) {
     RtStyleInfo style = doc.globals.defaultStyle;
     style.pointSize = toFixed(html.points);
     style.item(RtStyleItem::Italic) = html.italic ? kRtItemOn : 0;
     style.htmlKind = static_cast<std::int32_t>(html.kind);
-
-    if (html.monospaced) fontName = u"Monaco";
-    const RtFontInfo font = fontName.empty() ? doc.globals.defaultFont : RtFontInfo{.name = std::u16string(fontName)};
+    const RtFontInfo& font = html.monospaced ? fonts.monospaced : fonts.text;
 
     format.leftIndent = html.leftIndent;
     format.firstIndent = 0;
@@ -222,18 +226,21 @@ RtSheetBinding rtCopySheetToDocument(RtDocument& source, RtDocument& target, RtR
 
 RtHtmlStyles rtMakeHTMLStyles(RtDocument& doc, std::u16string_view fontName, RtHtmlStyles known) {
     std::optional<RtParInfo> format;
+    std::optional<HtmlFonts> fonts;
     for (const HtmlStyle& html : kHtmlStyles) {
         std::int32_t& index = known[static_cast<std::size_t>(html.kind)];
         if (index == 0) index = rtFindNamedStyle(doc, html.name);
         if (index != 0) continue;
         if (!format) {
             format = rtGetParInfo(doc, std::nullopt, RtTableRule::KeepColumns).value;
+            fonts = HtmlFonts{.text = fontName.empty() ? doc.globals.defaultFont
+                                                       : RtFontInfo{.name = std::u16string(fontName)}};
             // Each style adds a sheet to each list: room for all of them at once.
             doc.styles->reserve(doc.styles.size() + std::size(kHtmlStyles));
             doc.paragraphs->reserve(doc.paragraphs.size() + std::size(kHtmlStyles));
             doc.namedStyles->reserve(doc.namedStyles.size() + std::size(kHtmlStyles));
         }
-        index = defineHtmlStyle(doc, html, fontName, *format);
+        index = defineHtmlStyle(doc, html, *fonts, *format);
     }
     return known;
 }

@@ -48,6 +48,24 @@ RtMeasureSlot& claimSlot(RtDocument& doc) {
     return slot == cache.end() ? cache.front() : *slot;
 }
 
+/// Frees a slot. The own slot of a sub-document's item keeps its storage for the text's next measurement.
+void freeSlot(const RtDocument& doc, RtMeasureSlot& slot) {
+    if (doc.currentSubref)
+        slot.blockBegin = RtMeasureSlot::kFree;
+    else
+        slot = {};
+}
+
+/// Room for a new measurement of a block of the current text: in a sub-document, what its item's slot held last,
+/// once the slot is free and nobody shares that any more.
+std::shared_ptr<RtMeasuredText> roomToMeasure(RtDocument& doc) {
+    if (doc.currentSubref) {
+        RtMeasureSlot& own = doc.currentSubref->item().cacheEntry;
+        if (own.isFree() && own.text.use_count() == 1) return std::move(own.text);
+    }
+    return std::make_shared<RtMeasuredText>();
+}
+
 void prepareStyle(RtDocument& doc, const RtStyleWalker& walker) {
     walker.style->procs.prepare(doc, *walker.style, *walker.font, nullptr, walker.effectiveMark);
 }
@@ -100,12 +118,12 @@ bool standsAlone(RtDocument& doc, const RtTextBlock& block, RtRange inserted) {
 RtMeasure rtMeasureBlock(RtDocument& doc, RtTextBlock& block) {
     if (RtMeasureSlot* slot = rtFindMeasureSlot(doc, block)) {
         if (slot->blockEnd == block.end) return slot->text;
-        *slot = {};
+        freeSlot(doc, *slot);
     }
     doc.procs.loadText(doc, block);
-    auto measured = std::make_shared<RtMeasuredText>();
-    measured->positions.resize(block.length() + 1);
-    measured->classes.resize(block.length());
+    std::shared_ptr<RtMeasuredText> measured = roomToMeasure(doc);
+    measured->positions.assign(block.length() + 1, 0);
+    measured->classes.assign(block.length(), 0);
     measureRange(doc, block, {0, block.length()}, *measured);
     claimSlot(doc) = {measured, block.begin, block.end, doc.ownerID};
     return measured;
@@ -122,7 +140,7 @@ void rtDropPositionSlots(RtDocument& doc, RtRange range) {
 }
 
 void rtFreeMeasureSlot(RtDocument& doc, const RtTextBlock& block) {
-    if (RtMeasureSlot* slot = rtFindMeasureSlot(doc, block)) *slot = {};
+    if (RtMeasureSlot* slot = rtFindMeasureSlot(doc, block)) freeSlot(doc, *slot);
 }
 
 void rtShiftMeasureSlots(RtDocument& doc, RtOffset from, RtOffset delta) {

@@ -1,6 +1,7 @@
 #include "richtext/stream/KeyRecord.h"
 
 #include <array>
+#include <span>
 
 namespace quillet {
 namespace {
@@ -8,11 +9,22 @@ namespace {
 constexpr int kKeyDigits = 4;
 constexpr int kLongDigits = 8;
 
-RtBytes headerBytes(const RtKeyHeader& header) {
-    RtBytes bytes;
-    rtAppendHex(bytes, static_cast<std::uint16_t>(header.key), kKeyDigits);
-    rtAppendHex(bytes, static_cast<std::uint32_t>(header.length), kLongDigits);
-    rtAppendHex(bytes, static_cast<std::uint32_t>(header.element), kLongDigits);
+static_assert(kKeyDigits + 2 * kLongDigits == RtKeyHeader::kSize);
+using HeaderBytes = std::array<std::uint8_t, RtKeyHeader::kSize>;
+
+/// Fills `digits` with the low digits of `value` in upper-case hexadecimal, the most significant first.
+void putHex(std::span<std::uint8_t> digits, std::uint32_t value) {
+    for (auto place = digits.rbegin(); place != digits.rend(); ++place, value >>= 4)
+        *place = static_cast<std::uint8_t>("0123456789ABCDEF"[value & 0xF]);
+}
+
+/// The key in four hexadecimal digits, then the length and the element in eight each.
+HeaderBytes headerBytes(const RtKeyHeader& header) {
+    HeaderBytes bytes{};
+    const std::span fields{bytes};
+    putHex(fields.first(kKeyDigits), static_cast<std::uint16_t>(header.key));
+    putHex(fields.subspan(kKeyDigits, kLongDigits), static_cast<std::uint32_t>(header.length));
+    putHex(fields.subspan(kKeyDigits + kLongDigits, kLongDigits), static_cast<std::uint32_t>(header.element));
     return bytes;
 }
 

@@ -246,7 +246,7 @@ void rtDeleteSubrefsInRange(RtDocument& doc, RtTextBlock& block, RtOffset blockO
 
 void rtInvalidateSubrefItem(RtDocument& doc, RtSubref& subref) {
     for (RtTextBlock& block : rtTextOf(doc, &subref).textBlocks) block.flags |= RtBlockFlag::Fresh;
-    subref.item().cacheEntry = {};
+    subref.item().cacheEntry.blockBegin = RtMeasureSlot::kFree; // its storage serves the next measurement
     rtClearFlag(subref.item().itemFlags, RtSubrefFlag::BoxValid);
 }
 

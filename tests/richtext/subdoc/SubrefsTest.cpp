@@ -8,6 +8,7 @@
 #include "richtext/format/Lookup.h"
 #include "richtext/format/StyleSheets.h"
 #include "richtext/format/TextStyles.h"
+#include "richtext/layout/Measure.h"
 #include "richtext/subdoc/Anchors.h"
 #include "richtext/subdoc/SubrefLayout.h"
 #include "richtext/subdoc/SubrefStack.h"
@@ -135,6 +136,23 @@ TEST_F(SubrefsTest, LeavingAndReenteringKeepsEveryTextAndItsOwnAttributes) {
 
     rtRestoreSubrefState(*doc, chain);
     EXPECT_TRUE(rtGetText(*doc) == u"b");
+}
+
+TEST_F(SubrefsTest, AMeasurementTakenStaysAsItWasWhileItsTextIsMeasuredAgain) {
+    RtSubref& subref = insertAndEnter(u"ab");
+    RtMeasure held = rtMeasureBlock(*doc, doc->textBlocks.front());
+    const std::vector<RtPosition> shorter = held->positions;
+
+    rtSetSubrefText(*doc, subref, 0, {u"abcd"});
+    RtMeasure longer = rtMeasureBlock(*doc, doc->textBlocks.front());
+    EXPECT_EQ(held->positions, shorter);
+    EXPECT_EQ(longer->positions.size(), 5);
+
+    // Once nobody holds the last measurement, the next one is made in its place.
+    held.reset();
+    longer.reset();
+    rtSetSubrefText(*doc, subref, 0, {u"ab"});
+    EXPECT_EQ(rtMeasureBlock(*doc, doc->textBlocks.front())->positions, shorter);
 }
 
 TEST_F(SubrefsTest, ItemsKeepAlternativeTextsAndReplacingOneLeavesWhatItHeld) {

@@ -86,13 +86,7 @@ char32_t standInFor(char32_t character) {
 }
 
 Glyph glyphFrom(const GlyphSource& source, std::uint32_t index) {
-    const QRectF ink = source.inkBox(index);
-    return {source.advance(index),
-            &source,
-            index,
-            index != 0 ? Glyph::Kind::FromFont : Glyph::Kind::Missing,
-            {static_cast<float>(ink.left()), static_cast<float>(ink.top()), static_cast<float>(ink.right()),
-             static_cast<float>(ink.bottom())}};
+    return {source.advance(index), &source, index, index != 0 ? Glyph::Kind::FromFont : Glyph::Kind::Missing};
 }
 
 } // namespace
@@ -118,11 +112,14 @@ FontMetrics GlyphSource::metrics() const {
             font_.maxCharWidth() / size};
 }
 
-QRectF GlyphSource::inkBox(std::uint32_t glyphIndex) const {
+EmBox GlyphSource::measureInk(std::uint32_t glyphIndex) const {
+    if (glyphIndex >= inks_.size()) inks_.resize(glyphIndex + 1);
     // Qt rounds a glyph's box outwards to whole pixels, at this size as at any other.
     const double size = font_.pixelSize();
     const QRectF box = font_.boundingRect(glyphIndex);
-    return box.isNull() ? QRectF{} : QRectF{box.topLeft() / size, box.size() / size};
+    const auto ems = [&](double length) { return static_cast<float>(length / size); };
+    return inks_[glyphIndex].emplace(
+        box.isNull() ? EmBox{} : EmBox{ems(box.left()), ems(box.top()), ems(box.right()), ems(box.bottom())});
 }
 
 const QRawFont& GlyphSource::atPixelSize(double size) const {

@@ -9,9 +9,21 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace quillet::gfx {
+
+/// A rectangle in ems, kept small because every glyph drawn on paper has one.
+struct EmBox {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+
+    [[nodiscard]] bool isNull() const { return left == right && top == bottom; }
+};
 
 /// One installed font in one weight and slant.
 class GlyphSource {
@@ -25,23 +37,19 @@ public:
     /// In ems.
     [[nodiscard]] FontMetrics metrics() const;
     [[nodiscard]] const QRawFont& atPixelSize(double size) const;
-    /// In ems, down from the baseline; null for a glyph without ink. At any size, the box that Qt gives the glyph
-    /// lies within a pixel of this one scaled to that size.
-    [[nodiscard]] QRectF inkBox(std::uint32_t glyphIndex) const;
+    /// Down from the baseline; null for a glyph without ink. At any size, the box that Qt gives the glyph lies within
+    /// a pixel of this one scaled to that size.
+    [[nodiscard]] EmBox inkBox(std::uint32_t glyphIndex) const {
+        if (glyphIndex < inks_.size() && inks_[glyphIndex]) return *inks_[glyphIndex];
+        return measureInk(glyphIndex);
+    }
 
 private:
+    EmBox measureInk(std::uint32_t glyphIndex) const;
+
     QRawFont font_;
     mutable std::map<double, QRawFont> sized_;
-};
-
-/// A rectangle in ems, kept small because every known glyph has one.
-struct EmBox {
-    float left = 0;
-    float top = 0;
-    float right = 0;
-    float bottom = 0;
-
-    [[nodiscard]] bool isNull() const { return left == right && top == bottom; }
+    mutable std::vector<std::optional<EmBox>> inks_; ///< by glyph index
 };
 
 /// How one character shows.
@@ -52,7 +60,6 @@ struct Glyph {
     const GlyphSource* source = nullptr;
     std::uint32_t index = 0;
     Kind kind = Kind::Unknown;
-    EmBox ink{}; ///< `source`'s `inkBox`, for glyphs from a font
 };
 
 /// A family in one weight and slant together with its fallbacks, at no particular size. Typefaces live as long as the

@@ -36,7 +36,7 @@ struct SetRun {
     std::span<const Stretch> stretches;
     QPainterPath drawnGlyphs;
     double width = 0;   ///< in points
-    QRectF glyphsInk{}; ///< the glyphs' boxes in ems at this size, each grown by a unit; null without ink
+    QRectF glyphsInk{}; ///< the boxes that the fonts keep in ems, at this size and grown by a unit; null without ink
 
     [[nodiscard]] QPainterPath outline() const {
         QPainterPath path = drawnGlyphs;
@@ -62,7 +62,7 @@ struct SetRun {
         return bounds;
     }
 
-    /// Larger than `ink()` by up to a unit and a little, and known without asking the fonts.
+    /// Holds `ink()` with a unit or so to spare, and is known without asking the fonts at this size.
     [[nodiscard]] QRectF roughInk() const { return drawnGlyphs.boundingRect() | glyphsInk; }
 };
 
@@ -118,10 +118,11 @@ SetRun setRun(TextRoom& room, const PortState& state, std::u16string_view text, 
                     stretch = &startStretch(room, glyph.source, text.size());
                 stretch->glyphs.append(glyph.index);
                 stretch->positions.append({x, origin.y()});
-                if (glyph.ink.isNull()) return;
+                const EmBox ink = glyph.source->inkBox(glyph.index);
+                if (ink.isNull()) return;
                 // Grown by the pixel by which Qt's box at this size may differ.
-                glyphsInk.add(x + glyph.ink.left * emSize - 1, origin.y() + glyph.ink.top * emSize - 1,
-                              x + glyph.ink.right * emSize + 1, origin.y() + glyph.ink.bottom * emSize + 1);
+                glyphsInk.add(x + ink.left * emSize - 1, origin.y() + ink.top * emSize - 1, x + ink.right * emSize + 1,
+                              origin.y() + ink.bottom * emSize + 1);
             }
         });
     run.stretches = std::span{room.stretches}.first(room.used);
