@@ -92,6 +92,14 @@ std::u16string narrowToUtf16(std::string_view text) {
 }
 
 ParsedNumber<std::int32_t> utf16ToLong(std::u16string_view text, int base) {
+    // Most of what is read here is a few decimal digits, such as the number of a variable, which cannot overflow.
+    constexpr std::size_t kDigitsThatFit = 9;
+    const auto isDigit = [](char16_t unit) { return unit >= u'0' && unit <= u'9'; };
+    if (base == 10 && !text.empty() && text.size() <= kDigitsThatFit && std::ranges::all_of(text, isDigit)) {
+        std::int32_t value = 0;
+        for (const char16_t unit : text) value = value * 10 + (unit - u'0');
+        return {value, text.size()};
+    }
     const std::string bytes = utf16ToNarrow(text);
     char* end = nullptr;
     const long long value = std::strtoll(bytes.c_str(), &end, base);

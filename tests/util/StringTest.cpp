@@ -68,6 +68,10 @@ TEST(MStringTest, SearchesAndReplacesInOnePass) {
 TEST(MStringTest, ParsesOnlyWholeNumbers) {
     EXPECT_EQ(MString(" -12 ").toLong(), -12);
     EXPECT_EQ(MString("ff").toLong(16), 255);
+    EXPECT_EQ(MString("10").toLong(16), 16);
+    EXPECT_EQ(MString("007").toLong(), 7);
+    EXPECT_EQ(MString("123456789").toLong(), 123456789);
+    EXPECT_EQ(MString("2147483648").toLong(), INT32_MAX);
     EXPECT_EQ(MString("99999999999").toLong(), INT32_MAX);
     EXPECT_EQ(MString("1.5e2\t").toDouble(), 150.0);
     for (const MString text : {u"", u"   ", u"12a", u"1 2", u"12α"}) {
