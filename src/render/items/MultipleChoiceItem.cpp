@@ -58,12 +58,19 @@ int MultipleChoiceItem::labelColumnWidth(const OutputDevice& device, bool withMa
 
 // The body
 
-int MultipleChoiceItem::countColumns(int width, int labelWidth, const OutputDevice& device) const {
-    const int count = choiceCount(question());
+MultipleChoiceItem::ChoiceTexts MultipleChoiceItem::choiceTexts() const {
+    ChoiceTexts texts;
+    for (int number = 1; number <= choiceCount(question()); ++number) texts.push_back(choiceText(number));
+    return texts;
+}
+
+int MultipleChoiceItem::countColumns(int width, int labelWidth, const ChoiceTexts& texts,
+                                     const OutputDevice& device) const {
+    const int count = static_cast<int>(texts.size());
     if (count < 2 || isTrueFalse() || getContext().useSingleColumnChoices()) return 1;
     int widest = 0;
-    for (int number = 1; number <= count; ++number)
-        widest = std::max(widest, device.measureFormattedWidth(choiceText(number), displayMode()));
+    for (const MRefPtr<MFormattedText>& text : texts)
+        widest = std::max(widest, device.measureFormattedWidth(text, displayMode()));
     int columns = count;
     while (columns > 1 && (count % columns != 0 || labelWidth + widest > columnWidth(width, columns))) --columns;
     return columns;
@@ -80,25 +87,27 @@ const MultipleChoiceItem::Grid& MultipleChoiceItem::grid(int width, const Output
     fresh.extent = measureText(question().getText(), textWidth, device);
     fresh.text = {0, 0, textWidth, fresh.extent.height};
     if (getContext().showChoices()) {
+        const ChoiceTexts texts = choiceTexts();
         if (beside)
-            placeChoices(fresh, {width - textWidth, 0, width, 0}, 1, device);
+            placeChoices(fresh, {width - textWidth, 0, width, 0}, 1, texts, device);
         else
-            placeChoices(fresh, {0, fresh.text.bottom, width, 0}, countColumns(width, fresh.labelWidth, device),
-                         device);
+            placeChoices(fresh, {0, fresh.text.bottom, width, 0}, countColumns(width, fresh.labelWidth, texts, device),
+                         texts, device);
     }
     if (!fresh.cells.empty()) fresh.extent.height = std::max(fresh.extent.height, fresh.cells.back().area.bottom);
     return grid_.emplace(std::move(fresh));
 }
 
 /// `area` has no bottom yet.
-void MultipleChoiceItem::placeChoices(Grid& grid, gfx::Rect area, int columns, const OutputDevice& device) const {
+void MultipleChoiceItem::placeChoices(Grid& grid, gfx::Rect area, int columns, const ChoiceTexts& texts,
+                                      const OutputDevice& device) const {
     const int cellWidth = columnWidth(area.width(), columns);
     const TextExtent label = device.measureHeightUnbounded(" ", numberStyle());
     std::vector<TextExtent> extents;
     TextExtent common = label;
-    for (int number = 1; number <= choiceCount(question()); ++number) {
+    for (const MRefPtr<MFormattedText>& choice : texts) {
         const TextExtent text = isTrueFalse() ? device.measureHeightUnbounded("True", labelStyle())
-                                              : measureText(choiceText(number), cellWidth - grid.labelWidth, device);
+                                              : measureText(choice, cellWidth - grid.labelWidth, device);
         grid.choiceTexts.push_back(text);
         extents.push_back(text.alignedWith(label));
         common = common.alignedWith(text);

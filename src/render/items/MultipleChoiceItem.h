@@ -44,10 +44,14 @@ private:
     bool isTrueFalse() const { return question().getType() == QuestionType::TrueFalse; }
     MRefPtr<MAnswer> answerAt(int number) const;
     MRefPtr<MFormattedText> choiceText(int number) const;
+    /// Of every choice in order, null for those of a true/false question; looked up once for a whole layout.
+    using ChoiceTexts = std::vector<MRefPtr<MFormattedText>>;
+    ChoiceTexts choiceTexts() const;
     int labelColumnWidth(const OutputDevice& device, bool withMarks) const;
-    int countColumns(int width, int labelWidth, const OutputDevice& device) const;
+    int countColumns(int width, int labelWidth, const ChoiceTexts& texts, const OutputDevice& device) const;
     const Grid& grid(int width, const OutputDevice& device);
-    void placeChoices(Grid& grid, gfx::Rect area, int columns, const OutputDevice& device) const;
+    void placeChoices(Grid& grid, gfx::Rect area, int columns, const ChoiceTexts& texts,
+                      const OutputDevice& device) const;
     TextStack feedbackRows(int width, const OutputDevice& device) const;
     int rowBreak(const TextStack::Row& row, int labelWidth, const MRefPtr<MFormattedText>& text,
                  const OutputDevice& part, int y) const;
