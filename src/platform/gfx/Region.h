@@ -46,7 +46,7 @@ private:
     void assign(std::vector<Rect> rects);
     void append(const Rect& rect);
 
-    // A region of one rectangle, as most are, holds no memory: it is `one_`. One of more rectangles has them all in
+    // A region of one rectangle, as most are, holds no memory: it is `one_`. A region of more has them all in
     // `several_` and leaves `one_` empty, so that equal areas are stored alike.
     Rect one_{};
     std::vector<Rect> several_;

@@ -36,8 +36,7 @@ TextExtent extentOf(MFormattedText& text, int width) {
     if (!doc) return {};
     const int height = text.getDocumentHeight(width);
     const RtTextScope root{*doc};
-    const RtCharRect first = rtGetCharRect(*doc, 0);
-    return {height, std::clamp(first.rect.bottom - first.descent, 0, height)};
+    return {height, std::clamp(rtGetBaseline(*doc, 0), 0, height)};
 }
 
 } // namespace

@@ -1,7 +1,9 @@
+#include "platform/os/Fixed.h"
 #include "richtext/document/Blocks.h"
 #include "richtext/document/Geometry.h"
 #include "richtext/document/Settings.h"
 #include "richtext/editing/Edit.h"
+#include "richtext/format/TextStyles.h"
 #include "richtext/layout/query/CaretMovement.h"
 #include "richtext/layout/query/Numbering.h"
 #include "richtext/layout/query/Positions.h"
@@ -45,6 +47,21 @@ TEST(PositionsTest, APointOnACharacterGivesItsOffsetAlsoScrolledAndScaled) {
             ASSERT_EQ(rtPointToOffset(*doc, {rect.left, rect.center().y}), offset) << "scale " << std::hex << factor;
         }
     }
+}
+
+TEST(PositionsTest, TheBaselineIsWhereTheCharacterRectangleStandsOnItsLine) {
+    const RtEngine engine{RtEngine::Fonts::Real};
+    const auto doc = RtEngine::makeDocument(u"Which of\tthese \U0001D465 words\r\rwill wrap at the margin?\nx", 90);
+    setStyleItem(*doc, {3, 6}, RtStyleItem::Superscript);
+    setStyleItem(*doc, {30, 34}, RtStyleItem::Subscript);
+    rtSetStyleInfo(*doc, RtRange{40, 44}, {.pointSize = toFixed(20)}, RtStyleMask::of(RtStyleField::PointSize));
+    ASSERT_GT(linesOf(*doc).size(), 4U);
+    for (RtOffset offset = 0; offset <= doc->textSize; ++offset) {
+        const RtCharRect rect = rtGetCharRect(*doc, offset);
+        EXPECT_EQ(rtGetBaseline(*doc, offset), rect.rect.bottom - rect.descent) << offset;
+    }
+    const auto empty = RtEngine::makeDocument(u"", 90);
+    EXPECT_EQ(rtGetBaseline(*empty, 0), rtGetCharRect(*empty, 0).rect.bottom - rtGetCharRect(*empty, 0).descent);
 }
 
 TEST_F(QueryTest, ArrowsAndBackspaceNeverSplitACharacter) {

@@ -74,6 +74,18 @@ RtCharRect rtGetCharRect(RtDocument& doc, RtOffset offset, bool scrolled, bool s
     return {scaled ? rtScaleRect(doc.scaling(), rect, shift) : rect, line.descent};
 }
 
+std::int32_t rtGetBaseline(RtDocument& doc, RtOffset offset) {
+    offset = rtClampOffset(doc, offset);
+    rtLayoutToOffset(doc, offset);
+    const RtTextBlock& block = rtFindTextBlock(doc, offset, RtBlockNeed::Lines);
+    // The piece in which `rtComputeSelectPoint` places a point that does not stand at a line's end.
+    const auto pieces = std::span(block.lines).first(block.lines.size() - 1);
+    const auto after = std::ranges::upper_bound(pieces, offset - block.begin, {}, &RtLineRecord::offset);
+    const auto piece = static_cast<std::int32_t>(std::max<std::ptrdiff_t>(after - pieces.begin() - 1, 0));
+    const RtLineSpan line = rtGetLineSpan(block, piece);
+    return block.lines[line.firstPiece + line.pieceCount - 1].rect.bottom - block.lines[piece].descent;
+}
+
 std::uint32_t rtGetCharInfo(RtDocument& doc, RtOffset offset, std::uint32_t mask) {
     if (offset == kRtSelection) offset = rtGetInsertionOffset(doc);
     if (offset < 0 || offset >= doc.textSize) return 0;

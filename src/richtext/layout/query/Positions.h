@@ -33,6 +33,9 @@ struct RtCharRect {
 };
 
 [[nodiscard]] RtCharRect rtGetCharRect(RtDocument& doc, RtOffset offset, bool scrolled = false, bool scaled = false);
+/// The baseline at `offset`, where the unscrolled `rtGetCharRect` puts it (its bottom less its descent), found without
+/// measuring any character.
+[[nodiscard]] std::int32_t rtGetBaseline(RtDocument& doc, RtOffset offset);
 
 /// The RtCharClass bits in `mask` of the character at `offset`; 0 outside the text.
 [[nodiscard]] std::uint32_t rtGetCharInfo(RtDocument& doc, RtOffset offset, std::uint32_t mask);
