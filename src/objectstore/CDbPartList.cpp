@@ -35,6 +35,7 @@ CDbKeyedTree& CDbPartList::tree() const {
 void CDbPartList::forgetTree(FileMark rootMark, std::uint32_t count) {
     if (tree_) tree_->detach();
     tree_.reset();
+    entriesChanged();
     rootMark_ = rootMark;
     count_ = count;
     for (CDbPartCursor* cursor : cursors_) cursor->moveOutside(CDbPartCursor::Place::AfterLast);
@@ -64,10 +65,30 @@ std::vector<ObjectID> CDbPartList::getIDs() const {
 
 std::optional<std::uint32_t> CDbPartList::indexOf(const CDbPersist& object) const {
     if (object.getHomeStore() != getOwner()->getHomeStore()) return std::nullopt;
-    const std::vector<ObjectID> ids = getIDs();
-    const auto found = std::ranges::find(ids, object.getID());
-    if (found == ids.end()) return std::nullopt;
-    return static_cast<std::uint32_t>(found - ids.begin());
+    if (!positionsKnown_) {
+        positions_.clear();
+        std::uint32_t index = 0;
+        tree().forEachEntry<CDbKeyedLeaf>([&](const CDbKeyedLeaf& leaf, int entry) {
+            positions_.push_back({leaf.keyAt(entry).id, index++});
+        });
+        if (index != count_) tree().reportDamage("a list has not as many members as it counts");
+        std::ranges::sort(positions_);
+        positionsKnown_ = true;
+    }
+    // The first of an ID's entries sorts first.
+    const auto found = std::ranges::lower_bound(positions_, Position{object.getID(), 0});
+    if (found == positions_.end() || found->id != object.getID()) return std::nullopt;
+    return found->index;
+}
+
+std::optional<std::uint32_t> CDbPartList::scanForIndex(ObjectID id) const {
+    std::optional<std::uint32_t> found;
+    std::uint32_t index = 0;
+    tree().forEachEntry<CDbKeyedLeaf>([&](const CDbKeyedLeaf& leaf, int entry) {
+        if (!found && leaf.keyAt(entry).id == id) found = index;
+        ++index;
+    });
+    return found;
 }
 
 std::unique_ptr<CDbPartCursor> CDbPartList::newCursor(const CDbSelect* selector, DbDirection direction) {
@@ -112,13 +133,18 @@ void CDbPartList::insertAt(std::uint32_t index, CDbPersist& object) {
         if (!cursors_.empty()) index = tree().numberOf(place);
     }
     tree().insert(place, *key);
+    entriesChanged();
     ++count_;
     owner->setDirty();
     for (CDbPartCursor* cursor : cursors_) cursor->entryInserted(index);
 }
 
 bool CDbPartList::remove(const CDbPersist& object) {
-    const std::optional<std::uint32_t> index = indexOf(object);
+    // The change forgets the index, so building one here would be wasted.
+    const bool sameStore = object.getHomeStore() == getOwner()->getHomeStore();
+    const std::optional<std::uint32_t> index = !sameStore        ? std::nullopt
+                                               : positionsKnown_ ? indexOf(object)
+                                                                 : scanForIndex(object.getID());
     if (index) removeAt(*index);
     return index.has_value();
 }
@@ -126,6 +152,7 @@ bool CDbPartList::remove(const CDbPersist& object) {
 void CDbPartList::removeAt(std::uint32_t index) {
     if (index >= count_) return;
     tree().remove(tree().nthEntry(index));
+    entriesChanged();
     --count_;
     getOwner()->setDirty();
     for (CDbPartCursor* cursor : cursors_) cursor->entryRemoved(index);
@@ -150,6 +177,7 @@ void CDbPartList::copyFrom(const CDbPartList& other) {
         tree().insert(tree().end(), key);
         ++count_;
     }
+    entriesChanged();
 }
 
 // The record

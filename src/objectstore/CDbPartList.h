@@ -4,6 +4,7 @@
 #include "objectstore/CDbPersist.h"
 #include "objectstore/query/CDbCursor.h"
 
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ public:
     /// These three load no member.
     [[nodiscard]] ObjectID idAt(std::uint32_t index) const;
     [[nodiscard]] std::vector<ObjectID> getIDs() const;
+    /// The position of the object's first entry. The first call after a change reads the whole list into an index
+    /// of positions, which later calls search in logarithmic time until the list changes again.
     [[nodiscard]] std::optional<std::uint32_t> indexOf(const CDbPersist& object) const;
 
     /// Adds at the end or in sorted place. An object that is in no store is first added to the owner's.
@@ -85,9 +88,19 @@ private:
     [[nodiscard]] MRefPtr<CDbPersist> findMember(ObjectID id) const;
     void admit(CDbPersist& object);
     void forgetTree(FileMark rootMark, std::uint32_t count);
+    /// Every change of the entries comes through here.
+    void entriesChanged() const { positionsKnown_ = false; }
+    [[nodiscard]] std::optional<std::uint32_t> scanForIndex(ObjectID id) const;
 
     mutable std::unique_ptr<CDbKeyedTree> tree_; ///< Made on first use; until then rootMark_ stands for it.
     mutable std::vector<CDbPartCursor*> cursors_;
+    struct Position {
+        ObjectID id;
+        std::uint32_t index;
+        auto operator<=>(const Position&) const = default;
+    };
+    mutable std::vector<Position> positions_; ///< Sorted; the index that indexOf searches while positionsKnown_.
+    mutable bool positionsKnown_ = false;
     FileMark rootMark_ = 0;
     std::uint32_t count_ = 0;
     ClassID memberClass_;

@@ -1,6 +1,9 @@
 #include "StoreTest.h"
 #include "objectstore/CDbBlob.h"
 
+#include <functional>
+#include <optional>
+
 namespace quillet::test {
 namespace {
 
@@ -112,6 +115,64 @@ TEST_F(MemberTest, AListOfSeveralNodesIsCopiedEmptiedAndReadBackwards) {
     EXPECT_EQ(store.find<Deck>(deck->getID())->getParts().getCount(), 0u);
     EXPECT_EQ(idsOf(store.find<Deck>(copy->getID())->getParts().each<Card>(DbDirection::Backward)), ids);
     expectFileIsTiled();
+}
+
+TEST_F(MemberTest, AnIndexOfAPositionFollowsEveryChangeOfTheList) {
+    const auto deck = store.add<Deck>();
+    CDbPartList& parts = deck->getParts();
+    std::vector<MRefPtr<Card>> cards;
+    for (int i = 0; i < 70; ++i) { // Enough for several nodes.
+        cards.push_back(store.add<Card>(i));
+        parts.add(*cards.back());
+    }
+    const auto outsider = store.add<Card>();
+    cards.push_back(outsider);
+    store.commit();
+    // Each query builds the index again, so that the next change must make it forget.
+    const auto expectPositionsOfTheEntries = [&](const char* step) {
+        const IDs ids = parts.getIDs();
+        for (const auto& card : cards) {
+            const auto first = std::ranges::find(ids, card->getID());
+            const std::optional<std::uint32_t> expected =
+                first == ids.end() ? std::nullopt : std::optional{static_cast<std::uint32_t>(first - ids.begin())};
+            EXPECT_EQ(parts.indexOf(*card), expected) << step << ", card " << card->getID();
+        }
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"insert in front", [&] { parts.insertAt(0, *outsider); }},
+        {"insert again", [&] { parts.insertAt(40, *cards[5]); }},
+        {"remove the first entry", [&] { EXPECT_TRUE(parts.remove(*cards[5])); }},
+        {"remove by place", [&] { parts.removeAt(10); }},
+        {"move",
+         [&] {
+             const auto moved = parts.objectAt(3);
+             parts.removeAt(3);
+             parts.insertAt(60, *moved);
+         }},
+        {"insert through a cursor", [&] { parts.newCursor()->insertBefore(*cards[69]); }},
+        {"undo",
+         [&] {
+             store.revertAll();
+             EXPECT_EQ(parts.getCount(), 70u);
+         }},
+        {"copy",
+         [&] {
+             const auto other = store.add<Deck>();
+             other->getParts().add(*cards[2]);
+             other->getParts().add(*outsider);
+             parts.copyFrom(other->getParts());
+         }},
+        {"empty", [&] { parts.removeAll(); }},
+    };
+    expectPositionsOfTheEntries("at first");
+    for (const auto& [step, change] : steps) {
+        change();
+        expectPositionsOfTheEntries(step);
+    }
+    EXPECT_FALSE(parts.remove(*outsider));
 }
 
 TEST(DbValueTest, Conversions) {
