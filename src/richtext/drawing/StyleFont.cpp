@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string_view>
+#include <unordered_set>
 
 namespace quillet {
 namespace {
@@ -45,11 +48,60 @@ struct Resolution {
 };
 
 /// Always by name: the numbers in a record may come from a stream, and so from another machine.
-Resolution resolve(const RtFontInfo& font) {
+Resolution resolveByNames(const RtFontInfo& font) {
     if (const gfx::FontFamily family = gfx::findFontFamily(font.name)) return {family, RtFontFlag::DrawByName};
     if (rtFontAvailable(font, RtFontName::Alternate))
         return {gfx::findFontFamily(font.altName), RtFontFlag::ReportAltName};
     return {engineFonts().arial, RtFontFlag::DrawByFamily};
+}
+
+/// What a pair of names comes to: how the record is resolved, and the family that shows its text.
+struct NamedFont {
+    std::u16string name;
+    std::u16string altName;
+    Resolution resolution;
+    gfx::FontFamily shown;
+};
+
+struct NamesHash {
+    using is_transparent = void;
+    std::size_t operator()(const RtFontInfo& font) const { return hashOf(font.name, font.altName); }
+    std::size_t operator()(const NamedFont& font) const { return hashOf(font.name, font.altName); }
+
+    static std::size_t hashOf(std::u16string_view name, std::u16string_view altName) {
+        constexpr std::size_t kMix = 0x9E3779B97F4A7C15;
+        const std::hash<std::u16string_view> hash;
+        const std::size_t first = hash(name);
+        return first ^ (hash(altName) + kMix + (first << 6) + (first >> 2));
+    }
+};
+
+struct SameNames {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return a.name == b.name && a.altName == b.altName;
+    }
+};
+
+/// Every style that is measured or drawn asks for its font, and texts name the same few fonts over and over. The family
+/// table never changes once it is made, so what a pair of names comes to holds for the life of the program.
+/// The names are outside input, so the memory is bounded.
+const NamedFont& named(const RtFontInfo& font) {
+    constexpr std::size_t kMaxRemembered = 4096;
+    thread_local std::unordered_set<NamedFont, NamesHash, SameNames> remembered;
+    thread_local const NamedFont* last = nullptr;
+    if (last && last->name == font.name && last->altName == font.altName) return *last;
+
+    auto found = remembered.find(font);
+    if (found == remembered.end()) {
+        if (remembered.size() >= kMaxRemembered) remembered.clear();
+        const Resolution resolution = resolveByNames(font);
+        const gfx::FontFamily shown = rtIsPalatino(font) ? engineFonts().own : resolution.family;
+        found = remembered.insert({font.name, font.altName, resolution, shown}).first;
+    }
+    last = &*found;
+    return *last;
 }
 
 RtSubrefSizeProc subrefSizeProc = nullptr;
@@ -128,7 +180,7 @@ void rtShrinkStyle(const RtDocument& doc, RtStyleInfo& shown) {
 
 gfx::Font rtStyleFont(const RtDocument& doc, const RtStyleInfo& style, const RtFontInfo& font) {
     const EngineFonts& fonts = engineFonts();
-    const gfx::FontFamily family = rtIsPalatino(font) ? fonts.own : resolve(font).family;
+    const gfx::FontFamily family = named(font).shown;
     const double size = isResized(style) ? rtNestedPointSize(doc, style) : fixedToDouble(statedSize(style));
     const gfx::Face face = faceOf(style);
     if (family == fonts.own) return {family, size, face, fonts.behindOwn};
@@ -140,7 +192,7 @@ void rtResolveFont(RtDocument&, RtFontInfo& font) {
     if (font.name.size() > kRtMaxNameLength) font.name.resize(kRtMaxNameLength);
     if (font.charset == 0) font.charset = 1;
 
-    const auto [family, flag] = resolve(font);
+    const auto [family, flag] = named(font).resolution;
     font.fontFlags = static_cast<std::uint16_t>((font.fontFlags & ~kResolutionFlags) | flag);
     (flag == RtFontFlag::ReportAltName ? font.drawFamily : font.familyNumber) = family;
     font.scriptCode = 0; // every family is a Unicode font and has no script of its own

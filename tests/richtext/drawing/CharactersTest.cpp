@@ -1,10 +1,13 @@
 #include "richtext/drawing/runs/Characters.h"
 
 #include "platform/os/Fixed.h"
+#include "platform/os/Unicode.h"
 #include "richtext/drawing/StyleFont.h"
 #include "richtext/format/StyleWalker.h"
 #include "richtext/layout/CharClass.h"
 #include "support/RtView.h"
+
+#include <ranges>
 
 namespace quillet {
 namespace {
@@ -107,6 +110,40 @@ TEST_F(CharactersTest, AFontIsFoundByNameThenByAlternateNameAndNeverByAStoredNum
     };
     for (const auto& [font, family] : cases)
         EXPECT_EQ(rtStyleFont(doc, {}, font).family(), gfx::findFontFamily(family));
+}
+
+TEST_F(CharactersTest, ResolvingARecordDependsOnItsTwoNamesAloneHoweverOftenItIsAsked) {
+    RtDocument& doc = show(u"");
+    constexpr std::uint16_t kKept = RtFontFlag::NameTerminated | RtFontFlag::NotSaved;
+    struct Case {
+        RtFontInfo font;
+        std::uint16_t flags;
+        std::u16string_view family;
+        bool byAltName;
+    };
+    const Case cases[] = {
+        {{.name = u"Times", .fontFlags = kKept | RtFontFlag::DrawByFamily, .drawFamily = 9},
+         kKept | RtFontFlag::DrawByName,
+         u"Times",
+         false},
+        {{.name = u"Gone", .altName = u"Courier", .familyNumber = 7}, RtFontFlag::ReportAltName, u"Courier", true},
+        {{.name = u"Gone", .altName = u"Monaco"}, RtFontFlag::ReportAltName, u"Monaco", true},
+        {{.name = u"Gone", .fontFlags = RtFontFlag::ReportAltName}, RtFontFlag::DrawByFamily, u"Arial", false},
+        {{.name = u"Gone", .altName = u"DUDU Times"}, RtFontFlag::DrawByFamily, u"Arial", false},
+        {{.name = u"Palatino", .altName = u"Times"}, RtFontFlag::DrawByName, u"Palatino", false},
+    };
+    const auto check = [&](const Case& c) {
+        RtFontInfo font = c.font;
+        rtResolveFont(doc, font);
+        EXPECT_EQ(font.fontFlags, c.flags) << toUtf8(c.font.name) << " " << toUtf8(c.font.altName);
+        EXPECT_EQ(c.byAltName ? font.drawFamily : font.familyNumber, gfx::findFontFamily(c.family));
+        EXPECT_EQ(c.byAltName ? font.familyNumber : font.drawFamily,
+                  c.byAltName ? c.font.familyNumber : c.font.drawFamily);
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) check(c);
+        for (const Case& c : cases | std::views::reverse) check(c);
+    }
 }
 
 } // namespace
