@@ -14,6 +14,7 @@
 #include <functional>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -55,12 +56,21 @@ Resolution resolveByNames(const RtFontInfo& font) {
     return {engineFonts().arial, RtFontFlag::DrawByFamily};
 }
 
-/// What a pair of names comes to: how the record is resolved, and the family that shows its text.
+/// What a pair of names comes to: how the record is resolved, and the family that shows its text in the faces asked
+/// for so far.
 struct NamedFont {
     std::u16string name;
     std::u16string altName;
     Resolution resolution;
     gfx::FontFamily shown;
+    mutable std::vector<gfx::Font> faces;
+
+    [[nodiscard]] const gfx::Font& inFace(gfx::Face face) const {
+        const auto found = std::ranges::find(faces, face, &gfx::Font::face);
+        if (found != faces.end()) return *found;
+        const EngineFonts& fonts = engineFonts();
+        return faces.emplace_back(shown, kFullSize, face, shown == fonts.own ? fonts.behindOwn : fonts.behindOthers);
+    }
 };
 
 struct NamesHash {
@@ -85,8 +95,8 @@ struct SameNames {
 };
 
 /// Every style that is measured or drawn asks for its font, and texts name the same few fonts over and over. The family
-/// table never changes once it is made, so what a pair of names comes to holds for the life of the program.
-/// The names are outside input, so the memory is bounded.
+/// table never changes once it is made, so what a pair of names comes to, and the typeface of each of its faces, holds
+/// for the life of the program. The names are outside input, so the memory is bounded.
 const NamedFont& named(const RtFontInfo& font) {
     constexpr std::size_t kMaxRemembered = 4096;
     thread_local std::unordered_set<NamedFont, NamesHash, SameNames> remembered;
@@ -179,12 +189,8 @@ void rtShrinkStyle(const RtDocument& doc, RtStyleInfo& shown) {
 }
 
 gfx::Font rtStyleFont(const RtDocument& doc, const RtStyleInfo& style, const RtFontInfo& font) {
-    const EngineFonts& fonts = engineFonts();
-    const gfx::FontFamily family = named(font).shown;
     const double size = isResized(style) ? rtNestedPointSize(doc, style) : fixedToDouble(statedSize(style));
-    const gfx::Face face = faceOf(style);
-    if (family == fonts.own) return {family, size, face, fonts.behindOwn};
-    return {family, size, face, fonts.behindOthers};
+    return named(font).inFace(faceOf(style)).withSize(size);
 }
 
 void rtResolveFont(RtDocument&, RtFontInfo& font) {

@@ -146,5 +146,22 @@ TEST_F(CharactersTest, ResolvingARecordDependsOnItsTwoNamesAloneHoweverOftenItIs
     }
 }
 
+TEST_F(CharactersTest, EachFaceOfARecordHasItsOwnFontAtTheSizeOfItsStyle) {
+    RtDocument& doc = show(u"");
+    const RtFontInfo font{.name = u"Times"};
+    RtStyleInfo bold;
+    bold.item(RtStyleItem::Bold) = kRtItemOn;
+    bold.item(RtStyleItem::Condense) = kRtItemOn;
+    bold.pointSize = toFixed(18);
+    for (int round = 0; round < 2; ++round) {
+        const gfx::Font plain = rtStyleFont(doc, {}, font);
+        const gfx::Font shown = rtStyleFont(doc, bold, font);
+        EXPECT_EQ(plain.family(), gfx::findFontFamily(u"Times"));
+        EXPECT_EQ(plain.size(), 12);
+        EXPECT_EQ(plain.face(), gfx::kPlain);
+        EXPECT_EQ(shown, plain.withFace(static_cast<gfx::Face>(gfx::kBold | gfx::kCondense)).withSize(18));
+    }
+}
+
 } // namespace
 } // namespace quillet
