@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace quillet {
@@ -27,30 +28,33 @@ public:
     }
     /// Remembers the object that the look-up has just found, in place of the oldest answer of its set.
     void remember(ClassID classID, ObjectID id, Subclasses subclasses, CDbPersist& object) {
+        if (!std::in_range<Way::Class>(classID)) return; // Registered classes have small numbers.
         if (sets_.empty()) sets_.resize(kSets);
         Set& set = sets_[id % kSets];
         if (set.generation != generation_) set = {generation_, {}};
         std::move_backward(set.ways.begin(), set.ways.end() - 1, set.ways.end());
-        set.ways.front() = {&object, id, classID, subclasses};
+        set.ways.front() = {&object, id, static_cast<Way::Class>(classID), subclasses};
     }
     /// Forgets everything at once.
     void forgetAll() { ++generation_; }
 
 private:
     /// Enough for the questions, answers and texts of a long test. Consecutive IDs go to different sets, and one
-    /// object asked for as several classes takes several ways of its set.
-    static constexpr std::size_t kSets = 1024, kWays = 4;
+    /// object asked for as several classes takes several ways of its set. A set is one line of the processor's cache.
+    static constexpr std::size_t kSets = 1024, kWays = 3, kCacheLine = 64;
 
     struct Way {
+        using Class = std::int16_t;
         CDbPersist* object = nullptr; ///< Null for an empty way.
         ObjectID id = 0;
-        ClassID classID = 0;
+        Class classID = 0;
         Subclasses subclasses = Subclasses::Included;
     };
-    struct Set {
+    struct alignas(kCacheLine) Set {
         std::uint64_t generation = 0; ///< A set of an earlier generation is empty.
         std::array<Way, kWays> ways;  ///< The newest first.
     };
+    static_assert(sizeof(Set) == kCacheLine);
 
     std::vector<Set> sets_; ///< Made on the first remember.
     std::uint64_t generation_ = 1;
