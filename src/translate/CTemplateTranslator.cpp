@@ -42,7 +42,7 @@ CTemplateTranslator::GridSize CTemplateTranslator::gridSizeOf(RtSubref& object) 
     const TemplateCode type = getEmbedType(&object);
     if (!isMatrixCode(type) && type != TemplateCode::AlignedRows && type != TemplateCode::ColumnRows) return {};
     // The cells that are there count for more than the stored size, which says three columns even for a single one.
-    const auto cells = static_cast<int>(copyChildEmbeds(document(), &object).size());
+    const int cells = countChildEmbeds(document(), &object);
     const int stored = type == TemplateCode::ColumnRows ? 1 : MatrixShape::fromStored(object.item().userLong).columns;
     const int columns = std::clamp(stored, 1, std::max(cells, 1));
     return {(cells + columns - 1) / columns, columns};
