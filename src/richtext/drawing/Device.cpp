@@ -92,6 +92,8 @@ RtPoint rtDrawingOffset(const RtDocument& doc) {
 }
 
 RtRect rtRectToWindow(const RtDocument& doc, const RtRect& rect) {
+    // Every piece that is drawn asks for its rectangle, and a document at its own size only moves it.
+    if (doc.scale == 0) return rect.translated(rtDrawingOffset(doc));
     return rtCopyScaleRect(doc.scaling(), rect, rtDrawingOffset(doc));
 }
 
