@@ -107,11 +107,7 @@ void rtMeasureChars(RtDocument& doc, RtStyleWalker& walker, std::u16string_view 
     if (text.size() > inPlace.size()) onHeap.resize(text.size());
     const std::span<double> widths = onHeap.empty() ? std::span(inPlace).first(text.size()) : std::span<double>(onHeap);
     std::ranges::fill(widths, 0.0);
-    std::span<double> unmeasured = widths;
-    for (const RtFontSegment& segment : shown.segments(walker, text)) {
-        segment.font.advances(segment.text, unmeasured, spacing);
-        unmeasured = unmeasured.subspan(segment.text.size());
-    }
+    shown.advances(walker, text, widths, spacing);
     for (std::size_t i = 0; i < text.size(); ++i) {
         // The first unit of a pair has its whole width, so that no point lies nearest to the middle of it.
         if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
