@@ -77,11 +77,18 @@ bool Region::intersects(const Rect& other) const {
 }
 
 Region Region::translated(Point by) const {
+    const auto move = [by](const Rect& rect) {
+        return Rect{limited(std::int64_t{rect.left} + by.x), limited(std::int64_t{rect.top} + by.y),
+                    limited(std::int64_t{rect.right} + by.x), limited(std::int64_t{rect.bottom} + by.y)};
+    };
     Region moved;
-    for (const Rect& rect : rects()) {
-        const Rect there{limited(std::int64_t{rect.left} + by.x), limited(std::int64_t{rect.top} + by.y),
-                         limited(std::int64_t{rect.right} + by.x), limited(std::int64_t{rect.bottom} + by.y)};
-        if (!there.isEmpty()) moved.append(there);
+    // Clips are moved for every run of text that is drawn, and nearly all of them are one rectangle.
+    if (isRectangular()) {
+        if (const Rect there = move(one_); !there.isEmpty()) moved.one_ = there;
+        return moved;
+    }
+    for (const Rect& rect : several_) {
+        if (const Rect there = move(rect); !there.isEmpty()) moved.append(there);
     }
     return moved;
 }
@@ -134,7 +141,10 @@ Region& Region::operator|=(const Region& other) {
 }
 
 Region& Region::operator&=(const Region& other) {
-    if (isRectangular() && other.isRectangular()) return *this = bounds().intersected(other.bounds());
+    if (isRectangular() && other.isRectangular()) {
+        one_ = one_.intersected(other.one_); // an empty result is `Rect{}`, as an empty region's must be
+        return *this;
+    }
     return combine(other, [](bool a, bool b) { return a && b; });
 }
 

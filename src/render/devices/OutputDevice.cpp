@@ -6,9 +6,11 @@
 #include "model/text/MFormattedText.h"
 #include "render/devices/DisplayModeScope.h"
 #include "richtext/layout/query/Positions.h"
+#include "util/Utf16.h"
 
 #include <algorithm>
 #include <limits>
+#include <ranges>
 
 namespace quillet {
 namespace {
@@ -31,6 +33,14 @@ Shared& shared() {
     // Never destroyed by itself: at exit the text engine may be gone already.
     static auto& state = *new Shared;
     return state;
+}
+
+/// Whether a space stands between the blanks that begin and end the text: where a line could be broken.
+bool hasInnerSpace(std::u16string_view text) {
+    const auto blank = [](char16_t unit) { return utf16IsSpace(unit); };
+    const auto first = std::ranges::find_if_not(text, blank);
+    const auto last = std::ranges::find_if_not(text | std::views::reverse, blank).base();
+    return first < last && std::find(first, last, u' ') != last;
 }
 
 TextExtent extentOf(MFormattedText& text, int width) {
@@ -114,8 +124,7 @@ bool OutputDevice::isPlainLine(const MString& markup, const MFont& style) {
 }
 
 bool OutputDevice::staysOnOneLine(const MString& markup, const MFont& style, int width) {
-    return isPlainLine(markup, style) &&
-           (!markup.trimmed().containsChar(u' ') || style.getKitFont().width(markup) <= width);
+    return isPlainLine(markup, style) && (!hasInnerSpace(markup) || style.getKitFont().width(markup) <= width);
 }
 
 MRefPtr<MFormattedText> OutputDevice::loadText(const MString& markup, const MFont& style) {
