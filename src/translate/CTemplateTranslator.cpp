@@ -82,15 +82,17 @@ MString CTemplateTranslator::expandEmbed(RtSubref& object) {
 TemplatePieces CTemplateTranslator::expand(RtSubref& object) {
     const TemplateCode type = getEmbedType(&object);
     const MString pattern = getTemplate(object);
-    TemplatePieces pieces = splitTemplate(isMatrixCode(type) ? pattern : withFences(object, pattern));
+    const TemplatePieces& split =
+        TranslatorTemplates::of(format_).piecesOf(isMatrixCode(type) ? pattern : withFences(object, pattern));
 
     if (isLayoutTemplate(type)) {
         std::vector<RtSubref*> parts = copyChildEmbeds(document(), &object);
         const RtSubrefScope inside{document(), object};
         TemplatePieces filled;
-        fillParts(pieces, parts, filled);
+        fillParts(split, parts, filled);
         return filled;
     }
+    TemplatePieces pieces = split;
     std::optional<MString> ownText;
     for (TemplatePiece& piece : pieces) {
         if (piece.placeholder != 1) continue;
