@@ -29,8 +29,14 @@ std::vector<RtSubref*> childrenOf(const RtTextState& text) {
     return children;
 }
 
-RtSubref* nthOf(const std::vector<RtSubref*>& children, int index) {
-    return index >= 1 && index <= std::ssize(children) ? children[static_cast<std::size_t>(index - 1)] : nullptr;
+/// The child with that number, from 1; null outside the list.
+RtSubref* nthOf(const RtTextState& text, int index) {
+    for (const RtTextBlock& block : text.textBlocks) {
+        for (const RtSubrefPtr& child : block.subrefs) {
+            if (child && --index == 0) return child.get();
+        }
+    }
+    return nullptr;
 }
 
 void collectInto(std::vector<RtSubref*>& found, RtDocument& doc, TemplateCode type, RtSubref* object) {
@@ -88,22 +94,38 @@ int embedNestingDepth(const RtSubref* object) {
     return depth;
 }
 
+RtTextState& childEmbedText(RtDocument& doc, RtSubref* object) {
+    return object ? rtTextOf(doc, object) : doc;
+}
+
 std::vector<RtSubref*> copyChildEmbeds(RtDocument& doc, RtSubref* object) {
-    return childrenOf(object ? rtTextOf(doc, object) : doc);
+    return childrenOf(childEmbedText(doc, object));
+}
+
+int countChildEmbeds(RtDocument& doc, RtSubref* object) {
+    int count = 0;
+    forEachChildEmbed(doc, object, [&](const RtSubref&) { ++count; });
+    return count;
 }
 
 RtSubref* getNthChildEmbed(RtDocument& doc, RtSubref* object, int index) {
-    return nthOf(copyChildEmbeds(doc, object), index);
+    return nthOf(childEmbedText(doc, object), index);
 }
 
 int indexOfChildEmbed(RtDocument& doc, RtSubref* object, const RtSubref* child) {
-    const std::vector<RtSubref*> children = copyChildEmbeds(doc, object);
-    const auto place = std::ranges::find(children, child);
-    return place == children.end() ? 0 : static_cast<int>(place - children.begin()) + 1;
+    int index = 0;
+    for (const RtTextBlock& block : childEmbedText(doc, object).textBlocks) {
+        for (const RtSubrefPtr& each : block.subrefs) {
+            if (!each) continue;
+            ++index;
+            if (each.get() == child) return index;
+        }
+    }
+    return 0;
 }
 
 RtSubref* getChildEmbed(RtDocument& doc, RtSubref& object, int index) {
-    return nthOf(childrenOf(rtTextOf(doc, object, object.items.front())), index);
+    return nthOf(rtTextOf(doc, object, object.items.front()), index);
 }
 
 RtOffset findEmbedOffset(RtDocument& doc, const RtSubref& object) {
@@ -181,14 +203,16 @@ EmbedSelection saveEmbedSelection(RtDocument& doc) {
 void restoreEmbedSelection(RtDocument& doc, const EmbedSelection& saved) {
     RtSubref* level = nullptr;
     for (const std::int32_t id : saved.levels) {
-        const std::vector<RtSubref*> children = childrenOf(rtTextOf(doc, level));
-        const auto child = std::ranges::find(children, id, [](const RtSubref* c) { return c->item().recordID; });
-        if (child == children.end()) {
+        RtSubref* child = nullptr;
+        forEachChild(rtTextOf(doc, level), [&](RtSubref& each) {
+            if (!child && each.item().recordID == id) child = &each;
+        });
+        if (!child) {
             while (level && level->isPassThrough()) level = level->parent;
             rtSelectInSubref(doc, level, 0, 0);
             return;
         }
-        level = *child;
+        level = child;
     }
     // Selecting anew would take a shown caret away, and with it the ends of a selection that is being extended.
     if (level != doc.currentSubref || saved.range != rtGetSelection(doc))

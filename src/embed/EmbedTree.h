@@ -1,6 +1,7 @@
 #pragma once
 
 #include "embed/TemplateCode.h"
+#include "richtext/document/TextState.h"
 #include "richtext/document/Types.h"
 #include "richtext/format/Run.h"
 #include "richtext/subdoc/SubrefStack.h"
@@ -28,6 +29,17 @@ namespace quillet {
 
 /// The objects directly inside the current item of `object` or, for null, inside the text being edited.
 [[nodiscard]] std::vector<RtSubref*> copyChildEmbeds(RtDocument& doc, RtSubref* object = nullptr);
+/// The text that holds those objects.
+[[nodiscard]] RtTextState& childEmbedText(RtDocument& doc, RtSubref* object);
+/// Calls `visit` with each of those objects in order, without copying the list. Nothing may be inserted or removed
+/// meanwhile.
+template <class Visit>
+void forEachChildEmbed(RtDocument& doc, RtSubref* object, Visit visit) {
+    for (const RtTextBlock& block : childEmbedText(doc, object).textBlocks)
+        for (const RtSubrefPtr& child : block.subrefs)
+            if (child) visit(*child);
+}
+[[nodiscard]] int countChildEmbeds(RtDocument& doc, RtSubref* object = nullptr);
 /// Children count from 1; null outside the list, and 0 for one that is absent.
 [[nodiscard]] RtSubref* getNthChildEmbed(RtDocument& doc, RtSubref* object, int index);
 [[nodiscard]] int indexOfChildEmbed(RtDocument& doc, RtSubref* object, const RtSubref* child);

@@ -421,10 +421,7 @@ ObjectID CDbStore::newObjectID(std::uint32_t count) {
 }
 
 MRefPtr<CDbPersist> CDbStore::findByID(ClassID classID, ObjectID id, Subclasses subclasses) {
-    if (id == 0) return nullptr;
-    for (DbClassEntry* entry : classes_->getFamily(classID, subclasses))
-        if (MRefPtr<CDbPersist> object = classes_->findByID(*entry, id)) return object;
-    return nullptr;
+    return id == 0 ? nullptr : classes_->findByID(classID, id, subclasses);
 }
 
 MRefPtr<CDbPersist> CDbStore::findObject(ClassID classID, const CDbSelect* selector, Subclasses subclasses) {

@@ -42,7 +42,7 @@ CTemplateTranslator::GridSize CTemplateTranslator::gridSizeOf(RtSubref& object) 
     const TemplateCode type = getEmbedType(&object);
     if (!isMatrixCode(type) && type != TemplateCode::AlignedRows && type != TemplateCode::ColumnRows) return {};
     // The cells that are there count for more than the stored size, which says three columns even for a single one.
-    const auto cells = static_cast<int>(copyChildEmbeds(document(), &object).size());
+    const int cells = countChildEmbeds(document(), &object);
     const int stored = type == TemplateCode::ColumnRows ? 1 : MatrixShape::fromStored(object.item().userLong).columns;
     const int columns = std::clamp(stored, 1, std::max(cells, 1));
     return {(cells + columns - 1) / columns, columns};
@@ -82,15 +82,17 @@ MString CTemplateTranslator::expandEmbed(RtSubref& object) {
 TemplatePieces CTemplateTranslator::expand(RtSubref& object) {
     const TemplateCode type = getEmbedType(&object);
     const MString pattern = getTemplate(object);
-    TemplatePieces pieces = splitTemplate(isMatrixCode(type) ? pattern : withFences(object, pattern));
+    const TemplatePieces& split =
+        TranslatorTemplates::of(format_).piecesOf(isMatrixCode(type) ? pattern : withFences(object, pattern));
 
     if (isLayoutTemplate(type)) {
         std::vector<RtSubref*> parts = copyChildEmbeds(document(), &object);
         const RtSubrefScope inside{document(), object};
         TemplatePieces filled;
-        fillParts(pieces, parts, filled);
+        fillParts(split, parts, filled);
         return filled;
     }
+    TemplatePieces pieces = split;
     std::optional<MString> ownText;
     for (TemplatePiece& piece : pieces) {
         if (piece.placeholder != 1) continue;

@@ -42,6 +42,7 @@ protected:
     /// What a graphic or plot object names, in the file of the document's owner.
     [[nodiscard]] GraphicRef resolveGraphic(RtSubref& object) const;
     [[nodiscard]] GraphicRef resolveGraphic(const MString& referenceName) const;
+    [[nodiscard]] TextFormat format() const { return format_; }
 
 private:
     TemplatePieces expand(RtSubref& object);

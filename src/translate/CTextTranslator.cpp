@@ -2,8 +2,15 @@
 
 #include "embed/EmbedTree.h"
 #include "embed/graphics/GraphicRef.h"
+#include "richtext/document/Blocks.h"
+#include "richtext/document/Document.h"
+#include "richtext/format/Lookup.h"
+#include "richtext/subdoc/Anchors.h"
+#include "richtext/subdoc/SubrefStack.h"
 #include "translate/EvalMarks.h"
+#include "translate/Translate.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quillet {
@@ -24,12 +31,75 @@ char16_t scriptMarkOf(const RtStyleInfo& style) {
     return style.has(RtStyleItem::Subscript) ? EvalMark::Lowered : EvalMark::Baseline;
 }
 
+/// Whether a run of `text`, the current one or any other of the document, stands for a picture or rule of the
+/// engine's own.
+bool holdsPictures(RtDocument& doc, const RtTextState& text) {
+    return std::ranges::any_of(text.styleRuns,
+                               [&](const RtRun& run) { return rtGetStyleRecord(doc, run.index).embedRef != nullptr; });
+}
+
+/// All of `text` when it is characters alone, in one block that is loaded, which it is read from without entering it
+/// (as each part of a fraction is); nothing for any other text.
+std::optional<std::u16string_view> charactersAlone(RtDocument& doc, const RtTextState& text) {
+    if (text.textBlocks.size() != 1 || holdsPictures(doc, text)) return {};
+    const RtTextBlock& block = text.textBlocks.front();
+    if (block.deferred) return {};
+    const std::u16string_view units = block.view();
+    if (rtLength(units) != text.textSize || units.find(kRtSubrefChar) != units.npos) return {};
+    return units;
+}
+
 } // namespace
 
-void CTextTranslator::translateObject(RtSubref& object, RtOffset offset) {
-    if (!isResourceCode(getEmbedType(&object))) return CTemplateTranslator::translateObject(object, offset);
+std::optional<MString> CTextTranslator::translateCharacters(RtDocument& doc, TextFormat format,
+                                                            const RtExportRequest& request) {
+    if ((request.flags & RtFilterFlag::AddLineFeeds) != 0 || holdsPictures(doc, doc)) return {};
+    std::u16string text = rtGetText(doc, request.range.value_or(RtRange{0, doc.textSize}));
+    if (text.find(kRtSubrefChar) == std::u16string::npos) return MString(std::move(text));
+    // The offsets of the anchors are those of the whole text.
+    if (request.range) return {};
+    return CTextTranslator{format}.writeCharacters(doc, text);
+}
+
+MString CTextTranslator::translateEmbedText(RtSubref& object) {
+    if (format() != TextFormat::Text && format() != TextFormat::Markup)
+        return CTemplateTranslator::translateEmbedText(object);
+    if (const auto units = charactersAlone(document(), rtTextOf(document(), &object))) return MString(*units);
+    const RtSubrefScope inside{document(), object};
+    // What `translateCharacters` does with the request that `translateToString` makes by default.
+    if (holdsPictures(document(), document())) return translateToString(document(), format());
+    const std::u16string text = rtGetText(document(), {0, document().textSize});
+    if (text.find(kRtSubrefChar) == std::u16string::npos) return MString(text);
+    return writeCharacters(document(), text);
+}
+
+MString CTextTranslator::objectText(RtSubref& object) {
+    if (!isResourceCode(getEmbedType(&object))) {
+        if (!expression_) expression_ = &findTemplate(u"~expression");
+        return fillTemplate(*expression_, {{u"~%1", expandEmbed(object)}});
+    }
     const MString pattern = withFences(object, findTemplate(u"~graphic"));
-    writeString(fillTemplate(pattern, {{u"~%1", resolveGraphic(object).getFileSafeName()}}));
+    return fillTemplate(pattern, {{u"~%1", resolveGraphic(object).getFileSafeName()}});
+}
+
+void CTextTranslator::translateObject(RtSubref& object, RtOffset /*offset*/) {
+    writeString(objectText(object));
+}
+
+MString CTextTranslator::writeCharacters(RtDocument& doc, std::u16string_view text) {
+    attachDocument(doc);
+    std::u16string output;
+    output.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t anchor = std::min(text.find(kRtSubrefChar, at), text.size());
+        output.append(text.substr(at, anchor - at));
+        if (anchor == text.size()) break;
+        // As the walk does, an anchor without its sub-document writes nothing.
+        if (RtSubref* object = rtGetSubrefAtOffset(doc, static_cast<RtOffset>(anchor)))
+            output.append(objectText(*object).view());
+        at = anchor + 1;
+    }
+    return MString(std::move(output));
 }
 
 void CReadableTextTranslator::followScript(bool raised) {

@@ -2,6 +2,9 @@
 
 #include "translate/CTemplateTranslator.h"
 
+#include <optional>
+#include <string_view>
+
 namespace quillet {
 
 /// Writes the characters as they are and a graphic as its name. It serves `Text` and `Markup`, which differ only in
@@ -10,8 +13,25 @@ class CTextTranslator : public CTemplateTranslator {
 public:
     explicit CTextTranslator(TextFormat format) : CTemplateTranslator(format) {}
 
+    /// What `exportDocument` makes of the current text of `doc` with `request`, read straight from the text instead of
+    /// run by run into a medium: the characters as they are and each object through its template. Nothing when a run
+    /// is a picture or rule of the engine's own, the request adds line feeds, or it asks for a range of a text that
+    /// holds objects. `format` is `Text` or `Markup`, whose output is Unicode. Throws `Failure`.
+    [[nodiscard]] static std::optional<MString> translateCharacters(RtDocument& doc, TextFormat format,
+                                                                    const RtExportRequest& request);
+
 protected:
     void translateObject(RtSubref& object, RtOffset offset) override;
+    /// What `translateToString` answers in the object, translated by this translator where it can.
+    MString translateEmbedText(RtSubref& object) override;
+
+private:
+    /// What `translateObject` writes.
+    [[nodiscard]] MString objectText(RtSubref& object);
+    /// `text` is the whole current text, whose runs are all characters and anchors.
+    [[nodiscard]] MString writeCharacters(RtDocument& doc, std::u16string_view text);
+
+    const MString* expression_ = nullptr;
 };
 
 /// Text for a reader: a raised run is written as a power, "2^(2)", as an equation writes its own, so that "2² × 3"

@@ -1,11 +1,9 @@
 #include "translate/Translate.h"
 
 #include "model/text/MExternalFormattedText.h"
-#include "richtext/document/Blocks.h"
 #include "richtext/document/Document.h"
 #include "richtext/document/Errors.h"
 #include "richtext/filters/NativeFilters.h"
-#include "richtext/format/Lookup.h"
 #include "richtext/stream/TextBytes.h"
 #include "translate/CMathMLTranslator.h"
 #include "translate/CRtfTranslator.h"
@@ -13,8 +11,6 @@
 #include "translate/EvalMarks.h"
 #include "translate/ExportContext.h"
 #include "translate/HtmlCleanup.h"
-
-#include <algorithm>
 
 namespace quillet {
 namespace {
@@ -32,15 +28,6 @@ MString runTranslator(RtExportFilter&& translator, RtDocument& doc, const RtExpo
     const RtBytes output = runExportFilter(translator, doc, request);
     if ((request.flags & RtFilterFlag::Unicode) != 0) return rtDecodeStoredText(output);
     return std::u16string(output.begin(), output.end());
-}
-
-/// The text itself, when it holds no object of either kind. Most answers do not, and they are compared very often.
-std::optional<MString> textWithoutObjects(RtDocument& doc, const RtExportRequest& request) {
-    const auto isEmbed = [&](const RtRun& run) { return rtGetStyleRecord(doc, run.index).embedRef != nullptr; };
-    if ((request.flags & RtFilterFlag::AddLineFeeds) != 0 || std::ranges::any_of(doc.styleRuns, isEmbed)) return {};
-    std::u16string text = rtGetText(doc, request.range.value_or(RtRange{0, doc.textSize}));
-    if (text.find(kRtSubrefChar) != std::u16string::npos) return {};
-    return MString(std::move(text));
 }
 
 MString evaluationText(RtDocument& doc, const RtExportRequest& request) {
@@ -61,7 +48,7 @@ MString translateToString(RtDocument& doc, TextFormat format, const TranslateOpt
         if (options.raisedAsPowers) return runTranslator(CReadableTextTranslator{}, doc, request);
         [[fallthrough]];
     case TextFormat::Markup:
-        if (auto text = textWithoutObjects(doc, request)) return std::move(*text);
+        if (auto text = CTextTranslator::translateCharacters(doc, format, request)) return std::move(*text);
         return runTranslator(CTextTranslator{format}, doc, request);
     case TextFormat::Evaluation: return evaluationText(doc, request);
     case TextFormat::Rtf: return runTranslator(CRtfTranslator{}, doc, request);

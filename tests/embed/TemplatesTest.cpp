@@ -119,6 +119,24 @@ TEST_F(TemplatesTest, ChangingFencesLeavesNoRoomOfTheOldOnes) {
     EXPECT_EQ(matrix->item().insetRight, 0);
 }
 
+TEST_F(TemplatesTest, ChildrenAreNumberedFromOneInTheOrderOfTheirAnchors) {
+    EquationEditor editor;
+    RtDocument& doc = editor.doc();
+    RtSubref* matrix = insertMatrix(doc, Matrix, {2, 3})->parent;
+    const std::vector<RtSubref*> cells = copyChildEmbeds(doc, matrix);
+    ASSERT_EQ(cells.size(), 6);
+    EXPECT_EQ(countChildEmbeds(doc, matrix), 6);
+    EXPECT_EQ(countChildEmbeds(doc, cells.front()), 0);
+
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_EQ(getNthChildEmbed(doc, matrix, n), cells[static_cast<std::size_t>(n - 1)]) << n;
+        EXPECT_EQ(getChildEmbed(doc, *matrix, n), cells[static_cast<std::size_t>(n - 1)]) << n;
+        EXPECT_EQ(indexOfChildEmbed(doc, matrix, cells[static_cast<std::size_t>(n - 1)]), n) << n;
+    }
+    for (const int outside : {-1, 0, 7}) EXPECT_EQ(getNthChildEmbed(doc, matrix, outside), nullptr) << outside;
+    EXPECT_EQ(indexOfChildEmbed(doc, matrix, matrix), 0);
+}
+
 TEST_F(TemplatesTest, ScriptsAreSmallerAndAFractionStraddlesTheLine) {
     EquationEditor editor;
     RtDocument& doc = editor.doc();

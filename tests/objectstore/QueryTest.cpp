@@ -1,6 +1,9 @@
 #include "StoreTest.h"
 #include "objectstore/stream/CDbFileStream.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace quillet::test {
 namespace {
 
@@ -38,6 +41,63 @@ TEST_F(QueryTest, FindsByIDWithinTheFamilyAskedFor) {
     EXPECT_FALSE(store.find<Deck>(1));
     EXPECT_EQ(store.getObjectCount(Card::kClassID), 5u);
     EXPECT_EQ(store.getObjectCount(Card::kClassID, Subclasses::Excluded), 3u);
+}
+
+TEST_F(QueryTest, AnObjectFoundAgainIsTheOneThatTheStoreHoldsNow) {
+    struct Case {
+        const char* change;
+        ObjectID id;
+        std::function<void()> make;
+        const char* nameAfter; ///< Null for no object.
+        ClassID classAfter = Card::kClassID;
+    };
+    const auto addCard = [&](ObjectID id, const char* name) {
+        const auto card = dbNew<Card>(0, name);
+        card->setID(id);
+        store.addObject(*card);
+    };
+    const Case cases[] = {
+        {"removed", 3, [&] { store.removeObject(*store.find<Card>(3)); }, nullptr},
+        {"given another ID", 5, [&] { store.find<Card>(5)->setID(9); }, nullptr},
+        {"a subclass's ID taken by the class", 4, [&] { addCard(4, "plum"); }, "plum"},
+        {"added, then reverted", 6, [&] { store.revertAll(); }, nullptr},
+        {"changed, then reverted", 1, [&] { store.revertAll(); }, "pear"},
+        {"dropped from the cache", 3,
+         [&] {
+             const std::size_t live = CDbPersist::getLiveCount();
+             store.purge(SIZE_MAX);
+             ASSERT_LT(CDbPersist::getLiveCount(), live);
+         },
+         "apple"},
+        {"closed and opened again", 2, [&] { reopen(); }, "Fig", Trump::kClassID},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        reopen();
+        addCard(6, "plum");
+        store.find<Card>(1)->name = "changed";
+        ASSERT_TRUE(store.find<Card>(c.id)); // Remembered, and held by nobody but the store.
+        c.make();
+        const auto found = store.find<Card>(c.id);
+        ASSERT_EQ(found != nullptr, c.nameAfter != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(found->name.get(), c.nameAfter);
+        EXPECT_EQ(found->getClassID(), c.classAfter);
+        EXPECT_EQ(found, store.find<Card>(c.id));
+    }
+}
+
+TEST_F(QueryTest, TwoStoresOpenAtOnceFindTheirOwnObjects) {
+    CDbStore other;
+    other.setPath(folder / "other.db");
+    other.create();
+    other.open(DbPermission::ReadWrite, true);
+    other.add<Card>(1, "other pear");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(store.find<Card>(1)->name.get(), "pear");
+        EXPECT_EQ(other.find<Card>(1)->name.get(), "other pear");
+        EXPECT_FALSE(other.find<Card>(2));
+    }
 }
 
 TEST_F(QueryTest, SelectorsGiveTheOrderOfTheirIndexBothWaysAndSurviveAStream) {

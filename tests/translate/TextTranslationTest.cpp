@@ -1,14 +1,20 @@
 #include "TranslateFixture.h"
 #include "calc/expression/ExpressionCompiler.h"
 #include "calc/markup/RichTextMarkupReader.h"
+#include "embed/fields/Fields.h"
+#include "richtext/embeds/Embeds.h"
+#include "richtext/embeds/NewEmbed.h"
+#include "richtext/stream/TextBytes.h"
 #include "support/FailureCode.h"
 #include "support/RtFixture.h"
+#include "translate/CTextTranslator.h"
 #include "translate/EvalMarks.h"
 #include "translate/templates/Markers.h"
 #include "translate/templates/TranslatorTemplates.h"
 #include "util/files/TextSource.h"
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace quillet::test {
@@ -52,6 +58,44 @@ TEST_F(TextTranslationTest, EquationsNestAndTakeTheirFences) {
     EXPECT_EQ(as(TextFormat::Text), "y=(1+[sqrt(x)))/(n).");
     EXPECT_EQ(translateToString(*doc, TextFormat::Markup, {.range = RtRange{2, 3}}), R"(\f\o1+[\s\ox\s)\xn\x\f)");
     EXPECT_EQ(failureCodeOf([&] { (void)translateRichText(*doc, TextFormat{10}); }), 769);
+}
+
+TEST_F(TextTranslationTest, TextWithObjectsReadsAsTheWalkOfItsRunsWritesIt) {
+    // Text and markup are read straight from the characters where no run is a picture; the walk is what they follow.
+    const auto walked = [&](TextFormat format) {
+        CTextTranslator translator{format};
+        const RtExportRequest request{.flags = RtFilterFlag::DefaultExport | RtFilterFlag::Unicode};
+        return MString(rtDecodeStoredText(runExportFilter(translator, *doc, request)));
+    };
+    const auto pictureIn = [&](RtSubref& object, int part) {
+        rtSelectInSubref(*doc, getNthChildEmbed(*doc, &object, part), 1, 1);
+        rtInsertEmbedRef(*doc, rtNewEmbedRef(RtEmbedType::Rectangle));
+    };
+    const std::function<void()> texts[] = {
+        [&] {
+            type(u"y=");
+            RtSubref& fraction = equation(Fraction, {"1+", "n"});
+            type(u".");
+            rtSelectInSubref(*doc, getNthChildEmbed(*doc, &fraction, 1), 2, 2);
+            setTemplateDecorations(*doc, &equation(SquareRoot, {"x"}), {makeDelimiterCode(Fence::Bracket)});
+        },
+        [&] {
+            insertCalcField(*text, "v", R"(\v\o1\v)", EmbedDisplayMode::Value,
+                            [](const MString&) { return MString(R"(-\f\o3\x14\x\f)"); });
+            type(u" and ");
+            equation(Superscript, {"x", "~%1"});
+        },
+        [&] {
+            pictureIn(equation(Fraction, {"ab", "c"}), 2);
+        },
+    };
+    for (const auto& make : texts) {
+        clear();
+        make();
+        rtLeaveAllSubrefs(*doc);
+        for (const TextFormat format : {TextFormat::Text, TextFormat::Markup}) EXPECT_EQ(as(format), walked(format));
+    }
+    EXPECT_EQ(as(TextFormat::Text), "(ab)/(c)");
 }
 
 TEST_F(TextTranslationTest, TypedPlaceholdersStayAndCellsAreNumberedBeyondNine) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 
 namespace quillet {
@@ -181,16 +182,22 @@ void drawTemplateDecorations(const RtEmbedRecord& record, Guides guides) {
     if (!record.port || !record.subref || !record.subref->item().setting) return;
     RtDocument& doc = *record.document;
     const RtSubrefItem& item = record.subref->item();
-    const auto* artwork = dynamic_cast<const FigureArtwork*>(item.setting->artwork.get());
+    const RtSubrefArtwork* kept = item.setting->artwork.get();
+    // Ours is the only kind of artwork that a setting keeps, so its type is all there is to check.
+    const auto* artwork =
+        kept && typeid(*kept) == typeid(FigureArtwork) ? static_cast<const FigureArtwork*>(kept) : nullptr;
     // A setting that is none of a template's has no figure of its own to keep.
     std::optional<Typesetter> typesetter;
     if (!artwork) typesetter.emplace(doc);
     const Figure& figure = artwork ? artwork->figure : typesetter->figure();
+    const bool showsGuides = guides == Guides::Shown && !record.port->isPaper();
+    // Most parts of an equation are slots, whose text the engine draws: they leave nothing to paint.
+    if (figure.paths.empty() && figure.glyphs.empty() && !showsGuides) return;
 
     const gfx::SavedPortState saved(*record.port);
     FigurePainter painter(*record.port, doc, item);
     painter.paint(figure);
-    if (guides == Guides::Shown && !record.port->isPaper()) drawGuides(painter, record, figure);
+    if (showsGuides) drawGuides(painter, record, figure);
 }
 
 } // namespace quillet

@@ -91,10 +91,10 @@ void Typesetter::measureText() {
     }
     double ascent = std::round(kTextAscent * size);
     double descent = std::round(kTextDescent * size);
-    for (const RtSubref* child : copyChildEmbeds(doc_)) {
-        ascent = std::max<double>(ascent, child->item().ascent);
-        descent = std::max<double>(descent, child->item().descent);
-    }
+    forEachChildEmbed(doc_, nullptr, [&](const RtSubref& child) {
+        ascent = std::max<double>(ascent, child.item().ascent);
+        descent = std::max<double>(descent, child.item().descent);
+    });
 
     text_.ascent = fillsItsLines ? lineAscent_ : std::min<double>(linesAbove + ascent, lineAscent_);
     text_.descent = fillsItsLines ? last.descent : std::min<double>(descent, last.descent);
@@ -107,12 +107,12 @@ void Typesetter::measureText() {
 std::vector<MathBox> Typesetter::collectParts(RtSubref& holder) const {
     std::vector<MathBox> parts;
     if (!holder.isPassThrough() || !holdsOnlyAnchors(rtTextOf(doc_, &holder))) return parts;
-    for (RtSubref* child : copyChildEmbeds(doc_, &holder)) {
-        if (&holder == &object_ && onlyHoldsSlots(getEmbedType(child)))
-            std::ranges::copy(collectParts(*child), std::back_inserter(parts));
+    forEachChildEmbed(doc_, &holder, [&](RtSubref& child) {
+        if (&holder == &object_ && onlyHoldsSlots(getEmbedType(&child)))
+            std::ranges::copy(collectParts(child), std::back_inserter(parts));
         else
-            parts.push_back(mathBoxOf(*child));
-    }
+            parts.push_back(mathBoxOf(child));
+    });
     return parts;
 }
 
@@ -130,7 +130,7 @@ double Typesetter::subscriptLevel(const MathBox& base, const MathBox& script) co
 }
 
 double Typesetter::inkTop() const {
-    if (doc_.textSize == 0 || severalLines_ || doc_.styleRuns.size() > 2 || !copyChildEmbeds(doc_).empty())
+    if (doc_.textSize == 0 || severalLines_ || doc_.styleRuns.size() > 2 || countChildEmbeds(doc_) > 0)
         return -text_.ascent;
     return std::min(gfx::glyphBounds(font_, doc_.textBlocks.front().view()).top, -ems(kSmallLetterHeight));
 }

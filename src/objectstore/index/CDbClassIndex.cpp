@@ -79,12 +79,16 @@ void CDbClassIndex::checkIDIndex(DbClassEntry& entry) {
         ++count;
     });
     if (count != entry.objectCount) nodes_.reportDamage("a class has not as many objects as it counts");
-    if (DbCache::bytesInUse() > dbStoreSettings().cacheLimit) entry.idIndex().purge({0, DbPurgeDepth::Unused});
+    if (DbCache::bytesInUse() > dbStoreSettings().cacheLimit) {
+        found_.forgetAll();
+        entry.idIndex().purge({0, DbPurgeDepth::Unused});
+    }
 }
 
 void CDbClassIndex::touch(DbClassEntry& entry) {
     entry.changed = true;
     changeStamp_ = ++lastChangeStamp;
+    found_.forgetAll();
 }
 
 DbClassEntry* CDbClassIndex::findClassEntry(ClassID id) const {
@@ -136,6 +140,18 @@ CDbKeyedTree* CDbClassIndex::getIndexTree(const DbClassEntry& entry, const DbInd
 }
 
 // Finding
+
+MRefPtr<CDbPersist> CDbClassIndex::findByID(ClassID classID, ObjectID id, Subclasses subclasses) {
+    if (CDbPersist* known = found_.recall(classID, id, subclasses)) return known;
+    for (DbClassEntry* entry : getFamily(classID, subclasses)) {
+        if (MRefPtr<CDbPersist> object = findByID(*entry, id)) {
+            // The entry holds what it has just handed out, whatever loading it purged meanwhile.
+            found_.remember(classID, id, subclasses, *object);
+            return object;
+        }
+    }
+    return nullptr;
+}
 
 MRefPtr<CDbPersist> CDbClassIndex::findByID(DbClassEntry& entry, ObjectID id) {
     DbPosition position = entry.idIndex().findMatch({.id = id});
@@ -313,6 +329,7 @@ void CDbClassIndex::deleteTemporaries(bool allClasses) {
 }
 
 void CDbClassIndex::purge(const DbPurge& purge) {
+    found_.forgetAll();
     for (const auto& [id, entry] : classes_)
         for (DbIndexSlot& slot : entry->slots) slot.tree.purge(purge);
 }

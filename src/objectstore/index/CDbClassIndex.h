@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objectstore/index/CDbClass.h"
+#include "objectstore/index/DbFindMemo.h"
 
 #include <cstdint>
 #include <map>
@@ -33,6 +34,9 @@ public:
     /// The tree in which a class's objects are filed for one of its indexes; null when that index is not kept.
     [[nodiscard]] CDbKeyedTree* getIndexTree(const DbClassEntry& entry, const DbIndexInfo& index) const;
 
+    /// The object with this ID of the first class of the family that has one. A second look-up for the same object
+    /// costs a probe of a memo, which forgets all that it knows on every change of the indexes and every purge.
+    [[nodiscard]] MRefPtr<CDbPersist> findByID(ClassID classID, ObjectID id, Subclasses subclasses);
     [[nodiscard]] MRefPtr<CDbPersist> findByID(DbClassEntry& entry, ObjectID id);
     /// The object of an entry of the class's ID index.
     [[nodiscard]] MRefPtr<CDbPersist> getEntryObject(DbClassEntry& entry, DbPosition position);
@@ -95,6 +99,7 @@ private:
     CDbTree nodes_;
     std::map<ClassID, DbClassEntry*> classes_;
     std::uint64_t changeStamp_;
+    DbFindMemo found_;
 };
 
 } // namespace quillet

@@ -3,6 +3,7 @@
 #include "render/context/ItemDisplayContext.h"
 #include "render/devices/OutputDevice.h"
 
+#include <optional>
 #include <vector>
 
 namespace quillet {
@@ -32,12 +33,14 @@ private:
     };
     struct Source;
 
-    std::vector<Field> shortFields(const Source& source) const;
-    std::vector<Field> dateFields(const Source& source) const;
-    void addLine(const std::vector<Field>& fields, const OutputDevice& device);
+    /// The style of the fields, looked up when the first of them is measured: most questions show none.
+    const MFont& style(const Source& source);
+    std::vector<Field> shortFields(const Source& source);
+    std::vector<Field> dateFields(const Source& source);
+    void addLine(const std::vector<Field>& fields, const Source& source);
     void addDescriptorLine(Descriptor descriptor, const Source& source);
 
-    MFont style_;
+    std::optional<MFont> style_;
     int width_;
     int height_ = 0;
     std::vector<Cell> cells_;

@@ -35,7 +35,8 @@ void beginDrawing(RtDocument& doc, RtDevice& device, const RtColor* background) 
     port.resetPen();
     port.setForeColor(gfx::kBlack);
     port.setBackColor(background ? *background : doc.backColor);
-    port.setHighlightColor(gfx::systemHighlightColor());
+    // Paper shows no highlight, and asking the desktop for its colour costs more than drawing a run.
+    if (!port.isPaper()) port.setHighlightColor(gfx::systemHighlightColor());
     port.setTextMode(gfx::Transfer::Over);
     port.setTextSpacing({});
 }

@@ -125,11 +125,11 @@ void drawPiece(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, const
     if (piece.has(RtPiece::Tab) && !walker.paragraph->isTable()) drawLeader(doc, walker, piece, position);
 }
 
-/// Calls `visit` with the walker on each piece of the rows that is not hidden, and tells it whether that is the first
-/// such piece of its line.
+/// Calls `visit` with a walker, started from `start`, on each piece of the rows that is not hidden, and tells it
+/// whether that is the first such piece of its line.
 template <class Visit>
-void forEachPiece(RtDocument& doc, std::span<const RtRow> rows, Visit visit) {
-    RtStyleWalker walker = rtPrepareWalker(doc, rows.front().range.begin, true);
+void forEachPiece(std::span<const RtRow> rows, const RtStyleWalker& start, Visit visit) {
+    RtStyleWalker walker = start;
     for (const RtRow& row : rows) {
         bool firstOfLine = true;
         for (const RtLineRecord& piece : row.pieces) {
@@ -170,15 +170,6 @@ std::vector<RtRow> rtBlockRows(RtDocument& doc, RtTextBlock& block) {
 
 void rtDrawRows(RtDocument& doc, std::span<const RtRow> rows, RtDrawMode drawMode) {
     if (rows.empty()) return;
-    const RtPoint offset = rtDrawingOffset(doc);
-    const auto decorate = [&](RtDecorVerb verb) {
-        forEachPiece(doc, rows,
-                     [&](RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, bool firstOfLine) {
-                         if (firstOfLine || verb == RtDecorVerb::Highlight)
-                             walker.paragraph->parHooks.drawDecor(doc, walker, block, piece, offset, verb);
-                     });
-    };
-
     // Placing the root text's blocks places their sub-documents at every depth, so a sub-document that is drawn
     // already stands at its anchor.
     if (!doc.currentSubref) {
@@ -187,8 +178,19 @@ void rtDrawRows(RtDocument& doc, std::span<const RtRow> rows, RtDrawMode drawMod
             if (std::exchange(placed, row.block) != row.block && !rtBlockSubrefsPlaced(doc, *row.block))
                 rtPlaceBlockSubrefs(doc, *row.block);
     }
+
+    const RtPoint offset = rtDrawingOffset(doc);
+    // Each pass walks the same styles from the same place, so the walker is prepared once and copied.
+    const RtStyleWalker start = rtPrepareWalker(doc, rows.front().range.begin, true);
+    const auto decorate = [&](RtDecorVerb verb) {
+        forEachPiece(rows, start,
+                     [&](RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, bool firstOfLine) {
+                         if (firstOfLine || verb == RtDecorVerb::Highlight)
+                             walker.paragraph->parHooks.drawDecor(doc, walker, block, piece, offset, verb);
+                     });
+    };
     decorate(RtDecorVerb::Fill);
-    forEachPiece(doc, rows, [&](RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, bool) {
+    forEachPiece(rows, start, [&](RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, bool) {
         drawPiece(doc, walker, block, piece, drawMode);
     });
     decorate(RtDecorVerb::Borders);

@@ -86,6 +86,9 @@ protected:
     void addNameRecord(std::int32_t kind, RtRange range, std::u16string_view name, bool unique);
 
     [[nodiscard]] RtDocument& document() const { return *document_; }
+    /// For a filter that writes a text of its own accord instead of through `exportDocument`: `document()` answers
+    /// `doc` from now on, and none of the walk's state is set.
+    void attachDocument(RtDocument& doc) { document_ = &doc; }
     [[nodiscard]] const RtExportRun& run() const { return run_; }
     [[nodiscard]] RtRange exportRange() const { return range_; }
     [[nodiscard]] std::uint32_t exportFlags() const { return flags_; }

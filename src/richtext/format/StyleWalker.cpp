@@ -108,9 +108,11 @@ void rtRefreshWalker(RtStyleWalker& walker) {
         walker.paragraph = &doc.paragraphs[walker.parRun->index];
     }
 
-    if (walker.linkSource->covers(walker.position))
+    // A sentinel covers nothing, and most texts have no link but it, which is then not read at all.
+    if (walker.linkSource != walker.lastLinkSource && walker.linkSource->covers(walker.position))
         walker.effectiveMark = walker.linkSource->currentStyle;
-    else if (doc.has2(RtFlags2::MarkLinkTargets) && walker.linkTarget->covers(walker.position))
+    else if (doc.has2(RtFlags2::MarkLinkTargets) && walker.linkTarget != walker.lastLinkTarget &&
+             walker.linkTarget->covers(walker.position))
         walker.effectiveMark = walker.linkTarget->currentStyle;
     else
         walker.effectiveMark = walker.style->item(RtStyleItem::Mark);

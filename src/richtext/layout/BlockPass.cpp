@@ -88,7 +88,8 @@ RtLayoutReport RtBlockPass::buildLines() {
 
     doc_.procs.loadText(doc_, block_);
     state_.text = block_.view();
-    state_.measure = rtLayoutGridLine(doc_, block_);
+    // The walker still stands at the block's start, where measuring it begins.
+    state_.measure = rtLayoutGridLine(doc_, block_, &walker_);
 
     RtLayoutReport report;
     if (rtBlockIsHidden(doc_, block_) || !partial) {

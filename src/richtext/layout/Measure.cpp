@@ -70,9 +70,9 @@ void prepareStyle(RtDocument& doc, const RtStyleWalker& walker) {
     walker.style->procs.prepare(doc, *walker.style, *walker.font, nullptr, walker.effectiveMark);
 }
 
-/// Fills the entries of the block's characters in `range`, going on from the position of the first.
-void measureRange(RtDocument& doc, RtTextBlock& block, RtRange range, RtMeasuredText& measured) {
-    RtStyleWalker walker = rtPrepareWalker(doc, block.begin + range.begin, true);
+/// Fills the entries of the block's characters in `range`, going on from the position of the first. `walker`
+/// walks paragraphs and stands anywhere in the block.
+void measureRange(RtDocument& doc, RtTextBlock& block, RtRange range, RtMeasuredText& measured, RtStyleWalker walker) {
     std::int32_t objectIndex = rtCountSubrefsBefore(block, range.begin);
     for (RtOffset at = range.begin; at < range.end;) {
         rtWalkerSetOffset(walker, block.begin + at);
@@ -115,7 +115,7 @@ bool standsAlone(RtDocument& doc, const RtTextBlock& block, RtRange inserted) {
 
 } // namespace
 
-RtMeasure rtMeasureBlock(RtDocument& doc, RtTextBlock& block) {
+RtMeasure rtMeasureBlock(RtDocument& doc, RtTextBlock& block, const RtStyleWalker* atStart) {
     if (RtMeasureSlot* slot = rtFindMeasureSlot(doc, block)) {
         if (slot->blockEnd == block.end) return slot->text;
         freeSlot(doc, *slot);
@@ -124,7 +124,8 @@ RtMeasure rtMeasureBlock(RtDocument& doc, RtTextBlock& block) {
     std::shared_ptr<RtMeasuredText> measured = roomToMeasure(doc);
     measured->positions.assign(block.length() + 1, 0);
     measured->classes.assign(block.length(), 0);
-    measureRange(doc, block, {0, block.length()}, *measured);
+    measureRange(doc, block, {0, block.length()}, *measured,
+                 atStart ? *atStart : rtPrepareWalker(doc, block.begin, true));
     claimSlot(doc) = {measured, block.begin, block.end, doc.ownerID};
     return measured;
 }
@@ -163,7 +164,7 @@ void rtRemeasureRange(RtDocument& doc, RtOffset blockOffset, RtOffset count, RtT
     auto& [positions, classes] = *patched.text;
     positions.insert(positions.begin() + blockOffset + 1, count, 0);
     classes.insert(classes.begin() + blockOffset, count, 0);
-    measureRange(doc, block, inserted, *patched.text);
+    measureRange(doc, block, inserted, *patched.text, rtPrepareWalker(doc, block.begin + inserted.begin, true));
     shiftPositions(std::span(positions).subspan(inserted.end + 1), positions[inserted.end] - positions[blockOffset]);
     patched.blockEnd += count;
     *slot = std::move(patched);

@@ -6,11 +6,13 @@
 namespace quillet {
 
 struct RtLineRecord;
+struct RtStyleWalker;
 struct RtTextBlock;
 
 /// The positions and classes of a block of the current text, from the position cache or measured now. Measuring
-/// lays out the sub-documents anchored in the block.
-[[nodiscard]] RtMeasure rtMeasureBlock(RtDocument& doc, RtTextBlock& block);
+/// lays out the sub-documents anchored in the block. `atStart`, when given, is a walker with paragraphs at the
+/// block's start, which the measurement takes a copy of instead of preparing its own.
+[[nodiscard]] RtMeasure rtMeasureBlock(RtDocument& doc, RtTextBlock& block, const RtStyleWalker* atStart = nullptr);
 
 /// Forgets every measurement of the current text.
 void rtFlushMeasureCache(RtDocument& doc);

@@ -207,13 +207,13 @@ void rtMeasureSubref(RtDocument& doc) {
     doc.procs.subrefLayout(doc, doc.textBlocks, true);
 }
 
-RtMeasure rtLayoutGridLine(RtDocument& doc, RtTextBlock& block) {
+RtMeasure rtLayoutGridLine(RtDocument& doc, RtTextBlock& block, const RtStyleWalker* atStart) {
     // Measuring lays the cells out, so only afterwards can the columns be worked out.
-    RtMeasure measure = rtMeasureBlock(doc, block);
+    RtMeasure measure = rtMeasureBlock(doc, block, atStart);
     const bool isGrid = doc.currentSubref && doc.currentSubref->item().has(RtSubrefFlag::Grid);
     if (!isGrid || !rtLayoutSubrefGrid(doc, block)) return measure;
     rtFreeMeasureSlot(doc, block);
-    return rtMeasureBlock(doc, block);
+    return rtMeasureBlock(doc, block, atStart);
 }
 
 void rtPlaceBlockSubrefs(RtDocument& doc, RtTextBlock& block) {

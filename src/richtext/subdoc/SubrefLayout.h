@@ -9,8 +9,10 @@ namespace quillet {
 /// Works out the box and the baseline of the entered sub-document, whose blocks have just been laid out.
 void rtMeasureSubref(RtDocument& doc);
 
+struct RtStyleWalker;
+
 /// Measures a block of the current text like `rtMeasureBlock`; in a grid, all cells of a column then have one width.
-[[nodiscard]] RtMeasure rtLayoutGridLine(RtDocument& doc, RtTextBlock& block);
+[[nodiscard]] RtMeasure rtLayoutGridLine(RtDocument& doc, RtTextBlock& block, const RtStyleWalker* atStart = nullptr);
 
 /// Moves the sub-documents of a laid-out block of the current text, at every depth, to their anchors. Doing it again
 /// changes nothing.

@@ -110,6 +110,10 @@ void invalidateDeeply(RtDocument& doc, RtSubref& subref) {
             if (nested) invalidateDeeply(doc, *nested);
 }
 
+bool isEntered(const RtDocument& doc, const RtSubref& subref) {
+    return std::ranges::any_of(doc.subrefStack, [&](const RtSubrefFrame& frame) { return frame.entered == &subref; });
+}
+
 void showItem(RtDocument& doc, RtSubref& subref, std::int32_t number, RtSubrefText content) {
     while (!subref.items.hasIndex(number)) adjustRecordUses(doc, rtInitSubrefItem(subref), 1);
     subref.currentItem = number;
@@ -182,17 +186,22 @@ void rtSetSubrefText(RtDocument& doc, RtSubref& subref, std::int32_t number, RtS
                      RtDrawMode drawMode) {
     if (number < 0) return;
 
-    // What is entered inside the sub-document belongs to the text that is going away.
-    RtSubrefChain entered = rtSaveSubrefState(doc);
-    const auto own = std::ranges::find(entered, &subref);
-    const bool wasEntered = own != entered.end();
-    if (wasEntered) entered.erase(own + 1, entered.end());
+    // Showing the item that is shown already leaves every text where it is, unless the sub-document is entered: then
+    // the texts entered inside it are left as for any other item.
+    const bool sameItem = number == subref.currentItem && content.text.empty();
+    if (!sameItem || isEntered(doc, subref)) {
+        // What is entered inside the sub-document belongs to the text that is going away.
+        RtSubrefChain entered = rtSaveSubrefState(doc);
+        const auto own = std::ranges::find(entered, &subref);
+        const bool wasEntered = own != entered.end();
+        if (wasEntered) entered.erase(own + 1, entered.end());
 
-    showItem(doc, subref, number, content);
-    rtRestoreSubrefState(doc, entered);
-    if (wasEntered) {
-        doc.activeSubref = &subref;
-        rtSetCaretOffset(doc, rtGetSelection(doc).begin);
+        showItem(doc, subref, number, content);
+        rtRestoreSubrefState(doc, entered);
+        if (wasEntered) {
+            doc.activeSubref = &subref;
+            rtSetCaretOffset(doc, rtGetSelection(doc).begin);
+        }
     }
     ++doc.changeCount;
     rtRefreshSubrefText(doc, subref);

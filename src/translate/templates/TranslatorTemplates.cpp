@@ -77,6 +77,11 @@ const MString& TranslatorTemplates::findEmbedTemplate(TemplateCode type) const {
     return *found;
 }
 
+const TemplatePieces& TranslatorTemplates::piecesOf(const MString& pattern) const {
+    if (const auto found = pieces_.find(pattern.view()); found != pieces_.end()) return found->second;
+    return pieces_.emplace(pattern.view(), splitTemplate(pattern)).first->second;
+}
+
 MString TranslatorTemplates::findFence(const MString& marker) const {
     return findLast(fences_, marker);
 }

@@ -2,6 +2,7 @@
 
 #include "embed/TemplateCode.h"
 #include "translate/TextFormat.h"
+#include "translate/templates/Placeholders.h"
 #include "util/MString.h"
 
 #include <functional>
@@ -30,6 +31,8 @@ public:
     /// The template of the type's marker (`embedMarkerName`).
     [[nodiscard]] const MString& findEmbedTemplate(TemplateCode type) const;
     [[nodiscard]] MString findFence(const MString& marker) const;
+    /// `splitTemplate` of `pattern`, which is cut once for all the objects that ask. Good while these templates are.
+    [[nodiscard]] const TemplatePieces& piecesOf(const MString& pattern) const;
 
 private:
     std::vector<MString> elements_;
@@ -38,6 +41,7 @@ private:
     mutable std::map<std::u16string, MString, std::less<>> foundTemplates_;
     /// The same answers by type, which every object asks for.
     mutable std::map<TemplateCode, const MString*> foundEmbedTemplates_;
+    mutable std::map<std::u16string, TemplatePieces, std::less<>> pieces_;
 };
 
 } // namespace quillet

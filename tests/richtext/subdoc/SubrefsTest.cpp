@@ -171,6 +171,25 @@ TEST_F(SubrefsTest, ItemsKeepAlternativeTextsAndReplacingOneLeavesWhatItHeld) {
     EXPECT_EQ(rtGetNthSubref(*doc, 1), nullptr);
 }
 
+TEST_F(SubrefsTest, ShowingTheShownItemAgainLeavesWhatIsEnteredInsideItAndMeasuresItAgain) {
+    RtSubref& outer = insertAndEnter(u"a");
+    RtSubref& inner = insertAndEnter(u"b");
+    rtSetSubrefText(*doc, outer, outer.currentItem, {});
+    EXPECT_EQ(doc->currentSubref, &outer);
+    EXPECT_EQ(doc->subrefStack.size(), 1);
+
+    // Not entered: the document stays in the text it was in.
+    rtSelectInSubref(*doc, &outer, 0, 0);
+    layOut();
+    ASSERT_TRUE(inner.item().has(RtSubrefFlag::BoxValid));
+    rtSetSubrefText(*doc, inner, inner.currentItem, {});
+    EXPECT_EQ(doc->currentSubref, &outer);
+    EXPECT_FALSE(inner.item().has(RtSubrefFlag::BoxValid));
+    EXPECT_TRUE(rtGetText(*doc) == u"\aa");
+    layOut();
+    EXPECT_TRUE(inner.item().has(RtSubrefFlag::BoxValid));
+}
+
 TEST_F(SubrefsTest, TheTextTakesTheInsertionStyleWithTheItemsOfItsSheet) {
     RtStyleInfo sheet;
     sheet.item(RtStyleItem::Italic) = kRtItemOn;

@@ -8,6 +8,7 @@
 #include "richtext/layout/CharClass.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace quillet {
@@ -18,6 +19,8 @@ using namespace RtCharClass;
 constexpr std::uint32_t kWordClass = WordChar | BreakAfter;
 constexpr std::uint32_t kPunctuationClass = Punctuation | BreakAfter;
 constexpr std::uint32_t kSpecialClasses = AnyBreak | Tab | ForwardDelete;
+/// Runs up to this length are measured without allocating.
+constexpr std::size_t kWidthsInPlace = 64;
 
 /// What tells one of the engine's control characters from the others; 0 for any other unit.
 std::uint32_t controlKind(const RtGlobals& globals, char16_t unit) {
@@ -98,7 +101,12 @@ void rtMeasureChars(RtDocument& doc, RtStyleWalker& walker, std::u16string_view 
 
     const RtGlobals& globals = doc.globals;
     const gfx::TextSpacing spacing = shown.spacing(text, justifyExtra, mode);
-    std::vector<double> widths(text.size());
+    // Most runs that are measured are a few characters long: their widths need no allocation.
+    std::array<double, kWidthsInPlace> inPlace; // the part in use is cleared below
+    std::vector<double> onHeap;
+    if (text.size() > inPlace.size()) onHeap.resize(text.size());
+    const std::span<double> widths = onHeap.empty() ? std::span(inPlace).first(text.size()) : std::span<double>(onHeap);
+    std::ranges::fill(widths, 0.0);
     std::span<double> unmeasured = widths;
     for (const RtFontSegment& segment : shown.segments(walker, text)) {
         segment.font.advances(segment.text, unmeasured, spacing);
