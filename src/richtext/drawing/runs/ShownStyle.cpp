@@ -17,9 +17,15 @@ namespace {
 
 constexpr std::int32_t kSmallCapsPercent = 75;
 
+bool changesCase(const RtStyleInfo& style) {
+    return !(style.styleFlags & RtStyleFlag::NotText) &&
+           (style.has(RtStyleItem::AllCaps) || style.has(RtStyleItem::SmallCaps) ||
+            style.has(RtStyleItem::AllLowerCase));
+}
+
 std::u16string rtCaseConvertedRun(const RtStyleInfo& style, std::u16string_view text) {
     std::u16string shown{text};
-    if (style.styleFlags & RtStyleFlag::NotText) return shown;
+    if (!changesCase(style)) return shown;
     if (style.has(RtStyleItem::AllCaps) || style.has(RtStyleItem::SmallCaps))
         std::ranges::transform(shown, shown.begin(), toUpperCase);
     else if (style.has(RtStyleItem::AllLowerCase))
@@ -62,6 +68,10 @@ gfx::TextSpacing RtShownStyle::spacing(std::u16string_view text, std::int32_t ju
     if (justifyExtra == 0) return own;
     const gfx::TextSpacing spread = rtJustifyExtra(text, justifyExtra, mode);
     return {own.perCharacter + spread.perCharacter, own.perSpace + spread.perSpace};
+}
+
+bool RtShownStyle::showsAsStored() const {
+    return style().item(RtStyleItem::SmallCaps) == 0 && !changesCase(style());
 }
 
 std::vector<RtFontSegment> RtShownStyle::segments(RtStyleWalker& walker, std::u16string_view text) const {
