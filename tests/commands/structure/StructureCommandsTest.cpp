@@ -84,13 +84,20 @@ TEST_F(StructureCommandsTest, DrawingFromASectionTakesTheQuestionsThatTheTestLac
         undo();
     }
 
-    ui.expectAlert("a second time", "No");
+    ui.expectAlert("Continuing will place duplicate questions on your test.", "No");
     ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1)}, 3));
     EXPECT_EQ(drawn(), (std::multiset<MString>{"b1", "b3"}));
     undo();
-    ui.expectAlert("a second time", "Yes");
+    ui.expectAlert("Continuing will place duplicate questions on your test.", "Yes");
     ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1)}, 3));
     EXPECT_EQ(drawn(), (std::multiset<MString>{"b1", "b2", "b3"}));
+}
+
+TEST_F(StructureCommandsTest, ATransferWithinOneWindowIsRefused) {
+    select({1});
+    ui.expectAlert("transfers within one window are not currently supported");
+    EXPECT_FALSE(test->run<CTransferCommand>(*test, *test));
+    EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3"));
 }
 
 TEST_F(StructureCommandsTest, ATemplateCopyIsTheTeachersOwnAndOnlyAWritableSourceRecordsItsUse) {
