@@ -232,9 +232,17 @@ MRefArray<MNode> CTransferCommand::chooseSources() {
         }
         const int fresh = std::min(count_, unused.count());
         for (int index = 0; index < fresh; ++index) chosen.append(unused[index]);
-        const int more = std::min(count_ - fresh, again.count());
-        if (more > 0 && allowsDuplicates())
-            for (int index = 0; index < more; ++index) chosen.append(again[index]);
+        const int more = count_ - fresh;
+        if (more == 0 || !allowsDuplicates()) continue;
+        // The questions that the test has come round first, then those just placed, until the count is met.
+        MRefArray<MNode> duplicates = again;
+        for (int index = 0; index < fresh; ++index) duplicates.append(unused[index]);
+        if (duplicates.isEmpty()) {
+            report_error_alert("Sorry, cannot initiate requested transfer. There was a problem transfering duplicate "
+                               "questions.");
+            return {};
+        }
+        for (int index = 0; index < more; ++index) chosen.append(duplicates[index % duplicates.count()]);
     }
     return chosen;
 }

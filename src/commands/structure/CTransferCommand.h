@@ -45,7 +45,8 @@ private:
 };
 
 /// Copies each question `count` times. From a container it draws `count` questions at random among those that its
-/// search has found, those that the target lacks first, and asks before it places any that the target has already.
+/// search has found, those that the target lacks first; when there are not enough, it asks before it makes up the count
+/// with duplicates (those that the target has already, then those just drawn), and refuses when there are none.
 /// Taken from another window's selection, a question too is placed again only when the teacher agrees, and a count of
 /// 0 places nothing. The target may be a hidden window.
 ///
