@@ -76,7 +76,8 @@ TEST_F(QueryTest, AnObjectFoundAgainIsTheOneThatTheStoreHoldsNow) {
         reopen();
         addCard(6, "plum");
         store.find<Card>(1)->name = "changed";
-        ASSERT_TRUE(store.find<Card>(c.id)); // Remembered, and held by nobody but the store.
+        // Loaded by the first look-up and remembered by the second; held by nobody but the store.
+        for (int time = 0; time < 2; ++time) ASSERT_TRUE(store.find<Card>(c.id));
         c.make();
         const auto found = store.find<Card>(c.id);
         ASSERT_EQ(found != nullptr, c.nameAfter != nullptr);

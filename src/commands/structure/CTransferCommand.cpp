@@ -193,32 +193,56 @@ CTransferCommand::CTransferCommand(VDocumentWindow& target, NodeList nodes, int 
     : CInsertCopiesCommand("Transfer", target, Values::Drawn), nodes_(std::move(nodes)), count_(std::max(count, 1)) {}
 
 CTransferCommand::CTransferCommand(VDocumentWindow& source, VDocumentWindow& target, int count)
-    : CTransferCommand(target, source.getSelectedNodes(), count) {
-    withinOneWindow_ = &source == &target;
+    : CInsertCopiesCommand("Transfer", target, Values::Drawn), nodes_(source.getSelectedNodes()),
+      count_(std::max(count, 0)), withinOneWindow_(&source == &target), asksForEveryQuestion_(true) {}
+
+bool CTransferCommand::allowsDuplicates() {
+    if (!duplicatesAllowed_)
+        duplicatesAllowed_ = kit::askYesNo(
+            "You have selected questions from a section that does not contain enough appropriate questions to "
+            "fulfill your request. Continuing will place duplicate questions on your test. Do you wish to continue?");
+    return *duplicatesAllowed_;
 }
 
 MRefArray<MNode> CTransferCommand::chooseSources() {
     MRefArray<MNode> chosen;
+    if (withinOneWindow_) {
+        report_error_alert("This window is the target window, and transfers within one window are not currently "
+                           "supported.");
+        return chosen;
+    }
     const std::set<MString> used = labelsIn(getProblemSet());
     for (const auto& listed : nodes_) {
         const auto node = resolved(listed);
         if (!node) continue;
-        if (node->holdsContent()) {
+        MRefArray<MNode> unused, again;
+        if (node->holdsContent() && !asksForEveryQuestion_) {
             for (int copy = 0; copy < count_; ++copy) chosen.append(node);
             continue;
         }
-        MRefArray<MNode> unused, again;
-        for (const auto& candidate : candidatesUnder(*node))
-            (used.contains(candidate->getIDLabel()) ? again : unused).append(candidate);
-        shuffle(unused);
-        shuffle(again);
+        if (node->holdsContent()) {
+            // Past its first copy, and from its first when the test has it, a question is a duplicate.
+            (used.contains(node->getIDLabel()) ? again : unused).append(node);
+            for (int copy = 1; copy < count_; ++copy) again.append(node);
+        } else {
+            for (const auto& candidate : candidatesUnder(*node))
+                (used.contains(candidate->getIDLabel()) ? again : unused).append(candidate);
+            shuffle(unused);
+            shuffle(again);
+        }
         const int fresh = std::min(count_, unused.count());
         for (int index = 0; index < fresh; ++index) chosen.append(unused[index]);
-        int more = std::min(count_ - fresh, again.count());
-        if (more > 0 && !kit::askYesNo("There are not enough questions that the test does not have already.\n\nUse "
-                                       "some questions a second time?"))
-            more = 0;
-        for (int index = 0; index < more; ++index) chosen.append(again[index]);
+        const int more = count_ - fresh;
+        if (more == 0 || !allowsDuplicates()) continue;
+        // The questions that the test has come round first, then those just placed, until the count is met.
+        MRefArray<MNode> duplicates = again;
+        for (int index = 0; index < fresh; ++index) duplicates.append(unused[index]);
+        if (duplicates.isEmpty()) {
+            report_error_alert("Sorry, cannot initiate requested transfer. There was a problem transfering duplicate "
+                               "questions.");
+            return {};
+        }
+        for (int index = 0; index < more; ++index) chosen.append(duplicates[index % duplicates.count()]);
     }
     return chosen;
 }

@@ -2,6 +2,8 @@
 
 #include "commands/structure/CStructureCommand.h"
 
+#include <optional>
+
 namespace quillet {
 
 /// The base of the commands that put copies of nodes into a window's document: after its selection, before it with
@@ -43,7 +45,10 @@ private:
 };
 
 /// Copies each question `count` times. From a container it draws `count` questions at random among those that its
-/// search has found, those that the target lacks first. The target may be a hidden window.
+/// search has found, those that the target lacks first; when there are not enough, it asks before it makes up the count
+/// with duplicates (those that the target has already, then those just drawn), and refuses when there are none.
+/// Taken from another window's selection, a question too is placed again only when the teacher agrees, and a count of
+/// 0 places nothing. The target may be a hidden window.
 ///
 ///     target.run<CTransferCommand>(target, library.getSelectedNodes(), 3);
 class CTransferCommand final : public CInsertCopiesCommand {
@@ -54,10 +59,15 @@ public:
 
 private:
     MRefArray<MNode> chooseSources() override;
+    /// Whether duplicates may be placed: asked once for the whole transfer, when there are not enough questions.
+    bool allowsDuplicates();
 
     NodeList nodes_;
     int count_;
     bool withinOneWindow_ = false;
+    /// A question named in the selection of a window, and not by the caller, is drawn as a container's are.
+    bool asksForEveryQuestion_ = false;
+    std::optional<bool> duplicatesAllowed_;
 };
 
 } // namespace quillet

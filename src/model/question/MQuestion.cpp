@@ -10,13 +10,29 @@
 #include "model/sets/MProblemSet.h"
 #include "util/Dates.h"
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
 
 constexpr std::uint8_t kLockedBit = 1;
 
+/// The day of a stored date and time. The indexes ask for a question's dates whenever one of its indexed values
+/// changes, and the questions made in one second hold the same bytes: the last answer is kept.
 std::int32_t dayOf(const MPersistentString& date) {
-    return date.isEmpty() ? 0 : static_cast<std::int32_t>(dateTextToDays(date));
+    struct Known {
+        Bytes stored;
+        std::int32_t day = 0;
+    };
+    thread_local Known last;
+    const ByteSpan stored = date.getData();
+    if (stored.empty()) return 0;
+    if (!std::ranges::equal(stored, last.stored)) {
+        const MString text = date.get();
+        last.stored.assign(stored.begin(), stored.end());
+        last.day = text.isEmpty() ? 0 : static_cast<std::int32_t>(dateTextToDays(text));
+    }
+    return last.day;
 }
 
 } // namespace

@@ -80,7 +80,7 @@ void CDbClassIndex::checkIDIndex(DbClassEntry& entry) {
     });
     if (count != entry.objectCount) nodes_.reportDamage("a class has not as many objects as it counts");
     if (DbCache::bytesInUse() > dbStoreSettings().cacheLimit) {
-        found_.forgetAll();
+        const DbFindMemo::Forgetting forgetting{found_};
         entry.idIndex().purge({0, DbPurgeDepth::Unused});
     }
 }
@@ -144,11 +144,14 @@ CDbKeyedTree* CDbClassIndex::getIndexTree(const DbClassEntry& entry, const DbInd
 MRefPtr<CDbPersist> CDbClassIndex::findByID(ClassID classID, ObjectID id, Subclasses subclasses) {
     if (CDbPersist* known = found_.recall(classID, id, subclasses)) return known;
     for (DbClassEntry* entry : getFamily(classID, subclasses)) {
-        if (MRefPtr<CDbPersist> object = findByID(*entry, id)) {
-            // The entry holds what it has just handed out, whatever loading it purged meanwhile.
-            found_.remember(classID, id, subclasses, *object);
-            return object;
+        DbPosition position = entry->idIndex().findMatch({.id = id});
+        if (!position) continue;
+        // Only an object found loaded is remembered, so that a walk that loads each object once passes the memo by.
+        if (const MRefPtr<CDbPersist>& loaded = objectEntryAt(position).object) {
+            found_.remember(classID, id, subclasses, *loaded);
+            return loaded;
         }
+        return getEntryObject(*entry, std::move(position));
     }
     return nullptr;
 }
@@ -329,7 +332,7 @@ void CDbClassIndex::deleteTemporaries(bool allClasses) {
 }
 
 void CDbClassIndex::purge(const DbPurge& purge) {
-    found_.forgetAll();
+    const DbFindMemo::Forgetting forgetting{found_};
     for (const auto& [id, entry] : classes_)
         for (DbIndexSlot& slot : entry->slots) slot.tree.purge(purge);
 }

@@ -34,7 +34,7 @@ public:
     /// The tree in which a class's objects are filed for one of its indexes; null when that index is not kept.
     [[nodiscard]] CDbKeyedTree* getIndexTree(const DbClassEntry& entry, const DbIndexInfo& index) const;
 
-    /// The object with this ID of the first class of the family that has one. A second look-up for the same object
+    /// The object with this ID of the first class of the family that has one. Once it is loaded, looking it up again
     /// costs a probe of a memo, which forgets all that it knows on every change of the indexes and every purge.
     [[nodiscard]] MRefPtr<CDbPersist> findByID(ClassID classID, ObjectID id, Subclasses subclasses);
     [[nodiscard]] MRefPtr<CDbPersist> findByID(DbClassEntry& entry, ObjectID id);

@@ -38,6 +38,19 @@ public:
     /// Forgets everything at once.
     void forgetAll() { ++generation_; }
 
+    /// Forgets everything now and again on every way out: for a pass that lets objects go, and during which
+    /// whatever is looked up may be let go too.
+    class Forgetting {
+    public:
+        explicit Forgetting(DbFindMemo& memo) : memo_(memo) { memo_.forgetAll(); }
+        ~Forgetting() { memo_.forgetAll(); }
+        Forgetting(const Forgetting&) = delete;
+        Forgetting& operator=(const Forgetting&) = delete;
+
+    private:
+        DbFindMemo& memo_;
+    };
+
 private:
     /// Enough for the questions, answers and texts of a long test. Consecutive IDs go to different sets, and one
     /// object asked for as several classes takes several ways of its set. A set is one line of the processor's cache.

@@ -40,7 +40,13 @@ void findSelectedPart(RtStyleWalker& walker) {
 RtRun* enterRuns(RtRunList& runs, RtOffset position, RtOffset textSize) {
     runs.front().offset = 0;
     runs.back().offset = textSize + kRtSentinelGap;
-    return &rtFindRun(runs, position);
+    // Most texts, and nearly every part of an equation, are in one run.
+    return runs.size() <= 2 ? runs.data() : &rtFindRun(runs, position);
+}
+
+/// The link that holds or follows `position`; the sentinel when the text has no other.
+const RtLink* findLink(const RtArray<RtLink>& links, RtOffset position) {
+    return links.data() + (links.size() == 1 ? 0 : rtFindLinkIndex(links, position));
 }
 
 } // namespace
@@ -62,10 +68,10 @@ RtStyleWalker rtPrepareWalker(RtDocument& doc, RtOffset offset, bool walkParagra
 
     walker.linkSourcesBase = &doc.linkSources.front();
     walker.lastLinkSource = &doc.linkSources.back();
-    walker.linkSource = walker.linkSourcesBase + rtFindLinkIndex(doc.linkSources, walker.position);
+    walker.linkSource = findLink(doc.linkSources, walker.position);
     walker.linkTargetsBase = &doc.linkTargets.front();
     walker.lastLinkTarget = &doc.linkTargets.back();
-    walker.linkTarget = walker.linkTargetsBase + rtFindLinkIndex(doc.linkTargets, walker.position);
+    walker.linkTarget = findLink(doc.linkTargets, walker.position);
 
     rtRefreshWalker(walker);
     return walker;

@@ -123,7 +123,9 @@ RtTextState& rtTextOf(RtDocument& doc, RtSubref& subref, RtSubrefItem& item) {
     return &item == &subref.item() ? rtTextOf(doc, &subref) : item;
 }
 
-RtTextScope::RtTextScope(RtDocument& doc, RtSubref* subref) : doc_(doc), saved_(rtSaveSubrefState(doc, false)) {
+RtTextScope::RtTextScope(RtDocument& doc, RtSubref* subref) : doc_(doc) {
+    if (!subref && !doc.currentSubref) return; // at the root text already, as most callers are
+    saved_ = rtSaveSubrefState(doc, false);
     const RtSubrefChain path = pathTo(subref);
     doc.subrefStack.reserve(path.size()); // nothing can fail once the first text has been left
     rtRestoreSubrefState(doc, path);

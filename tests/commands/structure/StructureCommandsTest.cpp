@@ -84,13 +84,32 @@ TEST_F(StructureCommandsTest, DrawingFromASectionTakesTheQuestionsThatTheTestLac
         undo();
     }
 
-    ui.expectAlert("a second time", "No");
+    ui.expectAlert("Continuing will place duplicate questions on your test.", "No");
     ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1)}, 3));
     EXPECT_EQ(drawn(), (std::multiset<MString>{"b1", "b3"}));
     undo();
-    ui.expectAlert("a second time", "Yes");
+    ui.expectAlert("Continuing will place duplicate questions on your test.", "Yes");
     ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1)}, 3));
     EXPECT_EQ(drawn(), (std::multiset<MString>{"b1", "b2", "b3"}));
+    undo();
+
+    // More than the section holds: what the test has comes round first, then what was just drawn.
+    ui.expectAlert("Continuing will place duplicate questions on your test.", "Yes");
+    ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1)}, 5));
+    EXPECT_EQ(drawn(), (std::multiset<MString>{"b1", "b1", "b2", "b3", "b3"}));
+    undo();
+    book->section("Empty");
+    ui.expectAlert("Continuing will place duplicate questions on your test.", "Yes");
+    ui.expectAlert("There was a problem transfering duplicate questions.");
+    EXPECT_FALSE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 2)}, 2));
+    EXPECT_EQ(drawn(), (std::multiset<MString>{}));
+}
+
+TEST_F(StructureCommandsTest, ATransferWithinOneWindowIsRefused) {
+    select({1});
+    ui.expectAlert("transfers within one window are not currently supported");
+    EXPECT_FALSE(test->run<CTransferCommand>(*test, *test));
+    EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3"));
 }
 
 TEST_F(StructureCommandsTest, ATemplateCopyIsTheTeachersOwnAndOnlyAWritableSourceRecordsItsUse) {

@@ -1,6 +1,8 @@
 #include "commands/files/CNewExamCommand.h"
+#include "commands/structure/CTransferCommand.h"
 #include "library/Library.h"
 #include "library/MLibraryDocument.h"
+#include "library/VLibraryWindow.h"
 #include "model/documents/MExamDocument.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
@@ -10,11 +12,13 @@
 #include "render/pages/ExamLayout.h"
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
+#include "support/Builders.h"
 #include "support/FailingDisk.h"
 #include "support/PdfPrinter.h"
 #include "support/PrintedPages.h"
 #include "windows/test/VExamWin.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -214,6 +218,7 @@ TEST_F(TestWindowTest, AQuestionAddedFromTheLibraryToALongTestIsScrolledIntoView
     for (const int after : {0, 12}) { // at the end, and below a question that ends at the foot of the view
         after == 0 ? window.selectNodes({}) : window.selectQuestionAt(after);
         ui.clickCell("CLibraryWin.OutlineList", {4});
+        if (after != 0) ui.expectAlert("Continuing will place duplicate questions on your test.", "Yes");
         ui.click("CPButAddItems");
         ui.settle();
         const auto added = window.getSelectedNodes();
@@ -233,6 +238,48 @@ TEST_F(TestWindowTest, AQuestionAddedFromTheLibraryToALongTestIsScrolledIntoView
                 << "after question " << after << ": " << area.top << " to " << area.bottom << ", shown from "
                 << shown.top << " to " << shown.bottom;
     }
+    ui.expectAlert("Do you want to save the test", "No");
+}
+
+TEST_F(TestWindowTest, AQuestionFromTheLibraryGoesOnTheTestAgainOnlyWhenTheTeacherAgrees) {
+    test::TestBank bank{pathOf("Algebra.BOK")};
+    bank.chapter("Numbers").section("Primes");
+    for (const char* text : {"Is 91 prime?", "Is 97 prime?"}) bank.add({.text = text, .answers = {"Yes", "No"}});
+    bank.close();
+    openLibraryDocument();
+    ASSERT_TRUE(addTestbankToLibrary(bank.path));
+    closeLibraryDocument();
+    test::TestExam exam{pathOf("Quiz.tst")};
+    exam.add({.text = "Is 2 prime?", .answers = {"*Yes", "No"}});
+    exam.close();
+    launch(false);
+    auto& window = dynamic_cast<VExamWin&>(open(exam.path));
+    auto& library = *findWindow<VLibraryWindow>();
+    const auto texts = [&] { return test::questionTexts(*window.getProblemSet()->getTopNode()); };
+    const auto addFromRow = [&](int row) {
+        window.selectNodes({});
+        ui.clickCell("CLibraryWin.OutlineList", {row});
+        ui.click("CPButAddItems");
+        ui.settle();
+    };
+    for (const int row : {1, 2, 3}) ui.clickExpandControl("CLibraryWin.OutlineList", row);
+
+    addFromRow(4);
+    EXPECT_THAT(texts(), testing::ElementsAre("Is 2 prime?", "Is 91 prime?"));
+    ui.expectAlert("Continuing will place duplicate questions on your test.", "No");
+    addFromRow(4);
+    EXPECT_THAT(texts(), testing::ElementsAre("Is 2 prime?", "Is 91 prime?"));
+    ui.expectAlert("Continuing will place duplicate questions on your test.", "Yes");
+    addFromRow(4);
+    EXPECT_THAT(texts(), testing::ElementsAre("Is 2 prime?", "Is 91 prime?", "Is 91 prime?"));
+
+    // Two of a question that the test lacks are one new question and one duplicate; a count of 0 places nothing.
+    ui.clickCell("CLibraryWin.OutlineList", {5});
+    window.selectNodes({});
+    ui.expectAlert("Continuing will place duplicate questions on your test.", "No");
+    EXPECT_TRUE(window.run<CTransferCommand>(library, window, 2));
+    EXPECT_FALSE(window.run<CTransferCommand>(library, window, 0));
+    EXPECT_THAT(texts(), testing::ElementsAre("Is 2 prime?", "Is 91 prime?", "Is 91 prime?", "Is 97 prime?"));
     ui.expectAlert("Do you want to save the test", "No");
 }
 

@@ -104,14 +104,15 @@ void rtMeasureChars(RtDocument& doc, RtStyleWalker& walker, std::u16string_view 
     // Most runs that are measured are a few characters long: their widths need no allocation.
     std::array<double, kWidthsInPlace> inPlace; // the part in use is cleared below
     std::vector<double> onHeap;
-    if (text.size() > inPlace.size()) onHeap.resize(text.size());
-    const std::span<double> widths = onHeap.empty() ? std::span(inPlace).first(text.size()) : std::span<double>(onHeap);
-    std::ranges::fill(widths, 0.0);
-    std::span<double> unmeasured = widths;
-    for (const RtFontSegment& segment : shown.segments(walker, text)) {
-        segment.font.advances(segment.text, unmeasured, spacing);
-        unmeasured = unmeasured.subspan(segment.text.size());
+    std::span<double> widths;
+    if (text.size() <= inPlace.size()) {
+        widths = std::span(inPlace).first(text.size());
+        std::ranges::fill(widths, 0.0);
+    } else {
+        onHeap.resize(text.size());
+        widths = onHeap;
     }
+    shown.advances(walker, text, widths, spacing);
     for (std::size_t i = 0; i < text.size(); ++i) {
         // The first unit of a pair has its whole width, so that no point lies nearest to the middle of it.
         if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))

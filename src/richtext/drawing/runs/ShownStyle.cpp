@@ -28,7 +28,7 @@ std::u16string rtCaseConvertedRun(const RtStyleInfo& style, std::u16string_view 
     if (!changesCase(style)) return shown;
     if (style.has(RtStyleItem::AllCaps) || style.has(RtStyleItem::SmallCaps))
         std::ranges::transform(shown, shown.begin(), toUpperCase);
-    else if (style.has(RtStyleItem::AllLowerCase))
+    else
         std::ranges::transform(shown, shown.begin(), toLowerCase);
     return shown;
 }
@@ -74,20 +74,36 @@ bool RtShownStyle::showsAsStored() const {
     return style().item(RtStyleItem::SmallCaps) == 0 && !changesCase(style());
 }
 
-std::vector<RtFontSegment> RtShownStyle::segments(RtStyleWalker& walker, std::u16string_view text) const {
-    std::vector<RtFontSegment> segments;
+template <class Visit>
+void RtShownStyle::forEachSegment(RtStyleWalker& walker, std::u16string_view text, Visit visit) const {
     const std::int32_t stated = style().item(RtStyleItem::SmallCaps);
     if (stated == 0) {
-        segments.push_back({font_, rtCaseConvertedRun(style(), text)});
-        return segments;
+        if (!changesCase(style())) return visit(font_, text);
+        return visit(font_, std::u16string_view{rtCaseConvertedRun(style(), text)});
     }
     const gfx::Font small = font_.withSize(std::floor(font_.size() * (stated < 0 ? kSmallCapsPercent : stated) / 100));
     for (RtOffset at = 0; at < rtLength(text);) {
         const RtCaseRun run = rtCaseRunLength(doc_, walker, text.substr(at), walker.position + at);
-        segments.push_back({run.upperCase ? font_ : small, rtCaseConvertedRun(style(), text.substr(at, run.length))});
+        visit(run.upperCase ? font_ : small,
+              std::u16string_view{rtCaseConvertedRun(style(), text.substr(at, run.length))});
         at += run.length;
     }
+}
+
+std::vector<RtFontSegment> RtShownStyle::segments(RtStyleWalker& walker, std::u16string_view text) const {
+    std::vector<RtFontSegment> segments;
+    forEachSegment(walker, text, [&](const gfx::Font& font, std::u16string_view shown) {
+        segments.push_back({font, std::u16string{shown}});
+    });
     return segments;
+}
+
+void RtShownStyle::advances(RtStyleWalker& walker, std::u16string_view text, std::span<double> widths,
+                            gfx::TextSpacing spacing) const {
+    forEachSegment(walker, text, [&](const gfx::Font& font, std::u16string_view shown) {
+        font.advances(shown, widths, spacing);
+        widths = widths.subspan(shown.size());
+    });
 }
 
 void RtShownStyle::applyTo(gfx::Port& port, const gfx::Font& font, gfx::TextSpacing spacing) const {

@@ -4,7 +4,9 @@
 #include "richtext/format/StyleInfo.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet {
@@ -41,11 +43,18 @@ public:
     [[nodiscard]] bool showsAsStored() const;
     /// One segment, but for small capitals. The walker stands on the first unit of `text`.
     [[nodiscard]] std::vector<RtFontSegment> segments(RtStyleWalker& walker, std::u16string_view text) const;
+    /// The advances of the units of `text`, segment by segment as `segments` cuts it, into `widths`.
+    void advances(RtStyleWalker& walker, std::u16string_view text, std::span<double> widths,
+                  gfx::TextSpacing spacing) const;
 
     /// Gives the port the style's colour, and the font and spacing at the document's scale.
     void applyTo(gfx::Port& port, const gfx::Font& font, gfx::TextSpacing spacing) const;
 
 private:
+    /// Calls `visit(font, text)` for each segment, in order.
+    template <class Visit>
+    void forEachSegment(RtStyleWalker& walker, std::u16string_view text, Visit visit) const;
+
     RtDocument& doc_;
     const RtStyleInfo& own_;
     std::optional<RtStyleInfo> merged_;
