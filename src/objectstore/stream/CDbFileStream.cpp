@@ -3,6 +3,7 @@
 #include "objectstore/DbFailure.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <ranges>
 #include <utility>
@@ -113,13 +114,17 @@ std::vector<CDbFileStream::Run> CDbFileStream::takePendingRuns() {
     if (!ordered) std::ranges::sort(writes, {}, &Pending::offset);
 
     std::vector<Run> runs;
-    for (const Pending& write : writes) {
-        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(write.offset);
-        const auto to = from + static_cast<std::ptrdiff_t>(write.length);
-        if (!runs.empty() && runs.back().position + runs.back().bytes.size() == write.position)
-            runs.back().bytes.insert(runs.back().bytes.end(), from, to);
-        else
-            runs.push_back({write.position, Bytes(from, to)});
+    for (auto first = writes.begin(); first != writes.end();) {
+        // The writes that follow one another in the file become one, copied once into room of its whole length.
+        auto last = std::next(first);
+        std::size_t length = first->length;
+        while (last != writes.end() && last->position == first->position + length) length += (last++)->length;
+        Run& run = runs.emplace_back(Run{first->position, {}});
+        run.bytes.reserve(length);
+        for (; first != last; ++first) {
+            const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(first->offset);
+            run.bytes.insert(run.bytes.end(), from, from + static_cast<std::ptrdiff_t>(first->length));
+        }
     }
     return runs;
 }
