@@ -2,6 +2,7 @@
 
 #include "calc/expression/ExpressionHook.h"
 #include "embed/EmbedDisplay.h"
+#include "embed/EmbedTree.h"
 #include "embed/TemplateCode.h"
 #include "embed/equations/TemplateLayout.h"
 #include "embed/graphics/MonochromeFormats.h"
@@ -71,7 +72,13 @@ std::int32_t embedEventHandler(RtDocument& doc, const RtNotification& notificati
     case RtNotice::TextChanged:
         if (MFormattedText* text = getDocumentText(doc)) text->markDirty();
         break;
-    case RtNotice::MeasureSubref: measureEmbed(record(), getDocumentText(doc)); break;
+    case RtNotice::MeasureSubref: {
+        // Only a graphic is measured with the text that owns the document; asking for it is a notification of its own.
+        RtEmbedRecord& measured = record();
+        const bool isGraphic = measured.subref && isResourceCode(getEmbedType(measured.subref));
+        measureEmbed(measured, isGraphic ? getDocumentText(doc) : nullptr);
+        break;
+    }
     case RtNotice::DrawHotSpot: drawResourceEmbed(record(), getDocumentText(doc)); break;
     case RtNotice::DrawSubref:
         if (isResourceCode(static_cast<TemplateCode>(record().templateCode)))

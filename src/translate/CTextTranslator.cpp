@@ -31,17 +31,29 @@ char16_t scriptMarkOf(const RtStyleInfo& style) {
     return style.has(RtStyleItem::Subscript) ? EvalMark::Lowered : EvalMark::Baseline;
 }
 
-/// Whether a run of the current text stands for a picture or rule of the engine's own.
-bool holdsPictures(RtDocument& doc) {
-    return std::ranges::any_of(doc.styleRuns,
+/// Whether a run of `text`, the current one or any other of the document, stands for a picture or rule of the
+/// engine's own.
+bool holdsPictures(RtDocument& doc, const RtTextState& text) {
+    return std::ranges::any_of(text.styleRuns,
                                [&](const RtRun& run) { return rtGetStyleRecord(doc, run.index).embedRef != nullptr; });
+}
+
+/// All of `text` when it is characters alone, in one block that is loaded, which it is read from without entering it
+/// (as each part of a fraction is); nothing for any other text.
+std::optional<std::u16string_view> charactersAlone(RtDocument& doc, const RtTextState& text) {
+    if (text.textBlocks.size() != 1 || holdsPictures(doc, text)) return {};
+    const RtTextBlock& block = text.textBlocks.front();
+    if (block.deferred) return {};
+    const std::u16string_view units = block.view();
+    if (rtLength(units) != text.textSize || units.find(kRtSubrefChar) != units.npos) return {};
+    return units;
 }
 
 } // namespace
 
 std::optional<MString> CTextTranslator::translateCharacters(RtDocument& doc, TextFormat format,
                                                             const RtExportRequest& request) {
-    if ((request.flags & RtFilterFlag::AddLineFeeds) != 0 || holdsPictures(doc)) return {};
+    if ((request.flags & RtFilterFlag::AddLineFeeds) != 0 || holdsPictures(doc, doc)) return {};
     std::u16string text = rtGetText(doc, request.range.value_or(RtRange{0, doc.textSize}));
     if (text.find(kRtSubrefChar) == std::u16string::npos) return MString(std::move(text));
     // The offsets of the anchors are those of the whole text.
@@ -52,9 +64,10 @@ std::optional<MString> CTextTranslator::translateCharacters(RtDocument& doc, Tex
 MString CTextTranslator::translateEmbedText(RtSubref& object) {
     if (format() != TextFormat::Text && format() != TextFormat::Markup)
         return CTemplateTranslator::translateEmbedText(object);
+    if (const auto units = charactersAlone(document(), rtTextOf(document(), &object))) return MString(*units);
     const RtSubrefScope inside{document(), object};
     // What `translateCharacters` does with the request that `translateToString` makes by default.
-    if (holdsPictures(document())) return translateToString(document(), format());
+    if (holdsPictures(document(), document())) return translateToString(document(), format());
     const std::u16string text = rtGetText(document(), {0, document().textSize});
     if (text.find(kRtSubrefChar) == std::u16string::npos) return MString(text);
     return writeCharacters(document(), text);

@@ -125,6 +125,26 @@ TEST_F(FileFormatTest, IntegersAreBigEndianAndFloatsLittleEndian) {
     EXPECT_EQ(failureCodeOf([&] { stream.readChar(); }), os::EndOfFile);
 }
 
+TEST_F(FileFormatTest, GatheredWritesLandWhereTheyWereMadeAndALaterOverlappingOneWins) {
+    const auto written = [&](std::initializer_list<std::pair<FileMark, std::string_view>> writes) {
+        CDbFileStream stream;
+        stream.adopt({}, os::fileSystem().open(folder / "gathered", os::OpenMode::Create));
+        FileMark end = 0;
+        for (const auto& [position, text] : writes) {
+            stream.setMark(position);
+            stream.writeBytes(asBytes(text));
+            end = std::max<FileMark>(end, position + static_cast<FileMark>(text.size()));
+        }
+        stream.flush(end);
+        const Bytes bytes = os::readFile(folder / "gathered");
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(written({{6, "gh"}, {0, "ab"}, {4, "ef"}, {2, "cd"}}), "abcdefgh");
+    EXPECT_EQ(written({{3, "d"}, {0, "a"}}), std::string("a\0\0d", 4));
+    EXPECT_EQ(written({{0, "abcdef"}, {2, "XY"}, {1, "1"}}), "a1XYef");
+    EXPECT_EQ(written({{2, "XY"}, {0, "abcdef"}}), "abcdef");
+}
+
 TEST_F(FileFormatTest, AnOldFileConvertsOnAWritableOpenOnly) {
     for (const std::uint32_t layout : {512, 768, 769, 1024}) {
         SCOPED_TRACE(layout);

@@ -3,6 +3,7 @@
 #include "util/Random.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace quillet {
@@ -12,8 +13,10 @@ MRefPtr<MAnswer> MQuestion::getAnswer(int position) const {
 }
 
 MRefArray<MAnswer> MQuestion::getAnswers() const {
+    // By position rather than by cursor: nothing changes the list meanwhile, so nothing needs following.
     MRefArray<MAnswer> answers;
-    for (const auto& answer : answers_.each<MAnswer>()) answers.append(answer);
+    for (std::uint32_t index = 0; index < answers_.getCount(); ++index)
+        if (auto answer = answers_.at<MAnswer>(index)) answers.append(std::move(answer));
     return answers;
 }
 

@@ -45,7 +45,7 @@ void CDbFileStream::adopt(std::string path, std::unique_ptr<os::File> file) {
 void CDbFileStream::close() {
     file_.reset();
     readAhead_.bytes.clear();
-    pending_.clear();
+    discardWrites();
     seenThrough_.clear();
     journalStays_ = false;
 }
@@ -89,10 +89,39 @@ void CDbFileStream::readAt(FileMark position, std::span<std::uint8_t> bytes) {
 }
 
 void CDbFileStream::writeAt(FileMark position, ByteSpan bytes) {
-    if (pending_.empty() || pending_.back().position + pending_.back().bytes.size() != position)
-        pending_.push_back({position, {}});
-    Bytes& run = pending_.back().bytes;
-    run.insert(run.end(), bytes.begin(), bytes.end());
+    if (pending_.empty() || pending_.back().position + pending_.back().length != position)
+        pending_.push_back({position, pendingBytes_.size(), 0});
+    pending_.back().length += bytes.size();
+    pendingBytes_.insert(pendingBytes_.end(), bytes.begin(), bytes.end());
+}
+
+void CDbFileStream::discardWrites() {
+    pending_.clear();
+    pendingBytes_.clear();
+}
+
+std::vector<CDbFileStream::Run> CDbFileStream::takePendingRuns() {
+    std::vector<Pending> writes = std::exchange(pending_, {});
+    const Bytes bytes = std::exchange(pendingBytes_, {});
+    // A commit writes each record, blob and index node once, but interleaved; in file order they mostly join up.
+    // Writes that overlap keep their order, so that the later one wins.
+    std::ranges::stable_sort(writes, {}, &Pending::position);
+    const auto overlaps = [](const Pending& first, const Pending& next) {
+        return next.position < first.position + first.length;
+    };
+    const bool ordered = std::ranges::adjacent_find(writes, overlaps) == writes.end();
+    if (!ordered) std::ranges::sort(writes, {}, &Pending::offset);
+
+    std::vector<Run> runs;
+    for (const Pending& write : writes) {
+        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(write.offset);
+        const auto to = from + static_cast<std::ptrdiff_t>(write.length);
+        if (!runs.empty() && runs.back().position + runs.back().bytes.size() == write.position)
+            runs.back().bytes.insert(runs.back().bytes.end(), from, to);
+        else
+            runs.push_back({write.position, Bytes(from, to)});
+    }
+    return runs;
 }
 
 void CDbFileStream::flush(std::uint32_t length) {
@@ -100,7 +129,7 @@ void CDbFileStream::flush(std::uint32_t length) {
         rollBackCutShortCommit(file(), path_);
         journalStays_ = false;
     }
-    const std::vector<Run> runs = std::exchange(pending_, {});
+    const std::vector<Run> runs = takePendingRuns();
     readAhead_.bytes.clear();
     std::vector<Run> undo;
     try {
@@ -157,7 +186,7 @@ void CDbFileStream::putBack(const std::vector<Run>& undo) noexcept {
 }
 
 void CDbFileStream::flushIntoCopy(os::File& copy, std::uint32_t length) {
-    const std::vector<Run> runs = std::exchange(pending_, {});
+    const std::vector<Run> runs = takePendingRuns();
     const std::uint32_t kept = std::min(length_, length);
     for (FileMark position = 0; position < kept; position += kCopyBlock)
         copy.write(position, readBlock(position, std::min(kCopyBlock, kept - position)));

@@ -37,14 +37,21 @@ public:
     void flush(std::uint32_t length);
     /// As flush, but into an empty file that first gets a copy of this one, which stays as it is.
     void flushIntoCopy(os::File& copy, std::uint32_t length);
-    void discardWrites() { pending_.clear(); }
+    void discardWrites();
 
 private:
     using Run = DbFileRange;
+    /// A gathered write: its bytes lie at `offset` in `pendingBytes_`.
+    struct Pending {
+        FileMark position;
+        std::size_t offset, length;
+    };
 
     void readAt(FileMark position, std::span<std::uint8_t> bytes) override;
     void writeAt(FileMark position, ByteSpan bytes) override;
 
+    /// The gathered writes in file order, neighbours joined, so that the file gets few large writes.
+    [[nodiscard]] std::vector<Run> takePendingRuns();
     [[nodiscard]] os::File& file() const;
     void readRaw(FileMark position, std::span<std::uint8_t> bytes);
     void readThroughJournal(FileMark position, std::span<std::uint8_t> bytes);
@@ -58,7 +65,8 @@ private:
     std::uint32_t length_ = 0;
     bool readOnly_ = true;
     Run readAhead_{};
-    std::vector<Run> pending_;
+    std::vector<Pending> pending_;
+    Bytes pendingBytes_;
     std::vector<Run> seenThrough_; ///< The old bytes of a journal that this reader may not roll back.
     bool journalStays_ = false;    ///< Left by a failure whose putting back failed too.
 };

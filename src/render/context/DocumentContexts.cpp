@@ -26,6 +26,18 @@ MRefPtr<MNode> nodeBefore(const MNode& node) {
     return parent ? parent->previousSibling(node) : nullptr;
 }
 
+/// Whether nothing but the answer part shows a question's key: its choices show it for the other types.
+bool keyIsTheAnswerPart(QuestionType type) {
+    switch (type) {
+    case QuestionType::TrueFalse:
+    case QuestionType::ShortAnswer:
+    case QuestionType::MultiplePart:
+    case QuestionType::Essay:
+    case QuestionType::Vocabulary: return true;
+    default: return false;
+    }
+}
+
 MRefPtr<MQuestion> questionBefore(const MNode& node) {
     const auto previous = nodeBefore(node);
     return previous ? previous->getQuestion() : nullptr;
@@ -149,8 +161,8 @@ bool ProblemSetContext::getShuffleAnswersSetting() const {
 
 MString ProblemSetContext::getPartCodes(const MNode* node) const {
     MString codes = problemSet_->getOptionLetters() + PartCode::PinnedMarks + PartCode::CorrectMarks;
-    const auto question = node && view.showTrueFalseAnswers ? node->getQuestion() : nullptr;
-    if (question && question->getType() == QuestionType::TrueFalse && !codes.containsChar(PartCode::Answer))
+    const auto question = node && view.showKeyAnswers ? node->getQuestion() : nullptr;
+    if (question && keyIsTheAnswerPart(question->getType()) && !codes.containsChar(PartCode::Answer))
         codes += PartCode::Answer;
     return codes;
 }

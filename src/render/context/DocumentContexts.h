@@ -19,9 +19,10 @@ bool retainsPoints(TestType type, int webPlatform);
 struct ViewState {
     EmbedDisplayMode displayMode = kNormalDisplay;
     bool showTextMarks = false;
-    /// A true/false question shows its answer, as both words with the right one marked, whatever the options say:
-    /// for a window in which questions are written.
-    bool showTrueFalseAnswers = false;
+    /// A question whose key is its answer part (true/false, short answer, essay, vocabulary) shows that part whatever
+    /// the options say, a true/false one as both words with the right one marked: for a window in which questions are
+    /// written, where it is also the place to type the key.
+    bool showKeyAnswers = false;
     bool active = false;
     InPlaceEditor* textEditor = nullptr;
     std::function<void(PrintElement&)> editingEnded;

@@ -17,6 +17,8 @@ constexpr int kUnboundedWidth = 9999;
 /// A formatted text's natural width has this much to spare, and a plain line's matches it.
 constexpr int kWidthSlack = 2;
 
+constexpr std::size_t kFewChildren = 4;
+
 int liveDevices = 0;
 
 struct Shared {
@@ -95,6 +97,8 @@ DeviceParts OutputDevice::splitRows(int height) {
 }
 
 OutputDevice& OutputDevice::addChild(std::unique_ptr<OutputDevice> child) {
+    // Most devices are cut into two or three, so room for a few saves growing the list one by one.
+    if (children_.capacity() == 0) children_.reserve(kFewChildren);
     return *children_.emplace_back(std::move(child));
 }
 

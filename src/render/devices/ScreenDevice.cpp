@@ -8,8 +8,21 @@
 #include "richtext/drawing/Display.h"
 #include "richtext/layout/Shape.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace quillet {
 namespace {
+
+/// Enough for the devices of the deepest page; more would only hold memory that nothing uses.
+constexpr std::size_t kMostKeptDevices = 1024;
+
+/// The blocks of dropped devices of exactly `ScreenDevice`'s size.
+std::vector<void*>& keptDevices() {
+    // Never destroyed: a device may be dropped at exit after the statics have gone.
+    static auto& blocks = *new std::vector<void*>;
+    return blocks;
+}
 
 /// Italics and the borders of a table stick out of their text's width by this much.
 constexpr int kOverhang = 2;
@@ -37,6 +50,21 @@ int baselineOffset(TextExtent text, TextAlign align, int ascent, int areaHeight)
 }
 
 } // namespace
+
+void* ScreenDevice::operator new(std::size_t size) {
+    std::vector<void*>& kept = keptDevices();
+    if (kept.capacity() == 0) kept.reserve(kMostKeptDevices); // so that keeping a block never allocates
+    if (size != sizeof(ScreenDevice) || kept.empty()) return ::operator new(size);
+    void* const block = kept.back();
+    kept.pop_back();
+    return block;
+}
+
+void ScreenDevice::operator delete(void* block, std::size_t size) noexcept {
+    std::vector<void*>& kept = keptDevices();
+    if (size != sizeof(ScreenDevice) || kept.size() >= kMostKeptDevices) return ::operator delete(block, size);
+    kept.push_back(block);
+}
 
 ScreenDevice::ScreenDevice() : ScreenDevice(gfx::nullPort(), {}) {}
 

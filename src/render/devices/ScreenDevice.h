@@ -3,7 +3,9 @@
 #include "platform/gfx/Region.h"
 #include "render/devices/OutputDevice.h"
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace quillet {
 
@@ -21,6 +23,11 @@ public:
     ScreenDevice(gfx::Port& port, const gfx::Rect& area);
 
     gfx::Port& getPort() const { return port_; }
+
+    /// A page is drawn through thousands of devices that live for a moment, so the memory of those that are dropped
+    /// is kept for the next ones.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     std::unique_ptr<OutputDevice> clone() const override;
     bool isClippedOut() const override;

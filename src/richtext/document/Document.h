@@ -60,6 +60,20 @@ struct RtDocument : RtTextState, RtCounted {
     RtDocument& operator=(const RtDocument&) = delete;
 
     RtGlobals& globals;
+
+    // Sub-documents. They stand beside the text state, which entering and leaving exchange, so that both come into the
+    // cache together.
+    RtSubref* currentSubref = nullptr;
+    /// The one chosen by the last click.
+    RtSubref* activeSubref = nullptr;
+    /// The entered sub-documents that can hold the insertion point.
+    std::int32_t subrefDepth = 0;
+    /// The enclosing texts, outermost first.
+    RtArray<RtSubrefFrame> subrefStack;
+    /// The mark, unique in the process, of the last placing of a root block's sub-documents; 0 once any sub-document
+    /// has been laid out again since. The block that bears it still has its sub-documents where that left them.
+    std::uint64_t lastPlacement = 0;
+
     RtDocumentProcs procs;
     std::int32_t version = kRtVersion;
     std::int32_t creationVersion = kRtVersion;
@@ -155,18 +169,6 @@ struct RtDocument : RtTextState, RtCounted {
     RtViewSnapshot lastView;
     /// Scratch for a run shown in another case than it is stored in.
     RtText caseBuffer;
-
-    // Sub-documents
-    RtSubref* currentSubref = nullptr;
-    /// The one chosen by the last click.
-    RtSubref* activeSubref = nullptr;
-    /// The entered sub-documents that can hold the insertion point.
-    std::int32_t subrefDepth = 0;
-    /// The enclosing texts, outermost first.
-    RtArray<RtSubrefFrame> subrefStack;
-    /// The mark, unique in the process, of the last placing of a root block's sub-documents; 0 once any sub-document
-    /// has been laid out again since. The block that bears it still has its sub-documents where that left them.
-    std::uint64_t lastPlacement = 0;
 
     /// Where deferred blocks fetch their text; null when all text is in memory.
     std::shared_ptr<RtMedium> sourceFile;

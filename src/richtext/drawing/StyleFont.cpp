@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace quillet {
@@ -66,8 +68,9 @@ struct NamedFont {
     mutable std::vector<gfx::Font> faces;
 
     [[nodiscard]] const gfx::Font& inFace(gfx::Face face) const {
-        const auto found = std::ranges::find(faces, face, &gfx::Font::face);
-        if (found != faces.end()) return *found;
+        for (const gfx::Font& font : faces) {
+            if (font.face() == face) return font;
+        }
         const EngineFonts& fonts = engineFonts();
         return faces.emplace_back(shown, kFullSize, face, shown == fonts.own ? fonts.behindOwn : fonts.behindOthers);
     }
@@ -86,32 +89,53 @@ struct NamesHash {
     }
 };
 
+/// Unit for unit. Names run to thirty units, which a byte comparison takes a few words at a time.
+bool sameUnits(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 struct SameNames {
     using is_transparent = void;
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
-        return a.name == b.name && a.altName == b.altName;
+        return sameUnits(a.name, b.name) && sameUnits(a.altName, b.altName);
     }
 };
+
+constexpr SameNames sameNames;
 
 /// Every style that is measured or drawn asks for its font, and texts name the same few fonts over and over. The family
 /// table never changes once it is made, so what a pair of names comes to, and the typeface of each of its faces, holds
 /// for the life of the program. The names are outside input, so the memory is bounded.
-const NamedFont& named(const RtFontInfo& font) {
-    constexpr std::size_t kMaxRemembered = 4096;
-    thread_local std::unordered_set<NamedFont, NamesHash, SameNames> remembered;
-    thread_local const NamedFont* last = nullptr;
-    if (last && last->name == font.name && last->altName == font.altName) return *last;
-
-    auto found = remembered.find(font);
-    if (found == remembered.end()) {
-        if (remembered.size() >= kMaxRemembered) remembered.clear();
-        const Resolution resolution = resolveByNames(font);
-        const gfx::FontFamily shown = rtIsPalatino(font) ? engineFonts().own : resolution.family;
-        found = remembered.insert({font.name, font.altName, resolution, shown}).first;
+class RememberedFonts {
+public:
+    const NamedFont& named(const RtFontInfo& font) {
+        // Runs in a row nearly always name the same font, which is then compared before any hash is taken.
+        if (last_ == nullptr || !sameNames(*last_, font)) last_ = &find(font);
+        return *last_;
     }
-    last = &*found;
-    return *last;
+
+private:
+    static constexpr std::size_t kMaxRemembered = 4096;
+
+    const NamedFont& find(const RtFontInfo& font) {
+        auto found = fonts_.find(font);
+        if (found == fonts_.end()) {
+            if (fonts_.size() >= kMaxRemembered) fonts_.clear();
+            const Resolution resolution = resolveByNames(font);
+            const gfx::FontFamily shown = rtIsPalatino(font) ? engineFonts().own : resolution.family;
+            found = fonts_.insert({font.name, font.altName, resolution, shown}).first;
+        }
+        return *found;
+    }
+
+    std::unordered_set<NamedFont, NamesHash, SameNames> fonts_;
+    const NamedFont* last_ = nullptr; ///< in `fonts_`
+};
+
+const NamedFont& named(const RtFontInfo& font) {
+    thread_local RememberedFonts remembered;
+    return remembered.named(font);
 }
 
 RtSubrefSizeProc subrefSizeProc = nullptr;
@@ -127,7 +151,11 @@ Fixed statedSize(const RtStyleInfo& style) {
 /// Underlines are drawn as lines of their own.
 gfx::Face faceOf(const RtStyleInfo& style) {
     std::uint32_t bits = 0;
-    for (std::size_t k = 0; k < kFaceItemCount; ++k) bits |= std::uint32_t{style.styleItems[k] != 0} << k;
+    // Every run that is measured or drawn asks; unrolled, the seven tests cost no more than a branch.
+    [&]<std::size_t... k>(std::index_sequence<k...>) {
+        ((bits |= std::uint32_t{style.styleItems[k] != 0} << k), ...);
+    }
+    (std::make_index_sequence<kFaceItemCount>{});
     return static_cast<gfx::Face>(bits & ~gfx::kUnderline);
 }
 

@@ -54,8 +54,8 @@ void VBookWin::setDocument(MRefPtr<MDocument> document) {
     list_.clear();
     VPrintableWindow::setDocument(std::move(document));
     if (const auto book = getBook()) {
-        // A true/false question is written with its answer in sight, so that the key is never a default.
-        getLayoutHost().getDisplayContext().view.showTrueFalseAnswers = isEditable();
+        // A question is written with its key in sight, so that the key is never a default nor left out.
+        getLayoutHost().getDisplayContext().view.showKeyAnswers = isEditable();
         outline_ = std::make_unique<BookOutline>(list_, getLayoutHost().getDisplayContext());
         outline_->setShowsQuestionText(showsQuestionText_);
         outline_->setWidth(getLayoutHost().paperWidth() - kOutlineNarrowing);

@@ -1,10 +1,13 @@
+#include "platform/kit/Choosers.h"
 #include "platform/kit/qt/Dispatch.h"
+#include "platform/os/Folders.h"
 #include "support/TestResources.h"
 #include "support/WindowDriver.h"
 
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -86,6 +89,24 @@ TEST(AlertTest, ButtonsGiveTheirNamedAnswersAndNobodyCancels) {
     setUser(earlier);
     EXPECT_TRUE((FileFilter{"Testbanks", "*.bok *.BOS"}.matches("/books/Algebra.bos")));
     EXPECT_FALSE((FileFilter{"Testbanks", "*.bok"}.matches("/a.bok/notes")));
+}
+
+TEST(ChooserTest, AChooserGivenNoPlaceOpensInTheDocumentsFolder) {
+    test::WindowDriver ui;
+    os::createFolders(os::documentsFolder());
+    std::string shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&shown] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shown = chooser->directory().absolutePath().toStdString();
+            chooser->reject();
+        }
+    });
+    look.start(20);
+    User* script = setUser(&desktopUser());
+    EXPECT_EQ(chooseFileToOpen({.prompt = "Import questions."}), std::nullopt);
+    setUser(script);
+    EXPECT_EQ(shown, os::canonicalPath(os::documentsFolder()));
 }
 
 TEST(AlertTest, TheWindowUnderAnAnsweredAlertIsActiveAgainSoItsKeysWork) {

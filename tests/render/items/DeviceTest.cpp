@@ -1,6 +1,10 @@
 #include "ItemFixture.h"
 #include "support/Pixels.h"
 
+#include <array>
+#include <cstdint>
+#include <memory>
+
 namespace quillet::test {
 namespace {
 
@@ -62,6 +66,34 @@ TEST_F(DeviceTest, AChildShowsNothingAboveOrBelowItsParent) {
     const gfx::Rect ink = inkBounds(port.image());
     EXPECT_FALSE(ink.isEmpty());
     EXPECT_TRUE(page.getArea().inset(-1, 0).contains(ink));
+}
+
+/// A kind of screen device that holds more than a plain one.
+struct WideDevice final : ScreenDevice {
+    explicit WideDevice(gfx::Port& port) : ScreenDevice(port) {}
+    std::array<std::uint8_t, 256> room{};
+};
+
+TEST_F(DeviceTest, DevicesMadeByTheThousandEachHaveMemoryOfTheirOwnSize) {
+    constexpr int kMoreThanAPageHolds = 3000;
+    gfx::ImagePort port{{50, 50}};
+    const int liveBefore = OutputDevice::getLiveCount();
+    for (int round = 0; round < 2; ++round) {
+        ScreenDevice page{port};
+        for (int i = 0; i < kMoreThanAPageHolds; ++i) page.createChild({0, i % 50, 50, i % 50 + 1});
+    }
+    EXPECT_EQ(OutputDevice::getLiveCount(), liveBefore);
+
+    // Under the address sanitizer, a wider device put in the memory of a dropped plain one overflows it.
+    const auto wide = std::make_unique<WideDevice>(port);
+    wide->room.fill(1);
+    ScreenDevice page{port};
+    const auto [top, bottom] = page.splitRows(25);
+    bottom.drawText("W", {});
+    EXPECT_EQ(wide->room.back(), 1);
+    const gfx::Rect ink = inkBounds(port.image());
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.top, 25);
 }
 
 } // namespace

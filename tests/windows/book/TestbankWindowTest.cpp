@@ -235,9 +235,10 @@ TEST_F(TestbankWindowTest, ANewTestbankTypedInTheOutlineSurvivesQuittingWithAQue
         ui.chooseMenu(Cmd::ChangeType);
     }
     ui.clickCell("OutlineList", {1});
-    // Each row is as tall as what it shows: the matching question's columns need five lines, the essay one.
+    // Each row is as tall as what it shows: the matching question's columns need five lines, the essay two (its text
+    // and the answer that is its key).
     const auto& list = ui.get<kit::ListBox>("OutlineList");
-    EXPECT_GT(list.contentRect({8}).height(), 3 * list.contentRect({7}).height());
+    EXPECT_GT(2 * list.contentRect({8}).height(), 3 * list.contentRect({7}).height());
     EXPECT_EQ(list.contentRect({8}).height(), window.getOutline().elements().getRow(8)->getHeight());
     ui.chooseMenu(Cmd::Save);
     quit();
@@ -470,6 +471,30 @@ TEST_F(TestbankOutlineTest, OneClickOnTrueOrFalseSetsTheAnswerWhicheverPartsTheO
     ui.clickAt("OutlineList", word(2));
     ui.clickAt("OutlineList", word(1));
     EXPECT_TRUE(question->getTrueFalseAnswer());
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, TheKeyOfAWrittenAnswerIsTypedInItsRowWhicheverPartsTheOptionsShow) {
+    {
+        test::TestBank bank{pathOf("Circles.BOK")};
+        bank.document->getProblemSet()->setOptionLetters(u"");
+        bank.chapter("Circles").section("Area");
+        bank.add({.type = QuestionType::ShortAnswer, .text = "What is the area of a unit circle?", .answers = {"*"}});
+        bank.add({.type = QuestionType::Essay, .text = "Why is the area pi r squared?", .answers = {"*"}});
+        bank.add({.type = QuestionType::Vocabulary, .text = "radius", .answers = {"*", "RAY-dee-us"}});
+        bank.close();
+    }
+    auto& window = dynamic_cast<VBookWin&>(open(pathOf("Circles.BOK")));
+    ui.setChecked("CCButQuestionText", true);
+    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+    const std::vector<MString> keys{"pi", "It is made of thin rings.", "half a diameter"};
+    for (int nth = 0; nth < static_cast<int>(keys.size()); ++nth) {
+        ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Answer, nth));
+        ui.type(keys[nth]);
+    }
+    ui.clickCell("OutlineList", {1});
+    for (int position = 1; position <= static_cast<int>(keys.size()); ++position)
+        EXPECT_EQ(questionAt(window, 1, position)->getAnswer(1)->getText()->getPlainText(), keys[position - 1]);
     ui.expectAlert("Do you want to save your changes", "No");
 }
 

@@ -47,6 +47,13 @@ std::string extensionOf(const FileFilter& filter) {
     return first.startsWith(u"*.") && !first.endsWith(u'*') ? first.mid(1).toLower().toStdString() : std::string{};
 }
 
+/// A chooser that is given no place opens among the user's documents, not at the list of disks.
+std::string startFolder(const FileRequest& request) {
+    if (!request.start.empty()) return request.start;
+    const std::string documents = os::documentsFolder();
+    return os::isFolder(documents) ? documents : os::homeFolder();
+}
+
 void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request) {
     dialog.setAcceptMode(kind == ChooserKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == ChooserKind::Open          ? QFileDialog::ExistingFile
@@ -56,7 +63,7 @@ void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request
     dialog.setOption(QFileDialog::ShowDirsOnly, kind == ChooserKind::Folder);
 
     const bool startsAtFile = !request.start.empty() && !os::isFolder(request.start);
-    dialog.setDirectory(QString::fromStdString(startsAtFile ? os::parentFolder(request.start) : request.start));
+    dialog.setDirectory(QString::fromStdString(startsAtFile ? os::parentFolder(request.start) : startFolder(request)));
     QStringList filters;
     for (const FileFilter& filter : request.filters) filters << nameFilterOf(filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);

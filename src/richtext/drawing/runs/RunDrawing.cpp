@@ -12,7 +12,9 @@
 #include "richtext/layout/lines/WordRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 namespace quillet {
 namespace {
@@ -86,20 +88,35 @@ struct Run {
 
     void drawText() const {
         const gfx::TextSpacing spacing = shown.spacing(text, position.justifyExtra, spreadOf(position));
+        const bool hyphenated = (position.pieceFlags & RtPiece::Hyphenated) != 0;
+        const std::u16string_view hyphen{&doc.globals.hyphenChar, 1};
+        if (shown.showsAsStored()) {
+            const std::array<std::u16string_view, 2> segments{text, hyphen};
+            return drawSegments(std::span{segments}.first(hyphenated ? 2 : 1), spacing);
+        }
         std::vector<RtFontSegment> segments = shown.segments(walker, text);
-        if (position.pieceFlags & RtPiece::Hyphenated) segments.push_back({shown.font(), {doc.globals.hyphenChar}});
+        if (hyphenated) segments.push_back({shown.font(), std::u16string{hyphen}});
+        drawSegments(segments, spacing);
+    }
 
+    /// Each segment is a `RtFontSegment`, or text in the style's own font.
+    template <class Segments>
+    void drawSegments(const Segments& segments, gfx::TextSpacing spacing) const {
         double width = 0;
-        for (const RtFontSegment& segment : segments) width += segment.font.exactWidth(segment.text, spacing);
+        for (const auto& segment : segments) width += fontOf(segment).exactWidth(textOf(segment), spacing);
         position.to = position.from + RtPoint{static_cast<std::int32_t>(std::lround(width * rtScaleRatio(doc))), 0};
         drawBackground();
 
         port.moveTo(position.from);
-        for (const RtFontSegment& segment : segments) {
-            shown.applyTo(port, segment.font, spacing);
-            port.drawText(segment.text);
+        for (const auto& segment : segments) {
+            shown.applyTo(port, fontOf(segment), spacing);
+            port.drawText(textOf(segment));
         }
     }
+    [[nodiscard]] const gfx::Font& fontOf(const RtFontSegment& segment) const { return segment.font; }
+    [[nodiscard]] const gfx::Font& fontOf(std::u16string_view) const { return shown.font(); }
+    [[nodiscard]] static std::u16string_view textOf(const RtFontSegment& segment) { return segment.text; }
+    [[nodiscard]] static std::u16string_view textOf(std::u16string_view text) { return text; }
 
     void drawBackground() const {
         const RtColor color =

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::int32_t kSmallCapsPercent = 75;
 
-bool convertsCase(const RtStyleInfo& style) {
+bool changesCase(const RtStyleInfo& style) {
     return !(style.styleFlags & RtStyleFlag::NotText) &&
            (style.has(RtStyleItem::AllCaps) || style.has(RtStyleItem::SmallCaps) ||
             style.has(RtStyleItem::AllLowerCase));
@@ -25,10 +25,10 @@ bool convertsCase(const RtStyleInfo& style) {
 
 std::u16string rtCaseConvertedRun(const RtStyleInfo& style, std::u16string_view text) {
     std::u16string shown{text};
-    if (!convertsCase(style)) return shown;
+    if (!changesCase(style)) return shown;
     if (style.has(RtStyleItem::AllCaps) || style.has(RtStyleItem::SmallCaps))
         std::ranges::transform(shown, shown.begin(), toUpperCase);
-    else
+    else if (style.has(RtStyleItem::AllLowerCase))
         std::ranges::transform(shown, shown.begin(), toLowerCase);
     return shown;
 }
@@ -70,11 +70,15 @@ gfx::TextSpacing RtShownStyle::spacing(std::u16string_view text, std::int32_t ju
     return {own.perCharacter + spread.perCharacter, own.perSpace + spread.perSpace};
 }
 
+bool RtShownStyle::showsAsStored() const {
+    return style().item(RtStyleItem::SmallCaps) == 0 && !changesCase(style());
+}
+
 template <class Visit>
 void RtShownStyle::forEachSegment(RtStyleWalker& walker, std::u16string_view text, Visit visit) const {
     const std::int32_t stated = style().item(RtStyleItem::SmallCaps);
     if (stated == 0) {
-        if (!convertsCase(style())) return visit(font_, text);
+        if (!changesCase(style())) return visit(font_, text);
         return visit(font_, std::u16string_view{rtCaseConvertedRun(style(), text)});
     }
     const gfx::Font small = font_.withSize(std::floor(font_.size() * (stated < 0 ? kSmallCapsPercent : stated) / 100));

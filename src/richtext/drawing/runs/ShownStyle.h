@@ -38,6 +38,9 @@ public:
     [[nodiscard]] gfx::TextSpacing spacing(std::u16string_view text, std::int32_t justifyExtra,
                                            RtMeasureMode mode) const;
 
+    /// Whether text is shown in one segment of the style's font, unit for unit as it stands: no small capitals and no
+    /// change of case.
+    [[nodiscard]] bool showsAsStored() const;
     /// One segment, but for small capitals. The walker stands on the first unit of `text`.
     [[nodiscard]] std::vector<RtFontSegment> segments(RtStyleWalker& walker, std::u16string_view text) const;
     /// The advances of the units of `text`, segment by segment as `segments` cuts it, into `widths`.
