@@ -28,7 +28,7 @@ std::u16string rtCaseConvertedRun(const RtStyleInfo& style, std::u16string_view 
     if (!changesCase(style)) return shown;
     if (style.has(RtStyleItem::AllCaps) || style.has(RtStyleItem::SmallCaps))
         std::ranges::transform(shown, shown.begin(), toUpperCase);
-    else
+    else if (style.has(RtStyleItem::AllLowerCase))
         std::ranges::transform(shown, shown.begin(), toLowerCase);
     return shown;
 }
