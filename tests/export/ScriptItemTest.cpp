@@ -98,6 +98,20 @@ TEST_F(ScriptItemTest, TressalItemsAreWellFormedAndKeepTheNumbersOfAMatchingRun)
     EXPECT_EQ(keys, (std::vector<std::string>{"B", "false", "A"}));
 }
 
+TEST_F(ScriptItemTest, EachTressalVersionNumbersItsQuestionsAsTheTestDoes) {
+    ScriptItemWriter writer{ExportFormat::Tressal};
+    LayoutHost host{*quiz.exam};
+    ASSERT_TRUE(writeTressalArchive(command(ExportFormat::Tressal), writer, host, pathOf("Two.QLN"), 2, noProgress()));
+    for (const char* version : {"Two-A.xml", "Two-B.xml"}) {
+        QXmlStreamReader reader{QByteArray::fromStdString(outputOf("unzip", {"-p", folder / "Two.QLN", version}))};
+        std::vector<int> numbers;
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"question")
+                numbers.push_back(reader.attributes().value("number").toInt());
+        EXPECT_THAT(numbers, testing::UnorderedElementsAre(1, 2, 3, 4, 5)) << version;
+    }
+}
+
 TEST_F(ScriptItemTest, EveryShippedScriptEndsOverATrueFalseQuestion) {
     const MRefPtr<MNode> truth = quiz.node(2);
     ASSERT_EQ(truth->getQuestion()->getType(), QuestionType::TrueFalse);
