@@ -4,6 +4,8 @@
 #include "platform/gfx/printing/PdfDocument.h"
 
 #include <condition_variable>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
