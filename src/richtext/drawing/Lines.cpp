@@ -14,6 +14,9 @@
 #include "richtext/subdoc/SubrefStack.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <utility>
 
 namespace quillet {
@@ -21,6 +24,8 @@ namespace {
 
 constexpr std::int32_t kLeastOverhang = 8;
 constexpr std::uint32_t kFrameColor = 0xC0C0C0;
+/// As many rows as nearly every block of a sub-document has, or more.
+constexpr std::size_t kFewRows = 4;
 
 const RtLineRecord& pieceAfter(const RtLineRecord& piece) {
     return (&piece)[1];
@@ -47,6 +52,20 @@ RtRow makeRow(RtTextBlock& block, std::span<const RtLineRecord> pieces) {
         &block, pieces, {block.begin + pieces.front().offset, block.begin + pieceAfter(pieces.back()).offset}, bounds};
 }
 
+/// Adds the rows of a block, which is laid out first; none when it is hidden or lies below the pages.
+template <class Rows>
+void appendBlockRows(RtDocument& doc, RtTextBlock& block, Rows& rows) {
+    RtTextBlock& laidOut = block.length() > 0 ? rtFindTextBlock(doc, block.begin, RtBlockNeed::Lines) : block;
+    if (laidOut.has(RtBlockFlag::Hidden | RtBlockFlag::BelowPage)) return;
+
+    const std::span<const RtLineRecord> pieces{laidOut.lines};
+    for (std::size_t first = 0, last = 0; last + 1 < pieces.size() && !pieces[last].isTerminator(); ++last) {
+        if (!endsRow(pieces[last])) continue;
+        rows.push_back(makeRow(laidOut, pieces.subspan(first, last + 1 - first)));
+        first = last + 1;
+    }
+}
+
 /// How many of a piece's units are drawn: not the control character that ends it, nor the blanks that end a line.
 RtOffset rtVisibleLength(RtDocument& doc, RtStyleWalker& walker, const RtTextBlock& block, const RtLineRecord& piece) {
     RtOffset length = pieceAfter(piece).offset - piece.offset;
@@ -70,7 +89,16 @@ RtDrawPosition positionOf(const RtDocument& doc, const RtLineRecord& piece) {
 }
 
 void rtDrawSubdocLines(RtDocument& doc, RtDrawMode drawMode) {
-    for (RtTextBlock& block : doc.textBlocks) rtDrawRows(doc, rtBlockRows(doc, block), drawMode);
+    // A sub-document's blocks hold a row or two, so their list stands on the stack until one holds more.
+    alignas(RtRow) std::array<std::byte, kFewRows * sizeof(RtRow) + alignof(RtRow)> room;
+    std::pmr::monotonic_buffer_resource arena{room.data(), room.size()};
+    std::pmr::vector<RtRow> rows{&arena};
+    rows.reserve(kFewRows);
+    for (RtTextBlock& block : doc.textBlocks) {
+        rows.clear();
+        appendBlockRows(doc, block, rows);
+        rtDrawRows(doc, rows, drawMode);
+    }
 }
 
 void rtDrawEmbedFrame(RtDocument& doc, const RtRect& frame) {
@@ -91,6 +119,7 @@ void rtDrawSubref(RtDocument& doc, RtStyleWalker& walker, RtSubref& subref, cons
     if (!item.setting || !item.setting->hidesText) rtDrawSubdocLines(doc, drawMode);
     position.to.x = rtRectToWindow(doc, piece.rect).right;
 
+    // The hook may leave the port as it likes: it gets its state back here.
     const gfx::SavedPortState saved{rtDevicePort(doc.device)};
     walker.style->procs.prepare(doc, *walker.style, *walker.font, nullptr, walker.effectiveMark);
     const RtPoint offset = rtDrawingOffset(doc);
@@ -156,15 +185,7 @@ RtRect RtRow::reach() const {
 
 std::vector<RtRow> rtBlockRows(RtDocument& doc, RtTextBlock& block) {
     std::vector<RtRow> rows;
-    RtTextBlock& laidOut = block.length() > 0 ? rtFindTextBlock(doc, block.begin, RtBlockNeed::Lines) : block;
-    if (laidOut.has(RtBlockFlag::Hidden | RtBlockFlag::BelowPage)) return rows;
-
-    const std::span<const RtLineRecord> pieces{laidOut.lines};
-    for (std::size_t first = 0, last = 0; last + 1 < pieces.size() && !pieces[last].isTerminator(); ++last) {
-        if (!endsRow(pieces[last])) continue;
-        rows.push_back(makeRow(laidOut, pieces.subspan(first, last + 1 - first)));
-        first = last + 1;
-    }
+    appendBlockRows(doc, block, rows);
     return rows;
 }
 
