@@ -12,7 +12,8 @@ namespace {
 
 /// What has not been committed cannot leave the cache: it is saved every so many questions, and before it fills half
 /// the cache. After a save, the cache is brought back to what it held before the import, or to a quarter if that is
-/// less.
+/// less. The nodes of the indexes by key stay while they take no more than that quarter, so that the next questions'
+/// additions to those indexes do not read them from the file again.
 constexpr int kQuestionsPerSave = 100;
 constexpr std::size_t kCacheShareBeforeSave = 2;
 constexpr std::size_t kCacheShareAfterSave = 4;
@@ -96,9 +97,12 @@ bool ImportChapter::count() {
         return !saveFailed_;
     saveFailed_ = !save();
     // What was committed leaves now: however long the file, the import holds no more than the questions since the
-    // last save, and each question costs the same.
+    // last save and the nodes that their additions go through, and each question costs the same.
     const std::size_t floor = std::min(cachedBefore_, limit / kCacheShareAfterSave);
-    if (!saveFailed_ && DbCache::bytesInUse() > floor) CDbStore::purgeCache(DbCache::bytesInUse() - floor);
+    if (!saveFailed_ && DbCache::bytesInUse() > floor) {
+        target_.book->getStore()->purgeObjects(floor);
+        if (DbCache::bytesInUse() > limit / kCacheShareAfterSave) CDbStore::purgeCache(DbCache::bytesInUse() - floor);
+    }
     return !saveFailed_;
 }
 

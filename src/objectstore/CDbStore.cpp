@@ -477,6 +477,13 @@ bool CDbStore::purge(std::size_t bytes, DbPurgeDepth depth) {
     return DbCache::bytesInUse() + target <= before;
 }
 
+void CDbStore::purgeObjects(std::size_t floor) {
+    if (purging) return;
+    const FlagScope scope{purging};
+    const DbCache::Waiver waiver;
+    classes_->purge({floor, DbPurgeDepth::Unused, true});
+}
+
 bool CDbStore::purgeCache(std::size_t bytes, DbPurgeDepth depth) {
     // By index, because a purged object may take a store of its own with it.
     for (std::size_t next = allStores().size(); next > 0; next = std::min(next - 1, allStores().size()))

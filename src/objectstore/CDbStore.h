@@ -176,6 +176,10 @@ public:
     bool purge(std::size_t bytes, DbPurgeDepth depth = DbPurgeDepth::Unused);
     /// Asks each store in turn until one succeeds.
     static bool purgeCache(std::size_t bytes, DbPurgeDepth depth = DbPurgeDepth::Unused);
+    /// Drops unchanged objects that nobody holds, and the ID index nodes that they leave empty, until no more than
+    /// `floor` bytes are in use; the loaded nodes of the indexes by key stay. For work that adds to the indexes between
+    /// commits, whose additions would read those nodes again. Commits nothing.
+    void purgeObjects(std::size_t floor);
 
     // For the store's own members and indexes
 

@@ -234,14 +234,16 @@ TEST_F(ImportTest, TextsLeaveMemoryOnceTheyAreSaved) {
     EXPECT_LE(MRichText::getLoadedCount(), loadedBefore);
 }
 
-TEST_F(ImportTest, EachSaveOfAnImportGivesTheCacheBackToWhatItHeldBefore) {
+TEST_F(ImportTest, EachSaveOfAnImportGivesBackTheCacheThatItsQuestionsTook) {
     const std::size_t cachedBefore = DbCache::bytesInUse();
     Watcher watcher;
     EXPECT_EQ(importMoodleXml(asBytes(moodleQuestions(300)), {.book = bank.book}, watcher).questions, 300);
     // Saved after each 100 questions, which take far less than the cache.
     ASSERT_EQ(watcher.cached.size(), 300u);
     const std::size_t firstHundred = watcher.cached[98] - cachedBefore;
-    for (const int saved : {99, 199, 299}) EXPECT_LE(watcher.cached[saved], cachedBefore) << saved;
+    // What stays is the nodes of the indexes by key, which the next questions are added to: a small share.
+    for (const int saved : {99, 199, 299})
+        EXPECT_LE(watcher.cached[saved] - cachedBefore, (saved + 1) / 100 * firstHundred / 20) << saved;
     EXPECT_LE(*std::ranges::max_element(watcher.cached) - cachedBefore, firstHundred + firstHundred / 10);
 }
 

@@ -57,6 +57,25 @@ TEST_F(CacheTest, HeldObjectsGiveUpTheirBlobsAsALastResortUnlessTheyAreBusy) {
     EXPECT_EQ(held[1]->picture.getData().front(), 2);
 }
 
+TEST_F(CacheTest, PurgingObjectsAloneKeepsTheNodesOfTheIndexesByKeyAndLosesNoChange) {
+    for (ObjectID id = 1; id <= kCards; id += 7) ASSERT_TRUE(store.find<Card>(id));
+    store.find<Card>(8)->name = "changed";
+    // An addition reads its way down each index.
+    const ObjectID added = store.add<Card>(0, u"added")->getID();
+
+    store.purgeObjects(0);
+    const std::size_t kept = CDbPersist::getLiveCount();
+    store.purge(kBudget);
+    EXPECT_LT(CDbPersist::getLiveCount(), kept);
+
+    store.add<Card>(0, u"added later");
+    store.purgeObjects(0);
+    commitAndReopen();
+    EXPECT_EQ(store.find<Card>(8)->name.get(), "changed");
+    EXPECT_EQ(store.find<Card>(added)->name.get(), "added");
+    EXPECT_EQ(idsOf(store.each<Card>()).size(), kCards + 2);
+}
+
 TEST_F(CacheTest, MoreChangesThanTheBudgetHoldsFailAndLoseNothing) {
     ObjectID id = 1;
     const auto changeAll = [&] {

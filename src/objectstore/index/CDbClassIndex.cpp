@@ -333,8 +333,13 @@ void CDbClassIndex::deleteTemporaries(bool allClasses) {
 
 void CDbClassIndex::purge(const DbPurge& purge) {
     const DbFindMemo::Forgetting forgetting{found_};
-    for (const auto& [id, entry] : classes_)
-        for (DbIndexSlot& slot : entry->slots) slot.tree.purge(purge);
+    for (const auto& [id, entry] : classes_) {
+        // The ID index comes first, and is the only one that holds objects.
+        for (DbIndexSlot& slot : entry->slots) {
+            if (purge.keepKeyIndexes && &slot != &entry->slots.front()) break;
+            slot.tree.purge(purge);
+        }
+    }
 }
 
 void CDbClassIndex::commitAll(bool relocate) {

@@ -15,6 +15,8 @@ class CDbInode;
 struct DbPurge {
     std::size_t floor; ///< The pass is over when no more bytes than this are in use.
     DbPurgeDepth depth;
+    /// The indexes by key, which hold no objects, keep their loaded nodes: the next additions need them again.
+    bool keepKeyIndexes = false;
 
     [[nodiscard]] bool isDone() const { return DbCache::bytesInUse() <= floor; }
 };
