@@ -66,6 +66,7 @@ void rtEnterSubref(RtDocument& doc, RtSubref& subref) {
     rtSwapTexts(doc, item);
     doc.attributes = withTextBits(doc.attributes, item.textFlags);
     doc.currentSubref = &subref;
+    doc.shownTwelfths = -1;
     if (!subref.isPassThrough()) ++doc.subrefDepth;
 }
 
@@ -78,6 +79,7 @@ RtSubref* rtLeaveSubref(RtDocument& doc) noexcept {
     rtSwapTexts(doc, item);
     doc.attributes = withTextBits(doc.attributes, frame.textFlags);
     doc.currentSubref = frame.previous;
+    doc.shownTwelfths = -1;
     if (!frame.entered->isPassThrough()) --doc.subrefDepth;
     return frame.entered;
 }

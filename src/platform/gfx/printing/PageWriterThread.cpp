@@ -4,6 +4,8 @@
 #include "platform/gfx/printing/PdfDocument.h"
 
 #include <condition_variable>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -100,10 +102,12 @@ PageWriterThread::~PageWriterThread() {
 }
 
 void PageWriterThread::add(PageMarks page) {
+    std::vector<PageMarks> drawn;
     std::unique_lock locked{lock_};
     changed_.wait(locked, [this] { return waiting_.size() < kWaitingPages || failure_; });
     if (failure_) std::rethrow_exception(failure_);
     waiting_.push_back(std::move(page));
+    drawn.swap(drawn_);
     locked.unlock();
     changed_.notify_all();
 }
@@ -121,6 +125,7 @@ Bytes PageWriterThread::finish() {
 
 bool PageWriterThread::next(PageMarks& page) {
     std::unique_lock locked{lock_};
+    if (!page.empty()) drawn_.push_back(std::move(page));
     changed_.wait(locked, [this] { return !waiting_.empty() || lastAdded_ || stopped_; });
     if (stopped_ || waiting_.empty()) return false;
     page = std::move(waiting_.front());
@@ -139,10 +144,7 @@ void PageWriterThread::write(const PageSinkMaker& makeSink) {
     try {
         const std::unique_ptr<PageSink> sink = makeSink();
         PageMarks page;
-        while (next(page)) {
-            sink->add(page);
-            page.clear();
-        }
+        while (next(page)) sink->add(page);
         if (stopped()) return;
         Bytes made = sink->finish();
         const std::lock_guard locked{lock_};

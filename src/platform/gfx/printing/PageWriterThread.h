@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace quillet::gfx {
 
@@ -52,13 +53,16 @@ public:
 
 private:
     void write(const PageSinkMaker& makeSink);
-    /// Waits for a page; false once there are none left to draw.
+    /// Hands back the page that was drawn and waits for the next; false once there are none left to draw.
     bool next(PageMarks& page);
     bool stopped();
 
     std::mutex lock_;
     std::condition_variable changed_;
-    std::deque<PageMarks> waiting_; ///< under `lock_`, as are the four below
+    std::deque<PageMarks> waiting_; ///< under `lock_`, as are the five below
+    /// Pages that were drawn, to be freed by the caller's thread, which allocated them: freeing what another thread
+    /// allocates makes both wait for the allocator.
+    std::vector<PageMarks> drawn_;
     bool lastAdded_ = false;
     bool stopped_ = false;
     std::exception_ptr failure_;
