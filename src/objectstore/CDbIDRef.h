@@ -6,7 +6,9 @@
 namespace quillet {
 
 /// A link from one persistent object to another in the same store. The record holds the other's ID; the object is
-/// found on first use and then held, until `clear` or the cache lets go of it. Setters do not mark the owner changed.
+/// found on first use and then held, until `clear` or the cache lets go of it. After that the reference still knows
+/// where the object was, and uses that again without a look-up for as long as the store's indexes say that the same
+/// look-up would find it. Setters do not mark the owner changed.
 class CDbIDRef final : public CDbMember {
 public:
     /// The member's share of its owner's record.
@@ -38,14 +40,23 @@ public:
     void writeObject(CDbStream& stream) const;
 
 private:
-    void ownerDetached() override { clear(); }
-    void ownerReverted() override { clear(); }
+    /// The object that the last look-up found, held by nobody here, and when: see CDbClassIndex::getFindGeneration.
+    struct Found {
+        CDbPersist* object = nullptr;
+        std::uint64_t generation = 0;
+        ClassID family = 0;
+    };
+
+    void ownerDetached() override { forget(); }
+    void ownerReverted() override { forget(); }
     void releaseLinks() override { purge(); }
 
     [[nodiscard]] MRefPtr<CDbPersist> resolve(ClassID family) const;
+    void forget() const;
 
     mutable MRefPtr<CDbPersist> object_;
     mutable ObjectID id_ = 0;
+    mutable Found found_;
 };
 
 } // namespace quillet

@@ -3,6 +3,7 @@
 #include "objectstore/CDbStore.h"
 #include "objectstore/DbFailure.h"
 #include "objectstore/DbRecord.h"
+#include "objectstore/index/CDbClassIndex.h"
 #include "objectstore/index/CDbKeyedTree.h"
 #include "objectstore/stream/CDbStream.h"
 
@@ -50,7 +51,20 @@ MRefPtr<CDbPersist> CDbPartList::findMember(ObjectID id) const {
 }
 
 MRefPtr<CDbPersist> CDbPartList::objectAt(std::uint32_t index) const {
-    return findMember(idAt(index));
+    const CDbStore* store = getOwner()->getHomeStore();
+    if (!store || index >= count_) return nullptr;
+    // The model asks for a question's answers by place, again and again as it lays out and draws.
+    const CDbClassIndex& classes = store->getClassIndex();
+    if (membersFoundIn_ == classes.getFindGeneration() && index < membersFound_.size() && membersFound_[index])
+        return membersFound_[index];
+    MRefPtr<CDbPersist> member = findMember(idAt(index));
+    // Once found, the member is in the store's cache, whether it was loaded before or has been loaded now.
+    if (membersFoundIn_ != classes.getFindGeneration()) {
+        membersFound_.assign(count_, nullptr);
+        membersFoundIn_ = classes.getFindGeneration();
+    }
+    if (index < membersFound_.size()) membersFound_[index] = member.get();
+    return member;
 }
 
 ObjectID CDbPartList::idAt(std::uint32_t index) const {

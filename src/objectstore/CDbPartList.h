@@ -31,7 +31,8 @@ public:
     ~CDbPartList() override;
 
     [[nodiscard]] std::uint32_t getCount() const { return count_; }
-    /// The member at a position counted from 0; null past the end, or when the store no longer has it.
+    /// The member at a position counted from 0; null past the end, or when the store no longer has it. A member found
+    /// once is found again without a look-up until the list changes or the store's indexes say that it might not be.
     [[nodiscard]] MRefPtr<CDbPersist> objectAt(std::uint32_t index) const;
     template <class T>
     [[nodiscard]] MRefPtr<T> at(std::uint32_t index) const {
@@ -89,7 +90,10 @@ private:
     void admit(CDbPersist& object);
     void forgetTree(FileMark rootMark, std::uint32_t count);
     /// Every change of the entries comes through here.
-    void entriesChanged() const { positionsKnown_ = false; }
+    void entriesChanged() const {
+        positionsKnown_ = false;
+        membersFoundIn_ = 0;
+    }
     [[nodiscard]] std::optional<std::uint32_t> scanForIndex(ObjectID id) const;
 
     mutable std::unique_ptr<CDbKeyedTree> tree_; ///< Made on first use; until then rootMark_ stands for it.
@@ -101,6 +105,10 @@ private:
     };
     mutable std::vector<Position> positions_; ///< Sorted; the index that indexOf searches while positionsKnown_.
     mutable bool positionsKnown_ = false;
+    /// What objectAt found at each position, held by nobody here. Good while the list stays as it is and the store's
+    /// find generation (CDbClassIndex::getFindGeneration) stays membersFoundIn_; 0 is none.
+    mutable std::vector<CDbPersist*> membersFound_;
+    mutable std::uint64_t membersFoundIn_ = 0;
     FileMark rootMark_ = 0;
     std::uint32_t count_ = 0;
     ClassID memberClass_;

@@ -78,17 +78,38 @@ TEST_F(ScriptItemTest, TressalItemsAreWellFormedAndKeepTheNumbersOfAMatchingRun)
     ASSERT_TRUE(writeTressalArchive(command(ExportFormat::Tressal), writer, host, pathOf("Unit.QLN"), 1, noProgress()));
     const std::string xml = outputOf("unzip", {"-p", folder / "Unit.QLN", "Unit-A.xml"});
     QXmlStreamReader reader{QByteArray::fromStdString(xml)};
-    std::vector<std::string> keys, types;
-    while (!reader.atEnd()) {
+    std::vector<std::string> keys, types, outer;
+    for (int depth = 0; !reader.atEnd();) {
         reader.readNext();
-        if (reader.isStartElement() && reader.name() == u"question")
-            types.push_back(reader.attributes().value("type").toString().toStdString());
-        if (reader.isStartElement() && reader.name() == u"key") keys.push_back(reader.readElementText().toStdString());
+        if (reader.isEndElement()) --depth;
+        if (!reader.isStartElement()) continue;
+        if (++depth == 2) outer.push_back(reader.name().toString().toStdString());
+        if (reader.name() == u"question") types.push_back(reader.attributes().value("type").toString().toStdString());
+        if (reader.name() == u"key") {
+            keys.push_back(reader.readElementText().toStdString());
+            --depth;
+        }
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << xml;
+    // No web page's list markup around the matching run.
+    EXPECT_EQ(outer, (std::vector<std::string>{"header", "question", "question", "question", "question", "question"}));
     EXPECT_EQ(types,
               (std::vector<std::string>{"MultipleChoice", "TrueFalse", "Subjective", "Subjective", "Subjective"}));
     EXPECT_EQ(keys, (std::vector<std::string>{"B", "false", "A"}));
+}
+
+TEST_F(ScriptItemTest, EachTressalVersionNumbersItsQuestionsAsTheTestDoes) {
+    ScriptItemWriter writer{ExportFormat::Tressal};
+    LayoutHost host{*quiz.exam};
+    ASSERT_TRUE(writeTressalArchive(command(ExportFormat::Tressal), writer, host, pathOf("Two.QLN"), 2, noProgress()));
+    for (const char* version : {"Two-A.xml", "Two-B.xml"}) {
+        QXmlStreamReader reader{QByteArray::fromStdString(outputOf("unzip", {"-p", folder / "Two.QLN", version}))};
+        std::vector<int> numbers;
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"question")
+                numbers.push_back(reader.attributes().value("number").toInt());
+        EXPECT_THAT(numbers, testing::UnorderedElementsAre(1, 2, 3, 4, 5)) << version;
+    }
 }
 
 TEST_F(ScriptItemTest, EveryShippedScriptEndsOverATrueFalseQuestion) {

@@ -137,6 +137,13 @@ TEST_F(MemberTest, AnIndexOfAPositionFollowsEveryChangeOfTheList) {
                 first == ids.end() ? std::nullopt : std::optional{static_cast<std::uint32_t>(first - ids.begin())};
             EXPECT_EQ(parts.indexOf(*card), expected) << step << ", card " << card->getID();
         }
+        // Asked twice, so that the second answer is the one remembered.
+        for (int time = 0; time < 2; ++time) {
+            for (std::uint32_t index = 0; index < ids.size(); ++index)
+                EXPECT_EQ(parts.objectAt(index).get(), store.find<Card>(ids[index]).get())
+                    << step << ", place " << index;
+            EXPECT_FALSE(parts.objectAt(static_cast<std::uint32_t>(ids.size()))) << step;
+        }
     };
     const struct {
         const char* step;
@@ -158,6 +165,7 @@ TEST_F(MemberTest, AnIndexOfAPositionFollowsEveryChangeOfTheList) {
              store.revertAll();
              EXPECT_EQ(parts.getCount(), 70u);
          }},
+        {"a member leaves the store", [&] { store.removeObject(*cards[7]); }},
         {"copy",
          [&] {
              const auto other = store.add<Deck>();

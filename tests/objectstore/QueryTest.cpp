@@ -43,7 +43,7 @@ TEST_F(QueryTest, FindsByIDWithinTheFamilyAskedFor) {
     EXPECT_EQ(store.getObjectCount(Card::kClassID, Subclasses::Excluded), 3u);
 }
 
-TEST_F(QueryTest, AnObjectFoundAgainIsTheOneThatTheStoreHoldsNow) {
+TEST_F(QueryTest, AnObjectFoundAgainByIDOrThroughAReferenceIsTheOneThatTheStoreHoldsNow) {
     struct Case {
         const char* change;
         ObjectID id;
@@ -75,11 +75,20 @@ TEST_F(QueryTest, AnObjectFoundAgainIsTheOneThatTheStoreHoldsNow) {
         SCOPED_TRACE(c.change);
         reopen();
         addCard(6, "plum");
+        addCard(7, "holder");
+        const auto holder = store.find<Card>(7);
+        holder->link.setID(c.id);
         store.find<Card>(1)->name = "changed";
         // Loaded by the first look-up and remembered by the second; held by nobody but the store.
-        for (int time = 0; time < 2; ++time) ASSERT_TRUE(store.find<Card>(c.id));
+        for (int time = 0; time < 2; ++time) {
+            ASSERT_TRUE(store.find<Card>(c.id));
+            ASSERT_TRUE(holder->link.get<Card>());
+            holder->link.clear();
+        }
         c.make();
         const auto found = store.find<Card>(c.id);
+        // A reference of an object of a file that has been closed names nothing.
+        EXPECT_EQ(holder->link.get<Card>(), holder->getHomeStore() ? found : nullptr);
         ASSERT_EQ(found != nullptr, c.nameAfter != nullptr);
         if (!found) continue;
         EXPECT_EQ(found->name.get(), c.nameAfter);

@@ -1,4 +1,5 @@
 #include "util/MRefArray.h"
+#include "util/ShortArray.h"
 #include "util/SortedArray.h"
 
 #include <gmock/gmock.h>
@@ -73,6 +74,27 @@ TEST(SortedArrayTest, KeepsOrderAtAnySize) {
     EXPECT_EQ(numbers.add(139001), 69501);
     EXPECT_FALSE(numbers.remove(139003));
     EXPECT_TRUE(numbers.remove(139002));
+}
+
+TEST(ShortArrayTest, KeepsItsValuesInOrderAcrossTheHeapAndBack) {
+    ShortArray<int, 2> values{1, 2};
+    values.push_back(3); // leaves the array's own room
+    values.push_back(4);
+    EXPECT_THAT(values, ElementsAre(1, 2, 3, 4));
+    const ShortArray<int, 2> copy = values;
+    EXPECT_EQ(copy, values);
+
+    EXPECT_EQ(*values.erase(values.begin() + 1, values.begin() + 3), 4); // short again
+    EXPECT_THAT(values, ElementsAre(1, 4));
+    values.push_back(5);
+    EXPECT_THAT(values, ElementsAre(1, 4, 5));
+    EXPECT_THAT(copy, ElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(values.back(), 5);
+
+    values.erase(values.begin(), values.end());
+    EXPECT_TRUE(values.empty());
+    values.push_back(6);
+    EXPECT_THAT(values, ElementsAre(6));
 }
 
 } // namespace

@@ -15,6 +15,7 @@ namespace quillet {
 namespace {
 
 bool isQuiet = false;
+std::uint64_t messageCount = 0;
 
 double readHexadecimal(TextCursor& text) {
     constexpr std::u16string_view kDigits = u"0123456789ABCDEF";
@@ -118,7 +119,12 @@ bool setCalcQuiet(bool quiet) {
 }
 
 void reportCalcMessage(const MString& message) {
+    ++messageCount;
     if (!isQuiet) report_error_alert(message);
+}
+
+std::uint64_t calcMessageCount() {
+    return messageCount;
 }
 
 } // namespace quillet

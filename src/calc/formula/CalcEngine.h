@@ -90,4 +90,7 @@ private:
 /// Shows the message in the error alert, unless quiet.
 void reportCalcMessage(const MString& message);
 
+/// How many messages the texts have given so far, shown or not. A run that gives none says nothing when run aloud.
+std::uint64_t calcMessageCount();
+
 } // namespace quillet

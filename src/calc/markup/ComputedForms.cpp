@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -53,8 +55,10 @@ ComputedValue simplifyFraction(double numerator, double denominator, FractionMod
             if (numerator == 0) return {negative, whole};
         }
     }
-    return {negative, MString::concat(whole, "\\f\\o", formatCalcValue(numerator, format), "\\x",
-                                      formatCalcValue(denominator, format), "\\x\\f")};
+    std::u16string markup{whole.view()};
+    markup.append(u"\\f\\o").append(formatCalcValue(numerator, format).view());
+    markup.append(u"\\x").append(formatCalcValue(denominator, format).view()).append(u"\\x\\f");
+    return {negative, MString{std::move(markup)}};
 }
 
 /// The largest number whose power divides the radicand.

@@ -10,13 +10,18 @@ constexpr std::size_t kMostVariants = 100;
 constexpr int kMostRepeats = 100;
 
 /// The clauses judge the values as a file gives them back, so that a reopened question has the very same draw.
-bool drawIsRejected(const CalcTexts& texts, CalcEngine& engine) {
+bool drawIsRejected(const CalcTexts& texts, CalcEngine& engine, DrawOutcome& outcome) {
     CalcListener nobody;
     generateCalcValues(nobody, texts.generation, engine, CalcDraw::Afresh);
-    loadStoredValues(engine, valuesOf(engine), definitionsOf(engine));
+    outcome.values = valuesOf(engine);
+    outcome.definitions = definitionsOf(engine);
+    loadStoredValues(engine, outcome.values, outcome.definitions);
+    const std::uint64_t messages = calcMessageCount();
     const auto clauses = generateCalcValues(nobody, texts.generation, engine, CalcDraw::KeepValues);
-    return testCalcConditions(nobody, clauses, engine) ||
-           testCalcConditions(nobody, calculateCalcValues(nobody, texts.calculation, engine), engine);
+    const bool rejected = testCalcConditions(nobody, clauses, engine) ||
+                          testCalcConditions(nobody, calculateCalcValues(nobody, texts.calculation, engine), engine);
+    outcome.spoke = calcMessageCount() != messages;
+    return rejected;
 }
 
 } // namespace
@@ -26,7 +31,7 @@ DrawOutcome drawValues(const CalcTexts& texts, CalcEngine& engine, const StoredV
     DrawOutcome outcome;
     for (int attempt = 0; attempt < kMostDraws; ++attempt) {
         outcome = {};
-        while (outcome.rejectedCount < kMostDraws && drawIsRejected(texts, engine) && !engine.errorFlags)
+        while (outcome.rejectedCount < kMostDraws && drawIsRejected(texts, engine, outcome) && !engine.errorFlags)
             ++outcome.rejectedCount;
         if (outcome.rejectedCount == kMostDraws || engine.errorFlags == CalcBadText) break;
         outcome.succeeded = engine.errorFlags == 0;

@@ -16,6 +16,11 @@ struct CalcTexts {
 struct DrawOutcome {
     bool succeeded = false;
     int rejectedCount = 0; ///< In the last attempt.
+    /// The last draw as a file gives it back, which its clauses judged: the engine holds what running the texts from
+    /// these values gives.
+    StoredValues values, definitions;
+    /// Whether that run gave a message, which the draw does not show.
+    bool spoke = false;
 };
 
 /// The limit both on the draws that clauses may reject in one attempt and on the attempts.

@@ -93,11 +93,19 @@ bool MCalcVariant::regenerate() {
     const DrawOutcome outcome = drawValues(texts(), drawn, earlier);
     change(rejectedCount_, static_cast<std::uint16_t>(outcome.rejectedCount));
 
-    // Either way the last draw runs once more, aloud: its messages are the ones worth showing.
+    // Either way the last draw runs once more, aloud: its messages are the ones worth showing. A draw that passed was
+    // judged by a run from the values as stored; when those are the ones stored now and that run gave no message, the
+    // run aloud would give the very same engine and say nothing, so the draw's own is kept.
     if (outcome.succeeded || earlier.empty()) {
         valid_ = outcome.succeeded;
-        saveValues(drawn);
-        runTexts(CalcDraw::KeepValues);
+        const StoredValues values = valuesOf(drawn), definitions = definitionsOf(drawn);
+        storeValues(values, definitions);
+        const bool settled = outcome.succeeded && !outcome.spoke && sameStoredBits(values, outcome.values) &&
+                             sameStoredBits(definitions, outcome.definitions);
+        if (settled)
+            keepRun(std::move(drawn), values, definitions);
+        else
+            runTexts(CalcDraw::KeepValues);
     } else {
         CalcListener nobody;
         loadStoredValues(drawn, valuesOf(drawn), definitionsOf(drawn));
@@ -139,6 +147,17 @@ void MCalcVariant::runTexts(CalcDraw draw) {
         unlisted_ = std::move(run);
     }
     calculated_ = draw == CalcDraw::KeepValues;
+}
+
+void MCalcVariant::keepRun(CalcEngine&& engine, const StoredValues& values, const StoredValues& definitions) {
+    CalcEngine start;
+    loadStoredValues(start, values, definitions);
+    start.format.separators = NumberSeparators::fromFormat(numberFormat());
+    engine.format.separators = start.format.separators;
+    clearNameLists();
+    engine_ = std::move(engine);
+    unlisted_ = UnlistedRun{std::move(start), generation_.get(), calculation_.get()};
+    calculated_ = true;
 }
 
 const CalcNameLists& MCalcVariant::getNameLists() const {

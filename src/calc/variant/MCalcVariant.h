@@ -134,6 +134,9 @@ private:
     void storeValues(const StoredValues& values, const StoredValues& definitions);
     void resetEngine();
     void runTexts(CalcDraw draw);
+    /// Takes what running the texts from the values just stored gave, as `runTexts` with `CalcDraw::KeepValues`
+    /// would give it.
+    void keepRun(CalcEngine&& engine, const StoredValues& values, const StoredValues& definitions);
     CalcTexts texts() const { return {generation_.get(), calculation_.get()}; }
 
     PackedText generation_{this}, calculation_{this};

@@ -3,6 +3,7 @@
 #include "calc/expression/ExprMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <span>
 
 namespace quillet {
@@ -56,8 +57,19 @@ void loadStoredValues(CalcEngine& engine, const StoredValues& values, const Stor
     }
 }
 
+bool sameStoredBits(const StoredValues& one, const StoredValues& other) {
+    const auto same = [](const StoredValue& a, const StoredValue& b) {
+        return a.number == b.number && std::bit_cast<std::uint32_t>(a.value) == std::bit_cast<std::uint32_t>(b.value) &&
+               a.choice == b.choice;
+    };
+    return std::ranges::equal(one, other, same);
+}
+
 Bytes encodeStoredValues(const StoredValues& entries) {
     ByteWriter writer;
+    // Room for all of them at once; the entries then write over it.
+    writer.seek(entries.size() * StoredValue::kFileLength);
+    writer.seek(0);
     for (const StoredValue& entry : entries)
         writer.u16(entry.number).zeros(kPadding).f32(entry.value).i16(entry.choice).zeros(kPadding);
     return writer.take();

@@ -31,6 +31,9 @@ StoredValues definitionsOf(const CalcEngine& engine);
 /// are left over from another draw, and are ignored.
 void loadStoredValues(CalcEngine& engine, const StoredValues& values, const StoredValues& definitions);
 
+/// Equal bit for bit, as a file keeps them: unlike `==`, a NaN matches itself and 0 does not match -0.
+bool sameStoredBits(const StoredValues& one, const StoredValues& other);
+
 /// Big-endian.
 Bytes encodeStoredValues(const StoredValues& entries);
 /// Also reads what little-endian machines wrote.

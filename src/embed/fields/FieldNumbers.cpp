@@ -19,6 +19,8 @@ constexpr std::u16string_view kEndOfPart = u"\\x";
 constexpr std::u16string_view kFractionClosing = u"\\f";
 /// The parts of a fraction: its numerator and its denominator.
 constexpr std::size_t kFractionParts = 2;
+/// Room for the numbers of two fractions, which most values hold at most.
+constexpr std::size_t kUsualChanges = 4;
 
 bool isDigit(char16_t unit) {
     return unit >= u'0' && unit <= u'9';
@@ -46,7 +48,9 @@ struct NumberChange {
 /// notes the numbers that differ. The markup is consumed up to the end of the part, which is left for the caller.
 class ShapeMatch {
 public:
-    ShapeMatch(RtDocument& doc, std::u16string_view markup) : doc_(doc), markup_(markup) {}
+    ShapeMatch(RtDocument& doc, std::u16string_view markup) : doc_(doc), markup_(markup) {
+        changes_.reserve(kUsualChanges);
+    }
 
     bool matchValue(RtSubref& field) { return matchText(field, false) && at_ == markup_.size(); }
 

@@ -225,6 +225,8 @@ bool writeTressalArchive(CExportCommand& command, QuestionWriter& writer, Layout
         if (version > 1) arrangeNextVersion(items, typeNames);
         for (const ExamItem& item : items) {
             command.setCurrentNode(item.nodes.first());
+            // A question keeps its number in the test, and the names of its pictures with it, in every version.
+            command.getRunState().questionNumber = item.nodes.first()->getRunningNumber();
             if (item.isGroup())
                 writer.writeMatchingGroup(command, *file, item.nodes);
             else

@@ -32,7 +32,8 @@ void arrangeNextVersion(std::vector<ExamItem>& items, const std::vector<MString>
 MString versionLetter(int number);
 
 /// Writes `versions` versions of the test, as the files of a Tressal archive at `path`: "<name>-A.xml" and on,
-/// with the pictures in the images folder of the settings. False after an alert, or when cancelled.
+/// with the pictures in the images folder of the settings. Each question carries its number in the test in every
+/// version. False after an alert, or when cancelled.
 bool writeTressalArchive(CExportCommand& command, QuestionWriter& writer, LayoutHost& host, const MString& path,
                          int versions, Progress& progress);
 

@@ -34,6 +34,11 @@ void ScriptItemWriter::writeQuestion(CExportCommand& command, LineFile& file, MN
 
 void ScriptItemWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
     if (group.isEmpty()) return;
+    // Only a web page frames the run and lists its choices once; a Tressal file holds nothing but its items.
+    if (format_ != ExportFormat::Html) {
+        for (const auto& member : group) writeQuestion(command, file, *member);
+        return;
+    }
     beginMatchingGroup(command, group);
     collectSharedChoices(command, group);
     const ScriptTarget head{file, group.first().get(), resolveQuestionField};

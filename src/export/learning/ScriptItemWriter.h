@@ -5,7 +5,8 @@
 namespace quillet {
 
 /// Writes each question through the item script of its type for the format, such as "html_multiplechoice" or
-/// "tressal_TrueFalse"; a web page gets the head and tail scripts of the page, and a matching run is one group.
+/// "tressal_TrueFalse"; a web page gets the head and tail scripts of the page, and a matching run is one group in
+/// it. A Tressal file has no groups: each question of a matching run is an item of its own.
 class ScriptItemWriter final : public QuestionWriter {
 public:
     explicit ScriptItemWriter(ExportFormat format) : format_(format) {}

@@ -38,6 +38,9 @@ public:
     /// costs a probe of a memo, which forgets all that it knows on every change of the indexes and every purge.
     [[nodiscard]] MRefPtr<CDbPersist> findByID(ClassID classID, ObjectID id, Subclasses subclasses);
     [[nodiscard]] MRefPtr<CDbPersist> findByID(DbClassEntry& entry, ObjectID id);
+    /// An object found by ID stays loaded, and stays the one that the same look-up finds, for as long as this stays
+    /// the same; it changes with every change of the indexes and every purge, and no two class indexes share a value.
+    [[nodiscard]] std::uint64_t getFindGeneration() const { return found_.getGeneration(); }
     /// The object of an entry of the class's ID index.
     [[nodiscard]] MRefPtr<CDbPersist> getEntryObject(DbClassEntry& entry, DbPosition position);
 

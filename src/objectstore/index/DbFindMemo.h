@@ -36,7 +36,10 @@ public:
         set.ways.front() = {&object, id, static_cast<Way::Class>(classID), subclasses};
     }
     /// Forgets everything at once.
-    void forgetAll() { ++generation_; }
+    void forgetAll() { generation_ = ++lastGeneration; }
+    /// What this memo would recall stays good for as long as this stays the same. No two memos share a value, so an
+    /// answer kept elsewhere with the value of its day cannot be taken for one of another memo's.
+    [[nodiscard]] std::uint64_t getGeneration() const { return generation_; }
 
     /// Forgets everything now and again on every way out: for a pass that lets objects go, and during which
     /// whatever is looked up may be let go too.
@@ -69,8 +72,10 @@ private:
     };
     static_assert(sizeof(Set) == kCacheLine);
 
+    static inline std::uint64_t lastGeneration = 0;
+
     std::vector<Set> sets_; ///< Made on the first remember.
-    std::uint64_t generation_ = 1;
+    std::uint64_t generation_ = ++lastGeneration;
 };
 
 } // namespace quillet

@@ -11,6 +11,9 @@ namespace quillet::gfx {
 /// One document on its way to a printer or a PDF file. Text stays text, with its fonts embedded.
 ///
 /// A job that is destroyed before `finish` is cancelled: nothing is printed and no file is touched.
+///
+/// A PDF's pages are written on another thread, each once the next is begun, while the caller draws on; a failure
+/// there is thrown by a later `beginPage` or by `finish`. The job and its port are the calling thread's.
 class PrintJob {
 public:
     /// Throws `Failure` when the destination cannot be opened.

@@ -66,7 +66,8 @@ void setOpenDocumentHandler(std::function<void(const std::string& path)> handler
 void openDocuments(const std::vector<std::string>& paths);
 
 /// Called, once all handlers have returned, when the system asks the program to end: at the end of the session, or
-/// when it is told to terminate or interrupt. Without a handler such a request ends the process at once.
+/// when it is told to terminate or interrupt. The modal windows open then are closed first, as their close boxes
+/// close them. Without a handler such a request ends the process at once.
 void setEndRequestHandler(std::function<void()> handler);
 
 /// Makes this the one running copy for this user and `identity` (the preferences folder, say). When another copy

@@ -84,7 +84,7 @@ struct RtEmbedRecord {
     /// From document to port coordinates.
     RtPoint drawOffset{};
     const RtDrawPosition* drawPosition = nullptr;
-    /// A sub-document is reported twice: before it is measured, and with this set after.
+    /// Set when the engine reports a sub-document that it has measured; clear when it asks first (`MeasureFirst`).
     bool measured = false;
 };
 

@@ -166,7 +166,9 @@ void subrefDrawHook(RtDocument& doc, RtDrawPosition& position, const RtRect& fra
 }
 
 bool subrefQueryHook(RtDocument& doc, RtArray<RtTextBlock>&, bool done) {
-    if (!doc.control || !doc.currentSubref) return false;
+    // Every layout measures every sub-document, and the program's own handlers only take the measure that the engine
+    // has made.
+    if (!doc.control || !doc.currentSubref || (!done && !wants(doc, RtNotifyFlag::MeasureFirst))) return false;
     RtEmbedRecord record = rtSubrefRecord(doc, *doc.currentSubref);
     record.measured = done;
     return rtNotify(doc, RtNotice::MeasureSubref, Detail::Record{record}) != 0;

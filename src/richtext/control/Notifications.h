@@ -49,7 +49,7 @@ enum class RtNotice : std::int32_t {
     TextChanged = 13849,
     HeightChanged = 13850, ///< `Number`: by how much.
     DrawSubref = 13851,    ///< `Record`
-    MeasureSubref = 13852, ///< `Record`. Before measuring: the program has done it.
+    MeasureSubref = 13852, ///< `Record`, once measured; also before, under its flag: the program has done it.
     Failed = 13853,        ///< `Number`: the error code.
     PasteWanted = 13854,   ///< `Paste`. The program has something to paste.
     Copied = 13855,        ///< `Scrap`. The program took it; the clipboard stays as it is.
@@ -68,6 +68,8 @@ inline constexpr std::uint32_t PageDrawn = 0x8;
 inline constexpr std::uint32_t ContainerDrawn = 0x10;
 inline constexpr std::uint32_t DrawHotSpot = 0x20;
 inline constexpr std::uint32_t KeyTyped = 0x40;
+/// `MeasureSubref` before the engine measures, for a program that measures sub-documents itself.
+inline constexpr std::uint32_t MeasureFirst = 0x80;
 inline constexpr std::uint32_t AutoScroll = 0x100;
 inline constexpr std::uint32_t Click = 0x200;
 inline constexpr std::uint32_t DoubleClick = 0x400;

@@ -68,6 +68,9 @@ struct RtDocument : RtTextState, RtCounted {
     RtSubref* activeSubref = nullptr;
     /// The entered sub-documents that can hold the insertion point.
     std::int32_t subrefDepth = 0;
+    /// How large the entered text is shown, in twelfths, once it has been asked (`rtIsTextShrunk`); -1 until then.
+    /// Entering, leaving and changing a sub-document's record forget it.
+    mutable std::int32_t shownTwelfths = -1;
     /// The enclosing texts, outermost first.
     RtArray<RtSubrefFrame> subrefStack;
     /// The mark, unique in the process, of the last placing of a root block's sub-documents; 0 once any sub-document

@@ -232,12 +232,15 @@ void rtSetSubrefSizeProc(RtSubrefSizeProc proc) {
 }
 
 bool rtIsTextShrunk(const RtDocument& doc) {
-    return doc.currentSubref && subrefSizeProc && subrefSizeProc(*doc.currentSubref) < kFullSize;
+    if (!doc.currentSubref || !subrefSizeProc) return false;
+    // Asked for every style shown, and the same for all of them, where the answer walks up the enclosing texts.
+    if (doc.shownTwelfths < 0) doc.shownTwelfths = subrefSizeProc(*doc.currentSubref);
+    return doc.shownTwelfths < kFullSize;
 }
 
 void rtShrinkStyle(const RtDocument& doc, RtStyleInfo& shown) {
     if (!rtIsTextShrunk(doc)) return;
-    const auto twelfths = static_cast<std::int16_t>(subrefSizeProc(*doc.currentSubref));
+    const auto twelfths = static_cast<std::int16_t>(doc.shownTwelfths);
     std::int16_t& relative = shown.item(RtStyleItem::RelativeSize);
     relative = relative > 0 ? std::min(relative, twelfths) : twelfths;
 }

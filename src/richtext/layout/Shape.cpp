@@ -96,7 +96,9 @@ RtShape rtNewRectShape(const RtRect& rect) {
 }
 
 void rtSetShapeRect(RtShape& shape, const RtRect& rect) {
-    shape = rtNewRectShape(rect);
+    // Texts are given their width again for every measure, so the parts keep their room.
+    shape.bounds = rect;
+    shape.parts.assign(1, rect);
 }
 
 bool rtShapeIsEmpty(const RtShape& shape) {

@@ -45,14 +45,15 @@ inline constexpr std::uint32_t BySibling = AbovePrevious | AboveNext | CenteredO
 /// Everything about a sub-document's item except its text. The tags in brackets say where a field stands in the
 /// stream's item record.
 struct RtSubrefBox {
-    std::uint32_t textFlags = 1;    ///< [value 1] the per-text attribute bits; a new text does not wrap
+    // Entering and leaving read the two sets of flags right after the text, so they stand together.
+    std::uint32_t textFlags = 1; ///< [value 1] the per-text attribute bits; a new text does not wrap
+    std::uint32_t itemFlags = 0;
     RtRect box{};                   ///< in the coordinates of the root text, once `BoxValid` is set
     RtRect frame{};                 ///< the anchor's piece less the side insets
     std::int32_t defaultExtent = 0; ///< [value 2] the width while there is no text
     std::int32_t gridWidth = 0;     ///< [value 3] the least width of the box: that of its grid column
     RtOffset embedOffset = 0;       ///< [value 4] of the anchor in the enclosing text, when last placed
-    std::uint32_t itemFlags = 0;
-    std::int16_t descent = 0; ///< the part of the box below the enclosing line's baseline
+    std::int16_t descent = 0;       ///< the part of the box below the enclosing line's baseline
     std::int16_t ascent = 0;
     std::int16_t insetLeft = 0;
     std::int16_t insetRight = 0;

@@ -7,7 +7,7 @@
 #include "richtext/subdoc/Anchors.h"
 #include "richtext/subdoc/SubrefLayout.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace quillet {
@@ -18,11 +18,23 @@ std::uint32_t withTextBits(std::uint32_t into, std::uint32_t from) {
     return (into & ~RtAttr::PerText) | (from & RtAttr::PerText);
 }
 
-RtSubrefChain pathTo(RtSubref* subref) {
-    RtSubrefChain path;
-    for (; subref; subref = subref->parent) path.push_back(subref);
-    std::ranges::reverse(path);
-    return path;
+RtSubref* outermostOf(RtSubref* subref) {
+    while (subref && subref->parent) subref = subref->parent;
+    return subref;
+}
+
+/// Enters `subref` from the root text, through each sub-document that encloses it.
+void enterFromRoot(RtDocument& doc, RtSubref* subref) {
+    if (!subref) return;
+    enterFromRoot(doc, subref->parent);
+    rtEnterSubref(doc, *subref);
+}
+
+/// How deep `subref` lies below the root text.
+std::size_t depthOf(const RtSubref* subref) {
+    std::size_t depth = 0;
+    for (; subref; subref = subref->parent) ++depth;
+    return depth;
 }
 
 void enterInnermostAt(RtDocument& doc, RtPoint point) {
@@ -37,7 +49,7 @@ void rtRedrawSubrefFrames(RtDocument& doc, RtSubref* left, RtSubref* entered) {
     const RtFlagScope switching(doc.flags2, RtFlags2::SwitchingSubref);
     const RtSubref* drawn = nullptr;
     for (RtSubref* subref : {left, entered}) {
-        const RtSubref* outermost = subref ? pathTo(subref).front() : nullptr;
+        const RtSubref* outermost = outermostOf(subref);
         if (!outermost || outermost == std::exchange(drawn, outermost)) continue;
         const RtOffset anchor = rtFindEmbedOffset(doc, *outermost);
         rtRedrawRange(doc, {anchor, anchor + 1}, RtDrawMode::Erase);
@@ -54,6 +66,7 @@ void rtEnterSubref(RtDocument& doc, RtSubref& subref) {
     rtSwapTexts(doc, item);
     doc.attributes = withTextBits(doc.attributes, item.textFlags);
     doc.currentSubref = &subref;
+    doc.shownTwelfths = -1;
     if (!subref.isPassThrough()) ++doc.subrefDepth;
 }
 
@@ -66,6 +79,7 @@ RtSubref* rtLeaveSubref(RtDocument& doc) noexcept {
     rtSwapTexts(doc, item);
     doc.attributes = withTextBits(doc.attributes, frame.textFlags);
     doc.currentSubref = frame.previous;
+    doc.shownTwelfths = -1;
     if (!frame.entered->isPassThrough()) --doc.subrefDepth;
     return frame.entered;
 }
@@ -91,7 +105,7 @@ void rtRestoreSubrefState(RtDocument& doc, const RtSubrefChain& chain) {
 RtSubrefChain rtEnterSubrefChain(RtDocument& doc, RtSubref* subref, std::optional<RtRange> range, RtDrawMode drawMode) {
     if (drawMode != RtDrawMode::None) rtEraseCaret(doc);
     RtSubrefChain before = rtSaveSubrefState(doc);
-    rtRestoreSubrefState(doc, pathTo(subref));
+    enterFromRoot(doc, subref);
     doc.activeSubref = subref;
     if (range) rtSetSelection(doc, range->begin, range->end);
     rtRedraw(doc, drawMode);
@@ -126,9 +140,9 @@ RtTextState& rtTextOf(RtDocument& doc, RtSubref& subref, RtSubrefItem& item) {
 RtTextScope::RtTextScope(RtDocument& doc, RtSubref* subref) : doc_(doc) {
     if (!subref && !doc.currentSubref) return; // at the root text already, as most callers are
     saved_ = rtSaveSubrefState(doc, false);
-    const RtSubrefChain path = pathTo(subref);
-    doc.subrefStack.reserve(path.size()); // nothing can fail once the first text has been left
-    rtRestoreSubrefState(doc, path);
+    doc.subrefStack.reserve(depthOf(subref)); // nothing can fail once the first text has been left
+    rtLeaveAllSubrefs(doc);
+    enterFromRoot(doc, subref);
 }
 
 } // namespace quillet

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "richtext/document/Types.h"
+#include "util/ShortArray.h"
 
 #include <optional>
-#include <vector>
 
 /// The engine edits, measures and draws a sub-document with the code it uses for a whole document: entering one makes
 /// its text the document's. References to blocks, runs and lines stay good while their text moves in and out.
@@ -19,8 +19,9 @@ void rtEnterSubref(RtDocument& doc, RtSubref& subref);
 RtSubref* rtLeaveSubref(RtDocument& doc) noexcept;
 void rtLeaveAllSubrefs(RtDocument& doc) noexcept;
 
-/// Entered sub-documents, outermost first.
-using RtSubrefChain = std::vector<RtSubref*>;
+/// Entered sub-documents, outermost first. Saved and restored around every measure, so held without the heap as deep
+/// as texts usually nest.
+using RtSubrefChain = ShortArray<RtSubref*, 4>;
 
 /// The sub-documents entered now; with `leave` they are then left.
 RtSubrefChain rtSaveSubrefState(RtDocument& doc, bool leave = true);

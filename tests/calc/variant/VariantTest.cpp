@@ -1,7 +1,15 @@
 #include "calc/variant/MCalcVariant.h"
 #include "calc/variant/OldCalcTexts.h"
 
+#include "util/Errors.h"
+
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace quillet {
 namespace {
@@ -82,6 +90,60 @@ TEST(VariantTest, ItsAccountIsOfTheLastRunHoweverLateItIsAskedFor) {
     variant->rewordGenerationText(R"(\v1(500,500) \v3(7,7))");
     EXPECT_THAT(variant->getNameLists().generatedVariables,
                 ElementsAre(FieldsAre(u"1", 0, u"rand(1,400)", testing::Ne(drawn))));
+}
+
+/// Every variable bit for bit, and the account of the run that gave them.
+std::string describe(MCalcVariant& variant) {
+    const CalcEngine& engine = variant.getEngine();
+    std::string text = std::to_string(engine.variableCount) + " " + std::to_string(engine.errorFlags);
+    for (const CalcValue& variable : engine.table) {
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "\n%c%d %a %a %d %u %u ", static_cast<char>(variable.kind),
+                      variable.number, variable.value, variable.current, variable.decimals, variable.significantDigits,
+                      variable.choice);
+        text += figures + variable.text.toUtf8();
+    }
+    for (const auto& generated : variant.getNameLists().generatedVariables)
+        text += "\n" + MString::concat(generated.name, " ", generated.definition, " ", generated.value).toUtf8();
+    for (const auto& calculated : variant.getNameLists().calculatedVariables)
+        text += "\n" + MString::concat(calculated.name, " ", calculated.statement, " ", calculated.value).toUtf8();
+    return text;
+}
+
+int linesOf(const std::string& path) {
+    std::ifstream file{path};
+    return static_cast<int>(std::count(std::istreambuf_iterator<char>{file}, {}, '\n'));
+}
+
+TEST(VariantTest, ADrawGivesWhatARunFromItsStoredValuesGivesAndSaysItsMessagesOnce) {
+    struct Case {
+        const char* generation;
+        const char* calculation;
+        int messages; ///< For each draw.
+    };
+    const Case cases[] = {
+        {R"(\v1(1,9) \v2(10,19))", R"(\v3(\v1 \v2 /) \v4(\v3 3*):2)", 0},
+        // Decimals, which a file keeps in single precision.
+        {R"(\v1(0,1):3 \v2(-5,5):1 \v3(0.001,0.002))", R"(\v4(\v1 \v2 \v3 * *))", 0},
+        {R"(\v1(1,3) \v$1({a\x}{b\x}{c\x}) n(\v1=2))", "", 0},
+        // A calculation that overwrites a drawn value, and one with a number too many.
+        {R"(\v1(2,9):p)", R"(\v1(\v1 1+) \v2(\v1 2 3))", 1},
+    };
+    const std::string log = testing::TempDir() + "regeneration.log";
+    for (const Case& test : cases) {
+        const auto variant = variantOf(test.generation, test.calculation);
+        std::remove(log.c_str());
+        {
+            const ErrorLogScope logged{MString::fromUtf8(log)};
+            for (int draw = 0; draw < 3; ++draw) {
+                ASSERT_TRUE(variant->regenerate()) << test.generation;
+                const auto reopened = dbNew<MCalcVariant>();
+                reopened->copyValuesFrom(*variant);
+                EXPECT_EQ(describe(*variant), describe(*reopened)) << test.generation;
+            }
+        }
+        EXPECT_EQ(linesOf(log), 3 * test.messages) << test.generation;
+    }
 }
 
 TEST(VariantTest, ReadsWhatOlderFilesHold) {

@@ -219,11 +219,18 @@ TEST_F(ExamFormsTest, CancellingOnALaterFormPrintsNothingAndRestoresTheTest) {
     EXPECT_EQ(state(), before);
 }
 
-TEST_F(ExamFormsTest, ScramblingKeepsTypesInTheirPlacesAndRespectsSortKeysAndPageBreaks) {
+TEST_F(ExamFormsTest, ScramblingGathersTypesInTheTeachersOrderAndKeepsThemInPlaceInASortedOne) {
     quiz.add({.type = QuestionType::Essay, .text = "Alone"});
     quiz.add({.text = "After the essay", .answers = {"*a", "b"}});
     for (int number : {1, 2}) quiz.node(number)->getQuestion()->setDifficulty(1);
     const auto nodes = quiz.node()->getChildren();
+    const auto typesOf = [](const MRefArray<MNode>& order) {
+        std::vector<QuestionType> types;
+        for (const auto& node : order) types.push_back(node->getQuestion()->getType());
+        return types;
+    };
+    std::vector<QuestionType> gathered = typesOf(nodes);
+    std::rotate(gathered.begin() + 9, gathered.end() - 1, gathered.end());
 
     for (const OrderMode mode : {OrderMode::UserDefined, OrderMode::ByKeys}) {
         quiz.exam->setOrderMode(mode);
@@ -234,19 +241,48 @@ TEST_F(ExamFormsTest, ScramblingKeepsTypesInTheirPlacesAndRespectsSortKeysAndPag
             ASSERT_TRUE(std::ranges::is_permutation(order, nodes));
             ASSERT_FALSE(std::ranges::equal(order, nodes));
             ASSERT_EQ(order[2], nodes[2]);
-            for (int place = 0; place < nodes.count(); ++place)
-                ASSERT_EQ(order[place]->getQuestion()->getType(), nodes[place]->getQuestion()->getType());
+            ASSERT_EQ(typesOf(order), mode == OrderMode::ByKeys ? typesOf(nodes) : gathered);
             firsts.insert(order.first().get());
             lasts.insert(order.last().get());
         }
         EXPECT_EQ(firsts.size(), mode == OrderMode::ByKeys ? 2U : 6U);
-        EXPECT_EQ(lasts.size(), mode == OrderMode::ByKeys ? 4U : 6U);
+        EXPECT_EQ(lasts.size(), mode == OrderMode::ByKeys ? 4U : 1U);
     }
 
     nodes.last()->setPageBreak(true);
     EXPECT_TRUE(canScramble(*quiz.exam));
     nodes[4]->setPageBreak(true);
     EXPECT_FALSE(canScramble(*quiz.exam));
+}
+
+TEST_F(PrintedFormsTest, EveryScrambledFormShowsEachTypeUnderOneHeadingWithItsRightKey) {
+    quiz.exam->setInfoField(static_cast<int>(DisplayType::MultipleChoice), "MULTIPLE CHOICE.");
+    quiz.exam->setInfoField(static_cast<int>(DisplayType::ShortAnswer), "SHORT ANSWER.");
+    // In the middle, a matching group without an instruction, which cannot go behind another one.
+    for (int number = 1; number <= 8; ++number) {
+        if (number == 4 || number == 5)
+            add("Term", {.type = QuestionType::Matching, .text = "define", .answers = {"*meaning"}});
+        else if (number % 2 == 1)
+            add("Choice", {.text = "choose", .answers = {"*right", "wrong", "worse"}});
+        else
+            add("Blank", {.type = QuestionType::ShortAnswer, .text = "fill in", .answers = {"word"}});
+    }
+    constexpr int kForms = 4;
+
+    ASSERT_TRUE(print({.count = kForms}).printed);
+
+    const auto forms = readForms();
+    ASSERT_EQ(forms.size(), std::size_t{kForms});
+    EXPECT_EQ(countOf(forms[0].test, "MULTIPLE CHOICE."), 3) << "form A is the test as the teacher made it";
+    for (std::size_t form = 1; form < forms.size(); ++form) {
+        SCOPED_TRACE(forms[form].test + forms[form].key);
+        EXPECT_EQ(countOf(forms[form].test, "MULTIPLE CHOICE."), 1);
+        EXPECT_EQ(countOf(forms[form].test, "SHORT ANSWER."), 1);
+        for (const std::string& name : names) {
+            if (!name.starts_with("Choice")) continue;
+            EXPECT_EQ(forms[form].keyedChoice(name, forms[form].from(name)), "right") << name;
+        }
+    }
 }
 
 TEST_F(PrintedFormsTest, FloorsCeilingsRoundingsAndRemaindersOfDrawnWholeNumbersAreKeyedRightOnEveryForm) {

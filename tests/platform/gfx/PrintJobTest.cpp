@@ -130,6 +130,20 @@ TEST_F(PrintJobTest, ACancelledOrFailedJobLeavesTheOldFile) {
     EXPECT_EQ(test::failureCodeOf([] { PrintJob{kCard, {.printerName = "No such printer"}, "Quiz"}; }), os::NotFound);
 }
 
+TEST_F(PrintJobTest, APdfKeepsEveryPageInTheOrderItWasDrawn) {
+    constexpr int kPages = 9;
+    PrintJob job{kCard, {.pdfPath = pdf}, "Quiz"};
+    for (int page = 1; page <= kPages; ++page) {
+        Port& port = job.beginPage();
+        port.setFont({u"Palatino", 12});
+        port.drawText({10, 20}, u"Page " + std::u16string(1, static_cast<char16_t>(u'0' + page)));
+    }
+    job.finish();
+    std::string expected;
+    for (int page = 1; page <= kPages; ++page) expected += "Page " + std::to_string(page) + "\n\f";
+    EXPECT_EQ(outputOf("pdftotext", {"-layout", pdf, "-"}), expected);
+}
+
 /// Marks inside their clips, across them and between them, so that a clip left out or left over would show.
 void drawClipped(Port& port) {
     port.setFont({u"Palatino", 12});

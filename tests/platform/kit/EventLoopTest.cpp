@@ -6,10 +6,14 @@
 
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+
+#include <csignal>
 
 namespace quillet::kit {
 namespace {
@@ -42,6 +46,34 @@ TEST(EventLoopTest, TimersAndHooksRunInAModalLoopWhileDocumentsWait) {
     EXPECT_THAT(heard, ElementsAre("/quiz.tst"));
     setEventHook(nullptr);
     setOpenDocumentHandler(nullptr);
+}
+
+TEST(EventLoopTest, ARequestToEndClosesTheDialogsThatAreOpenAndIsAnsweredOnceTheirHandlersReturn) {
+    test::WindowDriver ui;
+    test::addResource("Asking.window.json", R"({"column": [{"field": "Name"}]})");
+    const auto window = loadWindow("Asking");
+    std::vector<std::string> heard;
+    setEndRequestHandler([&] { heard.push_back(QApplication::activeModalWidget() ? "over a window" : "ended"); });
+    User* script = setUser(&desktopUser());
+    Timer timer, giveUp;
+    timer.startOnce(1ms, [] { std::raise(SIGTERM); });
+    giveUp.startOnce(5s, [&] { window->endModal(7); });
+
+    // The request comes while the window asks, and again while the alert that follows it asks.
+    const int answer = window->runModal();
+    EXPECT_THAT(heard, IsEmpty());
+    timer.startOnce(1ms, [] { std::raise(SIGTERM); });
+    giveUp.startOnce(5s, [] {
+        if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            alert->buttons().first()->click();
+    });
+    EXPECT_FALSE(askOkCancel("Delete?"));
+    setUser(script);
+
+    EXPECT_EQ(answer, 0);
+    ui.waitUntil([&] { return !heard.empty(); });
+    EXPECT_THAT(heard, ElementsAre("ended"));
+    setEndRequestHandler(nullptr);
 }
 
 TEST(EventLoopTest, FlushingRepaintsAndDoesNothingElse) {

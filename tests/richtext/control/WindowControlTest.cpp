@@ -14,6 +14,8 @@
 #include "richtext/document/Settings.h"
 #include "richtext/layout/query/Positions.h"
 #include "richtext/selection/Selection.h"
+#include "richtext/subdoc/Subref.h"
+#include "richtext/subdoc/Subrefs.h"
 #include "support/RtFixture.h"
 
 #include <gmock/gmock.h>
@@ -167,6 +169,32 @@ TEST_F(WindowControlTest, EachNotificationArrivesOnlyUnderItsFlag) {
                           RtNotice::KeyDone,     RtNotice::WhoOwns,    RtNotice::WillPaste};
         expected.insert(notices.begin(), notices.end());
         EXPECT_EQ(heard, expected) << "flag " << std::hex << flag;
+    }
+}
+
+TEST_F(WindowControlTest, ASubDocumentIsOfferedBeforeMeasuringOnlyToAProgramThatAsks) {
+    constexpr std::int32_t kOwnWidth = 77;
+    std::vector<bool> reports; // whether each report came after the engine's measure
+    bool measuresFirst = false;
+    RtWindowControl area(port, {kArea, kArea, 0, RtOption::FixedPage, [&](RtDocument&, const RtNotification& n) {
+                                    if (n.id != RtNotice::MeasureSubref) return 0;
+                                    RtEmbedRecord& record = n.as<RtNotification::Record>().record;
+                                    reports.push_back(record.measured);
+                                    if (record.measured || !measuresFirst) return 0;
+                                    record.subref->item().width = kOwnWidth;
+                                    return 1;
+                                }});
+    RtDocument& text = area.document();
+    rtmsg::setText(text, u"x");
+
+    for (const std::uint32_t flags : {0u, RtNotifyFlag::MeasureFirst}) {
+        measuresFirst = flags != 0;
+        rtmsg::setNotifyFlags(text, flags);
+        reports.clear();
+        RtSubref& subref = rtInsertSubref(text, rtNewSubref(), kRtSelection, false, {u"ab"});
+        EXPECT_GT(rtGetDocHeight(text), 0);
+        EXPECT_EQ(reports, (measuresFirst ? std::vector{false, true} : std::vector{true})) << flags;
+        EXPECT_EQ(subref.item().width == kOwnWidth, measuresFirst) << flags;
     }
 }
 

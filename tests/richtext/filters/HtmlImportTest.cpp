@@ -64,6 +64,20 @@ TEST_F(HtmlImportTest, ClosingTagsRestoreWhatWasInForce) {
         EXPECT_EQ(paragraph(at).justification, alignment) << at;
 }
 
+TEST_F(HtmlImportTest, TheTextAlignOfAStyleAlignsAsAlignDoesAndWinsOverIt) {
+    ASSERT_EQ(read("<p style='color: red; TEXT-ALIGN : Center'>a<p align=left style='text-align:right !important'>b"
+                   "<p style='margin: 0'>c<h2 style='text-align: center'>d</h2>e<p style='text-align: justify'>f"),
+              u"a\r\rb\r\rc\r\rd\r\re\r\rf");
+    using enum RtJustification;
+    for (const auto& [at, alignment] :
+         {std::pair{0, Center}, {3, Right}, {6, Left}, {9, Center}, {12, Left}, {15, Left}})
+        EXPECT_EQ(paragraph(at).justification, alignment) << at;
+
+    read("x<table><tr style='text-align: center'><td>a<td style='text-align: right'>b</table>");
+    EXPECT_EQ(paragraph(2).tab(0).cellJustification(), Center);
+    EXPECT_EQ(paragraph(2).tab(1).cellJustification(), Right);
+}
+
 TEST_F(HtmlImportTest, ListItemsAreBulletedAndIndentedByTheirDepth) {
     ASSERT_EQ(read("<ul><li><p>a<br>b<ul><li>c<ol><li>d</ol></ul><li>e</ul>f"), u"a\rb\rc\rd\re\r\rf");
     const std::tuple<RtOffset, int, int> lines[] = {{0, 36, 1}, {2, 36, 0}, {4, 36, 2},

@@ -1,8 +1,11 @@
 #include "richtext/subdoc/Subrefs.h"
 
 #include "platform/os/Fixed.h"
+#include "richtext/control/EmbedRecord.h"
+#include "richtext/control/messages/Subdocuments.h"
 #include "richtext/document/Blocks.h"
 #include "richtext/document/Settings.h"
+#include "richtext/drawing/StyleFont.h"
 #include "richtext/editing/CopyPaste.h"
 #include "richtext/editing/Edit.h"
 #include "richtext/format/Lookup.h"
@@ -153,6 +156,34 @@ TEST_F(SubrefsTest, AMeasurementTakenStaysAsItWasWhileItsTextIsMeasuredAgain) {
     longer.reset();
     rtSetSubrefText(*doc, subref, 0, {u"ab"});
     EXPECT_EQ(rtMeasureBlock(*doc, doc->textBlocks.front())->positions, shorter);
+}
+
+TEST_F(SubrefsTest, TheSizeOfTheEnteredTextFollowsWhatIsEnteredAndTheKindOfItsSubDocument) {
+    // Here a sub-document of any kind but 0 shows its text smaller, and so does everything inside it.
+    rtSetSubrefSizeProc([](const RtSubref& subref) {
+        for (const RtSubref* level = &subref; level; level = level->parent)
+            if (level->item().userShort != 0) return 9;
+        return 12;
+    });
+    RtSubref& outer = insertAndEnter(u"a");
+    RtSubref& inner = insertAndEnter(u"b");
+    EXPECT_FALSE(rtIsTextShrunk(*doc));
+
+    RtEmbedRecord record = rtSubrefRecord(*doc, outer);
+    record.templateCode = 1;
+    rtmsg::updateSubref(*doc, record);
+    EXPECT_TRUE(rtIsTextShrunk(*doc)) << "inside a sub-document whose kind changed";
+    rtLeaveSubref(*doc);
+    EXPECT_TRUE(rtIsTextShrunk(*doc));
+    rtLeaveSubref(*doc);
+    EXPECT_FALSE(rtIsTextShrunk(*doc)) << "at the root";
+
+    record.templateCode = 0;
+    rtmsg::updateSubref(*doc, record);
+    rtEnterSubref(*doc, outer);
+    rtEnterSubref(*doc, inner);
+    EXPECT_FALSE(rtIsTextShrunk(*doc));
+    rtSetSubrefSizeProc(nullptr);
 }
 
 TEST_F(SubrefsTest, ItemsKeepAlternativeTextsAndReplacingOneLeavesWhatItHeld) {

@@ -54,23 +54,42 @@ const GlyphSource& sourceOf(const QString& family, Face face) {
     const auto key = std::tuple{family, QString{}, face};
     auto found = cache().sources.find(key);
     if (found == cache().sources.end()) {
-        found = cache().sources.emplace(key, QRawFont::fromFont(unhintedFont(family, face))).first;
+        found = cache()
+                    .sources
+                    .try_emplace(key, QRawFont::fromFont(unhintedFont(family, face)), GlyphSource::Origin{family, face})
+                    .first;
     }
     return found->second;
 }
 
-/// The font that the desktop would show the character in.
-const GlyphSource* anySourceOf(char32_t character, const QString& family, Face face) {
+/// The font that the desktop would show the character in, if any.
+std::optional<QRawFont> desktopFontFor(char32_t character, const QString& family, Face face) {
     QTextLayout layout{QString::fromUcs4(&character, 1), unhintedFont(family, face)};
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.isEmpty()) return nullptr;
-    const QRawFont font = runs.first().rawFont();
+    if (runs.isEmpty()) return std::nullopt;
+    QRawFont font = runs.first().rawFont();
     // With no font for it at all, Qt draws boxes from a stand-in that has no name: asking for it would crash.
-    if (font.fontTable("name").isEmpty()) return nullptr;
-    return &cache().sources.try_emplace({font.familyName(), font.styleName(), face}, font).first->second;
+    if (font.fontTable("name").isEmpty()) return std::nullopt;
+    return font;
+}
+
+const GlyphSource* anySourceOf(char32_t character, const QString& family, Face face) {
+    const std::optional<QRawFont> font = desktopFontFor(character, family, face);
+    if (!font) return nullptr;
+    return &cache()
+                .sources
+                .try_emplace({font->familyName(), font->styleName(), face}, *font,
+                             GlyphSource::Origin{family, face, character})
+                .first->second;
+}
+
+/// Guards making typefaces and finding them, which measuring does on one thread while drawing may on another.
+std::mutex& typefacesLock() {
+    static auto* const lock = new std::mutex;
+    return *lock;
 }
 
 bool isInvisible(char32_t character) {
@@ -91,28 +110,33 @@ Glyph glyphFrom(const GlyphSource& source, std::uint32_t index) {
 
 } // namespace
 
-GlyphSource::GlyphSource(const QRawFont& font) : font_(font) {}
-
 std::uint32_t GlyphSource::glyphIndex(char32_t character) const {
-    const QList<quint32> indexes = font_.glyphIndexesForString(QString::fromUcs4(&character, 1));
+    const QList<quint32> indexes = font().glyphIndexesForString(QString::fromUcs4(&character, 1));
     return indexes.isEmpty() ? 0 : indexes.first();
 }
 
 double GlyphSource::advance(std::uint32_t glyphIndex) const {
     QPointF advance;
-    if (!font_.advancesForGlyphIndexes(&glyphIndex, &advance, 1, QRawFont::UseDesignMetrics)) return 0;
-    const double unitsPerEm = std::max(font_.unitsPerEm(), 1.0);
-    return std::round(advance.x() / font_.pixelSize() * unitsPerEm) / unitsPerEm;
+    const QRawFont& font = this->font();
+    if (!font.advancesForGlyphIndexes(&glyphIndex, &advance, 1, QRawFont::UseDesignMetrics)) return 0;
+    const double unitsPerEm = std::max(font.unitsPerEm(), 1.0);
+    return std::round(advance.x() / font.pixelSize() * unitsPerEm) / unitsPerEm;
 }
 
 FontMetrics GlyphSource::metrics() const {
-    if (!font_.isValid()) return {.ascent = 0.8, .descent = 0.2, .leading = 0, .maxWidth = 1};
-    const double size = font_.pixelSize();
-    return {font_.ascent() / size, font_.descent() / size, std::max(font_.leading(), 0.0) / size,
-            font_.maxCharWidth() / size};
+    const QRawFont& font = this->font();
+    if (!font.isValid()) return {.ascent = 0.8, .descent = 0.2, .leading = 0, .maxWidth = 1};
+    const double size = font.pixelSize();
+    return {font.ascent() / size, font.descent() / size, std::max(font.leading(), 0.0) / size,
+            font.maxCharWidth() / size};
 }
 
-EmBox GlyphSource::measureInk(std::uint32_t glyphIndex) const {
+QRawFont GlyphSource::reopen() const {
+    if (origin_.shown == 0) return QRawFont::fromFont(unhintedFont(origin_.family, origin_.face));
+    return desktopFontFor(origin_.shown, origin_.family, origin_.face).value_or(QRawFont{});
+}
+
+EmBox SizedFonts::measureInk(std::uint32_t glyphIndex) {
     if (glyphIndex >= inks_.size()) inks_.resize(glyphIndex + 1);
     // Qt rounds a glyph's box outwards to whole pixels, at this size as at any other.
     const double size = font_.pixelSize();
@@ -122,7 +146,7 @@ EmBox GlyphSource::measureInk(std::uint32_t glyphIndex) const {
         box.isNull() ? EmBox{} : EmBox{ems(box.left()), ems(box.top()), ems(box.right()), ems(box.bottom())});
 }
 
-const QRawFont& GlyphSource::atPixelSize(double size) const {
+const QRawFont& SizedFonts::atPixelSize(double size) {
     if (const auto found = sized_.find(size); found != sized_.end()) return found->second;
     if (sized_.size() >= kMaxCachedSizes) sized_.clear();
     QRawFont& sized = sized_[size] = font_;
@@ -132,6 +156,7 @@ const QRawFont& GlyphSource::atPixelSize(double size) const {
 
 const Typeface& Typeface::get(FontFamily family, Face face, std::span<const FontFamily> fallbacks) {
     face &= kBold | kItalic;
+    const std::lock_guard locked{typefacesLock()};
     auto& variants = cache().typefaces[family * 4 + face];
     for (const auto& typeface : variants) {
         if (std::ranges::equal(typeface->fallbacks_, fallbacks)) return *typeface;
@@ -148,6 +173,13 @@ Typeface::Typeface(FontFamily family, Face face, std::span<const FontFamily> fal
         if (isInstalled(QString::fromLatin1(name))) searchOrder_.append(QString::fromLatin1(name));
     }
     searchOrder_.removeDuplicates();
+}
+
+const Glyph& Typeface::other(char32_t character) const {
+    const std::lock_guard locked{othersLock_};
+    Glyph& known = others_[character];
+    if (known.kind == Glyph::Kind::Unknown) known = lookUp(character);
+    return known;
 }
 
 Glyph Typeface::lookUp(char32_t character) const {

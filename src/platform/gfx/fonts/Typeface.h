@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -25,10 +26,42 @@ struct EmBox {
     [[nodiscard]] bool isNull() const { return left == right && top == bottom; }
 };
 
-/// One installed font in one weight and slant.
+/// One raw font at every size it is asked for, with the ink of its glyphs. Qt's fonts belong to the thread that made
+/// them: one of these is used by one thread only.
+class SizedFonts {
+public:
+    explicit SizedFonts(const QRawFont& font) : font_(font) {}
+
+    [[nodiscard]] const QRawFont& font() const { return font_; }
+    [[nodiscard]] const QRawFont& atPixelSize(double size);
+    /// Down from the baseline, in ems; null for a glyph without ink. At any size, the box that Qt gives the glyph lies
+    /// within a pixel of this one scaled to that size.
+    [[nodiscard]] EmBox inkBox(std::uint32_t glyphIndex) {
+        if (glyphIndex < inks_.size() && inks_[glyphIndex]) return *inks_[glyphIndex];
+        return measureInk(glyphIndex);
+    }
+
+private:
+    EmBox measureInk(std::uint32_t glyphIndex);
+
+    QRawFont font_;
+    std::map<double, QRawFont> sized_;
+    std::vector<std::optional<EmBox>> inks_; ///< by glyph index
+};
+
+/// One installed font in one weight and slant. Sources live as long as the process and belong to the thread that
+/// measures text; another thread reads only what they are (`reopen`), and draws with fonts of its own.
 class GlyphSource {
 public:
-    explicit GlyphSource(const QRawFont& font);
+    /// How a source was found, so that another thread can find it again.
+    struct Origin {
+        QString family;
+        Face face = kPlain;
+        /// The character that the desktop was asked to show, for a font found that way; 0 for the family's own.
+        char32_t shown = 0;
+    };
+
+    GlyphSource(const QRawFont& font, Origin origin) : own_(font), origin_(std::move(origin)) {}
 
     /// 0 when the font lacks the character.
     [[nodiscard]] std::uint32_t glyphIndex(char32_t character) const;
@@ -36,20 +69,40 @@ public:
     [[nodiscard]] double advance(std::uint32_t glyphIndex) const;
     /// In ems.
     [[nodiscard]] FontMetrics metrics() const;
-    [[nodiscard]] const QRawFont& atPixelSize(double size) const;
-    /// Down from the baseline; null for a glyph without ink. At any size, the box that Qt gives the glyph lies within
-    /// a pixel of this one scaled to that size.
-    [[nodiscard]] EmBox inkBox(std::uint32_t glyphIndex) const {
-        if (glyphIndex < inks_.size() && inks_[glyphIndex]) return *inks_[glyphIndex];
-        return measureInk(glyphIndex);
+    [[nodiscard]] const QRawFont& atPixelSize(double size) const { return own_.atPixelSize(size); }
+    /// See `SizedFonts::inkBox`.
+    [[nodiscard]] EmBox inkBox(std::uint32_t glyphIndex) const { return own_.inkBox(glyphIndex); }
+
+    /// The same font, made anew for the calling thread. Safe on any thread.
+    [[nodiscard]] QRawFont reopen() const;
+
+private:
+    [[nodiscard]] const QRawFont& font() const { return own_.font(); }
+
+    mutable SizedFonts own_;
+    Origin origin_;
+};
+
+/// The fonts of glyph sources for a thread other than the one that measures text, made as they are first needed.
+/// What one thread draws at a size looks the same as what another draws at that size.
+class ThreadFonts {
+public:
+    ThreadFonts() = default;
+    ThreadFonts(const ThreadFonts&) = delete;
+    ThreadFonts& operator=(const ThreadFonts&) = delete;
+
+    [[nodiscard]] SizedFonts& of(const GlyphSource& source) {
+        if (last_ != nullptr && lastSource_ == &source) return *last_;
+        auto found = fonts_.find(&source);
+        if (found == fonts_.end()) found = fonts_.emplace(&source, std::make_unique<SizedFonts>(source.reopen())).first;
+        lastSource_ = &source;
+        return *(last_ = found->second.get());
     }
 
 private:
-    EmBox measureInk(std::uint32_t glyphIndex) const;
-
-    QRawFont font_;
-    mutable std::map<double, QRawFont> sized_;
-    mutable std::vector<std::optional<EmBox>> inks_; ///< by glyph index
+    std::unordered_map<const GlyphSource*, std::unique_ptr<SizedFonts>> fonts_;
+    const GlyphSource* lastSource_ = nullptr;
+    SizedFonts* last_ = nullptr;
 };
 
 /// How one character shows.
@@ -64,6 +117,9 @@ struct Glyph {
 
 /// A family in one weight and slant together with its fallbacks, at no particular size. Typefaces live as long as the
 /// process and look each character up once.
+///
+/// Typefaces are made and characters looked up by the thread that measures text. Any thread may call `get` and
+/// `glyph` for text that has been measured: what they answer then is only read.
 class Typeface {
 public:
     /// Only the bold and italic bits of `face` count.
@@ -78,13 +134,16 @@ public:
     [[nodiscard]] const FontMetrics& metrics() const { return metrics_; }
 
     [[nodiscard]] const Glyph& glyph(char32_t character) const {
-        Glyph& known = character < common_.size() ? common_[character] : others_[character];
+        if (character >= common_.size()) return other(character);
+        Glyph& known = common_[character];
         if (known.kind == Glyph::Kind::Unknown) known = lookUp(character);
         return known;
     }
 
 private:
     [[nodiscard]] Glyph lookUp(char32_t character) const;
+    /// Beyond the common characters, where a look-up may move what another thread reads.
+    [[nodiscard]] const Glyph& other(char32_t character) const;
 
     FontFamily family_;
     Face face_;
@@ -92,7 +151,8 @@ private:
     QStringList searchOrder_;
     FontMetrics metrics_;
     mutable std::array<Glyph, 0x400> common_; // Latin and Greek
-    mutable std::unordered_map<char32_t, Glyph> others_;
+    mutable std::mutex othersLock_;
+    mutable std::unordered_map<char32_t, Glyph> others_; ///< under `othersLock_`; its nodes never move
 };
 
 /// Walks a run character by character. Measuring and drawing both go through here, so they cannot disagree.

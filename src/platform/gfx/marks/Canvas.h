@@ -13,6 +13,7 @@
 namespace quillet::gfx {
 
 class GlyphSource;
+class ThreadFonts;
 
 /// Keeps the clip of a run of marks on one painter, and sets it only for a mark that would cross it.
 class ClipKeeper {
@@ -50,6 +51,8 @@ struct Canvas {
     ClipKeeper* clips = nullptr;
     /// Null when each run of text brings its own.
     TextRoom* room = nullptr;
+    /// The fonts to draw text with, on a thread that does not measure text; null on the one that does.
+    ThreadFonts* fonts = nullptr;
 
     /// Sets the painter up for the ink's transfer mode and answers the brush to cover areas with.
     [[nodiscard]] QBrush take(const Ink& ink) const;

@@ -113,6 +113,9 @@ void draw(const Canvas& canvas, const Mark::ImageCopy& copy) {
     painter.drawImage(target, image);
 }
 
+void renderMark(QPainter& painter, const Mapping& toDevice, const Mark& mark, const PortState& state,
+                ThreadFonts* fonts);
+
 void draw(const Canvas& canvas, const Mark::PictureCopy& copy) {
     const auto& content = PictureAccess::contentOf(copy.picture);
     const QRectF target = canvas.map.snapped(copy.destination);
@@ -123,7 +126,8 @@ void draw(const Canvas& canvas, const Mark::PictureCopy& copy) {
                             .scaleY = target.height() / content.surface.height,
                             .offset = target.topLeft(),
                             .pixels = canvas.map.pixels};
-    for (const RecordedMark& recorded : content.marks) render(canvas.painter, stretched, recorded.mark, recorded.state);
+    for (const RecordedMark& recorded : content.marks)
+        renderMark(canvas.painter, stretched, recorded.mark, recorded.state, canvas.fonts);
 }
 
 /// A device rectangle that holds all the ink of the marks that are not left to `render`; none when that is not known.
@@ -183,6 +187,16 @@ bool within(const QRectF& reach, const std::vector<QRectF>& rects) {
     return std::ranges::any_of(rects, [&](const QRectF& rect) { return rect.contains(reach); });
 }
 
+void renderMark(QPainter& painter, const Mapping& toDevice, const Mark& mark, const PortState& state,
+                ThreadFonts* fonts) {
+    if (state.clip && state.clip->isEmpty()) return;
+    painter.save();
+    if (state.clip) clipTo(painter, toDevice.withOrigin({}), *state.clip);
+    const Canvas canvas{painter, toDevice.withOrigin(state.origin), state, nullptr, nullptr, fonts};
+    std::visit([&](const auto& what) { draw(canvas, what); }, mark.what);
+    painter.restore();
+}
+
 } // namespace
 
 QColor Canvas::takeSolid(const Ink& ink) const {
@@ -230,22 +244,17 @@ void Canvas::textPen(const QColor& color) const {
 }
 
 void render(QPainter& painter, const Mapping& toDevice, const Mark& mark, const PortState& state) {
-    if (state.clip && state.clip->isEmpty()) return;
-    painter.save();
-    if (state.clip) clipTo(painter, toDevice.withOrigin({}), *state.clip);
-    const Canvas canvas{painter, toDevice.withOrigin(state.origin), state};
-    std::visit([&](const auto& what) { draw(canvas, what); }, mark.what);
-    painter.restore();
+    renderMark(painter, toDevice, mark, state, nullptr);
 }
 
 void PageRenderer::render(const Mark& mark, const PortState& state) {
     if (state.clip && state.clip->isEmpty()) return;
     if (drawnOnItsOwn(mark)) {
         setClip(nullptr);
-        return gfx::render(painter_, toDevice_, mark, state);
+        return renderMark(painter_, toDevice_, mark, state, fonts_);
     }
     state_ = &state;
-    const Canvas canvas{painter_, toDevice_.withOrigin(state.origin), state, this, &textRoom_};
+    const Canvas canvas{painter_, toDevice_.withOrigin(state.origin), state, this, &textRoom_, fonts_};
     if (!std::holds_alternative<Mark::Text>(mark.what)) cover(reachOf(canvas, mark));
     std::visit([&](const auto& what) { draw(canvas, what); }, mark.what);
 }

@@ -30,9 +30,19 @@ constexpr double kOutlineWidth = 0.035;
 constexpr double kShadowOffset = 0.06;
 constexpr double kInkSlack = 1.0 / 32;
 
+/// The source's font at that size: its own, or the drawing thread's.
+const QRawFont& sizedFont(ThreadFonts* fonts, const GlyphSource& source, double size) {
+    return fonts != nullptr ? fonts->of(source).atPixelSize(size) : source.atPixelSize(size);
+}
+
+EmBox inkBoxOf(ThreadFonts* fonts, const GlyphSource& source, std::uint32_t glyphIndex) {
+    return fonts != nullptr ? fonts->of(source).inkBox(glyphIndex) : source.inkBox(glyphIndex);
+}
+
 /// A run set at `emSize` units to the em, from `origin` on, in the stretches of a room.
 struct SetRun {
     double emSize;
+    ThreadFonts* fonts;
     std::span<const Stretch> stretches;
     QPainterPath drawnGlyphs;
     double width = 0;   ///< in points
@@ -42,7 +52,7 @@ struct SetRun {
         QPainterPath path = drawnGlyphs;
         path.setFillRule(Qt::WindingFill);
         for (const Stretch& stretch : stretches) {
-            const QRawFont& font = stretch.source->atPixelSize(emSize);
+            const QRawFont& font = sizedFont(fonts, *stretch.source, emSize);
             for (qsizetype i = 0; i < stretch.glyphs.size(); ++i) {
                 path.addPath(font.pathForGlyph(stretch.glyphs[i]).translated(stretch.positions[i]));
             }
@@ -54,7 +64,7 @@ struct SetRun {
     [[nodiscard]] QRectF ink() const {
         QRectF bounds = drawnGlyphs.boundingRect();
         for (const Stretch& stretch : stretches) {
-            const QRawFont& font = stretch.source->atPixelSize(emSize);
+            const QRawFont& font = sizedFont(fonts, *stretch.source, emSize);
             for (qsizetype i = 0; i < stretch.glyphs.size(); ++i) {
                 bounds |= font.boundingRect(stretch.glyphs[i]).translated(stretch.positions[i]);
             }
@@ -98,8 +108,9 @@ private:
     double bottom_ = -std::numeric_limits<double>::infinity();
 };
 
-SetRun setRun(TextRoom& room, const PortState& state, std::u16string_view text, double emSize, QPointF origin = {}) {
-    SetRun run{emSize};
+SetRun setRun(TextRoom& room, ThreadFonts* fonts, const PortState& state, std::u16string_view text, double emSize,
+              QPointF origin = {}) {
+    SetRun run{emSize, fonts};
     room.used = 0;
     Stretch* stretch = nullptr;
     Bounds glyphsInk;
@@ -118,7 +129,7 @@ SetRun setRun(TextRoom& room, const PortState& state, std::u16string_view text, 
                     stretch = &startStretch(room, glyph.source, text.size());
                 stretch->glyphs.append(glyph.index);
                 stretch->positions.append({x, origin.y()});
-                const EmBox ink = glyph.source->inkBox(glyph.index);
+                const EmBox ink = inkBoxOf(fonts, *glyph.source, glyph.index);
                 if (ink.isNull()) return;
                 // Grown by the pixel by which Qt's box at this size may differ.
                 glyphsInk.add(x + ink.left * emSize - 1, origin.y() + ink.top * emSize - 1, x + ink.right * emSize + 1,
@@ -135,7 +146,7 @@ void drawSolid(const Canvas& canvas, TextRoom& room, const SetRun& run, const QC
     canvas.textPen(color);
     QGlyphRun& glyphs = room.glyphRun;
     for (const Stretch& stretch : run.stretches) {
-        glyphs.setRawFont(stretch.source->atPixelSize(run.emSize));
+        glyphs.setRawFont(sizedFont(run.fonts, *stretch.source, run.emSize));
         glyphs.setGlyphIndexes(stretch.glyphs);
         glyphs.setPositions(stretch.positions);
         painter.drawGlyphRun({0, 0}, glyphs);
@@ -161,7 +172,7 @@ FineRect glyphBounds(const Font& font, std::u16string_view text) {
     constexpr double kEmSize = 64;
     if (font.size() <= 0) return {};
     TextRoom room;
-    const QRectF bounds = setRun(room, {.font = font}, text, kEmSize).outline().boundingRect();
+    const QRectF bounds = setRun(room, nullptr, {.font = font}, text, kEmSize).outline().boundingRect();
     const double scale = font.size() / kEmSize;
     return {bounds.left() * scale, bounds.top() * scale, bounds.right() * scale, bounds.bottom() * scale};
 }
@@ -183,7 +194,7 @@ void drawText(const Canvas& canvas, std::u16string_view text) {
     const double emSize = inPlace ? em.height() : map.pixels ? std::min(em.height(), kMaxPixelSize) : 64;
     std::optional<TextRoom> ownRoom;
     TextRoom& room = canvas.room ? *canvas.room : ownRoom.emplace();
-    const SetRun run = setRun(room, state, text, emSize, inPlace ? start : QPointF{});
+    const SetRun run = setRun(room, canvas.fonts, state, text, emSize, inPlace ? start : QPointF{});
     const double width = run.width * map.scaleX;
 
     const QTransform runToDevice =

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quillet::kit {
 namespace {
@@ -22,11 +24,25 @@ extern "C" void noteEndRequest(int) {
     [[maybe_unused]] const auto written = ::write(requestPipe[1], &byte, 1);
 }
 
-/// Waits while a modal window runs, so that the handler meets the program in a state that it can leave.
-void answerRequest() {
+bool& endIsPending() {
+    static bool pending = false;
+    return pending;
+}
+
+/// A window that asks something stands in the way of ending, so it is closed as its close box closes it: a dialog is
+/// cancelled, and a progress window cancels its work if the work can be cancelled. Each window that opens while the
+/// request waits is closed in turn.
+void closeModalWindows() {
     using namespace std::chrono_literals;
     static Timer& retry = *new Timer;
-    if (QApplication::activeModalWidget()) return retry.startOnce(250ms, answerRequest);
+    if (!endIsPending()) return;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    retry.startOnce(250ms, closeModalWindows);
+}
+
+/// The handler meets the program in a state that it can leave: no modal loop runs and no other handler is under way.
+void answerRequest() {
+    endIsPending() = false;
     if (endHandler()) endHandler()();
 }
 
@@ -34,7 +50,9 @@ void readRequests() {
     char bytes[16];
     while (::read(requestPipe[0], bytes, sizeof bytes) > 0) {
     }
-    post(answerRequest);
+    if (std::exchange(endIsPending(), true)) return;
+    post(closeModalWindows);
+    whenAllHandlersReturn(answerRequest);
 }
 
 void listenForRequests() {

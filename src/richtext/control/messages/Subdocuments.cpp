@@ -36,6 +36,7 @@ RtSubref& insertSubref(RtDocument& doc, RtEmbedRecord& record, RtDrawMode drawMo
 void updateSubref(RtDocument& doc, const RtEmbedRecord& record, RtDrawMode drawMode) {
     if (!record.subref) return;
     rtStoreSubrefRecord(*record.subref, record);
+    doc.shownTwelfths = -1; // its kind may be another now, and so the size of the texts inside it
     rtRefreshSubrefText(doc, *record.subref);
     ++doc.changeCount;
     rtRedraw(doc, drawMode);

@@ -267,7 +267,7 @@ void HtmlImportFilter::paragraph(const HtmlTag& tag) {
     else if (!tag.closing && !preformatted_)
         breakParagraph();
     if (!inTable()) paragraph_.justification = blockAlignment_;
-    if (tag.has(u"align")) align(alignmentOf(tag));
+    if (const std::optional<RtJustification> alignment = textAlignmentOf(tag)) align(*alignment);
     if (!inTable() || !tag.closing) applyParagraph();
 }
 

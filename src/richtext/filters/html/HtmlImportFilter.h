@@ -107,7 +107,10 @@ private:
     [[nodiscard]] std::optional<Saved> takeSaved(const HtmlTag& tag);
     void restoreFormat(const Format& saved);
     [[nodiscard]] std::optional<RtColor> colourOf(const HtmlTag& tag, std::u16string_view attribute);
+    /// From "align" alone.
     [[nodiscard]] static RtJustification alignmentOf(const HtmlTag& tag);
+    /// From the "text-align" of "style", else from "align"; nothing when the tag gives neither.
+    [[nodiscard]] static std::optional<RtJustification> textAlignmentOf(const HtmlTag& tag);
 
     // HtmlObjects.cpp: images and links
     void image(const HtmlTag& tag);

@@ -3,6 +3,7 @@
 #include "platform/os/Unicode.h"
 #include "richtext/filters/Digits.h"
 
+#include <ranges>
 #include <span>
 
 namespace quillet {
@@ -109,6 +110,27 @@ std::u16string htmlLowerCase(std::u16string_view text) {
     for (char16_t& unit : lower)
         if (rtIsAsciiLetter(unit)) unit = toLowerCase(unit);
     return lower;
+}
+
+std::u16string cssProperty(std::u16string_view declarations, std::u16string_view property) {
+    constexpr std::u16string_view kBlanks = u" \t\r\n\f";
+    constexpr std::u16string_view kImportant = u"!important";
+    const auto trimmed = [&](std::u16string_view text) {
+        text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+        return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+    };
+    std::u16string found;
+    for (const auto listed : std::views::split(declarations, u';')) {
+        const std::u16string_view declaration{listed.begin(), listed.end()};
+        const std::size_t colon = declaration.find(u':');
+        if (colon == std::u16string_view::npos || htmlLowerCase(trimmed(declaration.substr(0, colon))) != property)
+            continue;
+        std::u16string value = htmlLowerCase(trimmed(declaration.substr(colon + 1)));
+        if (value.ends_with(kImportant))
+            value = trimmed(std::u16string_view{value}.substr(0, value.size() - kImportant.size()));
+        found = std::move(value);
+    }
+    return found;
 }
 
 char32_t htmlEntity(std::u16string_view name) {

@@ -14,6 +14,10 @@ namespace quillet {
 /// The character of what stands between "&" and ";": a name, or "#" and a decimal number. 0 when there is none.
 [[nodiscard]] char32_t htmlEntity(std::u16string_view name);
 
+/// The value that the declarations of a "style" attribute give the property, in lower case and without blanks around
+/// it or "!important"; empty when they give none. A later declaration wins, as in a browser.
+[[nodiscard]] std::u16string cssProperty(std::u16string_view declarations, std::u16string_view property);
+
 /// A colour keyword, or hexadecimal digits with or without "#".
 [[nodiscard]] std::optional<RtColor> htmlColour(std::u16string_view value);
 

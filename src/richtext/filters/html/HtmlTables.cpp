@@ -129,7 +129,7 @@ void HtmlImportFilter::describeCell(const HtmlTag& tag, RtTab& cell) {
     if (tag.has(u"valign"))
         cell.tabKind = (cell.tabKind & kJustificationBits) | static_cast<std::uint32_t>(verticalAlignmentOf(tag))
                                                                  << kVerticalAlignmentShift;
-    if (tag.has(u"align")) justify(cell, alignmentOf(tag));
+    if (const std::optional<RtJustification> alignment = textAlignmentOf(tag)) justify(cell, *alignment);
     if (tag.has(u"border")) cell.tabWord3 = borderOf(tag);
     if (const std::optional<RtColor> fill = colourOf(tag, u"bgcolor"))
         cell.tabWord4 = *fill == gfx::kBlack ? kBlackFill : rtPackColor(*fill);

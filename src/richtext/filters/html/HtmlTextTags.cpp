@@ -27,6 +27,13 @@ constexpr std::pair<std::u16string_view, RtHtmlKind> kPhrases[] = {
     {u"dfn", RtHtmlKind::CodeDefinition}, {u"var", RtHtmlKind::Variable}, {u"tt", RtHtmlKind::Teletype},
 };
 
+/// Any other value, "justify" too, is left.
+RtJustification justificationNamed(std::u16string_view value) {
+    return value == u"center"  ? RtJustification::Center
+           : value == u"right" ? RtJustification::Right
+                               : RtJustification::Left;
+}
+
 } // namespace
 
 bool HtmlImportFilter::textTag(const HtmlTag& tag) {
@@ -106,8 +113,9 @@ bool HtmlImportFilter::styledBlockTag(const HtmlTag& tag) {
         format_.style.htmlKind = static_cast<std::int32_t>(RtHtmlKind::Blockquote);
         if (!inTable()) paragraph_.leftIndent = std::min(paragraph_.leftIndent + kQuoteIndent, kDeepestQuote);
     }
-    if (name == u"center" || tag.has(u"align")) {
-        align(name == u"center" ? RtJustification::Center : alignmentOf(tag));
+    const std::optional<RtJustification> alignment = name == u"center" ? RtJustification::Center : textAlignmentOf(tag);
+    if (alignment) {
+        align(*alignment);
         blockAlignment_ = paragraph_.justification;
     }
     applyParagraph();
@@ -160,10 +168,13 @@ void HtmlImportFilter::applyNamedStyle(RtHtmlKind kind) {
 }
 
 RtJustification HtmlImportFilter::alignmentOf(const HtmlTag& tag) {
-    const std::u16string value = tag.keyword(u"align");
-    return value == u"center"  ? RtJustification::Center
-           : value == u"right" ? RtJustification::Right
-                               : RtJustification::Left;
+    return justificationNamed(tag.keyword(u"align"));
+}
+
+std::optional<RtJustification> HtmlImportFilter::textAlignmentOf(const HtmlTag& tag) {
+    if (const std::u16string value = cssProperty(tag.value(u"style"), u"text-align"); !value.empty())
+        return justificationNamed(value);
+    return tag.has(u"align") ? std::optional{alignmentOf(tag)} : std::nullopt;
 }
 
 std::optional<RtColor> HtmlImportFilter::colourOf(const HtmlTag& tag, std::u16string_view attribute) {
