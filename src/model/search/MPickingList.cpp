@@ -169,12 +169,22 @@ void MForeignQuestionNode::listFields(RecordFields& record) {
     record(label_);
 }
 
+namespace {
+
+/// A question that the teacher changed keeps its place in its testbank; only the mark at the end of its label tells
+/// it apart, so the place is looked up without the mark.
+MString sourceLabelOf(const MString& label) {
+    return label.endsWith("+") ? label.substring(0, label.length() - 1) : label;
+}
+
+} // namespace
+
 MPickingNode::MPickingNode() = default;
 MPickingNode::~MPickingNode() = default;
 
 MRefPtr<CDbPersist> MPickingNode::getContent() const {
     if (const auto list = source_ ? nullptr : getProblemSet().as<MPickingList>())
-        source_ = list->findSourceQuestion(getIDLabel());
+        source_ = list->findSourceQuestion(sourceLabelOf(getIDLabel()));
     return source_ ? source_->getRootNode()->getContent() : nullptr;
 }
 

@@ -2,6 +2,7 @@
 #include "model/documents/MSearchDocument.h"
 #include "model/library/MLibrary.h"
 #include "model/library/MRemoteNode.h"
+#include "model/question/MQuestion.h"
 #include "model/search/MPickingList.h"
 #include "model/search/MSearchOptions.h"
 #include "objectstore/CDbStore.h"
@@ -127,6 +128,21 @@ TEST_F(SearchTest, ASavedSearchReopensWithItsCriteriaAndPickedQuestions) {
     ASSERT_TRUE(search->openStore(false));
     EXPECT_EQ(search->getSearchOptions()->getCriteria(), criteria);
     EXPECT_THAT(questionTexts(*search->getPickingList()->getTopNode()), ElementsAre("Division of labour"));
+}
+
+TEST_F(SearchTest, AFoundQuestionThatTheTeacherChangedIsFetchedFromItsTestbank) {
+    const auto changed = bank.node(2, 1, 1);
+    changed->getQuestion()->setOriginTag(kUserOrigin);
+    ASSERT_TRUE(changed->getIDLabel().endsWith("+"));
+
+    const auto search = makeRef<MSearchDocument>(pathOf("Changed.src"));
+    ASSERT_TRUE(search->createFile() && search->openStore(true));
+    const auto list = search->createPickingList();
+    list->recordBookLocation(*bank.document);
+    const auto picked = list->newOutlineNode();
+    picked->setIDLabel(changed->getIDLabel());
+    list->getTopNode()->appendChild(*picked);
+    EXPECT_THAT(questionTexts(*list->getTopNode()), ElementsAre("Division of labour"));
 }
 
 TEST_F(SearchTest, ALinkExpandsIntoItsOwnTestbankOnly) {
