@@ -183,8 +183,11 @@ MPickingNode::MPickingNode() = default;
 MPickingNode::~MPickingNode() = default;
 
 MRefPtr<CDbPersist> MPickingNode::getContent() const {
-    if (const auto list = source_ ? nullptr : getProblemSet().as<MPickingList>())
+    // Asked once: the list and the preview ask again at every redraw, which would repeat the alert without end.
+    if (const auto list = source_ || unavailable_ ? nullptr : getProblemSet().as<MPickingList>()) {
         source_ = list->findSourceQuestion(sourceLabelOf(getIDLabel()));
+        unavailable_ = !source_;
+    }
     return source_ ? source_->getRootNode()->getContent() : nullptr;
 }
 

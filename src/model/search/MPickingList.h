@@ -107,7 +107,8 @@ public:
 
     MString getName() const override { return name_; }
     void setName(const MString& name) override { name_ = name; }
-    /// The first call fetches the question, which may ask the user where its testbank is.
+    /// The first call fetches the question, which may ask the user where its testbank is; one that is not to be had is
+    /// not asked for again.
     MRefPtr<CDbPersist> getContent() const override;
     MRefPtr<CDbPersist> setContent(MRefPtr<CDbPersist>) override { return nullptr; }
     void releaseContent() override;
@@ -123,6 +124,7 @@ private:
 
     MPersistentString name_{this};
     mutable MRefPtr<MResultsDocument> source_;
+    mutable bool unavailable_ = false; ///< its question was asked for and is not to be had
 };
 
 } // namespace quillet

@@ -8,6 +8,7 @@
 #include "objectstore/CDbStore.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "support/ScriptedUser.h"
 
 #include <gmock/gmock.h>
 
@@ -143,6 +144,21 @@ TEST_F(SearchTest, AFoundQuestionThatTheTeacherChangedIsFetchedFromItsTestbank) 
     picked->setIDLabel(changed->getIDLabel());
     list->getTopNode()->appendChild(*picked);
     EXPECT_THAT(questionTexts(*list->getTopNode()), ElementsAre("Division of labour"));
+}
+
+TEST_F(SearchTest, AFoundQuestionWhoseTestbankIsUnknownIsReportedOnce) {
+    const auto search = makeRef<MSearchDocument>(pathOf("Lost.src"));
+    ASSERT_TRUE(search->createFile() && search->openStore(true));
+    const auto list = search->createPickingList();
+    const auto picked = list->newOutlineNode();
+    picked->setIDLabel(u"Nowhere 1.1-1");
+    list->getTopNode()->appendChild(*picked);
+
+    ScriptedUser user;
+    user.expectAlert("Unable to locate source testbank");
+    EXPECT_FALSE(picked->getContent());
+    EXPECT_FALSE(picked->getContent());
+    EXPECT_EQ(user.alerts().size(), 1U);
 }
 
 TEST_F(SearchTest, ALinkExpandsIntoItsOwnTestbankOnly) {
