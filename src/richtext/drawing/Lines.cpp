@@ -14,7 +14,9 @@
 #include "richtext/subdoc/SubrefStack.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -69,8 +71,40 @@ RtDrawPosition positionOf(const RtDocument& doc, const RtLineRecord& piece) {
     return {pen, pen, rect.height() - descent, descent, extra, piece.flags};
 }
 
+/// Calls `visit` with each row of a block, which is laid out first; with none when it is hidden or lies below the
+/// pages.
+template <class Visit>
+void forEachRow(RtDocument& doc, RtTextBlock& block, Visit visit) {
+    RtTextBlock& laidOut = block.length() > 0 ? rtFindTextBlock(doc, block.begin, RtBlockNeed::Lines) : block;
+    if (laidOut.has(RtBlockFlag::Hidden | RtBlockFlag::BelowPage)) return;
+
+    const std::span<const RtLineRecord> pieces{laidOut.lines};
+    for (std::size_t first = 0, last = 0; last + 1 < pieces.size() && !pieces[last].isTerminator(); ++last) {
+        if (!endsRow(pieces[last])) continue;
+        visit(makeRow(laidOut, pieces.subspan(first, last + 1 - first)));
+        first = last + 1;
+    }
+}
+
 void rtDrawSubdocLines(RtDocument& doc, RtDrawMode drawMode) {
-    for (RtTextBlock& block : doc.textBlocks) rtDrawRows(doc, rtBlockRows(doc, block), drawMode);
+    // The text of a part of an equation is a row or two, and a page of a test may show hundreds of them: their rows
+    // stand on the stack, and only a longer text's go to the heap.
+    constexpr std::size_t kRowsOnStack = 4;
+    for (RtTextBlock& block : doc.textBlocks) {
+        std::array<RtRow, kRowsOnStack> few;
+        std::size_t count = 0;
+        std::vector<RtRow> many;
+        forEachRow(doc, block, [&](const RtRow& row) {
+            if (count < few.size()) {
+                few[count++] = row;
+                return;
+            }
+            if (many.empty()) many.assign(few.begin(), few.end());
+            many.push_back(row);
+        });
+        rtDrawRows(doc, many.empty() ? std::span<const RtRow>(few).first(count) : std::span<const RtRow>(many),
+                   drawMode);
+    }
 }
 
 void rtDrawEmbedFrame(RtDocument& doc, const RtRect& frame) {
@@ -91,6 +125,7 @@ void rtDrawSubref(RtDocument& doc, RtStyleWalker& walker, RtSubref& subref, cons
     if (!item.setting || !item.setting->hidesText) rtDrawSubdocLines(doc, drawMode);
     position.to.x = rtRectToWindow(doc, piece.rect).right;
 
+    // The hook may leave the port as it likes: it gets its state back here.
     const gfx::SavedPortState saved{rtDevicePort(doc.device)};
     walker.style->procs.prepare(doc, *walker.style, *walker.font, nullptr, walker.effectiveMark);
     const RtPoint offset = rtDrawingOffset(doc);
@@ -156,15 +191,7 @@ RtRect RtRow::reach() const {
 
 std::vector<RtRow> rtBlockRows(RtDocument& doc, RtTextBlock& block) {
     std::vector<RtRow> rows;
-    RtTextBlock& laidOut = block.length() > 0 ? rtFindTextBlock(doc, block.begin, RtBlockNeed::Lines) : block;
-    if (laidOut.has(RtBlockFlag::Hidden | RtBlockFlag::BelowPage)) return rows;
-
-    const std::span<const RtLineRecord> pieces{laidOut.lines};
-    for (std::size_t first = 0, last = 0; last + 1 < pieces.size() && !pieces[last].isTerminator(); ++last) {
-        if (!endsRow(pieces[last])) continue;
-        rows.push_back(makeRow(laidOut, pieces.subspan(first, last + 1 - first)));
-        first = last + 1;
-    }
+    forEachRow(doc, block, [&](const RtRow& row) { rows.push_back(row); });
     return rows;
 }
 
