@@ -119,9 +119,9 @@ public:
 private:
     void paint(gfx::Path path) {
         path.strokeWidth *= scale_;
-        port_.drawPath(path.transform([&](gfx::FinePoint p) {
+        port_.drawPath(std::move(path.transform([&](gfx::FinePoint p) {
             return gfx::FinePoint{origin_.x + p.x * scale_, origin_.y + p.y * scale_};
-        }));
+        })));
     }
 
     gfx::Port& port_;

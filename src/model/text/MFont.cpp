@@ -1,6 +1,7 @@
 #include "model/text/MFont.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace quillet {
 namespace {
@@ -24,7 +25,10 @@ void MFont::setFontName(const MString& name) {
 }
 
 gfx::Font MFont::getKitFont() const {
-    return {getFontName().view(), static_cast<double>(size_), static_cast<gfx::Face>(style_ & kFaceBits)};
+    // Read in place: a copy of a long name would cost an allocation on every run of text that is drawn.
+    const std::u16string_view name =
+        displayName_.isEmpty() ? std::u16string_view{kDefaultFontName} : displayName_.view();
+    return {name, static_cast<double>(size_), static_cast<gfx::Face>(style_ & kFaceBits)};
 }
 
 void MFont::setFromKitFont(const gfx::Font& font, gfx::Color color) {

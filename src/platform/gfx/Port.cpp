@@ -97,6 +97,10 @@ void Port::drawPath(const Path& path) {
     put({path}, state_);
 }
 
+void Port::drawPath(Path&& path) {
+    put({std::move(path)}, state_);
+}
+
 void Port::toggleHighlight(const Region& area) {
     put({Mark::Highlight{area}}, state_);
 }

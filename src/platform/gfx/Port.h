@@ -53,7 +53,8 @@ public:
     [[nodiscard]] virtual bool isPaper() const { return false; }
 
     [[nodiscard]] const PortState& state() const { return state_; }
-    void setState(PortState state) { state_ = std::move(state); }
+    void setState(const PortState& state) { state_ = state; }
+    void setState(PortState&& state) { state_ = std::move(state); }
 
     /// The coordinates of the surface's top left corner. The clip stays where it is on the surface.
     [[nodiscard]] Point origin() const { return state_.origin; }
@@ -97,6 +98,7 @@ public:
     void invert(const Shape& shape);
     /// In the foreground colour, whatever the pen is.
     void drawPath(const Path& path);
+    void drawPath(Path&& path);
     /// Tints the area with the highlight colour, or takes the tint off where it is on. Filling or erasing a rectangle
     /// takes it off too.
     void toggleHighlight(const Region& area);

@@ -19,14 +19,14 @@ constexpr int kUnboundedWidth = 9999;
 /// A formatted text's natural width has this much to spare, and a plain line's matches it.
 constexpr int kWidthSlack = 2;
 
-constexpr std::size_t kFewChildren = 4;
-
 int liveDevices = 0;
 
 struct Shared {
     MRefPtr<MFormattedText> text;
     /// A line of each style met so far, as the text engine sets it.
     std::vector<std::pair<MFont, TextExtent>> lines;
+    /// The line of the style asked for last: a page asks for the same style many times in a row.
+    std::size_t lastLine = 0;
 };
 
 Shared& shared() {
@@ -107,7 +107,7 @@ DeviceParts OutputDevice::splitRows(int height) {
 }
 
 OutputDevice& OutputDevice::addChild(std::unique_ptr<OutputDevice> child) {
-    // Most devices are cut into two or three, so room for a few saves growing the list one by one.
+    // Room for a few at once saves growing the list one by one.
     if (children_.capacity() == 0) children_.reserve(kFewChildren);
     return *children_.emplace_back(std::move(child));
 }
@@ -145,9 +145,13 @@ int OutputDevice::measureTextWidth(const MString& text, const MFont& style) cons
 
 TextExtent OutputDevice::measureHeightUnbounded(const MString& text, const MFont& style) const {
     if (!isPlainLine(text, style)) return extentOf(*loadText(text, style), kUnboundedWidth);
-    for (const auto& [known, line] : shared().lines)
-        if (known == style) return line;
-    return shared().lines.emplace_back(style, extentOf(*loadText(" ", style), kUnboundedWidth)).second;
+    Shared& known = shared();
+    if (known.lastLine < known.lines.size() && known.lines[known.lastLine].first == style)
+        return known.lines[known.lastLine].second;
+    const auto found = std::ranges::find(known.lines, style, &std::pair<MFont, TextExtent>::first);
+    known.lastLine = static_cast<std::size_t>(found - known.lines.begin());
+    if (found != known.lines.end()) return found->second;
+    return known.lines.emplace_back(style, extentOf(*loadText(" ", style), kUnboundedWidth)).second;
 }
 
 TextExtent OutputDevice::measureText(int width, const MString& text, const MFont& style, EmbedDisplayMode mode) const {

@@ -2,11 +2,14 @@
 
 #include "model/text/MFont.h"
 #include "platform/gfx/Geometry.h"
+#include "render/devices/ChildListRoom.h"
 #include "render/devices/DrawingTerms.h"
 #include "util/MRefPtr.h"
 #include "util/MString.h"
 
+#include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 namespace quillet {
@@ -36,6 +39,9 @@ struct DeviceParts {
 /// Every `MString` text is in the question markup. Measuring never depends on the area.
 class OutputDevice {
 public:
+    /// Most devices are cut into two or three, so each list of children starts with room for this many.
+    static constexpr std::size_t kFewChildren = 4;
+
     OutputDevice& operator=(const OutputDevice&) = delete;
     virtual ~OutputDevice();
 
@@ -160,7 +166,7 @@ private:
     int drawFrom_;
     int drawTo_;
     ColorCode backColor_ = ColorCode::White;
-    std::vector<std::unique_ptr<OutputDevice>> children_;
+    std::pmr::vector<std::unique_ptr<OutputDevice>> children_{&childListRoom()};
 };
 
 /// Keeps drawing inside a device's area.

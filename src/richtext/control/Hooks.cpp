@@ -6,11 +6,13 @@
 #include "richtext/document/Document.h"
 #include "richtext/document/Geometry.h"
 #include "richtext/document/Globals.h"
+#include "richtext/drawing/Device.h"
 #include "richtext/format/StyleWalker.h"
 #include "richtext/selection/HitTest.h"
 #include "richtext/subdoc/Subref.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quillet {
 namespace {
@@ -154,7 +156,9 @@ void subrefDrawHook(RtDocument& doc, RtDrawPosition& position, const RtRect& fra
                     RtStyleWalker& walker) {
     if (!doc.control || !doc.currentSubref) return;
     gfx::Port& port = drawingPort(doc);
-    const gfx::SavedPortState saved(port);
+    // The engine gives its device's port its state back as soon as this returns; another port is ours to restore.
+    std::optional<gfx::SavedPortState> saved;
+    if (&port != &rtDevicePort(doc.device)) saved.emplace(port);
     port.setForeColor(walker.style->textColor);
     RtEmbedRecord record = rtSubrefRecord(doc, *doc.currentSubref);
     record.port = &port;

@@ -125,6 +125,7 @@ void rtDrawSubref(RtDocument& doc, RtStyleWalker& walker, RtSubref& subref, cons
     if (!item.setting || !item.setting->hidesText) rtDrawSubdocLines(doc, drawMode);
     position.to.x = rtRectToWindow(doc, piece.rect).right;
 
+    // The hook may leave the port as it likes: it gets its state back here.
     const gfx::SavedPortState saved{rtDevicePort(doc.device)};
     walker.style->procs.prepare(doc, *walker.style, *walker.font, nullptr, walker.effectiveMark);
     const RtPoint offset = rtDrawingOffset(doc);

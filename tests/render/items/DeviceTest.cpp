@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace quillet::test {
 namespace {
@@ -94,6 +95,37 @@ TEST_F(DeviceTest, DevicesMadeByTheThousandEachHaveMemoryOfTheirOwnSize) {
     const gfx::Rect ink = inkBounds(port.image());
     EXPECT_FALSE(ink.isEmpty());
     EXPECT_GE(ink.top, 25);
+}
+
+TEST_F(DeviceTest, ListsOfChildrenOfEverySizeKeepTheirOwnRoom) {
+    // A list that outgrows the room of the usual few must not be given back as if it were that room, nor the other
+    // way round: under the address sanitizer either overflows.
+    gfx::ImagePort port{{50, 50}};
+    for (int round = 0; round < 3; ++round) {
+        ScreenDevice page{port};
+        for (const int count : {1, 4, 5, 9, 2}) {
+            OutputDevice& parent = page.createChild({0, 0, 50, 50});
+            for (int i = 0; i < count; ++i) parent.createChild({0, i, 50, i + 1});
+            std::vector<const OutputDevice*> children;
+            parent.collectDescendants(children);
+            ASSERT_EQ(children.size(), static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) EXPECT_EQ(children[i]->getTop(), i);
+        }
+    }
+}
+
+TEST_F(DeviceTest, EachStyleOfAPlainLineIsMeasuredAsItsOwn) {
+    gfx::ImagePort port{{50, 50}};
+    const ScreenDevice page{port};
+    const MFont small{kDefaultFontName, 8}, large{kDefaultFontName, 24};
+    const TextExtent smallLine = page.measureHeightUnbounded("a", small);
+    const TextExtent largeLine = page.measureHeightUnbounded("a", large);
+    EXPECT_GT(largeLine.height, smallLine.height);
+    EXPECT_GT(largeLine.ascent, smallLine.ascent);
+    // Asked for again, in turns and twice in a row, each style keeps its own.
+    for (const MFont* style : {&large, &small, &small, &large, &large, &small}) {
+        EXPECT_EQ(page.measureHeightUnbounded("b", *style), style == &small ? smallLine : largeLine);
+    }
 }
 
 } // namespace
