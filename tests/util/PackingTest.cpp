@@ -36,6 +36,8 @@ TEST(PackingTest, EveryModeRoundTripsWithinItsBound) {
 }
 
 TEST(PackingTest, Rdc1WritesTheStoredFormatByteForByte) {
+    // Packing codes into room that it keeps: noise packed first must leave none of its bytes.
+    ASSERT_EQ(unpackData(packData(mixedData(32768), PackMode::Rdc1).bytes, PackMode::Rdc1), mixedData(32768));
     EXPECT_EQ(packData(Bytes(16384), PackMode::Rdc1).bytes,
               (Bytes{'R',  'D', 'C',  '1',  0, 0x40, 0,    0, 14,   0,    0x00, 0xF0, 0x1F,
                      0xFF, 0,   0x1F, 0xFF, 0, 0x1F, 0xFF, 0, 0x17, 0xFB, 0,    0,    0}));

@@ -11,6 +11,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -150,6 +151,7 @@ std::u16string padded(std::u16string text, const CalcFormat& format) {
     const int padding = std::max(0, format.width - static_cast<int>(text.size()));
     const int behind = format.centre ? padding / 2 : 0;
     if (format.raisedSign && (text.front() == u'+' || text.front() == u'-')) text.insert(1, u"\\l").insert(0, u"\\r");
+    if (padding == 0) return text;
     return std::u16string(padding - behind, u' ') + text + std::u16string(behind, u' ');
 }
 
@@ -189,7 +191,8 @@ MString formatCalcValue(double value, const CalcFormat& format) {
     const bool negative = value < 0 && !isZeroText(std::u16string_view{mantissa});
     std::ranges::replace(mantissa, u'.', format.separators.decimalPoint);
     if (format.groupDigits && notation != Notation::Exponent) insert_commas(mantissa, format.separators);
-    return padded(withSign(mantissa + exponent, negative, format), format);
+    if (!exponent.empty()) mantissa += exponent;
+    return padded(withSign(std::move(mantissa), negative, format), format);
 }
 
 MString formatCalcValueDefault(double value) {

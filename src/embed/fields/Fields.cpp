@@ -56,9 +56,10 @@ void renderItem(const FieldHandle& field, FieldItem item, const MString& markup)
     RtDocument& doc = *field.text;
     const EmbedSelectionScope selection(doc);
     rtSetSubrefText(doc, *field.object, item, {});
-    if (const auto manager = resourceManagerOf(field.text.text().get())) {
-        for (const PlotEmbed& plot : collectPlotEmbeds(*field.text.text(), field.object))
-            manager->removeUse(plot.getReferenceName());
+    // The manager is looked up only for a value that shows plots, which few do.
+    const PlotEmbedList plots = collectPlotEmbeds(*field.text.text(), field.object);
+    if (const auto manager = plots.empty() ? nullptr : resourceManagerOf(field.text.text().get())) {
+        for (const PlotEmbed& plot : plots) manager->removeUse(plot.getReferenceName());
     }
     rtSelectInSubref(doc, field.object, 0, 0);
     doc.customData.clear();

@@ -9,8 +9,13 @@
 #include "richtext/layout/query/Positions.h"
 #include "richtext/stream/TextBytes.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace quillet {
@@ -18,8 +23,14 @@ namespace {
 
 constexpr std::u16string_view kPalatino = u"Palatino";
 
+/// Ignoring case. `start` is ASCII letters alone, which a unit matches ignoring case exactly when the two are equal
+/// with the lower-case bit set: every style that is measured asks about its font's name.
 bool beginsWith(std::u16string_view name, std::u16string_view start) {
-    return rtEqualIgnoringCase(name.substr(0, start.size()), start);
+    constexpr char16_t kLowerCaseBit = 0x20;
+    if (name.size() < start.size()) return false;
+    for (std::size_t i = 0; i < start.size(); ++i)
+        if ((name[i] | kLowerCaseBit) != (start[i] | kLowerCaseBit)) return false;
+    return true;
 }
 
 std::int16_t rounded(double points) {
@@ -92,6 +103,126 @@ std::int16_t textFontBefore(RtDocument& doc, RtOffset offset) {
     return 0;
 }
 
+void measureStyle(RtDocument& doc, RtStyleInfo& style, const RtFontInfo& font) {
+    style.faceBits = rtStyleItemsToBits(style);
+    if (rtDecorationBits(style) != 0) rtClearFlag(style.faceBits, gfx::kUnderline);
+
+    const gfx::FontMetrics metrics = rtStyleFont(doc, style, font).metrics();
+    style.ascent = rounded(metrics.ascent);
+    style.descent = rounded(metrics.descent);
+    style.leading = doc.has(RtAttr::NoLeading) ? 0 : rounded(metrics.leading);
+    if (rtIsPalatino(font)) applyPalatinoMetrics(style, rtNestedPointSize(doc, style));
+
+    applyScript(style, font);
+    style.overhang = overhangOf(style);
+    makeRoomForShifts(style);
+    makeRoomForUnderlines(doc, style);
+}
+
+/// All that `measureStyle` reads but the font's names: the table of font families, and so what a font's names come
+/// to, never changes once it is made.
+struct MetricsKey {
+    static constexpr std::uint32_t kAttributes = RtAttr::NoLeading | RtAttr::NoWrap;
+
+    std::array<std::int16_t, kRtStyleItemCount> items;
+    std::int32_t pointSize;
+    std::int32_t depth; ///< Of the sub-documents entered, which shrink a nested style.
+    std::uint32_t attributes;
+    std::int16_t shiftInPercent;
+    std::int16_t scriptCode;
+
+    static MetricsKey of(const RtDocument& doc, const RtStyleInfo& style, const RtFontInfo& font) {
+        return {style.styleItems,     style.pointSize, doc.subrefDepth, doc.attributes & kAttributes,
+                style.shiftInPercent, font.scriptCode};
+    }
+    bool operator==(const MetricsKey&) const = default;
+};
+
+/// What `measureStyle` sets.
+struct StyleMeasures {
+    static constexpr std::uint32_t kScriptFlags =
+        RtStyleFlag::HasScript | RtStyleFlag::AsianScript | RtStyleFlag::RightToLeft;
+
+    std::uint32_t faceBits = 0;
+    std::int32_t overhang = 0;
+    std::uint32_t scriptFlags = 0;
+    std::int16_t ascent = 0, descent = 0, leading = 0;
+
+    static StyleMeasures of(const RtStyleInfo& style) {
+        return {style.faceBits, style.overhang, style.styleFlags & kScriptFlags,
+                style.ascent,   style.descent,  style.leading};
+    }
+    void applyTo(RtStyleInfo& style) const {
+        style.faceBits = faceBits;
+        style.overhang = overhang;
+        style.styleFlags = (style.styleFlags & ~kScriptFlags) | scriptFlags;
+        style.ascent = ascent;
+        style.descent = descent;
+        style.leading = leading;
+    }
+};
+
+/// Every style that a text stores is measured, some twenty-five for each text that is read from HTML, and texts store
+/// the same few styles over and over: the measures of the styles measured last, found by all they depend on. Bounded.
+class RememberedMetrics {
+public:
+    /// The style's measures, if they are remembered.
+    [[nodiscard]] const StyleMeasures* find(const MetricsKey& key, const RtFontInfo& font) {
+        const auto set = setOf(key, font);
+        for (auto way = set.begin(); way != set.end(); ++way) {
+            if (way->holds(key, font)) {
+                std::rotate(set.begin(), way, way + 1); // the most recent first
+                return &set.front().measures;
+            }
+        }
+        return nullptr;
+    }
+
+    void remember(const MetricsKey& key, const RtFontInfo& font, const StyleMeasures& measures) {
+        const auto set = setOf(key, font);
+        std::rotate(set.begin(), set.end() - 1, set.end()); // the least recent goes
+        set.front() = {true, key, font.name, font.altName, measures};
+    }
+
+private:
+    static constexpr std::size_t kSets = 32, kWays = 4;
+
+    struct Entry {
+        bool filled = false;
+        MetricsKey key{};
+        std::u16string name, altName;
+        StyleMeasures measures;
+
+        [[nodiscard]] bool holds(const MetricsKey& other, const RtFontInfo& font) const {
+            return filled && key == other && name == font.name && altName == font.altName;
+        }
+    };
+
+    std::span<Entry, kWays> setOf(const MetricsKey& key, const RtFontInfo& font) {
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15;
+        std::uint64_t hash = std::hash<std::u16string_view>{}(font.name);
+        const auto mix = [&](std::uint64_t value) { hash = (hash ^ value) * kMix; };
+        constexpr std::size_t kItemsPerWord = sizeof(std::uint64_t) / sizeof(std::int16_t);
+        for (std::size_t k = 0; k < key.items.size(); k += kItemsPerWord) {
+            std::uint64_t lanes = 0;
+            std::memcpy(&lanes, &key.items[k], sizeof lanes);
+            mix(lanes);
+        }
+        mix(static_cast<std::uint32_t>(key.pointSize) | std::uint64_t{static_cast<std::uint32_t>(key.depth)} << 32);
+        mix(key.attributes | std::uint64_t{static_cast<std::uint16_t>(key.shiftInPercent)} << 32 |
+            std::uint64_t{static_cast<std::uint16_t>(key.scriptCode)} << 48);
+        const std::size_t set = static_cast<std::size_t>(hash >> 32) % kSets;
+        return std::span<Entry, kWays>{entries_.data() + set * kWays, kWays};
+    }
+
+    std::array<Entry, kSets * kWays> entries_{};
+};
+
+RememberedMetrics& rememberedMetrics() {
+    thread_local RememberedMetrics remembered;
+    return remembered;
+}
+
 void appendRtfName(std::string& out, std::u16string_view name) {
     constexpr std::string_view kDigits = "0123456789abcdef";
     for (const char16_t unit : name) {
@@ -128,19 +259,11 @@ bool rtFontAvailable(const RtFontInfo& font, RtFontName which) {
 }
 
 void rtDefaultStyleMetrics(RtDocument& doc, RtStyleInfo& style, const RtFontInfo& font) {
-    style.faceBits = rtStyleItemsToBits(style);
-    if (rtDecorationBits(style) != 0) rtClearFlag(style.faceBits, gfx::kUnderline);
-
-    const gfx::FontMetrics metrics = rtStyleFont(doc, style, font).metrics();
-    style.ascent = rounded(metrics.ascent);
-    style.descent = rounded(metrics.descent);
-    style.leading = doc.has(RtAttr::NoLeading) ? 0 : rounded(metrics.leading);
-    if (rtIsPalatino(font)) applyPalatinoMetrics(style, rtNestedPointSize(doc, style));
-
-    applyScript(style, font);
-    style.overhang = overhangOf(style);
-    makeRoomForShifts(style);
-    makeRoomForUnderlines(doc, style);
+    const MetricsKey key = MetricsKey::of(doc, style, font);
+    RememberedMetrics& remembered = rememberedMetrics();
+    if (const StyleMeasures* measures = remembered.find(key, font)) return measures->applyTo(style);
+    measureStyle(doc, style, font);
+    remembered.remember(key, font, StyleMeasures::of(style));
 }
 
 void rtCheckInsertionFont(RtDocument& doc) {

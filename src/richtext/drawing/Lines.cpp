@@ -15,17 +15,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
-#include <memory_resource>
 #include <utility>
+#include <vector>
 
 namespace quillet {
 namespace {
 
 constexpr std::int32_t kLeastOverhang = 8;
 constexpr std::uint32_t kFrameColor = 0xC0C0C0;
-/// As many rows as nearly every block of a sub-document has, or more.
-constexpr std::size_t kFewRows = 4;
 
 const RtLineRecord& pieceAfter(const RtLineRecord& piece) {
     return (&piece)[1];
@@ -52,20 +49,6 @@ RtRow makeRow(RtTextBlock& block, std::span<const RtLineRecord> pieces) {
         &block, pieces, {block.begin + pieces.front().offset, block.begin + pieceAfter(pieces.back()).offset}, bounds};
 }
 
-/// Adds the rows of a block, which is laid out first; none when it is hidden or lies below the pages.
-template <class Rows>
-void appendBlockRows(RtDocument& doc, RtTextBlock& block, Rows& rows) {
-    RtTextBlock& laidOut = block.length() > 0 ? rtFindTextBlock(doc, block.begin, RtBlockNeed::Lines) : block;
-    if (laidOut.has(RtBlockFlag::Hidden | RtBlockFlag::BelowPage)) return;
-
-    const std::span<const RtLineRecord> pieces{laidOut.lines};
-    for (std::size_t first = 0, last = 0; last + 1 < pieces.size() && !pieces[last].isTerminator(); ++last) {
-        if (!endsRow(pieces[last])) continue;
-        rows.push_back(makeRow(laidOut, pieces.subspan(first, last + 1 - first)));
-        first = last + 1;
-    }
-}
-
 /// How many of a piece's units are drawn: not the control character that ends it, nor the blanks that end a line.
 RtOffset rtVisibleLength(RtDocument& doc, RtStyleWalker& walker, const RtTextBlock& block, const RtLineRecord& piece) {
     RtOffset length = pieceAfter(piece).offset - piece.offset;
@@ -88,16 +71,39 @@ RtDrawPosition positionOf(const RtDocument& doc, const RtLineRecord& piece) {
     return {pen, pen, rect.height() - descent, descent, extra, piece.flags};
 }
 
+/// Calls `visit` with each row of a block, which is laid out first; with none when it is hidden or lies below the
+/// pages.
+template <class Visit>
+void forEachRow(RtDocument& doc, RtTextBlock& block, Visit visit) {
+    RtTextBlock& laidOut = block.length() > 0 ? rtFindTextBlock(doc, block.begin, RtBlockNeed::Lines) : block;
+    if (laidOut.has(RtBlockFlag::Hidden | RtBlockFlag::BelowPage)) return;
+
+    const std::span<const RtLineRecord> pieces{laidOut.lines};
+    for (std::size_t first = 0, last = 0; last + 1 < pieces.size() && !pieces[last].isTerminator(); ++last) {
+        if (!endsRow(pieces[last])) continue;
+        visit(makeRow(laidOut, pieces.subspan(first, last + 1 - first)));
+        first = last + 1;
+    }
+}
+
 void rtDrawSubdocLines(RtDocument& doc, RtDrawMode drawMode) {
-    // A sub-document's blocks hold a row or two, so their list stands on the stack until one holds more.
-    alignas(RtRow) std::array<std::byte, kFewRows * sizeof(RtRow) + alignof(RtRow)> room;
-    std::pmr::monotonic_buffer_resource arena{room.data(), room.size()};
-    std::pmr::vector<RtRow> rows{&arena};
-    rows.reserve(kFewRows);
+    // The text of a part of an equation is a row or two, and a page of a test may show hundreds of them: their rows
+    // stand on the stack, and only a longer text's go to the heap.
+    constexpr std::size_t kRowsOnStack = 4;
     for (RtTextBlock& block : doc.textBlocks) {
-        rows.clear();
-        appendBlockRows(doc, block, rows);
-        rtDrawRows(doc, rows, drawMode);
+        std::array<RtRow, kRowsOnStack> few;
+        std::size_t count = 0;
+        std::vector<RtRow> many;
+        forEachRow(doc, block, [&](const RtRow& row) {
+            if (count < few.size()) {
+                few[count++] = row;
+                return;
+            }
+            if (many.empty()) many.assign(few.begin(), few.end());
+            many.push_back(row);
+        });
+        rtDrawRows(doc, many.empty() ? std::span<const RtRow>(few).first(count) : std::span<const RtRow>(many),
+                   drawMode);
     }
 }
 
@@ -185,7 +191,7 @@ RtRect RtRow::reach() const {
 
 std::vector<RtRow> rtBlockRows(RtDocument& doc, RtTextBlock& block) {
     std::vector<RtRow> rows;
-    appendBlockRows(doc, block, rows);
+    forEachRow(doc, block, [&](const RtRow& row) { rows.push_back(row); });
     return rows;
 }
 

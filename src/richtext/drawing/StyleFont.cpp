@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -148,6 +149,19 @@ Fixed statedSize(const RtStyleInfo& style) {
     return style.pointSize != 0 ? style.pointSize : toFixed(kFullSize);
 }
 
+/// A bit for each of the four 16-bit lanes of `lanes` that is not zero, the first lane's lowest.
+std::uint32_t nonZeroLanes(std::uint64_t lanes) {
+    constexpr std::uint64_t kLowBits = 0x7FFF'7FFF'7FFF'7FFF;
+    // The low fifteen bits of a lane, if any is set, carry into its top bit, and no further.
+    const std::uint64_t tops = (((lanes & kLowBits) + kLowBits) | lanes) & ~kLowBits;
+    // Moved to bit 16k, the top of lane k lands alone at bit 45 + k when multiplied by 2^(15 (3 - k)); no other
+    // product of the four comes near bits 45 to 48.
+    constexpr std::uint64_t kGather = 1 | std::uint64_t{1} << 15 | std::uint64_t{1} << 30 | std::uint64_t{1} << 45;
+    constexpr int kGathered = 45;
+    constexpr std::uint64_t kFourBits = 0xF;
+    return static_cast<std::uint32_t>(((tops >> 15) * kGather) >> kGathered & kFourBits);
+}
+
 /// Underlines are drawn as lines of their own.
 gfx::Face faceOf(const RtStyleInfo& style) {
     std::uint32_t bits = 0;
@@ -163,7 +177,19 @@ gfx::Face faceOf(const RtStyleInfo& style) {
 
 std::uint32_t rtStyleItemsToBits(const RtStyleInfo& style) {
     std::uint32_t bits = 0;
-    for (std::size_t k = 0; k < kRtStyleItemCount; ++k) bits |= std::uint32_t{style.styleItems[k] != 0} << k;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Every style that is stored is measured, and measuring asks for these bits more than once: four items at a
+        // time, each of them a 16-bit lane of a word.
+        constexpr std::size_t kLanes = sizeof(std::uint64_t) / sizeof(std::int16_t);
+        static_assert(kRtStyleItemCount % kLanes == 0);
+        for (std::size_t k = 0; k < kRtStyleItemCount; k += kLanes) {
+            std::uint64_t lanes = 0;
+            std::memcpy(&lanes, &style.styleItems[k], sizeof lanes);
+            bits |= nonZeroLanes(lanes) << k;
+        }
+    } else {
+        for (std::size_t k = 0; k < kRtStyleItemCount; ++k) bits |= std::uint32_t{style.styleItems[k] != 0} << k;
+    }
     return bits;
 }
 

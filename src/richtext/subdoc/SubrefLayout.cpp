@@ -126,12 +126,21 @@ std::int32_t verticalShift(RtDocument& doc, const RtLineRecord& piece, const RtS
     return shift - item.raise + item.lower;
 }
 
+/// How the item aligns its lines, where it does so whatever their paragraphs say.
+std::optional<RtJustification> forcedJustification(const RtSubrefItem& item) {
+    if (item.has(RtSubrefFlag::CenterLines)) return RtJustification::Center;
+    if (item.has(RtSubrefFlag::RightAlignLines) || (item.layoutFlags & RtSubrefLayout::RightAlign) != 0)
+        return RtJustification::Right;
+    return std::nullopt;
+}
+
 /// Justifies the lines of a block of the entered sub-document in its frame. Table rows keep their columns.
 void rtLayoutSubrefLines(RtDocument& doc, RtTextBlock& block) {
     const RtSubrefItem& item = doc.currentSubref->item();
     RtLayoutState state;
     state.block = &block;
     state.suppressExtras = true;
+    const std::optional<RtJustification> forced = forcedJustification(item);
 
     for (std::span<RtLineRecord> rest = piecesOf(block); !rest.empty();) {
         const auto next =
@@ -139,14 +148,17 @@ void rtLayoutSubrefLines(RtDocument& doc, RtTextBlock& block) {
         const std::span<RtLineRecord> line{rest.begin(), next};
         rest = rest.subspan(line.size());
 
-        RtParInfo format = rtGetParInfoAtOffset(doc, block.begin + line.front().offset);
-        if (format.isTable()) continue;
-        if (item.has(RtSubrefFlag::CenterLines))
-            format.justification = RtJustification::Center;
-        else if (item.has(RtSubrefFlag::RightAlignLines) || (item.layoutFlags & RtSubrefLayout::RightAlign) != 0)
-            format.justification = RtJustification::Right;
+        const RtParInfo& stored = rtGetParInfoAtOffset(doc, block.begin + line.front().offset);
+        if (stored.isTable()) continue;
         RtRect frame = item.frame;
-        doc.procs.adjustLine(doc, state, line, frame, format);
+        // A paragraph format is large, and is copied only for a line that the item aligns otherwise.
+        if (!forced || *forced == stored.justification) {
+            doc.procs.adjustLine(doc, state, line, frame, stored);
+        } else {
+            RtParInfo format = stored;
+            format.justification = *forced;
+            doc.procs.adjustLine(doc, state, line, frame, format);
+        }
     }
 }
 

@@ -28,9 +28,9 @@ constexpr std::size_t kLongestCopy = 271;
 constexpr std::size_t kNearestCopy = 3;
 constexpr std::size_t kFarthestCopy = 4098;
 
-void putLittle16(Bytes& out, std::size_t at, std::size_t value) {
-    out[at] = static_cast<std::uint8_t>(value);
-    out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+void putLittle16(std::uint8_t* out, std::size_t value) {
+    out[0] = static_cast<std::uint8_t>(value);
+    out[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 /// The most that coding `size` bytes can give: no item is longer than the bytes it stands for, and each group of items
@@ -56,7 +56,7 @@ std::size_t matchLength(ByteSpan a, ByteSpan b) {
     return length;
 }
 
-/// Codes one block into zeroed room of `mostCodedBytes` of its size.
+/// Codes one block into room of `mostCodedBytes` of its size.
 class BlockCoder {
 public:
     BlockCoder(ByteSpan input, std::uint8_t* output) : input_(input), start_(output), output_(output) {
@@ -123,6 +123,7 @@ private:
         const int slot = items_++ % kItemsPerGroup;
         if (slot == 0) {
             controlWord_ = output_;
+            controlWord_[0] = controlWord_[1] = 0;
             output_ += 2;
         }
         if (isCommand) controlWord_[slot < 8 ? 1 : 0] |= static_cast<std::uint8_t>(0x80 >> slot % 8);
@@ -144,20 +145,19 @@ private:
     int items_ = 0;
 };
 
-/// Its length, negative for a block stored as it is, then its bytes.
-void writeBlock(Bytes& out, ByteSpan block) {
-    const std::size_t lengthAt = out.size();
+/// Its length, negative for a block stored as it is, then its bytes, into room of 2 + `mostCodedBytes` of its size.
+/// Answers how many bytes it wrote.
+std::size_t writeBlock(std::uint8_t* out, ByteSpan block) {
     if (block.size() > kLongestUncodedBlock) {
-        out.resize(lengthAt + 2 + mostCodedBytes(block.size()));
-        const std::size_t coded = BlockCoder(block, out.data() + lengthAt + 2).code();
+        const std::size_t coded = BlockCoder(block, out + 2).code();
         if (coded <= block.size()) {
-            out.resize(lengthAt + 2 + coded);
-            return putLittle16(out, lengthAt, coded);
+            putLittle16(out, coded);
+            return 2 + coded;
         }
     }
-    out.resize(lengthAt + 2);
-    putLittle16(out, lengthAt, static_cast<std::uint16_t>(-std::ssize(block)));
-    out.insert(out.end(), block.begin(), block.end());
+    putLittle16(out, static_cast<std::uint16_t>(-std::ssize(block)));
+    std::ranges::copy(block, out + 2);
+    return 2 + block.size();
 }
 
 /// The output of one block. Whatever would leave it throws.
@@ -213,19 +213,23 @@ void decodeBlock(ByteReader in, BlockOutput& out) {
 } // namespace
 
 Bytes rdcPack(ByteSpan data) {
-    // Coded in room that the next call reuses, then copied out at its size: one allocation a call.
+    // Coded in room that the next call reuses, then copied out at its size: one allocation a call. The room is only
+    // made, and cleared, when it grows.
     thread_local Bytes room;
     const std::size_t blocks = (data.size() + kRdcBlockSize - 1) / kRdcBlockSize;
-    room.clear();
-    room.reserve(kHeaderSize + 2 * blocks + mostCodedBytes(data.size()) + 2 * blocks + 2);
+    const std::size_t most = kHeaderSize + 2 * blocks + mostCodedBytes(data.size()) + 2 * blocks + 2;
+    if (room.size() < most) room.resize(most);
     ByteWriter header(ByteOrder::Little);
     header.text(kSignature).u32(static_cast<std::uint32_t>(data.size()));
-    room.insert(room.end(), header.data().begin(), header.data().end());
+    std::ranges::copy(header.data(), room.begin());
+    std::size_t used = header.data().size();
     for (std::size_t start = 0; start < data.size(); start += kRdcBlockSize)
-        writeBlock(room, data.subspan(start, std::min(kRdcBlockSize, data.size() - start)));
-    room.resize(room.size() + 2);
-    Bytes packed(room.begin(), room.end());
-    if (room.capacity() > kLargestKeptRoom) Bytes{}.swap(room);
+        used += writeBlock(room.data() + used, data.subspan(start, std::min(kRdcBlockSize, data.size() - start)));
+    // The end: a block of no length.
+    putLittle16(room.data() + used, 0);
+    used += 2;
+    Bytes packed(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(used));
+    if (room.size() > kLargestKeptRoom) Bytes{}.swap(room);
     return packed;
 }
 

@@ -144,6 +144,7 @@ TEST(VariantTest, ADrawGivesWhatARunFromItsStoredValuesGivesAndSaysItsMessagesOn
         }
         EXPECT_EQ(linesOf(log), 3 * test.messages) << test.generation;
     }
+    std::remove(log.c_str());
 }
 
 TEST(VariantTest, ReadsWhatOlderFilesHold) {

@@ -6,7 +6,9 @@
 #include "richtext/selection/Selection.h"
 #include "support/RtFixture.h"
 
+#include <functional>
 #include <gmock/gmock.h>
+#include <tuple>
 
 namespace quillet::test {
 namespace {
@@ -45,6 +47,48 @@ TEST_F(FontsTest, ShiftsAndDoubleUnderlinesGetRoom) {
     EXPECT_EQ(style.ascent, 12 + 6);
     EXPECT_EQ(style.descent, 3 + 10);
     EXPECT_EQ(style.leading, measured({}, 12).leading + 2);
+}
+
+TEST_F(FontsTest, AStyleIsMeasuredAfreshWhenAnythingThatItsMeasuresDependOnDiffers) {
+    const auto measures = [](const RtStyleInfo& style) {
+        return std::tuple{style.faceBits, style.ascent, style.descent, style.leading, style.overhang, style.styleFlags};
+    };
+    // A font with a leading of its own, a size that shows it, and items that the measures make room for.
+    RtStyleInfo first{.pointSize = toFixed(48)};
+    first.item(RtStyleItem::Nested) = kRtItemOn;
+    first.item(RtStyleItem::DoubleUnderline) = kRtItemOn;
+    first.item(RtStyleItem::Superscript) = 40;
+    const RtFontInfo arial{.name = u"Arial"};
+    const auto measure = [&](RtDocument& in, RtStyleInfo style, const RtFontInfo& font) {
+        rtDefaultStyleMetrics(in, style, font);
+        return measures(style);
+    };
+    const auto measuredFirst = measure(*doc, first, arial);
+
+    // Each differs from the first in one thing alone, and is measured after it.
+    struct Change {
+        const char* what;
+        std::function<void(RtStyleInfo&, RtFontInfo&, RtDocument&)> make;
+    };
+    const Change changes[] = {
+        {"size", [](RtStyleInfo& style, RtFontInfo&, RtDocument&) { style.pointSize = toFixed(24); }},
+        {"face", [](RtStyleInfo& style, RtFontInfo&, RtDocument&) { style.item(RtStyleItem::Italic) = kRtItemOn; }},
+        {"shift in percent", [](RtStyleInfo& style, RtFontInfo&, RtDocument&) { style.shiftInPercent = 1; }},
+        {"font", [](RtStyleInfo&, RtFontInfo& font, RtDocument&) { font.name = u"Palatino"; }},
+        {"script", [](RtStyleInfo&, RtFontInfo& font, RtDocument&) { font.scriptCode = 1; }},
+        {"depth", [](RtStyleInfo&, RtFontInfo&, RtDocument& in) { in.subrefDepth = 2; }},
+        {"no leading", [](RtStyleInfo&, RtFontInfo&, RtDocument& in) { in.attributes |= RtAttr::NoLeading; }},
+        {"no wrap", [](RtStyleInfo&, RtFontInfo&, RtDocument& in) { in.attributes |= RtAttr::NoWrap; }},
+    };
+    for (const auto& [what, make] : changes) {
+        RtStyleInfo style = first;
+        RtFontInfo font = arial;
+        const RtDocumentPtr other = makeDocument();
+        make(style, font, *other);
+        EXPECT_NE(measure(*other, style, font), measuredFirst) << what;
+        other->subrefDepth = 0;
+    }
+    EXPECT_EQ(measure(*doc, first, arial), measuredFirst);
 }
 
 TEST_F(FontsTest, TypingAfterSymbolsGoesOnInTheTextFontBeforeThem) {

@@ -10,6 +10,7 @@
 #include "richtext/selection/Links.h"
 #include "richtext/table/Tables.h"
 #include "support/ImportChecks.h"
+#include "support/Pixels.h"
 
 namespace quillet::test {
 namespace {
@@ -122,6 +123,41 @@ TEST_F(RtfImportTest, WhatWasReadIsTheSameAfterGoingOutAndInAgain) {
         EXPECT_EQ((gfx::Size{picture->width, picture->height}), (gfx::Size{30, 40}));
     }
     EXPECT_EQ(read(source, RtFilterFlag::DefaultImport & ~RtFilterFlag::Pictures), text.substr(0, 15));
+}
+
+/// An enhanced metafile that fills the square from (0, 0) to (2, 2) black, in hexadecimal as RTF writes it.
+std::string blackSquareMetafile() {
+    Bytes bytes;
+    const auto record = [&](std::uint32_t type, std::vector<std::uint32_t> words) {
+        words.insert(words.begin(), {type, static_cast<std::uint32_t>(8 + 4 * words.size())});
+        for (const std::uint32_t word : words)
+            for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(word >> shift));
+    };
+    constexpr std::uint32_t kHeader = 1, kEof = 14, kSelectObject = 37, kCreateBrush = 39, kRectangle = 43;
+    std::vector<std::uint32_t> header(25, 0);
+    header[8] = 0x464D4520; // the signature, 40 bytes into the record
+    header[9] = 0x10000;
+    header[12] = 2; // handles
+    record(kHeader, header);
+    record(kCreateBrush, {1, 0, 0, 0});
+    record(kSelectObject, {1});
+    record(kRectangle, {0, 0, 2, 2});
+    record(kEof, {0, 0, 0});
+    std::string hex;
+    for (const std::uint8_t byte : bytes) hex += "0123456789abcdef"[byte >> 4], hex += "0123456789abcdef"[byte & 15];
+    return hex;
+}
+
+TEST_F(RtfImportTest, AMetafileIsShownAsThePictureItDrawsAndOneThatCannotBePlayedLeavesNothing) {
+    EXPECT_EQ(read(R"(a{\pict\wmetafile8\picw106\pich106\picwgoal60\pichgoal40 )" + blackSquareMetafile() + "}b"),
+              u"a[]b");
+    const RtEmbedRef picture = style(1).embedRef;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ((gfx::Size{picture->width, picture->height}), (gfx::Size{3, 2}));
+    EXPECT_EQ(sketch(gfx::Picture::readPict(picture->data).toImage()), "##.|##.|");
+
+    // The old 16-bit metafiles are not played.
+    EXPECT_EQ(read(R"(a{\pict\wmetafile8\picwgoal60\pichgoal40 010009000003}b)"), u"ab");
 }
 
 TEST_F(RtfImportTest, ATableInsideACellKeepsItsCellsApart) {

@@ -13,6 +13,7 @@
 #include "support/RtFixture.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 namespace quillet::test {
@@ -56,6 +57,22 @@ TEST_F(TextStylesTest, RandomChangesKeepRunsMinimalAndUseCountsExact) {
         for (std::int32_t i = 0; i < doc->styles.count(); ++i) ASSERT_EQ(std::max(doc->styles[i].useCount, 0), uses[i]);
     }
     EXPECT_LE(doc->styles.count(), 16) << "free slots are taken again";
+}
+
+TEST_F(TextStylesTest, EveryItemThatIsNotZeroGivesItsOwnStyleBit) {
+    // Items hold amounts too: any bit of them, the sign's included, turns the item on.
+    constexpr std::int16_t kValues[] = {1, -1, 0x0100, std::numeric_limits<std::int16_t>::min(), 0x7FFF};
+    for (std::size_t k = 0; k < kRtStyleItemCount; ++k) {
+        for (const std::int16_t value : kValues) {
+            RtStyleInfo style;
+            style.styleItems[k] = value;
+            EXPECT_EQ(rtStyleItemsToBits(style), std::uint32_t{1} << k) << "item " << k << ", value " << value;
+        }
+    }
+    RtStyleInfo all;
+    all.styleItems.fill(-1);
+    EXPECT_EQ(rtStyleItemsToBits(all), ~std::uint32_t{0});
+    EXPECT_EQ(rtStyleItemsToBits(RtStyleInfo{}), 0u);
 }
 
 TEST_F(TextStylesTest, TheMaskTellsWhatIsUniformOrWhatMatchesSomewhere) {

@@ -28,7 +28,9 @@ public:
 using PageSinkMaker = std::function<std::unique_ptr<PageSink>()>;
 
 /// Draws finished pages on a thread of its own, in the order they are handed on, so that the next pages can be laid
-/// out meanwhile. At most a few pages wait for it: handing on a page waits while they do. Its thread is one that an
+/// out meanwhile. At most `kWaitingPages` pages wait for it, and handing on a page waits while they do: enough for the
+/// pages of a form that are drawn in one go, while the writer draws them on as the next form is laid out, and few
+/// enough that memory holds a megabyte of marks or so. Its thread is one that an
 /// earlier writer used, when one is idle, and the fonts that thread opened are used again.
 ///
 /// The writer thread reads the marks it is given, their pictures and images, and the typefaces and glyph sources of
@@ -38,7 +40,7 @@ using PageSinkMaker = std::function<std::unique_ptr<PageSink>()>;
 /// Dropped before `finish`, it stops the writer, which leaves the pages still waiting undrawn and finishes nothing.
 class PageWriterThread {
 public:
-    static constexpr std::size_t kWaitingPages = 4;
+    static constexpr std::size_t kWaitingPages = 16;
 
     explicit PageWriterThread(PageSinkMaker makeSink);
     PageWriterThread(const PageWriterThread&) = delete;

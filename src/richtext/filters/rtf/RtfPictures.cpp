@@ -7,6 +7,7 @@
 #include "richtext/embeds/NewEmbed.h"
 #include "richtext/filters/rtf/RtfImportFilter.h"
 #include "richtext/filters/rtf/RtfWords.h"
+#include "richtext/metafile/MetafilePlayer.h"
 #include "richtext/stream/TextBytes.h"
 
 namespace quillet {
@@ -37,6 +38,12 @@ constexpr RtfWord<std::int32_t Measures::*> kMeasures[] = {
     {u"picscalex", &Measures::percentWide},
     {u"picscaley", &Measures::percentHigh},
 };
+
+/// The metafile played into a picture of the size it is shown at, as PICT bytes; nothing when it cannot be played.
+Bytes metafilePicture(ByteSpan metafile, gfx::Size size) {
+    const gfx::Picture picture = rtMetafileToPicture(metafile, gfx::Rect::at({}, size));
+    return picture.isEmpty() ? Bytes{} : picture.pictBytes();
+}
 
 /// Null for data that cannot be read.
 RtEmbedRef pictureEmbed(ByteSpan data) {
@@ -105,7 +112,7 @@ RtfPicture RtfImportFilter::readPicture() {
     RtfPicture picture{data.take(),
                        {shown(measures.width, measures.goalWidth, measures.percentWide),
                         shown(measures.height, measures.goalHeight, measures.percentHigh)}};
-    if (format == Format::Metafile) picture.data.clear();
+    if (format == Format::Metafile) picture.data = metafilePicture(picture.data, picture.size);
     return picture;
 }
 
