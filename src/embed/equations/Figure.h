@@ -3,6 +3,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Path.h"
+#include "util/ShortArray.h"
 
 #include <string>
 #include <vector>
@@ -46,7 +47,8 @@ struct Figure {
     double width = 0;
     double ascent = 0;
     double descent = 0;
-    std::vector<Placed> placed;
+    /// Nearly every template places one to three parts, and those stand in the figure itself.
+    ShortArray<Placed, 4> placed;
     std::vector<gfx::Path> paths;
     std::vector<Glyphs> glyphs;
 };

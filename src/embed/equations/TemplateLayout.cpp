@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <typeinfo>
 #include <utility>
 
@@ -62,7 +63,7 @@ void setOrigin(RtSubref& part, RtPoint origin) {
 }
 
 /// A stack that only holds slots shrinks to them, so that a click finds them through it.
-void placeParts(RtSubref& object, const std::vector<Figure::Placed>& parts) {
+void placeParts(RtSubref& object, std::span<const Figure::Placed> parts) {
     std::map<RtSubref*, RtRect> stacks;
     for (const auto& [box, origin] : parts) {
         if (!box.part || box.part->parent == &object) continue;
@@ -168,7 +169,7 @@ void layOutTemplate(RtDocument& doc) {
     setting.artwork = artwork;
     item.setting = std::move(setting);
     setBox(item, {0, -wholeExtent(figure.ascent), width, wholeExtent(figure.descent)});
-    placeParts(object, figure.placed);
+    placeParts(object, {figure.placed.begin(), figure.placed.size()});
 }
 
 std::int32_t templateTextSize(const RtSubref& object) {

@@ -61,7 +61,8 @@ Typesetter::Typesetter(RtDocument& doc)
     measureText();
     const bool isGrid = object_.item().has(RtSubrefFlag::Grid) && holdsOnlyAnchors(doc_) && setGrid();
     if (!isGrid) {
-        if (!setParts(collectParts(object_))) setText();
+        const ShortArray<MathBox, 4> parts = collectParts(object_);
+        if (!setParts({parts.begin(), parts.size()})) setText();
         signs_.enclose(getTemplateDecorations(&object_));
     }
     // Tall equations in neighbouring lines must not touch.
@@ -104,12 +105,12 @@ void Typesetter::measureText() {
         text_.width = std::round(ems(kEmptySlotWidth));
 }
 
-std::vector<MathBox> Typesetter::collectParts(RtSubref& holder) const {
-    std::vector<MathBox> parts;
+ShortArray<MathBox, 4> Typesetter::collectParts(RtSubref& holder) const {
+    ShortArray<MathBox, 4> parts;
     if (!holder.isPassThrough() || !holdsOnlyAnchors(rtTextOf(doc_, &holder))) return parts;
     forEachChildEmbed(doc_, &holder, [&](RtSubref& child) {
         if (&holder == &object_ && onlyHoldsSlots(getEmbedType(&child)))
-            std::ranges::copy(collectParts(child), std::back_inserter(parts));
+            for (const MathBox& part : collectParts(child)) parts.push_back(part);
         else
             parts.push_back(mathBoxOf(child));
     });

@@ -3,6 +3,7 @@
 #include "embed/TemplateCode.h"
 #include "embed/equations/Figure.h"
 #include "embed/equations/Signs.h"
+#include "util/ShortArray.h"
 
 #include <span>
 #include <utility>
@@ -29,7 +30,7 @@ private:
 
     void measureText();
     /// The slots in reading order, through the stacks that only hold them; empty when there is other text between.
-    [[nodiscard]] std::vector<MathBox> collectParts(RtSubref& holder) const;
+    [[nodiscard]] ShortArray<MathBox, 4> collectParts(RtSubref& holder) const;
     [[nodiscard]] double ems(double count) const { return count * font_.size(); }
     [[nodiscard]] double axis() const { return -ems(kMathAxis); }
     /// Where the baseline of a box goes for its first line to stand on the template's.

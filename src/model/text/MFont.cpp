@@ -1,6 +1,7 @@
 #include "model/text/MFont.h"
 
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace quillet {
@@ -29,6 +30,17 @@ gfx::Font MFont::getKitFont() const {
     const std::u16string_view name =
         displayName_.isEmpty() ? std::u16string_view{kDefaultFontName} : displayName_.view();
     return {name, static_cast<double>(size_), static_cast<gfx::Face>(style_ & kFaceBits)};
+}
+
+bool MFont::operator==(const MFont& other) const {
+    // Pages compare styles by the thousand: the numbers first, then the names a block of memory at a time.
+    const auto sameName = [](const MString& a, const MString& b) {
+        const std::u16string_view x = a.view(), y = b.view();
+        return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
+    };
+    return size_ == other.size_ && style_ == other.style_ && color_ == other.color_ && backColor_ == other.backColor_ &&
+           fontNumber_ == other.fontNumber_ && options_ == other.options_ && sameName(fontName_, other.fontName_) &&
+           sameName(displayName_, other.displayName_);
 }
 
 void MFont::setFromKitFont(const gfx::Font& font, gfx::Color color) {

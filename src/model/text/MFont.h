@@ -42,7 +42,8 @@ public:
     int getFontHeight() const;
     int getLineHeight() const;
 
-    bool operator==(const MFont&) const = default;
+    /// Every member alike.
+    bool operator==(const MFont& other) const;
 
 private:
     friend class MStoredFont;

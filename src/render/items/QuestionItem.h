@@ -3,6 +3,8 @@
 #include "model/question/MQuestion.h"
 #include "render/items/AbstractItem.h"
 
+#include <string_view>
+
 namespace quillet {
 
 /// What all types of question share. From the top: type heading, note, instruction and points; then, beside the icons,
@@ -68,7 +70,7 @@ protected:
     virtual int getMinExtraHeight(const OutputDevice&) const { return 0; }
 
     MQuestion& question() const { return *question_; }
-    bool hasCode(char16_t partCode) const { return partCodes_.containsChar(partCode); }
+    bool hasCode(char16_t partCode) const { return partCodes_.view().find(partCode) != std::u16string_view::npos; }
     const MFont& numberStyle() const { return numberStyle_; }
     const MFont& labelStyle() const { return labelStyle_; }
     EmbedDisplayMode displayMode() const { return getContext().getDisplayMode(); }

@@ -136,11 +136,14 @@ std::vector<RtPageInView> rtPagesInView(const RtDocument& doc) {
 }
 
 gfx::Region rtShapeToRegion(const RtShape& shape, RtPoint offset, const RtScale& scale, std::int32_t inset) {
-    gfx::Region region;
-    for (const RtRect& part : shape.parts) {
+    const auto regionOf = [&](const RtRect& part) -> gfx::Region {
         const RtRect bounded = gfx::Region{part}.bounds(); // a part may have no edge on some side
-        region |= rtCopyScaleRect(scale, bounded, offset).inset(inset, inset);
-    }
+        return rtCopyScaleRect(scale, bounded, offset).inset(inset, inset);
+    };
+    // Nearly every shape is one rectangle, which needs no joining.
+    if (shape.parts.size() == 1) return regionOf(shape.parts.front());
+    gfx::Region region;
+    for (const RtRect& part : shape.parts) region |= regionOf(part);
     return region;
 }
 

@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace quillet::gfx {
@@ -30,8 +31,8 @@ using PageSinkMaker = std::function<std::unique_ptr<PageSink>()>;
 /// Draws finished pages on a thread of its own, in the order they are handed on, so that the next pages can be laid
 /// out meanwhile. At most `kWaitingPages` pages wait for it, and handing on a page waits while they do: enough for the
 /// pages of a form that are drawn in one go, while the writer draws them on as the next form is laid out, and few
-/// enough that memory holds a megabyte of marks or so. Its thread is one that an
-/// earlier writer used, when one is idle, and the fonts that thread opened are used again.
+/// enough that memory holds a megabyte of marks or so. Its thread is one that an earlier writer used, when one is idle,
+/// and the fonts that thread opened are used again.
 ///
 /// The writer thread reads the marks it is given, their pictures and images, and the typefaces and glyph sources of
 /// their fonts, which measuring their text has filled in already; it draws with fonts of its own (`ThreadFonts`).
