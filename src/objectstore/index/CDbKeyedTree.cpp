@@ -86,9 +86,20 @@ DbPosition CDbKeyedTree::lowerBound(const DbIndexKey& key) {
 }
 
 DbPosition CDbKeyedTree::upperBound(const DbIndexKey& key) {
-    if (getLeafClass() == DbClass::IDIndex) // The hottest path of the store, so it builds no keys.
-        return search<CDbIDIndex>([&](const CDbIDIndex& leaf, int index) { return leaf.entry(index).id <= key.id; });
-    return search<CDbKeyedLeaf>([&](const CDbKeyedLeaf& leaf, int index) { return leaf.keyAt(index) <= key; });
+    return placeBehind(key, false);
+}
+
+DbPosition CDbKeyedTree::placeToAdd(const DbIndexKey& key) {
+    return placeBehind(key, true);
+}
+
+DbPosition CDbKeyedTree::placeBehind(const DbIndexKey& key, bool lastLeafFirst) {
+    if (getLeafClass() == DbClass::IDIndex) { // The hottest path of the store, so it builds no keys.
+        const auto before = [&](const CDbIDIndex& leaf, int index) { return leaf.entry(index).id <= key.id; };
+        return lastLeafFirst ? searchFromEnd<CDbIDIndex>(before) : search<CDbIDIndex>(before);
+    }
+    const auto before = [&](const CDbKeyedLeaf& leaf, int index) { return leaf.keyAt(index) <= key; };
+    return lastLeafFirst ? searchFromEnd<CDbKeyedLeaf>(before) : search<CDbKeyedLeaf>(before);
 }
 
 DbPosition CDbKeyedTree::findMatch(const DbIndexKey& key) {
