@@ -109,7 +109,8 @@ public:
     void forgetLastAsked() { lastAsked_ = nullptr; }
 
 private:
-    [[nodiscard]] DbPosition placeBehind(const DbIndexKey& key, bool lastLeafFirst);
+    template <bool kLastLeafFirst>
+    [[nodiscard]] DbPosition placeBehind(const DbIndexKey& key);
 
     MRefPtr<CDbIndexNode> lastAsked_;
     std::uint32_t entriesBeforeLastAsked_ = 0;
