@@ -173,10 +173,13 @@ void relayoutEmbed(RtDocument& doc, RtSubref& object) {
 }
 
 void relayoutEmbedsRecursive(RtDocument& doc, RtSubref* object) {
-    for (RtSubref* top : object ? std::vector{object} : childrenOf(rtTextOf(doc, nullptr))) {
-        invalidateBelow(doc, *top);
-        relayoutEmbed(doc, *top);
-    }
+    const auto relayout = [&](RtSubref& top) {
+        invalidateBelow(doc, top);
+        relayoutEmbed(doc, top);
+    };
+    // Every regenerated field asks for one object, which needs no list of its own.
+    if (object) return relayout(*object);
+    for (RtSubref* top : childrenOf(rtTextOf(doc, nullptr))) relayout(*top);
 }
 
 void relayoutCurrentLevel(RtDocument& doc) {

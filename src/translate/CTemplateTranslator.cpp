@@ -82,8 +82,11 @@ MString CTemplateTranslator::expandEmbed(RtSubref& object) {
 TemplatePieces CTemplateTranslator::expand(RtSubref& object) {
     const TemplateCode type = getEmbedType(&object);
     const MString pattern = getTemplate(object);
+    const TranslatorTemplates& templates = TranslatorTemplates::of(format_);
+    // Most objects have no fences, and their pattern is cut as it is.
+    const bool fenced = !isMatrixCode(type) && getEmbedDelimiters(&object) != 0;
     const TemplatePieces& split =
-        TranslatorTemplates::of(format_).piecesOf(isMatrixCode(type) ? pattern : withFences(object, pattern));
+        fenced ? templates.piecesOf(withFences(object, pattern)) : templates.piecesOf(pattern);
 
     if (isLayoutTemplate(type)) {
         std::vector<RtSubref*> parts = copyChildEmbeds(document(), &object);

@@ -299,7 +299,7 @@ MString MCalcVariant::getTextListEntry(int position) const {
 }
 
 MString MCalcVariant::numberFormat() const {
-    return MProblemSet::findProblemSet(getStore()) ? MProblemSet::getFormatPreferenceCode() : kDefaultNumberFormat;
+    return MProblemSet::hasProblemSet(getStore()) ? MProblemSet::getFormatPreferenceCode() : kDefaultNumberFormat;
 }
 
 MRefPtr<MObservable> MCalcVariant::getParentObservable() const {

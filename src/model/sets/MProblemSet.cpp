@@ -42,6 +42,10 @@ MRefPtr<MProblemSet> MProblemSet::findProblemSet(CDbStore* store) {
     return store ? store->findFirst<MProblemSet>() : nullptr;
 }
 
+bool MProblemSet::hasProblemSet(const CDbStore* store) {
+    return store && store->getObjectCount(kClassID) > 0;
+}
+
 bool MProblemSet::isStudyGuide() const {
     const auto document = getDocument();
     return document && getExtension(document->getFileName()).equals("BOS", Case::Ignore);

@@ -100,6 +100,8 @@ public:
 
     /// Null for a null store, or one without a problem set.
     static MRefPtr<MProblemSet> findProblemSet(CDbStore* store);
+    /// Whether `findProblemSet` would find one, told by the class directory's count without loading anything.
+    static bool hasProblemSet(const CDbStore* store);
 
     bool isBook() const { return getClassID() == ModelClass::Book; }
     bool isExam() const { return getClassID() == ModelClass::Exam; }

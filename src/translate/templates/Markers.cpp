@@ -167,7 +167,15 @@ MString fenceMarkerName(DelimiterCode delimiters, FenceSide side) {
 }
 
 bool isLayoutTemplate(TemplateCode type) {
-    return isMatrixCode(type) || std::ranges::find(kLayoutTemplates, type) != kLayoutTemplates.end();
+    // Every object of an equation is asked this while it is written, so the table is looked up by the negated code.
+    static constexpr auto kByNegatedCode = [] {
+        std::array<bool, 256> byCode{};
+        for (const TemplateCode code : kLayoutTemplates)
+            byCode.at(static_cast<std::size_t>(-static_cast<int>(code))) = true;
+        return byCode;
+    }();
+    const auto index = static_cast<std::size_t>(-static_cast<int>(type));
+    return isMatrixCode(type) || (index < kByNegatedCode.size() && kByNegatedCode[index]);
 }
 
 bool isFieldEmbed(TemplateCode type) {
