@@ -163,7 +163,9 @@ gfx::Region rtPageAreaRegion(RtDocument& doc) {
 }
 
 gfx::Region rtExclusionRegion(const RtDocument& doc) {
-    if (!doc.exclusionArea.bounds.intersects(rtVisibleDocumentRect(doc))) return {};
+    // Nearly every text excludes nothing, which needs no view worked out.
+    if (doc.exclusionArea.bounds.isEmpty() || !doc.exclusionArea.bounds.intersects(rtVisibleDocumentRect(doc)))
+        return {};
     return rtShapeToRegion(doc.exclusionArea, rtDrawingOffset(doc), doc.scaling());
 }
 
