@@ -71,6 +71,12 @@ gfx::Port& rtDevicePort(const RtDevice& device) {
     return device.port ? *device.port : gfx::nullPort();
 }
 
+gfx::Port& rtDecorationPort(const RtDocument& doc) {
+    const RtDevice& device = doc.globals.currentDevice ? *doc.globals.currentDevice : doc.device;
+    gfx::Port* port = device.drawingPort ? device.drawingPort : device.port;
+    return port ? *port : gfx::nullPort();
+}
+
 void rtDefaultDeviceResolution(RtDevice& device, const RtDocument& doc) {
     if (device.resolution == 0) device.resolution = doc.resolution;
 }

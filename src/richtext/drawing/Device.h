@@ -16,6 +16,8 @@ void rtInitDeviceForCurrentPort(RtGlobals& globals, RtDevice& device);
 
 /// The device's port; for a device without one, a port that shows nothing.
 [[nodiscard]] gfx::Port& rtDevicePort(const RtDevice& device);
+/// Where the program draws over the text of the drawing in progress: the decorations port of the current device.
+[[nodiscard]] gfx::Port& rtDecorationPort(const RtDocument& doc);
 
 /// Gives a device that has no resolution the document's.
 void rtDefaultDeviceResolution(RtDevice& device, const RtDocument& doc);

@@ -107,6 +107,12 @@ void rtDrawSubdocLines(RtDocument& doc, RtDrawMode drawMode) {
     }
 }
 
+/// Whether the program is asked to draw over the entered sub-document. Most parts of an equation are slots, whose text
+/// is all there is to them on paper.
+bool programDrawsOver(const RtDocument& doc, const RtSubrefItem& item) {
+    return !item.setting || item.setting->marksPaper || doc.customData.count() > 0 || !rtDecorationPort(doc).isPaper();
+}
+
 void rtDrawEmbedFrame(RtDocument& doc, const RtRect& frame) {
     rtFrameRectColor(doc.device, rtRectToWindow(doc, frame), kFrameColor);
 }
@@ -124,6 +130,7 @@ void rtDrawSubref(RtDocument& doc, RtStyleWalker& walker, RtSubref& subref, cons
     const RtSubrefScope inside{doc, subref};
     if (!item.setting || !item.setting->hidesText) rtDrawSubdocLines(doc, drawMode);
     position.to.x = rtRectToWindow(doc, piece.rect).right;
+    if (!programDrawsOver(doc, item)) return;
 
     // The hook may leave the port as it likes: it gets its state back here.
     const gfx::SavedPortState saved{rtDevicePort(doc.device)};
