@@ -9,6 +9,7 @@
 #include "richtext/selection/HitTest.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace quillet {
 
@@ -123,14 +124,14 @@ RtRect rtVisibleDocumentRect(const RtDocument& doc) {
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
-std::vector<RtPageInView> rtPagesInView(const RtDocument& doc) {
+RtPagesInView rtPagesInView(const RtDocument& doc) {
     if (!doc.format.has(RtFormatFlag::Repeat)) return {RtPageInView{}};
     const RtRect view = rtVisibleDocumentRect(doc);
     const RtPoint firstCorner = doc.pageArea.bounds.topLeft();
     const RtPageRepetition first =
         rtPageIndexAtPoint(doc, {std::max(view.left, firstCorner.x), std::max(view.top, firstCorner.y)});
 
-    std::vector<RtPageInView> pages{{first.index, first.offset}};
+    RtPagesInView pages{{first.index, first.offset}};
     const bool advances = first.step.x > 0 || first.step.y > 0;
     while (advances) {
         const RtPageInView next{pages.back().index + 1, pages.back().offset + first.step};

@@ -14,9 +14,7 @@
 #include "richtext/subdoc/SubrefStack.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
-#include <vector>
 
 namespace quillet {
 namespace {
@@ -87,24 +85,7 @@ void forEachRow(RtDocument& doc, RtTextBlock& block, Visit visit) {
 }
 
 void rtDrawSubdocLines(RtDocument& doc, RtDrawMode drawMode) {
-    // The text of a part of an equation is a row or two, and a page of a test may show hundreds of them: their rows
-    // stand on the stack, and only a longer text's go to the heap.
-    constexpr std::size_t kRowsOnStack = 4;
-    for (RtTextBlock& block : doc.textBlocks) {
-        std::array<RtRow, kRowsOnStack> few;
-        std::size_t count = 0;
-        std::vector<RtRow> many;
-        forEachRow(doc, block, [&](const RtRow& row) {
-            if (count < few.size()) {
-                few[count++] = row;
-                return;
-            }
-            if (many.empty()) many.assign(few.begin(), few.end());
-            many.push_back(row);
-        });
-        rtDrawRows(doc, many.empty() ? std::span<const RtRow>(few).first(count) : std::span<const RtRow>(many),
-                   drawMode);
-    }
+    for (RtTextBlock& block : doc.textBlocks) rtDrawRows(doc, rtBlockRows(doc, block), drawMode);
 }
 
 /// Whether the program is asked to draw over the entered sub-document. Most parts of an equation are slots, whose text
@@ -196,8 +177,8 @@ RtRect RtRow::reach() const {
     return bounds.inset(0, -std::max(kLeastOverhang, bounds.height() / 2));
 }
 
-std::vector<RtRow> rtBlockRows(RtDocument& doc, RtTextBlock& block) {
-    std::vector<RtRow> rows;
+RtRows rtBlockRows(RtDocument& doc, RtTextBlock& block) {
+    RtRows rows;
     forEachRow(doc, block, [&](const RtRow& row) { rows.push_back(row); });
     return rows;
 }
