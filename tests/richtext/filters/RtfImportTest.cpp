@@ -149,12 +149,17 @@ std::string blackSquareMetafile() {
 }
 
 TEST_F(RtfImportTest, AMetafileIsShownAsThePictureItDrawsAndOneThatCannotBePlayedLeavesNothing) {
-    EXPECT_EQ(read(R"(a{\pict\wmetafile8\picw106\pich106\picwgoal60\pichgoal40 )" + blackSquareMetafile() + "}b"),
-              u"a[]b");
-    const RtEmbedRef picture = style(1).embedRef;
-    ASSERT_TRUE(picture);
-    EXPECT_EQ((gfx::Size{picture->width, picture->height}), (gfx::Size{3, 2}));
-    EXPECT_EQ(sketch(gfx::Picture::readPict(picture->data).toImage()), "##.|##.|");
+    // Newer writers mark an enhanced metafile as such; older ones call every metafile a Windows one.
+    for (const std::string_view kind : {"wmetafile8", "emfblip"}) {
+        EXPECT_EQ(read("a{\\pict\\" + std::string{kind} + R"(\picw106\pich106\picwgoal60\pichgoal40 )" +
+                       blackSquareMetafile() + "}b"),
+                  u"a[]b")
+            << kind;
+        const RtEmbedRef picture = style(1).embedRef;
+        ASSERT_TRUE(picture) << kind;
+        EXPECT_EQ((gfx::Size{picture->width, picture->height}), (gfx::Size{3, 2})) << kind;
+        EXPECT_EQ(sketch(gfx::Picture::readPict(picture->data).toImage()), "##.|##.|") << kind;
+    }
 
     // The old 16-bit metafiles are not played.
     EXPECT_EQ(read(R"(a{\pict\wmetafile8\picwgoal60\pichgoal40 010009000003}b)"), u"ab");
