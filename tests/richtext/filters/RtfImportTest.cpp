@@ -42,6 +42,7 @@ TEST_F(RtfImportTest, EveryCharacterIsDecodedOnce) {
     const std::pair<std::string_view, std::u16string_view> cases[] = {
         {R"(\mac \'8e\u233?\emdash\lquote)", u"éé—‘"},
         {R"(\ansi \'e9\u233?\emdash\'80)", u"éé—€"},
+        {R"(\endash\emspace\enspace\qmspace.)", u"–\u2003\u2002\u2005."},
         {R"(\ansi{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset161 A;}{\f2\fcharset134 B;}}\'d9\f1\'d9\f2\'d9\f9 a)",
          u"ÙΩ_a"},
         {R"(\uc2\u-10179\'3f\'3f\uc0\u-8704 a{\uc1\u945}b)", u"😀aαb"},

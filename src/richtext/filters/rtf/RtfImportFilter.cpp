@@ -26,7 +26,11 @@ constexpr RtfWord<char16_t RtGlobals::*> kEngineCharacters[] = {
     {u"rquote", &RtGlobals::closeSingleQuote},    {u"line", &RtGlobals::lineBreakChar},
     {u"page", &RtGlobals::pageBreakChar},
 };
-constexpr RtfWord<char16_t> kDashes[] = {{u"emdash", u'\u2014'}, {u"endash", u'\u2013'}};
+constexpr RtfWord<char16_t> kDashesAndSpaces[] = {{u"emdash", u'\u2014'},
+                                                  {u"endash", u'\u2013'},
+                                                  {u"emspace", u'\u2003'},
+                                                  {u"enspace", u'\u2002'},
+                                                  {u"qmspace", u'\u2005'}};
 
 /// These begin groups that are not part of the text: notes, page furniture and facts about the file.
 constexpr std::u16string_view kSkippedGroups[] = {
@@ -128,8 +132,8 @@ void RtfImportFilter::handleWord(const RtfToken& word) {
 bool RtfImportFilter::specialCharacterWord(const RtfToken& word) {
     if (const auto* character = rtfMeaning(kEngineCharacters, word))
         addCharacter(document().globals.**character);
-    else if (const char16_t* dash = rtfMeaning(kDashes, word))
-        addCharacter(*dash);
+    else if (const char16_t* character = rtfMeaning(kDashesAndSpaces, word))
+        addCharacter(*character);
     else if (word.isWord(u"tab"))
         addCharacter(inRow() ? u' ' : document().globals.tabChar);
     else if (word.isWord(u"par"))
