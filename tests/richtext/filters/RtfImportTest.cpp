@@ -46,6 +46,7 @@ TEST_F(RtfImportTest, EveryCharacterIsDecodedOnce) {
         {R"(\ansi{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset161 A;}{\f2\fcharset134 B;}}\'d9\f1\'d9\f2\'d9\f9 a)",
          u"ÙΩ_a"},
         {R"(\uc2\u-10179\'3f\'3f\uc0\u-8704 a{\uc1\u945}b)", u"😀aαb"},
+        {R"(a{\upr{b?}{\*\ud{\u1046?}}}c\upr d{\upr{\*\ud{\u1046?}}})", u"aЖcdЖ"},
         {R"( a\\\{\}\:\-b\~c\line d\tab e\'07\u7?)", u"a\\{}:b\u00A0c\nd\te"},
         {R"({\*\generator {X};}{\footer 1\par}{\info{\company C}}{\*\x\bin2 }}}a\unknown7 b)", u"ab"},
         {R"( cut {\b off\)", u"cut off}"},

@@ -115,7 +115,7 @@ void RtfImportFilter::closeGroup() {
 
 void RtfImportFilter::handleStar() {
     const RtfToken word = scanner_.peek();
-    if (!word.isWord(u"shppict") && !word.isWord(u"objdata") && !word.isWord(u"nesttableprops"))
+    if (!word.isWord(u"shppict") && !word.isWord(u"objdata") && !word.isWord(u"nesttableprops") && !word.isWord(u"ud"))
         scanner_.skipRestOfGroup();
 }
 
@@ -154,6 +154,8 @@ bool RtfImportFilter::documentWord(const RtfToken& word) {
         fileCodePage_ = static_cast<std::uint16_t>(word.value());
     else if (word.isWord(u"uc"))
         group_.substitutes = word.value();
+    else if (word.isWord(u"upr"))
+        skipTextForReadersWithoutUnicode();
     else if (word.isWord(u"deff"))
         defaultFontNumber_ = word.value();
     else if (word.isWord(u"fonttbl"))
@@ -165,6 +167,16 @@ bool RtfImportFilter::documentWord(const RtfToken& word) {
     else
         return false;
     return true;
+}
+
+/// The group after "\upr" holds the text in the code page, and the optional group after that the same in Unicode.
+void RtfImportFilter::skipTextForReadersWithoutUnicode() {
+    if (scanner_.peek().kind != Open) return;
+    RtfScanner inside = scanner_;
+    inside.next();
+    if (inside.peek().kind == Star) return;
+    scanner_ = inside;
+    scanner_.skipGroup();
 }
 
 void RtfImportFilter::destinationWord(const RtfToken& word) {
