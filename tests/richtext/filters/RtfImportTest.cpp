@@ -45,6 +45,8 @@ TEST_F(RtfImportTest, EveryCharacterIsDecodedOnce) {
         {R"(\endash\emspace\enspace\qmspace.)", u"–\u2003\u2002\u2005."},
         {R"(\ansi{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset161 A;}{\f2\fcharset134 B;}}\'d9\f1\'d9\f2\'d9\f9 a)",
          u"ÙΩ_a"},
+        // A symbol font's Unicode characters are its bytes in the private range.
+        {R"(\ansi{\fonttbl{\f0 A;}{\f1\fcharset2 Symbol;}}\f1\u-3999\'61\u-3913?\f0\u-3999?)", u"α•\uF061"},
         {R"(\uc2\u-10179\'3f\'3f\uc0\u-8704 a{\uc1\u945}b)", u"😀aαb"},
         {R"(a{\upr{b?}{\*\ud{\u1046?}}}c\upr d{\upr{\*\ud{\u1046?}}})", u"aЖcdЖ"},
         {R"( a\\\{\}\:\-b\~c\line d\tab e\'07\u7?)", u"a\\{}:b\u00A0c\nd\te"},

@@ -207,12 +207,22 @@ void RtfImportFilter::finishCapture() {
 // Text
 
 void RtfImportFilter::readUnicodeCharacter(const RtfToken& word) {
-    addText({Character, static_cast<char16_t>(word.value())});
+    addText({Character, unicodeCharacter(static_cast<char16_t>(word.value()))});
     for (std::int32_t i = 0; i < group_.substitutes; ++i) {
         const RtfToken::Kind kind = scanner_.peek().kind;
         if (kind == Open || kind == Close || kind == End) break;
         scanner_.next();
     }
+}
+
+/// Characters of a symbol font are written as its bytes in the private range.
+char16_t RtfImportFilter::unicodeCharacter(char16_t unit) const {
+    constexpr char16_t kSymbolBytes = 0xF000;
+    if (group_.font.charset != static_cast<std::int32_t>(RtCharset::Symbol) || unit < kSymbolBytes + u' ' ||
+        unit > kSymbolBytes + 0xFF)
+        return unit;
+    const char16_t symbol = decode({Byte, static_cast<char16_t>(unit - kSymbolBytes)}, group_.font.charset);
+    return symbol != 0 ? symbol : unit;
 }
 
 /// 0 for a byte that has no character.
