@@ -23,6 +23,10 @@ enum BackgroundMode : std::uint16_t { Transparent = 1, Opaque = 2 };
 /// Text alignment bits that place the reference point on the text's baseline or below it.
 constexpr std::uint32_t kAlignBottom = 8;
 constexpr std::uint32_t kAlignBaseline = 24;
+/// The bits that place it at the text's right end, or its middle, rather than its left.
+constexpr std::uint32_t kAlignAcross = 6;
+constexpr std::uint32_t kAlignRight = 2;
+constexpr std::uint32_t kAlignCentre = 6;
 
 constexpr gfx::Pattern kHatches[] = {gfx::kHorizontalHatch, gfx::kVerticalHatch, gfx::kFallingHatch,
                                      gfx::kRisingHatch,     gfx::kCrossHatch,    gfx::kDiagonalCrossHatch};
@@ -305,7 +309,10 @@ private:
         port_.setFont(textFont(size));
         port_.setForeColor(textColor_);
         const bool onBaseline = (textAlign_ & kAlignBaseline) != 0;
-        port_.drawText({x, onBaseline || (textAlign_ & kAlignBottom) ? y : y + size}, text);
+        const std::uint32_t across = textAlign_ & kAlignAcross;
+        const std::int32_t width = across == kAlignRight || across == kAlignCentre ? port_.textWidth(text) : 0;
+        const std::int32_t left = x - (across == kAlignCentre ? width / 2 : width);
+        port_.drawText({left, onBaseline || (textAlign_ & kAlignBottom) ? y : y + size}, text);
     }
 
     void restore(std::int32_t level) {

@@ -70,9 +70,12 @@ public:
 
     /// The picture at one pixel per point, as text: '#' dark, '.' white, '+' any other colour.
     std::string drawn(gfx::Size size = {8, 4}) {
-        add(EmrType::Eof, {0, 0, 0});
-        const gfx::Picture picture = rtMetafileToPicture(bytes_, gfx::Rect::at({}, size));
+        const gfx::Picture picture = played(size);
         return picture.isEmpty() ? "none" : sketch(picture.toImage());
+    }
+    gfx::Picture played(gfx::Size size) {
+        add(EmrType::Eof, {0, 0, 0});
+        return rtMetafileToPicture(bytes_, gfx::Rect::at({}, size));
     }
     const Bytes& bytes() const { return bytes_; }
 
@@ -175,6 +178,28 @@ TEST(MetafileTest, TextOfEitherWidthIsDrawnInTheTextColour) {
         const std::string drawn = withText(type, characters);
         EXPECT_THAT(drawn, testing::HasSubstr("+")) << static_cast<int>(type);
         EXPECT_THAT(drawn, testing::Not(testing::HasSubstr("#"))) << static_cast<int>(type);
+    }
+}
+
+TEST(MetafileTest, TextStandsWhereItsAlignmentPutsItsReferencePoint) {
+    // "HH" on a baseline at (20, 15), 12 points high.
+    constexpr std::int32_t kBaseline = 24, kRight = 2, kCentre = 6;
+    const auto ink = [](std::int32_t alignment) {
+        Emf emf;
+        emf.add(EmrType::ExtCreateFontIndirectW,
+                {1, -12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        emf.select(1).add(EmrType::SetTextAlign, {kBaseline | alignment});
+        emf.add(EmrType::ExtTextOutW, {0, 0, 0, 0, 1, 0, 0, 20, 15, 2, 76, 0, 0, 0, 0, 0, 84, 0x00480048, 0});
+        return test::inkBounds(emf.played({40, 20}).toImage());
+    };
+    const gfx::Rect left = ink(0), right = ink(kRight), centre = ink(kCentre);
+    EXPECT_THAT(left.left, testing::AllOf(testing::Ge(20), testing::Le(22))) << testing::PrintToString(left);
+    EXPECT_THAT(right.right, testing::AllOf(testing::Ge(18), testing::Le(20))) << testing::PrintToString(right);
+    EXPECT_THAT(centre.left + centre.right, testing::AllOf(testing::Ge(38), testing::Le(42)))
+        << testing::PrintToString(centre);
+    for (const gfx::Rect& text : {left, right, centre}) {
+        EXPECT_EQ(text.width(), left.width()) << testing::PrintToString(text);
+        EXPECT_EQ(text.bottom, 15) << testing::PrintToString(text);
     }
 }
 
