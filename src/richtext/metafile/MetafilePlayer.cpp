@@ -294,6 +294,19 @@ private:
         return text;
     }
 
+    /// The width that the advances of a text record give its `count` characters on the picture; 0 where the
+    /// record holds none.
+    std::int32_t recordedWidth(const RtMetaRecord& record, std::uint32_t count) const {
+        constexpr std::size_t kOptionsAt = 52, kAdvancesAt = 72;
+        constexpr std::uint32_t kVerticalAdvancesToo = 0x2000;
+        const std::size_t step = (record.word(kOptionsAt) & kVerticalAdvancesToo) != 0 ? 8 : 4;
+        const std::size_t first = record.word(kAdvancesAt);
+        if (first == 0 || first > record.bytes.size() || (record.bytes.size() - first) / step < count) return 0;
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < count; ++i) sum += record.signedWord(first + i * step);
+        return mapping_.width(static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, INT32_MAX)));
+    }
+
     void drawText(const RtMetaRecord& record, TextUnits units) {
         constexpr std::size_t kTextAt = 36;
         const Point reference = pointAt(record, kTextAt);
@@ -306,7 +319,12 @@ private:
         if (text.empty() || size <= 0) return;
 
         const gfx::SavedPortState saved{port_};
-        port_.setFont(textFont(size));
+        // A face wider than the writer's would run into what it drew beside the text.
+        gfx::Font font = textFont(size);
+        const std::int32_t recorded = recordedWidth(record, static_cast<std::uint32_t>(text.size()));
+        if (const double natural = font.exactWidth(text); recorded > 0 && natural > recorded)
+            font = font.withSize(size * recorded / natural);
+        port_.setFont(font);
         port_.setForeColor(textColor_);
         const bool onBaseline = (textAlign_ & kAlignBaseline) != 0;
         const std::uint32_t across = textAlign_ & kAlignAcross;

@@ -203,6 +203,24 @@ TEST(MetafileTest, TextStandsWhereItsAlignmentPutsItsReferencePoint) {
     }
 }
 
+TEST(MetafileTest, TextIsNoWiderThanTheAdvancesThatItsWriterRecorded) {
+    // "HH" at (2, 15), 12 points high, with the advance of each character after it.
+    const auto ink = [](std::int32_t advance) {
+        Emf emf;
+        emf.add(EmrType::ExtCreateFontIndirectW,
+                {1, -12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        emf.select(1).add(EmrType::SetTextAlign, {24});
+        emf.add(EmrType::ExtTextOutW,
+                {0, 0, 0, 0, 1, 0, 0, 2, 15, 2, 76, 0, 0, 0, 0, 0, 84, 0x00480048, 0, advance, advance});
+        return test::inkBounds(emf.played({40, 20}).toImage());
+    };
+    // A face wider than the writer's is made smaller to fit; a narrower one is left as it is.
+    const gfx::Rect narrow = ink(4), wide = ink(12), unsaid = ink(0);
+    EXPECT_THAT(narrow.width(), testing::AllOf(testing::Ge(5), testing::Le(8))) << testing::PrintToString(narrow);
+    EXPECT_GT(unsaid.width(), 12) << testing::PrintToString(unsaid);
+    EXPECT_EQ(wide, unsaid);
+}
+
 TEST(MetafileTest, EveryMapModeLandsOnThePicturesPartOfTheDevice) {
     // 80 x 40 pixels of a device with 100 pixels to the inch fill a picture of 8 x 4 points; each case fills the
     // device's top left quarter in its own units.
