@@ -74,12 +74,12 @@ public:
             if (!(record.word(8) & RtMetaHandles::kStockBit)) handles_.free(record.word(8) & 0xFFFF);
             break;
         case EmrType::CreatePen: handles_.create(record.word(8), rtReadMetaPen(record)); break;
+        case EmrType::ExtCreatePen: handles_.create(record.word(8), rtReadMetaExtendedPen(record)); break;
         case EmrType::CreateBrushIndirect: handles_.create(record.word(8), rtReadMetaBrush(record)); break;
         case EmrType::ExtCreateFontIndirectW: handles_.create(record.word(8), rtReadMetaFont(record)); break;
         case EmrType::CreatePalette: handles_.create(record.word(8), RtMetaPalette{++palettes_}); break;
         // Objects that are not drawn still take their handle, so that it names nothing that went before.
-        case EmrType::CreateMonoBrush:
-        case EmrType::ExtCreatePen: handles_.free(record.word(8)); break;
+        case EmrType::CreateMonoBrush: handles_.free(record.word(8)); break;
         case EmrType::CreateDibPatternBrushPt: return createPatternBrush(record);
         case EmrType::Ellipse: drawShape(gfx::Oval{rectAt(record, 8)}); break;
         case EmrType::Rectangle: drawShape(rectAt(record, 8)); break;

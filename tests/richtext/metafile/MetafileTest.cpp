@@ -139,10 +139,32 @@ TEST(MetafileTest, LinesUseTheSelectedPenWhateverTheTextColour) {
               "........|++++++++|........|........|");
 }
 
+TEST(MetafileTest, AnExtendedPenDrawsInItsColourAndWidth) {
+    // Handle, bitmap offsets and sizes, then the style, width, brush style, colour and hatch.
+    constexpr std::int32_t kGeometric = 0x00010000, kSquareEnds = 0x100, kNullStyle = 5, kHollowBrush = 1;
+    const auto line = [](std::vector<std::int32_t> pen) {
+        Emf emf;
+        pen.insert(pen.begin(), {1, 0, 0, 0, 0});
+        return emf.add(EmrType::ExtCreatePen, pen)
+            .select(1)
+            .add(EmrType::MoveToEx, {0, 1})
+            .add(EmrType::LineTo, {8, 1})
+            .drawn();
+    };
+    EXPECT_EQ(line({kGeometric | kSquareEnds, 1, 0, static_cast<std::int32_t>(kRed), 0, 0}),
+              "........|++++++++|........|........|");
+    EXPECT_EQ(line({kGeometric, 2, 0, 0, 0, 0}), "........|########|########|........|");
+    // A cosmetic pen is as thin as can be drawn, whatever width it gives.
+    EXPECT_EQ(line({0, 3, 0, 0, 0, 0}), "........|########|........|........|");
+    for (const auto& nothing :
+         {std::vector{kGeometric | kNullStyle, 1, 0, 0, 0, 0}, {kGeometric, 1, kHollowBrush, 0, 0, 0}})
+        EXPECT_EQ(line(nothing), "........|........|........|........|");
+}
+
 TEST(MetafileTest, ObjectsAreFiledUnderTheHandlesTheirRecordsName) {
-    // The pen of handle 2 is not drawn, but it takes the handle from the brush that had it.
+    // The brush of handle 2 is not drawn, but it takes the handle from the brush that had it.
     Emf emf;
-    emf.brush(2, kBlack).brush(3, kRed).add(EmrType::ExtCreatePen, {2, 0, 0, 0, 0}).select(kNullPen);
+    emf.brush(2, kBlack).brush(3, kRed).add(EmrType::CreateMonoBrush, {2, 0, 0, 0, 0}).select(kNullPen);
     EXPECT_EQ(emf.select(3).rectangle(0, 0, 2, 2).select(2).rectangle(4, 0, 6, 2).drawn(),
               "++..++..|++..++..|........|........|");
     // Handles beyond the header's count name nothing; deleting a handle frees it for the next object.
