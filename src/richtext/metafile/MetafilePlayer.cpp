@@ -272,7 +272,11 @@ private:
         const bool upwards = (height < 0) != (mapping_.yFactor() < 0);
         const gfx::Image image = rtDIBImage(*bitmap, !upwards);
         if (image.isEmpty()) return true;
-        const Rect target = mapping_.mapRect(corner.x, corner.y, corner.x + width, corner.y + height);
+        const auto farEdge = [](std::int32_t from, std::int32_t length) {
+            return static_cast<std::int32_t>(
+                std::clamp(std::int64_t{from} + length, std::int64_t{INT32_MIN}, std::int64_t{INT32_MAX}));
+        };
+        const Rect target = mapping_.mapRect(corner.x, corner.y, farEdge(corner.x, width), farEdge(corner.y, height));
         port_.drawImage(image, target);
         return true;
     }

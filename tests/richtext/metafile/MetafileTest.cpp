@@ -383,16 +383,18 @@ TEST(MetafileTest, BitmapsStandUprightAndGiveTheirPatterns) {
 }
 
 TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceAndOneThatCannotBeReadFailsThePicture) {
-    const auto withBitmap = [](std::int32_t height) {
+    const auto withBitmap = [](std::int32_t height, std::int32_t x = 1, std::int32_t width = 2) {
         Emf emf;
         // Destination, source, where the header and the rows are, and then a 2 x 2 bitmap of 24 bits, all black.
         emf.add(EmrType::StretchDiBits,
-                {0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, 2, 2, 40, 2, height, 1 | 24 << 16,
+                {0, 0, 0, 0, x, 1, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, width, 2, 40, 2, height, 1 | 24 << 16,
                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         return emf.drawn({4, 4});
     };
     EXPECT_EQ(withBitmap(2), "....|.##.|.##.|....|");
     EXPECT_EQ(withBitmap(-2), "none");
+    // A destination whose far edge lies beyond any coordinate is drawn off the picture.
+    EXPECT_EQ(withBitmap(2, INT32_MAX - 1, INT32_MAX), "....|....|....|....|");
 }
 
 TEST(MetafileTest, DamagedRecordsReadNothingBeyondTheData) {
