@@ -151,5 +151,20 @@ TEST_F(FormulaTest, AnyTrueClauseRejectsAndComparesInSinglePrecision) {
     EXPECT_FALSE(testCalcConditions(*this, u"n(1=1) n(1=2)", engine, CalcClauses::All));
 }
 
+TEST_F(FormulaTest, AClauseOperatorHoldsForTheOutcomesItsUnitsName) {
+    const struct {
+        const char16_t* comparison;
+        bool holds;
+    } cases[] = {
+        {u"1<2", true},   {u"2<2", false},  {u"2=<2", true},  {u"3<=2", false}, {u"1<>2", true},
+        {u"2><2", false}, {u"3=>2", true},  {u"2>=3", false}, {u"2==2", true},  {u"1==2", false},
+        {u"3>>2", true},  {u"2>>2", false}, {u"1<<2", true},  {u"2<<2", false},
+    };
+    for (const auto& [comparison, holds] : cases) {
+        EXPECT_EQ(testCalcConditions(*this, MString{u"n("} + comparison + u")", engine), holds)
+            << MString{comparison}.toUtf8();
+    }
+}
+
 } // namespace
 } // namespace quillet
