@@ -107,6 +107,8 @@ TEST_F(FormulaTest, AStatementGivesAValueAndItsDecimals) {
         {"(@1(\\v1,\\v5))", 5},       {"(@2(\\v1,\\v5))", 4},
         {"(@3(\\v1,\\v5))", 1},       {"(@4(\\v1,\\v5))", 4},
         {"(@5(\\v1,\\v5))", 3},       {"(@0(\\v1,\\v5) 1 +)", 21},
+        {"(8.4 4 g)", 0.4},           {"(1.6i 2.7 g)", 0.1},
+        {"(2.5 5 g)", 2.5},           {"(0 6 g)", 1},
     };
     for (const auto& [statement, value, decimals] : cases) {
         const CalcValue& result = calculate(statement);
