@@ -93,6 +93,26 @@ TEST_F(ExamExportTest, TextIsUtf8KeepsEquationsAndHasTheLettersOfItsOwnMatchingG
     EXPECT_THAT(text, HasSubstr(std::string(6, '\n')));
 }
 
+TEST_F(ExamExportTest, AKeyWhoseNumbersRestartWithEachTypeHeadsEachRunAsTheTestDoes) {
+    auto display = quiz.exam->getDisplayOptions();
+    display.renumber = true;
+    quiz.exam->setDisplayOptions(display);
+    ASSERT_TRUE(exportAs("CRButPlainText", "quiz.txt"));
+
+    const std::string text = contentOf("quiz.txt");
+    const std::size_t key = text.find("Answer Key");
+    ASSERT_NE(key, std::string::npos);
+    const auto headingsIn = [](const std::string& part) {
+        static const std::regex heading{R"((^|\n)([A-Z][A-Z/ ]+)\.)"};
+        std::vector<std::string> headings;
+        for (std::sregex_iterator found{part.begin(), part.end(), heading}, end; found != end; ++found)
+            headings.push_back((*found)[2]);
+        return headings;
+    };
+    EXPECT_THAT(headingsIn(text.substr(key)), testing::ElementsAreArray(headingsIn(text.substr(0, key))));
+    EXPECT_THAT(text.substr(key), ContainsRegex("MATCHING\\..*\n+1\\) C\n+2\\) B\n+3\\) A\n"));
+}
+
 TEST_F(ExamExportTest, RaisedTextIsAPowerInTextSoThatItsMathStaysRight) {
     const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "", .answers = {""}});
     setMarkup(*node->getQuestion()->getText(), uR"(Is 84 = 2\r2\l × 3 × 7, and 8 = 2\r3\l?)");

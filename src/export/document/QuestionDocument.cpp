@@ -40,6 +40,9 @@ std::vector<MString> QuestionDocument::addMatchingGroup(const MRefArray<MNode>& 
 }
 
 void QuestionDocument::addMatchingKey(MNode& node, const ItemDisplayContext& context, const MString& letter) {
+    // Only where the numbers restart, as the other answers of a key have it.
+    if (context.numbersRestartWithEachType() && context.showHeading(node))
+        addDrawing([&](OutputDevice& sink) { QuestionHeaderItem{node, context, DisplayCode::AnswerKey}.draw(sink); });
     addDrawing([&](OutputDevice& sink) { FixedAnswerItem{node, context, DisplayCode::AnswerKey, letter}.draw(sink); });
 }
 

@@ -37,7 +37,8 @@ public:
     void realize();
     /// A window that the program has not placed appears centred over its owner, or on the screen.
     void setShown(bool shown) override;
-    /// Shows it, brings it to the front and makes it the active one.
+    /// Shows it, brings it to the front and makes it the active one. While a dialog keeps the user from it, the dialog
+    /// comes to the front instead, and the window stays where it is.
     void activate();
     /// A docked window is active while its host is and it was the last one worked in.
     [[nodiscard]] bool isActive() const { return active_; }

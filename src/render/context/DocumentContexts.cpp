@@ -249,9 +249,12 @@ bool ExamDisplayContext::showNumber(const MNode&) const {
 }
 
 MString ExamDisplayContext::getNumberText(const MNode& node) const {
-    const bool restarts = getExam().getDisplayOptions().renumber;
-    const int position = restarts ? positionInTypeRun(node, *this) : node.getIndexInParent();
+    const int position = numbersRestartWithEachType() ? positionInTypeRun(node, *this) : node.getIndexInParent();
     return MString{getExam().getFirstQuestionNumber() + position - 1};
+}
+
+bool ExamDisplayContext::numbersRestartWithEachType() const {
+    return getExam().getDisplayOptions().renumber;
 }
 
 ChoiceLetterStyle ExamDisplayContext::getChoiceLetterStyle() const {

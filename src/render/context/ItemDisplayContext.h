@@ -110,6 +110,8 @@ public:
 
     virtual bool showNumber(const MNode&) const { return true; }
     virtual MString getNumberText(const MNode&) const { return {}; }
+    /// Then the same number stands for one question of each type, and a key heads each run of a type as the test does.
+    virtual bool numbersRestartWithEachType() const { return false; }
     virtual NumberPunctuation getNumberPunctuation(const MNode&) const { return NumberPunctuation::Parenthesis; }
     virtual MString getLocationText(const MNode& node) const;
     virtual MString getLabelText(const MNode& node) const;

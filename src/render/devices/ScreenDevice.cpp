@@ -176,7 +176,8 @@ void ScreenDevice::drawDocument(MFormattedText& text, int top, int width, ColorC
 
     RtDevice device;
     rtInitDeviceForCurrentPort(doc->globals, device);
-    const RtShape everywhere = rtNewRectShape(gfx::Rect{}.inset(-gfx::Region::kLimit / 2, -gfx::Region::kLimit / 2));
+    static const RtShape everywhere =
+        rtNewRectShape(gfx::Rect{}.inset(-gfx::Region::kLimit / 2, -gfx::Region::kLimit / 2));
     rtDisplay(*doc, {.device = &device, .visibleArea = &everywhere, .offset = frame.topLeft()}, RtDrawMode::Or);
 }
 

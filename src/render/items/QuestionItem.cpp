@@ -109,6 +109,8 @@ const QuestionItem::Layout& QuestionItem::layout(int width, OutputDevice& device
 
     const bool withHeader = has(HasHeader) && !hasFlag(ItemFlag::NoHeader) && getContext().showHeader();
     if (question_ && withHeader && inQuestionLayout()) layoutHeader(*fresh, device);
+    // Apart from the answers above it, as after the question of a test.
+    if (question_ && withHeader && headsKeyRun()) layoutHeading(*fresh, device, kGapAfterHeading);
     fresh->columnsTop = fresh->fixedHeight = fresh->height;
     if (question_ && has(HasBody)) {
         layoutColumns(*fresh, device);
@@ -120,19 +122,15 @@ const QuestionItem::Layout& QuestionItem::layout(int width, OutputDevice& device
     return *layout_;
 }
 
+/// Numbers that restart with each type would name several questions in a key without the headings of the test.
+bool QuestionItem::headsKeyRun() const {
+    return hasFlag(ItemFlag::TextOutput) && getContext().numbersRestartWithEachType();
+}
+
 void QuestionItem::layoutHeader(Layout& layout, OutputDevice& device) {
     const ItemDisplayContext& context = getContext();
     const int width = layout.contentWidth();
-    if (context.showHeading(getNode())) {
-        const DisplayType form =
-            context.getVocabularyHeadingForm() ? DisplayType::VocabularyWord : DisplayType::VocabularyDefinition;
-        layout.heading = context.getHeadingText(
-            getQuestionDisplayType(question_.get(), form, !context.getBimodalMode(), context.showTrueFalseAsChoice()));
-    }
-    if (!layout.heading.isEmpty()) {
-        const MFont style = context.getHeadingStyle(getNode());
-        layout.add(Part::Heading, {device.measureText(width, layout.heading, style).height + kGapAfterHeading});
-    }
+    layoutHeading(layout, device);
     if (const auto resources = question_->getResourceManager()) {
         if (context.showNote(getNode())) layout.note = resources->getNote(question_->getNoteName());
         if (context.showInstruction(getNode()))
@@ -142,6 +140,21 @@ void QuestionItem::layoutHeader(Layout& layout, OutputDevice& device) {
     if (layout.instruction) layout.add(Part::Instruction, measureText(layout.instruction->getText(), width, device));
     if (context.showPoints(getNode()))
         layout.add(Part::Points, device.measureHeightUnbounded(pointsText(), context.getHeadingStyle(getNode())));
+}
+
+void QuestionItem::layoutHeading(Layout& layout, OutputDevice& device, int spaceAbove) {
+    const ItemDisplayContext& context = getContext();
+    if (context.showHeading(getNode())) {
+        const DisplayType form =
+            context.getVocabularyHeadingForm() ? DisplayType::VocabularyWord : DisplayType::VocabularyDefinition;
+        layout.heading = context.getHeadingText(
+            getQuestionDisplayType(question_.get(), form, !context.getBimodalMode(), context.showTrueFalseAsChoice()));
+    }
+    if (layout.heading.isEmpty()) return;
+    layout.height += spaceAbove;
+    const MFont style = context.getHeadingStyle(getNode());
+    layout.add(Part::Heading,
+               {device.measureText(layout.contentWidth(), layout.heading, style).height + kGapAfterHeading});
 }
 
 void QuestionItem::layoutColumns(Layout& layout, OutputDevice& device) {

@@ -100,7 +100,9 @@ private:
     MRefPtr<MFormattedText> pronunciationText() const;
 
     const Layout& layout(int width, OutputDevice& device);
+    bool headsKeyRun() const;
     void layoutHeader(Layout& layout, OutputDevice& device);
+    void layoutHeading(Layout& layout, OutputDevice& device, int spaceAbove = 0);
     void layoutColumns(Layout& layout, OutputDevice& device);
     void layoutBody(Layout& layout, OutputDevice& device);
     void layoutKeyAnswer(Layout& layout, OutputDevice& device);

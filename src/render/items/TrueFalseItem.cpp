@@ -37,15 +37,27 @@ void TrueFalseItem::drawBlankColumn(OutputDevice& part, int ascent) {
     part.splitRows(lineHeight).first.drawTextAligned(kPrompt, numberStyle(), TextAlign::Left, ascent);
 }
 
-TextExtent TrueFalseItem::measureAnswer(int, OutputDevice& device) {
+MString TrueFalseItem::answerWord() const {
+    return question().getTrueFalseAnswer() ? "TRUE" : "FALSE";
+}
+
+/// A word on one line is cut off where the area ends, so one that is too wide for a narrow column of a key is set as a
+/// text, whose lines break within it. Null when it fits.
+MRefPtr<MFormattedText> TrueFalseItem::brokenAnswerWord(int width, const OutputDevice& device) const {
+    if (showsChoiceForm() || device.measureTextWidth(answerWord(), labelStyle()) <= width) return nullptr;
+    const auto text = dbNew<MFormattedText>(answerWord());
+    text->applyTextStyle(labelStyle());
+    return text;
+}
+
+TextExtent TrueFalseItem::measureAnswer(int width, OutputDevice& device) {
+    if (const auto broken = brokenAnswerWord(width, device)) return measureText(broken, width, device);
     return device.measureHeightUnbounded("TRUE", labelStyle());
 }
 
 void TrueFalseItem::drawAnswer(OutputDevice& part, int ascent) {
-    if (!showsChoiceForm()) {
-        part.drawTextAligned(question().getTrueFalseAnswer() ? "TRUE" : "FALSE", labelStyle(), TextAlign::Left, ascent);
-        return;
-    }
+    if (const auto broken = brokenAnswerWord(part.getWidth(), part)) return drawText(broken, part, ascent, kNoTextKind);
+    if (!showsChoiceForm()) return part.drawTextAligned(answerWord(), labelStyle(), TextAlign::Left, ascent);
     int left = part.getLeft();
     int number = 0;
     for (const MString word : {"True", "False"}) {

@@ -21,6 +21,9 @@ private:
     int explanationBreak(OutputDevice& part, int ascent, int y) override;
 
     bool showsPrompt() const;
+    /// "TRUE" or "FALSE", as a key gives it.
+    MString answerWord() const;
+    MRefPtr<MFormattedText> brokenAnswerWord(int width, const OutputDevice& device) const;
     /// Whether the answer shows both words.
     bool showsChoiceForm() const;
     void drawChoiceWord(OutputDevice& part, const MString& word, int number, int ascent) const;

@@ -131,8 +131,13 @@ Element* MatchingGroupBlock::adopt(std::unique_ptr<Element> element, int width) 
 }
 
 void MatchingGroupBlock::addQuestion(MNode& node, const MString& letter) {
-    if (hasChoices() && rows_.empty())
+    if (rows_.empty() && (hasChoices() || getDisplayContext().numbersRestartWithEachType()))
         instruction_ = adopt(std::make_unique<InstructionElement>(node, displayCode_), getWidth());
+    // A key shows only the heading of a type, and only where the numbers restart.
+    if (instruction_ && !hasChoices() && instruction_->getHeight() == 0) {
+        removeChild(*instruction_);
+        instruction_ = nullptr;
+    }
     // Until the choices are lettered, any letter stands in for the height of the row's own.
     rows_.push_back(adopt(std::make_unique<MatchingQuestionRow>(node, displayCode_, letter.isEmpty() ? "A" : letter),
                           columnWidth()));

@@ -286,6 +286,58 @@ TEST_F(PrintedFormsTest, EveryScrambledFormShowsEachTypeUnderOneHeadingWithItsRi
     }
 }
 
+/// By the heading of each run of a type, counted from the top, and the number under it: the first word after it.
+std::map<std::pair<std::string, int>, std::string> wordsByHeadingAndNumber(const std::string& part) {
+    static const std::regex heading{R"(^([A-Z][A-Z/ ]+)\.)"}, numbered{R"(^ *(\d+)\) +(\S+))"};
+    std::map<std::pair<std::string, int>, std::string> words;
+    std::istringstream lines{part};
+    std::string run;
+    std::smatch found;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, found, heading))
+            run = std::to_string(words.size()) + " " + found[1].str();
+        else if (std::regex_search(line, found, numbered))
+            words.emplace(std::pair{run, std::stoi(found[1])}, found[2]);
+    }
+    return words;
+}
+
+TEST_F(PrintedFormsTest, AKeyWhoseNumbersRestartWithEachTypeHeadsEachRunAsItsTestDoes) {
+    for (int number = 1; number <= 6; ++number) {
+        if (number >= 5)
+            add("Term", {.type = QuestionType::Matching, .text = "define", .answers = {"*meaning" + MString{number}}});
+        else if (number % 2 == 1)
+            add("Choice", {.text = "choose", .answers = {"*right", "wrong", "worse"}});
+        else
+            add("Blank", {.type = QuestionType::ShortAnswer, .text = "fill in", .answers = {"*word"}});
+    }
+    auto display = quiz.exam->getDisplayOptions();
+    display.renumber = true;
+    quiz.exam->setDisplayOptions(display);
+
+    ASSERT_TRUE(print({.count = 3}).printed);
+
+    for (const PrintedForm& form : readForms()) {
+        SCOPED_TRACE(form.test + form.key);
+        const auto questions = wordsByHeadingAndNumber(form.test);
+        const auto answers = wordsByHeadingAndNumber(form.key);
+        ASSERT_EQ(answers.size(), names.size());
+        for (const auto& [place, word] : questions) {
+            const std::string name = word.substr(0, word.find(':'));
+            const std::string answer = answers.contains(place) ? answers.at(place) : "none";
+            if (name.starts_with("Blank")) {
+                EXPECT_EQ(answer, "word") << name;
+                continue;
+            }
+            const bool matching = name.starts_with("Term");
+            const std::string choices = matching ? form.test.substr(form.test.find("MATCHING.")) : form.from(name);
+            const auto keyed = findAll(choices, "\\b" + answer + R"(\) +(\w+))");
+            ASSERT_FALSE(keyed.empty()) << name << " keyed " << answer;
+            EXPECT_EQ(keyed[0][1], matching ? "meaning" + name.substr(4) : "right") << name;
+        }
+    }
+}
+
 TEST_F(PrintedFormsTest, FloorsCeilingsRoundingsAndRemaindersOfDrawnWholeNumbersAreKeyedRightOnEveryForm) {
     const struct {
         const char* name;

@@ -141,12 +141,17 @@ TEST(ChooserTest, AChooserGivenNoPlaceOpensInTheDocumentsFolder) {
     EXPECT_EQ(shown, os::canonicalPath(os::documentsFolder()));
 }
 
-TEST(AlertTest, TheWindowUnderAnAnsweredAlertIsActiveAgainSoItsKeysWork) {
-    test::WindowDriver ui;
+std::unique_ptr<Window> showActiveWindow(test::WindowDriver& ui) {
     test::addResource("Asking.window.json", R"({"column": [{"field": "Name"}]})");
-    const auto window = loadWindow("Asking");
+    auto window = loadWindow("Asking");
     window->activate();
     ui.settle();
+    return window;
+}
+
+TEST(AlertTest, TheWindowUnderAnAnsweredAlertIsActiveAgainSoItsKeysWork) {
+    test::WindowDriver ui;
+    const auto window = showActiveWindow(ui);
     ASSERT_TRUE(window->isActive());
 
     QTimer::singleShot(50, [] {
@@ -155,6 +160,40 @@ TEST(AlertTest, TheWindowUnderAnAnsweredAlertIsActiveAgainSoItsKeysWork) {
     User* script = setUser(&desktopUser());
     EXPECT_FALSE(askOkCancel("Delete?"));
     setUser(script);
+    ui.settle();
+    EXPECT_TRUE(window->isActive());
+    window->close();
+}
+
+TEST(AlertTest, BringingForwardAWindowThatADialogBlocksBringsTheDialogForward) {
+    test::WindowDriver ui;
+    const auto window = showActiveWindow(ui);
+
+    // As a second start does when it hands over its files: first over an alert, then over a dialog of the kit's.
+    std::vector<std::string> inFront;
+    const auto bringForwardAndLook = [&](std::function<void()> answer) {
+        window->activate();
+        QTimer::singleShot(100, [&inFront, answer = std::move(answer)] {
+            const QWidget* active = QApplication::activeWindow();
+            inFront.push_back(!active                                       ? "nothing"
+                              : active == QApplication::activeModalWidget() ? "the dialog"
+                                                                            : "the window");
+            answer();
+        });
+    };
+    QTimer::singleShot(50, [&] { bringForwardAndLook([] { QApplication::activeModalWidget()->close(); }); });
+    User* script = setUser(&desktopUser());
+    EXPECT_FALSE(askOkCancel("Delete?"));
+    setUser(script);
+
+    test::addResource("Dialog.window.json", R"({"window": "dialog", "column": [{"field": "Name"}]})");
+    const auto dialog = loadWindow("Dialog");
+    QTimer::singleShot(50, [&] { bringForwardAndLook([&] { dialog->endModal(); }); });
+    script = setUser(nullptr);
+    dialog->runModal();
+    setUser(script);
+
+    EXPECT_THAT(inFront, ElementsAre("the dialog", "the dialog"));
     ui.settle();
     EXPECT_TRUE(window->isActive());
     window->close();

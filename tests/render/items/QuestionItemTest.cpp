@@ -146,6 +146,26 @@ TEST_F(QuestionItemTest, TheKeyAndTheSheetOfEveryType) {
     EXPECT_EQ(textOf(*exam.node(7), DisplayCode::AnswerKey), "7) Divisor");
 }
 
+TEST_F(QuestionItemTest, ATrueOrFalseTooWideForANarrowColumnOfAKeyGoesOnBelowInsteadOfBeingCutOff) {
+    exam.exam->setStyle(StyleRole::Explanation, MFont{kDefaultFontName, 30});
+    const auto node = exam.add({.type = TrueFalse, .text = "Statement", .isTrue = false});
+    struct Key {
+        int height, ink;
+    };
+    const auto keyOf = [&](int width) {
+        ScreenDevice measuring;
+        const int height = createQuestionItem(*node, context, DisplayCode::AnswerKey)->measureHeight(width, measuring);
+        gfx::ImagePort port{{width, height}};
+        ScreenDevice key{port};
+        draw(*node, key, DisplayCode::AnswerKey);
+        return Key{height, width * height - countPixels(port.image(), gfx::kWhitePixel)};
+    };
+
+    const Key wide = keyOf(kWidth), narrow = keyOf(90);
+    EXPECT_GT(narrow.height, wide.height);
+    EXPECT_NEAR(narrow.ink, wide.ink, wide.ink / 10);
+}
+
 TEST_F(QuestionItemTest, SeveralAnswersOrFeedbacksStandOneBeneathAnother) {
     exam.exam->setOptionLetters("AE");
     const auto matching = exam.add({.type = Matching, .text = "Premise", .answers = {"*one", "*two", "foil"}});

@@ -89,6 +89,15 @@ QPoint keptWithin(const QRect& area, QRect window) {
             std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height()))};
 }
 
+/// The dialog that has to be answered before the user may work in `window`, or null. A dialog blocks every window but
+/// itself and the windows that it owns, the window that it stands over included.
+QWidget* dialogBlocking(const QWidget& window) {
+    QWidget* dialog = QApplication::activeModalWidget();
+    for (const QWidget* each = &window; dialog && each; each = each->parentWidget())
+        if (each == dialog) return nullptr;
+    return dialog;
+}
+
 void fitToContent(QWidget& window) {
     if (!window.layout()) return;
     window.ensurePolished();
@@ -192,6 +201,13 @@ void Window::activate() {
     if (closed_) return;
     QWidget& top = *native().outer->window();
     if (top.isMinimized()) top.showNormal();
+    // Raised, it would cover the dialog, and without a window manager nothing puts the dialog back on top: the program
+    // would seem to hang. Left where it is, it keeps the dialogs that stand over it in view, nested ones too.
+    if (QWidget* dialog = dialogBlocking(top)) {
+        dialog->raise();
+        dialog->activateWindow();
+        return;
+    }
     top.raise();
     top.activateWindow();
     if (!pane()) return moveToFront(this);
