@@ -243,6 +243,7 @@ TEST_F(QtiPackageTest, EachItemScoresItsOwnResponseOnTheCorrectAnswersAndThoseEa
         {"Which are odd?", {"1", "3", "5"}},        {"Every square is a rectangle.", {"True"}},
         {"Zero is positive.", {"False"}},           {"Name the even prime.", {"2"}},
         {"Name the odd prime below 5.", {"3"}}, // the correct answer, not the first
+        {"<b>Match each number</b>", {"49", "27"}},
     };
     for (const auto& [question, key] : keys) {
         EXPECT_EQ(items[question].scored, key) << question;
