@@ -176,12 +176,17 @@ TEST_F(BlackboardPoolTest, TheManifestListsEveryPoolAndEveryPicture) {
 }
 
 TEST_F(BlackboardPoolTest, APictureInATypedAnswerIsAnErrorAndThePlaceholderStandsInItsPlace) {
+    addPicture(*quiz.node(3)->getQuestion()->getText());
     addPicture(*quiz.node(3)->getQuestion()->getAnswer(2)->getText());
-    const std::vector<Item> items = readPool(outputOf("unzip", {"-p", exportPool(), "Pool.dat"}));
+    const std::string archive = exportPool();
+    const std::vector<Item> items = readPool(outputOf("unzip", {"-p", archive, "Pool.dat"}));
     ASSERT_EQ(items.size(), 7U);
     EXPECT_TRUE(items[2].placeholder);
     EXPECT_TRUE(items[2].keys.empty());
     EXPECT_THAT(log, HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+    EXPECT_THAT(outputOf("unzip", {"-Z1", archive}), testing::Not(HasSubstr(".jpg")))
+        << "no picture of the question that the placeholder stands for, which nothing would name"
+        << outputOf("unzip", {"-Z1", archive});
 }
 
 } // namespace

@@ -151,9 +151,12 @@ std::vector<int> ordering(int count, bool shuffled) {
     return order;
 }
 
-/// What a typed answer must be, which a picture cannot be part of.
+/// What a typed answer must be, which a picture cannot be part of. Asking names its pictures but writes none.
 bool holdsPicture(MFormattedText* text) {
-    return text && (convertFieldText(text, field_flag::kHtml).contains("src=") || !collectGraphicEmbeds(*text).empty());
+    if (!text) return false;
+    if (!collectGraphicEmbeds(*text).empty()) return true;
+    const ExportScope checking{getExportFolderPath(), kVerificationFolder};
+    return convertFieldText(text, field_flag::kHtml).contains("src=");
 }
 
 } // namespace
@@ -254,13 +257,15 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
     writeDates(file, *question);
 
     const std::vector<int> range = answerRange(*question, type);
-    MString body = bodyText(*question, previewPrefix(command, node));
-    if (!body.isEmpty() && (type == ItemType::Essay || type == ItemType::FillInBlank) && !range.empty() &&
-        holdsPicture(question->getAnswer(range.front())->getText().get())) {
+    // Converting the text writes its pictures, so a question that the placeholder stands for is not converted.
+    const bool typedAnswerHoldsPicture = (type == ItemType::Essay || type == ItemType::FillInBlank) && !range.empty() &&
+                                         holdsPicture(question->getAnswer(range.front())->getText().get());
+    MString body;
+    if (!typedAnswerHoldsPicture)
+        body = bodyText(*question, previewPrefix(command, node));
+    else if (question->getText()->getTextLength() > 0)
         command.logIssue("\tError\tAnswer contains information that cannot be entered or evaluated in target delivery "
                          "mode.");
-        body.clear();
-    }
     writeBody(file, body.isEmpty() ? MString{kPlaceholderText} : body);
     if (!body.isEmpty()) {
         int position = 0;
