@@ -705,8 +705,9 @@ private:
             text = node_ ? labelIdentifier(*node_) : MString{};
         }
         int limit = -1;
-        (void)parseFieldModifiers(argument, &limit);
-        return limit > 0 ? text.substring(0, limit) : text;
+        const std::uint32_t flags = parseFieldModifiers(argument, &limit);
+        if (limit > 0) text = text.substring(0, limit);
+        return (flags & kXml) != 0 ? xmlEscape(text) : text;
     }
 
     MNode* node_;
