@@ -9,17 +9,15 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "support/Algorithmic.h"
+#include "support/Browser.h"
 #include "support/ModelFixture.h"
 #include "util/files/AppFolders.h"
 
 #include <gmock/gmock.h>
 
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <regex>
-
-#include <unistd.h>
 
 namespace quillet::test {
 namespace {
@@ -53,7 +51,7 @@ protected:
 };
 
 /// The page as headless Chromium leaves it once `script` has run in it, or empty when Chromium is not there.
-std::string pageAfter(const std::string& page, const std::string& script, const TempFolder& profile) {
+std::string pageAfter(const std::string& page, const std::string& script) {
     const std::string folder = os::parentFolder(page);
     const std::string driven = os::joinPath(folder, "driven.htm");
     const Bytes bytes = os::readFile(page);
@@ -63,23 +61,7 @@ std::string pageAfter(const std::string& page, const std::string& script, const 
     os::writeFile(driven, asBytes(text));
     os::writeFile(os::joinPath(folder, "drive.js"), asBytes(script));
 
-    QStringList arguments{"--headless",
-                          "--disable-gpu",
-                          "--disable-quic",
-                          "--no-first-run",
-                          "--disable-background-networking",
-                          "--disable-component-update",
-                          "--disable-sync",
-                          QString::fromStdString("--user-data-dir=" + profile.path()),
-                          "--virtual-time-budget=20000",
-                          "--dump-dom",
-                          QString::fromStdString("file://" + driven)};
-    if (geteuid() == 0) arguments.prepend("--no-sandbox");
-    QProcess chromium;
-    chromium.start("chromium", arguments);
-    if (!chromium.waitForStarted()) return {};
-    EXPECT_TRUE(chromium.waitForFinished(120000));
-    return chromium.readAllStandardOutput().toStdString();
+    return openInBrowser(driven, {"--virtual-time-budget=20000", "--dump-dom"});
 }
 
 std::string attribute(const std::string& dom, const std::string& id, const std::string& name) {
@@ -117,8 +99,7 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
         }
         drive();
     )";
-    const TempFolder profile;
-    const std::string dom = pageAfter(getHtmlExportPath("my_quiz/index.htm").toUtf8(), script, profile);
+    const std::string dom = pageAfter(getHtmlExportPath("my_quiz/index.htm").toUtf8(), script);
     ASSERT_FALSE(dom.empty());
     EXPECT_EQ(attribute(dom, "score", "data-right"), "5") << dom;
     EXPECT_EQ(attribute(dom, "score", "data-scored"), "7");

@@ -7,9 +7,12 @@
 #include "model/base/Progress.h"
 #include "model/sets/MExam.h"
 #include "platform/os/Folders.h"
+#include "render/pages/ExamLayout.h"
 #include "render/pages/LayoutHost.h"
+#include "support/Browser.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "support/PrintedPages.h"
 #include "support/Programs.h"
 #include "translate/ExportContext.h"
 #include "util/files/AppFolders.h"
@@ -19,6 +22,7 @@
 #include <QXmlStreamReader>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace quillet::test {
@@ -73,6 +77,27 @@ TEST_F(ScriptItemTest, AWebPageShowsEachQuestionWithItsKeyInThePrintedOrder) {
     EXPECT_THAT(page, HasSubstr("Answer: 2"));
     EXPECT_THAT(page, HasSubstr("Answer: 3")) << "a short answer's key is its correct answer, not its first";
     EXPECT_THAT(page, Not(HasSubstr("Answer: two")));
+}
+
+/// The numbers that begin the lines of a printed text, each followed by `mark`: those of its questions.
+std::vector<int> questionNumbers(const std::string& text, char mark) {
+    std::vector<int> numbers;
+    const std::regex number{std::string{R"((?:^|\n) *(\d+)\)"} + mark + " "};
+    for (auto at = std::sregex_iterator{text.begin(), text.end(), number}; at != std::sregex_iterator{}; ++at)
+        numbers.push_back(std::stoi((*at)[1]));
+    return numbers;
+}
+
+TEST_F(ScriptItemTest, AWebPageShowsEachQuestionNumberOnceAsThePrintedTestNumbersIt) {
+    ScriptItemWriter writer{ExportFormat::Html};
+    LayoutHost host{*quiz.exam};
+    ASSERT_TRUE(writeExamPackage(command(ExportFormat::Html), writer, host, pathOf("Page"), noProgress()));
+    const std::string page = printedByBrowser(folder / "Page/Page.html");
+    if (page.empty()) GTEST_SKIP() << "Chromium is not installed";
+    ExamLayout layout{host};
+    const std::string test = joined(printedPages(layout, folder / "Test.pdf"));
+    // A matching group's instruction and shared choices head its run without a number of their own.
+    EXPECT_EQ(questionNumbers(page, '.'), questionNumbers(test, ')')) << page << test;
 }
 
 TEST_F(ScriptItemTest, TressalItemsAreWellFormedAndKeepTheNumbersOfAMatchingRun) {

@@ -7,6 +7,7 @@
 #include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "support/PrintedPages.h"
 #include "support/Programs.h"
 #include "support/ScriptedUser.h"
 #include "util/files/LineFile.h"
@@ -22,6 +23,7 @@
 namespace quillet::test {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using Element = tinyxml2::XMLElement;
 
@@ -233,6 +235,25 @@ TEST_F(VrsMarkupTest, OnlyWhatGoesOutAsAnEssayIsReportedAsConverted) {
         writer.writeQuestion(command, item, *c.node);
         EXPECT_THAT(item.getText().toUtf8(), HasSubstr(c.item)) << c.variant << " " << c.item;
         EXPECT_EQ(command.getLog().getText().contains("converted to essay"), c.converted) << c.variant << c.item;
+    }
+}
+
+TEST_F(VrsMarkupTest, APatternMatchAcceptsOnlyItsCorrectAnswers) {
+    const auto capital = bank.add({.type = QuestionType::ShortAnswer,
+                                   .text = "Name the capital of France.",
+                                   .answers = {"Lyon", "*Paris", "Nice", "*Lutetia"}});
+    for (const int variant : {1, 2}) {
+        CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+        command.getSettings().format = ExportFormat::Vrs;
+        command.getSettings().variant = variant;
+        VrsMarkupWriter writer{variant};
+        LineFile item;
+        writer.writeQuestion(command, item, *capital);
+        const std::string markup = item.getText().toUtf8();
+        EXPECT_THAT(markup, HasSubstr(R"(<problem type="patternmatch")")) << variant;
+        EXPECT_EQ(countOf(markup, "<answer "), 2) << variant << markup;
+        EXPECT_THAT(markup, AllOf(HasSubstr("Paris"), HasSubstr("Lutetia"))) << variant;
+        EXPECT_THAT(markup, AllOf(testing::Not(HasSubstr("Lyon")), testing::Not(HasSubstr("Nice")))) << variant;
     }
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+namespace quillet::test {
+
+/// What headless Chromium writes to its standard output when it opens the file `page` with `options`, in a profile
+/// of its own that goes with the call; empty when Chromium is not installed.
+std::string openInBrowser(const std::string& page, std::initializer_list<std::string> options);
+
+/// The text of the file `page` as Chromium prints it, with the numbers and letters of its lists; empty when Chromium is
+/// not installed.
+std::string printedByBrowser(const std::string& page);
+
+} // namespace quillet::test
