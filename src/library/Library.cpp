@@ -145,9 +145,7 @@ bool setLibraryEntryPath(const MString& oldPath, const MString& newPath) {
 bool isTestbankLocked(const MNode& node) {
     const auto* entry = dynamic_cast<const MRemoteNode*>(&node);
     if (!entry) return false;
-    return !entry->isIncluded() || std::ranges::any_of(MDocument::openDocuments(), [&](const auto& document) {
-        return document->isWritable() && isSameFile(document->getUserPath(), entry->getPath());
-    });
+    return !entry->isIncluded() || findTestbankOpenForEditing(entry->getPath());
 }
 
 void releaseLibraryEntry(const MString& path, bool opening) {

@@ -348,7 +348,6 @@ void VLibraryWindow::startWizard() {
     const auto entry = getSelectedEntry();
     if (!entry)
         return kit::inform("Please choose 1 testbank in the Testbank Library pane to use with the Test Wizard.");
-    if (refuseLockedTestbank(entry.get())) return;
     const auto root = entry->getRemoteNode();
     if (!root) return report_error_alert("The testbank \"%s\" could not be opened.", getFileName(entry->getPath()));
     if (confirmAlert("OK to use the testbank \"%s\" to generate the test?", root->getLabel()))

@@ -1,7 +1,10 @@
 #include "editor/toolbar/EditToolbar.h"
 #include "library/Library.h"
 #include "library/VLibraryWindow.h"
+#include "model/library/MRemoteNode.h"
 #include "model/outline/MNode.h"
+#include "model/prefs/Preferences.h"
+#include "model/sets/MBook.h"
 #include "model/sets/MExam.h"
 #include "platform/kit/qt/Native.h"
 #include "platform/os/FileSystem.h"
@@ -9,6 +12,7 @@
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
 #include "util/files/FileChecks.h"
+#include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
 #include <QImage>
@@ -136,6 +140,46 @@ TEST_F(LibraryWindowTest, PrintWhileTheLibraryHasTheFocusPrintsTheTestBesideIt) 
     ui.clickCell("CLibraryWin.OutlineList", {1});
     ui.expectDialog("CExamPrint", [this] { ui.press("Escape"); });
     ui.clickTool(kCommandToolbar, Tool::Print);
+}
+
+TEST_F(LibraryWindowTest, TheWizardTakesTheQuestionsOfATestbankOpenInItsWindowAsTheyStandThere) {
+    const MString path = listedTestbank();
+    launch(false);
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    auto& testbank = dynamic_cast<VBookWin&>(open(path));
+    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+    ui.clickCell("OutlineList", {5});
+    ui.chooseMenu(Cmd::AddQuestion);
+    ASSERT_EQ(testbank.getBook()->questionCount(), 4);
+
+    // The test takes the testbank's place only once it holds the questions, so the teacher may still keep the testbank.
+    const auto askTheWizardForEveryQuestion = [this](const char* answerAboutTheTestbank) {
+        ui.clickCell("CLibraryWin.OutlineList", {1});
+        ui.expectAlert("OK to use the testbank", "Yes");
+        ui.expectDialog("CTestWiz", [this] {
+            ui.enter("CSTEdTestName", u"Primes");
+            ui.click("CPButNext");
+            ui.click("CPButNext");
+            ui.click("CRButSelBySpecific");
+            ui.click("CPButNext");
+            ui.clickCell("CLBoxSelSpecific", {4, 1}, test::kShift);
+            ui.click("CPButNext");
+            ui.click("CPButFinish");
+        });
+        ui.expectAlert("Do you want to save your changes to the testbank Algebra.BOK?", answerAboutTheTestbank);
+        ui.chooseMenu(Cmd::TestWizard);
+    };
+    askTheWizardForEveryQuestion("Cancel");
+    ASSERT_EQ(&documentWindow<VBookWin>(), &testbank);
+    EXPECT_TRUE(testbank.isModified());
+
+    askTheWizardForEveryQuestion("No");
+    auto& test = documentWindow<VExamWin>();
+    auto texts = test::questionTexts(*test.getProblemSet()->getTopNode());
+    std::ranges::sort(texts);
+    EXPECT_EQ(texts, (std::vector<MString>{"", "Is 11 prime?", "Is 7 prime?", "Is 9 prime?"}));
+    EXPECT_FALSE(isTestbankLocked(*findLibraryEntry(path)));
+    ui.expectAlert("Do you want to save the test", "No");
 }
 
 TEST_F(LibraryWindowTest, AGreyedRowStaysReadableOnWhiteAndWhenSelected) {

@@ -76,6 +76,13 @@ MRefPtr<MDocument> findOpenDocumentByPath(const MString& path) {
     });
 }
 
+MRefPtr<MBookDocument> findTestbankOpenForEditing(const MString& path) {
+    const auto open = findOpenDocument([file = toSystemPath(path)](const MDocument& document) {
+        return document.isWritable() && os::isSameFile(toSystemPath(document.getUserPath()), file);
+    });
+    return open.as<MBookDocument>();
+}
+
 MRefPtr<MDocument> findOpenDocumentByTitle(const MString& title) {
     return findOpenDocument([&](const MDocument& document) {
         const auto problemSet = document.getProblemSet();

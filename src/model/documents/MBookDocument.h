@@ -32,6 +32,9 @@ private:
 /// The open document whose store works on that file, however the path is spelt; null when there is none.
 /// One that has a working copy is not found under the user's path.
 MRefPtr<MDocument> findOpenDocumentByPath(const MString& path);
+/// The testbank that the user has open for editing on that file, as it stands in its window: a working copy is found
+/// under the user's path. Null when there is none.
+MRefPtr<MBookDocument> findTestbankOpenForEditing(const MString& path);
 /// By the exact title of its problem set.
 MRefPtr<MDocument> findOpenDocumentByTitle(const MString& title);
 

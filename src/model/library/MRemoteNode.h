@@ -8,7 +8,8 @@ namespace quillet {
 class MDocument;
 
 /// Stands in the library for a node of a testbank file, in practice its root, and answers with that node's children.
-/// The first question about them opens the testbank, which then stays open until `disconnect`. A link whose file is
+/// The first question about them opens the testbank, or takes it as it stands in the window where the user edits it,
+/// and it then stays open until `disconnect`. A link whose file is
 /// missing, or holds another testbank by now, has no children.
 class MRemoteNode final : public MNode {
 public:

@@ -2,7 +2,9 @@
 
 #include "commands/files/CNewExamCommand.h"
 #include "commands/structure/CTransferCommand.h"
+#include "model/documents/MExamDocument.h"
 #include "platform/kit/EventLoop.h"
+#include "shell/VMainWin.h"
 #include "windows/test/VExamWin.h"
 #include "windows/wizard/DTestWizard.h"
 
@@ -20,10 +22,20 @@ bool CTestWiz::prepare() {
 }
 
 bool CTestWiz::doIt() {
-    VExamWin* test = nullptr;
-    if (!runCommand<CNewExamCommand>(TestKind{TestType::Paper}, testName_, &test)) return false;
+    VMainWin* main = VMainWin::instance();
+    const auto document = main ? createExamDocument(TestKind{TestType::Paper}, testName_) : nullptr;
+    if (!document) return false;
+    auto& test = makeWindow<VExamWin>();
+    test.setDocument(document);
+    const bool filled = runCommand<CTransferCommand>(test, chosenQuestions_);
+
+    // The test takes the document pane only now that it holds its copies: the window there may be the testbank's, and
+    // its questions are gone once it has closed.
+    chosenQuestions_ = {};
+    testbankNode_ = nullptr;
+    if (!main->dockWindow(test, VMainWin::Pane::Document)) return false;
     kit::flushUpdates();
-    return runCommand<CTransferCommand>(*test, chosenQuestions_);
+    return filled;
 }
 
 } // namespace quillet

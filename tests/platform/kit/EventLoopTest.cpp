@@ -1,5 +1,6 @@
 #include "platform/kit/Choosers.h"
 #include "platform/kit/qt/Dispatch.h"
+#include "platform/kit/qt/Native.h"
 #include "platform/os/Folders.h"
 #include "support/TestResources.h"
 #include "support/WindowDriver.h"
@@ -195,6 +196,57 @@ TEST(AlertTest, BringingForwardAWindowThatADialogBlocksBringsTheDialogForward) {
 
     EXPECT_THAT(inFront, ElementsAre("the dialog", "the dialog"));
     ui.settle();
+    EXPECT_TRUE(window->isActive());
+    window->close();
+}
+
+/// As a window that asks before it closes: the alert is answered, and the window closes at once.
+void closeOnceAsked(Window& window) {
+    QTimer::singleShot(50,
+                       [] { qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->buttons()[0]->click(); });
+    User* script = setUser(&desktopUser());
+    EXPECT_TRUE(askYesNo("Close without saving?"));
+    setUser(script);
+    window.close();
+}
+
+TEST(AlertTest, AWindowThatClosesOnceAnAlertOverItIsAnsweredLeavesTheKeyboardWithTheWindowNowInFront) {
+    test::WindowDriver ui;
+    const auto window = showActiveWindow(ui);
+    test::addResource("Report.window.json", R"({"window": "document", "column": [{"field": "Name"}]})");
+    test::addResource("Dialog.window.json", R"({"window": "dialog", "column": [{"field": "Name"}]})");
+    const auto inFront = [] {
+        const QWidget* active = QApplication::activeWindow();
+        const auto* found = active ? dynamic_cast<Window*>(Native::ownerOf(active)) : nullptr;
+        return found ? found->name() : "nothing";
+    };
+
+    const auto report = loadWindow("Report");
+    report->activate();
+    ui.settle();
+    closeOnceAsked(*report);
+    ui.settle();
+    EXPECT_EQ(inFront(), "Asking");
+    EXPECT_TRUE(window->isActive());
+
+    // A dialog that another one opened hands the keyboard back to it, and that one to the window.
+    const auto outer = loadWindow("Dialog");
+    outer->setName("Outer");
+    const auto inner = loadWindow("Dialog");
+    std::vector<std::string> afterInner;
+    QTimer::singleShot(50, [&] {
+        QTimer::singleShot(50, [&] { closeOnceAsked(*inner); });
+        inner->runModal();
+        ui.settle();
+        afterInner.push_back(inFront());
+        closeOnceAsked(*outer);
+    });
+    User* script = setUser(nullptr);
+    outer->runModal();
+    setUser(script);
+    ui.settle();
+    EXPECT_THAT(afterInner, ElementsAre("Outer"));
+    EXPECT_EQ(inFront(), "Asking");
     EXPECT_TRUE(window->isActive());
     window->close();
 }

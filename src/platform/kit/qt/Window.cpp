@@ -98,6 +98,16 @@ QWidget* dialogBlocking(const QWidget& window) {
     return dialog;
 }
 
+/// Brings the dialog that blocks `window` to the front and gives it the keyboard, and answers false when there is none.
+/// Raised, `window` would cover the dialog, and without a window manager nothing would put it back on top.
+bool bringBlockingDialogForward(const QWidget& window) {
+    QWidget* dialog = dialogBlocking(window);
+    if (!dialog) return false;
+    dialog->raise();
+    dialog->activateWindow();
+    return true;
+}
+
 void fitToContent(QWidget& window) {
     if (!window.layout()) return;
     window.ensurePolished();
@@ -155,7 +165,11 @@ void Window::setShown(bool shown) {
     if (shown && closed_) return;
     if (shown) realize();
     if (shown && !pane() && !std::exchange(shownBefore_, true)) prepareFirstShowing();
-    const bool wasActive = !pane() && widget.isVisible() && widget.isActiveWindow() && kind_ != WindowKind::Popup;
+    // Qt learns which window is active only from the desktop's later answer, so a window that was given the keyboard
+    // a moment ago, as the one under an alert just answered is, may not be active for Qt yet: the program's own order
+    // knows it. Without a window manager nobody else gives the keyboard to the window left in front.
+    const bool wasInFront = !pane() && widget.isVisible() && kind_ != WindowKind::Popup &&
+                            (widget.isActiveWindow() || frontWindow() == this);
     native().shown = shown;
     widget.setVisible(shown);
     if (pane()) return topWindow().updateDockedActivity();
@@ -163,7 +177,8 @@ void Window::setShown(bool shown) {
 
     widget.setWindowModality(Qt::NonModal);
     setActive(false);
-    if (Window* next = wasActive ? frontWindow() : nullptr) next->native().outer->activateWindow();
+    if (Window* next = wasInFront ? frontWindow() : nullptr; next && !bringBlockingDialogForward(*next->native().outer))
+        next->native().outer->activateWindow();
 }
 
 void Window::prepareFirstShowing() {
@@ -201,13 +216,8 @@ void Window::activate() {
     if (closed_) return;
     QWidget& top = *native().outer->window();
     if (top.isMinimized()) top.showNormal();
-    // Raised, it would cover the dialog, and without a window manager nothing puts the dialog back on top: the program
-    // would seem to hang. Left where it is, it keeps the dialogs that stand over it in view, nested ones too.
-    if (QWidget* dialog = dialogBlocking(top)) {
-        dialog->raise();
-        dialog->activateWindow();
-        return;
-    }
+    // Left where it is, a window that a dialog blocks keeps the dialogs that stand over it in view, nested ones too.
+    if (bringBlockingDialogForward(top)) return;
     top.raise();
     top.activateWindow();
     if (!pane()) return moveToFront(this);
