@@ -12,9 +12,19 @@
 #include "translate/templates/TranslatorTemplates.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace quillet {
+namespace {
+
+/// Whether the pattern is "~%1", as cut by `splitTemplate`.
+bool isTextAlone(const TemplatePieces& pattern) {
+    return pattern.size() == 2 && pattern[0].placeholder == 1 && pattern[0].text.isEmpty() &&
+           pattern[1].placeholder == 0 && pattern[1].text.isEmpty();
+}
+
+} // namespace
 
 void CTemplateTranslator::writeSpecialChar(RtOffset offset) {
     if (RtSubref* object = rtGetSubrefAtOffset(document(), offset)) translateObject(*object, offset);
@@ -24,15 +34,20 @@ void CTemplateTranslator::translateObject(RtSubref& object, RtOffset) {
     writeString(fillTemplate(findTemplate(u"~expression"), {{u"~%1", expandEmbed(object)}}));
 }
 
+const TranslatorTemplates& CTemplateTranslator::templates() const {
+    if (!templates_) templates_ = &TranslatorTemplates::of(format_);
+    return *templates_;
+}
+
 const MString& CTemplateTranslator::findTemplate(std::u16string_view name) const {
-    return TranslatorTemplates::of(format_).findTemplate(name);
+    return templates().findTemplate(name);
 }
 
 MString CTemplateTranslator::withFences(const RtSubref& object, const MString& pattern) const {
     const DelimiterCode delimiters = getEmbedDelimiters(&object);
     if (delimiters == 0) return pattern;
     const auto fence = [&](FenceSide side, const MString& inner) {
-        const MString outer = TranslatorTemplates::of(format_).findFence(fenceMarkerName(delimiters, side));
+        const MString outer = templates().findFence(fenceMarkerName(delimiters, side));
         return fillTemplate(outer, {{u"~%1", inner}});
     };
     return fence(FenceSide::Left, fence(FenceSide::Right, pattern));
@@ -51,7 +66,7 @@ CTemplateTranslator::GridSize CTemplateTranslator::gridSizeOf(RtSubref& object) 
 MString CTemplateTranslator::getTemplate(RtSubref& object) {
     const TemplateCode type = getEmbedType(&object);
     if (type == TemplateCode::Cell) return "~%1";
-    const MString& pattern = TranslatorTemplates::of(format_).findEmbedTemplate(type);
+    const MString& pattern = templates().findEmbedTemplate(type);
     const GridSize size = gridSizeOf(object);
     if (size.columns == 0) return pattern;
 
@@ -73,34 +88,41 @@ MString CTemplateTranslator::translateEmbedText(RtSubref& object) {
 }
 
 MString CTemplateTranslator::expandEmbed(RtSubref& object) {
-    MString text;
-    for (const TemplatePiece& piece : expand(object)) text += piece.text;
-    return text;
+    const TemplatePieces pieces = expand(object);
+    std::u16string text;
+    std::size_t length = 0;
+    for (const TemplatePiece& piece : pieces) length += piece.text.view().size();
+    text.reserve(length);
+    for (const TemplatePiece& piece : pieces) text += piece.text.view();
+    return MString(std::move(text));
 }
 
 /// The placeholders that are left in the answer number the parts of the enclosing object.
 TemplatePieces CTemplateTranslator::expand(RtSubref& object) {
     const TemplateCode type = getEmbedType(&object);
-    const MString pattern = getTemplate(object);
-    const TranslatorTemplates& templates = TranslatorTemplates::of(format_);
     // Most objects have no fences, and their pattern is cut as it is.
     const bool fenced = !isMatrixCode(type) && getEmbedDelimiters(&object) != 0;
+    const MString pattern = getTemplate(object);
     const TemplatePieces& split =
-        fenced ? templates.piecesOf(withFences(object, pattern)) : templates.piecesOf(pattern);
+        fenced ? templates().piecesOf(withFences(object, pattern)) : templates().piecesOf(pattern);
 
     if (isLayoutTemplate(type)) {
         std::vector<RtSubref*> parts = copyChildEmbeds(document(), &object);
         const RtSubrefScope inside{document(), object};
         TemplatePieces filled;
+        filled.reserve(split.size() + parts.size());
         fillParts(split, parts, filled);
         return filled;
     }
+    // The pattern of most parts of an equation is their text alone.
+    if (isTextAlone(split)) return {{translateEmbedText(object)}};
     TemplatePieces pieces = split;
     std::optional<MString> ownText;
     for (TemplatePiece& piece : pieces) {
         if (piece.placeholder != 1) continue;
         if (!ownText) ownText = translateEmbedText(object);
-        piece = {piece.text + *ownText};
+        piece.text += *ownText;
+        piece.placeholder = 0;
     }
     return pieces;
 }

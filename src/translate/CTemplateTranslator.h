@@ -8,6 +8,7 @@
 namespace quillet {
 
 class GraphicRef;
+class TranslatorTemplates;
 struct RtSubref;
 
 /// The base of the translators: an export filter that writes embedded objects through the templates of its format.
@@ -48,7 +49,11 @@ private:
     TemplatePieces expand(RtSubref& object);
     void fillParts(const TemplatePieces& pattern, std::vector<RtSubref*>& parts, TemplatePieces& result);
 
+    /// Looked up once: they outlive the translation.
+    [[nodiscard]] const TranslatorTemplates& templates() const;
+
     TextFormat format_;
+    mutable const TranslatorTemplates* templates_ = nullptr;
 };
 
 /// The bytes that `filter` makes of the document's current text. Throws `Failure`.

@@ -58,7 +58,7 @@ bool MQuestion::hasDuplicateAnswers() const {
         const auto text = answer->getText();
         if (!text || text->getTextLength() == 0) continue;
         MString content = text->getPlainText();
-        if (std::ranges::count(seen, content) > 0) return true;
+        if (std::ranges::find(seen, content) != seen.end()) return true;
         seen.push_back(std::move(content));
     }
     return false;

@@ -1,5 +1,7 @@
 #include "calc/answers/EmbedItems.h"
 #include "model/prefs/Preferences.h"
+#include "model/resources/MGraphicResource.h"
+#include "model/resources/MResourceManager.h"
 #include "support/Algorithmic.h"
 #include "support/ModelFixture.h"
 #include "support/ScriptedUser.h"
@@ -156,6 +158,51 @@ TEST_F(RegenerationTest, ValuesReadAsMathematics) {
     setPreference(Pref::DecimalPoint, ',');
     ASSERT_TRUE(regenerateQuestion(*question));
     EXPECT_THAT(shown(*question), ElementsAre("x \u2212 4", "(2)/(3)", "2sqrt(3)", "1,5"));
+}
+
+TEST_F(RegenerationTest, ChoicesAreDuplicatesExactlyWhenTheyReadAlikeAsPlainText) {
+    const auto europe = bank.book->getResourceManager()->newGraphicResource("Maps");
+    europe->setName("Europe");
+    const auto asia = bank.book->getResourceManager()->newGraphicResource("Maps");
+    asia->setName("Asia");
+    const MString picture = R"(\g\o)" + europe->getUniqueName() + R"(\g)";
+    const MString other = R"(\g\o)" + asia->getUniqueName() + R"(\g)";
+    const struct {
+        const char* why;
+        std::vector<MString> choices;
+        bool duplicate;
+    } cases[] = {
+        {"different words", {"seven", "eleven"}, false},
+        {"the same words", {"seven", "seven"}, true},
+        {"only the style differs", {"seven", R"(\dseven)"}, true},
+        {"case differs", {"Seven", "seven"}, false},
+        {"a trailing space", {"7", "7 "}, false},
+        {"empty choices are not compared", {"", "", "7"}, false},
+        {"a fraction and its parts swapped", {R"(\f\o2\x3\f)", R"(\f\o3\x2\f)"}, false},
+        {"a fraction and the text it reads as", {R"(\f\o2\x3\f)", "(2)/(3)"}, true},
+        {"a fraction in a field and the same fraction", {R"(\m\o\v1\x\f\o2\x3\f\x\m)", R"(\f\o2\x3\f)"}, true},
+        {"fields from different sources showing the same", {R"(\m\o\v1\x12\x\m)", R"(\m\o\v2\x12\x\m)"}, true},
+        {"fields showing different numbers", {R"(\m\o\v1\x12\x\m)", R"(\m\o\v1\x21\x\m)"}, false},
+        {"a root and a fraction", {R"(\s\o2\s)", R"(\f\o2\x1\f)"}, false},
+        {"a root and its text", {R"(\s\o2\s)", "sqrt(2)"}, true},
+        {"raised and on the line", {R"(x\r2)", "x2"}, true},
+        {"a symbol and the letter it shows", {R"(\h\o~beta_l\h)", u"\u03b2"}, true},
+        {"two symbols", {R"(\h\o~beta_l\h)", R"(\h\o~alpha_l\h)"}, false},
+        {"an unknown symbol and a question mark", {R"(\h\o~nothing\h)", "?"}, true},
+        {"one picture twice", {picture, picture}, true},
+        {"two pictures", {picture, other}, false},
+        {"a picture beside text", {picture + "1", picture + "2"}, false},
+        {"a duplicate after a third choice", {"1", "2", R"(\f\o2\x3\f)", R"(\m\o\v1\x\f\o2\x3\f\x\m)"}, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.why);
+        QuestionSpec spec;
+        for (std::size_t i = 0; i < row.choices.size(); ++i) spec.answers.push_back(MString("x") + MString(int(i)));
+        const auto question = bank.add(spec)->getQuestion();
+        for (std::size_t i = 0; i < row.choices.size(); ++i)
+            setMarkup(*question->getAnswer(static_cast<int>(i + 1))->getText(), row.choices[i]);
+        EXPECT_EQ(question->hasDuplicateAnswers(), row.duplicate);
+    }
 }
 
 } // namespace
