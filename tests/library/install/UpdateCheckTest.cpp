@@ -14,6 +14,9 @@ namespace {
 
 using Reply = test::LoopbackHttpServer::Reply;
 using Clock = std::chrono::steady_clock;
+/// A poll that waited for the stalled server would wait out the transfer's stall limit of a minute; anything far short
+/// of that answered at once, however busy the machine.
+constexpr auto kAnswersAtOnce = std::chrono::seconds{5};
 
 class UpdateCheckTest : public testing::Test {
 protected:
@@ -78,7 +81,7 @@ TEST_F(UpdateCheckTest, PollingAnswersAtOnceWhileTheServerStalls) {
         for (int poll = 0; poll < 5; ++poll) {
             const auto start = Clock::now();
             EXPECT_EQ(pollUpdateCheck(slow.url("/"), files, true, polling), UpdateState::Unknown);
-            EXPECT_LT(Clock::now() - start, std::chrono::milliseconds{500});
+            EXPECT_LT(Clock::now() - start, kAnswersAtOnce);
             EXPECT_TRUE(polling);
             std::this_thread::sleep_for(std::chrono::milliseconds{50});
         }

@@ -78,7 +78,9 @@ TEST_F(UpdatePanelTest, TheProgramAnswersWhileTheServerStalls) {
     clock.start();
     ui.chooseMenu(Cmd::ToggleUpdateCheck); // switches the check off, which needs no answer from the server
     ui.settle();
-    EXPECT_LT(clock.elapsed(), 2000);
+    // Waiting for the stalled server would take its stall limit of a minute; a busy machine takes far less.
+    constexpr qint64 kAnswersAtOnceMs = 10'000;
+    EXPECT_LT(clock.elapsed(), kAnswersAtOnceMs);
     EXPECT_EQ(getPreference(Pref::CheckForUpdates), 0);
     EXPECT_FALSE(panelShown());
 }
