@@ -33,7 +33,8 @@ bool isTemplate(const MNode& node) {
     return problemSet && problemSet->getClassID() == ModelClass::Library;
 }
 
-/// A question taken from a testbank the user may change records the day it went into a test.
+/// A question taken from a testbank the user may change records the day it went into a test; a copy that goes into a
+/// testbank has not been used.
 void touchLastUsed(const MNode& source) {
     const auto problemSet = source.getProblemSet();
     const auto document = problemSet ? problemSet->getDocument() : nullptr;
@@ -133,7 +134,7 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
 
     MRefPtr<MNode> copy;
     if (source->holdsContent()) {
-        touchLastUsed(*source);
+        if (target.isExam()) touchLastUsed(*source);
         copy = target.newOutlineNode(source.get());
         adopt(copy);
         copy->copyContentFrom(*source);

@@ -583,6 +583,23 @@ TEST_F(TestbankOutlineTest, AQuestionAddedBelowTheFootOfTheViewIsScrolledIntoVie
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, AQuestionCopiedAndPastedInATestbankIsNotMarkedAsUsed) {
+    auto& window = openTwoChapters();
+    ASSERT_EQ(questionAt(window, 1, 1)->getLastUsedDate(), MString{});
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    ui.chooseMenu(Cmd::Copy);
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 3));
+    ui.chooseMenu(Cmd::Paste);
+    ui.settle();
+
+    ASSERT_EQ(textsOf(window, 2),
+              (std::vector<MString>{"Is a square a rectangle?", "How many sides has a square?", "Is 7 prime?"}));
+    // Only placing a question on a test uses it.
+    EXPECT_EQ(questionAt(window, 2, 3)->getLastUsedDate(), MString{});
+    EXPECT_EQ(questionAt(window, 1, 1)->getLastUsedDate(), MString{});
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(TestbankOutlineTest, ADeleteSelectsTheNearestEarlierQuestionAndEmptyingTheTestbankLeavesABlankChapter) {
     auto& window = openTwoChapters();
     ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 1));
