@@ -20,11 +20,6 @@ constexpr int kUnauthorized = 401;
 constexpr std::int32_t kPasswordKey = 0x5154;
 constexpr std::string_view kNoSuchPublisher = "<error type='parameter'>Error: No such publisher</error>";
 
-MString& serverAddress() {
-    static MString address;
-    return address;
-}
-
 MString textOf(const tinyxml2::XMLElement& element, const char* child) {
     const auto* found = element.FirstChildElement(child);
     const char* text = found ? found->GetText() : nullptr;
@@ -124,11 +119,7 @@ std::optional<PackageRecord> PackagePages::packageAt(int page, int row) const {
 }
 
 MString packageServerAddress() {
-    return serverAddress();
-}
-
-void setPackageServerAddress(const MString& address) {
-    serverAddress() = address;
+    return getPreferenceString(Pref::PackageServerUrl);
 }
 
 MString rememberedDownloadPassword() {

@@ -50,10 +50,9 @@ private:
     std::vector<PackageRecord> packages_;
 };
 
-/// The scheme and host that every request path is appended to: a setting of the installation, empty by default,
-/// which leaves the download page without a server.
+/// The scheme and host that every request path is appended to: the installation's "package server" setting, empty by
+/// default, which leaves the download page without a server.
 [[nodiscard]] MString packageServerAddress();
-void setPackageServerAddress(const MString& address);
 
 /// The download password as the settings keep it, scrambled; and back.
 [[nodiscard]] MString rememberedDownloadPassword();

@@ -33,7 +33,6 @@ protected:
     }
     void TearDown() override {
         if (VMainWin::instance()) quit();
-        setPackageServerAddress({});
     }
 
     Reply answer(const std::string& target) {
@@ -52,8 +51,7 @@ protected:
     }
 
     void launchWithPublisher() {
-        useTitleFile("Quillet\nlibrary downloads = \"bio\"\n");
-        setPackageServerAddress(MString::fromUtf8(server.url()));
+        useTitleFile("Quillet\nlibrary downloads = \"bio\"\npackage server = \"" + server.url() + "\"\n");
         launch();
     }
 
