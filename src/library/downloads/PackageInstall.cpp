@@ -46,10 +46,11 @@ public:
     InstalledFiles installed;
 
 private:
+    /// The program's own folders, spelt as it spells them, since here a name's case tells folders apart.
     MString destinationFolder(Kind kind) const {
         switch (kind) {
-        case Kind::Testbank: return appendPathComponent(documents_, "testbanks");
-        case Kind::Test: return appendPathComponent(documents_, "tests");
+        case Kind::Testbank: return appendPathComponent(documents_, "Testbanks");
+        case Kind::Test: return appendPathComponent(documents_, "Tests");
         default: return documents_;
         }
     }

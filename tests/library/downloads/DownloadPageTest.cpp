@@ -99,7 +99,7 @@ TEST_F(DownloadPageTest, APackageFromTheThirdPageIsInstalledAndSelectedInTheLibr
     ui.click("CLibraryWin.CPButDownload");
     ui.settle();
 
-    const MString installed = getDocumentsFolderPath("testbanks/Chapter3/Bio.BOK");
+    const MString installed = getDocumentsFolderPath("Testbanks/Chapter3/Bio.BOK");
     ASSERT_TRUE(fileExists(installed));
     EXPECT_EQ(library.getPage(), VLibraryWindow::Page::Testbanks);
     const NodeList selected = library.getSelectedNodes();

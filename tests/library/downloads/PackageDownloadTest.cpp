@@ -75,7 +75,7 @@ protected:
         return server;
     }
 
-    MString installedTestbank() const { return getDocumentsFolderPath("testbanks/Chapter3/Bio.BOK"); }
+    MString installedTestbank() const { return getDocumentsFolderPath("Testbanks/Chapter3/Bio.BOK"); }
 
     test::ScriptedUser user;
     Bytes goodZip;
@@ -138,7 +138,7 @@ TEST_F(PackageDownloadTest, AWrongPasswordAsksAgainAndTheRightOneIsRememberedScr
 
 TEST_F(PackageDownloadTest, AFailedDownloadInstallsNothingAndHarmsNoFile) {
     PackageServer packages = connectedServer();
-    std::filesystem::create_directories(toSystemPath(getDocumentsFolderPath("testbanks/Chapter3")));
+    std::filesystem::create_directories(toSystemPath(getDocumentsFolderPath("Testbanks/Chapter3")));
     os::writeFile(toSystemPath(installedTestbank()), Bytes{'m', 'i', 'n', 'e'});
     struct Cancelling : Progress {
         bool isCancelled() override { return true; }
