@@ -1,6 +1,8 @@
 #include "library/downloads/PackageInstall.h"
 
 #include "library/Library.h"
+#include "model/base/DateStamp.h"
+#include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
 #include "platform/net/Http.h"
 #include "platform/os/FileSystem.h"
@@ -14,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace quillet {
 namespace {
@@ -108,6 +112,32 @@ TEST_F(PackageDownloadTest, APackageFromTheThirdPageInstallsIntoTheDocumentsFold
     EXPECT_TRUE(isTestbankInLibrary(installedTestbank()));
     EXPECT_FALSE(std::filesystem::exists(toSystemPath(getDocumentsFolderPath("__MACOSX"))));
     EXPECT_TRUE(std::filesystem::is_empty(toSystemPath(getDocumentsFolderPath("Downloads"))));
+}
+
+TEST_F(PackageDownloadTest, ANewEditionOfAListedTestbankThatTheLibraryHasOpenTakesItsPlaceAndItsEntry) {
+    PackageServer packages = connectedServer();
+    // An edition made later than the package's, so that the two are told apart.
+    for (const MString second = currentDateStamp(); currentDateStamp() == second;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::filesystem::create_directories(toSystemPath(getDocumentsFolderPath("Testbanks/Chapter3")));
+    test::TestBank older{installedTestbank(), "BIO"};
+    older.chapter("Old cells").add({.text = "Last year's question?"});
+    older.close();
+    ASSERT_TRUE(addTestbankToLibrary(installedTestbank()));
+    ASSERT_TRUE(findLibraryEntry(installedTestbank())->getRemoteNode()); // the teacher looked inside
+
+    user.expectAlert("Bio.BOK ALREADY EXISTS", "OK");
+    user.expectAlert("notes.pdf");
+    const PackageRecord package{"Biology 43", "", MString::fromUtf8(server.url("/packages/43.zip?id=7"))};
+    const auto installed = downloadAndInstall(packages, package, [] { return std::nullopt; });
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(installed->testbanks, std::vector<MString>{installedTestbank()});
+    EXPECT_EQ(os::readFile(toSystemPath(installedTestbank())), os::readFile(folder / "Bio.BOK"));
+
+    ASSERT_EQ(libraryEntries().count(), 1);
+    const auto root = findLibraryEntry(installedTestbank())->getRemoteNode();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getChild(1)->getName(), u"Cells");
 }
 
 TEST_F(PackageDownloadTest, AWrongPasswordAsksAgainAndTheRightOneIsRememberedScrambledUntilRefused) {
