@@ -140,6 +140,20 @@ TEST_F(PackageDownloadTest, ANewEditionOfAListedTestbankThatTheLibraryHasOpenTak
     EXPECT_EQ(root->getChild(1)->getName(), u"Cells");
 }
 
+TEST_F(PackageDownloadTest, TheProgressBarFillsAsThePackageArrives) {
+    PackageServer packages = connectedServer();
+    struct Bar : Progress {
+        void setStepCount(int count) override { steps = count, done = 0; }
+        void step() override { ++done; }
+        int steps = 0, done = 0;
+    } bar;
+    const PackageRecord package{"Biology 43", "", MString::fromUtf8(server.url("/packages/43.zip?id=7"))};
+    ASSERT_TRUE(packages.downloadPackage(
+        package, pathOf("one.zip"), [] { return std::nullopt; }, bar));
+    EXPECT_GT(bar.steps, 0);
+    EXPECT_EQ(bar.done, bar.steps);
+}
+
 TEST_F(PackageDownloadTest, AWrongPasswordAsksAgainAndTheRightOneIsRememberedScrambledUntilRefused) {
     passwordNeeded = true;
     PackageServer packages = connectedServer();
