@@ -203,6 +203,8 @@ int PackageServer::download(const std::string& url, const MString& zipPath, Prog
     };
     const net::TransferOptions options{.stallSeconds = stallSeconds_, .progress = follow};
     const int result = net::downloadToFile(url, toSystemPath(zipPath), options);
+    // What follows, a message or the installing and its questions, would show beneath a bar that no longer moves.
+    progress.pause();
     if (result < net::CannotCreateFile) reportTransferError(result);
     if (result != kUnauthorized) reportDownloadStatus(result);
     return result;

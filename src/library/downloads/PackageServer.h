@@ -79,7 +79,7 @@ public:
 
     /// Downloads the package into `zipPath`. A publisher that asks for the password gets the remembered one, or else
     /// what `askPassword` gives, until the server takes it; a taken password is remembered, and a refused
-    /// remembered one forgotten. `progress` is told the bytes, and may cancel.
+    /// remembered one forgotten. `progress` is told the bytes, and may cancel; it is paused when the transfer ends.
     bool downloadPackage(const PackageRecord& package, const MString& zipPath, const PasswordQuestion& askPassword,
                          Progress& progress = noProgress());
 

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace quillet {
@@ -152,6 +153,27 @@ TEST_F(PackageDownloadTest, TheProgressBarFillsAsThePackageArrives) {
         package, pathOf("one.zip"), [] { return std::nullopt; }, bar));
     EXPECT_GT(bar.steps, 0);
     EXPECT_EQ(bar.done, bar.steps);
+}
+
+TEST_F(PackageDownloadTest, TheProgressStepsAsideBeforeTheMessageThatEndsADownload) {
+    PackageServer packages = connectedServer();
+    struct Watching : Progress {
+        explicit Watching(const test::ScriptedUser& user) : user(user) {}
+        void pause() override { alertsWhenPaused = user.alerts().size(); }
+        const test::ScriptedUser& user;
+        std::optional<std::size_t> alertsWhenPaused;
+    };
+    for (const auto& [location, message] : {std::pair{"/packages/missing.zip", "Couldn't download file."},
+                                            std::pair{"/packages/corrupt.zip", "The download appears corrupt."},
+                                            std::pair{"/packages/43.zip", "Bio.BOK\nnotes.pdf"}}) {
+        Watching watching{user};
+        const std::size_t before = user.alerts().size();
+        user.expectAlert(message);
+        const PackageRecord package{"Biology", "", MString::fromUtf8(server.url(location))};
+        (void)downloadAndInstall(
+            packages, package, [] { return std::nullopt; }, watching);
+        EXPECT_EQ(watching.alertsWhenPaused, before) << location;
+    }
 }
 
 TEST_F(PackageDownloadTest, AWrongPasswordAsksAgainAndTheRightOneIsRememberedScrambledUntilRefused) {
