@@ -96,7 +96,7 @@ public:
 
 private:
     [[nodiscard]] gfx::Size surfaceSize() const override { return kImageSize; }
-    void put(const gfx::Mark& mark, const gfx::PortState& state) override {
+    void put(gfx::Mark&& mark, const gfx::PortState& state) override {
         if (const auto* line = std::get_if<gfx::Mark::Line>(&mark.what))
             strokes.push_back({line->from, line->to, state.pen, state.foreColor});
         // The plot gathers its shading, a segment per pixel column, into one fill; here they are segments again.

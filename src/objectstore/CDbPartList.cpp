@@ -142,8 +142,11 @@ void CDbPartList::insertAt(std::uint32_t index, CDbPersist& object) {
         index = std::min(index, count_);
         place = index < count_ ? tree().nthEntry(index) : tree().end();
     } else {
-        if (order_ == Order::Sorted && tree().findMatch(*key)) return;
-        place = tree().upperBound(*key);
+        place = tree().placeToAdd(*key);
+        if (order_ == Order::Sorted) {
+            const DbPosition before = tree().entryBefore(place);
+            if (before && CDbKeyedTree::keyAt(before) == *key) return;
+        }
         if (!cursors_.empty()) index = tree().numberOf(place);
     }
     tree().insert(place, *key);

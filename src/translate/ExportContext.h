@@ -30,7 +30,7 @@ inline constexpr std::uint32_t SourceAndResult = 0x1000; ///< Each equation come
 inline constexpr std::uint32_t Variables = 0x2000;       ///< Variables are written as markup, not as their values.
 } // namespace ExportMarkup
 
-/// As the images folder: pictures get names, but none is drawn or written.
+/// As the images folder: pictures get names, but none is drawn or written. No images folder at all means the same.
 inline constexpr const char16_t* kVerificationFolder = u"<**verify**>";
 
 /// What an export run tells the translators. The folders are those of util/files/AppFolders.h.

@@ -13,7 +13,10 @@
 #include "support/ModelFixture.h"
 #include "support/Pixels.h"
 
+#include <algorithm>
 #include <map>
+#include <variant>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -178,6 +181,23 @@ TEST_F(TemplatesTest, EmptySlotsShowOnlyInTheEditor) {
     EXPECT_TRUE(test::inkBounds(editor.image()).isEmpty());
     editor.guides = Guides::Shown;
     EXPECT_FALSE(test::inkBounds(editor.image()).isEmpty());
+}
+
+TEST_F(TemplatesTest, OnPaperOnlyThePartsThatShowSomethingAreDrawnOver) {
+    EquationEditor editor;
+    insertEquationTemplate(editor.doc(), Fraction, kEnter);
+    editor.type(u"1\x1D"
+                u"2");
+    editor.drawnOver.clear();
+    const gfx::PageMarks marks = editor.printed();
+    const auto isPath = [](const gfx::RecordedMark& each) { return std::holds_alternative<gfx::Path>(each.mark.what); };
+    EXPECT_EQ(std::ranges::count_if(marks, isPath), 1);
+    EXPECT_EQ(editor.drawnOver, std::vector{Fraction});
+
+    // A screen may show guides around each slot.
+    editor.drawnOver.clear();
+    (void)editor.image();
+    EXPECT_EQ(editor.drawnOver.size(), 3U);
 }
 
 TEST_F(TemplatesTest, GridsHaveTheRowsThatWereAskedFor) {

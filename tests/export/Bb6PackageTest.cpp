@@ -165,6 +165,12 @@ TEST_F(Bb6PackageTest, EveryTypeIsWellFormedWithItsKeyAndPlaceholdersKeepTheNumb
     for (const auto* item : all(assessment, "item")) items.push_back(readItem(item));
     ASSERT_EQ(items.size(), 8U) << "one matching item and two placeholders for the three matching questions"
                                 << outputOf("unzip", {"-p", archive, "res00001.dat"});
+    // All pairs right earn the matching item's whole score, and no fewer do.
+    const auto* matching = all(assessment, "item")[4];
+    double pairs = 0;
+    for (const auto* score : all(matching, "setvar")) pairs += std::stod(textOf(score));
+    EXPECT_DOUBLE_EQ(pairs, all(matching, "decvar").front()->DoubleAttribute("maxvalue"));
+    EXPECT_EQ(all(matching, "setvar").size(), 3U);
 
     EXPECT_EQ(items[0].type, "Multiple Choice");
     EXPECT_EQ(items[0].question, kTyped) << "the question text, as typed";

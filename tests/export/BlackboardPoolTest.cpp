@@ -130,6 +130,40 @@ TEST_F(BlackboardPoolTest, ItemsAreWellFormedWithTheirKeysAndPlaceholdersKeepThe
     EXPECT_THAT(pool, HasSubstr("<QUESTION id=\"q7\" class=\"QUESTION_ESSAY\" points=\"1\"/>"));
 }
 
+TEST_F(BlackboardPoolTest, ItemsCarryTheFeedbackOfTheirAnswersAndOtherwiseTheExplanation) {
+    using enum QuestionType;
+    quiz.addAll({
+        {.type = MultipleChoice,
+         .text = "Pick 3.",
+         .answers = {"1", "*3", "5"},
+         .feedback = {"No", "Yes & right", "No"}},
+        {.type = MultipleChoice, .text = "Pick 4.", .answers = {"*4", "6"}, .feedback = {"Even", "Too big"}},
+        {.type = TrueFalse, .text = "Two is odd.", .isTrue = false, .explanation = "It is even."},
+        {.type = ShortAnswer, .text = "Name 3.", .answers = {"two", "*three"}, .feedback = {"", "Counted <well>"}},
+    });
+    const std::string pool = outputOf("unzip", {"-p", exportPool(), "Pool.dat"});
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(pool.c_str()), tinyxml2::XML_SUCCESS) << pool;
+    std::map<std::string, std::pair<std::string, std::string>> feedback; // by question text: when right, when wrong
+    for (auto* item = document.RootElement()->FirstChildElement(); item; item = item->NextSiblingElement()) {
+        const auto* body = item->FirstChildElement("BODY");
+        const auto* gradable = item->FirstChildElement("GRADABLE");
+        if (!body || !gradable) continue;
+        const auto text = [](const tinyxml2::XMLElement* element) {
+            return std::string{element && element->GetText() ? element->GetText() : ""};
+        };
+        feedback[text(body->FirstChildElement("TEXT"))] = {
+            text(gradable->FirstChildElement("FEEDBACK_WHEN_CORRECT")),
+            text(gradable->FirstChildElement("FEEDBACK_WHEN_INCORRECT"))};
+    }
+    using Pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(feedback["Pick 3."], (Pair{"Yes &amp; right", "No"})) << "what every wrong answer says";
+    EXPECT_EQ(feedback["Pick 4."], (Pair{"Even", "Too big"}));
+    EXPECT_EQ(feedback["Two is odd."], (Pair{"It is even.", "It is even."})) << "the explanation, without feedback";
+    EXPECT_EQ(feedback["Name 3."], (Pair{"Counted &lt;well&gt;", "Counted &lt;well&gt;"}));
+    EXPECT_EQ(feedback["Zero is positive."], (Pair{"", ""})) << "none where there is none";
+}
+
 TEST_F(BlackboardPoolTest, APreviewPutsEachLabelBeforeItsQuestion) {
     const std::string pool = outputOf("unzip", {"-p", exportPool(true), "Pool.dat"});
     EXPECT_THAT(
@@ -176,12 +210,17 @@ TEST_F(BlackboardPoolTest, TheManifestListsEveryPoolAndEveryPicture) {
 }
 
 TEST_F(BlackboardPoolTest, APictureInATypedAnswerIsAnErrorAndThePlaceholderStandsInItsPlace) {
+    addPicture(*quiz.node(3)->getQuestion()->getText());
     addPicture(*quiz.node(3)->getQuestion()->getAnswer(2)->getText());
-    const std::vector<Item> items = readPool(outputOf("unzip", {"-p", exportPool(), "Pool.dat"}));
+    const std::string archive = exportPool();
+    const std::vector<Item> items = readPool(outputOf("unzip", {"-p", archive, "Pool.dat"}));
     ASSERT_EQ(items.size(), 7U);
     EXPECT_TRUE(items[2].placeholder);
     EXPECT_TRUE(items[2].keys.empty());
     EXPECT_THAT(log, HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+    EXPECT_THAT(outputOf("unzip", {"-Z1", archive}), testing::Not(HasSubstr(".jpg")))
+        << "no picture of the question that the placeholder stands for, which nothing would name"
+        << outputOf("unzip", {"-Z1", archive});
 }
 
 } // namespace

@@ -20,8 +20,11 @@
 #include <gmock/gmock.h>
 
 #include <QXmlStreamReader>
+#include <tinyxml2.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace quillet::test {
@@ -80,6 +83,62 @@ void expectWellFormed(const std::string& xml, const std::string& name) {
     QXmlStreamReader reader{QByteArray::fromStdString(xml)};
     while (!reader.atEnd()) reader.readNext();
     EXPECT_FALSE(reader.hasError()) << name << ": " << reader.errorString().toStdString() << "\n" << xml;
+}
+
+/// Every element named `name` at or below `element`, in document order.
+void collect(const tinyxml2::XMLElement* element, std::string_view name,
+             std::vector<const tinyxml2::XMLElement*>& found) {
+    if (name == element->Name()) found.push_back(element);
+    for (auto* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+        collect(child, name, found);
+}
+
+std::vector<const tinyxml2::XMLElement*> all(const tinyxml2::XMLElement* element, std::string_view name) {
+    std::vector<const tinyxml2::XMLElement*> found;
+    collect(element, name, found);
+    return found;
+}
+
+std::string textOf(const tinyxml2::XMLElement* element) {
+    return element && element->GetText() ? element->GetText() : "";
+}
+
+/// What a learning system scores in one item file: the texts that earn points, each taken only from a condition on
+/// a response that the item asks for, and whether answering all of them earns the item's whole score.
+struct Scoring {
+    std::set<std::string> scored;
+    bool wholeScore = false;
+};
+
+/// By the item's question text, or its instruction for a matching item.
+std::pair<std::string, Scoring> scoringOf(const std::string& xml) {
+    tinyxml2::XMLDocument document;
+    EXPECT_EQ(document.Parse(xml.c_str()), tinyxml2::XML_SUCCESS) << xml;
+    const tinyxml2::XMLElement* item = document.RootElement()->FirstChildElement("item");
+    if (!item) return {};
+    std::set<std::string> responses;
+    for (const char* kind : {"response_lid", "response_str", "webct:matching_text_ext"})
+        for (const auto* response : all(item, kind)) responses.insert(response->Attribute("ident"));
+    std::map<std::string, std::string> labels;
+    for (const char* kind : {"response_label", "webct:matching_text_ext"})
+        for (const auto* label : all(item, kind))
+            labels[label->Attribute("ident")] = textOf(all(label, "mattext").front());
+    Scoring scoring;
+    double earned = 0;
+    for (const auto* condition : all(item, "respcondition")) {
+        const auto scores = all(condition, "setvar");
+        if (scores.empty() || std::stod(textOf(scores.front())) == 0) continue;
+        earned += std::stod(textOf(scores.front()));
+        for (const auto* equal : all(condition, "varequal")) {
+            EXPECT_TRUE(responses.contains(equal->Attribute("respident")))
+                << "a condition on a response that the item does not ask for\n"
+                << xml;
+            const std::string value = textOf(equal);
+            scoring.scored.insert(labels.contains(value) ? labels[value] : value);
+        }
+    }
+    scoring.wholeScore = earned == all(item, "decvar").front()->DoubleAttribute("maxvalue");
+    return {textOf(all(item, "mattext").front()), scoring};
 }
 
 class QtiPackageTest : public ModelFixture {
@@ -170,6 +229,28 @@ TEST_F(QtiPackageTest, EveryFileIsWellFormedAndTheManifestsListWhatThePackageHol
         if (name.ends_with(".xsd") || name == "imsmanifest.xml") continue;
         EXPECT_THAT(listed, HasSubstr("href=\"" + name + "\"")) << "unlisted";
     }
+}
+
+TEST_F(QtiPackageTest, EachItemScoresItsOwnResponseOnTheCorrectAnswersAndThoseEarnItsWholeScore) {
+    quiz.add({.type = QuestionType::ShortAnswer, .text = "Name the odd prime below 5.", .answers = {"two", "*3"}});
+    const std::string archive = exportPackage();
+    std::map<std::string, Scoring> items;
+    std::istringstream listing{outputOf("unzip", {"-Z1", archive})};
+    for (std::string name; std::getline(listing, name);)
+        if (name.ends_with("_r.xml")) items.insert(scoringOf(outputOf("unzip", {"-p", archive, name})));
+    using Key = std::set<std::string>;
+    const std::pair<std::string, Key> keys[] = {
+        {"Which are odd?", {"1", "3", "5"}},        {"Every square is a rectangle.", {"True"}},
+        {"Zero is positive.", {"False"}},           {"Name the even prime.", {"2"}},
+        {"Name the odd prime below 5.", {"3"}}, // the correct answer, not the first
+        {"<b>Match each number</b>", {"49", "27"}},
+    };
+    for (const auto& [question, key] : keys) {
+        EXPECT_EQ(items[question].scored, key) << question;
+        EXPECT_TRUE(items[question].wholeScore) << question;
+    }
+    EXPECT_EQ(std::ranges::count_if(items, [](const auto& item) { return item.second.scored == Key{"7 &amp; 8"}; }), 1)
+        << "the typed question keeps its key";
 }
 
 TEST_F(QtiPackageTest, APictureInAShortAnswerIsOneErrorWithItsPlaceAndTheExportGoesOn) {

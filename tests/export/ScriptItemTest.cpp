@@ -59,6 +59,7 @@ protected:
 };
 
 TEST_F(ScriptItemTest, AWebPageShowsEachQuestionWithItsKeyInThePrintedOrder) {
+    quiz.add({.type = QuestionType::ShortAnswer, .text = "Name the odd prime below 5.", .answers = {"two", "*3"}});
     ScriptItemWriter writer{ExportFormat::Html};
     LayoutHost host{*quiz.exam};
     ASSERT_TRUE(writeExamPackage(command(ExportFormat::Html), writer, host, pathOf("Page"), noProgress()));
@@ -70,6 +71,8 @@ TEST_F(ScriptItemTest, AWebPageShowsEachQuestionWithItsKeyInThePrintedOrder) {
     EXPECT_THAT(page, HasSubstr("<ol start=\"3\">"));
     EXPECT_THAT(page, HasSubstr("<li value=\"5\">"));
     EXPECT_THAT(page, HasSubstr("Answer: 2"));
+    EXPECT_THAT(page, HasSubstr("Answer: 3")) << "a short answer's key is its correct answer, not its first";
+    EXPECT_THAT(page, Not(HasSubstr("Answer: two")));
 }
 
 TEST_F(ScriptItemTest, TressalItemsAreWellFormedAndKeepTheNumbersOfAMatchingRun) {

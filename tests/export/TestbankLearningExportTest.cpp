@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace quillet::test {
@@ -77,7 +78,7 @@ protected:
     /// Exports the whole testbank, a file for each chapter, and answers the names of the zip's files.
     std::vector<std::string> exportAs(ExportFormat format, int variant, const std::string& name,
                                       ExportUnit unit = ExportUnit::Chapter, bool scrambled = false) {
-        CTestbankExport command{*bank.book, nullptr, NodeList{bank.node(1)}};
+        CTestbankExport command{*bank.book, nullptr, NodeList{selected ? selected : bank.node(1)}};
         ExportSettings& settings = command.getSettings();
         settings.format = format;
         settings.variant = variant;
@@ -104,6 +105,7 @@ protected:
     }
 
     TestBank bank{pathOf("Biology.BOK"), "BIO"};
+    MRefPtr<MNode> selected; ///< What is exported, when not the first chapter.
     ScriptedUser user;
 };
 
@@ -157,6 +159,20 @@ TEST_F(TestbankLearningExportTest, ScrambledChoicesKeepTheirKeyAndTheStoredOrder
     std::string stored;
     for (const auto& answer : node->getQuestion()->getAnswers()) stored += answer->getText()->getPlainText().toUtf8();
     EXPECT_EQ(stored, "abcde");
+}
+
+TEST_F(TestbankLearningExportTest, EveryQuestionOfAVistaPackageHasFilesOfItsOwnInEveryChapter) {
+    bank.chapter("Genes").section("Traits").add({.text = "Pick b.", .answers = {"a", "*b"}});
+    selected = bank.node();
+    const std::vector<std::string> files = exportAs(ExportFormat::WebCTVista, 3, "vista.zip");
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), files.size()) << "no name twice\n"
+                                                                                      << testing::PrintToString(files);
+    std::string items;
+    for (const std::string& file : files)
+        if (const std::string content = entry("vista.zip", file); content.find("<questestinterop") != std::string::npos)
+            items += content;
+    for (const char* question : {"Zero is positive.", "Name the even prime.", "Explain.", "Pick b."})
+        EXPECT_THAT(items, testing::HasSubstr(question));
 }
 
 TEST_F(TestbankLearningExportTest, AVistaPackageOfAChapterReadsBackWithItsKeysAndPictures) {

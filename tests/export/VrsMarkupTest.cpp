@@ -166,7 +166,8 @@ TEST_F(VrsMarkupTest, APlotTravelsAsItsDescription) {
 }
 
 TEST_F(VrsMarkupTest, DvmlGroupsListTheDescriptorsOfTheWholeExportSoFar) {
-    bank.chapter("Shapes").section("Flat shapes");
+    // Names that XML must escape, in the pages' attributes too.
+    bank.chapter("Shapes & \"Solids\"").section("Flat <shapes>");
     bank.add({.type = QuestionType::Matching,
               .text = "Square",
               .answers = {"*4"},

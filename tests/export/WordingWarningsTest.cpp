@@ -10,6 +10,7 @@
 #include "model/text/MFormattedText.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "translate/ExportContext.h"
 
 #include <gmock/gmock.h>
 
@@ -71,6 +72,17 @@ TEST_F(WordingWarningsTest, APictureAsTheKeyOfATypedAnswerIsAnError) {
     checkQuestionWording(command, *node);
     EXPECT_THAT(command.getLog().getText().toUtf8(),
                 testing::HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+}
+
+TEST_F(WordingWarningsTest, ADrawnKeyIsFoundWithoutWritingItsPictureIntoTheExport) {
+    os::createFolders(folder / "Images");
+    const ExportScope exporting{MString::fromUtf8(folder.path()), pathOf("Images")};
+    const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "Which sign?", .answers = {u"*\u2200"}});
+    CExamExportCommand command{*quiz.exam, nullptr};
+    command.getSettings().questionChecks = true;
+    checkQuestionWording(command, *node);
+    EXPECT_THAT(command.getLog().getText().toUtf8(), testing::HasSubstr("\tError\tAnswer contains information"));
+    EXPECT_TRUE(os::listFolder(folder / "Images").empty());
 }
 
 } // namespace

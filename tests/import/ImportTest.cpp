@@ -93,6 +93,25 @@ TEST_F(ImportTest, MoodleTextsLoseTheLineBreaksAndEmptyParagraphsAtTheirEnd) {
     EXPECT_EQ(textOf(questions[0]->getAnswer(2)->getText()), u"3");
 }
 
+TEST_F(ImportTest, AMoodleFileIsReadInTheEncodingThatItDeclares) {
+    const auto essay = [](std::string_view encoding, std::string_view text) {
+        return R"(<?xml version="1.0" encoding=")" + std::string{encoding} +
+               R"("?><quiz><question type="essay"><questiontext><text>)" + std::string{text} +
+               "</text></questiontext></question></quiz>";
+    };
+    // Latin-1 under two of its names, and UTF-8 in files that say Latin-1 or nothing.
+    const std::pair<std::string, const char*> cases[] = {
+        {essay("ISO-8859-1", "\xC0 la fa\xE7on"), "À la façon"},
+        {essay("windows-1252", "\x80 \xE9t\xE9"), "€ été"},
+        {essay("latin1", "D\xC3\xA9j\xC3\xA0"), "Déjà"},
+        {"<quiz><question type=\"essay\"><questiontext><text>\xC3\xA0</text></questiontext></question></quiz>", "à"},
+    };
+    for (int chapter = 2; const auto& [file, text] : cases) {
+        importMoodleXml(asBytes(file), {.book = bank.book});
+        EXPECT_EQ(bank.node(chapter++, 1, 1)->getQuestion()->getText()->getPlainText().toUtf8(), text) << file;
+    }
+}
+
 TEST_F(ImportTest, AFileWithoutQuestionsSaysSoAndChangesNothing) {
     const std::pair<std::string, const char*> cases[] = {
         {"<quiz><question type=\"multichoice\">", "not well-formed"},

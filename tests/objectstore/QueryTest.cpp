@@ -224,6 +224,11 @@ TEST_F(QueryTest, AKeyMayComeFromAnotherObjectAndVanishWithIt) {
     proxy->link.setID(0);
     proxy->changeIndexedValue([&] { proxy->link.setID(1); });
     EXPECT_EQ(idsOf(store.each<Card>(rank(7, DbMatch::AtLeast))), (IDs{1, 4, 6, 3}));
+
+    // The entry left behind while the value was missing is the one that the same value needs again: not made twice.
+    proxy->link.setID(0);
+    proxy->changeIndexedValue([&] { proxy->link.setID(1); });
+    EXPECT_EQ(idsOf(store.each<Card>(rank(7, DbMatch::AtLeast))), (IDs{1, 4, 6, 3}));
 }
 
 TEST_F(QueryTest, AnIDOccursOncePerClassAndSortsUnsigned) {

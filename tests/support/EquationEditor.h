@@ -1,8 +1,10 @@
 #pragma once
 
 #include "embed/EmbedDisplay.h"
+#include "embed/EmbedTree.h"
 #include "embed/TextEngine.h"
 #include "platform/gfx/ImagePort.h"
+#include "platform/gfx/printing/PageRecorder.h"
 #include "richtext/control/Events.h"
 #include "richtext/control/WindowControl.h"
 #include "richtext/control/messages/Input.h"
@@ -10,16 +12,23 @@
 #include "richtext/document/Document.h"
 #include "richtext/drawing/Display.h"
 
+#include <vector>
+
 namespace quillet::test {
 
-/// What a document looks like on a clean image, drawn as it is drawn for its owner.
-inline gfx::Image drawn(RtDocument& doc, gfx::Size size = {200, 120}, double scale = 1) {
-    gfx::ImagePort port{size, scale};
+/// Draws a document on `port` as it is drawn for its owner.
+inline void drawOn(RtDocument& doc, gfx::Port& port) {
     const RtDevice own = doc.device;
     doc.device.port = doc.device.drawingPort = &port;
     rtSetAreaRects(doc, port.bounds(), port.bounds());
     rtDisplay(doc, {}, RtDrawMode::Erase);
     doc.device = own;
+}
+
+/// What a document looks like on a clean image.
+inline gfx::Image drawn(RtDocument& doc, gfx::Size size = {200, 120}, double scale = 1) {
+    gfx::ImagePort port{size, scale};
+    drawOn(doc, port);
     return port.image();
 }
 
@@ -46,14 +55,26 @@ public:
         rtSetFocus(&window_);
         return shown;
     }
+    /// What a sheet of paper of the window's size is given.
+    gfx::PageMarks printed() {
+        rtSetFocus(nullptr);
+        gfx::PageRecorder paper{port_.size()};
+        drawOn(doc(), paper);
+        rtSetFocus(&window_);
+        return paper.take();
+    }
 
     Guides guides = Guides::Hidden;
+    /// The kinds of the parts that the program was asked to draw over, in order.
+    std::vector<TemplateCode> drawnOver;
 
 private:
-    std::int32_t notify(RtDocument& doc, const RtNotification& notification) const {
+    std::int32_t notify(RtDocument& doc, const RtNotification& notification) {
         if (notification.id == RtNotice::TakesClicks) return 1;
         if (notification.id != RtNotice::DrawSubref) return embedEventHandler(doc, notification);
-        drawTemplateDecorations(notification.as<RtNotification::Record>().record, guides);
+        const RtEmbedRecord& record = notification.as<RtNotification::Record>().record;
+        drawnOver.push_back(getEmbedType(record.subref));
+        drawTemplateDecorations(record, guides);
         return 0;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/os/Folders.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,18 @@ public:
 
 private:
     std::string path_;
+};
+
+/// An empty folder that is the process's current folder for the scope, where nothing should land.
+class TempCurrentFolder : public TempFolder {
+public:
+    TempCurrentFolder() : before_(std::filesystem::current_path()) { std::filesystem::current_path(path()); }
+    ~TempCurrentFolder() { std::filesystem::current_path(before_); }
+    TempCurrentFolder(const TempCurrentFolder&) = delete;
+    TempCurrentFolder& operator=(const TempCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
 };
 
 } // namespace quillet::test

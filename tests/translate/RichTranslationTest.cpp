@@ -211,6 +211,23 @@ TEST_F(RichTranslationTest, APictureThatCannotBeWrittenIsReportedAndNotReferredT
     EXPECT_THAT(files(), ElementsAre());
 }
 
+TEST_F(RichTranslationTest, OutsideAnExportPicturesAreNamedAndNothingIsWritten) {
+    const TempCurrentFolder current;
+    setExportFolder({});
+    setExportImagesFolder({});
+    insertGraphic(gfx::ImageEncoding::Png);
+    type(u"\u2200");
+    equation(Fraction);
+    for (const TextFormat format : {TextFormat::Html, TextFormat::MathML}) {
+        const MString page = as(format);
+        EXPECT_TRUE(page.contains("src=\"verify.jpg\"")) << page;
+        EXPECT_FALSE(page.contains("Could not convert image")) << page;
+    }
+    EXPECT_EQ(as(TextFormat::Jpeg), "verify.jpg");
+    EXPECT_THAT(current.names(), ElementsAre());
+    EXPECT_THAT(files(), ElementsAre());
+}
+
 TEST_F(RichTranslationTest, AWholeTextIsDrawnInTheAreaThatIsGiven) {
     type(u"Several words that do not fit on one line");
     text->selectAll();

@@ -49,6 +49,19 @@ double branchOffset(double x) {
     return (exprSign(x) - 1) * pi / 2;
 }
 
+/// Of the magnitudes, `a` not 0.
+double euclid(double a, double b) {
+    double divisor = std::abs(a);
+    double dividend = std::abs(b);
+    while (true) {
+        const double remainder = dividend - divisor * std::floor(dividend / divisor);
+        // Rounding can leave a remainder that is no smaller, which would never end.
+        if (!(remainder > 0 && remainder < divisor)) return divisor;
+        dividend = divisor;
+        divisor = remainder;
+    }
+}
+
 struct Formula {
     ExprCode code;
     MathFunction compute;
@@ -139,17 +152,28 @@ std::int16_t signAsShort(double x) {
     return static_cast<std::int16_t>(exprSign(x));
 }
 
+std::optional<double> asWhole(double x) {
+    constexpr double kRelativeError = 1e-14;
+    const double nearest = std::round(x);
+    if (std::abs(x - nearest) <= kRelativeError * std::abs(x)) return nearest;
+    return std::nullopt;
+}
+
+std::optional<ScaledWholes> scaleToWholes(double a, double b) {
+    constexpr double kLargestScale = 1e6;
+    for (double scale = 1; scale <= kLargestScale; scale *= 10) {
+        const auto first = asWhole(a * scale);
+        const auto second = asWhole(b * scale);
+        if (first && second) return ScaledWholes{*first, *second, scale};
+    }
+    return std::nullopt;
+}
+
 double calcGcf(double a, double b) {
     if (a == 0) return 1;
-    double divisor = std::abs(a);
-    double dividend = std::abs(b);
-    while (true) {
-        const double remainder = dividend - divisor * std::floor(dividend / divisor);
-        // Rounding can leave a remainder that is no smaller, which would never end.
-        if (!(remainder > 0 && remainder < divisor)) return divisor;
-        dividend = divisor;
-        divisor = remainder;
-    }
+    // On the doubles nearest to 8.4 and 4 the rule ends with a remainder of rounding errors, not with 0.4.
+    const auto wholes = scaleToWholes(a, b);
+    return wholes ? euclid(wholes->first, wholes->second) / wholes->scale : euclid(a, b);
 }
 
 double greatestCommonFactor(double a, double b) {

@@ -24,11 +24,22 @@ int decimalExponent(double x);
 std::int32_t truncateToLong(double x);
 std::int16_t truncateToShort(double x);
 bool isWholeNumber(double x);
+/// The whole number that `x` is but for the rounding errors of a calculation.
+std::optional<double> asWhole(double x);
 
 double exprSign(double x);
 std::int16_t signAsShort(double x);
 
-/// Euclid's rule on the magnitudes, whole or not; 1 when `a` is 0.
+/// Two numbers of at most six decimals, scaled by the smallest power of ten that makes both whole.
+struct ScaledWholes {
+    double first, second;
+    double scale;
+};
+/// Nothing when either number has more decimals, but for the rounding errors of a calculation.
+std::optional<ScaledWholes> scaleToWholes(double a, double b);
+
+/// Euclid's rule on the magnitudes, whole or not; 1 when `a` is 0. Decimals are scaled to whole numbers for it, so
+/// that 8.4 and 4 give 0.4.
 double calcGcf(double a, double b);
 /// 1 when `b` is 0 or either is not whole.
 double greatestCommonFactor(double a, double b);

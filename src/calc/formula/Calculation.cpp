@@ -22,7 +22,7 @@ bool acceptClauseStart(TextCursor& text) {
     return true;
 }
 
-/// An operator is the sum of the outcomes that make it true.
+/// An operator is the set of the outcomes that make it true, so "==" is "=" as ">=" is ">" or "=".
 enum Outcome { Greater = 1, Equal = 2, Less = 4 };
 
 int outcomeOf(char16_t unit) {
@@ -36,17 +36,17 @@ int outcomeOf(char16_t unit) {
 
 int readOperator(TextCursor& text) {
     const int first = outcomeOf(text.take());
-    return first + (outcomeOf(text.peek()) ? outcomeOf(text.take()) : 0);
+    return first | (outcomeOf(text.peek()) ? outcomeOf(text.take()) : 0);
 }
 
 std::optional<bool> compare(float left, int outcomes, float right) {
     switch (outcomes) {
     case Greater: return left > right;
     case Equal: return left == right;
-    case Greater + Equal: return left >= right;
+    case Greater | Equal: return left >= right;
     case Less: return left < right;
-    case Less + Greater: return left != right;
-    case Less + Equal: return left <= right;
+    case Less | Greater: return left != right;
+    case Less | Equal: return left <= right;
     default: return std::nullopt;
     }
 }

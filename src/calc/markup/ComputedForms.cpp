@@ -18,26 +18,13 @@ constexpr double kSquare = 2;
 /// Factoring a larger radicand would take noticeable time.
 constexpr double kLargestFactored = 1e12;
 
-/// The whole number that `x` is but for the rounding errors of a calculation.
-std::optional<double> asWhole(double x) {
-    constexpr double kRelativeError = 1e-14;
-    const double nearest = std::round(x);
-    if (std::abs(x - nearest) <= kRelativeError * std::abs(x)) return nearest;
-    return std::nullopt;
-}
-
-/// Decimals are scaled to whole numbers first: Euclid's rule on 0.1 and 0.3 as doubles hold them finds no real factor.
+/// Decimals are scaled to whole numbers first, so that 0.1 over 0.3 becomes 1 over 3.
 void reduce(double& numerator, double& denominator) {
-    constexpr double kLargestScale = 1e6;
-    for (double scale = 1; scale <= kLargestScale; scale *= 10) {
-        const auto top = asWhole(numerator * scale);
-        const auto bottom = asWhole(denominator * scale);
-        if (!top || !bottom) continue;
-        const double factor = calcGcf(*top, *bottom);
-        numerator = *top / factor;
-        denominator = *bottom / factor;
-        return;
-    }
+    const auto wholes = scaleToWholes(numerator, denominator);
+    if (!wholes) return;
+    const double factor = calcGcf(wholes->first, wholes->second);
+    numerator = wholes->first / factor;
+    denominator = wholes->second / factor;
 }
 
 ComputedValue simplifyFraction(double numerator, double denominator, FractionMode mode, const CalcFormat& format) {

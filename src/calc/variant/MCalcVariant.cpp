@@ -217,7 +217,8 @@ MString MCalcVariant::displayText(const MString& markup, const MString& format) 
         if (text[at] != u'-') continue;
         const int next = at + 1 < text.length() && text[at + 1] == u' ' ? at + 2 : at + 1;
         const char16_t unit = next < text.length() ? text[next] : u'\0';
-        if ((unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'\\') text.setCharAt(at, kMinusSign);
+        if ((unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u'$' || unit == u'\\')
+            text.setCharAt(at, kMinusSign);
     }
     return text;
 }

@@ -65,8 +65,8 @@ public:
     /// The markup with the values filled in; "NaN" when there are no variables.
     MString valueText(const MString& markup);
     MString getValueText(const MString& markup) override { return valueText(markup); }
-    /// As the fields of a question show it: a minus in front of a number is the minus sign U+2212 of printed
-    /// mathematics, where `valueText` keeps the hyphen that numbers are read and exported with.
+    /// As the fields of a question show it: a minus in front of a number or an amount of money is the minus sign
+    /// U+2212 of printed mathematics, where `valueText` keeps the hyphen that numbers are read and exported with.
     MString displayText(const MString& markup);
     /// With `numberFormat()` looked up once for all the fields that are shown together.
     MString displayText(const MString& markup, const MString& numberFormat);

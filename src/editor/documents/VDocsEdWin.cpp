@@ -6,8 +6,10 @@
 #include "platform/kit/Choosers.h"
 #include "platform/os/Failure.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
 #include "richtext/filters/HtmlExportFilter.h"
 #include "shell/CommandTable.h"
+#include "translate/ExportContext.h"
 #include "translate/TextFormat.h"
 #include "util/Errors.h"
 #include "util/MemoryBlock.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace quillet {
 namespace {
@@ -42,6 +45,39 @@ std::vector<VLinkEdWin*> linkEditorsOf(const VDocsEdWin& document) {
     std::erase_if(editors, [&](VLinkEdWin* editor) { return editor->getDocumentEditor() != &document; });
     return editors;
 }
+
+/// "Notes_pictures" beside "Notes.htm": named after the page, and a part of an address as it stands.
+MString picturesFolderOf(const MString& page) {
+    MString folder = stripExtension(page) + "_pictures";
+    const int name = getFolderPath(page).length();
+    for (int i = name; i < folder.length(); ++i)
+        if (folder[i] == u' ' || folder[i] == u'#' || folder[i] == u'%' || folder[i] == u'?') folder.setCharAt(i, u'_');
+    return folder;
+}
+
+/// While a web page is written, its pictures go into their folder beside it, and the page refers to them there. A
+/// folder made for the page is kept only when it receives a picture.
+class PagePicturesScope {
+public:
+    explicit PagePicturesScope(const MString& page)
+        : folder_(toSystemPath(picturesFolderOf(page))),
+          made_(!os::exists(folder_)), scope_{getFolderPath(page), picturesFolderOf(page)} {
+        scope_->options.relativeReferences = true;
+        // A folder that cannot be made leaves the pictures unwritten, which the page says in their place.
+        if (made_) made_ = succeeds([&] { os::createFolders(folder_); });
+    }
+    ~PagePicturesScope() {
+        bool empty = false;
+        if (made_ && succeeds([&] { empty = os::listFolder(folder_).empty(); }) && empty) os::removeTree(folder_);
+    }
+    PagePicturesScope(const PagePicturesScope&) = delete;
+    PagePicturesScope& operator=(const PagePicturesScope&) = delete;
+
+private:
+    std::string folder_;
+    bool made_;
+    ExportScope scope_;
+};
 
 } // namespace
 
@@ -145,6 +181,8 @@ void VDocsEdWin::writeTo(const std::string& path) {
     // A web page is titled with the document's name.
     if (format == TextFormat::Html)
         if (const FormattedTextAccess doc{text}) rtSetDocumentTitle(*doc, name.str());
+    std::optional<PagePicturesScope> pictures;
+    if (format == TextFormat::Html) pictures.emplace(MString::fromUtf8(path));
     const auto content = text->exportContent(format);
     if (!content) throw Failure{os::InputOutput, "The document could not be written in that format."};
     // Written beside the old file, which is replaced only once the new one is whole.

@@ -167,6 +167,8 @@ void layOutTemplate(RtDocument& doc) {
         setting = {origin.x, width - origin.x - item.width, lineAscent - origin.y};
     }
     setting.artwork = artwork;
+    // A figure without paths or glyphs, a slot's, shows only its guides, which paper never shows.
+    setting.marksPaper = !figure.paths.empty() || !figure.glyphs.empty();
     item.setting = std::move(setting);
     setBox(item, {0, -wholeExtent(figure.ascent), width, wholeExtent(figure.descent)});
     placeParts(object, {figure.placed.begin(), figure.placed.size()});

@@ -114,6 +114,40 @@ MString bodyText(const MQuestion& question, const MString& prefix) {
     return body.isEmpty() ? MString{} : MString::concat("<TEXT>", prefix, body, "</TEXT>");
 }
 
+/// The feedback of one answer, or the question's explanation when it has none.
+MString answerFeedback(const MQuestion& question, int index) {
+    const auto answer = question.getAnswer(index);
+    const MString feedback = answer ? convertFieldText(answer->getFeedback().get(), kItemText) : MString{};
+    return feedback.isEmpty() ? convertFieldText(question.getExplanation().get(), kItemText) : feedback;
+}
+
+/// What an item shows when answered right and when answered wrong: for a typed or true/false answer the feedback of
+/// its correct answer, for choices what the correct, and the wrong, answers all say; the explanation otherwise.
+std::pair<MString, MString> feedbackOf(MNode& node, const MQuestion& question, ItemType type, int firstCorrect) {
+    switch (type) {
+    case ItemType::TrueFalse: {
+        const MString feedback = answerFeedback(question, question.getTrueFalseAnswer() ? 1 : 2);
+        return {feedback, feedback};
+    }
+    case ItemType::FillInBlank: {
+        const MString feedback = answerFeedback(question, firstCorrect);
+        return {feedback, feedback};
+    }
+    case ItemType::MultipleChoice:
+    case ItemType::MultipleAnswer:
+        return {resolveQuestionField(&node, "explanation[CORRECT].body[TYPE_HTML+TYPE_XML]"),
+                resolveQuestionField(&node, "explanation[INCORRECT].body[TYPE_HTML+TYPE_XML]")};
+    default: return {};
+    }
+}
+
+void writeFeedback(LineFile& file, const std::pair<MString, MString>& feedback) {
+    if (!feedback.first.isEmpty())
+        file.appendText("<FEEDBACK_WHEN_CORRECT>", feedback.first, "</FEEDBACK_WHEN_CORRECT>");
+    if (!feedback.second.isEmpty())
+        file.appendText("<FEEDBACK_WHEN_INCORRECT>", feedback.second, "</FEEDBACK_WHEN_INCORRECT>");
+}
+
 /// With the preview setting, each question begins with its label on a line of its own.
 MString previewPrefix(const CExportCommand& command, const MNode& node) {
     if (!command.getSettings().preview) return {};
@@ -151,9 +185,12 @@ std::vector<int> ordering(int count, bool shuffled) {
     return order;
 }
 
-/// What a typed answer must be, which a picture cannot be part of.
+/// What a typed answer must be, which a picture cannot be part of. Asking names its pictures but writes none.
 bool holdsPicture(MFormattedText* text) {
-    return text && (convertFieldText(text, field_flag::kHtml).contains("src=") || !collectGraphicEmbeds(*text).empty());
+    if (!text) return false;
+    if (!collectGraphicEmbeds(*text).empty()) return true;
+    const ExportScope checking{getExportFolderPath(), kVerificationFolder};
+    return convertFieldText(text, field_flag::kHtml).contains("src=");
 }
 
 } // namespace
@@ -254,13 +291,15 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
     writeDates(file, *question);
 
     const std::vector<int> range = answerRange(*question, type);
-    MString body = bodyText(*question, previewPrefix(command, node));
-    if (!body.isEmpty() && (type == ItemType::Essay || type == ItemType::FillInBlank) && !range.empty() &&
-        holdsPicture(question->getAnswer(range.front())->getText().get())) {
+    // Converting the text writes its pictures, so a question that the placeholder stands for is not converted.
+    const bool typedAnswerHoldsPicture = (type == ItemType::Essay || type == ItemType::FillInBlank) && !range.empty() &&
+                                         holdsPicture(question->getAnswer(range.front())->getText().get());
+    MString body;
+    if (!typedAnswerHoldsPicture)
+        body = bodyText(*question, previewPrefix(command, node));
+    else if (question->getText()->getTextLength() > 0)
         command.logIssue("\tError\tAnswer contains information that cannot be entered or evaluated in target delivery "
                          "mode.");
-        body.clear();
-    }
     writeBody(file, body.isEmpty() ? MString{kPlaceholderText} : body);
     if (!body.isEmpty()) {
         int position = 0;
@@ -282,6 +321,8 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
         }
         if (!range.empty()) {
             file.appendLine("<GRADABLE>");
+            if (command.getSettings().explanationLetters.contains("E"))
+                writeFeedback(file, feedbackOf(node, *question, type, range.front()));
             for (const int position : correct)
                 file.appendText("<CORRECTANSWER answer_id=\"", id, "_a", MString{position}, "\"/>");
             file.appendLine("</GRADABLE>");

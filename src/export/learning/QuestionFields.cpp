@@ -180,10 +180,13 @@ private:
                 child_ = position >= 1 && position <= state->group.count() ? state->group[position - 1] : nullptr;
                 node_ = child_.get();
                 question_ = node_ ? node_->getQuestion() : nullptr;
+                pair_ = {position, state->group.count()};
             } else if (!question_ && node_ && !component.argument.isEmpty()) {
+                const int children = node_->getChildCount();
                 child_ = node_->getChild(position);
                 node_ = child_.get();
                 question_ = node_ ? node_->getQuestion() : nullptr;
+                pair_ = {position, children};
             } else if (question_ && !component.argument.isEmpty() && position != 1) {
                 // A question outside a group is the group's only member.
                 node_ = nullptr;
@@ -652,9 +655,22 @@ private:
         return currentFormat() == ExportFormat::WebCTVista ? kQtiDefault : 1;
     }
 
+    /// A pair's share of the hundred points of its matching item, in hundredths: the last pair takes what the
+    /// others leave, so that the pairs together are worth the whole item.
+    int pairShare() const {
+        constexpr int kWhole = 100 * kHundredths;
+        const int share = kWhole / pair_.count;
+        return pair_.position < pair_.count ? share : kWhole - (pair_.count - 1) * share;
+    }
+
     MString pointsField(const MString& argument) const {
         double value = 0;
-        if (!node_) {
+        if (question_ && question_->getType() == QuestionType::Matching && pair_.count > 0) {
+            const int share = pairShare();
+            if (share % kHundredths != 0)
+                return MString::concat(MString{share / kHundredths}, ".", twoDigits(share % kHundredths));
+            value = share / kHundredths;
+        } else if (!node_) {
             const ExportRunState* state = runState();
             value = state ? state->defaultPoints : 1;
         } else if (question_) {
@@ -689,12 +705,17 @@ private:
             text = node_ ? labelIdentifier(*node_) : MString{};
         }
         int limit = -1;
-        (void)parseFieldModifiers(argument, &limit);
-        return limit > 0 ? text.substring(0, limit) : text;
+        const std::uint32_t flags = parseFieldModifiers(argument, &limit);
+        if (limit > 0) text = text.substring(0, limit);
+        return (flags & kXml) != 0 ? xmlEscape(text) : text;
     }
 
     MNode* node_;
     MRefPtr<MNode> child_;
+    /// Where the path went into a member of a matching group, and how many members the group has.
+    struct {
+        int position = 0, count = 0;
+    } pair_;
     MRefPtr<MQuestion> question_;
     std::size_t position_ = 0;
 };

@@ -8,6 +8,8 @@
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
+#include "translate/ExportContext.h"
+#include "util/files/AppFolders.h"
 
 #include <algorithm>
 
@@ -37,13 +39,18 @@ bool containsAny(const MString& text, const std::vector<MString>& phrases) {
     return std::ranges::any_of(phrases, [&](const MString& phrase) { return text.contains(phrase, Case::Ignore); });
 }
 
+/// The HTML of a text that is converted only to be looked at: its pictures are named, not written into the export.
+MString htmlToCheck(MFormattedText* text) {
+    const ExportScope checking{getExportFolderPath(), kVerificationFolder};
+    return convertFieldText(text, field_flag::kHtml);
+}
+
 /// Whether the key that students must type holds a picture.
 bool keyIsPicture(const MQuestion& question) {
     for (const auto& answer : question.getAnswers()) {
         if (!answer->isCorrect()) continue;
         const auto text = answer->getText();
-        return text && (!collectGraphicEmbeds(*text).empty() ||
-                        convertFieldText(text.get(), field_flag::kHtml).contains("src="));
+        return text && (!collectGraphicEmbeds(*text).empty() || htmlToCheck(text.get()).contains("src="));
     }
     return false;
 }
@@ -102,7 +109,7 @@ void checkMatchingAnswers(CExportCommand& command, const MRefArray<MNode>& group
         const auto question = member->getQuestion();
         const int correct = question ? question->findCorrectAnswer() : 0;
         const auto key = question ? question->getAnswer(correct > 0 ? correct : 1) : nullptr;
-        const MString match = key ? convertFieldText(key->getText().get(), field_flag::kHtml) : MString{};
+        const MString match = key ? htmlToCheck(key->getText().get()) : MString{};
         if (!match.contains("<table", Case::Ignore) && !match.contains("<img", Case::Ignore)) continue;
         command.setCurrentNode(member);
         command.logIssue("\tAlert\tQuestion contains formatting that may not display properly online. Please check and "

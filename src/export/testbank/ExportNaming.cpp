@@ -39,7 +39,8 @@ int chapterNumberOf(const MNode& chapter, MString* digits) {
 }
 
 MString questionNumberText(const MNode& question) {
-    MString digits{question.getRunningNumber()};
+    const auto first = question.getParent() && question.getChildCount() > 0 ? question.getChild(1) : nullptr;
+    MString digits{static_cast<long>(first ? first->getID() : question.getID())};
     while (digits.length() < 6) digits = "0" + digits;
     return digits;
 }

@@ -24,7 +24,8 @@ MString proposedFileName(const MString& name, const MString& extension);
 /// The name of an outline node as one path component, at most `longest` characters (0: any length).
 MString nodeFileName(const MNode& node, int longest = 0);
 
-/// The question's running number with zeros to six digits, "000012".
+/// The node's object number, or its first child's when it has a parent and children, with zeros to six digits,
+/// "000012": unique in its testbank, so that packages can name a file for each question.
 MString questionNumberText(const MNode& question);
 
 /// The text with every character that is no letter, digit or "_" replaced by "_": a name that packages can refer to.

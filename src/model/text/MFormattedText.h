@@ -53,6 +53,9 @@ public:
     /// holds the caret, if one does.
     std::int32_t getTextLength(bool keepState = false);
     MString getPlainText();
+    /// Where the selection lies in `getPlainText`, in which an equation or a table takes as many units as it shows.
+    /// A selection inside an equation stands for the whole equation.
+    TextRange getPlainSelection();
     void setPlainText(const MString& text);
     void insertPlainText(const MString& text, std::int32_t offset = kAtSelection);
     void appendPlainText(const MString& text);

@@ -8,8 +8,14 @@
 #include "richtext/control/messages/Files.h"
 #include "richtext/document/Document.h"
 #include "richtext/document/Errors.h"
+#include "richtext/selection/Selection.h"
+#include "richtext/subdoc/Subref.h"
 #include "translate/Translate.h"
 #include "util/Utf16.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace quillet {
 namespace {
@@ -33,6 +39,37 @@ auto translateWhole(MFormattedText& text, TextFormat format, std::optional<Embed
 
 MString MFormattedText::getPlainText() {
     return exportText(TextFormat::Text);
+}
+
+TextRange MFormattedText::getPlainSelection() {
+    const FormattedTextAccess doc{this};
+    if (!doc) return {};
+    const RtSelectionPlace place = rtGetSelectionEx(*doc);
+    const RtSubref* outermost = place.subref;
+    while (outermost && outermost->parent) outermost = outermost->parent;
+    // From here on the document is at its main text, where an equation is one unit.
+    const EmbedSelectionScope mainText{*doc};
+    RtRange selection = place.range;
+    if (outermost) {
+        const RtOffset anchor = findEmbedOffset(*doc, *outermost);
+        selection = {anchor, anchor + 1};
+    }
+    const auto plainOf = [this](std::int32_t start, std::int32_t end) {
+        const auto part = dbNew<MFormattedText>();
+        part->copyRangeFrom(MRefPtr<MFormattedText>{this}, start, end);
+        return part->getPlainText();
+    };
+    // What comes before the selection says about where it begins; only about, since a copy shows a graphic without
+    // the name that its file gives it. The selection's own plain text, found nearest to there, says exactly.
+    const std::int32_t about = plainOf(0, selection.begin).length();
+    const MString selected = plainOf(selection.begin, selection.end);
+    const MString plain = getPlainText();
+    std::optional<std::int32_t> nearest;
+    for (int found = selected.isEmpty() ? -1 : plain.find(selected); found >= 0;
+         found = plain.find(selected, found + 1))
+        if (!nearest || std::abs(found - about) < std::abs(*nearest - about)) nearest = found;
+    if (!nearest) return {std::min(about, plain.length()), std::min(about, plain.length())};
+    return {*nearest, *nearest + selected.length()};
 }
 
 bool MFormattedText::contentEquals(const MRefPtr<MFormattedText>& other) {

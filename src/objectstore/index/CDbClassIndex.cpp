@@ -229,7 +229,7 @@ void CDbClassIndex::removeKeys(const std::vector<Filing>& filings) {
 DbPosition CDbClassIndex::placeID(DbClassEntry& entry, CDbPersist& object) {
     for (ObjectID id = object.getID();; id = 0) {
         if (id == 0) DbRecord::assignID(object, id = store_.newObjectID());
-        DbPosition place = entry.idIndex().upperBound({.id = id});
+        DbPosition place = entry.idIndex().placeToAdd({.id = id});
         if (place.index == 0 || objectEntryAt({place.leaf, place.index - 1}).id != id) return place;
     }
 }
@@ -240,7 +240,7 @@ void CDbClassIndex::addObjectToIndexes(CDbPersist& object) {
     const DbPosition place = placeID(entry, object);
     for (Filing& filing : filings) {
         filing.key.id = object.getID();
-        filing.position = filing.tree->upperBound(filing.key);
+        filing.position = filing.tree->placeToAdd(filing.key);
     }
 
     const std::uint64_t stamp = changeStamp_;
@@ -248,8 +248,8 @@ void CDbClassIndex::addObjectToIndexes(CDbPersist& object) {
     const DbIndexKey idKey{.id = object.getID()};
     // An override of addToStore may have added objects of its own.
     if (changeStamp_ != stamp)
-        for (Filing& filing : filings) filing.position = filing.tree->upperBound(filing.key);
-    const DbPosition idPlace = changeStamp_ == stamp ? place : entry.idIndex().upperBound(idKey);
+        for (Filing& filing : filings) filing.position = filing.tree->placeToAdd(filing.key);
+    const DbPosition idPlace = changeStamp_ == stamp ? place : entry.idIndex().placeToAdd(idKey);
     objectEntryAt(entry.idIndex().insert(idPlace, idKey)).object = &object;
     insertKeys(filings);
     ++entry.objectCount;
@@ -276,9 +276,12 @@ void CDbClassIndex::unfile(CDbPersist& object) {
 void CDbClassIndex::refile(CDbPersist& object) {
     unfile(object);
     std::vector<Filing> filings = makeKeys(object);
-    for (Filing& filing : filings) filing.position = filing.tree->upperBound(filing.key);
+    for (Filing& filing : filings) filing.position = filing.tree->placeToAdd(filing.key);
     // An entry may be left from a time when the object had no value to find it by.
-    std::erase_if(filings, [](const Filing& filing) { return static_cast<bool>(filing.tree->findMatch(filing.key)); });
+    std::erase_if(filings, [](const Filing& filing) {
+        const DbPosition before = filing.tree->entryBefore(filing.position);
+        return before && CDbKeyedTree::keyAt(before) == filing.key;
+    });
     insertKeys(filings);
     DbRecord::setUnfiled(object, false);
 }

@@ -85,10 +85,28 @@ DbPosition CDbKeyedTree::lowerBound(const DbIndexKey& key) {
     return search<CDbKeyedLeaf>([&](const CDbKeyedLeaf& leaf, int index) { return leaf.keyAt(index) < key; });
 }
 
+template <bool kLastLeafFirst>
+DbPosition CDbKeyedTree::placeBehind(const DbIndexKey& key) {
+    if (getLeafClass() == DbClass::IDIndex) { // The hottest path of the store, so it builds no keys.
+        const auto before = [&](const CDbIDIndex& leaf, int index) { return leaf.entry(index).id <= key.id; };
+        if constexpr (kLastLeafFirst)
+            return searchFromEnd<CDbIDIndex>(before);
+        else
+            return search<CDbIDIndex>(before);
+    }
+    const auto before = [&](const CDbKeyedLeaf& leaf, int index) { return leaf.keyAt(index) <= key; };
+    if constexpr (kLastLeafFirst)
+        return searchFromEnd<CDbKeyedLeaf>(before);
+    else
+        return search<CDbKeyedLeaf>(before);
+}
+
 DbPosition CDbKeyedTree::upperBound(const DbIndexKey& key) {
-    if (getLeafClass() == DbClass::IDIndex) // The hottest path of the store, so it builds no keys.
-        return search<CDbIDIndex>([&](const CDbIDIndex& leaf, int index) { return leaf.entry(index).id <= key.id; });
-    return search<CDbKeyedLeaf>([&](const CDbKeyedLeaf& leaf, int index) { return leaf.keyAt(index) <= key; });
+    return placeBehind<false>(key);
+}
+
+DbPosition CDbKeyedTree::placeToAdd(const DbIndexKey& key) {
+    return placeBehind<true>(key);
 }
 
 DbPosition CDbKeyedTree::findMatch(const DbIndexKey& key) {

@@ -92,6 +92,8 @@ public:
     /// The places before and behind the entries with this key.
     [[nodiscard]] DbPosition lowerBound(const DbIndexKey& key);
     [[nodiscard]] DbPosition upperBound(const DbIndexKey& key);
+    /// upperBound for a new entry: quicker when the key is the largest yet, as the keys of additions mostly are.
+    [[nodiscard]] DbPosition placeToAdd(const DbIndexKey& key);
     [[nodiscard]] DbPosition findMatch(const DbIndexKey& key);
     /// The first entry of this object, whatever its key: a walk of the whole tree.
     [[nodiscard]] DbPosition scanFor(ObjectID id);
@@ -107,6 +109,9 @@ public:
     void forgetLastAsked() { lastAsked_ = nullptr; }
 
 private:
+    template <bool kLastLeafFirst>
+    [[nodiscard]] DbPosition placeBehind(const DbIndexKey& key);
+
     MRefPtr<CDbIndexNode> lastAsked_;
     std::uint32_t entriesBeforeLastAsked_ = 0;
 };

@@ -61,6 +61,18 @@ public:
         }
         return {node, firstFailing(0, node->count_, [&](int i) { return before(*node, i); })};
     }
+    /// The same place, found at once when it is behind the last entry, as it is for entries added in ascending
+    /// order: the search looks at the last leaf first.
+    template <class Leaf, class IsBefore>
+    [[nodiscard]] DbPosition searchFromEnd(IsBefore isBefore) {
+        CDbIndexNode* root = getRoot();
+        if (!root) return {};
+        // A search tries the first entry below each child that it halves by, reading their first leaves: the
+        // walk down the last branch alone saves an addition most of those, more of them the deeper the tree.
+        CDbIndexNode& last = lastLeaf(*root);
+        if (last.count_ > 0 && isBefore(static_cast<const Leaf&>(last), last.count_ - 1)) return {&last, last.count_};
+        return search<Leaf>(isBefore);
+    }
 
     /// Makes room at a place, and answers the entry that the caller must now fill. Reads nothing.
     [[nodiscard]] DbPosition insertEntry(const DbPosition& place);

@@ -112,7 +112,7 @@ void ImagePort::setDamageListener(std::function<void(const Rect&)> listener) {
     surface_->damageListener = std::move(listener);
 }
 
-void ImagePort::put(const Mark& mark, const PortState& state) {
+void ImagePort::put(Mark&& mark, const PortState& state) {
     Surface& surface = *surface_;
     const Region shown = clip();
     if (shown.isEmpty() || surface.pixels.isNull()) return;

@@ -31,7 +31,7 @@ private:
     friend struct ImagePortAccess;
 
     [[nodiscard]] Size surfaceSize() const override { return size(); }
-    void put(const Mark& mark, const PortState& state) override;
+    void put(Mark&& mark, const PortState& state) override;
     bool moveContent(const Rect& area, Point by) override;
 
     std::unique_ptr<Surface> surface_;

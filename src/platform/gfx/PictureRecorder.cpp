@@ -20,8 +20,8 @@ Size PictureRecorder::surfaceSize() const {
     return frame_.size();
 }
 
-void PictureRecorder::put(const Mark& mark, const PortState& state) {
-    marks_.push_back({mark, state});
+void PictureRecorder::put(Mark&& mark, const PortState& state) {
+    marks_.push_back({std::move(mark), state});
 }
 
 } // namespace quillet::gfx

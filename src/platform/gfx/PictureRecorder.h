@@ -21,7 +21,7 @@ public:
 
 private:
     [[nodiscard]] Size surfaceSize() const override;
-    void put(const Mark& mark, const PortState& state) override;
+    void put(Mark&& mark, const PortState& state) override;
 
     Rect frame_;
     std::vector<RecordedMark> marks_;

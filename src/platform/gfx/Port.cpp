@@ -11,7 +11,7 @@ namespace {
 
 class NullPort final : public Port {
     [[nodiscard]] Size surfaceSize() const override { return {}; }
-    void put(const Mark&, const PortState&) override {}
+    void put(Mark&&, const PortState&) override {}
 };
 
 Port* current = nullptr;

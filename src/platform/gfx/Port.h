@@ -126,7 +126,8 @@ protected:
     Port() = default;
 
     [[nodiscard]] virtual Size surfaceSize() const = 0;
-    virtual void put(const Mark& mark, const PortState& state) = 0;
+    /// The mark is the port's to keep.
+    virtual void put(Mark&& mark, const PortState& state) = 0;
     /// `area` is relative to the surface. False when nothing was moved.
     virtual bool moveContent(const Rect& area, Point by);
 

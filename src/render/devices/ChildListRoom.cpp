@@ -29,8 +29,9 @@ private:
     }
 
     void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override {
-        if (alignment > alignof(std::max_align_t)) return ::operator delete (block, bytes, std::align_val_t{alignment});
-        if (bytes != kKeptBytes || kept_.size() >= kMostKept) return ::operator delete(block, bytes);
+        // Unsized, for compilers that do not declare the sized forms unless asked to.
+        if (alignment > alignof(std::max_align_t)) return ::operator delete (block, std::align_val_t{alignment});
+        if (bytes != kKeptBytes || kept_.size() >= kMostKept) return ::operator delete(block);
         kept_.push_back(block);
     }
 

@@ -62,7 +62,8 @@ void* ScreenDevice::operator new(std::size_t size) {
 
 void ScreenDevice::operator delete(void* block, std::size_t size) noexcept {
     std::vector<void*>& kept = keptDevices();
-    if (size != sizeof(ScreenDevice) || kept.size() >= kMostKeptDevices) return ::operator delete(block, size);
+    // Unsized, for compilers that do not declare the sized form unless asked to.
+    if (size != sizeof(ScreenDevice) || kept.size() >= kMostKeptDevices) return ::operator delete(block);
     kept.push_back(block);
 }
 
@@ -176,7 +177,8 @@ void ScreenDevice::drawDocument(MFormattedText& text, int top, int width, ColorC
 
     RtDevice device;
     rtInitDeviceForCurrentPort(doc->globals, device);
-    const RtShape everywhere = rtNewRectShape(gfx::Rect{}.inset(-gfx::Region::kLimit / 2, -gfx::Region::kLimit / 2));
+    static const RtShape everywhere =
+        rtNewRectShape(gfx::Rect{}.inset(-gfx::Region::kLimit / 2, -gfx::Region::kLimit / 2));
     rtDisplay(*doc, {.device = &device, .visibleArea = &everywhere, .offset = frame.topLeft()}, RtDrawMode::Or);
 }
 

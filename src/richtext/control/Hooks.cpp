@@ -27,12 +27,6 @@ bool wants(const RtDocument& doc, std::uint32_t notifyBits) {
     return doc.control && doc.control->wants(notifyBits);
 }
 
-gfx::Port& drawingPort(const RtDocument& doc) {
-    const RtDevice& device = doc.globals.currentDevice ? *doc.globals.currentDevice : doc.device;
-    gfx::Port* port = device.drawingPort ? device.drawingPort : device.port;
-    return port ? *port : gfx::nullPort();
-}
-
 void setPenSpec(gfx::Port& port, RtPenSpec pen) {
     const auto component = [pen](int shift) { return static_cast<std::uint8_t>((pen >> shift & 0xF) * 0x11); };
     port.resetPen();
@@ -45,7 +39,7 @@ void framePages(const RtControl& control, std::span<const RtRect> parts, RtPoint
     if (doc.has(RtAttr::Erasing) || control.pageBorderPen == 0 || control.pageBorderWidth == 0 ||
         control.hasOption(RtOption::NoMargins) || !doc.format.has(RtFormatFlag::RepeatV | RtFormatFlag::FixedPages))
         return;
-    gfx::Port& port = drawingPort(doc);
+    gfx::Port& port = rtDecorationPort(doc);
     const gfx::SavedPortState saved(port);
     setPenSpec(port, control.pageBorderPen);
     const std::int32_t outset = std::max(rtScaleValue(doc.scale, 0, control.pageBorderWidth), 1);
@@ -55,7 +49,7 @@ void framePages(const RtControl& control, std::span<const RtRect> parts, RtPoint
 void drawSeparator(const RtControl& control, RtPoint offset) {
     const RtDocument& doc = control.document;
     if (control.separatorPen == 0 || doc.scrollUnits.extraV == 0) return;
-    gfx::Port& port = drawingPort(doc);
+    gfx::Port& port = rtDecorationPort(doc);
     const gfx::SavedPortState saved(port);
     setPenSpec(port, control.separatorPen);
     const RtRect page = doc.pageArea.bounds.translated(offset);
@@ -65,7 +59,7 @@ void drawSeparator(const RtControl& control, RtPoint offset) {
 }
 
 void reportPage(RtDocument& doc, std::int32_t page, RtPoint offset, bool wholePage) {
-    gfx::Port* port = &drawingPort(doc);
+    gfx::Port* port = &rtDecorationPort(doc);
     rtNotify(doc, RtNotice::PageDrawn, Detail::Page{page + 1, doc.pageArea.bounds, offset, port});
     if (!wholePage || !wants(doc, RtNotifyFlag::ContainerDrawn)) return;
     for (std::size_t i = 0; i < doc.pageArea.parts.size(); ++i) {
@@ -96,8 +90,8 @@ void lineDrawHook(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, co
     const RtRange range{block.begin + piece.offset,
                         block.lines.hasIndex(next) ? block.begin + block.lines[next].offset : block.end};
     rtNotify(doc, RtNotice::LineDrawn,
-             Detail::Line{&drawingPort(doc), rtCopyScaleRect(doc.scaling(), piece.rect, offset), range, piece.flags,
-                          range.end == doc.textSize});
+             Detail::Line{&rtDecorationPort(doc), rtCopyScaleRect(doc.scaling(), piece.rect, offset), range,
+                          piece.flags, range.end == doc.textSize});
 }
 
 /// Reports the hot spots of the current text, whose top left corner is drawn at `corner`.
@@ -110,7 +104,7 @@ void drawHotSpots(RtDocument& doc, RtPoint corner) {
                              .templateCode = spot.kind,
                              .name = std::string(name.substr(0, name.find('\0'))),
                              .document = &doc,
-                             .port = &drawingPort(doc),
+                             .port = &rtDecorationPort(doc),
                              .drawRect = rtmsg::hotSpotRect(spot).translated(corner),
                              .drawOffset = corner};
         // On paper a text is drawn page by page, and each hot spot belongs to the page on which it starts.
@@ -155,7 +149,7 @@ void pageBoundsHook(RtDocument& doc, std::int32_t area, RtRect& margins) {
 void subrefDrawHook(RtDocument& doc, RtDrawPosition& position, const RtRect& frame, RtPoint offset,
                     RtStyleWalker& walker) {
     if (!doc.control || !doc.currentSubref) return;
-    gfx::Port& port = drawingPort(doc);
+    gfx::Port& port = rtDecorationPort(doc);
     // The engine gives its device's port its state back as soon as this returns; another port is ours to restore.
     std::optional<gfx::SavedPortState> saved;
     if (&port != &rtDevicePort(doc.device)) saved.emplace(port);

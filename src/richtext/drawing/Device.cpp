@@ -9,6 +9,7 @@
 #include "richtext/selection/HitTest.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace quillet {
 
@@ -71,6 +72,12 @@ gfx::Port& rtDevicePort(const RtDevice& device) {
     return device.port ? *device.port : gfx::nullPort();
 }
 
+gfx::Port& rtDecorationPort(const RtDocument& doc) {
+    const RtDevice& device = doc.globals.currentDevice ? *doc.globals.currentDevice : doc.device;
+    gfx::Port* port = device.drawingPort ? device.drawingPort : device.port;
+    return port ? *port : gfx::nullPort();
+}
+
 void rtDefaultDeviceResolution(RtDevice& device, const RtDocument& doc) {
     if (device.resolution == 0) device.resolution = doc.resolution;
 }
@@ -117,14 +124,14 @@ RtRect rtVisibleDocumentRect(const RtDocument& doc) {
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
-std::vector<RtPageInView> rtPagesInView(const RtDocument& doc) {
+RtPagesInView rtPagesInView(const RtDocument& doc) {
     if (!doc.format.has(RtFormatFlag::Repeat)) return {RtPageInView{}};
     const RtRect view = rtVisibleDocumentRect(doc);
     const RtPoint firstCorner = doc.pageArea.bounds.topLeft();
     const RtPageRepetition first =
         rtPageIndexAtPoint(doc, {std::max(view.left, firstCorner.x), std::max(view.top, firstCorner.y)});
 
-    std::vector<RtPageInView> pages{{first.index, first.offset}};
+    RtPagesInView pages{{first.index, first.offset}};
     const bool advances = first.step.x > 0 || first.step.y > 0;
     while (advances) {
         const RtPageInView next{pages.back().index + 1, pages.back().offset + first.step};
@@ -163,7 +170,9 @@ gfx::Region rtPageAreaRegion(RtDocument& doc) {
 }
 
 gfx::Region rtExclusionRegion(const RtDocument& doc) {
-    if (!doc.exclusionArea.bounds.intersects(rtVisibleDocumentRect(doc))) return {};
+    // Nearly every text excludes nothing, which needs no view worked out.
+    if (doc.exclusionArea.bounds.isEmpty() || !doc.exclusionArea.bounds.intersects(rtVisibleDocumentRect(doc)))
+        return {};
     return rtShapeToRegion(doc.exclusionArea, rtDrawingOffset(doc), doc.scaling());
 }
 

@@ -3,8 +3,7 @@
 #include "platform/gfx/Port.h"
 #include "richtext/document/DocumentProcs.h"
 #include "richtext/drawing/DeviceRecord.h"
-
-#include <vector>
+#include "util/ShortArray.h"
 
 /// Setting a device up for drawing, and clipping it to a document's areas.
 namespace quillet {
@@ -16,6 +15,8 @@ void rtInitDeviceForCurrentPort(RtGlobals& globals, RtDevice& device);
 
 /// The device's port; for a device without one, a port that shows nothing.
 [[nodiscard]] gfx::Port& rtDevicePort(const RtDevice& device);
+/// Where the program draws over the text of the drawing in progress: the decorations port of the current device.
+[[nodiscard]] gfx::Port& rtDecorationPort(const RtDocument& doc);
 
 /// Gives a device that has no resolution the document's.
 void rtDefaultDeviceResolution(RtDevice& device, const RtDocument& doc);
@@ -52,8 +53,10 @@ struct RtPageInView {
     std::int32_t index = 0;
     RtPoint offset{}; ///< From the first page.
 };
+/// Nearly always one, so that it stands in the list itself.
+using RtPagesInView = ShortArray<RtPageInView, 2>;
 /// Just the first when the page area does not repeat.
-[[nodiscard]] std::vector<RtPageInView> rtPagesInView(const RtDocument& doc);
+[[nodiscard]] RtPagesInView rtPagesInView(const RtDocument& doc);
 
 /// The union of the shape's parts, each moved by `offset`, scaled and then inset.
 [[nodiscard]] gfx::Region rtShapeToRegion(const RtShape& shape, RtPoint offset = {}, const RtScale& scale = {},

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -46,10 +47,10 @@ bool overlapsVertically(const RtRect& a, const RtRect& b) {
 }
 
 /// The rows of the range that can leave ink in the port's clip.
-std::vector<RtRow> rowsInView(RtDocument& doc, RtRange range) {
+RtRows rowsInView(RtDocument& doc, RtRange range) {
     const gfx::Port& port = rtDevicePort(doc.device);
     const RtRect view = port.clip().bounds().intersected(rtVisibleRegion(doc).bounds());
-    std::vector<RtRow> rows;
+    RtRows rows;
     for (RtTextBlock& block : doc.textBlocks) {
         if (!overlapsVertically(rtRectToWindow(doc, RtRow{.bounds = block.bounds}.reach()), view)) continue;
         for (const RtRow& row : rtBlockRows(doc, block)) {
@@ -62,8 +63,8 @@ std::vector<RtRow> rowsInView(RtDocument& doc, RtRange range) {
 }
 
 /// The lines of `range` and no others: of a table row that runs over several pages, only this page's.
-std::vector<RtRow> rowsOfPage(RtDocument& doc, RtRange range) {
-    std::vector<RtRow> rows;
+RtRows rowsOfPage(RtDocument& doc, RtRange range) {
+    RtRows rows;
     for (RtTextBlock& block : std::span{doc.textBlocks}.subspan(rtFindBlockIndex(doc.textBlocks, range.begin))) {
         const auto startsBefore = [&](RtOffset offset) {
             return [&block, offset](const RtLineRecord& piece) { return block.begin + piece.offset < offset; };
@@ -86,8 +87,7 @@ RtOffset drawText(RtDocument& doc, const Pass& pass) {
     const gfx::SavedPortState saved{rtDevicePort(doc.device)};
     const RtFlagScope erasing{doc.attributes, pass.drawMode >= RtDrawMode::Erase ? RtAttr::Erasing : 0};
     rtSetDocumentClip(doc, RtClipMode::Text);
-    const std::vector<RtRow> rows =
-        doc.has(RtAttr::Printing) ? rowsOfPage(doc, pass.range) : rowsInView(doc, pass.range);
+    const RtRows rows = doc.has(RtAttr::Printing) ? rowsOfPage(doc, pass.range) : rowsInView(doc, pass.range);
     rtDrawRows(doc, rows, pass.drawMode);
     return rows.empty() ? doc.textSize : rows.back().range.end;
 }
@@ -143,7 +143,7 @@ void repaint(RtDocument& doc, RtDrawMode drawMode, FindArea findArea) {
 
 /// In the port's coordinates; everywhere for an offset that has no row.
 RtRect reachOfRowAt(RtDocument& doc, RtOffset offset) {
-    const std::vector<RtRow> rows = rtBlockRows(doc, rtFindTextBlock(doc, offset, RtBlockNeed::Nothing));
+    const RtRows rows = rtBlockRows(doc, rtFindTextBlock(doc, offset, RtBlockNeed::Nothing));
     const auto after = std::ranges::upper_bound(rows, offset, {}, [](const RtRow& row) { return row.range.begin; });
     return after == rows.begin() ? kEverywhere : rtRectToWindow(doc, std::prev(after)->reach());
 }
@@ -270,7 +270,7 @@ void rtDrawTypedChars(RtDocument& doc, RtOffset offset, RtOffset count, RtDrawMo
 void rtDrawPages(RtDocument& doc, RtDrawMode drawMode) {
     constexpr std::int32_t kWholePages = -1;
     const std::vector<RtRect>& parts = doc.pageArea.parts;
-    const std::vector<RtPageInView> pages = rtPagesInView(doc);
+    const RtPagesInView pages = rtPagesInView(doc);
     const gfx::SavedPortState saved{rtDevicePort(doc.device)};
 
     if (drawMode == RtDrawMode::PageAreas || paintsBackground(doc, drawMode)) {

@@ -14,9 +14,7 @@
 #include "richtext/subdoc/SubrefStack.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
-#include <vector>
 
 namespace quillet {
 namespace {
@@ -87,24 +85,13 @@ void forEachRow(RtDocument& doc, RtTextBlock& block, Visit visit) {
 }
 
 void rtDrawSubdocLines(RtDocument& doc, RtDrawMode drawMode) {
-    // The text of a part of an equation is a row or two, and a page of a test may show hundreds of them: their rows
-    // stand on the stack, and only a longer text's go to the heap.
-    constexpr std::size_t kRowsOnStack = 4;
-    for (RtTextBlock& block : doc.textBlocks) {
-        std::array<RtRow, kRowsOnStack> few;
-        std::size_t count = 0;
-        std::vector<RtRow> many;
-        forEachRow(doc, block, [&](const RtRow& row) {
-            if (count < few.size()) {
-                few[count++] = row;
-                return;
-            }
-            if (many.empty()) many.assign(few.begin(), few.end());
-            many.push_back(row);
-        });
-        rtDrawRows(doc, many.empty() ? std::span<const RtRow>(few).first(count) : std::span<const RtRow>(many),
-                   drawMode);
-    }
+    for (RtTextBlock& block : doc.textBlocks) rtDrawRows(doc, rtBlockRows(doc, block), drawMode);
+}
+
+/// Whether the program is asked to draw over the entered sub-document. Most parts of an equation are slots, whose text
+/// is all there is to them on paper.
+bool programDrawsOver(const RtDocument& doc, const RtSubrefItem& item) {
+    return !item.setting || item.setting->marksPaper || doc.customData.count() > 0 || !rtDecorationPort(doc).isPaper();
 }
 
 void rtDrawEmbedFrame(RtDocument& doc, const RtRect& frame) {
@@ -124,6 +111,7 @@ void rtDrawSubref(RtDocument& doc, RtStyleWalker& walker, RtSubref& subref, cons
     const RtSubrefScope inside{doc, subref};
     if (!item.setting || !item.setting->hidesText) rtDrawSubdocLines(doc, drawMode);
     position.to.x = rtRectToWindow(doc, piece.rect).right;
+    if (!programDrawsOver(doc, item)) return;
 
     // The hook may leave the port as it likes: it gets its state back here.
     const gfx::SavedPortState saved{rtDevicePort(doc.device)};
@@ -189,8 +177,8 @@ RtRect RtRow::reach() const {
     return bounds.inset(0, -std::max(kLeastOverhang, bounds.height() / 2));
 }
 
-std::vector<RtRow> rtBlockRows(RtDocument& doc, RtTextBlock& block) {
-    std::vector<RtRow> rows;
+RtRows rtBlockRows(RtDocument& doc, RtTextBlock& block) {
+    RtRows rows;
     forEachRow(doc, block, [&](const RtRow& row) { rows.push_back(row); });
     return rows;
 }

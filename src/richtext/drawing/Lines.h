@@ -1,9 +1,9 @@
 #pragma once
 
 #include "richtext/document/TextBlock.h"
+#include "util/ShortArray.h"
 
 #include <span>
-#include <vector>
 
 /// Finding and drawing the laid-out lines of the current text.
 namespace quillet {
@@ -19,8 +19,12 @@ struct RtRow {
     [[nodiscard]] RtRect reach() const;
 };
 
+/// Rows in order. Every text that is drawn lists its rows, and a text of a test has a few: they stand in the list
+/// itself unless there are more than eight.
+using RtRows = ShortArray<RtRow, 8>;
+
 /// The rows of a block, which is laid out first. None when it is hidden or lies below the pages.
-[[nodiscard]] std::vector<RtRow> rtBlockRows(RtDocument& doc, RtTextBlock& block);
+[[nodiscard]] RtRows rtBlockRows(RtDocument& doc, RtTextBlock& block);
 
 /// Draws the rows on the document's device, which is set up: all fills, then all text, all borders and last the
 /// highlight, so that no row wipes out what sticks out of its neighbour. Rows of the root text first have their

@@ -260,7 +260,7 @@ void RtfExportFilter::writeEncoded(char16_t unit, RtOffset offset) {
 }
 
 void RtfExportFilter::writeUnicodeChar(char16_t unit, RtOffset) {
-    writeControlWord("u", unit);
+    writeControlWord("u", static_cast<std::int16_t>(unit)); // a signed 16-bit number, as readers expect
     writeDelimiter();
     writeChar(u'_');
 }

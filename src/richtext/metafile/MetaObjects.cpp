@@ -47,6 +47,15 @@ RtMetaPen rtReadMetaPen(const RtMetaRecord& record) {
             .color = rtColorRef(record.word(24))};
 }
 
+RtMetaPen rtReadMetaExtendedPen(const RtMetaRecord& record) {
+    constexpr std::uint32_t kStyleBits = 0xF, kGeometric = 0x00010000, kHollowBrush = 1;
+    const std::uint32_t style = record.word(28);
+    const bool hollow = record.word(36) == kHollowBrush;
+    return {.style = static_cast<std::uint16_t>(hollow ? std::uint32_t{RtMetaPen::Null} : style & kStyleBits),
+            .width = (style & kGeometric) != 0 ? std::max(0, record.signedWord(32)) : 0,
+            .color = rtColorRef(record.word(40))};
+}
+
 RtMetaBrush rtReadMetaBrush(const RtMetaRecord& record) {
     RtMetaBrush brush{.style = static_cast<std::uint16_t>(record.word(12)),
                       .color = rtColorRef(record.word(16)),

@@ -72,6 +72,9 @@ using RtMetaObject = std::variant<RtMetaPen, RtMetaBrush, RtMetaFont, RtMetaPale
 
 /// What a record reads of the object it creates.
 [[nodiscard]] RtMetaPen rtReadMetaPen(const RtMetaRecord& record);
+/// An extended pen is drawn as a plain one: its style, the width of a geometric pen (a cosmetic pen is as thin as can
+/// be drawn) and the colour of its brush, which, when hollow, makes a null pen.
+[[nodiscard]] RtMetaPen rtReadMetaExtendedPen(const RtMetaRecord& record);
 [[nodiscard]] RtMetaBrush rtReadMetaBrush(const RtMetaRecord& record);
 [[nodiscard]] RtMetaFont rtReadMetaFont(const RtMetaRecord& record);
 

@@ -23,6 +23,10 @@ enum BackgroundMode : std::uint16_t { Transparent = 1, Opaque = 2 };
 /// Text alignment bits that place the reference point on the text's baseline or below it.
 constexpr std::uint32_t kAlignBottom = 8;
 constexpr std::uint32_t kAlignBaseline = 24;
+/// The bits that place it at the text's right end, or its middle, rather than its left.
+constexpr std::uint32_t kAlignAcross = 6;
+constexpr std::uint32_t kAlignRight = 2;
+constexpr std::uint32_t kAlignCentre = 6;
 
 constexpr gfx::Pattern kHatches[] = {gfx::kHorizontalHatch, gfx::kVerticalHatch, gfx::kFallingHatch,
                                      gfx::kRisingHatch,     gfx::kCrossHatch,    gfx::kDiagonalCrossHatch};
@@ -70,12 +74,12 @@ public:
             if (!(record.word(8) & RtMetaHandles::kStockBit)) handles_.free(record.word(8) & 0xFFFF);
             break;
         case EmrType::CreatePen: handles_.create(record.word(8), rtReadMetaPen(record)); break;
+        case EmrType::ExtCreatePen: handles_.create(record.word(8), rtReadMetaExtendedPen(record)); break;
         case EmrType::CreateBrushIndirect: handles_.create(record.word(8), rtReadMetaBrush(record)); break;
         case EmrType::ExtCreateFontIndirectW: handles_.create(record.word(8), rtReadMetaFont(record)); break;
         case EmrType::CreatePalette: handles_.create(record.word(8), RtMetaPalette{++palettes_}); break;
         // Objects that are not drawn still take their handle, so that it names nothing that went before.
-        case EmrType::CreateMonoBrush:
-        case EmrType::ExtCreatePen: handles_.free(record.word(8)); break;
+        case EmrType::CreateMonoBrush: handles_.free(record.word(8)); break;
         case EmrType::CreateDibPatternBrushPt: return createPatternBrush(record);
         case EmrType::Ellipse: drawShape(gfx::Oval{rectAt(record, 8)}); break;
         case EmrType::Rectangle: drawShape(rectAt(record, 8)); break;
@@ -268,7 +272,11 @@ private:
         const bool upwards = (height < 0) != (mapping_.yFactor() < 0);
         const gfx::Image image = rtDIBImage(*bitmap, !upwards);
         if (image.isEmpty()) return true;
-        const Rect target = mapping_.mapRect(corner.x, corner.y, corner.x + width, corner.y + height);
+        const auto farEdge = [](std::int32_t from, std::int32_t length) {
+            return static_cast<std::int32_t>(
+                std::clamp(std::int64_t{from} + length, std::int64_t{INT32_MIN}, std::int64_t{INT32_MAX}));
+        };
+        const Rect target = mapping_.mapRect(corner.x, corner.y, farEdge(corner.x, width), farEdge(corner.y, height));
         port_.drawImage(image, target);
         return true;
     }
@@ -290,6 +298,19 @@ private:
         return text;
     }
 
+    /// The width that the advances of a text record give its `count` characters on the picture; 0 where the
+    /// record holds none.
+    std::int32_t recordedWidth(const RtMetaRecord& record, std::uint32_t count) const {
+        constexpr std::size_t kOptionsAt = 52, kAdvancesAt = 72;
+        constexpr std::uint32_t kVerticalAdvancesToo = 0x2000;
+        const std::size_t step = (record.word(kOptionsAt) & kVerticalAdvancesToo) != 0 ? 8 : 4;
+        const std::size_t first = record.word(kAdvancesAt);
+        if (first == 0 || first > record.bytes.size() || (record.bytes.size() - first) / step < count) return 0;
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < count; ++i) sum += record.signedWord(first + i * step);
+        return mapping_.width(static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, INT32_MAX)));
+    }
+
     void drawText(const RtMetaRecord& record, TextUnits units) {
         constexpr std::size_t kTextAt = 36;
         const Point reference = pointAt(record, kTextAt);
@@ -302,10 +323,18 @@ private:
         if (text.empty() || size <= 0) return;
 
         const gfx::SavedPortState saved{port_};
-        port_.setFont(textFont(size));
+        // A face wider than the writer's would run into what it drew beside the text.
+        gfx::Font font = textFont(size);
+        const std::int32_t recorded = recordedWidth(record, static_cast<std::uint32_t>(text.size()));
+        if (const double natural = font.exactWidth(text); recorded > 0 && natural > recorded)
+            font = font.withSize(size * recorded / natural);
+        port_.setFont(font);
         port_.setForeColor(textColor_);
         const bool onBaseline = (textAlign_ & kAlignBaseline) != 0;
-        port_.drawText({x, onBaseline || (textAlign_ & kAlignBottom) ? y : y + size}, text);
+        const std::uint32_t across = textAlign_ & kAlignAcross;
+        const std::int32_t width = across == kAlignRight || across == kAlignCentre ? port_.textWidth(text) : 0;
+        const std::int32_t left = x - (across == kAlignCentre ? width / 2 : width);
+        port_.drawText({left, onBaseline || (textAlign_ & kAlignBottom) ? y : y + size}, text);
     }
 
     void restore(std::int32_t level) {

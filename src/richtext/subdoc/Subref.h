@@ -92,6 +92,9 @@ struct RtSubrefSetting {
     std::int32_t roomRight = 0;
     std::int32_t textAscent = 0; ///< from the top of the text down to the box's baseline
     bool hidesText = false;
+    /// False when what the program draws over the text leaves paper as it was, as around a slot of an equation: on
+    /// paper the engine then does not ask for that drawing, unless the text has hot spots.
+    bool marksPaper = true;
     /// The left end of its baseline, from that of the enclosing sub-document; by default, where its anchor is.
     std::optional<RtPoint> origin{};
     /// Goes with the setting, so that measuring the sub-document again drops it.

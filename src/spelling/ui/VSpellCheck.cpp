@@ -154,7 +154,7 @@ void VSpellCheck::showContext() {
     const auto text = source ? source->getCurrentText() : nullptr;
     if (!text || !isChecking()) return field("CPanelContext").setText("");
     const MString plain = text->getPlainText();
-    const TextRange word = text->getSelection();
+    const TextRange word = text->getPlainSelection();
     const auto [begin, end] = sentenceAround(plain, word);
     field("CPanelContext").setText(plain.substring(begin, end - begin));
     if (word.start >= begin && word.end <= end && word.end > word.start)

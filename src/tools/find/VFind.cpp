@@ -16,7 +16,7 @@ constexpr std::size_t kContextLength = 160;
 /// The text round the match, with the match itself in brackets.
 MString contextOf(MFormattedText& text) {
     const MString plain = text.getPlainText();
-    const TextRange match = text.getSelection();
+    const TextRange match = text.getPlainSelection();
     const auto begin = std::max<std::int32_t>(0, match.start - static_cast<std::int32_t>(kContextLength / 2));
     const auto end = std::min<std::int32_t>(plain.length(), match.end + static_cast<std::int32_t>(kContextLength / 2));
     return MString::concat(begin > 0 ? "…" : "", plain.substring(begin, match.start - begin), "[",

@@ -22,8 +22,12 @@ constexpr int kScreenResolution = 72;
 /// Room for the last letter's overhang.
 constexpr int kJpegMargin = 2;
 
+/// Also when nothing says where the pictures go: a text converted outside an export is only being read, and a file
+/// written there would land in whatever folder the program was started from.
 bool isVerifying() {
-    return getExportImagesPath() == std::u16string_view(kVerificationFolder);
+    const MString images = getExportImagesPath();
+    return images == std::u16string_view(kVerificationFolder) ||
+           (images.isEmpty() && !exportContext().currentExportArchive);
 }
 
 MString extensionOf(TextFormat format) {

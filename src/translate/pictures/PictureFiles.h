@@ -10,7 +10,8 @@
 
 /// The files that an export writes beside its text. They go to the export's images folder, on disk or in its archive,
 /// under lower-case names that never lead out of it. A file that cannot be written is reported to the export context,
-/// and the answer is then nothing.
+/// and the answer is then nothing. Without an images folder or an archive (a text converted outside an export),
+/// pictures are named as in verification and nothing is drawn or written.
 namespace quillet {
 
 class GraphicRef;

@@ -107,6 +107,8 @@ TEST_F(FormulaTest, AStatementGivesAValueAndItsDecimals) {
         {"(@1(\\v1,\\v5))", 5},       {"(@2(\\v1,\\v5))", 4},
         {"(@3(\\v1,\\v5))", 1},       {"(@4(\\v1,\\v5))", 4},
         {"(@5(\\v1,\\v5))", 3},       {"(@0(\\v1,\\v5) 1 +)", 21},
+        {"(8.4 4 g)", 0.4},           {"(1.6i 2.7 g)", 0.1},
+        {"(2.5 5 g)", 2.5},           {"(0 6 g)", 1},
     };
     for (const auto& [statement, value, decimals] : cases) {
         const CalcValue& result = calculate(statement);
@@ -149,6 +151,21 @@ TEST_F(FormulaTest, AnyTrueClauseRejectsAndComparesInSinglePrecision) {
     EXPECT_TRUE(testCalcConditions(*this, u"n(\\v1>2) N(.1 .2 +=.3&\\v1<>3) (1>2)", engine));
     EXPECT_FALSE(testCalcConditions(*this, u"n(\\v1>2) n(\\v1=2&\\v1<=1)", engine));
     EXPECT_FALSE(testCalcConditions(*this, u"n(1=1) n(1=2)", engine, CalcClauses::All));
+}
+
+TEST_F(FormulaTest, AClauseOperatorHoldsForTheOutcomesItsUnitsName) {
+    const struct {
+        const char16_t* comparison;
+        bool holds;
+    } cases[] = {
+        {u"1<2", true},   {u"2<2", false},  {u"2=<2", true},  {u"3<=2", false}, {u"1<>2", true},
+        {u"2><2", false}, {u"3=>2", true},  {u"2>=3", false}, {u"2==2", true},  {u"1==2", false},
+        {u"3>>2", true},  {u"2>>2", false}, {u"1<<2", true},  {u"2<<2", false},
+    };
+    for (const auto& [comparison, holds] : cases) {
+        EXPECT_EQ(testCalcConditions(*this, MString{u"n("} + comparison + u")", engine), holds)
+            << MString{comparison}.toUtf8();
+    }
 }
 
 } // namespace

@@ -378,5 +378,76 @@ TEST_F(PrintedFormsTest, FloorsCeilingsRoundingsAndRemaindersOfDrawnWholeNumbers
     }
 }
 
+/// A number as a form prints it, with a minus sign, a dollar or thousands separators.
+double printedNumber(std::string text) {
+    text = std::regex_replace(text, std::regex{"\xE2\x88\x92"}, "-");
+    return std::stod(std::regex_replace(text, std::regex{"[$,]"}, ""));
+}
+
+/// As a form should print a value: a minus sign, and no decimals that are all zero.
+std::string printedValue(double value) {
+    std::ostringstream text;
+    text << std::abs(value);
+    return (value < 0 ? "\xE2\x88\x92" : "") + text.str();
+}
+
+TEST_F(PrintedFormsTest, ShortAnswersAreKeyedWithTheFormattedValuesThatTheirQuestionsGiveOnEveryForm) {
+    const std::string number = "((?:\xE2\x88\x92)?\\$?[\\d,.]+)";
+    using Numbers = std::vector<double>;
+    const struct {
+        const char *name, *text, *answer, *generation, *calculation;
+        std::string (*expected)(const Numbers&);
+    } questions[] = {
+        {"Cost", R"(one costs \v\o1:$\v, so \v\o2\v cost)", R"(*\v\o3:$\v)", R"(\v1(1,20):2 \v2(2,9))",
+         R"(\v3(\v1 \v2 *):2)",
+         [](const Numbers& shown) {
+             char text[32];
+             std::snprintf(text, sizeof text, "$%.2f", std::floor(shown[0] * shown[1] * 100 + 0.5) / 100);
+             return std::string{text};
+         }},
+        {"Figures", R"(\v\o1\v over \v\o2\v to three figures)", R"(*\v\o3\v)", R"(\v1(1000,9999) \v2(3,7))",
+         R"(\v3(\v1 \v2 / 3 Z))",
+         [](const Numbers& shown) {
+             const double quotient = shown[0] / shown[1];
+             const double place = std::pow(10, std::floor(std::log10(quotient)) - 2);
+             return printedValue(std::floor(quotient / place + 0.5) * place);
+         }},
+        {"Mean", R"(of \v\o1\v and \v\o2\v and \v\o3\v and \v\o4\v)", R"(*\v\o5\v)",
+         R"(\v1(-9,9) \v2(-9,9) \v3(-9,9) \v4(-9,9))", R"(\v5(@1(\v1,\v4)))",
+         [](const Numbers& shown) { return printedValue((shown[0] + shown[1] + shown[2] + shown[3]) / 4); }},
+        {"Unknown", R"(x + \v\o1\v is \v\o2\v)", R"(*\v\o3\v)", R"(\v1(-20,20) \v2(-20,20))", R"(\v3(\v2 \v1 -))",
+         [](const Numbers& shown) { return printedValue(shown[1] - shown[0]); }},
+    };
+    for (const auto& question : questions) {
+        const auto node = add(question.name, {.type = QuestionType::ShortAnswer,
+                                              .text = MString::fromUtf8(question.text),
+                                              .answers = {MString::fromUtf8(question.answer)}});
+        makeAlgorithmic(*node, MString::fromUtf8(question.generation), MString::fromUtf8(question.calculation));
+    }
+    constexpr int kForms = 8;
+
+    ASSERT_TRUE(print({.count = kForms}).printed);
+
+    std::set<std::string> keys;
+    for (const PrintedForm& form : readForms()) {
+        for (int index = 0; const auto& question : questions) {
+            const std::string& name = names[index++];
+            SCOPED_TRACE(name + " in\n" + form.test + form.key);
+            std::string shown = form.from(name);
+            shown = shown.substr(0, shown.find('\n'));
+            // The second term of the equation is the first number shown, with the sign in front of it.
+            shown = std::regex_replace(shown, std::regex{"x \xE2\x88\x92 "}, "x \xE2\x88\x92");
+            Numbers numbers;
+            for (const Match& match : findAll(shown.substr(shown.find(':')), number))
+                numbers.push_back(printedNumber(match[1]));
+            const std::string keyed =
+                findAll(form.key, "\\b" + std::to_string(form.numberOf(name)) + R"(\) +(\S+))").at(0)[1];
+            EXPECT_EQ(keyed, question.expected(numbers));
+            keys.insert(keyed);
+        }
+    }
+    EXPECT_GT(keys.size(), std::size(questions) * 4) << "the forms have values of their own";
+}
+
 } // namespace
 } // namespace quillet::test

@@ -2,14 +2,16 @@
 
 #include "embed/Links.h"
 #include "model/text/MFormattedText.h"
+#include "platform/gfx/ImageFile.h"
 #include "platform/os/FileSystem.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
 #include "translate/TextFormat.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace quillet {
@@ -89,6 +91,29 @@ TEST_F(DocumentEditorTest, ADocumentWithALinkSavesAndReopensInEveryFormat) {
     ASSERT_TRUE(link);
     EXPECT_EQ(getLinkName(*link), u"Part");
     EXPECT_EQ(link->getPlainText(), u"Pieces of a whole.");
+}
+
+TEST_F(DocumentEditorTest, AWebPageFindsItsPicturesInAFolderBesideItAndNothingLandsElsewhere) {
+    const test::TempCurrentFolder current;
+    VDocsEdWin& editor = openEditor();
+    editor.getText()->setPlainText(u"For all \u2200 and every \u2203.");
+    ASSERT_TRUE(editor.saveDocumentAs(pathOfFile("Sets #1.htm")));
+
+    const Bytes bytes = os::readFile(pathOfFile("Sets #1.htm"));
+    const std::string page{bytes.begin(), bytes.end()};
+    std::vector<std::string> sources;
+    for (auto at = page.find("src=\""); at != std::string::npos; at = page.find("src=\"", at + 1)) {
+        const auto start = at + std::strlen("src=\"");
+        sources.push_back(page.substr(start, page.find('"', start) - start));
+    }
+    EXPECT_THAT(sources, testing::ElementsAre("Sets__1_pictures/u8704.jpg", "Sets__1_pictures/u8707.jpg"));
+    for (const std::string& source : sources)
+        EXPECT_FALSE(gfx::readImage(os::readFile(pathOfFile(source.c_str()))).isEmpty()) << source;
+    EXPECT_THAT(current.names(), testing::ElementsAre());
+
+    editor.getText()->setPlainText(u"Only words.");
+    ASSERT_TRUE(editor.saveDocumentAs(pathOfFile("Words.htm")));
+    EXPECT_FALSE(os::exists(pathOfFile("Words_pictures"))) << "no folder for a page without pictures";
 }
 
 TEST(DocumentFormatTest, TheExtensionInAnyCaseChoosesTheFormatAndEverythingElseIsTheEnginesOwn) {

@@ -65,11 +65,11 @@ TEST_F(RegenerationTest, EveryDrawObeysItsRulesAndItsKeyFollowsFromWhatIsShown) 
 }
 
 TEST_F(RegenerationTest, NegativeNumbersShowTheMinusSignAndTheirValueTextKeepsTheHyphen) {
-    const auto question =
-        add({.text = R"(\v\o1\v, 5 - \v\o2\v, 5 - \v\o1\v and \v\o3\v)", .answers = {R"(*\v\o4:s\v)", R"(\v\o$1\v)"}},
-            R"(\v1(-7,-7) \v2(4,4) \v$1({well-known\x}))", R"(\v3(\v1 2 /) \v4(7 100000 /))");
-    EXPECT_THAT(shown(*question),
-                ElementsAre("\u22127, 5 \u2212 4, 5 + 7 and \u22123.5", "7.000000000 \u00d7 10\u22125", "well-known"));
+    const auto question = add({.text = R"(\v\o1\v, 5 - \v\o2\v, 5 - \v\o1\v and \v\o3\v, owing \v\o1:$\v)",
+                               .answers = {R"(*\v\o4:s\v)", R"(\v\o$1\v)"}},
+                              R"(\v1(-7,-7) \v2(4,4) \v$1({well-known\x}))", R"(\v3(\v1 2 /) \v4(7 100000 /))");
+    EXPECT_THAT(shown(*question), ElementsAre("\u22127, 5 \u2212 4, 5 + 7 and \u22123.5, owing \u2212$7",
+                                              "7.000000000 \u00d7 10\u22125", "well-known"));
     EXPECT_EQ(question->getVariables()->valueText(R"(\v\o1\v)"), MString{"-7"});
 }
 

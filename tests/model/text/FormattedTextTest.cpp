@@ -1,11 +1,16 @@
 #include "embed/EmbedTree.h"
+#include "embed/TemplateCode.h"
 #include "model/text/MExternalFormattedText.h"
+#include "model/words/TextWordCursor.h"
 #include "richtext/document/Blocks.h"
+#include "richtext/subdoc/SubrefStack.h"
 #include "richtext/table/TableEditing.h"
 #include "richtext/table/Tables.h"
 #include "support/ModelFixture.h"
 #include "support/RtFixture.h"
 #include "translate/TextFormat.h"
+
+#include <gmock/gmock.h>
 
 namespace quillet {
 namespace {
@@ -137,6 +142,37 @@ TEST_F(FormattedTextTest, InATableJustificationConcernsTheColumnAndClearingRemov
     text->setPlainText(u"no table");
     EXPECT_FALSE(text->isSelectionInTable());
     EXPECT_EQ(rtGetText(*FormattedTextAccess{text}), u"no table");
+}
+
+TEST_F(FormattedTextTest, ThePlainSelectionIsWhereTheSelectedWordStandsInThePlainText) {
+    const auto text = tableText();
+    text->insertPlainText(u"Protein");
+    text->setSelection(text->getTextLength(), text->getTextLength());
+    text->insertPlainText(u"Simplify ");
+    ASSERT_TRUE(text->insertEquationTemplate(TemplateCode::Fraction, 1));
+    text->insertPlainText(u"1 freind");
+    rtSelectInSubref(*FormattedTextAccess{text}, nullptr, text->getTextLength(), text->getTextLength());
+    text->appendPlainText(u" said the nucleus.");
+    const std::u16string raw = rtGetText(*FormattedTextAccess{text});
+    const MString plain = text->getPlainText();
+    const auto shown = [&] {
+        const TextRange at = text->getPlainSelection();
+        return plain.substring(at.start, at.end - at.start);
+    };
+    for (const std::u16string word : {u"Protein", u"Simplify", u"said", u"nucleus"}) {
+        const auto at = static_cast<std::int32_t>(raw.find(word));
+        text->setSelection(at, at + static_cast<std::int32_t>(word.size()));
+        EXPECT_EQ(shown(), MString{word});
+    }
+
+    // A word in an equation stands for the whole equation, and stays selected.
+    TextWordCursor cursor{text};
+    for (MString word; word != u"freind";) ASSERT_TRUE(cursor.nextWord(word));
+    const TextRange inEquation = text->getSelection();
+    EXPECT_THAT(shown().toUtf8(),
+                testing::AllOf(testing::HasSubstr("freind"), testing::Not(testing::HasSubstr("said"))));
+    EXPECT_EQ(text->getSelection(), inEquation);
+    EXPECT_EQ(cursor.getWord(), u"freind");
 }
 
 TEST_F(FormattedTextTest, EquationsNestTenDeepAtMost) {

@@ -123,6 +123,12 @@ TEST_F(FilterTest, RtfEscapesItsTextAndWritesFormatsWhereTheyChange) {
                               R"(\plain\f0\fs20\cf0 2\par \pard\li720 next\par})"));
 }
 
+TEST_F(FilterTest, RtfWritesUnicodeAboveTheSignedRangeAsTheNegativeNumbersThatItsReadersExpect) {
+    paste(u"\uD55C\U0001F600");
+    const std::string rtf = exported<RtfExportFilter>(*doc);
+    EXPECT_THAT(rtf, testing::HasSubstr(R"(\u-10916 _\u-10179 _\u-8704 _)"));
+}
+
 TEST_F(FilterTest, RtfDefinesEachRowOfATableAndClosesTheLast) {
     addTable({.columnCount = 2, .defaultColumnWidth = 50, .tableBorder = rtUniformBorder(1)}, 2, u"a\tb\rc\td");
     std::string rtf = exported<RtfExportFilter>(*doc, {.range = RtRange{0, 7}});

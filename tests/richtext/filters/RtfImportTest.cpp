@@ -42,9 +42,13 @@ TEST_F(RtfImportTest, EveryCharacterIsDecodedOnce) {
     const std::pair<std::string_view, std::u16string_view> cases[] = {
         {R"(\mac \'8e\u233?\emdash\lquote)", u"éé—‘"},
         {R"(\ansi \'e9\u233?\emdash\'80)", u"éé—€"},
+        {R"(\endash\emspace\enspace\qmspace.)", u"–\u2003\u2002\u2005."},
         {R"(\ansi{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset161 A;}{\f2\fcharset134 B;}}\'d9\f1\'d9\f2\'d9\f9 a)",
          u"ÙΩ_a"},
+        // A symbol font's Unicode characters are its bytes in the private range.
+        {R"(\ansi{\fonttbl{\f0 A;}{\f1\fcharset2 Symbol;}}\f1\u-3999\'61\u-3913?\f0\u-3999?)", u"α•\uF061"},
         {R"(\uc2\u-10179\'3f\'3f\uc0\u-8704 a{\uc1\u945}b)", u"😀aαb"},
+        {R"(a{\upr{b?}{\*\ud{\u1046?}}}c\upr d{\upr{\*\ud{\u1046?}}})", u"aЖcdЖ"},
         {R"( a\\\{\}\:\-b\~c\line d\tab e\'07\u7?)", u"a\\{}:b\u00A0c\nd\te"},
         {R"({\*\generator {X};}{\footer 1\par}{\info{\company C}}{\*\x\bin2 }}}a\unknown7 b)", u"ab"},
         {R"( cut {\b off\)", u"cut off}"},
@@ -149,12 +153,17 @@ std::string blackSquareMetafile() {
 }
 
 TEST_F(RtfImportTest, AMetafileIsShownAsThePictureItDrawsAndOneThatCannotBePlayedLeavesNothing) {
-    EXPECT_EQ(read(R"(a{\pict\wmetafile8\picw106\pich106\picwgoal60\pichgoal40 )" + blackSquareMetafile() + "}b"),
-              u"a[]b");
-    const RtEmbedRef picture = style(1).embedRef;
-    ASSERT_TRUE(picture);
-    EXPECT_EQ((gfx::Size{picture->width, picture->height}), (gfx::Size{3, 2}));
-    EXPECT_EQ(sketch(gfx::Picture::readPict(picture->data).toImage()), "##.|##.|");
+    // Newer writers mark an enhanced metafile as such; older ones call every metafile a Windows one.
+    for (const std::string_view kind : {"wmetafile8", "emfblip"}) {
+        EXPECT_EQ(read("a{\\pict\\" + std::string{kind} + R"(\picw106\pich106\picwgoal60\pichgoal40 )" +
+                       blackSquareMetafile() + "}b"),
+                  u"a[]b")
+            << kind;
+        const RtEmbedRef picture = style(1).embedRef;
+        ASSERT_TRUE(picture) << kind;
+        EXPECT_EQ((gfx::Size{picture->width, picture->height}), (gfx::Size{3, 2})) << kind;
+        EXPECT_EQ(sketch(gfx::Picture::readPict(picture->data).toImage()), "##.|##.|") << kind;
+    }
 
     // The old 16-bit metafiles are not played.
     EXPECT_EQ(read(R"(a{\pict\wmetafile8\picwgoal60\pichgoal40 010009000003}b)"), u"ab");

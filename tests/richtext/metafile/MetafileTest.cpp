@@ -70,9 +70,12 @@ public:
 
     /// The picture at one pixel per point, as text: '#' dark, '.' white, '+' any other colour.
     std::string drawn(gfx::Size size = {8, 4}) {
-        add(EmrType::Eof, {0, 0, 0});
-        const gfx::Picture picture = rtMetafileToPicture(bytes_, gfx::Rect::at({}, size));
+        const gfx::Picture picture = played(size);
         return picture.isEmpty() ? "none" : sketch(picture.toImage());
+    }
+    gfx::Picture played(gfx::Size size) {
+        add(EmrType::Eof, {0, 0, 0});
+        return rtMetafileToPicture(bytes_, gfx::Rect::at({}, size));
     }
     const Bytes& bytes() const { return bytes_; }
 
@@ -136,10 +139,32 @@ TEST(MetafileTest, LinesUseTheSelectedPenWhateverTheTextColour) {
               "........|++++++++|........|........|");
 }
 
+TEST(MetafileTest, AnExtendedPenDrawsInItsColourAndWidth) {
+    // Handle, bitmap offsets and sizes, then the style, width, brush style, colour and hatch.
+    constexpr std::int32_t kGeometric = 0x00010000, kSquareEnds = 0x100, kNullStyle = 5, kHollowBrush = 1;
+    const auto line = [](std::vector<std::int32_t> pen) {
+        Emf emf;
+        pen.insert(pen.begin(), {1, 0, 0, 0, 0});
+        return emf.add(EmrType::ExtCreatePen, pen)
+            .select(1)
+            .add(EmrType::MoveToEx, {0, 1})
+            .add(EmrType::LineTo, {8, 1})
+            .drawn();
+    };
+    EXPECT_EQ(line({kGeometric | kSquareEnds, 1, 0, static_cast<std::int32_t>(kRed), 0, 0}),
+              "........|++++++++|........|........|");
+    EXPECT_EQ(line({kGeometric, 2, 0, 0, 0, 0}), "........|########|########|........|");
+    // A cosmetic pen is as thin as can be drawn, whatever width it gives.
+    EXPECT_EQ(line({0, 3, 0, 0, 0, 0}), "........|########|........|........|");
+    for (const auto& nothing :
+         {std::vector{kGeometric | kNullStyle, 1, 0, 0, 0, 0}, {kGeometric, 1, kHollowBrush, 0, 0, 0}})
+        EXPECT_EQ(line(nothing), "........|........|........|........|");
+}
+
 TEST(MetafileTest, ObjectsAreFiledUnderTheHandlesTheirRecordsName) {
-    // The pen of handle 2 is not drawn, but it takes the handle from the brush that had it.
+    // The brush of handle 2 is not drawn, but it takes the handle from the brush that had it.
     Emf emf;
-    emf.brush(2, kBlack).brush(3, kRed).add(EmrType::ExtCreatePen, {2, 0, 0, 0, 0}).select(kNullPen);
+    emf.brush(2, kBlack).brush(3, kRed).add(EmrType::CreateMonoBrush, {2, 0, 0, 0, 0}).select(kNullPen);
     EXPECT_EQ(emf.select(3).rectangle(0, 0, 2, 2).select(2).rectangle(4, 0, 6, 2).drawn(),
               "++..++..|++..++..|........|........|");
     // Handles beyond the header's count name nothing; deleting a handle frees it for the next object.
@@ -176,6 +201,46 @@ TEST(MetafileTest, TextOfEitherWidthIsDrawnInTheTextColour) {
         EXPECT_THAT(drawn, testing::HasSubstr("+")) << static_cast<int>(type);
         EXPECT_THAT(drawn, testing::Not(testing::HasSubstr("#"))) << static_cast<int>(type);
     }
+}
+
+TEST(MetafileTest, TextStandsWhereItsAlignmentPutsItsReferencePoint) {
+    // "HH" on a baseline at (20, 15), 12 points high.
+    constexpr std::int32_t kBaseline = 24, kRight = 2, kCentre = 6;
+    const auto ink = [](std::int32_t alignment) {
+        Emf emf;
+        emf.add(EmrType::ExtCreateFontIndirectW,
+                {1, -12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        emf.select(1).add(EmrType::SetTextAlign, {kBaseline | alignment});
+        emf.add(EmrType::ExtTextOutW, {0, 0, 0, 0, 1, 0, 0, 20, 15, 2, 76, 0, 0, 0, 0, 0, 84, 0x00480048, 0});
+        return test::inkBounds(emf.played({40, 20}).toImage());
+    };
+    const gfx::Rect left = ink(0), right = ink(kRight), centre = ink(kCentre);
+    EXPECT_THAT(left.left, testing::AllOf(testing::Ge(20), testing::Le(22))) << testing::PrintToString(left);
+    EXPECT_THAT(right.right, testing::AllOf(testing::Ge(18), testing::Le(20))) << testing::PrintToString(right);
+    EXPECT_THAT(centre.left + centre.right, testing::AllOf(testing::Ge(38), testing::Le(42)))
+        << testing::PrintToString(centre);
+    for (const gfx::Rect& text : {left, right, centre}) {
+        EXPECT_EQ(text.width(), left.width()) << testing::PrintToString(text);
+        EXPECT_EQ(text.bottom, 15) << testing::PrintToString(text);
+    }
+}
+
+TEST(MetafileTest, TextIsNoWiderThanTheAdvancesThatItsWriterRecorded) {
+    // "HH" at (2, 15), 12 points high, with the advance of each character after it.
+    const auto ink = [](std::int32_t advance) {
+        Emf emf;
+        emf.add(EmrType::ExtCreateFontIndirectW,
+                {1, -12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        emf.select(1).add(EmrType::SetTextAlign, {24});
+        emf.add(EmrType::ExtTextOutW,
+                {0, 0, 0, 0, 1, 0, 0, 2, 15, 2, 76, 0, 0, 0, 0, 0, 84, 0x00480048, 0, advance, advance});
+        return test::inkBounds(emf.played({40, 20}).toImage());
+    };
+    // A face wider than the writer's is made smaller to fit; a narrower one is left as it is.
+    const gfx::Rect narrow = ink(4), wide = ink(12), unsaid = ink(0);
+    EXPECT_THAT(narrow.width(), testing::AllOf(testing::Ge(5), testing::Le(8))) << testing::PrintToString(narrow);
+    EXPECT_GT(unsaid.width(), 12) << testing::PrintToString(unsaid);
+    EXPECT_EQ(wide, unsaid);
 }
 
 TEST(MetafileTest, EveryMapModeLandsOnThePicturesPartOfTheDevice) {
@@ -318,16 +383,18 @@ TEST(MetafileTest, BitmapsStandUprightAndGiveTheirPatterns) {
 }
 
 TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceAndOneThatCannotBeReadFailsThePicture) {
-    const auto withBitmap = [](std::int32_t height) {
+    const auto withBitmap = [](std::int32_t height, std::int32_t x = 1, std::int32_t width = 2) {
         Emf emf;
         // Destination, source, where the header and the rows are, and then a 2 x 2 bitmap of 24 bits, all black.
         emf.add(EmrType::StretchDiBits,
-                {0, 0, 0, 0, 1, 1, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, 2, 2, 40, 2, height, 1 | 24 << 16,
+                {0, 0, 0, 0, x, 1, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, width, 2, 40, 2, height, 1 | 24 << 16,
                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         return emf.drawn({4, 4});
     };
     EXPECT_EQ(withBitmap(2), "....|.##.|.##.|....|");
     EXPECT_EQ(withBitmap(-2), "none");
+    // A destination whose far edge lies beyond any coordinate is drawn off the picture.
+    EXPECT_EQ(withBitmap(2, INT32_MAX - 1, INT32_MAX), "....|....|....|....|");
 }
 
 TEST(MetafileTest, DamagedRecordsReadNothingBeyondTheData) {

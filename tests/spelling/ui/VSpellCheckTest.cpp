@@ -1,5 +1,6 @@
 #include "spelling/ui/VSpellCheck.h"
 
+#include "embed/TemplateCode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "platform/os/FileSystem.h"
@@ -143,6 +144,26 @@ TEST_F(VSpellCheckTest, ReplaceAllReplacesEveryLaterOccurrenceWithoutStopping) {
     });
     EXPECT_EQ(replacements, 3);
     EXPECT_THAT(questionTexts(*bank.node()), ElementsAre("A cta sat.", "The friend ran far.", "friend and friend"));
+}
+
+TEST_F(VSpellCheckTest, AWordAfterAnEquationAndAPictureIsShownInItsOwnSentence) {
+    bank.reopen();
+    const auto text = bank.node(1, 1, 2)->getQuestion()->getText();
+    text->setPlainText("Simplify ");
+    text->setSelection(9, 9);
+    ASSERT_TRUE(text->insertEquationTemplate(TemplateCode::Fraction));
+    addInlinePicture(*bank.book, *text);
+    text->appendPlainText(" at once. The freind ran far.");
+    bank.close();
+    check([&] {
+        ui.click("CPButStart");
+        EXPECT_EQ(ui.text("CTAreaWord"), "freind");
+        const auto& context = ui.get<kit::TextField>("CPanelContext");
+        const auto shown = context.selection();
+        EXPECT_EQ(context.text(), u"The freind ran far.");
+        EXPECT_EQ(context.text().substr(shown.start, shown.end - shown.start), u"freind");
+        ui.click("CPButDone");
+    });
 }
 
 TEST_F(VSpellCheckTest, ADamagedLexiconIsReportedAndNothingIsChecked) {

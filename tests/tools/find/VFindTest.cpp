@@ -1,4 +1,7 @@
 #include "tools/find/VFind.h"
+
+#include "embed/TemplateCode.h"
+#include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
 #include "support/AppFixture.h"
 #include "support/BankWindow.h"
@@ -59,6 +62,20 @@ TEST_F(VFindTest, MatchesAreShownOneByOneAndReplaceAllChangesTheRest) {
     });
     EXPECT_THAT(shown(), ElementsAre("A cat.", "A dog."));
     EXPECT_EQ(bank.node(1, 1, 2)->getQuestion()->getAnswers().first()->getText()->getPlainText(), "cats");
+}
+
+TEST_F(VFindTest, AMatchAfterAnEquationIsBracketedInTheContext) {
+    const auto text = bank.node(1, 1, 1)->getQuestion()->getText();
+    text->setPlainText("Simplify ");
+    text->setSelection(9, 9);
+    ASSERT_TRUE(text->insertEquationTemplate(TemplateCode::Fraction));
+    text->appendPlainText(", said the cat.");
+    find([&] {
+        ui.enter("CSTEdFindWord", "cat");
+        ui.click("CPButFind");
+        EXPECT_THAT(ui.text("CPanelContext"), testing::EndsWith(", said the [cat]."));
+        ui.click("CPButDone");
+    });
 }
 
 TEST_F(VFindTest, TheOptionsChooseThePartsAndOfferNoDictionaries) {

@@ -18,7 +18,7 @@ public:
 
 private:
     [[nodiscard]] Size surfaceSize() const override { return size_; }
-    void put(const Mark& mark, const PortState& state) override { marks_.push_back({mark, state}); }
+    void put(Mark&& mark, const PortState& state) override { marks_.push_back({std::move(mark), state}); }
 
     Size size_;
     PageMarks marks_;

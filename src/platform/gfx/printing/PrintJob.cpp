@@ -64,7 +64,7 @@ public:
 private:
     [[nodiscard]] bool writesPdf() const { return !settings_.pdfPath.empty(); }
     [[nodiscard]] Size surfaceSize() const override { return setup_.pageSize(); }
-    void put(const Mark& mark, const PortState& state) override { pages_.back().emplace_back(mark, state); }
+    void put(Mark&& mark, const PortState& state) override { pages_.back().emplace_back(std::move(mark), state); }
 
     void handOverPage() {
         if (pages_.empty()) return;

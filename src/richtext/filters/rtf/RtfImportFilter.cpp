@@ -26,7 +26,11 @@ constexpr RtfWord<char16_t RtGlobals::*> kEngineCharacters[] = {
     {u"rquote", &RtGlobals::closeSingleQuote},    {u"line", &RtGlobals::lineBreakChar},
     {u"page", &RtGlobals::pageBreakChar},
 };
-constexpr RtfWord<char16_t> kDashes[] = {{u"emdash", u'\u2014'}, {u"endash", u'\u2013'}};
+constexpr RtfWord<char16_t> kDashesAndSpaces[] = {{u"emdash", u'\u2014'},
+                                                  {u"endash", u'\u2013'},
+                                                  {u"emspace", u'\u2003'},
+                                                  {u"enspace", u'\u2002'},
+                                                  {u"qmspace", u'\u2005'}};
 
 /// These begin groups that are not part of the text: notes, page furniture and facts about the file.
 constexpr std::u16string_view kSkippedGroups[] = {
@@ -111,7 +115,7 @@ void RtfImportFilter::closeGroup() {
 
 void RtfImportFilter::handleStar() {
     const RtfToken word = scanner_.peek();
-    if (!word.isWord(u"shppict") && !word.isWord(u"objdata") && !word.isWord(u"nesttableprops"))
+    if (!word.isWord(u"shppict") && !word.isWord(u"objdata") && !word.isWord(u"nesttableprops") && !word.isWord(u"ud"))
         scanner_.skipRestOfGroup();
 }
 
@@ -128,8 +132,8 @@ void RtfImportFilter::handleWord(const RtfToken& word) {
 bool RtfImportFilter::specialCharacterWord(const RtfToken& word) {
     if (const auto* character = rtfMeaning(kEngineCharacters, word))
         addCharacter(document().globals.**character);
-    else if (const char16_t* dash = rtfMeaning(kDashes, word))
-        addCharacter(*dash);
+    else if (const char16_t* character = rtfMeaning(kDashesAndSpaces, word))
+        addCharacter(*character);
     else if (word.isWord(u"tab"))
         addCharacter(inRow() ? u' ' : document().globals.tabChar);
     else if (word.isWord(u"par"))
@@ -150,6 +154,8 @@ bool RtfImportFilter::documentWord(const RtfToken& word) {
         fileCodePage_ = static_cast<std::uint16_t>(word.value());
     else if (word.isWord(u"uc"))
         group_.substitutes = word.value();
+    else if (word.isWord(u"upr"))
+        skipTextForReadersWithoutUnicode();
     else if (word.isWord(u"deff"))
         defaultFontNumber_ = word.value();
     else if (word.isWord(u"fonttbl"))
@@ -161,6 +167,16 @@ bool RtfImportFilter::documentWord(const RtfToken& word) {
     else
         return false;
     return true;
+}
+
+/// The group after "\upr" holds the text in the code page, and the optional group after that the same in Unicode.
+void RtfImportFilter::skipTextForReadersWithoutUnicode() {
+    if (scanner_.peek().kind != Open) return;
+    RtfScanner inside = scanner_;
+    inside.next();
+    if (inside.peek().kind == Star) return;
+    scanner_ = inside;
+    scanner_.skipGroup();
 }
 
 void RtfImportFilter::destinationWord(const RtfToken& word) {
@@ -191,12 +207,22 @@ void RtfImportFilter::finishCapture() {
 // Text
 
 void RtfImportFilter::readUnicodeCharacter(const RtfToken& word) {
-    addText({Character, static_cast<char16_t>(word.value())});
+    addText({Character, unicodeCharacter(static_cast<char16_t>(word.value()))});
     for (std::int32_t i = 0; i < group_.substitutes; ++i) {
         const RtfToken::Kind kind = scanner_.peek().kind;
         if (kind == Open || kind == Close || kind == End) break;
         scanner_.next();
     }
+}
+
+/// Characters of a symbol font are written as its bytes in the private range.
+char16_t RtfImportFilter::unicodeCharacter(char16_t unit) const {
+    constexpr char16_t kSymbolBytes = 0xF000;
+    if (group_.font.charset != static_cast<std::int32_t>(RtCharset::Symbol) || unit < kSymbolBytes + u' ' ||
+        unit > kSymbolBytes + 0xFF)
+        return unit;
+    const char16_t symbol = decode({Byte, static_cast<char16_t>(unit - kSymbolBytes)}, group_.font.charset);
+    return symbol != 0 ? symbol : unit;
 }
 
 /// 0 for a byte that has no character.

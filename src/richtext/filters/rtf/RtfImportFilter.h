@@ -88,7 +88,9 @@ private:
     bool specialCharacterWord(const RtfToken& word);
     void destinationWord(const RtfToken& word);
     bool documentWord(const RtfToken& word);
+    void skipTextForReadersWithoutUnicode();
     void readUnicodeCharacter(const RtfToken& word);
+    [[nodiscard]] char16_t unicodeCharacter(char16_t unit) const;
     [[nodiscard]] char16_t decode(const RtfToken& token, std::int32_t charset) const;
     void addText(const RtfToken& token);
 

@@ -18,6 +18,7 @@ using enum RtfToken::Kind;
 enum class Format { None, Pict, Metafile, Image };
 constexpr RtfWord<Format> kFormats[] = {{u"macpict", Format::Pict},
                                         {u"wmetafile", Format::Metafile},
+                                        {u"emfblip", Format::Metafile},
                                         {u"jpegblip", Format::Image},
                                         {u"pngblip", Format::Image}};
 
