@@ -136,6 +136,23 @@ void removeLibraryEntry(MRemoteNode& entry) {
     saveLibraryDocument();
 }
 
+bool relistTestbank(const MString& path) {
+    const auto entry = findLibraryEntry(path);
+    if (!entry) return false;
+    const bool same = entry->resolve();
+    entry->disconnect();
+    if (same) return true;
+
+    const auto testbank = openTestbankForReading(entry->getPath());
+    const auto root = testbank ? testbank->getProblemSet()->getTopNode() : nullptr;
+    if (!root) return false;
+    entry->setRemoteNode(*root);
+    entry->disconnect();
+    saveLibraryDocument();
+    announce(*entry);
+    return true;
+}
+
 bool setLibraryEntryPath(const MString& oldPath, const MString& newPath) {
     const auto entry = findLibraryEntry(oldPath);
     if (entry) entry->setPath(newPath);

@@ -35,6 +35,9 @@ int countLibraryTestbanks();
 bool addTestbankToLibrary(const MString& path);
 /// Takes the entry off the list and saves the library. The testbank's file is not touched.
 void removeLibraryEntry(MRemoteNode& entry);
+/// For a listed file that another testbank has replaced, such as a newer edition: its entry lists that one from now
+/// on, and the library is saved. False when the file is not listed or cannot be opened as a testbank.
+bool relistTestbank(const MString& path);
 /// For a testbank that was moved; the caller saves the library. False when `oldPath` is not listed.
 bool setLibraryEntryPath(const MString& oldPath, const MString& newPath);
 

@@ -19,6 +19,7 @@
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
 #include "widgets/DModalDialog.h"
+#include "windows/lists/CDocumentInfo.h"
 #include "windows/test/VExamWin.h"
 #include "windows/wizard/CTestWiz.h"
 
@@ -77,6 +78,8 @@ const VLibraryWindow::MenuRule VLibraryWindow::kMenuRules[] = {
     {EditSelectedTestbank, [](auto& w) { runCommand<COpenTestbank>(w.getSelectedEntry()->getPath()); },
      [](auto& w) { return w.canOpenSelectedTestbank(); }},
     {TestbankSetup, [](auto& w) { w.setUpTestbank(); }, [](auto& w) { return w.canOpenSelectedTestbank(); }},
+    {DocumentInfo, [](auto& w) { w.showSelectedTestbankInfo(); },
+     [](auto& w) { return w.canSearchSelectedTestbank(); }},
     {SearchTestbank, [](auto& w) { w.searchSelectedTestbank(); },
      [](auto& w) { return w.canSearchSelectedTestbank(); }},
     {RevertSearch, [](auto& w) { runCommand<CRevertSearch>(w, w.getSelectedSearchedTestbank()); },
@@ -227,6 +230,13 @@ void VLibraryWindow::searchSelectedTestbank() {
     runCommand<CSearch>(*this, document->getProblemSet());
 }
 
+void VLibraryWindow::showSelectedTestbankInfo() {
+    const auto entry = getSelectedEntry();
+    const auto document = entry ? entry->getRemoteDocument() : nullptr;
+    if (!document) return kit::inform("The selected testbank could not be opened.");
+    runCommand<CDocumentInfo>(document->getProblemSet());
+}
+
 MRefPtr<MProblemSet> VLibraryWindow::getSelectedSearchedTestbank() const {
     const auto entry = getSelectedEntry();
     // Only an open testbank can show a search, and asking must not open one.
@@ -259,7 +269,10 @@ void VLibraryWindow::enableCommands() {
     const bool hasItems = first && !first.as<MRemoteNode>();
     enableMenuItem(Copy, hasItems);
     enableMenuItem(Regenerate, hasItems && getPage() == Page::Testbanks);
-    if (isActive()) setMenuItemText(ToggleQuestionText, showsQuestionText_ ? "&Question ID" : "&Question Text");
+    if (isActive()) {
+        setMenuItemText(ToggleQuestionText, showsQuestionText_ ? "&Question ID" : "&Question Text");
+        setMenuItemText(DocumentInfo, "Testbank &Information");
+    }
     enableWidgets({"CPButAddItems", "CPButMultipleItems"}, first && testWindow());
 }
 

@@ -55,6 +55,8 @@ private:
     bool canSearchSelectedTestbank() const;
     /// Shows in the list only the questions of the selected testbank that the search finds.
     void searchSelectedTestbank();
+    /// Where the selected testbank is kept, and what it holds: what tells apart two of the same name.
+    void showSelectedTestbankInfo();
     /// The problem set of the selected entry's testbank when it is open; else null.
     MRefPtr<MProblemSet> getSelectedSearchedTestbank() const;
 

@@ -29,6 +29,7 @@ public:
     void step() override;
     void tick() override;
     void setStatusText(const MString& text) override { setText(text); }
+    void pause() override { hide(); }
     bool isCancelled() override;
 
 private:

@@ -19,6 +19,8 @@ bool& mainWindowEndsProgram() {
 using enum Cmd;
 
 constexpr Cmd kLibraryCommands[] = {AddTextFieldToLibrary, AddTestbankToLibrary, FindTestbanks, EditSelectedTestbank};
+/// Of the document's commands, those that the library answers for the testbank selected in it while it has the focus.
+constexpr Cmd kLibrarySelectionCommands[] = {DocumentInfo};
 
 constexpr Cmd kDocumentCommands[] = {Close,
                                      Save,
@@ -132,6 +134,8 @@ VAppWindow* VMainWin::windowFor(Cmd command) const {
     if (std::ranges::count(kLibraryCommands, command) > 0)
         return isLibraryShown() ? paneWindow(Pane::Library) : nullptr;
     VAppWindow* active = activePaneWindow();
+    if (active && active == paneWindow(Pane::Library) && std::ranges::count(kLibrarySelectionCommands, command) > 0)
+        return active;
     const bool undoesText = (command == Undo || command == Redo) && active && active->isEditingText();
     return std::ranges::count(kDocumentCommands, command) > 0 && !undoesText ? paneWindow(Pane::Document) : active;
 }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -131,6 +132,29 @@ TEST_F(LibraryWindowTest, SearchingTheSelectedTestbankListsOnlyTheQuestionsFound
     ui.chooseMenu(Cmd::RevertSearch);
     EXPECT_EQ(list.rowCount(), 6) << "every question shows again";
     EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::RevertSearch));
+}
+
+TEST_F(LibraryWindowTest, TestbankInformationTellsApartTwoTestbanksOfTheSameName) {
+    const MString first = listedTestbank();
+    std::filesystem::create_directories(folder / "copy");
+    std::filesystem::copy_file(toSystemPath(first), folder / "copy/Algebra.BOK");
+    const MString second = pathOf("copy/Algebra.BOK");
+    openLibraryDocument();
+    ASSERT_TRUE(addTestbankToLibrary(second));
+    closeLibraryDocument();
+    launch(false);
+    open(emptyTest());
+
+    for (const auto& [row, path] : {std::pair{1, first}, std::pair{2, second}}) {
+        ui.clickCell("CLibraryWin.OutlineList", {row});
+        ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::DocumentInfo));
+        ui.expectDialog("CDocInfo", [&] {
+            EXPECT_EQ(ui.text("CTAreaDocPath"), path.toUtf8());
+            EXPECT_EQ(ui.text("CTAreaQuests"), "3");
+            ui.press("Return");
+        });
+        ui.chooseMenu(Cmd::DocumentInfo);
+    }
 }
 
 TEST_F(LibraryWindowTest, PrintWhileTheLibraryHasTheFocusPrintsTheTestBesideIt) {

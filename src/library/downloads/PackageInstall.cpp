@@ -46,10 +46,11 @@ public:
     InstalledFiles installed;
 
 private:
+    /// The program's own folders, spelt as it spells them, since here a name's case tells folders apart.
     MString destinationFolder(Kind kind) const {
         switch (kind) {
-        case Kind::Testbank: return appendPathComponent(documents_, "testbanks");
-        case Kind::Test: return appendPathComponent(documents_, "tests");
+        case Kind::Testbank: return appendPathComponent(documents_, "Testbanks");
+        case Kind::Test: return appendPathComponent(documents_, "Tests");
         default: return documents_;
         }
     }
@@ -78,11 +79,12 @@ private:
         if (fileExists(target)) {
             if (!kit::askOkCancel(MString::concat(target, u" ALREADY EXISTS.\n\nOK to overwrite?").toUtf8()))
                 return false;
+            // The library's own read-only copy is let go first: only another use keeps the file.
+            releaseLibraryEntry(target, false);
             if (findOpenDocumentByPath(target)) {
                 report_error_alert("Sorry, the file cannot be overwritten. It appears to be in use.");
                 return false;
             }
-            releaseLibraryEntry(target, false);
         }
         if (succeeds([&] { os::copyFile(toSystemPath(source), toSystemPath(target)); })) return true;
         report_error_alert("Unable to save the file into: %s", getFolderPath(target));
@@ -150,7 +152,7 @@ std::optional<InstalledFiles> downloadAndInstall(PackageServer& server, const Pa
     if (!installed || installed->empty()) return installed;
     announce(*installed);
     for (const MString& testbank : installed->testbanks)
-        if (!isTestbankInLibrary(testbank)) (void)addTestbankToLibrary(testbank);
+        (void)(isTestbankInLibrary(testbank) ? relistTestbank(testbank) : addTestbankToLibrary(testbank));
     return installed;
 }
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-/// Installing a downloaded testbank package: its testbanks go to "testbanks" in the documents folder, its tests to
-/// "tests", anything else to the documents folder itself, each at its place in the package; the testbanks join the
+/// Installing a downloaded testbank package: its testbanks go to "Testbanks" in the documents folder, its tests to
+/// "Tests", anything else to the documents folder itself, each at its place in the package; the testbanks join the
 /// library.
 namespace quillet {
 

@@ -9,7 +9,6 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace quillet {
 namespace {
@@ -17,13 +16,9 @@ namespace {
 constexpr std::size_t kPublisherReplyBytes = 32000;
 constexpr std::size_t kPackageListReplyBytes = 4000000;
 constexpr int kUnauthorized = 401;
+constexpr int kProgressSteps = 100;
 constexpr std::int32_t kPasswordKey = 0x5154;
 constexpr std::string_view kNoSuchPublisher = "<error type='parameter'>Error: No such publisher</error>";
-
-MString& serverAddress() {
-    static MString address;
-    return address;
-}
 
 MString textOf(const tinyxml2::XMLElement& element, const char* child) {
     const auto* found = element.FirstChildElement(child);
@@ -124,11 +119,7 @@ std::optional<PackageRecord> PackagePages::packageAt(int page, int row) const {
 }
 
 MString packageServerAddress() {
-    return serverAddress();
-}
-
-void setPackageServerAddress(const MString& address) {
-    serverAddress() = address;
+    return getPreferenceString(Pref::PackageServerUrl);
 }
 
 MString rememberedDownloadPassword() {
@@ -195,15 +186,25 @@ std::optional<std::vector<PackageRecord>> PackageServer::requestPackages(const M
 }
 
 int PackageServer::download(const std::string& url, const MString& zipPath, Progress& progress) const {
-    const net::TransferOptions options{.stallSeconds = stallSeconds_,
-                                       .progress = [&](std::int64_t total, std::int64_t now) {
-                                           if (total > 0 && total <= std::numeric_limits<int>::max())
-                                               progress.setStepCount(static_cast<int>(total));
-                                           (void)now;
-                                           progress.tick();
-                                           return progress.isCancelled();
-                                       }};
+    // The bar counts hundredths of the whole once the server has said how large it is.
+    std::int64_t total = 0;
+    int shown = 0;
+    const auto follow = [&](std::int64_t size, std::int64_t arrived) {
+        if (size > 0 && size != total) {
+            total = size;
+            shown = 0;
+            progress.setStepCount(kProgressSteps);
+        }
+        for (const auto due = total > 0 ? std::min<std::int64_t>(arrived * kProgressSteps / total, kProgressSteps) : 0;
+             shown < due; ++shown)
+            progress.step();
+        progress.tick();
+        return progress.isCancelled();
+    };
+    const net::TransferOptions options{.stallSeconds = stallSeconds_, .progress = follow};
     const int result = net::downloadToFile(url, toSystemPath(zipPath), options);
+    // What follows, a message or the installing and its questions, would show beneath a bar that no longer moves.
+    progress.pause();
     if (result < net::CannotCreateFile) reportTransferError(result);
     if (result != kUnauthorized) reportDownloadStatus(result);
     return result;

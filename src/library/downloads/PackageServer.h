@@ -50,10 +50,9 @@ private:
     std::vector<PackageRecord> packages_;
 };
 
-/// The scheme and host that every request path is appended to: a setting of the installation, empty by default,
-/// which leaves the download page without a server.
+/// The scheme and host that every request path is appended to: the installation's "package server" setting, empty by
+/// default, which leaves the download page without a server.
 [[nodiscard]] MString packageServerAddress();
-void setPackageServerAddress(const MString& address);
 
 /// The download password as the settings keep it, scrambled; and back.
 [[nodiscard]] MString rememberedDownloadPassword();
@@ -80,7 +79,7 @@ public:
 
     /// Downloads the package into `zipPath`. A publisher that asks for the password gets the remembered one, or else
     /// what `askPassword` gives, until the server takes it; a taken password is remembered, and a refused
-    /// remembered one forgotten. `progress` is told the bytes, and may cancel.
+    /// remembered one forgotten. `progress` is told the bytes, and may cancel; it is paused when the transfer ends.
     bool downloadPackage(const PackageRecord& package, const MString& zipPath, const PasswordQuestion& askPassword,
                          Progress& progress = noProgress());
 

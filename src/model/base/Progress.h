@@ -15,6 +15,8 @@ public:
     /// Shows that work goes on, without counting a step.
     virtual void tick() {}
     virtual void setStatusText(const MString& /*text*/) {}
+    /// Steps out of sight until the next step, for a message or a question about what was done.
+    virtual void pause() {}
     /// Whether the user has asked to stop.
     virtual bool isCancelled() { return false; }
 };

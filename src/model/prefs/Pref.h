@@ -159,6 +159,7 @@ enum class Pref : std::int32_t {
     UpdateCheckUrl = 1941,
     HelpUrl = 1943,
     DeliveryHelpUrl = 1944,
+    PackageServerUrl = 1945, ///< The scheme and host of the publisher's package server.
 };
 
 inline constexpr const char16_t* kNoPassword = u"!!!!!!!!";

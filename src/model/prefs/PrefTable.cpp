@@ -112,6 +112,7 @@ constexpr PrefEntry kTable[] = {
     address(UpdateCheckUrl,      {"check", "url"}),
     address(HelpUrl,             {"help", "url"}),
     address(DeliveryHelpUrl,     {"kvhelp", "url"}),
+    address(PackageServerUrl,    {"package", "server"}),
 };
 // clang-format on
 

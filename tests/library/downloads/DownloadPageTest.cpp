@@ -33,7 +33,6 @@ protected:
     }
     void TearDown() override {
         if (VMainWin::instance()) quit();
-        setPackageServerAddress({});
     }
 
     Reply answer(const std::string& target) {
@@ -52,8 +51,7 @@ protected:
     }
 
     void launchWithPublisher() {
-        useTitleFile("Quillet\nlibrary downloads = \"bio\"\n");
-        setPackageServerAddress(MString::fromUtf8(server.url()));
+        useTitleFile("Quillet\nlibrary downloads = \"bio\"\npackage server = \"" + server.url() + "\"\n");
         launch();
     }
 
@@ -101,7 +99,7 @@ TEST_F(DownloadPageTest, APackageFromTheThirdPageIsInstalledAndSelectedInTheLibr
     ui.click("CLibraryWin.CPButDownload");
     ui.settle();
 
-    const MString installed = getDocumentsFolderPath("testbanks/Chapter3/Bio.BOK");
+    const MString installed = getDocumentsFolderPath("Testbanks/Chapter3/Bio.BOK");
     ASSERT_TRUE(fileExists(installed));
     EXPECT_EQ(library.getPage(), VLibraryWindow::Page::Testbanks);
     const NodeList selected = library.getSelectedNodes();

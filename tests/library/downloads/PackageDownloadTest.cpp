@@ -1,6 +1,8 @@
 #include "library/downloads/PackageInstall.h"
 
 #include "library/Library.h"
+#include "model/base/DateStamp.h"
+#include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
 #include "platform/net/Http.h"
 #include "platform/os/FileSystem.h"
@@ -14,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 namespace quillet {
 namespace {
@@ -75,7 +80,7 @@ protected:
         return server;
     }
 
-    MString installedTestbank() const { return getDocumentsFolderPath("testbanks/Chapter3/Bio.BOK"); }
+    MString installedTestbank() const { return getDocumentsFolderPath("Testbanks/Chapter3/Bio.BOK"); }
 
     test::ScriptedUser user;
     Bytes goodZip;
@@ -110,6 +115,67 @@ TEST_F(PackageDownloadTest, APackageFromTheThirdPageInstallsIntoTheDocumentsFold
     EXPECT_TRUE(std::filesystem::is_empty(toSystemPath(getDocumentsFolderPath("Downloads"))));
 }
 
+TEST_F(PackageDownloadTest, ANewEditionOfAListedTestbankThatTheLibraryHasOpenTakesItsPlaceAndItsEntry) {
+    PackageServer packages = connectedServer();
+    // An edition made later than the package's, so that the two are told apart.
+    for (const MString second = currentDateStamp(); currentDateStamp() == second;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::filesystem::create_directories(toSystemPath(getDocumentsFolderPath("Testbanks/Chapter3")));
+    test::TestBank older{installedTestbank(), "BIO"};
+    older.chapter("Old cells").add({.text = "Last year's question?"});
+    older.close();
+    ASSERT_TRUE(addTestbankToLibrary(installedTestbank()));
+    ASSERT_TRUE(findLibraryEntry(installedTestbank())->getRemoteNode()); // the teacher looked inside
+
+    user.expectAlert("Bio.BOK ALREADY EXISTS", "OK");
+    user.expectAlert("notes.pdf");
+    const PackageRecord package{"Biology 43", "", MString::fromUtf8(server.url("/packages/43.zip?id=7"))};
+    const auto installed = downloadAndInstall(packages, package, [] { return std::nullopt; });
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(installed->testbanks, std::vector<MString>{installedTestbank()});
+    EXPECT_EQ(os::readFile(toSystemPath(installedTestbank())), os::readFile(folder / "Bio.BOK"));
+
+    ASSERT_EQ(libraryEntries().count(), 1);
+    const auto root = findLibraryEntry(installedTestbank())->getRemoteNode();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getChild(1)->getName(), u"Cells");
+}
+
+TEST_F(PackageDownloadTest, TheProgressBarFillsAsThePackageArrives) {
+    PackageServer packages = connectedServer();
+    struct Bar : Progress {
+        void setStepCount(int count) override { steps = count, done = 0; }
+        void step() override { ++done; }
+        int steps = 0, done = 0;
+    } bar;
+    const PackageRecord package{"Biology 43", "", MString::fromUtf8(server.url("/packages/43.zip?id=7"))};
+    ASSERT_TRUE(packages.downloadPackage(
+        package, pathOf("one.zip"), [] { return std::nullopt; }, bar));
+    EXPECT_GT(bar.steps, 0);
+    EXPECT_EQ(bar.done, bar.steps);
+}
+
+TEST_F(PackageDownloadTest, TheProgressStepsAsideBeforeTheMessageThatEndsADownload) {
+    PackageServer packages = connectedServer();
+    struct Watching : Progress {
+        explicit Watching(const test::ScriptedUser& user) : user(user) {}
+        void pause() override { alertsWhenPaused = user.alerts().size(); }
+        const test::ScriptedUser& user;
+        std::optional<std::size_t> alertsWhenPaused;
+    };
+    for (const auto& [location, message] : {std::pair{"/packages/missing.zip", "Couldn't download file."},
+                                            std::pair{"/packages/corrupt.zip", "The download appears corrupt."},
+                                            std::pair{"/packages/43.zip", "Bio.BOK\nnotes.pdf"}}) {
+        Watching watching{user};
+        const std::size_t before = user.alerts().size();
+        user.expectAlert(message);
+        const PackageRecord package{"Biology", "", MString::fromUtf8(server.url(location))};
+        (void)downloadAndInstall(
+            packages, package, [] { return std::nullopt; }, watching);
+        EXPECT_EQ(watching.alertsWhenPaused, before) << location;
+    }
+}
+
 TEST_F(PackageDownloadTest, AWrongPasswordAsksAgainAndTheRightOneIsRememberedScrambledUntilRefused) {
     passwordNeeded = true;
     PackageServer packages = connectedServer();
@@ -138,7 +204,7 @@ TEST_F(PackageDownloadTest, AWrongPasswordAsksAgainAndTheRightOneIsRememberedScr
 
 TEST_F(PackageDownloadTest, AFailedDownloadInstallsNothingAndHarmsNoFile) {
     PackageServer packages = connectedServer();
-    std::filesystem::create_directories(toSystemPath(getDocumentsFolderPath("testbanks/Chapter3")));
+    std::filesystem::create_directories(toSystemPath(getDocumentsFolderPath("Testbanks/Chapter3")));
     os::writeFile(toSystemPath(installedTestbank()), Bytes{'m', 'i', 'n', 'e'});
     struct Cancelling : Progress {
         bool isCancelled() override { return true; }
