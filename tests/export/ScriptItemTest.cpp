@@ -214,5 +214,19 @@ TEST_F(ScriptItemTest, AnEmptyAnswerBeforeTheCorrectOneLosesNeitherItNorItsMark)
     }
 }
 
+TEST_F(ScriptItemTest, AWebPageListsEveryChoiceOfAMatchingGroupPastAnEmptyOneUnderItsOwnLetter) {
+    using enum QuestionType;
+    quiz.addAll({{.type = Matching, .text = "Two squared", .answers = {"*4"}, .instruction = "Pair"},
+                 {.type = Matching, .text = "Left blank", .answers = {""}, .instruction = "Pair"},
+                 {.type = Matching, .text = "Two cubed", .answers = {"*8"}, .instruction = "Pair"}});
+    ScriptItemWriter writer{ExportFormat::Html};
+    LayoutHost host{*quiz.exam};
+    ASSERT_TRUE(writeExamPackage(command(ExportFormat::Html), writer, host, pathOf("Page"), noProgress()));
+    std::ifstream in{folder / "Page/Page.html"};
+    const std::string page{std::istreambuf_iterator<char>{in}, {}};
+    EXPECT_THAT(page, HasSubstr(R"(<li value="1">4</li>)")) << page;
+    EXPECT_THAT(page, HasSubstr(R"(<li value="3">8</li>)")) << page;
+}
+
 } // namespace
 } // namespace quillet::test
