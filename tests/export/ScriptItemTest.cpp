@@ -3,6 +3,7 @@
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
 #include "export/learning/ExportScript.h"
+#include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
 #include "model/base/Progress.h"
 #include "model/sets/MExam.h"
@@ -166,6 +167,65 @@ TEST_F(ScriptItemTest, EveryShippedScriptEndsOverATrueFalseQuestion) {
         }
         EXPECT_THAT(run.getLog().getText().toUtf8(), Not(HasSubstr("\tError\t"))) << static_cast<int>(format);
     }
+}
+
+TEST_F(ScriptItemTest, AnEmptyAnswerBeforeTheCorrectOneLosesNeitherItNorItsMark) {
+    using enum QuestionType;
+    struct Case {
+        ExportFormat format;
+        int variant;
+        QuestionSpec question;
+        std::vector<std::string> shown; ///< What the item must hold of the answers after the empty one.
+    };
+    const QuestionSpec choice{.type = MultipleChoice, .text = "Which is prime?", .answers = {"4", "", "*7"}};
+    const Case cases[] = {
+        {ExportFormat::Html, 0, choice, {R"(<li value="3">7</li>)", "Answer: C"}},
+        {ExportFormat::Tressal, 0, choice, {R"(<answer label="C" status="correct">7</answer>)"}},
+        {ExportFormat::Tressal,
+         0,
+         {.type = ShortAnswer, .text = "Name the even prime.", .answers = {"*2", "", "*two"}},
+         {R"(status="correct">two</answer>)"}},
+        {ExportFormat::WebCTVista,
+         0,
+         choice,
+         {R"(<response_label ident="3"><material><mattext texttype="text/html">7</mattext>)",
+          R"(<varequal respident="response">3</varequal>)", "<displayfeedback linkrefid=\"fb2\"/>"}},
+        {ExportFormat::Vrs, 1, choice, {R"(label="C" status="correct")", "7]]></choice>"}},
+        {ExportFormat::Vrs, 2, choice, {R"(label="C" status="correct")", "<xhtml:div>7</xhtml:div>"}},
+        {ExportFormat::Vrs,
+         2,
+         {.type = Vocabulary, .text = "Prime", .answers = {"*Has two divisors", "", "*Is not one"}},
+         {"Is not one"}},
+    };
+    for (const Case& c : cases) {
+        const MRefPtr<MNode> node = quiz.add(c.question);
+        CExamExportCommand& run = command(c.format);
+        run.getSettings().variant = c.variant;
+        run.setCurrentNode(node.get());
+        LineFile item;
+        const MString type = learningTypeName(c.format, *node->getQuestion());
+        expandExportScript(MString::concat(scriptPrefix(c.format), type, "[item]"),
+                           {item, node.get(), resolveQuestionField});
+        const std::string written = item.getText().toUtf8();
+        for (const std::string& part : c.shown)
+            EXPECT_THAT(written, HasSubstr(part))
+                << type.toUtf8() << " for format " << static_cast<int>(c.format) << " " << c.variant << "\n"
+                << written;
+    }
+}
+
+TEST_F(ScriptItemTest, AWebPageListsEveryChoiceOfAMatchingGroupPastAnEmptyOneUnderItsOwnLetter) {
+    using enum QuestionType;
+    quiz.addAll({{.type = Matching, .text = "Two squared", .answers = {"*4"}, .instruction = "Pair"},
+                 {.type = Matching, .text = "Left blank", .answers = {""}, .instruction = "Pair"},
+                 {.type = Matching, .text = "Two cubed", .answers = {"*8"}, .instruction = "Pair"}});
+    ScriptItemWriter writer{ExportFormat::Html};
+    LayoutHost host{*quiz.exam};
+    ASSERT_TRUE(writeExamPackage(command(ExportFormat::Html), writer, host, pathOf("Page"), noProgress()));
+    std::ifstream in{folder / "Page/Page.html"};
+    const std::string page{std::istreambuf_iterator<char>{in}, {}};
+    EXPECT_THAT(page, HasSubstr(R"(<li value="1">4</li>)")) << page;
+    EXPECT_THAT(page, HasSubstr(R"(<li value="3">8</li>)")) << page;
 }
 
 } // namespace

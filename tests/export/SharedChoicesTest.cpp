@@ -53,7 +53,7 @@ TEST_F(SharedChoicesTest, AWebPageListsTheChoicesOfAMatchingGroupOnceEach) {
     };
     EXPECT_EQ(count("four sides"), 1U) << shared;
     EXPECT_EQ(count("three sides"), 1U) << shared;
-    EXPECT_EQ(count("<li>"), 2U) << shared;
+    EXPECT_EQ(count("<li "), 2U) << shared;
     EXPECT_TRUE(command.getRunState().sharedChoices.empty());
 }
 
