@@ -1,15 +1,24 @@
 #include "model/text/MStoredFont.h"
 
+#include <utility>
+
 namespace quillet {
 
 MFont MStoredFont::get() const {
-    constexpr std::pair<const char16_t*, const char16_t*> kSuccessors[] = {
-        {u"DUDU", kDefaultFontName}, {u"Quillet", u"Quillet Regular"}, {u"Palatino", kDefaultFontName}};
+    // Pages ask for styles by the thousand, and every name here is too long to stay inside its string: each is read
+    // once and moved into place, and the names it is compared with and replaced by are made once.
+    static const MString kDefaultName{kDefaultFontName};
+    static const std::pair<MString, MString> kSuccessors[] = {
+        {u"DUDU", kDefaultName}, {u"Quillet", u"Quillet Regular"}, {u"Palatino", kDefaultName}};
 
     MFont font = rest_;
-    if (displayName_.isEmpty()) return font;
-    font.fontName_ = fontName_;
-    font.displayName_ = displayName_;
+    MString displayName = displayName_.get();
+    if (displayName.isEmpty()) {
+        font.fontName_ = font.displayName_ = kDefaultName;
+        return font;
+    }
+    font.fontName_ = fontName_.get();
+    font.displayName_ = std::move(displayName);
     for (const auto& [prefix, successor] : kSuccessors)
         if (font.displayName_.startsWith(prefix, Case::Ignore)) font.fontName_ = font.displayName_ = successor;
     return font;
@@ -19,7 +28,8 @@ void MStoredFont::set(const MFont& font) {
     fontName_ = font.fontName_;
     displayName_ = font.displayName_;
     rest_ = font;
-    rest_.fontName_ = rest_.displayName_ = kDefaultFontName;
+    rest_.fontName_.clear();
+    rest_.displayName_.clear();
     fontName_.getOwner()->setDirty();
 }
 
