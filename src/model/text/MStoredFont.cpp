@@ -5,31 +5,27 @@
 namespace quillet {
 
 MFont MStoredFont::get() const {
-    // Pages ask for styles by the thousand, and every name here is too long to stay inside its string: each is read
-    // once and moved into place, and the names it is compared with and replaced by are made once.
-    static const MString kDefaultName{kDefaultFontName};
+    // The names that retired fonts are compared with and replaced by are made once, since pages ask for styles by
+    // the thousand.
     static const std::pair<MString, MString> kSuccessors[] = {
-        {u"DUDU", kDefaultName}, {u"Quillet", u"Quillet Regular"}, {u"Palatino", kDefaultName}};
+        {u"DUDU", kDefaultFontName}, {u"Quillet", u"Quillet Regular"}, {u"Palatino", kDefaultFontName}};
 
     MFont font = rest_;
     MString displayName = displayName_.get();
-    if (displayName.isEmpty()) {
-        font.fontName_ = font.displayName_ = kDefaultName;
-        return font;
-    }
-    font.fontName_ = fontName_.get();
-    font.displayName_ = std::move(displayName);
+    if (displayName.isEmpty()) return font;
+    MString fontName = fontName_.get();
     for (const auto& [prefix, successor] : kSuccessors)
-        if (font.displayName_.startsWith(prefix, Case::Ignore)) font.fontName_ = font.displayName_ = successor;
+        if (displayName.startsWith(prefix, Case::Ignore)) fontName = displayName = successor;
+    font.fontName_ = MFont::Name{fontName};
+    font.displayName_ = fontName == displayName ? font.fontName_ : MFont::Name{displayName};
     return font;
 }
 
 void MStoredFont::set(const MFont& font) {
-    fontName_ = font.fontName_;
-    displayName_ = font.displayName_;
+    fontName_ = font.fontName_.get();
+    displayName_ = font.displayName_.get();
     rest_ = font;
-    rest_.fontName_.clear();
-    rest_.displayName_.clear();
+    rest_.fontName_ = rest_.displayName_ = {};
     fontName_.getOwner()->setDirty();
 }
 

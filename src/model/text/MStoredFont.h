@@ -9,10 +9,7 @@ namespace quillet {
 /// An `MFont` as a field of a persistent object.
 class MStoredFont {
 public:
-    explicit MStoredFont(CDbPersist* owner) : fontName_(owner), displayName_(owner) {
-        rest_.fontName_.clear();
-        rest_.displayName_.clear();
-    }
+    explicit MStoredFont(CDbPersist* owner) : fontName_(owner), displayName_(owner) {}
 
     /// The names of retired fonts come back as those of their successors.
     MFont get() const;
@@ -26,7 +23,7 @@ public:
 private:
     MPersistentString fontName_;
     MPersistentString displayName_;
-    MFont rest_; ///< All but the names, which it leaves empty so that copying it costs nothing.
+    MFont rest_; ///< All but the names.
 };
 
 } // namespace quillet
