@@ -16,13 +16,16 @@ int rounded(double points) {
 
 } // namespace
 
+MFont::Name::Name(const MString& text)
+    : text_(text == kDefaultFontName ? nullptr : std::make_shared<const MString>(text)) {}
+
 MFont::MFont(const MString& name, int size, std::uint32_t style, ColorCode color, ColorCode backColor)
-    : fontName_(name), displayName_(name), size_(static_cast<std::uint16_t>(size)), style_(style), color_(color),
+    : fontName_(name), displayName_(fontName_), size_(static_cast<std::uint16_t>(size)), style_(style), color_(color),
       backColor_(backColor) {}
 
 void MFont::setFontName(const MString& name) {
     fontNumber_ = 0;
-    fontName_ = displayName_ = name;
+    fontName_ = displayName_ = Name{name};
 }
 
 gfx::Font MFont::getKitFont() const {
@@ -34,7 +37,7 @@ gfx::Font MFont::getKitFont() const {
 
 bool MFont::operator==(const MFont& other) const {
     // Pages compare styles by the thousand: the numbers first, then the names a block of memory at a time.
-    const auto sameName = [](const MString& a, const MString& b) {
+    const auto sameName = [](const Name& a, const Name& b) {
         const std::u16string_view x = a.view(), y = b.view();
         return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
     };

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 namespace quillet {
 
@@ -20,7 +22,7 @@ public:
     MFont(const MString& name, int size, std::uint32_t style = 0, ColorCode color = ColorCode::Black,
           ColorCode backColor = ColorCode::White);
 
-    MString getFontName() const { return displayName_.isEmpty() ? MString{kDefaultFontName} : displayName_; }
+    MString getFontName() const { return displayName_.isEmpty() ? MString{kDefaultFontName} : displayName_.get(); }
     void setFontName(const MString& name);
     /// In points.
     int getSize() const { return size_; }
@@ -48,8 +50,25 @@ public:
 private:
     friend class MStoredFont;
 
-    MString fontName_ = kDefaultFontName;
-    MString displayName_ = kDefaultFontName;
+    /// A name that copies without memory of its own, since pages copy styles by the thousand: the default name is no
+    /// text at all, and any other is shared by the copies of the font that it was given to.
+    class Name {
+    public:
+        Name() = default;
+        explicit Name(const MString& text);
+
+        [[nodiscard]] std::u16string_view view() const {
+            return text_ ? text_->view() : std::u16string_view{kDefaultFontName};
+        }
+        [[nodiscard]] bool isEmpty() const { return text_ && text_->isEmpty(); }
+        [[nodiscard]] MString get() const { return MString{view()}; }
+
+    private:
+        std::shared_ptr<const MString> text_; ///< null for the default name
+    };
+
+    Name fontName_;
+    Name displayName_;
     std::int32_t fontNumber_ = 0;
     std::uint16_t size_ = kDefaultSize;
     std::uint32_t style_ = 0;

@@ -1,25 +1,31 @@
 #include "model/text/MStoredFont.h"
 
+#include <utility>
+
 namespace quillet {
 
 MFont MStoredFont::get() const {
-    constexpr std::pair<const char16_t*, const char16_t*> kSuccessors[] = {
+    // The names that retired fonts are compared with and replaced by are made once, since pages ask for styles by
+    // the thousand.
+    static const std::pair<MString, MString> kSuccessors[] = {
         {u"DUDU", kDefaultFontName}, {u"Quillet", u"Quillet Regular"}, {u"Palatino", kDefaultFontName}};
 
     MFont font = rest_;
-    if (displayName_.isEmpty()) return font;
-    font.fontName_ = fontName_;
-    font.displayName_ = displayName_;
+    MString displayName = displayName_.get();
+    if (displayName.isEmpty()) return font;
+    MString fontName = fontName_.get();
     for (const auto& [prefix, successor] : kSuccessors)
-        if (font.displayName_.startsWith(prefix, Case::Ignore)) font.fontName_ = font.displayName_ = successor;
+        if (displayName.startsWith(prefix, Case::Ignore)) fontName = displayName = successor;
+    font.fontName_ = MFont::Name{fontName};
+    font.displayName_ = fontName == displayName ? font.fontName_ : MFont::Name{displayName};
     return font;
 }
 
 void MStoredFont::set(const MFont& font) {
-    fontName_ = font.fontName_;
-    displayName_ = font.displayName_;
+    fontName_ = font.fontName_.get();
+    displayName_ = font.displayName_.get();
     rest_ = font;
-    rest_.fontName_ = rest_.displayName_ = kDefaultFontName;
+    rest_.fontName_ = rest_.displayName_ = {};
     fontName_.getOwner()->setDirty();
 }
 

@@ -110,7 +110,10 @@ std::int32_t Port::textWidth(std::u16string_view text) const {
 }
 
 void Port::drawText(std::u16string_view text) {
-    const double width = state_.font.exactWidth(text, state_.textSpacing);
+    drawMeasuredText(text, state_.font.exactWidth(text, state_.textSpacing));
+}
+
+void Port::drawMeasuredText(std::u16string_view text, double width) {
     // Text that a clip hides must not reach a PDF at all: it could still be searched and copied there.
     if (!text.empty() && isVisible(textReach(state_.penPosition, width, state_.font.size()))) {
         put({Mark::Text{std::u16string{text}}}, state_);

@@ -110,6 +110,9 @@ public:
     [[nodiscard]] std::int32_t textWidth(std::u16string_view text) const;
     /// Draws on the baseline that starts at the pen, and moves the pen past the text.
     void drawText(std::u16string_view text);
+    /// The same, for a caller that has just measured the text with the port's font and spacing: `width` must be what
+    /// `font().exactWidth(text, textSpacing)` answers.
+    void drawMeasuredText(std::u16string_view text, double width);
     void drawText(Point baseline, std::u16string_view text);
 
     /// Stretches the image, or its `source` pixels, over `destination`. What is transparent in it stays so.

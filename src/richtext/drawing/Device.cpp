@@ -9,10 +9,14 @@
 #include "richtext/selection/HitTest.h"
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace quillet {
 
+/// A stack of saved states. Nearly every device saves one at a time, as each text that is drawn makes its own: that
+/// one stands in place, and only those saved above it take memory of their own.
 struct RtDeviceState {
     struct Saved {
         gfx::Port* port;
@@ -20,7 +24,24 @@ struct RtDeviceState {
         gfx::Port* previousPort;
         RtDevice* previousDevice;
     };
-    std::vector<Saved> saved;
+
+    void push(Saved saved) {
+        if (first)
+            above.push_back(std::move(saved));
+        else
+            first.emplace(std::move(saved));
+    }
+    [[nodiscard]] Saved& latest() { return above.empty() ? *first : above.back(); }
+    void pop() {
+        if (above.empty())
+            first.reset();
+        else
+            above.pop_back();
+    }
+
+private:
+    std::optional<Saved> first;
+    std::vector<Saved> above;
 };
 
 namespace {
@@ -28,7 +49,7 @@ namespace {
 void beginDrawing(RtDocument& doc, RtDevice& device, const RtColor* background) {
     gfx::Port& port = rtDevicePort(device);
     if (!device.state) device.state = std::make_shared<RtDeviceState>();
-    device.state->saved.push_back({&port, port.state(), &gfx::currentPort(), doc.globals.currentDevice});
+    device.state->push({&port, port.state(), &gfx::currentPort(), doc.globals.currentDevice});
     gfx::setCurrentPort(port);
     doc.globals.currentDevice = &device;
     device.scale = doc.scaling();
@@ -43,11 +64,11 @@ void beginDrawing(RtDocument& doc, RtDevice& device, const RtColor* background) 
 }
 
 void endDrawing(RtDocument& doc, RtDevice& device) {
-    RtDeviceState::Saved& saved = device.state->saved.back();
+    RtDeviceState::Saved& saved = device.state->latest();
     saved.port->setState(std::move(saved.portState));
     gfx::setCurrentPort(*saved.previousPort);
     doc.globals.currentDevice = saved.previousDevice;
-    device.state->saved.pop_back();
+    device.state->pop();
 }
 
 RtRect pageLessMargins(RtDocument& doc, std::int32_t index) {

@@ -56,12 +56,17 @@ void freeSlot(const RtDocument& doc, RtMeasureSlot& slot) {
         slot = {};
 }
 
-/// Room for a new measurement of a block of the current text: in a sub-document, what its item's slot held last,
-/// once the slot is free and nobody shares that any more.
+/// Room for a new measurement of a block of the current text, from what nobody shares any more: in a sub-document,
+/// what its item's slot held last, once the slot is free; elsewhere, what the shared slot that the measurement is
+/// to take holds, which is given up now instead of afterwards.
 std::shared_ptr<RtMeasuredText> roomToMeasure(RtDocument& doc) {
     if (doc.currentSubref) {
         RtMeasureSlot& own = doc.currentSubref->item().cacheEntry;
         if (own.isFree() && own.text.use_count() == 1) return std::move(own.text);
+    } else if (RtMeasureSlot& next = claimSlot(doc); !next.isFree() && next.text.use_count() == 1) {
+        std::shared_ptr<RtMeasuredText> room = std::move(next.text);
+        next = {};
+        return room;
     }
     return std::make_shared<RtMeasuredText>();
 }

@@ -118,6 +118,24 @@ TEST_F(QuestionTest, ATestbankReopensEqual) {
     EXPECT_TRUE(bank.book->getAdornment(AdornmentPlace::TestbankFooter));
 }
 
+TEST_F(QuestionTest, AStyleOfARetiredFontComesBackInItsSuccessor) {
+    const struct {
+        const char* stored;
+        const char16_t* shown;
+    } kCases[] = {
+        {"", kDefaultFontName},
+        {"dudu Sans", kDefaultFontName},
+        {"Palatino Linotype", kDefaultFontName},
+        {"Quillet", u"Quillet Regular"},
+        {"QUILLET Bold", u"Quillet Regular"},
+        {"Liberation Serif", u"Liberation Serif"},
+    };
+    for (const auto& [stored, shown] : kCases) {
+        bank.book->setStyle(StyleRole::Explanation, MFont{stored, 12, gfx::kBold});
+        EXPECT_EQ(bank.book->getExplanationStyle(), (MFont{shown, 12, gfx::kBold})) << stored;
+    }
+}
+
 TEST_F(QuestionTest, ChangingOnlyTheChoiceLabelsIsSaved) {
     bank.reopen();
     DisplayOptions options = bank.book->getDisplayOptions();

@@ -2,6 +2,7 @@
 
 #include "platform/os/Fixed.h"
 #include "richtext/document/Settings.h"
+#include "richtext/drawing/Device.h"
 #include "richtext/drawing/DrawingDefaults.h"
 #include "richtext/drawing/Scroll.h"
 #include "richtext/editing/Edit.h"
@@ -165,6 +166,24 @@ TEST_F(DisplayTest, AnotherDeviceAndAreaServeOneCallOnly) {
     EXPECT_EQ(rtGetDocHeight(doc), ownHeight);
     EXPECT_TRUE(sameImage(shown(), own));
     EXPECT_TRUE(showsAFullRedraw());
+}
+
+TEST_F(DisplayTest, EachLevelOfNestedDrawingGetsBackThePortStateItHad) {
+    RtDocument& doc = show(kStory);
+    gfx::Port& port = rtDevicePort(doc.device);
+    const gfx::Color outside = gfx::Color::fromRgb(0x336699);
+    port.setForeColor(outside);
+    const auto drawInside = [&](const auto& self, std::uint32_t depth) -> void {
+        const RtDeviceScope drawing{doc};
+        EXPECT_EQ(&gfx::currentPort(), &port);
+        EXPECT_EQ(port.foreColor(), gfx::kBlack);
+        const gfx::Color own = gfx::Color::fromRgb(0x111111 * depth);
+        port.setForeColor(own);
+        if (depth < 4) self(self, depth + 1);
+        EXPECT_EQ(port.foreColor(), own) << depth;
+    };
+    drawInside(drawInside, 1);
+    EXPECT_EQ(port.foreColor(), outside);
 }
 
 TEST_F(DisplayTest, AnUnderlineCoversBlanksAndTabsButAWordUnderlineDoesNot) {

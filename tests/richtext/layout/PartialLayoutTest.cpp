@@ -7,6 +7,7 @@
 #include "richtext/format/TextStyles.h"
 #include "richtext/layout/BlockLayout.h"
 #include "richtext/layout/Invalidate.h"
+#include "richtext/layout/Measure.h"
 #include "richtext/layout/areas/Exclusions.h"
 #include "richtext/layout/query/Positions.h"
 #include "richtext/selection/Caret.h"
@@ -189,6 +190,20 @@ TEST_F(LayoutWorkTest, AnEditRebuildsOnlyTheLinesAroundItAndMovesLaterBlocks) {
     rtInsertText(*doc, u"\r", 38);
     EXPECT_EQ(rtGetDocHeight(*doc), height + kLineHeight);
     EXPECT_LT(linesBuilt, 3 + doc->textBlocks.front().lineCount);
+}
+
+TEST_F(LayoutWorkTest, AMeasurementTakenStaysAsItWasWhileOtherTextsTakeOverTheSharedSlots) {
+    const auto first = makeDocument(u"one two");
+    const RtMeasure held = rtMeasureBlock(*first, first->textBlocks.front());
+    const std::vector<RtPosition> before = held->positions;
+
+    std::vector<RtDocumentPtr> others;
+    for (int i = 0; i < 40; ++i) {
+        others.push_back(makeDocument(u"a longer text than the first one"));
+        EXPECT_EQ(rtMeasureBlock(*others.back(), others.back()->textBlocks.front())->positions.size(), 33);
+    }
+    EXPECT_EQ(held->positions, before);
+    EXPECT_EQ(rtMeasureBlock(*first, first->textBlocks.front())->positions, before);
 }
 
 TEST_F(LayoutWorkTest, TextThatDoesNotWrapGetsEstimatedHeightsAboveTheBlockInUse) {

@@ -10,6 +10,7 @@
 #include "richtext/format/Lookup.h"
 #include "richtext/format/StyleWalker.h"
 #include "richtext/layout/lines/WordRuns.h"
+#include "util/ShortArray.h"
 
 #include <algorithm>
 #include <array>
@@ -102,15 +103,26 @@ struct Run {
     /// Each segment is a `RtFontSegment`, or text in the style's own font.
     template <class Segments>
     void drawSegments(const Segments& segments, gfx::TextSpacing spacing) const {
+        const double ratio = rtScaleRatio(doc);
+        ShortArray<double, 2> widths;
         double width = 0;
-        for (const auto& segment : segments) width += fontOf(segment).exactWidth(textOf(segment), spacing);
-        position.to = position.from + RtPoint{static_cast<std::int32_t>(std::lround(width * rtScaleRatio(doc))), 0};
+        for (const auto& segment : segments) {
+            widths.push_back(fontOf(segment).exactWidth(textOf(segment), spacing));
+            width += widths.back();
+        }
+        position.to = position.from + RtPoint{static_cast<std::int32_t>(std::lround(width * ratio)), 0};
         drawBackground();
 
         port.moveTo(position.from);
+        const double* measured = widths.begin();
         for (const auto& segment : segments) {
             shown.applyTo(port, fontOf(segment), spacing);
-            port.drawText(textOf(segment));
+            // At the document's own size the port draws with the segment's font and spacing, as just measured.
+            if (ratio == 1)
+                port.drawMeasuredText(textOf(segment), *measured);
+            else
+                port.drawText(textOf(segment));
+            ++measured;
         }
     }
     [[nodiscard]] const gfx::Font& fontOf(const RtFontSegment& segment) const { return segment.font; }
