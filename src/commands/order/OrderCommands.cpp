@@ -4,6 +4,7 @@
 #include "commands/order/CSortTestbankCommand.h"
 #include "commands/order/Regeneration.h"
 #include "commands/order/Scrambling.h"
+#include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"
@@ -240,7 +241,8 @@ void CSortExamCommand::restore(const Settings& settings, ChangeBatch& batch) {
 // Answers and points
 
 CMarkCorrect::CMarkCorrect(VDocumentWindow& window)
-    : CDocumentCommand("Mark As Correct Answer", window, Undo::Yes), answers_(selectedAnswers(window)) {}
+    : CDocumentCommand("Mark As Correct Answer", window, Undo::Yes, Content::Edited),
+      answers_(selectedAnswers(window)) {}
 
 bool CMarkCorrect::apply(ChangeBatch& batch) {
     for (const auto& row : answers_) {
@@ -252,7 +254,7 @@ bool CMarkCorrect::apply(ChangeBatch& batch) {
         if (!question || (!answer && !isTrueFalse)) continue;
         auto mark = std::ranges::find(marks_, question, &Mark::question);
         if (mark == marks_.end()) {
-            Mark fresh{question, {}, {}, question->getTrueFalseAnswer(), question->getTrueFalseAnswer()};
+            Mark fresh{question, parent, {}, {}, question->getTrueFalseAnswer(), question->getTrueFalseAnswer()};
             for (const auto& each : question->getAnswers()) fresh.before.push_back(each->isCorrect());
             fresh.after.assign(fresh.before.size(), false);
             marks_.push_back(std::move(fresh));
@@ -284,6 +286,8 @@ void CMarkCorrect::setAll(ChangeBatch& batch, bool after) {
         }
         mark.question->setTrueFalseAnswer(after ? mark.trueFalseAfter : mark.trueFalseBefore);
         markChanged(*mark.question, batch);
+        // A test window hears of edited questions through their nodes, and gives them their "+".
+        batch.addModified(mark.node);
     }
 }
 

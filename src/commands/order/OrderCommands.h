@@ -88,7 +88,8 @@ private:
     Settings before_, after_;
 };
 
-/// Marks the selected answers as the only correct ones of their questions; for true/false, the word chosen.
+/// Marks the selected answers as the only correct ones of their questions; for true/false, the word chosen. In a test,
+/// that makes the questions its own, as an edit of their texts does.
 class CMarkCorrect final : public CDocumentCommand {
 public:
     explicit CMarkCorrect(VDocumentWindow& window);
@@ -96,6 +97,7 @@ public:
 private:
     struct Mark {
         MRefPtr<MQuestion> question;
+        MRefPtr<MNode> node; ///< The question's.
         std::vector<bool> before, after;
         bool trueFalseBefore = false, trueFalseAfter = false;
     };

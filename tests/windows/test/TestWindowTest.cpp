@@ -5,6 +5,7 @@
 #include "library/VLibraryWindow.h"
 #include "model/documents/MExamDocument.h"
 #include "model/prefs/Preferences.h"
+#include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "render/elements/PrintElement.h"
@@ -35,6 +36,16 @@ protected:
         exam.add({.text = "Which of these numbers is prime?", .answers = {"21", "27", "*29", "33"}});
         exam.close();
         return exam.path;
+    }
+
+    /// A test of one question of `bank`, "Is 7 prime?" with the right answer "Yes"; the testbank is left closed.
+    VExamWin& openCopyOfATestbanksQuestion(test::TestBank& bank) {
+        const auto source = bank.chapter().section().add({.text = "Is 7 prime?", .answers = {"*Yes", "No"}});
+        test::TestExam exam{pathOf("Quiz.tst")};
+        exam.add(*source);
+        exam.close();
+        bank.close();
+        return dynamic_cast<VExamWin&>(open(exam.path));
     }
 };
 
@@ -120,12 +131,7 @@ TEST_F(TestWindowTest, ANoteOrPageBreakAddedAfterACommandLeavesNothingToUndo) {
 
 TEST_F(TestWindowTest, AQuestionEditedOnThePageGainsOnePlusAndLeavesTheTestbankAlone) {
     test::TestBank bank{pathOf("Algebra.BOK")};
-    const auto source = bank.chapter().section().add({.text = "Is 7 prime?", .answers = {"*Yes", "No"}});
-    test::TestExam exam{pathOf("Quiz.tst")};
-    exam.add(*source);
-    exam.close();
-    bank.close();
-    auto& window = dynamic_cast<VExamWin&>(open(exam.path));
+    auto& window = openCopyOfATestbanksQuestion(bank);
     const auto node = window.getQuestionNodeAt(1);
     const MString label = node->getIDLabel();
 
@@ -142,6 +148,22 @@ TEST_F(TestWindowTest, AQuestionEditedOnThePageGainsOnePlusAndLeavesTheTestbankA
     EXPECT_EQ(node->getQuestion()->getText()->getPlainText(), "Is 7 prime? Why? Say why.");
     bank.reopen();
     EXPECT_EQ(test::questionTexts(*bank.node()), (std::vector<MString>{"Is 7 prime?"}));
+}
+
+// Without the mark, the test's copy passes for its testbank's, whose key is another.
+TEST_F(TestWindowTest, AChoiceMarkedRightInTheTestGainsOnePlusAndLeavesTheTestbankAlone) {
+    test::TestBank bank{pathOf("Algebra.BOK")};
+    auto& window = openCopyOfATestbanksQuestion(bank);
+    const auto node = window.getQuestionNodeAt(1);
+    const MString label = node->getIDLabel();
+
+    window.selectNodes(NodeList{node->getQuestion()->getAnswer(2)->getAnswerNode()});
+    ui.chooseMenu(Cmd::MarkCorrect);
+    ui.chooseMenu(Cmd::Save);
+    EXPECT_EQ(node->getIDLabel(), label + "+");
+    EXPECT_TRUE(node->getQuestion()->getAnswer(2)->isCorrect());
+    bank.reopen();
+    EXPECT_TRUE(bank.node(1, 1, 1)->getQuestion()->getAnswer(1)->isCorrect());
 }
 
 TEST_F(TestWindowTest, TestOptionsSavedAsDefaultsAreStoredForFutureTestsAndChangeThisOne) {
