@@ -24,6 +24,13 @@ bool isGraphic(const RtSubref* object) {
     return getEmbedType(object) == TemplateCode::Graphic;
 }
 
+/// Whether the object, or one that holds it, shows a variable's value, which its formula draws anew.
+bool isInsideValue(const RtSubref* object) {
+    for (; object; object = object->parent)
+        if (getEmbedType(object) == TemplateCode::CalcField) return true;
+    return false;
+}
+
 bool isWholeWord(RtDocument& doc, TextRange range) {
     return rtFindWord(doc, range.start).begin == range.start && rtFindWord(doc, range.end, true).end == range.end;
 }
@@ -163,7 +170,7 @@ bool TextWordCursor::replaceWord(const MString& replacement) {
     const FormattedTextAccess doc{text_};
     if (!doc || range_.isEmpty()) return false;
     const RtSubref* object = currentObject(*doc);
-    if (isGraphic(object) || (!object && !path_.empty())) return false;
+    if (isGraphic(object) || isInsideValue(object) || (!object && !path_.empty())) return false;
     select(*doc);
     // Typed behind the word before that goes, the replacement takes on its style.
     text_->setSelection(range_.end, range_.end);

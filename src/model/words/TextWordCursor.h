@@ -38,7 +38,7 @@ public:
     /// Moves to the next occurrence. `exact` asks for the same case and a whole word, outside equations. A graphic is
     /// found by its name.
     bool findNext(const MString& pattern, bool exact);
-    /// False, changing nothing, when the cursor stands on a graphic.
+    /// False, changing nothing, when the cursor stands on a graphic or in a variable's value.
     bool replaceWord(const MString& replacement);
     /// The bottom right corner of the current range, when the text is laid out that wide.
     gfx::Point getWordLocation(std::int32_t width) const;

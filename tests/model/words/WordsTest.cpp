@@ -7,6 +7,7 @@
 #include "model/resources/MResourceManager.h"
 #include "model/resources/MStringResource.h"
 #include "model/words/QuestionWords.h"
+#include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 
@@ -85,6 +86,22 @@ TEST_F(WordsTest, AWordInAFractionAfterAPictureIsReachedAndItsReplacementSurvive
     }
     bank.reopen();
     EXPECT_EQ(wordsOf(QuestionTextWords{questions()}), u"See|here|distance|");
+}
+
+TEST_F(WordsTest, AVariablesValueIsFoundButNotReplaced) {
+    // What a value shows is drawn from its formula: a changed digit would stand in the key until the next draw.
+    const auto node = bank.add({.text = R"(Twice \v\o1\v is \v\o2\v.)", .answers = {R"(*\v\o2\v)", "7"}});
+    const auto question = test::makeAlgorithmic(*node, R"(\v1(12,12))", R"(\v2(\v1 2*))");
+    ASSERT_EQ(question->getText()->getPlainText(), u"Twice 12 is 24.");
+
+    QuestionTextWords search{questions()};
+    ASSERT_TRUE(search.findNext(u"2", false));
+    EXPECT_FALSE(search.replaceCurrentWord(u"7"));
+    AnswerTextWords answers{questions()};
+    ASSERT_TRUE(answers.findNext(u"24", false));
+    EXPECT_FALSE(answers.replaceCurrentWord(u"77"));
+    EXPECT_EQ(question->getText()->getPlainText(), u"Twice 12 is 24.");
+    EXPECT_EQ(question->getAnswer(1)->getText()->getPlainText(), u"24");
 }
 
 TEST_F(WordsTest, AReplacementKeepsTheStyleOfItsWord) {
