@@ -73,6 +73,30 @@ TEST_F(PracticeReportTest, ScoresOfEachKindWithinTheDatesAndTheCutOffMarked) {
     EXPECT_THAT(lines, Contains("12/29/26|Final| 1|00:50| 15| 20| 75%"));
 }
 
+TEST_F(PracticeReportTest, EachListFollowsTheOneBeforeUnderItsOwnTitleAndColumns) {
+    study("Chapter 1", "12/27/26", 0, 20, 0);
+    log('B', "Chapter 1", "12/28/26", 7, 9);
+    log('C', "Unit test", "12/28/26", 4, 8);
+    log('D', "Midterm", "12/28/26", 13, 20, 2, 75);
+    const std::vector<std::string> lines = report();
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    const std::vector<std::string> order = {"12/27/26|Chapter 1 - Practice|00:20|00:20",
+                                            "Summary of Practice Session Scores",
+                                            "DATE|ACTIVITY|ON 1ST TRY|#TOTAL|SCORE",
+                                            "12/28/26|Chapter 1|  7|  9| 78%",
+                                            "Summary of Practice Test Scores",
+                                            "DATE|ACTIVITY|#CORRECT|#TOTAL|SCORE",
+                                            "12/28/26|Unit test|  4|  8| 50%",
+                                            "Summary of Graded Tests",
+                                            "DATE|TEST|#TRIES|TIME(min)|(BEST TRY)|#TOTAL|SCORE",
+                                            "12/28/26|Midterm| 2|01:15| 13| 20| 65%|*"};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i - 1] << " then " << order[i];
+    EXPECT_LT(at(order.back()), static_cast<std::ptrdiff_t>(lines.size()));
+}
+
 TEST_F(PracticeReportTest, TheActivityLogAddsUpTheMinutesOfEachDayOrEachActivity) {
     study("Chapter 2", "12/28/26", 20, 0, 5);
     study("Chapter 1", "12/28/26", 0, 40, 0);
