@@ -97,6 +97,23 @@ TEST_F(PracticeReportTest, EachListFollowsTheOneBeforeUnderItsOwnTitleAndColumns
     EXPECT_LT(at(order.back()), static_cast<std::ptrdiff_t>(lines.size()));
 }
 
+TEST_F(PracticeReportTest, TheGradedTestsColumnsStandWhereTheirFiguresDo) {
+    log('D', "Midterm", "12/28/26", 13, 20, 2, 75);
+    Report report;
+    ASSERT_EQ(printPracticeScores(report, jane_, {"12/01/26", "12/31/26", "12/29/26", 70}), ReportMade);
+    const ReportTabs* columns = nullptr;
+    const ReportTabs* figures = nullptr;
+    for (const ReportPage& page : report.pages())
+        for (const ReportLine& line : page.lines) {
+            if (line.text.starts_with("DATE\tTEST\t")) columns = line.tabs.get();
+            if (line.text.starts_with("12/28/26\tMidterm")) figures = line.tabs.get();
+        }
+    ASSERT_TRUE(columns && figures);
+    // Every column heading but the mark's has the stop of its figures.
+    ASSERT_EQ(columns->size() + 1, figures->size());
+    EXPECT_TRUE(std::equal(columns->begin(), columns->end(), figures->begin()));
+}
+
 TEST_F(PracticeReportTest, TheActivityLogAddsUpTheMinutesOfEachDayOrEachActivity) {
     study("Chapter 2", "12/28/26", 20, 0, 5);
     study("Chapter 1", "12/28/26", 0, 40, 0);

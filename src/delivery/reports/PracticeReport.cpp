@@ -53,6 +53,14 @@ ReportTabs scoreTabs(int w) {
                       ReportTab{w - 3 * u / 2, ReportTabKind::Centred}, ReportTab{w - u / 2, ReportTabKind::Right});
 }
 
+/// The columns of the graded tests: test, tries, time, correct, total and score.
+ReportTabs gradedTabs(int w) {
+    return reportTabs(ReportTab{u, ReportTabKind::Left}, ReportTab{w - 4 * u, ReportTabKind::Centred},
+                      ReportTab{w - 13 * u / 4, ReportTabKind::Centred},
+                      ReportTab{w - 5 * u / 2, ReportTabKind::Centred},
+                      ReportTab{w - 3 * u / 2, ReportTabKind::Centred}, ReportTab{w - u / 2, ReportTabKind::Right});
+}
+
 void heading(Report& report, const StudentRecord& student, const PracticeReportRange& range) {
     const int w = report.width();
     report.startHeading();
@@ -172,7 +180,7 @@ int printPracticeScores(Report& report, const StudentRecord& student, const Prac
     const std::vector<PracticeLogRecord> graded = recordsOfKind(student, 'D', range);
     if (!graded.empty()) {
         report.startHeading();
-        report.setTabs(scoreTabs(w));
+        report.setTabs(gradedTabs(w));
         report.line("");
         report.separator();
         report.line("Summary of Graded Tests");
@@ -180,11 +188,9 @@ int printPracticeScores(Report& report, const StudentRecord& student, const Prac
         report.line("\t\t\t\t#CORRECT");
         report.line("DATE\tTEST\t#TRIES\tTIME(min)\t(BEST TRY)\t#TOTAL\tSCORE");
         report.takeColumnHeadings();
-        report.setTabs(reportTabs(
-            ReportTab{u, ReportTabKind::Left}, ReportTab{w - 4 * u, ReportTabKind::Centred},
-            ReportTab{w - 13 * u / 4, ReportTabKind::Centred}, ReportTab{w - 5 * u / 2, ReportTabKind::Centred},
-            ReportTab{w - 3 * u / 2, ReportTabKind::Centred}, ReportTab{w - u / 2, ReportTabKind::Right},
-            ReportTab{w - u / 4, ReportTabKind::Right}));
+        ReportTabs body = gradedTabs(w);
+        body.push_back({w - u / 4, ReportTabKind::Right}); // The mark of a score at or below the cut-off.
+        report.setTabs(std::move(body));
         for (const PracticeLogRecord& record : graded) {
             const int percent = practicePercent(record.lr_Right, record.lr_Total);
             std::string line =
