@@ -2,6 +2,7 @@
 #include "delivery/mail/MailFiles.h"
 #include "delivery/practice/PracticeLog.h"
 #include "delivery/reports/ScoreReports.h"
+#include "delivery/stored/StoredFiles.h"
 #include "support/RecordsFixture.h"
 #include "support/ScriptedUser.h"
 
@@ -112,6 +113,16 @@ TEST_F(PracticeReportTest, TheGradedTestsColumnsStandWhereTheirFiguresDo) {
     // Every column heading but the mark's has the stop of its figures.
     ASSERT_EQ(columns->size() + 1, figures->size());
     EXPECT_TRUE(std::equal(columns->begin(), columns->end(), figures->begin()));
+}
+
+TEST_F(PracticeReportTest, TheBookOfTheSectionIsNamedUnderTheTitle) {
+    log('B', "Chapter 1", "12/28/26", 7, 9);
+    const std::string book = "Biology Today\r\n";
+    ASSERT_TRUE(ctfiler_store_data(asBytes(book), {"BIO", "01", "LP_BookName"}));
+    const std::vector<std::string> lines = report();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "||STUDENT PRACTICE SESSION REPORT|1");
+    EXPECT_EQ(lines[1], "Biology Today");
 }
 
 TEST_F(PracticeReportTest, TheActivityLogAddsUpTheMinutesOfEachDayOrEachActivity) {

@@ -5,6 +5,7 @@
 #include "delivery/records/RecordFiles.h"
 #include "delivery/reports/ReportFormat.h"
 #include "delivery/reports/ScoreReports.h"
+#include "delivery/stored/StoredFiles.h"
 #include "util/Dates.h"
 #include "util/Errors.h"
 
@@ -61,6 +62,17 @@ ReportTabs gradedTabs(int w) {
                       ReportTab{w - 3 * u / 2, ReportTabKind::Centred}, ReportTab{w - u / 2, ReportTabKind::Right});
 }
 
+/// The title of the course's book, which a file of this name stored for the section holds; empty without one.
+std::string bookName(const StudentRecord& student) {
+    const StoredFileName file{fieldText(student.sd_Course), fieldText(student.sd_Class), "LP_BookName"};
+    if (!ctfiler_file_exists(file)) return {};
+    const std::optional<Bytes> content = ctfiler_retrieve_data(file);
+    if (!content) return {};
+    std::string name{content->begin(), content->end()};
+    name.resize(std::min(name.size(), name.find_first_of(std::string_view{"\0\r\n", 3})));
+    return name;
+}
+
 void heading(Report& report, const StudentRecord& student, const PracticeReportRange& range) {
     const int w = report.width();
     report.startHeading();
@@ -68,6 +80,7 @@ void heading(Report& report, const StudentRecord& student, const PracticeReportR
                               ReportTab{w - 5 * u / 2, ReportTabKind::Centred},
                               ReportTab{w - 1, ReportTabKind::Right}));
     report.line(std::string{"\t\tSTUDENT PRACTICE SESSION REPORT\t"} + kPageNumberField);
+    if (const std::string book = bookName(student); !book.empty()) report.line(book);
     report.line(reportFormat("NAME:\t%s, %s %s", fieldText(student.sd_Lastname).c_str(),
                              fieldText(student.sd_Firstname).c_str(), fieldText(student.sd_Middle).c_str()));
     const std::string course = fieldText(student.sd_Course);
