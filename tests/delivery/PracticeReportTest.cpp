@@ -2,6 +2,7 @@
 #include "delivery/mail/MailFiles.h"
 #include "delivery/practice/PracticeLog.h"
 #include "delivery/reports/ScoreReports.h"
+#include "delivery/stored/StoredFiles.h"
 #include "support/RecordsFixture.h"
 #include "support/ScriptedUser.h"
 
@@ -71,6 +72,57 @@ TEST_F(PracticeReportTest, ScoresOfEachKindWithinTheDatesAndTheCutOffMarked) {
     EXPECT_THAT(lines, Contains("12/28/26|Unit test|  0|  0|  0%"));
     EXPECT_THAT(lines, Contains("12/28/26|Midterm| 2|01:15| 13| 20| 65%|*"));
     EXPECT_THAT(lines, Contains("12/29/26|Final| 1|00:50| 15| 20| 75%"));
+}
+
+TEST_F(PracticeReportTest, EachListFollowsTheOneBeforeUnderItsOwnTitleAndColumns) {
+    study("Chapter 1", "12/27/26", 0, 20, 0);
+    log('B', "Chapter 1", "12/28/26", 7, 9);
+    log('C', "Unit test", "12/28/26", 4, 8);
+    log('D', "Midterm", "12/28/26", 13, 20, 2, 75);
+    const std::vector<std::string> lines = report();
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    const std::vector<std::string> order = {"12/27/26|Chapter 1 - Practice|00:20|00:20",
+                                            "Summary of Practice Session Scores",
+                                            "DATE|ACTIVITY|ON 1ST TRY|#TOTAL|SCORE",
+                                            "12/28/26|Chapter 1|  7|  9| 78%",
+                                            "Summary of Practice Test Scores",
+                                            "DATE|ACTIVITY|#CORRECT|#TOTAL|SCORE",
+                                            "12/28/26|Unit test|  4|  8| 50%",
+                                            "Summary of Graded Tests",
+                                            "DATE|TEST|#TRIES|TIME(min)|(BEST TRY)|#TOTAL|SCORE",
+                                            "12/28/26|Midterm| 2|01:15| 13| 20| 65%|*"};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i - 1] << " then " << order[i];
+    EXPECT_LT(at(order.back()), static_cast<std::ptrdiff_t>(lines.size()));
+}
+
+TEST_F(PracticeReportTest, TheGradedTestsColumnsStandWhereTheirFiguresDo) {
+    log('D', "Midterm", "12/28/26", 13, 20, 2, 75);
+    Report report;
+    ASSERT_EQ(printPracticeScores(report, jane_, {"12/01/26", "12/31/26", "12/29/26", 70}), ReportMade);
+    const ReportTabs* columns = nullptr;
+    const ReportTabs* figures = nullptr;
+    for (const ReportPage& page : report.pages())
+        for (const ReportLine& line : page.lines) {
+            if (line.text.starts_with("DATE\tTEST\t")) columns = line.tabs.get();
+            if (line.text.starts_with("12/28/26\tMidterm")) figures = line.tabs.get();
+        }
+    ASSERT_TRUE(columns && figures);
+    // Every column heading but the mark's has the stop of its figures.
+    ASSERT_EQ(columns->size() + 1, figures->size());
+    EXPECT_TRUE(std::equal(columns->begin(), columns->end(), figures->begin()));
+}
+
+TEST_F(PracticeReportTest, TheBookOfTheSectionIsNamedUnderTheTitle) {
+    log('B', "Chapter 1", "12/28/26", 7, 9);
+    const std::string book = "Biology Today\r\n";
+    ASSERT_TRUE(ctfiler_store_data(asBytes(book), {"BIO", "01", "LP_BookName"}));
+    const std::vector<std::string> lines = report();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "||STUDENT PRACTICE SESSION REPORT|1");
+    EXPECT_EQ(lines[1], "Biology Today");
 }
 
 TEST_F(PracticeReportTest, TheActivityLogAddsUpTheMinutesOfEachDayOrEachActivity) {

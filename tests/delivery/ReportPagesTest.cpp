@@ -70,6 +70,20 @@ TEST_F(ReportPagesTest, ABlockAfterTheLastGroupContinuesOnItsPageAndANewSectionS
     EXPECT_EQ(report_.pages().size(), 2u);
 }
 
+TEST_F(ReportPagesTest, AGroupWithColumnsOfItsOwnContinuesOnThePageUnderThem) {
+    report_ = Report{ReportSheet{540, 12 * 12, 12}};
+    headings();
+    body(1);
+    report_.endPageGroup();
+    report_.startHeading();
+    report_.line("SCORE");
+    report_.takeColumnHeadings();
+    report_.line("90%");
+    const std::vector<ReportPage> pages = report_.pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(textsOf(pages[0]), ElementsAre("SUMMARY\tPage 1", "NAME", "---", "student 1", "SCORE", "90%"));
+}
+
 TEST_F(ReportPagesTest, AGroupWithoutBodyIsDroppedHeadingsAndAll) {
     headings();
     report_.endPageGroup();

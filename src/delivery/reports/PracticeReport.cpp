@@ -5,6 +5,7 @@
 #include "delivery/records/RecordFiles.h"
 #include "delivery/reports/ReportFormat.h"
 #include "delivery/reports/ScoreReports.h"
+#include "delivery/stored/StoredFiles.h"
 #include "util/Dates.h"
 #include "util/Errors.h"
 
@@ -53,6 +54,25 @@ ReportTabs scoreTabs(int w) {
                       ReportTab{w - 3 * u / 2, ReportTabKind::Centred}, ReportTab{w - u / 2, ReportTabKind::Right});
 }
 
+/// The columns of the graded tests: test, tries, time, correct, total and score.
+ReportTabs gradedTabs(int w) {
+    return reportTabs(ReportTab{u, ReportTabKind::Left}, ReportTab{w - 4 * u, ReportTabKind::Centred},
+                      ReportTab{w - 13 * u / 4, ReportTabKind::Centred},
+                      ReportTab{w - 5 * u / 2, ReportTabKind::Centred},
+                      ReportTab{w - 3 * u / 2, ReportTabKind::Centred}, ReportTab{w - u / 2, ReportTabKind::Right});
+}
+
+/// The title of the course's book, which a file of this name stored for the section holds; empty without one.
+std::string bookName(const StudentRecord& student) {
+    const StoredFileName file{fieldText(student.sd_Course), fieldText(student.sd_Class), "LP_BookName"};
+    if (!ctfiler_file_exists(file)) return {};
+    const std::optional<Bytes> content = ctfiler_retrieve_data(file);
+    if (!content) return {};
+    std::string name{content->begin(), content->end()};
+    name.resize(std::min(name.size(), name.find_first_of(std::string_view{"\0\r\n", 3})));
+    return name;
+}
+
 void heading(Report& report, const StudentRecord& student, const PracticeReportRange& range) {
     const int w = report.width();
     report.startHeading();
@@ -60,6 +80,7 @@ void heading(Report& report, const StudentRecord& student, const PracticeReportR
                               ReportTab{w - 5 * u / 2, ReportTabKind::Centred},
                               ReportTab{w - 1, ReportTabKind::Right}));
     report.line(std::string{"\t\tSTUDENT PRACTICE SESSION REPORT\t"} + kPageNumberField);
+    if (const std::string book = bookName(student); !book.empty()) report.line(book);
     report.line(reportFormat("NAME:\t%s, %s %s", fieldText(student.sd_Lastname).c_str(),
                              fieldText(student.sd_Firstname).c_str(), fieldText(student.sd_Middle).c_str()));
     const std::string course = fieldText(student.sd_Course);
@@ -172,7 +193,7 @@ int printPracticeScores(Report& report, const StudentRecord& student, const Prac
     const std::vector<PracticeLogRecord> graded = recordsOfKind(student, 'D', range);
     if (!graded.empty()) {
         report.startHeading();
-        report.setTabs(scoreTabs(w));
+        report.setTabs(gradedTabs(w));
         report.line("");
         report.separator();
         report.line("Summary of Graded Tests");
@@ -180,11 +201,9 @@ int printPracticeScores(Report& report, const StudentRecord& student, const Prac
         report.line("\t\t\t\t#CORRECT");
         report.line("DATE\tTEST\t#TRIES\tTIME(min)\t(BEST TRY)\t#TOTAL\tSCORE");
         report.takeColumnHeadings();
-        report.setTabs(reportTabs(
-            ReportTab{u, ReportTabKind::Left}, ReportTab{w - 4 * u, ReportTabKind::Centred},
-            ReportTab{w - 13 * u / 4, ReportTabKind::Centred}, ReportTab{w - 5 * u / 2, ReportTabKind::Centred},
-            ReportTab{w - 3 * u / 2, ReportTabKind::Centred}, ReportTab{w - u / 2, ReportTabKind::Right},
-            ReportTab{w - u / 4, ReportTabKind::Right}));
+        ReportTabs body = gradedTabs(w);
+        body.push_back({w - u / 4, ReportTabKind::Right}); // The mark of a score at or below the cut-off.
+        report.setTabs(std::move(body));
         for (const PracticeLogRecord& record : graded) {
             const int percent = practicePercent(record.lr_Right, record.lr_Total);
             std::string line =

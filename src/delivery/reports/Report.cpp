@@ -10,7 +10,11 @@ public:
 
     void place(const ReportBlock* heading, const ReportBlock* continuation, const ReportBlock* columns,
                const ReportBlock& body, bool continues) {
-        if (!continues || pages_.empty()) newPage(heading);
+        if (!continues || pages_.empty())
+            newPage(heading);
+        else if (columns != placedColumns_)
+            columnsPlaced_ = false; // A group of other columns on the same page starts with its own headings.
+        placedColumns_ = columns;
         std::size_t next = 0;
         while (next < body.size()) {
             if (room() < 1 + (columnsPlaced_ ? 0 : blockSize(columns))) {
@@ -56,6 +60,7 @@ private:
     int linesPerPage_;
     int headingLines_ = 0;
     bool columnsPlaced_ = false;
+    const ReportBlock* placedColumns_ = nullptr;
     std::vector<ReportPage> pages_;
 };
 

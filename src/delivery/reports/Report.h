@@ -78,7 +78,8 @@ public:
     void takeContinuationHeading();
     void takeColumnHeadings();
     /// Ends the body so far as one group under the current headings; a body without lines is dropped. A group that
-    /// keeps the headings of the one before continues on its last page.
+    /// keeps the heading of the one before continues on its last page, under column headings of its own when it has
+    /// other ones.
     void endPageGroup();
     /// Ends the group and starts the next with no headings, on a new page.
     void beginSection();
