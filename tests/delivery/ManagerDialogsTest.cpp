@@ -6,6 +6,7 @@
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/RecordsSession.h"
 #include "model/prefs/RecordsConfig.h"
+#include "platform/kit/TextField.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "support/RecordsFixture.h"
@@ -117,8 +118,15 @@ TEST(RecordsLocationDialogTest, OkMakesTheMissingFolderAndWritesItAsTheOnlyLine)
     EXPECT_EQ(written->folder, MString::fromUtf8(records));
     EXPECT_TRUE(written->secondLine.isEmpty());
 
-    ui.expectDialog("PickDirs", [&] { ui.click("CPButCancel"); });
+    const MString inUseBefore = getRecordsFolderPath();
+    setRecordsFolder(written->folder);
+    ui.expectDialog("PickDirs", [&] {
+        EXPECT_EQ(ui.text("FTEdPath"), records) << "the folder in use, not the default one";
+        EXPECT_TRUE(ui.get<kit::TextField>("FTEdPath").isReadOnly());
+        ui.click("CPButCancel");
+    });
     EXPECT_FALSE(kv_records_location_dialog(config, true)) << "telling how to change it writes nothing";
+    setRecordsFolder(inUseBefore);
 }
 
 } // namespace

@@ -25,10 +25,12 @@ class DRecordsLocation : public DModalDialog {
 public:
     explicit DRecordsLocation(bool informationMode)
         : DModalDialog(fileExists(getPrefsFolderPath("str.cfg")) ? "PickDirsLP" : "PickDirs") {
-        path_ = getDocumentsFolderPath(kRecordsFolderName);
+        // Telling where the records are shows the folder in use, which only a new configuration changes.
+        path_ = informationMode ? getRecordsFolderPath() : getDocumentsFolderPath(kRecordsFolderName);
         map("FTEdPath", path_);
         button("PButBrowse").onClick([this] { browse(); });
         if (informationMode) {
+            field("FTEdPath").setReadOnly(true);
             setTitle("Records Location");
             showWidgets({"CPButOK", "PButBrowse"}, false);
             button("CPButCancel").setText("OK");
