@@ -7,7 +7,9 @@
 #include "platform/os/Failure.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Unicode.h"
 #include "richtext/filters/HtmlExportFilter.h"
+#include "richtext/stream/TextBytes.h"
 #include "shell/CommandTable.h"
 #include "translate/ExportContext.h"
 #include "translate/TextFormat.h"
@@ -38,6 +40,18 @@ const std::vector<kit::FileFilter> kSaveFilters{{"Document file (*.WTK)", "*.WTK
 std::string lowered(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+/// Text files of this system are UTF-8 as a rule, while the engine reads unmarked text one byte a character. Text
+/// that is well-formed UTF-8 is handed on as the engine's marked UTF-16; anything else stays the 8-bit text it was.
+Bytes asEngineText(Bytes bytes) {
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    std::string_view text = asText(bytes);
+    const bool wide = std::ranges::any_of(text, [](unsigned char c) { return c >= 0x80; });
+    if (rtIsMarked(bytes) || !wide || !isValidUtf8(text)) return bytes;
+    if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+    const RtBytes marked = rtMarkedBytes(fromUtf8(text));
+    return Bytes(marked.begin(), marked.end());
 }
 
 std::vector<VLinkEdWin*> linkEditorsOf(const VDocsEdWin& document) {
@@ -157,7 +171,9 @@ bool VDocsEdWin::openDocument(std::string path) {
     // Read in full before anything of the open document is given up; only reading is asked of the file.
     const auto read = dbNew<MFormattedText>();
     Bytes bytes;
-    if (!succeeds([&] { bytes = os::readFile(path); }) || !read->importContent(bytes, documentFormatForPath(path))) {
+    const TextFormat format = documentFormatForPath(path);
+    if (!succeeds([&] { bytes = os::readFile(path); }) ||
+        !read->importContent(format == TextFormat::Text ? asEngineText(std::move(bytes)) : bytes, format)) {
         kit::inform("Sorry, there was a problem reading the file.");
         return false;
     }

@@ -144,6 +144,26 @@ TEST_F(DocumentEditorTest, AFileThatCannotBeReadLeavesTheOpenDocumentAlone) {
     EXPECT_EQ(reader.getText()->getPlainText(), u"Kept");
 }
 
+TEST_F(DocumentEditorTest, ATextFileOfAnotherProgramOpensWithItsAccentedLetters) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::u16string shown;
+    } files[] = {
+        {"Unicode.txt", "Caf\xC3\xA9 \xE2\x80\x94 na\xC3\xAFve", u"Caf\u00E9 \u2014 na\u00EFve"},
+        {"Marked.txt", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},
+        // Not UTF-8: one character a byte, as the engine has always read it.
+        {"Latin.txt", "Caf\xE9", u"Caf\u00E9"},
+    };
+    for (const auto& [name, bytes, shown] : files) {
+        SCOPED_TRACE(name);
+        os::writeFile(pathOfFile(name), Bytes(bytes.begin(), bytes.end()));
+        VDocsEdWin& reader = openWindow<VDocsEdWin>();
+        ASSERT_TRUE(reader.openDocument(pathOfFile(name)));
+        EXPECT_EQ(reader.getText()->getPlainText(), shown);
+    }
+}
+
 TEST_F(DocumentEditorTest, AFailedSaveKeepsTheOldFileThePathAndTheChanges) {
     VDocsEdWin& editor = openEditor();
     ui.type("First");
