@@ -6,6 +6,7 @@
 #include "util/Utf16.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -28,24 +29,24 @@ double orDrawAgain(std::optional<double> result) {
     return *result;
 }
 
+/// Bounded, so it stands in the evaluator itself.
 class CalcStack {
 public:
     void push(double value) {
-        if (values_.size() == kOperandStackSize) raiseCalcError("Stack overflow.", CalcBadText);
-        values_.push_back(value);
+        if (count_ == kOperandStackSize) raiseCalcError("Stack overflow.", CalcBadText);
+        values_[count_++] = value;
     }
 
     double pop() {
-        if (values_.empty()) raiseCalcError("Stack underflow.", CalcBadText);
-        const double value = values_.back();
-        values_.pop_back();
-        return value;
+        if (count_ == 0) raiseCalcError("Stack underflow.", CalcBadText);
+        return values_[--count_];
     }
 
-    std::size_t count() const { return values_.size(); }
+    std::size_t count() const { return count_; }
 
 private:
-    std::vector<double> values_;
+    std::array<double, kOperandStackSize> values_{};
+    std::size_t count_ = 0;
 };
 
 double calcNumberValue(std::u16string_view digits) {

@@ -21,8 +21,10 @@ StoredValue valueOf(StoredValue definition) {
 } // namespace
 
 StoredValues definitionsOf(const CalcEngine& engine) {
+    const auto variables = std::span{engine.table}.first(engine.variableCount);
     StoredValues definitions;
-    for (const CalcValue& variable : std::span{engine.table}.first(engine.variableCount)) {
+    definitions.reserve(variables.size());
+    for (const CalcValue& variable : variables) {
         const bool isString = variable.kind == CalcKind::String;
         definitions.push_back(
             {static_cast<std::uint16_t>(variable.number + (isString ? StoredValue::kStringOffset : 0)),
