@@ -43,6 +43,7 @@ void loadStoredValues(CalcEngine& engine, const StoredValues& values, const Stor
     const bool agree = std::ranges::equal(values, definitions, {}, {}, valueOf);
     calcReset(engine);
     engine.variableCount = static_cast<int>(values.size());
+    engine.table.reserve(values.size());
     for (const StoredValue& entry : agree ? definitions : values) {
         CalcValue& variable = engine.table.emplace_back();
         if (entry.isString()) {

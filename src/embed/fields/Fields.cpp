@@ -32,7 +32,9 @@ bool isUsable(const FieldHandle& field) {
 std::vector<FieldHandle> collectFields(MFormattedText& text, TemplateCode kind) {
     std::vector<FieldHandle> fields;
     if (const FormattedTextAccess doc{text}) {
-        for (RtSubref* object : collectEmbeds(*doc, kind)) fields.push_back({doc, object});
+        const auto objects = collectEmbeds(*doc, kind);
+        fields.reserve(objects.size());
+        for (RtSubref* object : objects) fields.push_back({doc, object});
     }
     return fields;
 }
