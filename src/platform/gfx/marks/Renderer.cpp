@@ -178,6 +178,27 @@ std::optional<QRectF> reachOf(const Canvas& canvas, const Mark& mark) {
     return std::nullopt;
 }
 
+/// How far ahead of the mark being drawn the marks to come are fetched from memory, and then what they point to. A
+/// page's marks were recorded long before and lie far from the cache, and drawing each takes too long for the processor
+/// to see the next coming.
+constexpr std::size_t kMarksAhead = 8;
+constexpr std::size_t kContentAhead = 4;
+constexpr std::size_t kCacheLine = 64;
+
+void fetchSoon(const void* at, std::size_t size) {
+    const auto* const bytes = static_cast<const char*>(at);
+    for (std::size_t offset = 0; offset < size; offset += kCacheLine) __builtin_prefetch(bytes + offset);
+}
+
+/// What the mark keeps apart from itself: the characters of its text, the nodes of its path.
+void fetchContentSoon(const Mark& mark) {
+    if (const auto* text = std::get_if<Mark::Text>(&mark.what)) {
+        fetchSoon(text->units.data(), text->units.size() * sizeof(char16_t));
+    } else if (const auto* path = std::get_if<Path>(&mark.what)) {
+        fetchSoon(path->nodes.data(), path->nodes.size() * sizeof(Path::Node));
+    }
+}
+
 /// Marks that change more of the painter than `Canvas` allows for, or carry a clip of their own.
 bool drawnOnItsOwn(const Mark& mark) {
     return std::holds_alternative<Mark::ImageCopy>(mark.what) || std::holds_alternative<Mark::PictureCopy>(mark.what);
@@ -257,6 +278,14 @@ void PageRenderer::render(const Mark& mark, const PortState& state) {
     const Canvas canvas{painter_, toDevice_.withOrigin(state.origin), state, this, &textRoom_, fonts_};
     if (!std::holds_alternative<Mark::Text>(mark.what)) cover(reachOf(canvas, mark));
     std::visit([&](const auto& what) { draw(canvas, what); }, mark.what);
+}
+
+void PageRenderer::render(std::span<const RecordedMark> marks) {
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (i + kMarksAhead < marks.size()) fetchSoon(&marks[i + kMarksAhead], sizeof(RecordedMark));
+        if (i + kContentAhead < marks.size()) fetchContentSoon(marks[i + kContentAhead].mark);
+        render(marks[i].mark, marks[i].state);
+    }
 }
 
 void PageRenderer::cover(const std::optional<QRectF>& reach) {

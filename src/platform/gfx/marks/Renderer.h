@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quillet::gfx {
@@ -27,6 +28,8 @@ public:
     PageRenderer& operator=(const PageRenderer&) = delete;
 
     void render(const Mark& mark, const PortState& state);
+    /// The marks in order, each as `render` draws it.
+    void render(std::span<const RecordedMark> marks);
     /// Leaves the painter without a clip, before it goes on to another page.
     void endPage() { setClip(nullptr); }
 

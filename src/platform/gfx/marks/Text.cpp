@@ -76,16 +76,53 @@ struct SetRun {
     [[nodiscard]] QRectF roughInk() const { return drawnGlyphs.boundingRect() | glyphsInk; }
 };
 
-Stretch& startStretch(TextRoom& room, const GlyphSource* source, std::size_t capacity) {
-    if (room.used == room.stretches.size()) room.stretches.emplace_back();
-    Stretch& stretch = room.stretches[room.used++];
-    stretch.source = source;
-    stretch.glyphs.clear();
-    stretch.positions.clear();
-    stretch.glyphs.reserve(static_cast<qsizetype>(capacity));
-    stretch.positions.reserve(static_cast<qsizetype>(capacity));
-    return stretch;
-}
+/// Fills the stretches of a room one after another. Each is made as long as the run's text and written in place, then
+/// cut to the glyphs it was given when the next starts or the run ends: appending glyph by glyph costs a call each.
+class StretchFiller {
+public:
+    StretchFiller(TextRoom& room, std::size_t capacity) : room_(room), capacity_(static_cast<qsizetype>(capacity)) {
+        room.used = 0;
+    }
+    StretchFiller(const StretchFiller&) = delete;
+    StretchFiller& operator=(const StretchFiller&) = delete;
+
+    [[nodiscard]] const GlyphSource* source() const { return stretch_ != nullptr ? stretch_->source : nullptr; }
+
+    void start(const GlyphSource* source) {
+        cut();
+        if (room_.used == room_.stretches.size()) room_.stretches.emplace_back();
+        stretch_ = &room_.stretches[room_.used++];
+        stretch_->source = source;
+        stretch_->glyphs.resize(capacity_);
+        stretch_->positions.resize(capacity_);
+        glyphs_ = stretch_->glyphs.data();
+        positions_ = stretch_->positions.data();
+        count_ = 0;
+    }
+    void add(std::uint32_t glyph, QPointF position) {
+        glyphs_[count_] = glyph;
+        positions_[count_++] = position;
+    }
+    /// The run's stretches.
+    [[nodiscard]] std::span<const Stretch> end() {
+        cut();
+        return std::span{room_.stretches}.first(room_.used);
+    }
+
+private:
+    void cut() {
+        if (stretch_ == nullptr) return;
+        stretch_->glyphs.resize(count_);
+        stretch_->positions.resize(count_);
+    }
+
+    TextRoom& room_;
+    qsizetype capacity_;
+    Stretch* stretch_ = nullptr;
+    quint32* glyphs_ = nullptr;
+    QPointF* positions_ = nullptr;
+    qsizetype count_ = 0;
+};
 
 /// The smallest rectangle that holds those it is given, none of them empty.
 class Bounds {
@@ -111,8 +148,7 @@ private:
 SetRun setRun(TextRoom& room, ThreadFonts* fonts, const PortState& state, std::u16string_view text, double emSize,
               QPointF origin = {}) {
     SetRun run{emSize, fonts};
-    room.used = 0;
-    Stretch* stretch = nullptr;
+    StretchFiller stretches{room, text.size()};
     Bounds glyphsInk;
     const double unitsPerPoint = emSize / state.font.size();
     walkRun(
@@ -125,10 +161,8 @@ SetRun setRun(TextRoom& room, ThreadFonts* fonts, const PortState& state, std::u
                 run.drawnGlyphs.addPath(
                     QTransform{emSize, 0, 0, emSize, x, origin.y()}.map(drawnOutline(character, state.font.face())));
             } else if (glyph.source != nullptr) {
-                if (stretch == nullptr || stretch->source != glyph.source)
-                    stretch = &startStretch(room, glyph.source, text.size());
-                stretch->glyphs.append(glyph.index);
-                stretch->positions.append({x, origin.y()});
+                if (stretches.source() != glyph.source) stretches.start(glyph.source);
+                stretches.add(glyph.index, {x, origin.y()});
                 const EmBox ink = inkBoxOf(fonts, *glyph.source, glyph.index);
                 if (ink.isNull()) return;
                 // Grown by the pixel by which Qt's box at this size may differ.
@@ -136,7 +170,7 @@ SetRun setRun(TextRoom& room, ThreadFonts* fonts, const PortState& state, std::u
                               origin.y() + ink.bottom * emSize + 1);
             }
         });
-    run.stretches = std::span{room.stretches}.first(room.used);
+    run.stretches = stretches.end();
     run.glyphsInk = glyphsInk.rect();
     return run;
 }

@@ -72,7 +72,7 @@ public:
 
     void add(const PageMarks& page) override {
         pdf_.beginPage();
-        for (const RecordedMark& recorded : page) pdf_.draw(recorded.mark, recorded.state);
+        pdf_.draw(page);
     }
     Bytes finish() override { return pdf_.finish(); }
 

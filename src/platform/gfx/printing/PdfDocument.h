@@ -3,6 +3,7 @@
 #include "platform/gfx/PageSetup.h"
 #include "platform/gfx/marks/Mark.h"
 #include "platform/gfx/marks/Renderer.h"
+#include "platform/gfx/printing/PdfPages.h"
 #include "platform/os/Bytes.h"
 
 #include <QIODevice>
@@ -28,7 +29,7 @@ public:
     PageDrawer& operator=(const PageDrawer&) = delete;
 
     void beginPage();
-    void draw(const Mark& mark, const PortState& state) { renderer_.render(mark, state); }
+    void draw(const PageMarks& page) { renderer_.render(page); }
     /// Once, after the last page.
     void end();
 
@@ -64,7 +65,7 @@ public:
     PdfDocument(const PageSetup& setup, const std::string& title, ThreadFonts* fonts = nullptr);
 
     void beginPage() { drawer_->beginPage(); }
-    void draw(const Mark& mark, const PortState& state) { drawer_->draw(mark, state); }
+    void draw(const PageMarks& page) { drawer_->draw(page); }
     /// Once, when every page is drawn. Throws `Failure` when the writer fails.
     [[nodiscard]] Bytes finish();
 

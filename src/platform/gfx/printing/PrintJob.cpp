@@ -24,7 +24,7 @@ void drawPages(QPagedPaintDevice& device, std::span<const PageMarks> pages) {
     PageDrawer drawer{device};
     for (const PageMarks& page : pages) {
         drawer.beginPage();
-        for (const RecordedMark& recorded : page) drawer.draw(recorded.mark, recorded.state);
+        drawer.draw(page);
     }
     drawer.end();
 }
@@ -34,7 +34,7 @@ Bytes pdfOf(std::span<const PageMarks> pages, const PageSetup& setup, const std:
     PdfDocument pdf{setup, title};
     for (const PageMarks& page : pages) {
         pdf.beginPage();
-        for (const RecordedMark& recorded : page) pdf.draw(recorded.mark, recorded.state);
+        pdf.draw(page);
     }
     return pdf.finish();
 }
