@@ -146,21 +146,25 @@ TEST_F(ManagerWindowTest, OpensOnTheChosenSectionAndTestAndShowsALongSummaryPage
     EXPECT_THAT(pageTexts(manager).front(), HasSubstr("\tAdding\t"));
 }
 
-/// Answers Page Setup with Legal paper, as a teacher who wants fewer pages would.
-class LegalPaper final : private gfx::PrintDialogs {
+/// Answers Page Setup with paper of the given height, as a teacher who wants fewer pages would.
+class ChosenPaper final : private gfx::PrintDialogs {
 public:
-    LegalPaper() { gfx::installPrintDialogs(this); }
-    ~LegalPaper() override { gfx::installPrintDialogs(nullptr); }
-    LegalPaper(const LegalPaper&) = delete;
-    LegalPaper& operator=(const LegalPaper&) = delete;
+    explicit ChosenPaper(double height) : height_(height) { gfx::installPrintDialogs(this); }
+    ~ChosenPaper() override { gfx::installPrintDialogs(nullptr); }
+    ChosenPaper(const ChosenPaper&) = delete;
+    ChosenPaper& operator=(const ChosenPaper&) = delete;
+
+    static constexpr double kLetter = 792;
+    static constexpr double kLegal = 1008;
 
 private:
-    static constexpr double kLegalHeight = 1008;
     bool choosePageSetup(gfx::PageSetup& setup) override {
-        setup.paperHeight = kLegalHeight;
+        setup.paperHeight = height_;
         return true;
     }
     bool chooseSettings(gfx::PrintSettings&, const gfx::PageSetup&, const std::string&) override { return false; }
+
+    double height_;
 };
 
 TEST_F(ManagerWindowTest, PageSetupLaysTheShownReportOutAgainOnThePaperChosen) {
@@ -170,13 +174,21 @@ TEST_F(ManagerWindowTest, PageSetupLaysTheShownReportOutAgainOnThePaperChosen) {
     const std::vector<std::string> letter = pageTexts(manager);
     ASSERT_GE(letter.size(), 2u);
 
-    const LegalPaper legal;
-    ui.chooseMenu(106); // runs the summary again without asking
-    const std::vector<std::string> longer = pageTexts(manager);
+    std::vector<std::string> longer;
+    {
+        const ChosenPaper legal{ChosenPaper::kLegal};
+        ui.chooseMenu(106); // runs the summary again without asking
+        longer = pageTexts(manager);
+    }
     ASSERT_FALSE(longer.empty());
     // Three inches more: every student on the first page, only the statistics on the next.
     EXPECT_EQ(test::countOf(longer.front(), "Pupil"), kStudents);
     EXPECT_LT(test::countOf(letter.front(), "Pupil"), kStudents);
+
+    // The paper chosen stays for the rest of the run, as the teacher chose it; the tests after this one want letter.
+    const ChosenPaper back{ChosenPaper::kLetter};
+    ui.chooseMenu(106);
+    EXPECT_EQ(pageTexts(manager), letter);
 }
 
 TEST_F(ManagerWindowTest, TheCourseSignOnListGoesSectionBySection) {

@@ -41,10 +41,12 @@ protected:
         ASSERT_NE(ui.findWindow("MessCent"), nullptr);
     }
 
+    /// Closing a mail window brings back the one it hid: the reader or the centre, and after the centre the manager.
     void TearDown() override {
-        for (const char* name : {"MessOut", "MessIn", "MessCent"})
+        for (const char* name : {"MessOut", "MessIn", "MessCent"}) {
             if (kit::Window* window = ui.findWindow(name)) window->close();
-        ui.settle();
+            ui.settle();
+        }
         if (auto* manager = VManagerWin::instance()) manager->close();
         ui.settle();
     }

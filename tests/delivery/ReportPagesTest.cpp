@@ -1,4 +1,7 @@
+#include "delivery/reports/ReportPages.h"
 #include "delivery/reports/ReportRtf.h"
+#include "platform/gfx/marks/Mark.h"
+#include "platform/gfx/printing/PageRecorder.h"
 
 #include <gmock/gmock.h>
 
@@ -89,6 +92,25 @@ TEST_F(ReportPagesTest, AGroupWithoutBodyIsDroppedHeadingsAndAll) {
     report_.endPageGroup();
     EXPECT_TRUE(report_.isEmpty());
     EXPECT_TRUE(report_.pages().empty());
+}
+
+TEST_F(ReportPagesTest, StopsGivenInAnyOrderAreTakenFromLeftToRight) {
+    constexpr int w = 540;
+    constexpr int u = Report::unit();
+    // The heading of the objectives of one student names its centred stop first.
+    report_.setTabs(reportTabs(ReportTab{w / 2, ReportTabKind::Centred}, ReportTab{2 * u, ReportTabKind::Right},
+                               ReportTab{w - 3 * u, ReportTabKind::Left}, ReportTab{w - 1, ReportTabKind::Right}));
+    report_.line("  \t\tTEST RESULTS BY OBJECTIVE\t1");
+    gfx::PageRecorder paper{{612, 792}};
+    drawReportPage(paper, report_.pages().front(), report_.sheet(), {0, 0});
+    std::optional<int> titleAt;
+    for (const gfx::RecordedMark& mark : paper.take())
+        if (const auto* text = std::get_if<gfx::Mark::Text>(&mark.mark.what);
+            text && text->units.starts_with(u"TEST RESULTS"))
+            titleAt = mark.state.penPosition.x;
+    ASSERT_TRUE(titleAt);
+    EXPECT_GT(*titleAt, 2 * u) << "past the first stop";
+    EXPECT_LT(*titleAt, w / 2) << "centred on the middle of the page, not left at the stop after it";
 }
 
 TEST(PageNumberFieldTest, EveryFieldShowsTheNumberAndPlainTextStays) {

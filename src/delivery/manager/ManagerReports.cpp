@@ -34,18 +34,8 @@ constexpr const char* kErasePrompt = "Select the name and ID of the student for 
 constexpr const char* kNoMatch = "No records matched specified search information.";
 
 /// The choices the report dialogs made last, which a repeated report uses again.
-struct ReportChoices {
-    int signOnSort = 0;
-    int testsOptions = 0;
-    int testsSections = 0;
-    bool byChapter = false;
-    bool brief = false;
-    EraseScoresChoice eraseScores;
-};
-
 ReportChoices& choices() {
-    static ReportChoices kept;
-    return kept;
+    return managerState().reportChoices;
 }
 
 /// Who a command is about.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "delivery/practice/ResultDialogs.h"
 #include "delivery/records/StudentRecord.h"
 #include "delivery/records/StudentRecords.h"
 
@@ -11,6 +12,16 @@
 /// The one current selection that the manager, its dialogs, the pickers, the message centre and publishing share:
 /// the course and section, the student and the test, with the report dates and today's date.
 namespace quillet {
+
+/// What the option dialogs of the reports and of erasing scores answered last: the next run starts from them.
+struct ReportChoices {
+    int signOnSort = 0;    ///< 0 by name, 1 by ID.
+    int testsOptions = 1;  ///< 0 in test order, 1 by percent.
+    int testsSections = 0; ///< 0 by name, 1 by ID, 2 by percent.
+    bool byChapter = false;
+    bool brief = true;
+    EraseScoresChoice eraseScores;
+};
 
 struct ManagerState {
     /// The command that opened the manager (119), or 151 once it was asked to go back to the main window.
@@ -27,6 +38,7 @@ struct ManagerState {
     std::int32_t leavingForMail = 0;
     /// The message centre's own identity: the section's instructor.
     StudentRecord sender;
+    ReportChoices reportChoices;
 
     /// Set by the manager window while it is open: shows the selection, and enables its Mail button.
     std::function<void(const std::string& courseSection, const std::string& testName)> showSelection;

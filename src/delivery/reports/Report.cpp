@@ -1,5 +1,7 @@
 #include "delivery/reports/Report.h"
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
 
@@ -69,6 +71,7 @@ private:
 Report::Report(ReportSheet sheet) : sheet_(sheet), tabs_(std::make_shared<ReportTabs>()) {}
 
 void Report::setTabs(ReportTabs tabs) {
+    std::ranges::stable_sort(tabs, {}, &ReportTab::position);
     tabs_ = std::make_shared<const ReportTabs>(std::move(tabs));
 }
 

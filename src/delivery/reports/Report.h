@@ -66,7 +66,7 @@ public:
     [[nodiscard]] int width() const { return sheet_.width; }
     static constexpr int unit() { return ReportSheet::kUnit; }
 
-    /// The stops for the lines that follow.
+    /// The stops for the lines that follow, in any order: a line takes them from left to right, as a paragraph does.
     void setTabs(ReportTabs tabs);
     void line(std::string text);
     /// A rule across the page.
