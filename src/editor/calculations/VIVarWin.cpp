@@ -290,8 +290,6 @@ void VIVarWin::storeTexts(const MString& generation, const MString& calculation)
         variables_->ensureCalculated();
         question->setVariables(variables_);
     });
-    generation_ = generation;
-    calculation_ = calculation;
 
     ChangeBatch batch;
     batch.addModified(node_);

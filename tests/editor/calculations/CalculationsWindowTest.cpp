@@ -9,6 +9,7 @@
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
+#include "widgets/CommandIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,20 @@ TEST_F(CalculationsWindowTest, LeavingAFieldStoresWhatWasTypedAndDrawsNewValues)
     EXPECT_EQ(twice->getQuestion()->getVariables()->getGenerationText(), MString{R"(\v1(4,4) \v3(7,7))"});
     EXPECT_EQ(window.valueLines()[2], MString{"v3 = 7"});
     EXPECT_TRUE(result().text().starts_with(u"\nUnused Variable --> \\v3"));
+}
+
+TEST_F(CalculationsWindowTest, CancelPutsBackTheTextsShownWhenTheWindowOpened) {
+    VIVarWin& window = openOn(twice);
+    typeInto("CRichTextGen", "CRichTextCalc", " \\v3(7,7)");
+    typeInto("CRichTextCalc", "CRichTextGen", " \\v4(\\v3 1+)");
+    ASSERT_EQ(twice->getQuestion()->getVariables()->getCalculationText(), MString{R"(\v2(\v1 2*) \v4(\v3 1+))"});
+
+    window.doCommand(Cmd::CancelEditor);
+    ui.settle();
+    const auto variables = twice->getQuestion()->getVariables();
+    EXPECT_EQ(variables->getGenerationText(), MString{R"(\v1(4,4))"});
+    EXPECT_EQ(variables->getCalculationText(), MString{R"(\v2(\v1 2*))"});
+    EXPECT_EQ(variables->valueText(R"(\v\o2\v)"), MString{"8"});
 }
 
 TEST_F(CalculationsWindowTest, AnotherQuestionIsShownOnlyAfterTheEditsAreStored) {
