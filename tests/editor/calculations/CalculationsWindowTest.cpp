@@ -6,6 +6,7 @@
 #include "platform/kit/Controls.h"
 #include "platform/kit/ListBox.h"
 #include "support/Algorithmic.h"
+#include "support/BankWindow.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
@@ -104,6 +105,23 @@ ERROR: Undefined Variable --> \v9)");
 
     ui.expectAlert("This item has errors. Are you sure you want to leave?", "Cancel");
     EXPECT_FALSE(window.confirmClose());
+}
+
+TEST_F(CalculationsWindowTest, AMistakeIsToldOnceWhenTheTestbankWindowDrawsTheNewValues) {
+    makeWindow<test::BankWindow>(bank.document);
+    VIVarWin& window = openOn(twice);
+    ui.expectAlert("Calculation uses undefined variable: v9.");
+    ui.expectAlert("Calculation terminated!");
+    ui.expectAlert("Some questions could not be given new values");
+    window.storeTexts(R"(\v1(5,5))", R"(\v2(\v1 \v9 *))");
+    ui.settle();
+    EXPECT_EQ(result().text(), uR"(
+ERROR: Undefined Variable --> \v9)");
+
+    // A text that draws well is drawn by that window alone.
+    window.storeTexts(R"(\v1(6,6))", R"(\v2(\v1 2*))");
+    ui.settle();
+    EXPECT_EQ(window.valueLines()[1], MString{"v2 = 12"});
 }
 
 TEST_F(CalculationsWindowTest, AStringVariableShowsItsTextInTheValueTable) {
