@@ -212,13 +212,15 @@ void VEAnsEd::loadField(int number, const MRefPtr<MFormattedText>& text) {
 }
 
 void VEAnsEd::setFocusedKind(AnswerKind kind) {
-    const int number = focusedField();
+    // A click on a kind button takes the focus from the answer it is meant for: the one whose options show.
+    const int number = focusedField() ? focusedField() : optionsField_;
     if (number == 0) return;
     if (answerField(number).isReadOnly()) {
         showKind();
         return kit::inform("Answer 1 is display of literal answer and cannot be modified.");
     }
     answerField(number).edit([kind](MFormattedText& text) { applyKind(text, kind); });
+    answerField(number).requestFocus();
     markModified();
     showKind();
 }

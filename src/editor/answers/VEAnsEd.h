@@ -25,7 +25,8 @@ public:
     /// Checks the options and the texts, then writes them into the answer; false, after an alert, when it did not.
     bool save() override;
 
-    /// The kind of the focused answer, as its button would set it.
+    /// The kind of the focused answer, or of the one whose options show when the focus has left the answers, as its
+    /// button would set it.
     void setFocusedKind(AnswerKind kind);
     /// The field "CRichTextAns" + number, from 1.
     [[nodiscard]] CRichText& answerField(int number) const;

@@ -1,6 +1,7 @@
 #include "editor/calculations/VIVarWin.h"
 
 #include "calc/checks/EditorialCheckRun.h"
+#include "calc/formula/CalcEngine.h"
 #include "calc/variant/MCalcVariant.h"
 #include "commands/order/Regeneration.h"
 #include "editor/QuestionEditors.h"
@@ -278,6 +279,7 @@ void VIVarWin::storeTexts(const MString& generation, const MString& calculation)
     if (generation == variables_->getGenerationText() && calculation == variables_->getCalculationText()) return;
 
     const bool hadVariables = question->getVariables() != nullptr;
+    VDocumentWindow* owner = findWindowByProblemSet(*problemSet_);
     question->changeIndexed([&] {
         question->setVariables(nullptr);
         variables_->setTexts(generation, calculation);
@@ -287,16 +289,16 @@ void VIVarWin::storeTexts(const MString& generation, const MString& calculation)
             variables_ = attached;
             observe(variables_);
         }
+        // The testbank's window draws the values again, aloud: a mistake in the texts is told once, by that draw.
+        const CalcQuietScope quiet{owner && !question->isValuesLocked()};
         variables_->ensureCalculated();
         question->setVariables(variables_);
     });
-    generation_ = generation;
-    calculation_ = calculation;
 
     ChangeBatch batch;
     batch.addModified(node_);
     batch.commit();
-    if (VDocumentWindow* owner = findWindowByProblemSet(*problemSet_)) owner->markModified();
+    if (owner) owner->markModified();
     doCommand(Cmd::Regenerate);
     // The check goes first: reading values for the table notes the names that were asked for.
     checkVariables();

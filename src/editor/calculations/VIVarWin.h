@@ -65,8 +65,8 @@ private:
     MRefPtr<MCalcVariant> variables_;
     MRefPtr<MProblemSet> problemSet_;
     MRefPtr<MNode> node_;
-    MString generation_;  ///< as last shown, in the stored form
-    MString calculation_; ///< as last shown, in the stored form
+    MString generation_;  ///< as shown for this question, in the stored form: what Cancel puts back
+    MString calculation_; ///< as shown for this question, in the stored form: what Cancel puts back
     std::vector<MString> valueLines_;
     std::vector<VariableName> shown_;
     CRichText* lastField_ = nullptr;

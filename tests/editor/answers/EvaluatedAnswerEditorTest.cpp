@@ -98,6 +98,29 @@ TEST_F(EvaluatedAnswerEditorTest, AnAnswerWithAStackedFractionSurvivesStoringAnd
     EXPECT_TRUE(holdsFraction(*editor.answerField(2).getText()));
 }
 
+TEST_F(EvaluatedAnswerEditorTest, AKindClickedAfterTypingIsTheKindOfThatAnswer) {
+    VEAnsEd& editor = openOn(half);
+    ui.click("CRichTextAns2");
+    ui.type("0.5");
+    // The click takes the focus from the answer to the button.
+    ui.click("CIButNumeric");
+    EXPECT_EQ(kindOf(editor.answerField(2)), AnswerKind::Numeric);
+    EXPECT_EQ(ui.get<kit::Label>("CTAreaNumeric").text(), u"Numeric Options for Answer 2");
+    EXPECT_EQ(editor.getActiveRichText(), &editor.answerField(2));
+    ui.type("0");
+    // And the kind chosen first is the kind of what is typed after it.
+    ui.click("CRichTextAns3");
+    ui.click("CIButExpression");
+    ui.type("1/2");
+    ASSERT_TRUE(editor.save());
+    const auto answer = correctAnswer(half);
+    ASSERT_EQ(answer->getEvaluatedTextCount(), 2);
+    EXPECT_EQ(answer->getEvaluatedText(1)->getPlainText(), MString{"0.50"});
+    EXPECT_EQ(answerKindOf(answer->getEvaluatedText(1)->getTextStyle(true)), AnswerKind::Numeric);
+    EXPECT_EQ(answer->getEvaluatedText(2)->getPlainText(), MString{"1/2"});
+    EXPECT_EQ(answerKindOf(answer->getEvaluatedText(2)->getTextStyle(true)), AnswerKind::Expression);
+}
+
 TEST_F(EvaluatedAnswerEditorTest, AnEmptyAnswerBetweenOthersGivesItsPlaceToTheNext) {
     // A filter that the list does not offer stays the question's.
     half->getQuestion()->setAnswerFilter(7);

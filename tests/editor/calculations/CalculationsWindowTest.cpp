@@ -6,9 +6,11 @@
 #include "platform/kit/Controls.h"
 #include "platform/kit/ListBox.h"
 #include "support/Algorithmic.h"
+#include "support/BankWindow.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
+#include "widgets/CommandIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,23 @@ ERROR: Undefined Variable --> \v9)");
     EXPECT_FALSE(window.confirmClose());
 }
 
+TEST_F(CalculationsWindowTest, AMistakeIsToldOnceWhenTheTestbankWindowDrawsTheNewValues) {
+    makeWindow<test::BankWindow>(bank.document);
+    VIVarWin& window = openOn(twice);
+    ui.expectAlert("Calculation uses undefined variable: v9.");
+    ui.expectAlert("Calculation terminated!");
+    ui.expectAlert("Some questions could not be given new values");
+    window.storeTexts(R"(\v1(5,5))", R"(\v2(\v1 \v9 *))");
+    ui.settle();
+    EXPECT_EQ(result().text(), uR"(
+ERROR: Undefined Variable --> \v9)");
+
+    // A text that draws well is drawn by that window alone.
+    window.storeTexts(R"(\v1(6,6))", R"(\v2(\v1 2*))");
+    ui.settle();
+    EXPECT_EQ(window.valueLines()[1], MString{"v2 = 12"});
+}
+
 TEST_F(CalculationsWindowTest, AStringVariableShowsItsTextInTheValueTable) {
     // As the Variables window writes them: a string list, and a number of the same number as another string.
     test::makeAlgorithmic(*plain, R"(\v$1({red\x})\v$3({blue\x})\v3(6,6))", "");
@@ -138,6 +157,20 @@ TEST_F(CalculationsWindowTest, LeavingAFieldStoresWhatWasTypedAndDrawsNewValues)
     EXPECT_EQ(twice->getQuestion()->getVariables()->getGenerationText(), MString{R"(\v1(4,4) \v3(7,7))"});
     EXPECT_EQ(window.valueLines()[2], MString{"v3 = 7"});
     EXPECT_TRUE(result().text().starts_with(u"\nUnused Variable --> \\v3"));
+}
+
+TEST_F(CalculationsWindowTest, CancelPutsBackTheTextsShownWhenTheWindowOpened) {
+    VIVarWin& window = openOn(twice);
+    typeInto("CRichTextGen", "CRichTextCalc", " \\v3(7,7)");
+    typeInto("CRichTextCalc", "CRichTextGen", " \\v4(\\v3 1+)");
+    ASSERT_EQ(twice->getQuestion()->getVariables()->getCalculationText(), MString{R"(\v2(\v1 2*) \v4(\v3 1+))"});
+
+    window.doCommand(Cmd::CancelEditor);
+    ui.settle();
+    const auto variables = twice->getQuestion()->getVariables();
+    EXPECT_EQ(variables->getGenerationText(), MString{R"(\v1(4,4))"});
+    EXPECT_EQ(variables->getCalculationText(), MString{R"(\v2(\v1 2*))"});
+    EXPECT_EQ(variables->valueText(R"(\v\o2\v)"), MString{"8"});
 }
 
 TEST_F(CalculationsWindowTest, AnotherQuestionIsShownOnlyAfterTheEditsAreStored) {
