@@ -113,7 +113,7 @@ void BookLayout::preparePage(PrintPage& page) {
     if (!paged_) return;
 
     const HeaderFieldContext fields{.chapter = currentChapter_};
-    if (auto header = headerFor(number)) page.placeOnPage(std::make_unique<AdornmentBlock>(std::move(header), fields));
+    if (auto header = headerFor(number)) page.placeOnPage(AdornmentBlock::header(std::move(header), fields));
     const auto place = number % 2 != 0 ? AdornmentPlace::FirstPageFooter : AdornmentPlace::OtherPageFooter;
     if (auto footer = host_.getAdornmentText(place))
         page.addBottomBlock(std::make_unique<AdornmentBlock>(std::move(footer), fields));

@@ -124,7 +124,7 @@ void ExamLayout::preparePage(PrintPage& page) {
     const auto header = part_ == Part::AnswerKey ? keyHeader_
                                                  : host_.getAdornmentText(first ? AdornmentPlace::FirstPageHeader
                                                                                 : AdornmentPlace::OtherPageHeader);
-    if (header) page.placeOnPage(makeAdornment(header));
+    if (header) page.placeOnPage(AdornmentBlock::header(header, {.form = form_}));
     addFooters(page, header,
                host_.getAdornmentText(first ? AdornmentPlace::FirstPageFooter : AdornmentPlace::OtherPageFooter));
 }

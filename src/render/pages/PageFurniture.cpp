@@ -8,12 +8,39 @@
 
 namespace quillet {
 
+namespace {
+
+/// Whether nothing shows after the text's last line break, as after a closing Return or a line of spaces.
+bool endsWithBlankLine(MFormattedText& text) {
+    const MString plain = text.getPlainText();
+    for (int index = plain.length() - 1; index >= 0; --index) {
+        const char16_t unit = plain[index];
+        if (unit == u'\r' || unit == u'\n') return true;
+        if (unit != u' ' && unit != u'\t') return false;
+    }
+    return true;
+}
+
+} // namespace
+
 AdornmentBlock::AdornmentBlock(MRefPtr<MFormattedText> text, const HeaderFieldContext& fields)
     : TextElement(std::move(text)) {
     setHeaderContext(fields);
     setKind(kAdornmentKind);
     setSelectable(true);
     setEditable(false);
+}
+
+std::unique_ptr<AdornmentBlock> AdornmentBlock::header(MRefPtr<MFormattedText> text, const HeaderFieldContext& fields) {
+    if (!text) return nullptr;
+    const int gap = endsWithBlankLine(*text) ? 0 : kGapBelowHeader;
+    auto block = std::make_unique<AdornmentBlock>(std::move(text), fields);
+    block->gapBelow_ = gap;
+    return block;
+}
+
+int AdornmentBlock::measureContent(int width) {
+    return TextElement::measureContent(width) + gapBelow_;
 }
 
 void AdornmentBlock::selectAll(bool selected) {

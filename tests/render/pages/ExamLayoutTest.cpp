@@ -3,9 +3,11 @@
 #include "model/resources/MFormattedTextResource.h"
 #include "platform/gfx/ImagePort.h"
 #include "render/devices/ScreenDevice.h"
+#include "render/pages/PageFurniture.h"
 #include "support/Pixels.h"
 
 #include <map>
+#include <optional>
 #include <regex>
 
 namespace quillet::test {
@@ -60,6 +62,26 @@ TEST_F(ExamLayoutTest, FortyQuestionsPrintWithHeadersBreaksKeyAndAnswerSheet) {
         EXPECT_THAT(keyPage, ContainsRegex("\\b" + std::to_string(number) + "\\) +" + "ABCD"[number % 4]));
     EXPECT_THAT(joined({pages.begin() + key, pages.end()}),
                 AllOf(HasSubstr("40)"), Not(ContainsRegex("\\) +[A-D]\\b"))));
+}
+
+TEST_F(ExamLayoutTest, TheHeaderOfLaterPagesKeepsAGapAboveTheFirstHeading) {
+    addChoiceQuestions(1, 40);
+    // A closing Return is a gap of the teacher's own, and no more is added to it.
+    for (const char* header : {"Unit 3, continued", "Unit 3, continued\r", "Unit 3, continued\r  "}) {
+        setAdornmentText(*quiz.exam, AdornmentPlace::OtherPageHeader, header);
+        ASSERT_GT(print().size(), 1U);
+        std::optional<PrintedWord> last;
+        double next = 0;
+        for (const PrintedWord& word : pdfWords(pdf)) {
+            if (word.page != 2) continue;
+            if (word.text == "continued") last = word;
+            if (last && word.top > last->top + last->height / 2 && next == 0) next = word.top;
+        }
+        ASSERT_TRUE(last && next > 0) << header;
+        const double gap = next - (last->top + last->height);
+        EXPECT_GE(gap, AdornmentBlock::kGapBelowHeader) << header;
+        EXPECT_LT(gap, 2 * last->height) << header;
+    }
 }
 
 TEST_F(ExamLayoutTest, TheAnswerSheetsNumbersEndInOneColumnSoItsBlanksLineUp) {
