@@ -42,6 +42,8 @@ constexpr std::array kKeys{"Return", "Tab",         "Shift+Tab", "Escape", "Dele
 constexpr std::array kPopupKeys{"Down", "Right", "Left", "Up", "Return", "Escape"};
 
 constexpr unsigned kSeed = 20260101;
+/// More than a run leaves open in front of the main window.
+constexpr int kMostWindowsLeftOpen = 20;
 /// Where a sanitizer's report came, so that the run can be repeated up to there.
 int currentStep = 0;
 
@@ -232,6 +234,9 @@ TEST_F(RandomRunTest, TenThousandRandomActionsLeaveEveryDocumentOpenable) {
             if (::testing::Test::HasFailure()) FAIL() << "at seed " << kSeed << ", step " << step;
         }
         user.finishing();
+        // A window without a Quit of its own, such as a report, is closed as a user would close it first.
+        for (int windows = 0; windows < kMostWindowsLeftOpen && !ui.isMenuItemEnabled(Cmd::Quit); ++windows)
+            ui.closeWindow();
         quit();
     }
 
