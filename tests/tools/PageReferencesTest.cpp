@@ -126,13 +126,18 @@ TEST_F(PageReferencesTest, EquallyNamedSectionsShareOneDescriptorValue) {
     EXPECT_NE(topicOf(1, 1, 1), topicOf(1, 2, 1));
     EXPECT_EQ(bank.book->getResourceManager()->getStringResource(topicOf(1, 2, 1))->getString(), "Energy");
     EXPECT_EQ(bank.book->getResourceManager()->iterateByCategory("Topic").count(), 3);
+}
 
-    insertDescriptors(*bank.book, NodeList{bank.node(1, 1, 1)}, InsertedDescriptor::Skill, true);
-    EXPECT_THAT(bank.book->getResourceManager()
-                    ->getStringResource(bank.node(1, 1, 1)->getQuestion()->getSkill())
-                    ->getString()
-                    .toUtf8(),
-                testing::EndsWith(") Parts"));
+TEST_F(PageReferencesTest, AnIncludedNumberIsTheSectionsOrTheChaptersOwn) {
+    const auto underChapter = addQuestion(*bank.node(2), {.text = "Flower?"});
+    insertDescriptors(*bank.book, nodes({bank.node(1, 2), bank.node(2)}), InsertedDescriptor::Skill, true);
+
+    const auto skillOf = [&](const MRefPtr<MNode>& node) {
+        return bank.book->getResourceManager()->getStringResource(node->getQuestion()->getSkill())->getString();
+    };
+    EXPECT_EQ(skillOf(bank.node(1, 2, 1)), MString{"(1.2) Energy"});
+    EXPECT_EQ(skillOf(bank.node(2, 1, 1)), MString{"(2.1) Leaves"});
+    EXPECT_EQ(skillOf(underChapter), MString{"(2) Plants"});
 }
 
 } // namespace
