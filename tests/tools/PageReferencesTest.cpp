@@ -104,6 +104,9 @@ TEST_F(PageReferencesTest, OffsetsMoveEveryNumberAndRefuseWhatFallsBelowOneOrGro
         {"5-9", -5, OffsetProblem::Illegal},
         {"10-3", -5, OffsetProblem::Illegal},
         {"pp. 9999999-9999999", 1, OffsetProblem::TooLong},
+        {"1234567890123456", -5, MString{"1234567890123451"}},
+        {"p. 2147483647", 1, MString{"p. 2147483648"}},
+        {"p. 99999999999999999999", -1, OffsetProblem::TooLong},
     };
     for (const Case& test : cases)
         EXPECT_EQ(offsetPageReference(test.reference, test.offset), test.expected) << test.reference;
