@@ -104,6 +104,9 @@ TEST_F(PageReferencesTest, OffsetsMoveEveryNumberAndRefuseWhatFallsBelowOneOrGro
         {"5-9", -5, OffsetProblem::Illegal},
         {"10-3", -5, OffsetProblem::Illegal},
         {"pp. 9999999-9999999", 1, OffsetProblem::TooLong},
+        {"1234567890123456", -5, MString{"1234567890123451"}},
+        {"p. 2147483647", 1, MString{"p. 2147483648"}},
+        {"p. 99999999999999999999", -1, OffsetProblem::TooLong},
     };
     for (const Case& test : cases)
         EXPECT_EQ(offsetPageReference(test.reference, test.offset), test.expected) << test.reference;
@@ -126,13 +129,18 @@ TEST_F(PageReferencesTest, EquallyNamedSectionsShareOneDescriptorValue) {
     EXPECT_NE(topicOf(1, 1, 1), topicOf(1, 2, 1));
     EXPECT_EQ(bank.book->getResourceManager()->getStringResource(topicOf(1, 2, 1))->getString(), "Energy");
     EXPECT_EQ(bank.book->getResourceManager()->iterateByCategory("Topic").count(), 3);
+}
 
-    insertDescriptors(*bank.book, NodeList{bank.node(1, 1, 1)}, InsertedDescriptor::Skill, true);
-    EXPECT_THAT(bank.book->getResourceManager()
-                    ->getStringResource(bank.node(1, 1, 1)->getQuestion()->getSkill())
-                    ->getString()
-                    .toUtf8(),
-                testing::EndsWith(") Parts"));
+TEST_F(PageReferencesTest, AnIncludedNumberIsTheSectionsOrTheChaptersOwn) {
+    const auto underChapter = addQuestion(*bank.node(2), {.text = "Flower?"});
+    insertDescriptors(*bank.book, nodes({bank.node(1, 2), bank.node(2)}), InsertedDescriptor::Skill, true);
+
+    const auto skillOf = [&](const MRefPtr<MNode>& node) {
+        return bank.book->getResourceManager()->getStringResource(node->getQuestion()->getSkill())->getString();
+    };
+    EXPECT_EQ(skillOf(bank.node(1, 2, 1)), MString{"(1.2) Energy"});
+    EXPECT_EQ(skillOf(bank.node(2, 1, 1)), MString{"(2.1) Leaves"});
+    EXPECT_EQ(skillOf(underChapter), MString{"(2) Plants"});
 }
 
 } // namespace

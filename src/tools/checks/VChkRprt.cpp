@@ -131,7 +131,7 @@ MRefPtr<MDocument> VChkRprt::getEditedDocument() const {
 
 void VChkRprt::pruneMenus() {
     VAppWindow::pruneMenus();
-    window().menuBar()->setShown(Cmd::SwitchReportView, true);
+    for (const Cmd command : {Cmd::PageSetup, Cmd::SwitchReportView}) window().menuBar()->setShown(command, true);
 }
 
 bool VChkRprt::confirmClose() {

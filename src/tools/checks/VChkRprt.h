@@ -29,7 +29,7 @@ public:
     void enableCommands() override;
     /// The checked testbank's, so that the report, which leads to its questions, closes before it does.
     [[nodiscard]] MRefPtr<MDocument> getEditedDocument() const override;
-    /// Keeps the view switch, whose number the main window's commands share.
+    /// Keeps the page set-up and the view switch, whose numbers the main window's commands share.
     void pruneMenus() override;
     bool confirmClose() override;
 

@@ -49,14 +49,23 @@ public:
     bool withNumber() const { return checkBox("CCButInclude").isChecked(); }
 };
 
-/// "(1.2) Cells " for a section numbered 1-2 with the format of the first level.
-MString valueFor(const MBook& book, const MNode& section, bool withNumber) {
-    if (!withNumber) return section.getName();
-    MString number = section.getIDLabel();
-    if (const auto format = book.getLevelFormat(1)) number = format->formatOutlineNumber({}, number);
+/// The section's number as the outline shows it, "1.2" for section 2 of chapter 1: numbered as its question 0
+/// would be, "1.2-0", which then loses its question's part.
+MString sectionNumber(const MBook& book, const MNode& section) {
+    const MString questionZero = section.getIDLabel() + "-0";
+    const auto format = book.getLevelFormat(1);
+    MString number = format ? format->formatOutlineNumber({}, questionZero)
+                            : questionZero.substring(questionZero.findLast(u' ') + 1);
+    number = number.substring(0, number.findLast(u'-'));
     number.replace("-0", {});
     number.replace(" ", {});
-    return MString::concat("(", number, ") ", section.getName());
+    return number;
+}
+
+/// "(1.2) Cells" for the section Cells numbered 1.2.
+MString valueFor(const MBook& book, const MNode& section, bool withNumber) {
+    if (!withNumber) return section.getName();
+    return MString::concat("(", sectionNumber(book, section), ") ", section.getName());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "model/sets/MBook.h"
 #include "util/Dates.h"
 
+#include <cstdint>
+#include <string>
 #include <unordered_set>
 
 namespace quillet {
@@ -16,6 +18,8 @@ constexpr const char* kTagEnd = "/>";
 constexpr const char* kEmptyValue = "EMPTY";
 /// A section two levels above its questions stands apart, like a chapter.
 constexpr int kSetApartDepth = 2;
+/// Shifted by any offset, a number of 18 digits still has more than 16.
+constexpr std::int64_t kNumberTooLongToShift = 100'000'000'000'000'000;
 
 MString chapterCountLine(const MBook& book) {
     return MString{book.getTopNode()->getChildCount()} + " Chapters";
@@ -203,12 +207,14 @@ std::variant<MString, OffsetProblem> offsetPageReference(const MString& referenc
             result += reference[index++];
             continue;
         }
-        const int start = index;
-        while (reference[index] >= u'0' && reference[index] <= u'9') ++index;
-        const auto number = reference.substring(start, index - start).toLong();
-        const long shifted = static_cast<long>(number.value_or(0)) + offset;
-        if (!number || shifted < 1) return OffsetProblem::Illegal;
-        result += MString{static_cast<std::int32_t>(shifted)};
+        // Exactly, however many digits: a number past what no shift can bring back to 16 characters is too long.
+        std::int64_t number = 0;
+        for (; reference[index] >= u'0' && reference[index] <= u'9'; ++index)
+            if (number <= kNumberTooLongToShift) number = number * 10 + (reference[index] - u'0');
+        if (number > kNumberTooLongToShift) return OffsetProblem::TooLong;
+        const std::int64_t shifted = number + offset;
+        if (shifted < 1) return OffsetProblem::Illegal;
+        result += MString::fromUtf8(std::to_string(shifted));
     }
     if (result.length() > kLongestPageReference) return OffsetProblem::TooLong;
     return result;

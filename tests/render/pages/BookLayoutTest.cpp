@@ -81,6 +81,24 @@ TEST_F(BookLayoutTest, ASelectionShowsEachInstructionOnceAndItsLastMatchingQuest
     EXPECT_THAT(text, ContainsRegex("[AB]\\) +match6\\."));
 }
 
+TEST_F(BookLayoutTest, ASelectionShowsAnInstructionWhereTheSelectedQuestionBeforeHadAnother) {
+    for (int number = 1; number <= 4; ++number) bank.add(choiceQuestion(number, number % 2 ? "Solve." : "Draw."));
+    const auto printed = [&](std::initializer_list<int> positions) {
+        NodeList selection;
+        for (const int position : positions) selection.add(bank.node(1, 1, position));
+        BookSelectionPrintContext context{BookDisplayContext{*bank.book}, selection};
+        BookLayout layout{host, &context};
+        layout.paginateSelection(1, selection);
+        return joined(printedPages(layout, pdf));
+    };
+    const std::string skipping = printed({1, 3});
+    EXPECT_EQ(countOf(skipping, "Solve."), 1) << "the question between them is not printed";
+    EXPECT_EQ(countOf(skipping, "Draw."), 0);
+    const std::string alternating = printed({1, 2, 3});
+    EXPECT_EQ(countOf(alternating, "Solve."), 2);
+    EXPECT_EQ(countOf(alternating, "Draw."), 1);
+}
+
 TEST_F(BookLayoutTest, AMatchingBlockOverThreePagesGoesOnLetteringAndListsItsAnswers) {
     useTitleFile("Quillet\ngroup matching = true\n");
     constexpr int kCount = 80;

@@ -2,6 +2,7 @@
 #include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
+#include "platform/kit/Menu.h"
 #include "platform/kit/Window.h"
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
@@ -212,6 +213,16 @@ TEST_F(VEditChkTest, AChapterRowListsEachFailingQuestionOnceRightBelowItAcrossPa
     EXPECT_EQ(byChapter.substr(secondChapter).find(" " + idOf(6).toUtf8() + " "), row.find(" " + idOf(1).toUtf8()))
         << "the list starts under its row, not on a page of its own";
     EXPECT_THAT(byChapter, HasSubstr("Missing Lock ERRORS FOUND:")) << "the rows after a long one";
+}
+
+TEST_F(VEditChkTest, TheReportsMenuOffersEachOfItsCommands) {
+    VEditChk::openFor(ownerWindow());
+    VChkRprt& report = run();
+    const kit::Menu& menu = *report.window().menuBar();
+    for (const Cmd command : {Cmd::Save, Cmd::PageSetup, Cmd::Print, kSwitchView, Cmd::Close})
+        EXPECT_TRUE(menu.isShown(command) && menu.isEnabled(command)) << static_cast<int>(command);
+    ui.expectAlert("close the report without saving", "Yes");
+    EXPECT_TRUE(report.requestClose());
 }
 
 TEST_F(VEditChkTest, ARunWithoutChecksSaysSoAndOpensNoReport) {
