@@ -118,6 +118,12 @@ void VReportWin::enableCommands() {
         window().menuBar()->setEnabled(command, true);
 }
 
+void VReportWin::pruneMenus() {
+    VAppWindow::pruneMenus();
+    // Page Setup belongs to the report too, which lays itself out again on the new paper.
+    window().menuBar()->setShown(Cmd::PageSetup, true);
+}
+
 bool VReportWin::confirmClose() {
     return !savedPath_.isEmpty() || kit::askYesNo("Are you sure you want to close the report without saving?");
 }

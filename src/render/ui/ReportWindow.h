@@ -33,6 +33,7 @@ public:
 
     bool doCommand(kit::Id command) override;
     void enableCommands() override;
+    void pruneMenus() override;
     bool confirmClose() override;
 
 private:

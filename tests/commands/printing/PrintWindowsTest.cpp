@@ -1,9 +1,12 @@
 #include "model/prefs/Preferences.h"
+#include "platform/kit/Menu.h"
+#include "platform/kit/Window.h"
 #include "platform/os/FileSystem.h"
 #include "render/ui/ReportWindow.h"
 #include "support/AppFixture.h"
 #include "support/PdfPrinter.h"
 #include "support/PrintedPages.h"
+#include "widgets/CommandIDs.h"
 
 #include <gmock/gmock.h>
 
@@ -17,11 +20,14 @@ protected:
     PdfPrinter printer{folder / "out.pdf"};
 };
 
-TEST_F(PrintWindowsTest, AReportCanBePrintedAndAsksBeforeClosingUntilItIsSaved) {
+TEST_F(PrintWindowsTest, AReportOffersItsCommandsCanBePrintedAndAsksBeforeClosingUntilItIsSaved) {
     TestBank bank{pathOf("Algebra.BOK")};
     launch();
     VReportWin& report = VReportWin::openReport("3\t\tError\tThis matching question is missing an answer.", *bank.book);
     EXPECT_THAT(ui.text("CMTEdPrompt"), HasSubstr("your questions"));
+    const kit::Menu& menu = *report.window().menuBar();
+    for (const Cmd command : {Cmd::Save, Cmd::PageSetup, Cmd::Print, Cmd::Close})
+        EXPECT_TRUE(menu.isShown(command) && menu.isEnabled(command)) << static_cast<int>(command);
 
     ui.click("CPButPrint");
     EXPECT_THAT(joined(pdfPages(printer.path)), HasSubstr("missing an answer"));
