@@ -21,6 +21,7 @@ using testing::Not;
 class ChapterOutlineTest : public ModelFixture {
 protected:
     ChapterOutlineTest() {
+        bank.book->setName("Solid Geometry");
         bank.chapter("Cells").add({.text = "Nucleus"});
         bank.chapter("Shapes \tand   Solids").add({.text = "Cube"});
         bank.chapter("Numbers").add({.text = "Seven"});
@@ -54,10 +55,11 @@ TEST_F(ChapterOutlineTest, ALongOutlineGoesOnOverPagesUnderItsChapterWithRomanNu
     const auto pages = printedPages(layout, folder / "Outline.pdf");
     ASSERT_GE(pages.size(), 4u) << joined(pages);
 
-    EXPECT_THAT(pages[0], HasSubstr("GEO"));
+    EXPECT_THAT(pages[0], HasSubstr("Solid Geometry"));
+    EXPECT_THAT(joined(pages), Not(HasSubstr("GEO"))) << "the abbreviation is no name";
     EXPECT_THAT(pages[0], HasSubstr("I. Faces"));
     EXPECT_THAT(pages[0], HasSubstr("II. Edges"));
-    EXPECT_EQ(countOf(joined(pages), "GEO"), 1) << "the name heads the first chapter only";
+    EXPECT_EQ(countOf(joined(pages), "Solid Geometry"), 1) << "the name heads the first chapter only";
     EXPECT_EQ(countOf(joined(pages), "II. Edges"), 1) << "a text that goes on has no second title";
     EXPECT_GT(pageWith(pages, "Line 160 of"), pageWith(pages, "Line 1 of"));
     EXPECT_EQ(pageWith(pages, "III. Vertices"), pageWith(pages, "Line 160 of"));

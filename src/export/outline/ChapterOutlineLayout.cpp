@@ -47,7 +47,7 @@ void ChapterOutlineLayout::buildPages(Progress& progress) {
         setCurrentChapter(chapter->getChapterNumber());
         if (chapter != chapters.front().first) closePage();
         if (chapter == chapters.front().first) {
-            flow(std::make_unique<MarkupTextElement>(book.getTitle(), context.getLevelStyle(*chapter, 0)));
+            flow(std::make_unique<MarkupTextElement>(book.getName(), context.getLevelStyle(*chapter, 0)));
             flow(std::make_unique<RuleElement>(kRuleHeight));
         }
         flow(std::make_unique<MarkupTextElement>(MString::concat(chapter->getChapterText(), "  ", chapter->getName()),
