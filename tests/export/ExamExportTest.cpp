@@ -148,6 +148,18 @@ TEST_F(ExamExportTest, BothKindsOfRtfHaveOneHeaderThatEveryReferencePointsInto) 
     }
 }
 
+TEST_F(ExamExportTest, InBothKindsOfRtfTheKeysHeadingIsTwoLinesAsOnPaper) {
+    for (const char* button : {"CRButFormated2", "CRButFormated"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(exportAs(button, "quiz.rtf"));
+        const std::string rtf = contentOf("quiz.rtf");
+        const std::size_t heading = rtf.find("Answer Key"), testName = rtf.find("Testname: QUIZ");
+        ASSERT_LT(heading, testName);
+        // A word processor reads no paragraph into a bare line ending.
+        EXPECT_THAT(rtf.substr(heading, testName - heading), HasSubstr("\\par"));
+    }
+}
+
 TEST_F(ExamExportTest, InRtfABlankStandsApartFromItsTextAndAnEquationSitsOnTheBaseline) {
     ASSERT_TRUE(exportAs("CRButFormated2", "quiz.rtf"));
     const std::string rtf = contentOf("quiz.rtf");

@@ -50,6 +50,7 @@ void QuestionDocument::addLine(const MString& text, const MFont& style) {
     addDrawing([&](OutputDevice& sink) {
         sink.drawTextAligned(text, style, TextAlign::Left, sink.measureHeightUnbounded(text, style).ascent);
     });
+    endLine();
 }
 
 void QuestionDocument::addWorkspace(const MNode& node) {
@@ -102,6 +103,10 @@ void RtfDocument::addSpace(int count) {
     // Outside a section of its own, the lines would only lengthen the last column.
     for (int line = 0; line <= count; ++line)
         file_.appendLine((layoutMode_ && line == 0 ? rtfPlainSection() : "\\par") + "\\pard\\plain\\fs20");
+}
+
+void RtfDocument::endLine() {
+    file_.appendLine("\\par");
 }
 
 void RtfDocument::finish() {

@@ -49,6 +49,8 @@ protected:
     virtual std::unique_ptr<PlainTextSink> makeSink() = 0;
     /// `count` may be 0; one question is still set off from the next.
     virtual void addSpace(int count) = 0;
+    /// Ends a line of text by itself, where the format does not take the end of a line of the file for one.
+    virtual void endLine() {}
     /// Completes the lines, just before they are written.
     virtual void finish() {}
 
@@ -81,6 +83,7 @@ public:
 private:
     std::unique_ptr<PlainTextSink> makeSink() override;
     void addSpace(int count) override;
+    void endLine() override;
     void finish() override;
 
     const VPrintableDocument& paper_;

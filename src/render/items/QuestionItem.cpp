@@ -23,6 +23,17 @@ constexpr int kBodyRightMargin = kRenderResolution / 6;
 constexpr int kSheetBlankWidth = kRenderResolution * 3 / 4;
 constexpr int kMostWorkspaceLines = 12;
 
+/// The number with each digit an 8, and at least two of them.
+MString twoDigitShape(const MString& number) {
+    MString shape, digits;
+    for (int index = 0; index < number.length(); ++index) {
+        const bool digit = number[index] >= u'0' && number[index] <= u'9';
+        (digit ? digits : shape) += digit ? u'8' : number[index];
+    }
+    if (digits.length() < 2) digits = "88";
+    return digits + shape;
+}
+
 } // namespace
 
 enum class QuestionItem::Part {
@@ -330,18 +341,19 @@ void QuestionItem::drawBlankColumn(OutputDevice& part, int ascent) {
     OutputDevice& line = part.splitRows(ascent + part.measureHeightUnbounded(" ", numberStyle_).descent()).first;
     const MString number = showsNumber() ? punctuatedNumber(getNumberLabel(), getNode(), getContext()) : MString{};
     if (number.isEmpty()) return line.drawAnswerLine();
-    // Numbers stand right-aligned in a column as wide as a two-digit one, so that the blanks line up below one another.
-    MString shape, digits;
-    for (int index = 0; index < number.length(); ++index) {
-        const bool digit = number[index] >= u'0' && number[index] <= u'9';
-        (digit ? digits : shape) += digit ? u'8' : number[index];
-    }
-    if (digits.length() < 2) digits = "88";
-    const int numberWidth = part.measureTextWidth(digits + shape, numberStyle_);
-    const auto [label, blank] = line.splitColumns(numberWidth + kGapBeforeBlank);
-    label.createChild(label.getTop(), label.getLeft(), label.getHeight(), numberWidth)
-        .drawTextAligned(number, numberStyle_, TextAlign::Right, ascent);
+    const auto [label, blank] = line.splitColumns(blankNumberRoom(line, number));
+    drawBlankNumber(label, number, ascent);
     blank.drawAnswerLine();
+}
+
+int QuestionItem::blankNumberRoom(const OutputDevice& device, const MString& number) const {
+    return device.measureTextWidth(twoDigitShape(number), numberStyle_) + kGapBeforeBlank;
+}
+
+void QuestionItem::drawBlankNumber(OutputDevice& part, const MString& number, int ascent) const {
+    const int width = part.measureTextWidth(twoDigitShape(number), numberStyle_);
+    part.createChild(part.getTop(), part.getLeft(), part.getHeight(), width)
+        .drawTextAligned(number, numberStyle_, TextAlign::Right, ascent);
 }
 
 void QuestionItem::drawWorkspace(OutputDevice& part) const {

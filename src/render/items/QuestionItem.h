@@ -66,6 +66,11 @@ protected:
 
     /// The number again, and a line to write on.
     virtual void drawBlankColumn(OutputDevice& part, int ascent);
+    /// The room that the punctuated number takes at the left of the blank column, the gap before the line included.
+    int blankNumberRoom(const OutputDevice& device, const MString& number) const;
+    /// Draws it at the part's left, right-aligned in room for two digits, so that the lines of an answer sheet begin
+    /// below one another whatever the type and the number of digits.
+    void drawBlankNumber(OutputDevice& part, const MString& number, int ascent) const;
     /// The room that the blank column needs.
     virtual int getMinExtraHeight(const OutputDevice&) const { return 0; }
 

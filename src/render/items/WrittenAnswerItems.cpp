@@ -61,10 +61,9 @@ void ShortAnswerItem::drawBlankColumn(OutputDevice& part, int ascent) {
     const int firstRowHeight = ascent + line.descent();
     int left = part.getLeft();
     if (showsNumber() && !getNumberLabel().isEmpty()) {
-        const MString number = punctuatedNumber(getNumberLabel(), getNode(), getContext()) + u' ';
-        OutputDevice& label =
-            part.createChild(part.getTop(), left, firstRowHeight, part.measureTextWidth(number, numberStyle()));
-        label.drawTextAligned(number, numberStyle(), TextAlign::Left, ascent);
+        const MString number = punctuatedNumber(getNumberLabel(), getNode(), getContext());
+        OutputDevice& label = part.createChild(part.getTop(), left, firstRowHeight, blankNumberRoom(part, number));
+        drawBlankNumber(label, number, ascent);
         left = label.getRight();
     }
 

@@ -7,6 +7,7 @@
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "render/context/DocumentContexts.h"
+#include "render/context/SharedInstructions.h"
 #include "util/files/LineFile.h"
 
 #include <algorithm>
@@ -70,8 +71,9 @@ void DeliveryCheck::checkTest() {
             continue;
         }
         const bool matching = question->getType() == QuestionType::Matching;
+        // Grouped as the printed test groups them, where copies of one instruction stand together.
         if (!matchingGroup.isEmpty() &&
-            !(matching && sameInstruction(matchingGroup.last()->getQuestion().get(), question.get())))
+            !(matching && shareInstruction(matchingGroup.last()->getQuestion().get(), question.get())))
             endGroup();
         if (matching) matchingGroup.append(node);
         if (matching && lacksMatch(*question))

@@ -85,7 +85,12 @@ TEST_F(ExamLayoutTest, TheHeaderOfLaterPagesKeepsAGapAboveTheFirstHeading) {
 }
 
 TEST_F(ExamLayoutTest, TheAnswerSheetsNumbersEndInOneColumnSoItsBlanksLineUp) {
-    addChoiceQuestions(1, 12);
+    // Short answers between the choices: their blanks are drawn apart from the others'.
+    for (int number = 1; number <= 12; ++number)
+        if (number % 3 == 0)
+            quiz.add({.type = QuestionType::ShortAnswer, .text = tag("blank", number).c_str(), .answers = {"*word"}});
+        else
+            quiz.add(choiceQuestion(number));
     quiz.exam->setAnswerKeyOptions({.answerSheetOn = true});
     print(ExamPart::AnswerSheet);
     std::map<std::string, double> left;
