@@ -167,6 +167,17 @@ TEST_F(TestbankSearchTest, AnOlderTestbankIsSearchedWithoutBeingConverted) {
     EXPECT_FALSE(std::filesystem::exists(folder / "Bio.BAK"));
 }
 
+TEST_F(TestbankSearchTest, ADamagedTestbankIsPassedOverAndTheSearchGoesOn) {
+    const auto labels = makeTestbank(pathOf("Bio.BOK"), "BIO", 2, {2});
+    makeTestbank(pathOf("Chem.BOK"), "CHEM", 2, {1});
+    const Bytes whole = os::readFile(folder / "Chem.BOK");
+    os::writeFile(folder / "Cut.BOK", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 3)));
+    os::writeFile(folder / "Noise.BOK", Bytes(4096, 0x5A));
+    criteria->setFileList({pathOf("Noise.BOK"), pathOf("Cut.BOK"), pathOf("Bio.BOK")});
+    askForHardEssaysOn("photosynthesis");
+    expectOnlyHit(labels[0]);
+}
+
 TEST_F(TestbankSearchTest, SubFoldersAreSearchedOnlyWithTheirFlag) {
     std::filesystem::create_directories(folder / "Shelf/Term 2");
     makeTestbank(pathOf("Shelf/Term 2/Bio.BOK"), "BIO", 1, {1});
