@@ -167,6 +167,47 @@ TEST_F(TestbankSearchTest, AnOlderTestbankIsSearchedWithoutBeingConverted) {
     EXPECT_FALSE(std::filesystem::exists(folder / "Bio.BAK"));
 }
 
+TEST_F(TestbankSearchTest, ATestbankChangedAfterItsIndexIsIndexedAgain) {
+    test::TestBank bio{pathOf("Bio.BOK"), "BIO"};
+    bio.chapter("Plants").section("Leaves");
+    bio.add({.text = "Name a leaf."});
+    const MString label = bio.add({.text = "Explain photosynthesis."})->getLabel();
+    bio.close();
+    criteria->setFileList({pathOf("Bio.BOK")});
+    SearchCriteria values = criteria->getCriteria();
+    values.keywordsIn(KeywordKind::Question) = "photosynthesis";
+    criteria->setCriteria(values);
+    expectOnlyHit(label);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds{1100}); // so that the change has a time of its own
+    bio.reopen();
+    const auto question = bio.node(1, 1, 2)->getQuestion();
+    question->getText()->setPlainText("What does chlorophyll do?");
+    question->touchModificationDate();
+    bio.book->touchModificationDate();
+    bio.close();
+
+    values.keywordsIn(KeywordKind::Question) = "chlorophyll";
+    criteria->setCriteria(values);
+    expectOnlyHit(label);
+    values.keywordsIn(KeywordKind::Question) = "photosynthesis";
+    criteria->setCriteria(values);
+    const auto results = runTestbankSearch(*criteria, *list);
+    ASSERT_TRUE(results);
+    EXPECT_TRUE(results->empty());
+}
+
+TEST_F(TestbankSearchTest, ADamagedTestbankIsPassedOverAndTheSearchGoesOn) {
+    const auto labels = makeTestbank(pathOf("Bio.BOK"), "BIO", 2, {2});
+    makeTestbank(pathOf("Chem.BOK"), "CHEM", 2, {1});
+    const Bytes whole = os::readFile(folder / "Chem.BOK");
+    os::writeFile(folder / "Cut.BOK", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 3)));
+    os::writeFile(folder / "Noise.BOK", Bytes(4096, 0x5A));
+    criteria->setFileList({pathOf("Noise.BOK"), pathOf("Cut.BOK"), pathOf("Bio.BOK")});
+    askForHardEssaysOn("photosynthesis");
+    expectOnlyHit(labels[0]);
+}
+
 TEST_F(TestbankSearchTest, SubFoldersAreSearchedOnlyWithTheirFlag) {
     std::filesystem::create_directories(folder / "Shelf/Term 2");
     makeTestbank(pathOf("Shelf/Term 2/Bio.BOK"), "BIO", 1, {1});
