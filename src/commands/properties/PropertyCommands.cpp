@@ -8,6 +8,7 @@
 #include "widgets/DModalDialog.h"
 #include "windows/VPrintableWindow.h"
 #include "windows/book/CSetQuestionProperty.h"
+#include "windows/test/VExamWin.h"
 
 namespace quillet {
 namespace {
@@ -27,7 +28,10 @@ void changeType(VPrintableWindow& window) {
                             {"CRButEssay", QuestionType::Essay},
                             {"CRButMatching", QuestionType::Matching},
                             {"CRButVocabulary", QuestionType::Vocabulary}});
-    if (dialog.run() && type != question->getType()) window.run<CSetQuestionProperty>(window, NodeList{node}, type);
+    if (!dialog.run() || type == question->getType()) return;
+    // Another type is an edit of the question's own, as much as new text is.
+    if (window.run<CSetQuestionProperty>(window, NodeList{node}, type) && dynamic_cast<VExamWin*>(&window))
+        VExamWin::markQuestionEdited(*node);
 }
 
 } // namespace

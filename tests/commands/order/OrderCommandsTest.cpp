@@ -144,6 +144,19 @@ TEST_F(OrderCommandsTest, ChangingTheTypeKeepsTheTextsAndPutsAVocabularyWordsRig
     EXPECT_EQ(question(1)->getAnswer(1)->getText()->getPlainText(), "no");
 }
 
+TEST_F(OrderCommandsTest, ChangingTheTypeInTheTestMarksATestbanksQuestionEdited) {
+    openTest(1);
+    root()->getChild(1)->setIDLabel("ALG 12");
+    select(1);
+    ui.expectDialog("DChangeType", [&] {
+        ui.click("CRButTrueFalse");
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::ChangeType);
+    EXPECT_EQ(root()->getChild(1)->getIDLabel(), "ALG 12+");
+    EXPECT_TRUE(test->isModified());
+}
+
 TEST_F(OrderCommandsTest, GoToQuestionSelectsThatNumber) {
     openTest(60);
     ui.expectDialog("DExamJump", [&] {
