@@ -167,7 +167,8 @@ private:
     void readText(const XMLElement* holder, MFormattedText& text, const MFont& style) {
         const MString content = textOf(holder);
         if (content.isEmpty()) return;
-        hasFiles_ |= holder->FirstChildElement("file") != nullptr;
+        // A picture comes as an attached file, or inline or by address in an image tag: none of them is read.
+        hasFiles_ |= holder->FirstChildElement("file") != nullptr || content.contains("<img", Case::Ignore);
 
         if (attributeOf(*holder, "format") == u"plain_text" || !text.importText(content, TextFormat::Html))
             text.setPlainText(content);

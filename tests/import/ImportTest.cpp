@@ -93,6 +93,18 @@ TEST_F(ImportTest, MoodleTextsLoseTheLineBreaksAndEmptyParagraphsAtTheirEnd) {
     EXPECT_EQ(textOf(questions[0]->getAnswer(2)->getText()), u"3");
 }
 
+TEST_F(ImportTest, AMoodlePictureThatIsNotAnAttachedFileIsAlsoSaidToBeLeftOut) {
+    const ImportResult result =
+        moodle(R"(<question type="shortanswer"><questiontext format="html"><text><![CDATA[<p>Name <IMG )"
+               R"(src="data:image/png;base64,iVBORw0KGgo=" alt="dot"> it</p>]]></text></questiontext>)"
+               R"(<answer fraction="100"><text>dot</text></answer></question>)"
+               R"(<question type="essay"><questiontext><text><![CDATA[<img src="https://example.org/a.png">]]></text>)"
+               R"(</questiontext></question>)"
+               R"(<question type="essay"><questiontext><text>No picture</text></questiontext></question>)");
+    EXPECT_EQ(result.questions, 3);
+    EXPECT_THAT(result.message.toUtf8(), HasSubstr("Imported without their pictures or attached files: 2 questions."));
+}
+
 TEST_F(ImportTest, AMoodleFileIsReadInTheEncodingThatItDeclares) {
     const auto essay = [](std::string_view encoding, std::string_view text) {
         return R"(<?xml version="1.0" encoding=")" + std::string{encoding} +
