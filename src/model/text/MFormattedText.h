@@ -120,6 +120,9 @@ public:
     void setNoWrap(bool noWrap);
     /// The width that the text takes when no line is broken.
     std::int32_t getNaturalWidth();
+    /// The width of the widest word, the narrowest a line can be without cutting one. A word ends at a blank, a line
+    /// end or after a hyphen, where lines can break.
+    std::int32_t getWidestWordWidth();
     std::int32_t heightForWidth(std::int32_t width);
     std::int32_t getDocumentHeight(std::int32_t width);
     /// The top of the line at `position`, where a page can be broken; 0 within the first inch.

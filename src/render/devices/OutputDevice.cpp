@@ -172,6 +172,12 @@ int OutputDevice::measureFormattedWidth(const MRefPtr<MFormattedText>& text, Emb
     return text->getNaturalWidth();
 }
 
+int OutputDevice::measureWidestWord(const MRefPtr<MFormattedText>& text, EmbedDisplayMode mode) const {
+    if (!text) return 0;
+    const DisplayModeScope shown{*text, mode};
+    return text->getWidestWordWidth();
+}
+
 int OutputDevice::measureFormattedHeightAtWidth(const MRefPtr<MFormattedText>& text, int width,
                                                 EmbedDisplayMode mode) const {
     return measureFormattedText(text, width, mode).ascent;

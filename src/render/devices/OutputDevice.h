@@ -105,6 +105,8 @@ public:
                                             EmbedDisplayMode mode = kNormalDisplay) const;
     /// Without breaking lines.
     int measureFormattedWidth(const MRefPtr<MFormattedText>& text, EmbedDisplayMode mode = kNormalDisplay) const;
+    /// The narrowest width that breaks no word of the text in the middle.
+    int measureWidestWord(const MRefPtr<MFormattedText>& text, EmbedDisplayMode mode = kNormalDisplay) const;
     /// The first line's ascent.
     int measureFormattedHeightAtWidth(const MRefPtr<MFormattedText>& text, int width,
                                       EmbedDisplayMode mode = kNormalDisplay) const;

@@ -45,6 +45,11 @@ int ItemElement::splitHeight(int width, int available, bool mustSplit) {
     return position >= (mustSplit ? 0 : kRenderResolution) ? position : 0;
 }
 
+int ItemElement::measureLeastWidth() const {
+    const auto item = makeItem();
+    return item ? item->measureLeastWidth(getDevice()) : 0;
+}
+
 void ItemElement::draw(OutputDevice& device) {
     const DeviceClip clip{device};
     if (!clip) return;

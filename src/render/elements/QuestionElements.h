@@ -21,6 +21,8 @@ public:
     int measureHeight(int width) override;
     int splitHeight(int width, int available, bool mustSplit) override;
     void draw(OutputDevice& device) override;
+    /// The narrowest width that cuts no word of its text in the middle; 0 when any width will do.
+    int measureLeastWidth() const;
 
 protected:
     ItemElement(MNode& node, ItemFlags displayCode);

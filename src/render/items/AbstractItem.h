@@ -48,6 +48,8 @@ public:
     virtual int findBreak(int /*width*/, int /*y*/, OutputDevice& /*device*/) { return 0; }
     /// From the device's top, at its width.
     virtual void draw(OutputDevice& device) = 0;
+    /// The narrowest width at which no word of the item's text is cut in the middle; 0 when that does not apply.
+    virtual int measureLeastWidth(OutputDevice& /*device*/) { return 0; }
 
     MNode& getNode() const { return *node_; }
     const ItemDisplayContext& getContext() const { return context_; }

@@ -180,6 +180,17 @@ void QuestionItem::layoutColumns(Layout& layout, OutputDevice& device) {
     }
 }
 
+int QuestionItem::measureLeastWidth(OutputDevice& device) {
+    if (!question_ || !has(HasBody) || !inQuestionLayout()) return 0;
+    const int widest = device.measureWidestWord(getBodyText(), displayMode());
+    if (widest == 0) return 0;
+    constexpr int kWide = 100 * kRenderResolution;
+    Layout columns;
+    columns.width = columns.right = kWide;
+    layoutColumns(columns, device);
+    return widest + kWide - columns.contentWidth() + kBodyRightMargin;
+}
+
 void QuestionItem::layoutBody(Layout& layout, OutputDevice& device) {
     if (inQuestionLayout()) {
         const TextExtent body = measureBody(layout.contentWidth() - kBodyRightMargin, device);

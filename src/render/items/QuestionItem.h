@@ -18,6 +18,8 @@ public:
     int measureHeight(int width, OutputDevice& device) override;
     int findBreak(int width, int y, OutputDevice& device) override;
     void draw(OutputDevice& device) override;
+    /// For the widest word of the body, beside the columns that come before it.
+    int measureLeastWidth(OutputDevice& device) override;
 
     /// Without punctuation.
     virtual MString getNumberLabel() const;

@@ -140,16 +140,29 @@ void MatchingGroupBlock::addQuestion(MNode& node, const MString& letter) {
     }
     // Until the choices are lettered, any letter stands in for the height of the row's own.
     rows_.push_back(adopt(std::make_unique<MatchingQuestionRow>(node, displayCode_, letter.isEmpty() ? "A" : letter),
-                          columnWidth()));
+                          premiseWidth()));
     if (!hasChoices()) rows_.back()->setSelectable(false);
     if (hasChoices()) {
+        widestPremise_ = std::max(widestPremise_, rows_.back()->measureLeastWidth());
         cells_.push_back(&addChild(std::make_unique<MatchingBlankCell>(*rows_.back())));
         // A foil that was never typed is no choice.
         for (const auto& answer : node.getQuestion()->getAnswers())
             if (answer->hasText() || (answer->isCorrect() && getDisplayContext().showEmptyAnswers()))
                 addChoice(node, *answer);
+        shareWidth();
     }
     arrange();
+}
+
+void MatchingGroupBlock::shareWidth() {
+    const int even = columnWidth();
+    const int premiseSpares = std::max(even - widestPremise_, 0);
+    const int choiceSpares = std::max(even - widestChoice_, 0);
+    const int widening = std::min(std::max(widestPremise_ - even, 0), choiceSpares) -
+                         std::min(std::max(widestChoice_ - even, 0), premiseSpares);
+    if (std::exchange(premiseWidening_, widening) == widening) return;
+    for (MatchingQuestionRow* row : rows_) resize(*row, premiseWidth());
+    for (MatchingAnswerEntry* entry : entries_) resize(*entry, choiceWidth());
 }
 
 void MatchingGroupBlock::addChoice(MNode& question, MAnswer& answer) {
@@ -158,7 +171,8 @@ void MatchingGroupBlock::addChoice(MNode& question, MAnswer& answer) {
     for (MatchingAnswerEntry* entry : entries_)
         if (readTheSame(entry->answer().getText(), text)) return entry->uses.push_back(use);
     const int number = static_cast<int>(entries_.size()) + 1;
-    entries_.push_back(adopt(std::make_unique<MatchingAnswerEntry>(use, displayCode_, number), columnWidth()));
+    entries_.push_back(adopt(std::make_unique<MatchingAnswerEntry>(use, displayCode_, number), choiceWidth()));
+    widestChoice_ = std::max(widestChoice_, entries_.back()->measureLeastWidth());
 }
 
 void MatchingGroupBlock::arrange() {
@@ -166,7 +180,8 @@ void MatchingGroupBlock::arrange() {
     if (instruction_) instruction_->moveTo(rect.topLeft());
     const int top = rect.top + getInstructionHeight();
     const int pitch = columnWidth() + kColumnGap;
-    const int bottom = std::max(stack(rows_, {rect.left, top}), stack(entries_, {rect.left + pitch, top}));
+    const int choicesLeft = rect.left + premiseWidth() + kColumnGap;
+    const int bottom = std::max(stack(rows_, {rect.left, top}), stack(entries_, {choicesLeft, top}));
     for (MatchingBlankCell* cell : cells_) {
         const gfx::Rect& row = cell->row->getRect();
         cell->setRect({rect.left + 2 * pitch, row.top, rect.left + 2 * pitch + kBlankWidth, row.bottom});
@@ -221,7 +236,7 @@ void MatchingGroupBlock::finishAnswers() {
     int number = 0;
     for (MatchingAnswerEntry* entry : entries_) {
         entry->setNumber(++number);
-        resize(*entry, columnWidth());
+        resize(*entry, choiceWidth());
     }
     for (MatchingQuestionRow* row : rows_) row->setLetter(textForNode(*row->getNode()));
     arrange();
@@ -229,8 +244,8 @@ void MatchingGroupBlock::finishAnswers() {
 
 void MatchingGroupBlock::buildElements() {
     if (instruction_) instruction_->buildElements(getWidth());
-    for (MatchingQuestionRow* row : rows_) row->buildElements(columnWidth());
-    for (MatchingAnswerEntry* entry : entries_) entry->buildElements(columnWidth());
+    for (MatchingQuestionRow* row : rows_) row->buildElements(premiseWidth());
+    for (MatchingAnswerEntry* entry : entries_) entry->buildElements(choiceWidth());
     arrange();
 }
 
@@ -313,6 +328,8 @@ void MatchingGroupBlock::moveOverflow(std::vector<Element*>& parts, std::vector<
 
 ElementPtr MatchingGroupBlock::splitAt(int height) {
     auto rest = std::make_unique<MatchingGroupBlock>(displayCode_, *getParent());
+    // Its parts stay as wide as they were measured.
+    rest->premiseWidening_ = premiseWidening_;
     const int bottom = getRect().top + height;
     rest->setRect({getRect().left, bottom, getRect().right, bottom});
 

@@ -30,6 +30,9 @@ class MatchingBlankCell;
 /// the right, and a blank beside each premise. With the display code of a key or an answer sheet it has only the rows.
 ///
 /// Add the questions, drop those that do not fit, then finish it. A finished block can still be cut; its letters stay.
+///
+/// Premises and choices share the width beside the blanks equally, unless a word of one side would be cut in the
+/// middle where the other side can spare the room: then that side takes what it needs, or as much as there is.
 class MatchingGroupBlock final : public PrintGroup {
 public:
     /// As wide as `column`, which it borrows as its parent.
@@ -58,7 +61,11 @@ public:
 
 private:
     bool hasChoices() const { return (displayCode_ & ItemFlag::TextOutput) == 0; }
+    /// Of the premises and of the choices alike, when neither needs more.
     int columnWidth() const;
+    int premiseWidth() const { return columnWidth() + premiseWidening_; }
+    int choiceWidth() const { return hasChoices() ? columnWidth() - premiseWidening_ : 0; }
+    void shareWidth();
     int heightOf(int rowCount) const;
     template <class Element>
     Element* adopt(std::unique_ptr<Element> element, int width);
@@ -73,7 +80,9 @@ private:
     InstructionElement* instruction_ = nullptr; ///< These all name children.
     std::vector<MatchingQuestionRow*> rows_;
     std::vector<MatchingAnswerEntry*> entries_;
-    std::vector<MatchingBlankCell*> cells_; ///< None beside the later piece of a row.
+    std::vector<MatchingBlankCell*> cells_;    ///< None beside the later piece of a row.
+    int widestPremise_ = 0, widestChoice_ = 0; ///< The least widths that cut no word of any premise or choice.
+    int premiseWidening_ = 0;                  ///< What the premises take from the choices; less than 0 the other way.
 };
 
 } // namespace quillet

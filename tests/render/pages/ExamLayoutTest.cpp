@@ -8,7 +8,9 @@
 
 #include <map>
 #include <optional>
+#include <ranges>
 #include <regex>
+#include <set>
 
 namespace quillet::test {
 namespace {
@@ -202,6 +204,34 @@ TEST_F(ExamLayoutTest, TwoColumnsFillLeftThenRight) {
         rightOnFirstPage += question.getPageNumber() == 1 && question.getRect().left > host.paperWidth() / 2;
     }
     EXPECT_GT(rightOnFirstPage, 3);
+}
+
+TEST_F(ExamLayoutTest, TheSideOfAMatchingBlockWithLongerWordsTakesTheRoomTheOtherSparesRatherThanCutThem) {
+    const std::vector<std::pair<std::string, std::string>> runs[] = {
+        {{"Acute angle", "Less than 90"}, {"Obtuse angle", "Over 90"}, {"Straight angle", "Exactly 180"}},
+        {{"1", "Multiplicative identity"}, {"0", "Additive identity"}},
+    };
+    std::set<std::string> words;
+    for (const auto& run : runs) {
+        for (const auto& [premise, match] : run) {
+            quiz.add({.type = QuestionType::Matching,
+                      .text = premise.c_str(),
+                      .answers = {("*" + match).c_str()},
+                      .instruction = ("Match the " + run.front().first + ".").c_str()});
+            for (const std::string& text : {premise, match})
+                for (const auto word : std::views::split(text, ' ')) words.emplace(word.begin(), word.end());
+        }
+    }
+    ExamLayout layout{host};
+    layout.paginate();
+    const int evenShare = (host.printableWidth() - 2 * kRenderResolution / 4 - 3 * kRenderResolution / 4) / 2;
+    EXPECT_EQ(layout.findElementForNode(*quiz.node(1))->getWidth(), evenShare) << "where no word is cut";
+
+    changeDisplay([](DisplayOptions& options) { options.twoColumnPages = true; });
+    print();
+    std::set<std::string> printed;
+    for (const PrintedWord& word : pdfWords(pdf)) printed.insert(word.text);
+    for (const std::string& word : words) EXPECT_TRUE(printed.contains(word)) << word;
 }
 
 TEST_F(ExamLayoutTest, AMatchingRunAcrossPagesHasItsChoicesOncePerBlockAndTheKeyNamesThem) {
