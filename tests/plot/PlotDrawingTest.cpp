@@ -1,5 +1,7 @@
 #include "platform/gfx/ImagePort.h"
+#include "platform/gfx/marks/Mark.h"
 #include "plot/FunctionPlot.h"
+#include "plot/PlotHooks.h"
 #include "plot/canvas/PlotCanvas.h"
 #include "plot/statements/CompoundStatement.h"
 #include "plot/statements/ConicStatements.h"
@@ -247,6 +249,61 @@ TEST(PlotDrawingTest, TheTraceMarkerVanishesWhenDrawnTwiceAndAMarkerAtAnUndefine
     PlotMarker{{PlotValue{}, PlotValue::finite(1)}, 4}.draw(view);
     EXPECT_EQ(canvas.imagePort().image(), before);
     view.attachCanvas(nullptr);
+}
+
+/// A page of a print job that keeps each line with the pen and colour it was drawn with.
+class PaperLines final : public gfx::Port {
+public:
+    struct Drawn {
+        gfx::Point from, to;
+        gfx::Pen pen;
+        gfx::Color colour;
+    };
+    explicit PaperLines(gfx::Size size) : size_(size) {}
+    bool isPaper() const override { return true; }
+    std::vector<Drawn> lines;
+
+private:
+    gfx::Size surfaceSize() const override { return size_; }
+    void put(gfx::Mark&& mark, const gfx::PortState& state) override {
+        if (const auto* line = std::get_if<gfx::Mark::Line>(&mark.what))
+            lines.push_back({line->from, line->to, state.pen, state.foreColor});
+    }
+    gfx::Size size_;
+};
+
+TEST(PlotDrawingTest, GridLinesAreDottedOnScreenAndPaperAndTheCurvesStaySolid) {
+    DrawnPlot drawn;
+    auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
+    view.background = TwoAxisPlotView::GridLines;
+    auto& curve = drawn.add(std::make_unique<ParametricStatement>(StatementType::Parametric));
+    curve.fText = "t";
+    curve.gText = "t*t/3-2";
+    curve.tMinText = "-5";
+    curve.tMaxText = "5";
+    curve.setColor(kBlue);
+    drawn.draw();
+
+    // On screen every other point of a grid line has ink, and the points between are clear.
+    const gfx::Point corner = drawn.pixelOf(1, 1);
+    int inked = 0;
+    for (int x = corner.x + 3; x < corner.x + 13; ++x) inked += isBlack(drawn.at({x, corner.y}));
+    EXPECT_EQ(inked, 5);
+
+    PaperLines paper{view.frame().size()};
+    drawPlot(drawn.plot(), paper, gfx::Rect::at({}, view.frame().size()));
+    int dotted = 0;
+    for (const PaperLines::Drawn& line : paper.lines) {
+        EXPECT_EQ(line.pen.pattern, gfx::kSolidPattern) << "a patterned line prints as dark as a solid one";
+        if (line.pen.style == gfx::LineStyle::Dotted) {
+            ++dotted;
+            EXPECT_TRUE(line.from.x == line.to.x || line.from.y == line.to.y);
+        }
+        if (isBlue(line.colour)) {
+            EXPECT_EQ(line.pen.style, gfx::LineStyle::Solid);
+        }
+    }
+    EXPECT_GE(dotted, 18) << "a line for each tick of both axes but the axes themselves";
 }
 
 TEST(PlotDrawingTest, AnOriginOutsideThePlotPinsTheAxesToItsEdgesWithABreak) {

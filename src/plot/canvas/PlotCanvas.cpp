@@ -62,6 +62,12 @@ void PlotCanvas::setPattern(const gfx::Pattern& pattern) {
     port_->setPenPattern(pattern);
 }
 
+void PlotCanvas::setLineStyle(gfx::LineStyle style) {
+    gfx::Pen pen = port_->pen();
+    pen.style = style;
+    port_->setPen(pen);
+}
+
 void PlotCanvas::setInverting(bool on) {
     port_->setPenMode(on ? gfx::Transfer::Invert : gfx::Transfer::Over);
 }

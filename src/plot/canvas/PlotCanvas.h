@@ -46,6 +46,8 @@ public:
     void setPenSize(gfx::Size size);
     [[nodiscard]] gfx::Size penSize() const;
     void setPattern(const gfx::Pattern& pattern);
+    /// Dashes and dots are as long as the pen is wide, on paper as on screen.
+    void setLineStyle(gfx::LineStyle style);
     /// Lines of the inverting pen vanish when drawn twice (on paper they are plain).
     void setInverting(bool on);
 

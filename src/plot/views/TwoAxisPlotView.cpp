@@ -18,7 +18,6 @@ constexpr int kTitleShift = 10;
 constexpr int kLargestJump = 999;
 constexpr int kShortStep = 4;
 constexpr gfx::Color kPolarGridGrey = gfx::Color::fromRgb(0x808080);
-constexpr gfx::Pattern kDottedPen{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
 
 /// Toward zero, and within what pixels can be: a range far out or a stored value that is no number stays drawable.
 int trunc(double value) {
@@ -407,14 +406,16 @@ void CartesianPlot::drawGrid() {
         for (int i = 0; i < columns; ++i)
             for (int j = 0; j < rows; ++j) target.line({x0 + i * pptX, y0 + j * pptY}, {x0 + i * pptX, y0 + j * pptY});
     } else if (background == GridLines) {
-        target.setPattern(kDottedPen);
+        // A dotted pen, not a grey pattern: on paper a pattern is as dark as a curve wherever its squares fall.
+        const gfx::Pen previous = target.port().pen();
+        target.setLineStyle(gfx::LineStyle::Dotted);
         for (int i = 0; i < columns; ++i)
             if (i != horizontalAxis.firstTick || verticalAxis.penWidth == 0)
                 target.line({x0 + i * pptX, y0}, {x0 + i * pptX, y0 + pptY * (rows - 1)});
         for (int j = 0; j < rows; ++j)
             if (j != verticalAxis.firstTick || horizontalAxis.penHeight == 0)
                 target.line({x0, y0 + j * pptY}, {x0 + pptX * (columns - 1), y0 + j * pptY});
-        target.setPattern(gfx::kSolidPattern);
+        target.port().setPen(previous);
     }
 }
 
