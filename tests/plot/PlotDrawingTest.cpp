@@ -45,6 +45,16 @@ public:
         return added;
     }
 
+    /// (f(t), g(t)) for t from -`reach` to `reach`.
+    void addBlueCurve(const MString& f, const MString& g, int reach) {
+        auto& curve = add(std::make_unique<ParametricStatement>(StatementType::Parametric));
+        curve.fText = f;
+        curve.gText = g;
+        curve.tMinText = MString{-reach};
+        curve.tMaxText = MString{reach};
+        curve.setColor(kBlue);
+    }
+
     /// Completes the statements and draws the plot.
     const gfx::Image& draw() {
         PlotStatementList& list = *plot_.getStatementList();
@@ -196,12 +206,7 @@ TEST(PlotDrawingTest, WhereAFunctionIsNotDefinedItsInequalityShadesNothing) {
 
 TEST(PlotDrawingTest, ACurveLiftsThePenWhereEitherCoordinateIsNotDefined) {
     DrawnPlot drawn;
-    auto& curve = drawn.add(std::make_unique<ParametricStatement>(StatementType::Parametric));
-    curve.fText = "sqrt(t)+1";
-    curve.gText = "t";
-    curve.tMinText = "-4";
-    curve.tMaxText = "4";
-    curve.setColor(kBlue);
+    drawn.addBlueCurve("sqrt(t)+1", "t", 4);
     drawn.draw();
     for (double y = -4; y < -0.5; y += 0.25)
         EXPECT_FALSE(drawn.anyNear(drawn.pixelOf(0, y), isBlue)) << "no line to x = 0 at y = " << y;
@@ -276,12 +281,7 @@ TEST(PlotDrawingTest, GridLinesAreDottedOnScreenAndPaperAndTheCurvesStaySolid) {
     DrawnPlot drawn;
     auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
     view.background = TwoAxisPlotView::GridLines;
-    auto& curve = drawn.add(std::make_unique<ParametricStatement>(StatementType::Parametric));
-    curve.fText = "t";
-    curve.gText = "t*t/3-2";
-    curve.tMinText = "-5";
-    curve.tMaxText = "5";
-    curve.setColor(kBlue);
+    drawn.addBlueCurve("t", "t*t/3-2", 5);
     drawn.draw();
 
     // On screen every other point of a grid line has ink, and the points between are clear.
