@@ -53,6 +53,23 @@ TEST_F(FormattedTextTest, FormatsAndAttachedDataSurviveUnloadingAndCopying) {
     }
 }
 
+TEST_F(FormattedTextTest, TheWidestWordEndsAtABlankALineEndOrAfterAHyphen) {
+    const struct {
+        const char16_t* text;
+        const char16_t* widest;
+    } cases[] = {
+        {u"ab abcd a", u"abcd"},
+        {u"abcdef\rab", u"abcdef"},
+        {u"well-known", u"known"},
+        {u"ab-cdefg hi", u"cdefg"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(textOf(each.text)->getWidestWordWidth(), textOf(each.widest)->getNaturalWidth())
+            << MString{each.text}.toUtf8();
+    EXPECT_EQ(textOf({})->getWidestWordWidth(), 0);
+    EXPECT_EQ(textOf(u"   ")->getWidestWordWidth(), 0);
+}
+
 TEST_F(FormattedTextTest, AFontAppliedToAnEmptyTextIsThatOfItsFirstTyping) {
     const auto text = textOf({});
     text->applyTextStyle(MFont{u"Arial", 14, TextStyle::Italic, ColorCode::Blue});
