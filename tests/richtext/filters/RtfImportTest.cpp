@@ -1,3 +1,4 @@
+#include "platform/gfx/ImageFile.h"
 #include "platform/gfx/Picture.h"
 #include "platform/os/Fixed.h"
 #include "richtext/document/Blocks.h"
@@ -129,6 +130,33 @@ TEST_F(RtfImportTest, WhatWasReadIsTheSameAfterGoingOutAndInAgain) {
     EXPECT_EQ(read(source, RtFilterFlag::DefaultImport & ~RtFilterFlag::Pictures), text.substr(0, 15));
 }
 
+/// The bytes in hexadecimal, as RTF writes a picture's data.
+std::string hexOf(ByteSpan bytes) {
+    std::string hex;
+    for (const std::uint8_t byte : bytes) hex += "0123456789abcdef"[byte >> 4], hex += "0123456789abcdef"[byte & 15];
+    return hex;
+}
+
+TEST_F(RtfImportTest, APictureKeepsItsPlaceAndTheTextAroundIt) {
+    const std::string png = hexOf(gfx::writeImage(gfx::Image{{4, 2}, gfx::kBlackPixel}, gfx::ImageEncoding::Png));
+    // A picture may start the text, or a paragraph, in plain text or in bold.
+    const std::pair<std::string, std::u16string_view> cases[] = {
+        {R"(\ansi {\pict\pngblip )" + png + R"(}E\par F\par)", u"[]E\rF\r"},
+        {R"(\ansi {\pict\pngblip 00}E\par F\par)", u"[]E\rF\r"},
+        {R"(\ansi x\par{\pict\pngblip 00}E\par F)", u"x\r[]E\rF"},
+        {R"(\ansi \b{\pict\pngblip 00}E\par F)", u"[]E\rF"},
+        {R"(a{\pict\pngblip 00}E)", u"a[]E"},
+    };
+    for (const auto& [body, text] : cases) {
+        const std::u16string got = read(body);
+        EXPECT_EQ(got, text) << body;
+        if (got != text) continue;
+        const RtOffset at = static_cast<RtOffset>(text.find(u'['));
+        EXPECT_TRUE(style(at).embedRef) << body;
+        EXPECT_FALSE(style(at + 2).embedRef) << body;
+    }
+}
+
 /// An enhanced metafile that fills the square from (0, 0) to (2, 2) black, in hexadecimal as RTF writes it.
 std::string blackSquareMetafile() {
     Bytes bytes;
@@ -147,9 +175,7 @@ std::string blackSquareMetafile() {
     record(kSelectObject, {1});
     record(kRectangle, {0, 0, 2, 2});
     record(kEof, {0, 0, 0});
-    std::string hex;
-    for (const std::uint8_t byte : bytes) hex += "0123456789abcdef"[byte >> 4], hex += "0123456789abcdef"[byte & 15];
-    return hex;
+    return hexOf(bytes);
 }
 
 TEST_F(RtfImportTest, AMetafileIsShownAsThePictureItDrawsAndOneThatCannotBePlayedLeavesNothing) {
