@@ -109,6 +109,21 @@ TEST_F(VariablesWindowTest, LinkedListsOfDifferentLengthsAreNotStored) {
     EXPECT_EQ(window.getTable().row(3).link, MString{"1"});
 }
 
+TEST_F(VariablesWindowTest, ALinkTakesOneDigitAndRefusesZeroAsItIsTyped) {
+    VVarWin& window = openOn(first);
+    ui.doubleClickCell("CLBox1", {2, 2});
+    ui.type("x12");
+    auto& field = ui.get<kit::ListBox>("CLBox1").editField();
+    EXPECT_EQ(field.text(), u"1");
+    ui.press("Backspace");
+    ui.expectAlert("Link must be a value from 1 to 9.");
+    ui.type("0");
+    EXPECT_EQ(field.text(), u"");
+    ui.type("7");
+    ui.press("Return");
+    EXPECT_EQ(window.getTable().row(2).link, MString{"7"});
+}
+
 TEST_F(VariablesWindowTest, FormulasWrittenElsewhereAreReplacedOnlyWhenTheUserAgrees) {
     const auto formulas = bank.document->newCalcVariant();
     formulas->setTexts(R"(\v1(1,9))", R"(\v2(\v1 2 *))");
