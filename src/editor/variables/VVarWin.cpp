@@ -127,6 +127,8 @@ bool VVarWin::save() {
     kit::ListBox& list = listBox(kList);
     if (list.editedCell().row > 0) list.endEdit();
     if (list.editedCell().row > 0) return false;
+    // A table that shows nothing of formulas written elsewhere must not write over them unasked.
+    if (!isModified()) return true;
     if (const auto uneven = table_.findUnevenLink()) {
         kit::inform(MString::concat("Linked variables V", MString{uneven->first}, " and V", MString{uneven->second},
                                     " contain a different number of elements."));

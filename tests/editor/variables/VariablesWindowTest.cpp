@@ -130,6 +130,11 @@ TEST_F(VariablesWindowTest, FormulasWrittenElsewhereAreReplacedOnlyWhenTheUserAg
     first->getQuestion()->setVariables(formulas);
 
     VVarWin& window = openOn(first);
+    // The table shows none of them; closing it untouched asks nothing and keeps them.
+    EXPECT_TRUE(window.getTable().row(1).values.isEmpty());
+    EXPECT_TRUE(window.save());
+    EXPECT_EQ(variablesOf(first)->getGenerationText(), MString{R"(\v1(1,9))"});
+
     enterCell(1, 3, "5" + kBullet + "6");
     ui.expectAlert("written as formulas", "Cancel");
     EXPECT_FALSE(window.save());
