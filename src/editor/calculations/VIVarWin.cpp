@@ -365,8 +365,10 @@ void VIVarWin::enableTextEditCommands() {
 void VIVarWin::focusChanged() {
     VAppWindow::focusChanged();
     CRichText* now = focusedField();
-    // Leaving a field stores both texts, so that the values and the check follow what was typed.
-    if (lastField_ && now != lastField_ && isModified()) save();
+    // Leaving a field stores both texts, so that the values and the check follow what was typed; not for Cancel,
+    // which throws them away.
+    const bool cancelling = window().focusWidget() == &button("CPButCancel");
+    if (lastField_ && now != lastField_ && isModified() && !cancelling) save();
     if (now) lastField_ = now;
 }
 

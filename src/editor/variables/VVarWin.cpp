@@ -12,6 +12,7 @@
 #include "platform/kit/ListBox.h"
 #include "shell/CommandTable.h"
 #include "shell/VDocumentWindow.h"
+#include "widgets/TypingFilters.h"
 
 namespace quillet {
 namespace {
@@ -42,6 +43,16 @@ VVarWin::VVarWin() : VAppWindow("VVarWin", "VVar") {
             key.character == u'\\')
             return list.editField().type(std::u16string(1, VariableTable::kBullet));
         key.passOn();
+    });
+    // A link is one digit from 1 to 9, kept so key by key.
+    list.editField().instead(kit::Msg::KeyTyped, [&list](kit::Message& key) {
+        kit::TextField& field = list.editField();
+        if (list.editedCell().column != kLinkColumn) return key.passOn();
+        const std::u16string before = field.text();
+        numericTypingFilter(field, 1, key);
+        if (field.number() != 0) return;
+        kit::inform("Link must be a value from 1 to 9.");
+        field.setText(before);
     });
     button("CPButOK").onClick([this] {
         if (save()) close();
@@ -116,6 +127,8 @@ bool VVarWin::save() {
     kit::ListBox& list = listBox(kList);
     if (list.editedCell().row > 0) list.endEdit();
     if (list.editedCell().row > 0) return false;
+    // A table that shows nothing of formulas written elsewhere must not write over them unasked.
+    if (!isModified()) return true;
     if (const auto uneven = table_.findUnevenLink()) {
         kit::inform(MString::concat("Linked variables V", MString{uneven->first}, " and V", MString{uneven->second},
                                     " contain a different number of elements."));

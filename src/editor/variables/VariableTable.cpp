@@ -33,16 +33,17 @@ public:
     }
     bool atVariable() const { return peek() == kBackslash && peek(1) == u'v'; }
 
-    /// "\v$12," gives 12.
-    int readVariable() {
+    /// "\v$12," gives 12 and that it names a text.
+    std::pair<int, bool> readVariable() {
         at_ += 2;
-        if (peek() == u'$') ++at_;
+        const bool isText = peek() == u'$';
+        if (isText) ++at_;
         int number = 0;
         for (int digits = 0; digits < 2 && peek() >= u'0' && peek() <= u'9'; ++digits)
             number = number * 10 + (text_[at_++] - u'0');
         skipBlanks();
         if (peek() == u',') ++at_;
-        return number;
+        return {number, isText};
     }
     /// To just after the next "{"; false at ")" or the end.
     bool openElement() {
@@ -87,9 +88,17 @@ void VariableTable::read(const MString& generation) {
         reader.skipBlanks();
         if (!reader.atVariable()) return;
         std::vector<int> group;
+        bool allText = true;
         while (reader.atVariable()) {
-            group.push_back(reader.readVariable());
+            const auto [number, isText] = reader.readVariable();
+            group.push_back(number);
+            allText = allText && isText;
             reader.skipBlanks();
+        }
+        // Numbers are drawn by formulas that the table cannot show: their values would run to the next "\x".
+        if (!allText) {
+            reader.closeStatement();
+            continue;
         }
         std::vector<std::vector<MString>> values(group.size());
         while (reader.openElement())

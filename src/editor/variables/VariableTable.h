@@ -28,7 +28,8 @@ public:
     [[nodiscard]] int valueCount(int number) const;
 
     /// Replaces the table by what the generation text says, as far as it has this table's form. Groups of several
-    /// variables are numbered from 1 in their order, however many there are.
+    /// variables are numbered from 1 in their order, however many there are. Statements that draw numbers leave their
+    /// rows empty.
     void read(const MString& generation);
     /// The first two linked variables whose lists differ in length.
     [[nodiscard]] std::optional<std::pair<int, int>> findUnevenLink() const;

@@ -5,6 +5,7 @@
 #include "model/sets/MProblemSet.h"
 #include "render/context/ItemDisplayContext.h"
 #include "render/devices/ScreenDevice.h"
+#include "render/elements/AnswerElements.h"
 #include "render/elements/InPlaceEditor.h"
 
 #include <algorithm>
@@ -241,8 +242,16 @@ void ElementRoot::removeForNode(const MNode& node) {
 
 bool ElementRoot::beginEditAt(gfx::Point point) {
     endEdit();
-    for (PrintElement* element = elementAt(point); element; element = element->getParent())
+    for (PrintElement* element = elementAt(point); element; element = element->getParent()) {
         if (beginEditOf(*element)) return true;
+        // A choice's letter opens the choice's text, which, when empty, leaves nothing else to click.
+        if (dynamic_cast<AnswerElement*>(element)) {
+            PrintElement* text = element->find([element](PrintElement& each) {
+                return &each != element && each.isEditable() && each.getTextToEdit();
+            });
+            return text && beginEditOf(*text);
+        }
+    }
     return false;
 }
 

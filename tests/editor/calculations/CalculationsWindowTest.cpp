@@ -173,6 +173,19 @@ TEST_F(CalculationsWindowTest, CancelPutsBackTheTextsShownWhenTheWindowOpened) {
     EXPECT_EQ(variables->valueText(R"(\v\o2\v)"), MString{"8"});
 }
 
+TEST_F(CalculationsWindowTest, CancelDoesNotFirstStoreAndDrawTheTextsItThrowsAway) {
+    makeWindow<test::BankWindow>(bank.document);
+    openOn(twice);
+    ui.click("CRichTextCalc");
+    ui.press("Ctrl+End");
+    ui.type(" \\v3(\\v9 1+)");
+    // Not a word of the mistake that is being cancelled.
+    ui.click("CPButCancel");
+    ui.settle();
+    EXPECT_EQ(twice->getQuestion()->getVariables()->getCalculationText(), MString{R"(\v2(\v1 2*))"});
+    EXPECT_TRUE(openWindows<VIVarWin>().empty());
+}
+
 TEST_F(CalculationsWindowTest, AnotherQuestionIsShownOnlyAfterTheEditsAreStored) {
     VIVarWin& window = openOn(twice);
     ui.click("CRichTextCalc");

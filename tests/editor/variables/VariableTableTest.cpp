@@ -46,6 +46,16 @@ TEST(VariableTableTest, EveryGroupIsReadAlsoAfterNineLinkedOnes) {
     EXPECT_EQ(read.write(), table.write());
 }
 
+TEST(VariableTableTest, NumbersDrawnByFormulasLeaveTheirRowsEmptyAndTheTextListsAfterThemAreRead) {
+    VariableTable read;
+    read.read(MString{R"(\v1({2},{3},{5}) \v2(3,9) \v3,\v4({1,2},{3,4}) \v$5({a\x},{b\x}) n(\v1=\v2))"});
+    for (int number = 1; number <= 4; ++number) {
+        EXPECT_TRUE(read.row(number).values.isEmpty()) << number;
+        EXPECT_TRUE(read.row(number).link.isEmpty()) << number;
+    }
+    EXPECT_EQ(read.row(5).values, list({"a", "b"}));
+}
+
 TEST(VariableTableTest, LinkedListsOfDifferentLengthsAreFound) {
     VariableTable table;
     table.row(1) = {"1", list({"1", "2"})};

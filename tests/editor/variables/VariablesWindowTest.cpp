@@ -109,12 +109,32 @@ TEST_F(VariablesWindowTest, LinkedListsOfDifferentLengthsAreNotStored) {
     EXPECT_EQ(window.getTable().row(3).link, MString{"1"});
 }
 
+TEST_F(VariablesWindowTest, ALinkTakesOneDigitAndRefusesZeroAsItIsTyped) {
+    VVarWin& window = openOn(first);
+    ui.doubleClickCell("CLBox1", {2, 2});
+    ui.type("x12");
+    auto& field = ui.get<kit::ListBox>("CLBox1").editField();
+    EXPECT_EQ(field.text(), u"1");
+    ui.press("Backspace");
+    ui.expectAlert("Link must be a value from 1 to 9.");
+    ui.type("0");
+    EXPECT_EQ(field.text(), u"");
+    ui.type("7");
+    ui.press("Return");
+    EXPECT_EQ(window.getTable().row(2).link, MString{"7"});
+}
+
 TEST_F(VariablesWindowTest, FormulasWrittenElsewhereAreReplacedOnlyWhenTheUserAgrees) {
     const auto formulas = bank.document->newCalcVariant();
     formulas->setTexts(R"(\v1(1,9))", R"(\v2(\v1 2 *))");
     first->getQuestion()->setVariables(formulas);
 
     VVarWin& window = openOn(first);
+    // The table shows none of them; closing it untouched asks nothing and keeps them.
+    EXPECT_TRUE(window.getTable().row(1).values.isEmpty());
+    EXPECT_TRUE(window.save());
+    EXPECT_EQ(variablesOf(first)->getGenerationText(), MString{R"(\v1(1,9))"});
+
     enterCell(1, 3, "5" + kBullet + "6");
     ui.expectAlert("written as formulas", "Cancel");
     EXPECT_FALSE(window.save());

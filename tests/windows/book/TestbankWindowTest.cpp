@@ -498,6 +498,29 @@ TEST_F(TestbankOutlineTest, TheKeyOfAWrittenAnswerIsTypedInItsRowWhicheverPartsT
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, ADoubleClickOnAChoicesLetterWritesInTheChoiceEvenWhenItIsEmpty) {
+    {
+        test::TestBank bank{pathOf("Primes.BOK")};
+        bank.chapter("Numbers").section("Primes");
+        bank.add({.text = "Which of these numbers is prime?", .answers = {"21", "", "*29"}});
+        bank.close();
+    }
+    auto& window = dynamic_cast<VBookWin&>(open(pathOf("Primes.BOK")));
+    ui.setChecked("CCButQuestionText", true);
+    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+    for (const int nth : {1, 0}) {
+        // Just left of where the choice's text begins: its letter.
+        ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Answer, nth) - gfx::Point{8, 0});
+        ui.press("Ctrl+A");
+        ui.type(MString{31 + nth});
+    }
+    ui.clickCell("OutlineList", {1});
+    const auto question = questionAt(window, 1, 1);
+    EXPECT_EQ(question->getAnswer(1)->getText()->getPlainText(), MString{"31"});
+    EXPECT_EQ(question->getAnswer(2)->getText()->getPlainText(), MString{"32"});
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(TestbankOutlineTest, ASectionsExpandControlIsSetInWithItsName) {
     auto& window = openTwoChapters();
     const auto& list = ui.get<kit::ListBox>("OutlineList");
