@@ -236,11 +236,18 @@ TEST_F(WebCTPackageTest, CreditAndFeedbackGoWhereTheItemSays) {
     const auto first = read(choiceItem("Pick.", {"x", "y", "z"}, processing("") + labelledFeedback("fb10", "One.")))[0];
     EXPECT_EQ(plainTextOf(first->getAnswers()[0]->getFeedback()), "One.");
 
-    for (const auto& [written, answer] : {std::pair{"True", true}, {"FALSE", false}, {"true", true}}) {
-        const auto questions =
-            read(qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("?") + "</flow></presentation>" +
-                                              processing(condition("r", written))));
-        EXPECT_EQ(questions[0]->getTrueFalseAnswer(), answer) << written;
+    const std::pair<std::string, bool> trueFalseCases[] = {
+        {condition("r", "True"), true},
+        {condition("r", "FALSE"), false},
+        {condition("r", "true"), true},
+        {condition("r", "true", "0") + condition("r", "false"), false},
+        {condition("r", "false", "0") + condition("r", "true"), true},
+        {condition("r", "true", "0") + condition("r", "false", "0"), true},
+    };
+    for (const auto& [conditions, answer] : trueFalseCases) {
+        const auto questions = read(qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("?") +
+                                                                 "</flow></presentation>" + processing(conditions)));
+        EXPECT_EQ(questions[0]->getTrueFalseAnswer(), answer) << conditions;
     }
 }
 

@@ -276,9 +276,13 @@ private:
         fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
         for (const XMLElement* processing = processing_; processing;
              processing = processing->NextSiblingElement("resprocessing")) {
+            // The response that earns credit is the key, wherever it stands; without scores, the first response.
             const auto conditions = conditionsOf(processing);
             if (conditions.empty()) continue;
-            if (const XMLElement* named = path(conditions.front(), "conditionvar", "varequal"))
+            const auto credited = std::ranges::find_if(
+                conditions, [](const XMLElement* condition) { return anySetvarGivesCredit(*condition); });
+            const XMLElement* key = credited != conditions.end() ? *credited : conditions.front();
+            if (const XMLElement* named = path(key, "conditionvar", "varequal"))
                 question_->setTrueFalseAnswer(textOf(named).trimmed().equals("true", Case::Ignore));
         }
         answer_ = set_.newAnswer(question_);
