@@ -305,5 +305,50 @@ TEST_F(TestWindowTest, AQuestionFromTheLibraryGoesOnTheTestAgainOnlyWhenTheTeach
     ui.expectAlert("Do you want to save the test", "No");
 }
 
+// The teacher's rearranging reaches the store and the printed key: nothing is put back on reopening.
+TEST_F(TestWindowTest, MovesDeletionsPinsAndPageBreaksAreKeptOnReopeningAndTheKeyFollowsThem) {
+    const MString path = pathOf("Quiz.tst");
+    {
+        test::TestExam exam{path};
+        for (const char* right : {"*A", "*B", "*C", "*D", "*B"}) {
+            std::vector<MString> answers{"A", "B", "C", "D"};
+            answers[right[1] - 'A'] = right;
+            exam.add(
+                {.text = MString::concat("Question ", MString{exam.node()->getChildCount() + 1}), .answers = answers});
+        }
+        exam.exam->setAnswerKeyOptions({.answerKeyOn = true});
+        exam.close();
+    }
+    auto* window = &dynamic_cast<VExamWin&>(open(path));
+    window->selectQuestionAt(1);
+    ui.chooseMenu(Cmd::Cut);
+    window->selectQuestionAt(4); // question 5, now that question 1 is out
+    ui.chooseMenu(Cmd::PasteBefore);
+    window->selectQuestionAt(1);
+    ui.expectAlert("Are you sure you want to delete the selected items?", "OK");
+    ui.chooseMenu(Cmd::Delete);
+    window->selectQuestionAt(2);
+    ui.chooseMenu(Cmd::TogglePinned); // the move has made the order the teacher's own
+    window->selectQuestionAt(3);
+    ui.expectAlert("To insert a page break we must disable your ability to scramble questions.", "OK");
+    ui.chooseMenu(Cmd::PageBreak);
+    const auto texts = [&] { return test::questionTexts(*window->getProblemSet()->getTopNode()); };
+    ASSERT_THAT(texts(), testing::ElementsAre("Question 3", "Question 4", "Question 1", "Question 5"));
+    ui.chooseMenu(Cmd::Save);
+    ui.click("CPButCloseExam");
+    ui.settle();
+
+    window = &dynamic_cast<VExamWin&>(open(path));
+    EXPECT_THAT(texts(), testing::ElementsAre("Question 3", "Question 4", "Question 1", "Question 5"));
+    EXPECT_FALSE(window->getQuestionNodeAt(2)->isMovable());
+    EXPECT_TRUE(window->getQuestionNodeAt(3)->hasPageBreak());
+    EXPECT_FALSE(window->canScramble());
+    const auto pages = test::printedPages(window->getLayout(), pathOf("Quiz.pdf").toUtf8());
+    const std::string printed = test::joined(pages);
+    const std::size_t key = printed.find("Answer Key");
+    ASSERT_NE(key, std::string::npos);
+    EXPECT_THAT(printed.substr(key), testing::ContainsRegex("1\\) C.*2\\) D.*3\\) A.*4\\) B"));
+}
+
 } // namespace
 } // namespace quillet
