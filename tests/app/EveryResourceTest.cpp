@@ -174,6 +174,15 @@ TEST(EveryResourceTest, NoAltLetterIsUsedTwiceInOneWindowOrOneMenu) {
             spare == kLettersSharedForWantOfOthers.end() ? "" : QString::fromStdString(spare->second);
         EXPECT_THAT(sharedLetters(altLettersOf(*window), letters), IsEmpty());
     });
+    // The main window shows the library beside one document, under its own menu bar.
+    for (const char* document : {"CStartupWin", "CExam", "CBook"}) {
+        SCOPED_TRACE(document);
+        std::vector<std::unique_ptr<kit::Window>> panes;
+        std::vector<AltLetter> seen;
+        for (const char* pane : {"CMainWin", "CLibraryWin", document})
+            std::ranges::copy(altLettersOf(*panes.emplace_back(kit::loadWindow(pane))), std::back_inserter(seen));
+        EXPECT_THAT(sharedLetters(seen), IsEmpty());
+    }
     forEach(ResourceKind::Menu, [](const std::string& name) {
         const kit::Menu menu{name};
         const QWidget& root = *menu.native().root;
