@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Font.h"
 #include "shell/VAppWindow.h"
+#include "widgets/PlainLabel.h"
 
 namespace quillet {
 namespace {
@@ -30,15 +31,10 @@ std::vector<VAppWindow*> listedWindows() {
     return windows;
 }
 
-MString withoutMnemonic(MString label) {
-    label.replace("&", "&&");
-    return label;
-}
-
 void listWindows(kit::Menu& bar) {
     int item = kFirstWindowItem;
     for (const VAppWindow* each : listedWindows()) {
-        const MString label = withoutMnemonic(each->window().title());
+        const MString label = plainLabel(each->window().title());
         if (!bar.contains(item)) bar.addItem({item, label}, Cmd::WindowMenu);
         bar.setLabel(item, label);
         bar.setShown(item, true);
@@ -52,7 +48,7 @@ void listWindows(kit::Menu& bar) {
 
 void fillFontMenus(kit::Menu& bar) {
     int item = kFirstFontItem;
-    for (const std::u16string& name : fontNames()) bar.addItem({item++, withoutMnemonic(name)}, Cmd::Font);
+    for (const std::u16string& name : fontNames()) bar.addItem({item++, plainLabel(name)}, Cmd::Font);
     for (const int size : kSizes) bar.addItem({kSizeItemBase + size, MString{size}}, Cmd::FontSize);
 }
 

@@ -86,6 +86,23 @@ TEST_F(DialogTest, IsWorkedByKeyboardAlone) {
     EXPECT_EQ(options.indent, 0.333333) << "an untouched number is not rounded";
 }
 
+TEST_F(DialogTest, OpensWithTheFocusOnTheFirstFieldSeenWhateverTheOrderOfItsChildren) {
+    // The code reaches the buttons by position, so they come first among the children.
+    test::addResource("CLine.window.json", R"({"title": "Line", "order": ["CPButOK", "CPButCancel", "Dash"], "column": [
+        {"form": [{"combo": "Dash", "caption": "&Line:", "items": ["Solid", "Dashed"]},
+                  {"combo": "Colour", "caption": "&Colour:", "items": ["Black", "Red"]}]},
+        {"buttons": ["~", "ok", "cancel"]}]})");
+    ui.expectDialog("CLine", [&] {
+        EXPECT_EQ(ui.focus(), "Dash");
+        ui.press("Down Tab");
+        EXPECT_EQ(ui.focus(), "Colour");
+        ui.press("Return");
+    });
+    DModalDialog dialog{"CLine"};
+    EXPECT_TRUE(dialog.run());
+    EXPECT_EQ(dialog.comboBox("Dash").selectedIndex(), 1);
+}
+
 TEST_F(DialogTest, EveryWayOfCancellingLeavesTheVariablesAlone) {
     const std::function<void()> ways[] = {[&] { ui.press("Escape"); }, [&] { ui.click("CPButCancel"); },
                                           [&] { ui.closeWindow(); }};

@@ -21,6 +21,9 @@ public:
         map("CCButComments", settings.comments);
         mapChoice(settings.selectedOnly, {{"CRButSelected", true}, {"CRButAll", false}});
         enableWidgets({"CRButSelected"}, hasSelection);
+        // Its paragraph fields are those of the paragraph dialog, which starts at the left indent; this one starts at
+        // its top.
+        checkBox("CCButQuestions").setFocus();
 
         kit::ComboBox& fonts = comboBox("CCBoxFont");
         for (const auto& name : gfx::fontFamilyNames()) fonts.addItem(name);

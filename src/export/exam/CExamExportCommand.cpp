@@ -27,6 +27,7 @@
 #include "util/files/AppFolders.h"
 #include "util/files/FileChecks.h"
 #include "widgets/DModalDialog.h"
+#include "widgets/PlainLabel.h"
 #include "windows/test/VExamWin.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ public:
             }
         });
         for (const auto& [name, descriptor] : kDescriptorButtons) {
-            radio(name).setText(exam.getDescriptorLabel(descriptor));
+            radio(name).setText(plainLabel(exam.getDescriptorLabel(descriptor)));
             bool used = false;
             for (const auto& node : exam.getTopNode()->getChildren())
                 if (const auto question = node->getQuestion();

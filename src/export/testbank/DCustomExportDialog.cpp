@@ -6,6 +6,7 @@
 #include "model/sets/MProblemSet.h"
 #include "platform/kit/Choosers.h"
 #include "platform/kit/Controls.h"
+#include "widgets/PlainLabel.h"
 #include "widgets/VProcRegistry.h"
 
 #include <string_view>
@@ -85,7 +86,7 @@ DCustomExportDialog::DCustomExportDialog(ExportSettings& settings, const MProble
     : DModalDialog("CExamExport2"), settings_(settings) {
     if (testbank)
         for (const auto& [name, descriptor] : kDescriptorBoxes)
-            checkBox(name).setText(testbank->getDescriptorLabel(descriptor));
+            checkBox(name).setText(plainLabel(testbank->getDescriptorLabel(descriptor)));
     show(settings);
 }
 

@@ -15,6 +15,7 @@
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
 #include "util/files/FileChecks.h"
+#include "widgets/PlainLabel.h"
 #include "widgets/VProcRegistry.h"
 
 #include <algorithm>
@@ -147,7 +148,7 @@ VEditChk::VEditChk(VDocumentWindow& owner) : VAppWindow("VEditChk", "VEditChk"),
         observe(problemSet_);
         const DescriptorNames labels = descriptorLabelsOf(*problemSet_);
         for (std::size_t index = 0; index < kNamedDescriptorBoxes.size(); ++index)
-            checkBox(kNamedDescriptorBoxes[index]).setText(labels[index]);
+            checkBox(kNamedDescriptorBoxes[index]).setText(plainLabel(labels[index]));
     }
     const DescriptorNames names = problemSet_ ? descriptorNamesOf(*problemSet_) : DescriptorNames{};
     planPath_ = getDocumentsFolderPath(kDefaultPlanFile);

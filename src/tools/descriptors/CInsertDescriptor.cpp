@@ -10,6 +10,7 @@
 #include "shell/CommandTable.h"
 #include "shell/VBusyWin.h"
 #include "widgets/DModalDialog.h"
+#include "widgets/PlainLabel.h"
 #include "windows/book/VBookWin.h"
 
 namespace quillet {
@@ -38,7 +39,7 @@ public:
     explicit DInsDesc(const MBook* book) : DModalDialog("DInsDesc") {
         if (!book) return;
         for (const DescriptorChoice& choice : kChoices)
-            radio(choice.radio).setText(book->getDescriptorLabel(choice.descriptor));
+            radio(choice.radio).setText(plainLabel(book->getDescriptorLabel(choice.descriptor)));
     }
 
     InsertedDescriptor kind() const {

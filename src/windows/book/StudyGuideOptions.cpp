@@ -7,6 +7,7 @@
 #include "model/sets/MBook.h"
 #include "model/sets/MLumenpraxisOptions.h"
 #include "widgets/DModalDialog.h"
+#include "widgets/PlainLabel.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ public:
         for (const auto& [name, descriptor, category] : kCategoryChoices) {
             const bool hasValues =
                 !guide.getResourceManager()->iterateByCategory(guide.getDescriptorName(descriptor)).isEmpty();
-            radio(name).setText(guide.getDescriptorLabel(descriptor));
+            radio(name).setText(plainLabel(guide.getDescriptorLabel(descriptor)));
             radio(name).setEnabled(hasValues);
             if (hasValues && category == stored) radio(name).setChecked(true);
         }

@@ -5,6 +5,7 @@
 #include "render/context/ItemDisplayContext.h"
 #include "render/devices/WidgetDevices.h"
 #include "widgets/CommandIDs.h"
+#include "widgets/PlainLabel.h"
 
 namespace quillet {
 namespace {
@@ -26,12 +27,6 @@ constexpr std::pair<const char*, ChoiceLetterStyle> kChoiceLabelRadios[] = {
     {"CRButMCAnsStyleE", ChoiceLetterStyle::NumberParenthesis},
     {"CRButMCAnsStyleF", ChoiceLetterStyle::NumberPeriod},
     {"CRButMCAnsStyleG", ChoiceLetterStyle::Bubble}};
-
-/// So that an ampersand shows, and marks no mnemonic.
-MString asButtonText(MString text) {
-    text.replace("&", "&&");
-    return text;
-}
 
 } // namespace
 
@@ -108,7 +103,7 @@ void DOptionsDialog::mapLetters(MString& letters, std::span<const LetterBox> box
         if (!findWidget(box.name)) continue;
         for (const auto& [letter, descriptor] : kDescriptorLetters)
             if (letter == box.letter)
-                checkBox(box.name).setText(asButtonText(problemSet_.getDescriptorLabel(descriptor)));
+                checkBox(box.name).setText(plainLabel(problemSet_.getDescriptorLabel(descriptor)));
         mapMark(
             box.name, [&letters, box] { return letters.containsChar(box.letter); },
             [&letters, box, startsAnew = std::exchange(first, false)](bool checked) {

@@ -61,6 +61,7 @@ TEST_F(GlobalStyleTest, TheDialogRestylesTheChosenKindsOfTheSelectedQuestionsAnd
 
 TEST_F(GlobalStyleTest, NoKindOfTextIsRefused) {
     ui.expectDialog("DGlobalStyle", [&] {
+        EXPECT_EQ(ui.focus(), "CCButQuestions") << "the dialog starts at its top";
         EXPECT_FALSE(ui.isEnabled("CRButSelected")) << "nothing is selected";
         ui.setChecked("CCButQuestions", false);
         ui.setChecked("CCButAnswers", false);

@@ -86,6 +86,24 @@ TEST_F(PlotWindowTest, EscapeOnTheCanvasAsksAsTheCloseBoxDoes) {
     }));
 }
 
+TEST_F(PlotWindowTest, TheToolbarIsWorkedByAltLetters) {
+    // A letter presses its button as a click does, a moment later.
+    const auto pressAndWaitForTheEnd = [&](const char* keys) {
+        kit::Window& window = ui.get<kit::Canvas>("PlotCanvas").window();
+        ui.press(keys);
+        ui.waitUntil([&] { return !window.isRunningModal(); });
+    };
+    PlotDefinition definition = storedCartesianOfEveryType();
+    const PlotDefinition before = definition;
+    EXPECT_FALSE(edit(definition, [&] {
+        ui.clickAt("PlotCanvas", {5, 5});
+        ui.expectPopupMenu(VPlotWindow::CloseWithoutKeeping);
+        pressAndWaitForTheEnd("Alt+F");
+    }));
+    EXPECT_EQ(definition, before);
+    EXPECT_TRUE(edit(definition, [&] { pressAndWaitForTheEnd("Alt+D"); }));
+}
+
 TEST_F(PlotWindowTest, ClosingWithoutKeepingDropsTheEditsWithoutAsking) {
     PlotDefinition definition = storedCartesianOfEveryType();
     const PlotDefinition before = definition;

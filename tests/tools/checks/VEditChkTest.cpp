@@ -12,6 +12,7 @@
 #include "tools/checks/CheckReport.h"
 #include "tools/checks/VChkRprt.h"
 
+#include <QKeySequence>
 #include <gmock/gmock.h>
 
 #include <map>
@@ -68,6 +69,14 @@ protected:
     std::vector<MRefPtr<MNode>> nodes;
     BankWindow* owner = nullptr;
 };
+
+TEST_F(VEditChkTest, ADescriptorNamedWithAnAmpersandKeepsItAndTakesNoAltLetter) {
+    bank.book->setDescriptorLabel(Descriptor::User1, "Q&A");
+    VEditChk::openFor(ownerWindow());
+    const QString label = QString::fromStdString(ui.text("CDlogPanelDesc.CCButUser1"));
+    EXPECT_TRUE(QKeySequence::mnemonic(label).isEmpty()) << label.toStdString();
+    EXPECT_EQ(QString{label}.replace("&&", "&"), "Q&A") << "as the box shows it";
+}
 
 TEST_F(VEditChkTest, APlanSavedFromTheWindowReadsBackAndAChangeMakesItCustom) {
     VEditChk& checks = VEditChk::openFor(ownerWindow());

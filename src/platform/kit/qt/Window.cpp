@@ -21,6 +21,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <vector>
 
 namespace quillet::kit {
 
@@ -199,13 +200,21 @@ void Window::prepareFirstShowing() {
 
 void Window::focusFirstWidget() {
     QWidget& widget = *native().outer;
-    QWidget* first = nullptr;
+    std::vector<QWidget*> candidates;
     forEach([&](Widget& each) {
         QWidget* face = each.native().face;
         const bool isTabStop = (face->focusPolicy() & Qt::TabFocus) && !dynamic_cast<Notebook*>(&each);
         const bool takesKeys = kind_ == WindowKind::Popup && dynamic_cast<Palette*>(&each);
-        if (!first && (isTabStop || takesKeys) && face->isEnabled() && face->isVisibleTo(&widget)) first = face;
+        if ((isTabStop || takesKeys) && face->isEnabled() && face->isVisibleTo(&widget)) candidates.push_back(face);
     });
+    // The first that the Tab key reaches, as the resource lists them; the order of the children, which the resource
+    // may rearrange for code that reaches them by position, says nothing of what is seen first.
+    QWidget* first = candidates.empty() ? nullptr : candidates.front();
+    for (QWidget* face = widget.nextInFocusChain(); face && face != &widget; face = face->nextInFocusChain())
+        if (std::ranges::find(candidates, face) != candidates.end()) {
+            first = face;
+            break;
+        }
     // Return presses the button that has the focus, which had better be the default one.
     if (qobject_cast<QPushButton*>(first) && defaultButton_) first = defaultButton_->native().face;
     if (first) first->setFocus(Qt::OtherFocusReason);
