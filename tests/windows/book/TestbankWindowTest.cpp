@@ -126,6 +126,17 @@ TEST_F(TestbankWindowTest, ChoiceLettersChosenInTestbankOptionsReachThePrintedTe
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankWindowTest, KeysTypedAtOnceAfterAddingAQuestionAllGoIntoItsText) {
+    auto& window = dynamic_cast<VBookWin&>(open(savedTestbank()));
+    ui.clickCell("OutlineList", {1});
+    ui.chooseMenuThenType(Cmd::AddQuestion, "Quick fox");
+    ui.press("Escape");
+    const auto added = window.getCurrentQuestionNode();
+    ASSERT_TRUE(added && added->getQuestion());
+    EXPECT_EQ(added->getQuestion()->getText()->getPlainText(), "Quick fox");
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(TestbankWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
     const MString path = savedTestbank();
     test::FailingDisk disk;
