@@ -137,6 +137,25 @@ TEST_F(TestbankWindowTest, KeysTypedAtOnceAfterAddingAQuestionAllGoIntoItsText) 
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankWindowTest, FeedbackIsWrittenUnderAChoiceThatHadNone) {
+    auto& window = dynamic_cast<VBookWin&>(open(savedTestbank()));
+    ui.expectDialog("CTestbankOptions", [this] {
+        ui.setChecked("CCButDescr15", true); // explanations, which for choices are their feedback
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::TestbankOptions);
+    ui.setChecked("CCButQuestionText", true);
+    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+    ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Feedback, 2));
+    ui.type("Its only divisors are 1 and 29.");
+    ui.press("Escape");
+    const auto question = window.getChapter(1)->getChild(1)->getChild(1)->getQuestion();
+    ASSERT_TRUE(question->getAnswer(3)->getFeedback());
+    EXPECT_EQ(question->getAnswer(3)->getFeedback()->getPlainText(), "Its only divisors are 1 and 29.");
+    EXPECT_FALSE(question->getAnswer(1)->getFeedback());
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(TestbankWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
     const MString path = savedTestbank();
     test::FailingDisk disk;
