@@ -51,6 +51,17 @@ protected:
     }
 
     VBookWin& bookWindow() { return documentWindow<VBookWin>(); }
+
+    /// Shows every question with its text and explanations, which for choices are their feedback.
+    void showExplanations() {
+        ui.expectDialog("CTestbankOptions", [this] {
+            ui.setChecked("CCButDescr15", true);
+            ui.click("CPButOK");
+        });
+        ui.chooseMenu(Cmd::TestbankOptions);
+        ui.setChecked("CCButQuestionText", true);
+        for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+    }
 };
 
 /// What the process holds in memory now, in MB.
@@ -137,23 +148,36 @@ TEST_F(TestbankWindowTest, KeysTypedAtOnceAfterAddingAQuestionAllGoIntoItsText) 
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
-TEST_F(TestbankWindowTest, FeedbackIsWrittenUnderAChoiceThatHadNone) {
-    auto& window = dynamic_cast<VBookWin&>(open(savedTestbank()));
-    ui.expectDialog("CTestbankOptions", [this] {
-        ui.setChecked("CCButDescr15", true); // explanations, which for choices are their feedback
-        ui.click("CPButOK");
-    });
-    ui.chooseMenu(Cmd::TestbankOptions);
-    ui.setChecked("CCButQuestionText", true);
-    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
-    ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Feedback, 2));
-    ui.type("Its only divisors are 1 and 29.");
-    ui.press("Escape");
-    const auto question = window.getChapter(1)->getChild(1)->getChild(1)->getQuestion();
-    ASSERT_TRUE(question->getAnswer(3)->getFeedback());
-    EXPECT_EQ(question->getAnswer(3)->getFeedback()->getPlainText(), "Its only divisors are 1 and 29.");
-    EXPECT_FALSE(question->getAnswer(1)->getFeedback());
-    ui.expectAlert("Do you want to save your changes", "No");
+TEST_F(TestbankWindowTest, FeedbackIsWrittenWhereAQuestionHadNone) {
+    struct Case {
+        QuestionType type;
+        std::vector<MString> answers;
+        int written; ///< the feedback typed into, counted from 0 as the outline shows them
+        int answer;  ///< whose feedback that is
+    };
+    const Case cases[] = {
+        {QuestionType::MultipleChoice, {"21", "27", "*29", "33"}, 2, 3},
+        {QuestionType::ShortAnswer, {"*29"}, 0, 1},
+    };
+    for (const auto& [type, answers, written, answer] : cases) {
+        test::TestBank bank{pathOf("Primes.BOK")};
+        bank.chapter("Numbers").section("Primes");
+        bank.add({.type = type, .text = "Which number is prime?", .answers = answers});
+        bank.close();
+        auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+        showExplanations();
+        ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Feedback, written));
+        ui.type("Its only divisors are 1 and 29.");
+        ui.press("Escape");
+        const auto question = window.getChapter(1)->getChild(1)->getChild(1)->getQuestion();
+        ASSERT_TRUE(question->getAnswer(answer)->getFeedback()) << static_cast<int>(type);
+        EXPECT_EQ(question->getAnswer(answer)->getFeedback()->getPlainText(), "Its only divisors are 1 and 29.");
+        for (int other = 1; other <= question->getAnswerCount(); ++other)
+            EXPECT_TRUE(other == answer || !question->getAnswer(other)->getFeedback()) << "answer " << other;
+        ui.expectAlert("Do you want to save your changes", "No");
+        ui.click("CPButCloseTestbank");
+        ui.settle();
+    }
 }
 
 TEST_F(TestbankWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
