@@ -471,8 +471,8 @@ void CRichTextWidget::respondTo(kit::Message& message) {
         break;
     case kit::Msg::Deactivated: giveUpEngineFocus(); break;
     case kit::Msg::KeyDown:
-        // The engine was offered the key before this text had the focus.
-        if (takeRequestedFocusNow())
+        // The engine was offered the key before this text had the focus, and no other text took it.
+        if (!rtGetFocus() && takeRequestedFocusNow())
             if (const auto event = rtEventFromKit(message)) rtHandleEvent(*event);
         break;
     default: break;
