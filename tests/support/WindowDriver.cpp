@@ -71,6 +71,15 @@ void sendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, kit:
     QTest::simulateEvent(window, false, key, modifiers, text, false);
 }
 
+void sendCharacter(char32_t character, kit::Window& front) {
+    const bool isReturn = character == U'\n' || character == U'\r';
+    const int key = isReturn             ? Qt::Key_Return
+                    : character == U'\t' ? Qt::Key_Tab
+                                         : static_cast<int>(QChar::toUpper(character));
+    sendKey(key, QChar::isUpper(character) ? Qt::ShiftModifier : Qt::NoModifier, QString::fromUcs4(&character, 1),
+            front);
+}
+
 void dropOn(kit::Widget& widget, gfx::Point point, const QMimeData& data) {
     QWidget& window = *widget.native().outer->window();
     const QPoint where = window.mapFromGlobal(onScreen(widget, point));
@@ -423,14 +432,19 @@ void WindowDriver::press(std::string_view keys) {
 void WindowDriver::type(const kit::Text& text) {
     settle();
     for (const char32_t character : kit::toQt(text).toUcs4()) {
-        const bool isReturn = character == U'\n' || character == U'\r';
-        const int key = isReturn             ? Qt::Key_Return
-                        : character == U'\t' ? Qt::Key_Tab
-                                             : static_cast<int>(QChar::toUpper(character));
-        sendKey(key, QChar::isUpper(character) ? Qt::ShiftModifier : Qt::NoModifier, QString::fromUcs4(&character, 1),
-                frontWindow());
+        sendCharacter(character, frontWindow());
         settle();
     }
+}
+
+void WindowDriver::chooseMenuThenType(kit::Id item, const kit::Text& text) {
+    if (!isMenuItemEnabled(item)) {
+        ADD_FAILURE() << "Menu item " << item.value << " cannot be chosen in " << frontWindow().name();
+        return;
+    }
+    frontWindow().menuBar()->native().find(item)->trigger();
+    for (const char32_t character : kit::toQt(text).toUcs4()) sendCharacter(character, frontWindow());
+    settle();
 }
 
 void WindowDriver::enter(std::string_view name, const kit::Text& text) {

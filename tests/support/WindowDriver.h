@@ -92,6 +92,8 @@ public:
     void press(std::string_view keys);
     /// Types into whatever has the focus.
     void type(const kit::Text& text);
+    /// Chooses a menu item and types at once, before the program has caught up, as a quick typist does.
+    void chooseMenuThenType(kit::Id item, const kit::Text& text);
     /// Clicks into a field or editable combo box, selects all and types over it.
     void enter(std::string_view name, const kit::Text& text);
     /// Puts the text on the clipboard and presses Ctrl+V.

@@ -417,6 +417,14 @@ void CRichTextWidget::applyPendingFocus() {
     takeEngineFocus();
 }
 
+// Keys typed at once after the text was opened belong to it, although it has not been drawn yet.
+bool CRichTextWidget::takeRequestedFocusNow() {
+    if (!focusPending_ || !hasText()) return false;
+    if (!drawn_) canvas_.drawNow();
+    applyPendingFocus();
+    return hasEngineFocus();
+}
+
 void CRichTextWidget::takeEngineFocus() {
     if (!hasText()) return;
     if (!drawn_) return requestFocus();
@@ -462,6 +470,11 @@ void CRichTextWidget::respondTo(kit::Message& message) {
         giveUpEngineFocus();
         break;
     case kit::Msg::Deactivated: giveUpEngineFocus(); break;
+    case kit::Msg::KeyDown:
+        // The engine was offered the key before this text had the focus, and no other text took it.
+        if (!rtGetFocus() && takeRequestedFocusNow())
+            if (const auto event = rtEventFromKit(message)) rtHandleEvent(*event);
+        break;
     default: break;
     }
     richTextAreaProc(*this, message);

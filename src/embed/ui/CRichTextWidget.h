@@ -110,7 +110,7 @@ public:
 
     // Input
 
-    /// Takes the focus, as soon as it has been drawn in an active window.
+    /// Takes the focus as soon as it has been drawn in an active window, or at once when a key comes first.
     void requestFocus();
     [[nodiscard]] bool isFocusRequested() const { return focusPending_; }
     /// Sends `kSelectionMoved`.
@@ -174,6 +174,8 @@ private:
     void takeEngineFocus();
     void giveUpEngineFocus();
     void applyPendingFocus();
+    /// Answers whether the text has the engine's focus now that it had only asked for.
+    bool takeRequestedFocusNow();
 
     kit::Canvas& canvas_;
     RtWindowControl* control_ = nullptr; ///< Belongs to `text_`.

@@ -509,6 +509,8 @@ void QuestionItem::drawText(const MRefPtr<MFormattedText>& text, OutputDevice& p
 void QuestionItem::drawFeedbackText(MAnswer& answer, OutputDevice& part, int ascent) const {
     if (const auto feedback = answer.getFeedback())
         drawText(feedback, part.deviceForFeedback(getNode(), answer), ascent, QuestionTag::Feedback);
+    else if (getContext().showEmptyFields() && part.getHeight() > 0) // a place to write the first feedback in
+        part.deviceForFeedback(getNode(), answer).drawFormattedText(nullptr, part.getWidth(), QuestionTag::Feedback);
 }
 
 int QuestionItem::textBreak(const MRefPtr<MFormattedText>& text, const OutputDevice& part, int ascent, int y) const {

@@ -134,9 +134,15 @@ int ShortAnswerItem::answerBreak(OutputDevice& part, int ascent, int y) {
 
 TextStack ShortAnswerItem::feedbackRows(int width, const OutputDevice& device) const {
     TextStack rows;
-    for (int number = 1; number <= question().getAnswerCount(); ++number)
-        if (const auto answer = question().getAnswer(number))
-            rows.add(number, measureText(ifShown(answer->getFeedback()), width, device));
+    for (int number = 1; number <= question().getAnswerCount(); ++number) {
+        const auto answer = question().getAnswer(number);
+        if (!answer) continue;
+        const auto feedback = ifShown(answer->getFeedback());
+        const TextExtent extent = measureText(feedback, width, device);
+        // The key's feedback keeps a line to be written in before it exists.
+        const bool awaited = !answer->getFeedback() && answer == correctAnswer() && getContext().showEmptyFields();
+        rows.add(number, awaited ? extent.alignedWith(device.measureHeightUnbounded(" ", labelStyle())) : extent);
+    }
     return rows;
 }
 

@@ -51,6 +51,17 @@ protected:
     }
 
     VBookWin& bookWindow() { return documentWindow<VBookWin>(); }
+
+    /// Shows every question with its text and explanations, which for choices are their feedback.
+    void showExplanations() {
+        ui.expectDialog("CTestbankOptions", [this] {
+            ui.setChecked("CCButDescr15", true);
+            ui.click("CPButOK");
+        });
+        ui.chooseMenu(Cmd::TestbankOptions);
+        ui.setChecked("CCButQuestionText", true);
+        for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+    }
 };
 
 /// What the process holds in memory now, in MB.
@@ -124,6 +135,49 @@ TEST_F(TestbankWindowTest, ChoiceLettersChosenInTestbankOptionsReachThePrintedTe
     ui.settle();
     EXPECT_THAT(printed("after.pdf"), AllOf(HasSubstr("c. 29"), Not(HasSubstr("C) 29"))));
     ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankWindowTest, KeysTypedAtOnceAfterAddingAQuestionAllGoIntoItsText) {
+    auto& window = dynamic_cast<VBookWin&>(open(savedTestbank()));
+    ui.clickCell("OutlineList", {1});
+    ui.chooseMenuThenType(Cmd::AddQuestion, "Quick fox");
+    ui.press("Escape");
+    const auto added = window.getCurrentQuestionNode();
+    ASSERT_TRUE(added && added->getQuestion());
+    EXPECT_EQ(added->getQuestion()->getText()->getPlainText(), "Quick fox");
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankWindowTest, FeedbackIsWrittenWhereAQuestionHadNone) {
+    struct Case {
+        QuestionType type;
+        std::vector<MString> answers;
+        int written; ///< the feedback typed into, counted from 0 as the outline shows them
+        int answer;  ///< whose feedback that is
+    };
+    const Case cases[] = {
+        {QuestionType::MultipleChoice, {"21", "27", "*29", "33"}, 2, 3},
+        {QuestionType::ShortAnswer, {"*29"}, 0, 1},
+    };
+    for (const auto& [type, answers, written, answer] : cases) {
+        test::TestBank bank{pathOf("Primes.BOK")};
+        bank.chapter("Numbers").section("Primes");
+        bank.add({.type = type, .text = "Which number is prime?", .answers = answers});
+        bank.close();
+        auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+        showExplanations();
+        ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Feedback, written));
+        ui.type("Its only divisors are 1 and 29.");
+        ui.press("Escape");
+        const auto question = window.getChapter(1)->getChild(1)->getChild(1)->getQuestion();
+        ASSERT_TRUE(question->getAnswer(answer)->getFeedback()) << static_cast<int>(type);
+        EXPECT_EQ(question->getAnswer(answer)->getFeedback()->getPlainText(), "Its only divisors are 1 and 29.");
+        for (int other = 1; other <= question->getAnswerCount(); ++other)
+            EXPECT_TRUE(other == answer || !question->getAnswer(other)->getFeedback()) << "answer " << other;
+        ui.expectAlert("Do you want to save your changes", "No");
+        ui.click("CPButCloseTestbank");
+        ui.settle();
+    }
 }
 
 TEST_F(TestbankWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
