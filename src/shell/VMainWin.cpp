@@ -11,6 +11,9 @@
 namespace quillet {
 namespace {
 
+/// How many windows in turn may open in place of one that closes while the program quits.
+constexpr int kMostHandOvers = 4;
+
 bool& mainWindowEndsProgram() {
     static bool ends = true;
     return ends;
@@ -229,8 +232,18 @@ void setMainWindowEndsProgram(bool ends) {
 }
 
 bool quitApplication() {
-    VMainWin* main = VMainWin::instance();
-    return !main || main->requestClose();
+    if (VMainWin* main = VMainWin::instance()) return main->requestClose();
+    // A window that has taken over from the main one, as the class records do, ends the program with the others.
+    // One may hand over to another as it closes (the message centre to the class records), which is closed in turn.
+    for (int round = 0; round < kMostHandOvers; ++round) {
+        const std::vector<VWindow*> open = openWindows<VWindow>();
+        if (open.empty()) break;
+        for (VWindow* window : open)
+            if (window->getStatus() == VWindow::Status::Open && !window->requestClose()) return false;
+        kit::handlePendingEvents();
+    }
+    kit::quit();
+    return true;
 }
 
 } // namespace quillet

@@ -58,8 +58,9 @@ std::optional<int> field(const MString& text, int position) {
     return text.substring(position, 2).toLong();
 }
 
+/// A field without a mask of its own shows nothing where a masked one shows its mask.
 bool isEmptyMask(const MString& text, MString mask) {
-    return text == mask || (mask.replace("#", "_") > 0 && text == mask);
+    return text.isEmpty() || text == mask || (mask.replace("#", "_") > 0 && text == mask);
 }
 
 bool isProperDate(const MString& date) {

@@ -41,7 +41,7 @@ struct ClockTime {
 [[nodiscard]] ClockTime to12HourText(const MString& time);
 
 /// Checks a range typed into masked fields: true when it starts no later than it ends, or when all four fields show
-/// only their masks. Otherwise tells the user what is wrong.
+/// only their masks or are empty. Otherwise tells the user what is wrong.
 [[nodiscard]] bool validateDateTimeRange(const MString& startDate, const MString& endDate, const ClockTime& startTime,
                                          const ClockTime& endTime);
 

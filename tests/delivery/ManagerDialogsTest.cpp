@@ -40,6 +40,23 @@ TEST_F(ManagerDialogsTest, ACourseIsStoredInCapitalsWithItsInstructorAndTheField
     ASSERT_EQ(kvlists_build_sections(SectionPrefix), 1);
 }
 
+TEST_F(ManagerDialogsTest, TheStudentPickerShowsItsPromptInTheLinesItWasWrittenIn) {
+    const std::string prompt = "Select the student whose name, ID, password, or section you\nwant to modify.  Choose "
+                               "Cancel when you are done editing.";
+    StudentRecord section = student("BIO", "01", "");
+    addStudent(student("BIO", "01", "S1", "Adams", "Jane"));
+    TestRecord test;
+    ui.expectDialog("StudentList", [&] {
+        // Broken again at a width of its own, the first line would leave its last word alone on a line.
+        const int oneLine = ui.widget("TextCourseSection").size().height;
+        EXPECT_LT(ui.widget("TextPrompt").size().height, 5 * oneLine / 2);
+        EXPECT_EQ(ui.text("TextPrompt"), prompt);
+        ui.click("CPButOK");
+    });
+    ASSERT_EQ(kv_student_picker(section, test, prompt), 1);
+    EXPECT_EQ(fieldText(section.sd_ID), "S1");
+}
+
 TEST_F(ManagerDialogsTest, TheProctorCodeMustBeLongEnoughWhileItIsRequired) {
     ui.expectDialog("Proctor", [&] {
         ui.setChecked("CButProctorOn", true);

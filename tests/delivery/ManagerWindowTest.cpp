@@ -236,6 +236,18 @@ TEST_F(ManagerWindowTest, GoingBackOpensTheMainWindowAndClosingLetsGoOfTheRecord
     setMainWindowOpener({});
 }
 
+TEST_F(ManagerWindowTest, QuitEndsTheProgramFromTheClassRecordsAndLetsGoOfTheRecords) {
+    int opened = 0;
+    setMainWindowOpener([&] { ++opened; });
+    openManager();
+    ui.chooseMenu(static_cast<kit::Id>(ManagerCmd::QuitNow));
+    ui.settle();
+    EXPECT_EQ(VManagerWin::instance(), nullptr);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(kv_records_held_open());
+    setMainWindowOpener({});
+}
+
 TEST_F(ManagerWindowTest, EachAltLetterOfTheWindowAndOfEveryMenuLeadsToOnePlace) {
     const VManagerWin& manager = openManager();
     const QWidget* window = manager.window().native().outer->window();

@@ -6,6 +6,7 @@
 #include "delivery/manager/ManagerState.h"
 #include "delivery/manager/VManagerWin.h"
 #include "delivery/publish/Publication.h"
+#include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
 #include "embed/TemplateCode.h"
 #include "embed/ui/CRichTextWidget.h"
@@ -79,6 +80,14 @@ protected:
     const StudentRecord instructor_ = student("BIO", "01", "");
     test::WindowDriver ui;
 };
+
+TEST_F(MessageWindowsTest, QuitFromTheMessageCentreClosesTheClassRecordsItWouldGoBackTo) {
+    ui.chooseMenu(104);
+    ui.settle();
+    EXPECT_EQ(ui.findWindow("MessCent"), nullptr);
+    EXPECT_EQ(VManagerWin::instance(), nullptr);
+    EXPECT_FALSE(kv_records_held_open());
+}
 
 TEST_F(MessageWindowsTest, AMessageWithAnEquationReachesOnlyTheStudentsBelowThePercentAndIsStoredOnce) {
     write("Fractions");

@@ -49,5 +49,18 @@ TEST(ResultDialogsTest, AReversedRangeKeepsTheDialogOpenAndNothingChosenErasesNo
     EXPECT_FALSE(choice.eraseTests || choice.erasePractice);
 }
 
+TEST(ResultDialogsTest, TheEraseDialogOpensAtTheEndDateOnlyWhenPracticeSessionsAreToGo) {
+    test::WindowDriver ui;
+    const StudentRecord student = test::RecordsFixture::student("BIO", "01", "S1", "Smith", "Ann");
+    for (const auto& [erasePractice, focus] : {std::pair{false, "CButErasePractice"}, {true, "FTEd_EndDate"}}) {
+        ui.expectDialog("ErsCh_St", [&] {
+            EXPECT_EQ(ui.focus(), focus);
+            ui.click("CPButCancel");
+        });
+        EraseScoresChoice choice{.erasePractice = erasePractice, .startDate = "01/01/26", .endDate = "12/31/26"};
+        EXPECT_FALSE(kv_erase_scores_dialog(student, {}, choice, RecordsScope::Student));
+    }
+}
+
 } // namespace
 } // namespace quillet

@@ -123,6 +123,27 @@ TEST_F(SettingsDialogsTest, TheNoteTimesAndRepeatsOfATestSurviveARestart) {
     EXPECT_FALSE(ctfiler_file_exists({"BIO", kTestsSection, "Quiz 1.NTE"}));
 }
 
+TEST_F(SettingsDialogsTest, EmptyingTheFourFieldsOfTheTestTimesLetsTheTestBeTakenAtAnyTime) {
+    TestDeliveryOptions& options = kv_test_options();
+    kv_copy_field(options.beginDate, "05/02/27");
+    kv_copy_field(options.endDate, "05/09/27");
+    kv_copy_field(options.beginTime, "09:00");
+    kv_copy_field(options.endTime, "15:30");
+    ASSERT_TRUE(kv_store_test_options());
+    ui.expectDialog("TestTime", [&] {
+        EXPECT_EQ(ui.text("FTEdEndTime"), "03:30");
+        for (const char* field : {"FTEdBeginDate", "FTEdBeginTime", "FTEdEndTime"}) ui.enter(field, "");
+        ui.expectAlert("improper date");
+        ui.click("CPButOK");
+        ui.enter("FTEdEndDate", "");
+        ui.click("CPButOK");
+    });
+    ASSERT_EQ(kv_test_times_dialog(), 1);
+    restart();
+    for (const auto& field : {options.beginDate, options.endDate, options.beginTime, options.endTime})
+        EXPECT_EQ(fieldText(field), "");
+}
+
 TEST_F(SettingsDialogsTest, TheStudentDialogMasksThePasswordAndRefusesAnIdOfAnotherSection) {
     addStudent(student("BIO", "02", "S9", "Baker", "Tom"));
     TestRecord test;

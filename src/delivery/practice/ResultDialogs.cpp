@@ -112,6 +112,11 @@ public:
         checkBox("CButEraseTests").onChange([this] { enableOptions(); });
         checkBox("CButErasePractice").onChange([this] { enableOptions(); });
         enableOptions();
+        // Ready for the end of the range when practice sessions are to go, else for the choice to erase them.
+        if (choice.erasePractice)
+            field("FTEd_EndDate").setFocus();
+        else
+            checkBox("CButErasePractice").setFocus();
     }
 
 private:
