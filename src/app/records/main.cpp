@@ -114,7 +114,28 @@ int addPractice(const Arguments& a) {
     return ctlog_add_record(log);
 }
 
+/// The text engine, started as the program starts it, so that message bodies are written in its own stream. It
+/// measures with the desktop's fonts, on a screen of its own, so the tool needs no display. Texts must be gone
+/// before it stops.
+class TextEngineScope {
+public:
+    TextEngineScope() {
+        kit::useOffscreenDisplay(os::temporaryFolder());
+        started_ = RichTextInit();
+    }
+    ~TextEngineScope() { RichTextShutdown(); }
+    TextEngineScope(const TextEngineScope&) = delete;
+    TextEngineScope& operator=(const TextEngineScope&) = delete;
+
+    [[nodiscard]] bool started() const { return started_; }
+
+private:
+    bool started_ = false;
+};
+
 int sendMail(const Arguments& a) {
+    const TextEngineScope textEngine;
+    if (!textEngine.started()) return 1;
     const StudentRecord sender = person({a[0], a[1], a[2]});
     const StudentRecord recipient = person({a[0], a[1], a[3]});
     MailMessage message;
@@ -146,25 +167,6 @@ int holdResult(const Arguments& a) {
     for (;;) std::this_thread::sleep_for(std::chrono::hours{1});
 }
 
-/// The text engine, started as the program starts it, so that message bodies are written in its own stream. It
-/// measures with the desktop's fonts, on a screen of its own, so the tool needs no display. Texts must be gone
-/// before it stops.
-class TextEngineScope {
-public:
-    TextEngineScope() {
-        kit::useOffscreenDisplay(os::temporaryFolder());
-        started_ = RichTextInit();
-    }
-    ~TextEngineScope() { RichTextShutdown(); }
-    TextEngineScope(const TextEngineScope&) = delete;
-    TextEngineScope& operator=(const TextEngineScope&) = delete;
-
-    [[nodiscard]] bool started() const { return started_; }
-
-private:
-    bool started_ = false;
-};
-
 struct Action {
     std::size_t arguments;
     std::function<int(const Arguments&)> run;
@@ -181,8 +183,6 @@ int run(int argc, char** argv) {
         std::fputs("quillet-records FOLDER student|batch|result|practice|mail|store|hold ...\n", stderr);
         return 2;
     }
-    const TextEngineScope textEngine;
-    if (!textEngine.started()) return 1;
     setRecordsFolder(MString::fromUtf8(argv[1]));
     if (isam_init() != 0) return 1;
     for (RecordFile* file :
