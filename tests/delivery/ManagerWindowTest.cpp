@@ -8,18 +8,14 @@
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
 #include "platform/kit/Menu.h"
-#include "platform/kit/qt/Native.h"
 #include "platform/os/FileSystem.h"
+#include "support/Mnemonics.h"
 #include "support/ModelFixture.h"
 #include "support/PdfPrinter.h"
 #include "support/PrintedPages.h"
 #include "support/RecordsFixture.h"
 #include "support/WindowDriver.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
 #include <gmock/gmock.h>
 
 namespace quillet {
@@ -74,21 +70,6 @@ protected:
 
     test::WindowDriver ui;
 };
-
-/// The labels among `labels` whose letter after "&" another one has taken already.
-std::vector<std::string> sharedMnemonics(const QStringList& labels) {
-    std::vector<std::string> shared;
-    QString taken;
-    for (const QString& label : labels) {
-        const QString plain = QString{label}.replace("&&", "");
-        const qsizetype at = plain.indexOf(u'&');
-        if (at < 0 || at + 1 >= plain.size()) continue;
-        const QChar letter = plain.at(at + 1).toLower();
-        if (taken.contains(letter)) shared.push_back(label.toStdString());
-        taken += letter;
-    }
-    return shared;
-}
 
 TEST_F(ManagerWindowTest, OpensOnTheChosenSectionAndTestAndShowsALongSummaryPageByPage) {
     VManagerWin& manager = openManager();
@@ -238,18 +219,8 @@ TEST_F(ManagerWindowTest, GoingBackOpensTheMainWindowAndClosingLetsGoOfTheRecord
 
 TEST_F(ManagerWindowTest, EachAltLetterOfTheWindowAndOfEveryMenuLeadsToOnePlace) {
     const VManagerWin& manager = openManager();
-    const QWidget* window = manager.window().native().outer->window();
-    const auto* bar = window->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    QStringList windowLetters;
-    for (const QAction* menu : bar->actions()) windowLetters << menu->text();
-    for (const QPushButton* button : window->findChildren<QPushButton*>()) windowLetters << button->text();
-    EXPECT_THAT(sharedMnemonics(windowLetters), testing::IsEmpty()) << "a menu's or a button's letter";
-    for (const QMenu* menu : bar->findChildren<QMenu*>()) {
-        QStringList items;
-        for (const QAction* item : menu->actions()) items << item->text();
-        EXPECT_THAT(sharedMnemonics(items), testing::IsEmpty()) << menu->title().toStdString();
-    }
+    EXPECT_THAT(test::sharedWindowMnemonics(manager.window()), testing::IsEmpty()) << "a menu's or a button's letter";
+    EXPECT_THAT(test::sharedMenuMnemonics(manager.window()), testing::IsEmpty());
 }
 
 } // namespace
