@@ -217,6 +217,20 @@ TEST_F(ManagerWindowTest, GoingBackOpensTheMainWindowAndClosingLetsGoOfTheRecord
     setMainWindowOpener({});
 }
 
+TEST_F(ManagerWindowTest, ErasingOneStudentsMailNamesTheStudentChosen) {
+    openManager();
+    ui.expectDialog("StudentList", [&] {
+        ui.clickCell("LBoxStudents", {2, 1});
+        ui.click("CPButOK");
+    });
+    ui.expectDialog("ErsMail", [&] {
+        EXPECT_EQ(ui.text("TArea_ID"), "S102");
+        EXPECT_EQ(ui.text("TArea_Name"), "Pupil102, Ann");
+        ui.click("CPButCancel");
+    });
+    ui.chooseMenu(1090);
+}
+
 TEST_F(ManagerWindowTest, EachAltLetterOfTheWindowAndOfEveryMenuLeadsToOnePlace) {
     const VManagerWin& manager = openManager();
     EXPECT_THAT(test::sharedWindowMnemonics(manager.window()), testing::IsEmpty()) << "a menu's or a button's letter";
