@@ -11,6 +11,18 @@
 namespace quillet {
 namespace {
 
+bool& quitting() {
+    static bool ending = false;
+    return ending;
+}
+
+struct QuittingScope {
+    QuittingScope() { quitting() = true; }
+    ~QuittingScope() { quitting() = false; }
+    QuittingScope(const QuittingScope&) = delete;
+    QuittingScope& operator=(const QuittingScope&) = delete;
+};
+
 bool& mainWindowEndsProgram() {
     static bool ends = true;
     return ends;
@@ -229,8 +241,17 @@ void setMainWindowEndsProgram(bool ends) {
 }
 
 bool quitApplication() {
-    VMainWin* main = VMainWin::instance();
-    return !main || main->requestClose();
+    if (VMainWin* main = VMainWin::instance()) return main->requestClose();
+    // Another window stands in for the main one, as the class records do: each open window is asked in turn.
+    const QuittingScope closingAll;
+    for (VWindow* window : openWindows<VWindow>())
+        if (window->getStatus() == VWindow::Status::Open && !window->requestClose()) return false;
+    kit::quit();
+    return true;
+}
+
+bool isQuitting() {
+    return quitting();
 }
 
 } // namespace quillet

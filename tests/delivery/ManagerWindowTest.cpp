@@ -205,16 +205,19 @@ TEST_F(ManagerWindowTest, TogglesAreStoredAndTheOpenTestsOptionsGoWithTheTest) {
     EXPECT_EQ(ui.text("TextTestName"), "Test: ");
 }
 
-TEST_F(ManagerWindowTest, GoingBackOpensTheMainWindowAndClosingLetsGoOfTheRecords) {
-    int opened = 0;
-    setMainWindowOpener([&] { ++opened; });
-    openManager();
-    ui.chooseMenu(151);
-    ui.settle();
-    EXPECT_EQ(VManagerWin::instance(), nullptr);
-    EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(kv_records_held_open());
-    setMainWindowOpener({});
+TEST_F(ManagerWindowTest, GoingBackOpensTheMainWindowQuitEndsTheProgramAndBothLetGoOfTheRecords) {
+    const std::pair<int, int> ways[] = {{151, 1}, {108, 0}}; // Return to Tests, Quit
+    for (const auto& [command, mainWindows] : ways) {
+        int opened = 0;
+        setMainWindowOpener([&] { ++opened; });
+        openManager();
+        ui.chooseMenu(command);
+        ui.settle();
+        EXPECT_EQ(VManagerWin::instance(), nullptr) << command;
+        EXPECT_EQ(opened, mainWindows) << command;
+        EXPECT_FALSE(kv_records_held_open()) << command;
+        setMainWindowOpener({});
+    }
 }
 
 TEST_F(ManagerWindowTest, ErasingOneStudentsMailNamesTheStudentChosen) {

@@ -172,6 +172,13 @@ TEST_F(MessageWindowsTest, AStudentsMessageIsReadOnceAndTheReplyGoesBackToThatSt
     EXPECT_TRUE(mailOf(high_).empty());
 }
 
+TEST_F(MessageWindowsTest, QuitEndsTheProgramWithoutTheManagerComingBack) {
+    ui.chooseMenu(104);
+    ui.settle();
+    EXPECT_EQ(ui.findWindow("MessCent"), nullptr);
+    EXPECT_EQ(VManagerWin::instance(), nullptr);
+}
+
 TEST_F(MessageWindowsTest, EachAltLetterOfTheMailWindowsLeadsToOnePlace) {
     MailMessage hello;
     ASSERT_EQ(mail_send(low_, hello, "Hello", "12/28/26", {isam_student_raw_key(instructor_)}, "Instructor"), 0);
