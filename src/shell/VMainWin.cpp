@@ -14,6 +14,18 @@ namespace {
 /// How many windows in turn may open in place of one that closes while the program quits.
 constexpr int kMostHandOvers = 4;
 
+bool& quitting() {
+    static bool ending = false;
+    return ending;
+}
+
+struct QuittingScope {
+    QuittingScope() { quitting() = true; }
+    ~QuittingScope() { quitting() = false; }
+    QuittingScope(const QuittingScope&) = delete;
+    QuittingScope& operator=(const QuittingScope&) = delete;
+};
+
 bool& mainWindowEndsProgram() {
     static bool ends = true;
     return ends;
@@ -235,6 +247,7 @@ bool quitApplication() {
     if (VMainWin* main = VMainWin::instance()) return main->requestClose();
     // A window that has taken over from the main one, as the class records do, ends the program with the others.
     // One may hand over to another as it closes (the message centre to the class records), which is closed in turn.
+    const QuittingScope closingAll;
     for (int round = 0; round < kMostHandOvers; ++round) {
         const std::vector<VWindow*> open = openWindows<VWindow>();
         if (open.empty()) break;
@@ -244,6 +257,10 @@ bool quitApplication() {
     }
     kit::quit();
     return true;
+}
+
+bool isQuitting() {
+    return quitting();
 }
 
 } // namespace quillet

@@ -53,7 +53,7 @@ bool DModalDialog::closeWith(DialogResult result) {
 }
 
 bool DModalDialog::refuse(std::string_view widgetName, const kit::Text& message) {
-    kit::inform(message);
+    if (!message.empty()) kit::inform(message);
     pointOut(widget(widgetName));
     return false;
 }

@@ -36,7 +36,8 @@ protected:
     /// The close check for OK, Yes and Apply: false, usually after `refuse`, keeps the dialog as it is.
     virtual bool canClose() { return true; }
 
-    /// Shows `message`, puts the focus on the widget at fault (turning to its page) and answers false.
+    /// Shows `message` (nothing when it is empty, for a check that has spoken already), puts the focus on the widget
+    /// at fault (turning to its page) and answers false.
     bool refuse(std::string_view widgetName, const kit::Text& message);
 
 private:

@@ -51,6 +51,11 @@ TEST_F(MailTest, AMessageIsStoredOnceAndGoesWithItsLastHeader) {
         ASSERT_EQ(box.count(), 1);
         EXPECT_EQ(mail_delete_current(box), 0);
         EXPECT_EQ(refcount(sent.fixed.mm_MessageID), expected);
+        MailMessage shared;
+        if (expected > 0) {
+            ASSERT_EQ(mail_read_message(own.list[0], shared), 0);
+            EXPECT_EQ(shared.body, sent.body) << "the others still read the whole message";
+        }
     }
 }
 

@@ -8,18 +8,14 @@
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
 #include "platform/kit/Menu.h"
-#include "platform/kit/qt/Native.h"
 #include "platform/os/FileSystem.h"
+#include "support/Mnemonics.h"
 #include "support/ModelFixture.h"
 #include "support/PdfPrinter.h"
 #include "support/PrintedPages.h"
 #include "support/RecordsFixture.h"
 #include "support/WindowDriver.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
 #include <gmock/gmock.h>
 
 namespace quillet {
@@ -74,21 +70,6 @@ protected:
 
     test::WindowDriver ui;
 };
-
-/// The labels among `labels` whose letter after "&" another one has taken already.
-std::vector<std::string> sharedMnemonics(const QStringList& labels) {
-    std::vector<std::string> shared;
-    QString taken;
-    for (const QString& label : labels) {
-        const QString plain = QString{label}.replace("&&", "");
-        const qsizetype at = plain.indexOf(u'&');
-        if (at < 0 || at + 1 >= plain.size()) continue;
-        const QChar letter = plain.at(at + 1).toLower();
-        if (taken.contains(letter)) shared.push_back(label.toStdString());
-        taken += letter;
-    }
-    return shared;
-}
 
 TEST_F(ManagerWindowTest, OpensOnTheChosenSectionAndTestAndShowsALongSummaryPageByPage) {
     VManagerWin& manager = openManager();
@@ -224,16 +205,33 @@ TEST_F(ManagerWindowTest, TogglesAreStoredAndTheOpenTestsOptionsGoWithTheTest) {
     EXPECT_EQ(ui.text("TextTestName"), "Test: ");
 }
 
-TEST_F(ManagerWindowTest, GoingBackOpensTheMainWindowAndClosingLetsGoOfTheRecords) {
-    int opened = 0;
-    setMainWindowOpener([&] { ++opened; });
+TEST_F(ManagerWindowTest, GoingBackOpensTheMainWindowQuitEndsTheProgramAndBothLetGoOfTheRecords) {
+    const std::pair<int, int> ways[] = {{151, 1}, {108, 0}}; // Return to Tests, Quit
+    for (const auto& [command, mainWindows] : ways) {
+        int opened = 0;
+        setMainWindowOpener([&] { ++opened; });
+        openManager();
+        ui.chooseMenu(command);
+        ui.settle();
+        EXPECT_EQ(VManagerWin::instance(), nullptr) << command;
+        EXPECT_EQ(opened, mainWindows) << command;
+        EXPECT_FALSE(kv_records_held_open()) << command;
+        setMainWindowOpener({});
+    }
+}
+
+TEST_F(ManagerWindowTest, ErasingOneStudentsMailNamesTheStudentChosen) {
     openManager();
-    ui.chooseMenu(151);
-    ui.settle();
-    EXPECT_EQ(VManagerWin::instance(), nullptr);
-    EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(kv_records_held_open());
-    setMainWindowOpener({});
+    ui.expectDialog("StudentList", [&] {
+        ui.clickCell("LBoxStudents", {2, 1});
+        ui.click("CPButOK");
+    });
+    ui.expectDialog("ErsMail", [&] {
+        EXPECT_EQ(ui.text("TArea_ID"), "S102");
+        EXPECT_EQ(ui.text("TArea_Name"), "Pupil102, Ann");
+        ui.click("CPButCancel");
+    });
+    ui.chooseMenu(1090);
 }
 
 TEST_F(ManagerWindowTest, QuitEndsTheProgramFromTheClassRecordsAndLetsGoOfTheRecords) {
@@ -250,18 +248,8 @@ TEST_F(ManagerWindowTest, QuitEndsTheProgramFromTheClassRecordsAndLetsGoOfTheRec
 
 TEST_F(ManagerWindowTest, EachAltLetterOfTheWindowAndOfEveryMenuLeadsToOnePlace) {
     const VManagerWin& manager = openManager();
-    const QWidget* window = manager.window().native().outer->window();
-    const auto* bar = window->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    QStringList windowLetters;
-    for (const QAction* menu : bar->actions()) windowLetters << menu->text();
-    for (const QPushButton* button : window->findChildren<QPushButton*>()) windowLetters << button->text();
-    EXPECT_THAT(sharedMnemonics(windowLetters), testing::IsEmpty()) << "a menu's or a button's letter";
-    for (const QMenu* menu : bar->findChildren<QMenu*>()) {
-        QStringList items;
-        for (const QAction* item : menu->actions()) items << item->text();
-        EXPECT_THAT(sharedMnemonics(items), testing::IsEmpty()) << menu->title().toStdString();
-    }
+    EXPECT_THAT(test::sharedWindowMnemonics(manager.window()), testing::IsEmpty()) << "a menu's or a button's letter";
+    EXPECT_THAT(test::sharedMenuMnemonics(manager.window()), testing::IsEmpty());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "embed/ui/CRichTextWidget.h"
 #include "model/text/MFormattedText.h"
 #include "platform/os/FileSystem.h"
+#include "support/Mnemonics.h"
 #include "support/ModelFixture.h"
 #include "support/RecordsFixture.h"
 #include "support/WindowDriver.h"
@@ -178,6 +179,29 @@ TEST_F(MessageWindowsTest, AStudentsMessageIsReadOnceAndTheReplyGoesBackToThatSt
     EXPECT_EQ(fieldText(anns[0].mh_Subject), "Re-Test one");
     EXPECT_EQ(anns[0].mh_Readflag, 0);
     EXPECT_TRUE(mailOf(high_).empty());
+}
+
+TEST_F(MessageWindowsTest, QuitEndsTheProgramWithoutTheManagerComingBack) {
+    ui.chooseMenu(104);
+    ui.settle();
+    EXPECT_EQ(ui.findWindow("MessCent"), nullptr);
+    EXPECT_EQ(VManagerWin::instance(), nullptr);
+}
+
+TEST_F(MessageWindowsTest, EachAltLetterOfTheMailWindowsLeadsToOnePlace) {
+    MailMessage hello;
+    ASSERT_EQ(mail_send(low_, hello, "Hello", "12/28/26", {isam_student_raw_key(instructor_)}, "Instructor"), 0);
+    ui.expectDialog("CourseList", [&] { ui.click("CPButOK"); });
+    ui.chooseMenu(131);
+    for (const char* name : {"MessCent", "MessIn"}) {
+        const kit::Window& window = *ui.findWindow(name);
+        EXPECT_THAT(test::sharedWindowMnemonics(window), testing::IsEmpty()) << name;
+        EXPECT_THAT(test::sharedMenuMnemonics(window), testing::IsEmpty()) << name;
+        ui.click(name == std::string_view{"MessCent"} ? "PButRead" : "PButReply");
+        ui.settle();
+    }
+    // The compose window's menus are the program's own, which the main window keeps.
+    EXPECT_THAT(test::sharedWindowMnemonics(*ui.findWindow("MessOut")), testing::IsEmpty());
 }
 
 } // namespace

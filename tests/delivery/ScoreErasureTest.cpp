@@ -119,6 +119,30 @@ TEST_F(ScoreErasureTest, ScoresInUseOrNotDeletedAreNeverReportedAsDeletedOrAsNoM
     EXPECT_EQ(results("Quiz 1"), 1);
 }
 
+TEST_F(ScoreErasureTest, TheMailDatesAreCheckedOneMessageAtATimeAndMustBeInOrder) {
+    ui.expectDialog("ErsMail", [&] {
+        EXPECT_EQ(ui.focus(), "FTEd_EndDate");
+        EXPECT_EQ(ui.text("TArea_ID"), "S1");
+        EXPECT_EQ(ui.text("TArea_Name"), "Adams, Ann");
+        ui.expectAlert("as a separator");
+        ui.enter("FTEd_StartDate", "12-01-26");
+        ui.click("CPButOK");
+        ui.expectAlert("Date from may not exceed date to.");
+        ui.enter("FTEd_StartDate", "12/31/26");
+        ui.enter("FTEd_EndDate", "12/1/26");
+        ui.click("CPButOK");
+        ui.enter("FTEd_StartDate", "12/1/26");
+        ui.enter("FTEd_EndDate", "12/31/26");
+        ui.click("CPButOK");
+    });
+    ui.expectAlert("Are you sure", "Yes");
+    std::string from = "01/01/99";
+    std::string to = "12/29/26";
+    EXPECT_TRUE(kv_erase_mail_dialog(ann_, from, to, RecordsScope::Student));
+    EXPECT_EQ(from, "12/01/26");
+    EXPECT_EQ(to, "12/31/26");
+}
+
 TEST_F(ScoreErasureTest, ErasingAnotherTestKeepsTheOpenOneAndTouchesNoTestOfASimilarName) {
     publish("Quiz 1", 2);
     publish("Quiz 1.2", 3);

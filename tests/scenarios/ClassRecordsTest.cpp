@@ -5,12 +5,14 @@
 #include "delivery/manager/VManagerWin.h"
 #include "delivery/records/RecordsSession.h"
 #include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
 #include "platform/kit/Menu.h"
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
 #include "support/PdfPrinter.h"
 #include "support/PrintedPages.h"
 #include "support/RecordsFixture.h"
+#include "translate/TextFormat.h"
 #include "widgets/CommandIDs.h"
 #include "windows/test/VExamWin.h"
 
@@ -172,14 +174,25 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
     ui.waitUntil([] { return VMainWin::instance() != nullptr; });
     EXPECT_EQ(VManagerWin::instance(), nullptr);
 
+    // Ann answers from her station, in the same rich text that the program writes.
+    station({"mail", "BIO", "01", "S1", "", "Help", "I am stuck on sums."});
+
     ASSERT_TRUE(kv_open_records());
-    Mailbox ann, tom;
+    Mailbox ann, tom, teacher;
     mail_load_list(ann, RecordsFixture::student("BIO", "01", "S1"));
     mail_load_list(tom, RecordsFixture::student("BIO", "01", "S2"));
+    mail_load_list(teacher, RecordsFixture::student("BIO", "01", ""));
+    ASSERT_EQ(teacher.count(), 2);
+    MailHeader answer = teacher.list[0];
+    ASSERT_EQ(mail_open_message(answer, teacher.message), 0);
     kv_close_records();
-    ASSERT_EQ(ann.count(), 1);
-    EXPECT_EQ(fieldText(ann.list[0].mh_Subject), "Sums");
+    ASSERT_EQ(ann.count(), 2) << "the teacher's message and her own copy of hers";
+    EXPECT_EQ(fieldText(ann.list[1].mh_Subject), "Sums");
     EXPECT_EQ(tom.count(), 0);
+    EXPECT_EQ(fieldText(answer.mh_Subject), "Help");
+    const auto body = dbNew<MFormattedText>();
+    ASSERT_TRUE(body->importContent(teacher.message.body, TextFormat::Native));
+    EXPECT_EQ(body->getPlainText().toUtf8(), "I am stuck on sums.");
     quit();
 }
 

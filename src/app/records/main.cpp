@@ -5,7 +5,7 @@
 //     quillet-records FOLDER batch FILE
 //     quillet-records FOLDER result COURSE SECTION ID TEST SCORE [RIGHT TOTAL [ITEMS [DATE [MINUTES]]]]
 //     quillet-records FOLDER practice COURSE SECTION ID TYPE ACTIVITY RIGHT TOTAL MINUTES [DATE]
-//     quillet-records FOLDER mail COURSE SECTION FROM-ID TO-ID SUBJECT TEXT
+//     quillet-records FOLDER mail COURSE SECTION FROM-ID TO-ID SUBJECT TEXT [DATE]
 //     quillet-records FOLDER store COURSE SECTION NAME FILE
 //     quillet-records FOLDER hold COURSE SECTION ID TEST      (locks the result until the program is stopped)
 //
@@ -17,6 +17,11 @@
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
 #include "delivery/stored/StoredFiles.h"
+#include "embed/TextEngine.h"
+#include "model/text/MFormattedText.h"
+#include "platform/kit/Offscreen.h"
+#include "platform/os/Folders.h"
+#include "translate/TextFormat.h"
 #include "util/Dates.h"
 #include "util/files/AppFolders.h"
 
@@ -34,6 +39,9 @@ namespace quillet {
 namespace {
 
 using Arguments = std::vector<std::string>;
+
+/// The longest message body that the program itself sends.
+constexpr std::size_t kLongestBody = 16384;
 
 std::string argument(const Arguments& arguments, std::size_t index) {
     return index < arguments.size() ? arguments[index] : std::string{};
@@ -106,14 +114,40 @@ int addPractice(const Arguments& a) {
     return ctlog_add_record(log);
 }
 
+/// The text engine, started as the program starts it, so that message bodies are written in its own stream. It
+/// measures with the desktop's fonts, on a screen of its own, so the tool needs no display. Texts must be gone
+/// before it stops.
+class TextEngineScope {
+public:
+    TextEngineScope() {
+        kit::useOffscreenDisplay(os::temporaryFolder());
+        started_ = RichTextInit();
+    }
+    ~TextEngineScope() { RichTextShutdown(); }
+    TextEngineScope(const TextEngineScope&) = delete;
+    TextEngineScope& operator=(const TextEngineScope&) = delete;
+
+    [[nodiscard]] bool started() const { return started_; }
+
+private:
+    bool started_ = false;
+};
+
 int sendMail(const Arguments& a) {
+    const TextEngineScope textEngine;
+    if (!textEngine.started()) return 1;
     const StudentRecord sender = person({a[0], a[1], a[2]});
     const StudentRecord recipient = person({a[0], a[1], a[3]});
     MailMessage message;
-    message.body.assign(a[5].begin(), a[5].end());
-    message.body.push_back(0);
+    const auto text = dbNew<MFormattedText>(MString::fromUtf8(a[5]));
+    const auto stream = text->exportContent(TextFormat::Native);
+    if (!stream || stream->size() > kLongestBody) {
+        std::fputs("Message to long. Try using fewer templates or styles.\n", stderr);
+        return 1;
+    }
+    message.body.assign(stream->bytes().begin(), stream->bytes().end());
     message.fixed.mm_MessageSize = static_cast<std::int32_t>(message.body.size());
-    return mail_send(sender, message, a[4], currentDateText().getCString(), {isam_student_raw_key(recipient)},
+    return mail_send(sender, message, a[4], dateArgument(a, 6), {isam_student_raw_key(recipient)},
                      mail_person_name(recipient));
 }
 

@@ -177,9 +177,17 @@ int mail_mark_read(MailHeader& header) {
 }
 
 int mail_release_message(const std::array<std::uint8_t, 4>& id) {
-    MailMessage message;
-    if (const int read = readMessageById(id, message)) return read;
-    if (message.fixed.mm_Refcount <= 1) return ctDeleteVarRecord(MessagesFileNumber);
+    Bytes buffer(kMessageBuffer, 0);
+    const auto fixedPart = std::span{buffer}.first(MailMessageFixed::kLength);
+    if (const int found = ctGetRecordByKey(MessageKey, mail_message_key(id), fixedPart)) return found;
+    if (readRecord<MailMessageFixed>(fixedPart).mm_Refcount <= 1) return ctDeleteVarRecord(MessagesFileNumber);
+    // The count is rewritten with the body that the other headers still share.
+    std::size_t length = 0;
+    if (ctReadVarRecord(MessagesFileNumber, buffer, length) != NoError) {
+        isam_report_error("Unable to reread message for refcount.");
+        return 0;
+    }
+    MailMessage message = readMailMessage(ByteSpan{buffer}.first(std::min(length, buffer.size())));
     --message.fixed.mm_Refcount;
     if (ctRewriteVarRecord(MessagesFileNumber, writeMailMessage(message)) != NoError) {
         isam_report_error("Unable to rewrite message refcount.");

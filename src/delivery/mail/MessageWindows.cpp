@@ -134,7 +134,7 @@ public:
 private:
     void onClosed() override {
         VAppWindow::onClosed();
-        if (!replying_) kit::post(showMessageCentre);
+        if (!replying_ && !isQuitting()) kit::post(showMessageCentre);
     }
 
     bool canReply() const {
@@ -334,7 +334,7 @@ private:
 
     void onClosed() override {
         VAppWindow::onClosed();
-        kit::post(replying_ ? showReaderAgain : showMessageCentre);
+        if (!isQuitting()) kit::post(replying_ ? showReaderAgain : showMessageCentre);
     }
 
     static void showReaderAgain() { openWindow<VMessageReader>(); }
@@ -489,7 +489,7 @@ private:
         VAppWindow::onClosed();
         if (leaving_) return;
         mail().mailbox.reset();
-        kit::post(kv_manager_build_window);
+        if (!isQuitting()) kit::post(kv_manager_build_window);
     }
 
     void takeSelection() {

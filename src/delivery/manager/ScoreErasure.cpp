@@ -105,11 +105,12 @@ private:
     bool canClose() override {
         std::string from = MString{field("FTEd_StartDate").text()}.getCString();
         std::string to = MString{field("FTEd_EndDate").text()}.getCString();
+        // The date check has told the user what is wrong with a date.
         if (kv_check_date(from) != 0) return refuse("FTEd_StartDate", MString{});
         if (kv_check_date(to) != 0) return refuse("FTEd_EndDate", MString{});
         std::string a = from, b = to;
         if (mail_to_records_date(a) > mail_to_records_date(b))
-            return refuse("FTEd_EndDate", "The first date must not be later than the second.");
+            return refuse("FTEd_EndDate", "Date from may not exceed date to.");
         field("FTEd_StartDate").setText(MString::fromMacRoman(from));
         field("FTEd_EndDate").setText(MString::fromMacRoman(to));
         return true;
@@ -168,6 +169,7 @@ bool kv_erase_mail_dialog(const StudentRecord& student, std::string& from, std::
     const auto text = [](std::span<const char> field) { return MString::fromMacRoman(fieldText(field)); };
     dialog.label("TArea_Course").setText(text(student.sd_Course));
     dialog.label("TArea_Section").setText(scope == RecordsScope::Course ? MString{"ALL"} : text(student.sd_Class));
+    dialog.label("TArea_ID").setText(scope == RecordsScope::Student ? text(student.sd_ID) : MString{});
     dialog.label("TArea_Name")
         .setText(scope == RecordsScope::Student ? MString::fromMacRoman(mail_format_person_name(student)) : MString{});
     if (!dialog.run()) return false;

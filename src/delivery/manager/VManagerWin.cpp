@@ -434,7 +434,7 @@ void VManagerWin::onClosed() {
     kv_release_opened_test();
     if (state.mode == static_cast<std::int32_t>(BackToMainWindow)) {
         setMainWindowEndsProgram(true);
-        if (mainWindowOpener()) kit::post(mainWindowOpener());
+        if (mainWindowOpener() && !isQuitting()) kit::post(mainWindowOpener());
     } else if (state.mode == static_cast<std::int32_t>(Cmd::DeliveryManager)) {
         setMainWindowEndsProgram(true);
         kit::quit();
