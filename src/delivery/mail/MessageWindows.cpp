@@ -489,7 +489,8 @@ private:
         VAppWindow::onClosed();
         if (leaving_) return;
         mail().mailbox.reset();
-        if (!isQuitting()) kit::post(kv_manager_build_window);
+        // Even while the program quits: the class records come back to end their session as they close in turn.
+        kit::post(kv_manager_build_window);
     }
 
     void takeSelection() {
