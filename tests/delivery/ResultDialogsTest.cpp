@@ -30,12 +30,8 @@ TEST(ResultDialogsTest, AReversedRangeKeepsTheDialogOpenAndNothingChosenErasesNo
     const StudentRecord student = test::RecordsFixture::student("BIO", "01", "S1", "Smith", "Ann");
     ui.expectDialog("TestRslt", [&] {
         ui.expectAlert("Date from may not exceed date to.");
-        ui.enter("FTEd_StartDate", "03/01/05");
-        ui.enter("FTEd_EndDate", "02/01/05");
-        ui.click("CPButOK");
-        ui.enter("FTEd_StartDate", "12/1/99");
-        ui.enter("FTEd_EndDate", "1/15/00");
-        ui.click("CPButOK");
+        test::submitDateRange(ui, "03/01/05", "02/01/05");
+        test::submitDateRange(ui, "12/1/99", "1/15/00");
     });
     std::string start = "01/01/99";
     std::string end = "12/31/99";

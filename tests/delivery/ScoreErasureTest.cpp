@@ -128,12 +128,8 @@ TEST_F(ScoreErasureTest, TheMailDatesAreCheckedOneMessageAtATimeAndMustBeInOrder
         ui.enter("FTEd_StartDate", "12-01-26");
         ui.click("CPButOK");
         ui.expectAlert("Date from may not exceed date to.");
-        ui.enter("FTEd_StartDate", "12/31/26");
-        ui.enter("FTEd_EndDate", "12/1/26");
-        ui.click("CPButOK");
-        ui.enter("FTEd_StartDate", "12/1/26");
-        ui.enter("FTEd_EndDate", "12/31/26");
-        ui.click("CPButOK");
+        test::submitDateRange(ui, "12/31/26", "12/1/26");
+        test::submitDateRange(ui, "12/1/26", "12/31/26");
     });
     ui.expectAlert("Are you sure", "Yes");
     std::string from = "01/01/99";

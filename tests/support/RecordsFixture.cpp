@@ -4,6 +4,7 @@
 #include "delivery/records/RecordsSession.h"
 #include "delivery/records/StudentRecords.h"
 #include "model/prefs/RecordsConfig.h"
+#include "support/WindowDriver.h"
 #include "util/files/AppFolders.h"
 
 #include <algorithm>
@@ -64,6 +65,12 @@ void RecordsFixture::addStudent(const StudentRecord& student) {
 
 void RecordsFixture::addResult(TestRecord result) {
     ASSERT_EQ(addTestRecord(result), 0);
+}
+
+void submitDateRange(WindowDriver& ui, std::string_view from, std::string_view to) {
+    ui.enter("FTEd_StartDate", kit::Text{from});
+    ui.enter("FTEd_EndDate", kit::Text{to});
+    ui.click("CPButOK");
 }
 
 } // namespace quillet::test

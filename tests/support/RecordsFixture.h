@@ -6,12 +6,18 @@
 
 #include <gmock/gmock.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet::test {
 
+class WindowDriver;
+
 /// A report's body lines with tabs shown as "|"; rules are left out, or shown as "---" when `withRules`.
 std::vector<std::string> reportLines(const std::vector<ReportPage>& pages, bool withRules = false);
+
+/// Types a range into the start and end date fields of a records dialog and presses its OK.
+void submitDateRange(WindowDriver& ui, std::string_view from, std::string_view to);
 
 /// Class records in a folder of their own, configured as the teacher would, and a session on them while the test
 /// runs.
