@@ -286,6 +286,34 @@ TEST_F(PrintedFormsTest, EveryScrambledFormShowsEachTypeUnderOneHeadingWithItsRi
     }
 }
 
+TEST_F(PrintedFormsTest, AMatchingGroupOfDrawnValuesKeysEachQuestionToTheChoiceOfItsOwnValueOnEveryForm) {
+    // The choices are written alike; only the drawn values tell them apart, or make two of them one.
+    for (int number = 1; number <= 4; ++number) {
+        const auto node = add("Square", {.type = QuestionType::Matching,
+                                         .text = R"(\v\o1\v squared)",
+                                         .answers = {R"(*\v\o2\v)"},
+                                         .instruction = "Match each square."});
+        makeAlgorithmic(*node, R"(\v1(2,30))", R"(\v2(\v1 \v1 *))");
+    }
+    constexpr int kForms = 6;
+
+    ASSERT_TRUE(print({.count = kForms}).printed);
+
+    const auto forms = readForms();
+    ASSERT_EQ(forms.size(), std::size_t{kForms});
+    std::set<std::string> squares;
+    for (const PrintedForm& form : forms) {
+        const std::string block = form.test.substr(form.test.find("Match each square."));
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name + " in\n" + form.test + form.key);
+            const int shown = std::stoi(findAll(form.from(name), name + R"(: (\d+) squared)").at(0)[1]);
+            EXPECT_EQ(form.keyedChoice(name, block), std::to_string(shown * shown));
+            squares.insert(std::to_string(shown * shown));
+        }
+    }
+    EXPECT_GT(squares.size(), 4U) << "the forms have values of their own";
+}
+
 /// By the heading of each run of a type, counted from the top, and the number under it: the first word after it.
 std::map<std::pair<std::string, int>, std::string> wordsByHeadingAndNumber(const std::string& part) {
     static const std::regex heading{R"(^([A-Z][A-Z/ ]+)\.)"}, numbered{R"(^ *(\d+)\) +(\S+))"};
