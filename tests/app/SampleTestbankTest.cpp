@@ -55,5 +55,17 @@ TEST_F(SampleTestbankTest, HasEveryTypeDrawsDistinctChoicesAndPrintsWithAKey) {
     EXPECT_THAT(printed, Not(HasSubstr("missing")));
 }
 
+TEST_F(SampleTestbankTest, EachQuestionHasAMomentOfItsOwnSoThatNoneIsTakenForACopyOfAnother) {
+    buildSampleTestbank(pathOf("Sample.BOK"));
+    const auto bank = makeRef<MBookDocument>(pathOf("Sample.BOK"));
+    ASSERT_TRUE(bank->openStore(false));
+    NodeList nodes;
+    bank->findBook()->getTopNode()->collectContentNodes(nodes);
+    std::set<MString> moments;
+    for (const auto& node : nodes)
+        EXPECT_TRUE(moments.insert(node->getQuestion()->getCreationDate()).second) << node->getIDLabel().toUtf8();
+    EXPECT_GT(moments.size(), 20U);
+}
+
 } // namespace
 } // namespace quillet

@@ -12,6 +12,7 @@
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
 #include "render/pages/LayoutHost.h"
+#include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
@@ -204,6 +205,17 @@ TEST_F(QtiPackageTest, OurImportReadsBackTheTextsKeysFeedbackAndPairs) {
     EXPECT_EQ(collectGraphicEmbeds(*back.node(5)->getQuestion()->getText()).size(), 1U);
     EXPECT_EQ(log, "5\t\tAlert\tQuestion contains graphic that will not display properly in target delivery mode.\r")
         << "the picture is the one issue";
+}
+
+TEST_F(QtiPackageTest, TheValuesOfAnAlgorithmicQuestionAreNoGraphicButAFractionIs) {
+    makeAlgorithmic(*quiz.node(6), R"(\v1(2,9))");
+    setMarkup(*quiz.node(6)->getQuestion()->getText(), R"(Name the even prime after \v\o1\v.)");
+    exportPackage();
+    EXPECT_EQ(log, "") << "the values go out as text";
+
+    setMarkup(*quiz.node(6)->getQuestion()->getText(), R"(Name \f\o3\x4\x\f of \v\o1\v.)");
+    exportPackage("Again.zip");
+    EXPECT_EQ(log, "6\t\tAlert\tQuestion contains graphic that will not display properly in target delivery mode.\r");
 }
 
 TEST_F(QtiPackageTest, EveryFileIsWellFormedAndTheManifestsListWhatThePackageHolds) {

@@ -17,6 +17,7 @@
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/ImagePort.h"
 #include "platform/kit/Icon.h"
+#include "platform/os/Clock.h"
 #include "platform/os/FileSystem.h"
 #include "richtext/document/Lifecycle.h"
 #include "richtext/editing/CopyPaste.h"
@@ -93,6 +94,15 @@ public:
         question_.reset();
     }
 
+    /// A question made in the same second as another is taken for a copy of it, so each gets a second of its own, the
+    /// last the present one.
+    void dateQuestionsApart() {
+        const std::int64_t now = os::currentTime();
+        const auto count = std::ssize(written_);
+        for (std::ptrdiff_t index = 0; index < count; ++index)
+            written_[static_cast<std::size_t>(index)]->stampCreationDate(now - (count - 1 - index));
+    }
+
 private:
     bool readQuestionLine(const MString& key, const MString& value) {
         if (!question_) return false;
@@ -153,6 +163,7 @@ private:
     void beginQuestion(QuestionType type, const MString& text) {
         require(section_ != nullptr, "a question needs a section");
         question_ = book_->newQuestion();
+        written_.push_back(question_);
         question_->setType(type);
         question_->setTopic(topic_);
         question_->setInstructionName(instruction_);
@@ -223,6 +234,7 @@ private:
     MRefPtr<MQuestion> question_;
     MString generation_, calculation_;
     std::vector<MString> rows_;
+    std::vector<MRefPtr<MQuestion>> written_;
 };
 
 } // namespace
@@ -244,6 +256,7 @@ void buildSampleTestbank(const MString& path) {
                 reader.read(line.substring(0, colon), line.substring(colon + 1).trimmed());
         }
         reader.finishQuestion();
+        reader.dateQuestionsApart();
     } catch (const Failure& failure) {
         throw Failure{failure.code(), "Sample.testbank:" + std::to_string(number) + ": " + failure.what()};
     }

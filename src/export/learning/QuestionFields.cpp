@@ -77,11 +77,18 @@ ExportRunState* runState() {
     return command ? &command->getRunState() : nullptr;
 }
 
-/// Pictures, equations and variables of a text that goes out as HTML or RTF are written as the target may not show
-/// them; plain text drops them without a word.
+/// Pictures and equations of a text that goes out as HTML or RTF are written as the target may not show them; plain
+/// text drops them without a word. The values of variables, dates and numbers go out as text.
 void alertEmbeddedObjects(MFormattedText& text) {
+    constexpr TemplateCode kWrittenAsText[] = {TemplateCode::CalcField, TemplateCode::DateField,
+                                               TemplateCode::PageNumberField, TemplateCode::NumberField};
     auto* command = CExportCommand::currentExportCommand();
-    if (!command || collectEmbedItems(text).empty()) return;
+    if (!command) return;
+    const EmbedItemList objects = collectEmbedItems(text);
+    if (std::ranges::all_of(objects, [&](const EmbedItem& object) {
+            return std::ranges::count(kWrittenAsText, object.embedType()) > 0;
+        }))
+        return;
     command->logIssue("\tAlert\tQuestion contains graphic that will not display properly in target delivery mode.");
 }
 

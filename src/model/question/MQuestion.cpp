@@ -124,6 +124,11 @@ void MQuestion::stamp(MPersistentString& date) {
     if (const MString now = currentDateStamp(); now != date.get()) changeIndexed([&] { date = now; });
 }
 
+void MQuestion::stampCreationDate(std::int64_t time) {
+    if (const MString moment = dateStampAt(time); moment != creationDate_.get())
+        changeIndexed([&] { creationDate_ = moment; });
+}
+
 void MQuestion::clearDates() {
     changeIndexed([&] { creationDate_ = modificationDate_ = lastUsedDate_ = MString{}; });
 }

@@ -124,6 +124,8 @@ public:
     MString getModificationDate() const;
     MString getLastUsedDate() const { return lastUsedDate_; }
     void stampCreationDate() { stamp(creationDate_); }
+    /// With that moment, in seconds since the start of 1970, UTC, rather than now.
+    void stampCreationDate(std::int64_t time);
     void touchModificationDate() { stamp(modificationDate_); }
     void touchLastUsedDate() { stamp(lastUsedDate_); }
     void clearDates();

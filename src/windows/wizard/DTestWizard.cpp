@@ -7,6 +7,7 @@
 #include "util/Paths.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -48,6 +49,12 @@ DTestWizard::DTestWizard(MProblemSet& testbank) : DModalDialog("DTestWizard", "C
     comboBox("CCBoxDescList").after(kit::Msg::ItemSelected, [this] { fillCountList(); });
     countList_.editField().setMaxLength(kLongestCountEntry);
     countList_.instead(kit::Msg::EditEnd, [this](kit::Message& message) { storeCountEntry(message.cell.row); });
+    // A refused count is typed again where it was wrong, wherever the key or click that closed it leads.
+    countList_.before(kit::Msg::EditBegin, [this](kit::Message& message) {
+        if (refusedRow_ == 0) return;
+        message.cell = {std::exchange(refusedRow_, 0), kWantedColumn};
+        countList_.setFocusCell(message.cell);
+    });
     for (const kit::Msg id : {kit::Msg::CellClicked, kit::Msg::CellKeyedTo})
         countList_.after(id, [this](kit::Message& message) { openCountEntry(message.cell.row); });
     itemList_.onSelect([this] { label("CSTEdSelTotal").setNumber(countSelected()); });
@@ -58,6 +65,7 @@ DTestWizard::DTestWizard(MProblemSet& testbank) : DModalDialog("DTestWizard", "C
 
 void DTestWizard::doPreviousBut() {
     closeCountEntry();
+    refusedRow_ = 0;
     showStep(offsetBy(step_, -1));
 }
 
@@ -83,7 +91,10 @@ bool DTestWizard::acceptStep() {
     case Step::Chapters: return acceptChapters();
     case Step::Method: byRandom_ = radio("CRButSelByRandom").isChecked(); return true;
     case Step::Questions:
-        if (!closeCountEntry()) return false;
+        if (!closeCountEntry()) {
+            openCountEntry(refusedRow_);
+            return false;
+        }
         if (countSelected() > 0) return true;
         return byRandom_ ? refuse("CLBoxSelRandom", "You have not entered any selected questions for your test.")
                          : refuse("CLBoxSelSpecific", "You have not selected any questions for your test.");
@@ -172,6 +183,7 @@ void DTestWizard::fillCategories() {
 }
 
 void DTestWizard::fillCountList() {
+    refusedRow_ = 0;
     countList_.clear();
     const Category category = getCategory();
     if (category == Category::QuestionType) {
@@ -214,6 +226,7 @@ void DTestWizard::storeCountEntry(int row) {
     const std::optional<int> count = entry.empty() ? 0 : entry.number();
     if (const char* complaint = complaintAbout(count, group.available())) {
         entryAccepted_ = false;
+        refusedRow_ = row;
         return kit::inform(complaint);
     }
     group.wanted = *count;

@@ -53,6 +53,7 @@ private:
     std::vector<QuestionGroup> groups_; ///< The rows of the count list.
     std::vector<ObjectID> items_;       ///< The rows of the question list.
     bool entryAccepted_ = true;
+    int refusedRow_ = 0; ///< The row whose count was last refused, until its entry opens again.
     NodeList chosen_;
 };
 

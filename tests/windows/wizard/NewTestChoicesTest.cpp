@@ -35,6 +35,45 @@ TEST_F(NewTestChoicesTest, TheWizardRefusesANameThatCannotBeAFileOfItsOwn) {
     bank.close();
 }
 
+TEST_F(NewTestChoicesTest, ARefusedCountIsTypedAgainInItsOwnRow) {
+    launch();
+    test::TestBank bank{pathOf("Counts.BOK")};
+    bank.chapter("One").section();
+    bank.add({.text = "First", .answers = {"*yes", "no"}});
+    bank.add({.type = QuestionType::Essay, .text = "Second"});
+    bank.add({.type = QuestionType::Essay, .text = "Third"});
+
+    // Whatever closes the entry, the teacher is put back to mend the count that was too high.
+    for (const std::function<void()>& moveOn : std::initializer_list<std::function<void()>>{
+             [&] { ui.press("Tab"); }, [&] { ui.press("Down"); }, [&] { ui.click("CPButNext"); },
+             [&] {
+                 ui.clickCell("CLBoxSelRandom", {2, 3});
+             }}) {
+        DTestWizard wizard{*bank.book};
+        ui.expectDialog("CTestWiz", [&] {
+            ui.enter("CSTEdTestName", u"Counts");
+            ui.click("CPButNext");
+            ui.click("CPButNext");
+            ui.click("CPButNext");
+            ASSERT_EQ(ui.rows("CLBoxSelRandom"), (std::vector<std::string>{"Multiple-Choice", "Essay"}));
+
+            ui.type("5");
+            ui.expectAlert("You cannot have a selected value greater than available questions.");
+            moveOn();
+            auto& counts = ui.get<kit::ListBox>("CLBoxSelRandom");
+            EXPECT_EQ(counts.editedCell(), (kit::Cell{1, 3}));
+            ui.type("1");
+            EXPECT_EQ(counts.editField().text(), u"1") << "the count it had is typed over";
+            ui.press("Down");
+            EXPECT_EQ(ui.rows("CLBoxSelRandom", 3), (std::vector<std::string>{"1", "0"}));
+            EXPECT_EQ(ui.text("CTAreaSelTotal"), "1");
+            ui.click("CPButCancel");
+        });
+        EXPECT_FALSE(wizard.run());
+    }
+    bank.close();
+}
+
 TEST_F(NewTestChoicesTest, ForgettingTheNewTestKindClearsARememberedPlatformToo) {
     launch();
     for (const Pref remembered : {Pref::NewTestType, Pref::NewTestWebPlatform}) {
