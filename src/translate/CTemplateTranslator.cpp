@@ -43,6 +43,10 @@ const MString& CTemplateTranslator::findTemplate(std::u16string_view name) const
     return templates().findTemplate(name);
 }
 
+const TemplatePieces& CTemplateTranslator::embedPieces(TemplateCode type) const {
+    return templates().embedPieces(type);
+}
+
 MString CTemplateTranslator::withFences(const RtSubref& object, const MString& pattern) const {
     const DelimiterCode delimiters = getEmbedDelimiters(&object);
     if (delimiters == 0) return pattern;
@@ -88,7 +92,9 @@ MString CTemplateTranslator::translateEmbedText(RtSubref& object) {
 }
 
 MString CTemplateTranslator::expandEmbed(RtSubref& object) {
-    const TemplatePieces pieces = expand(object);
+    TemplatePieces pieces = expand(object);
+    // Most parts of an equation are their text alone, which is the answer as it stands.
+    if (pieces.size() == 1) return std::move(pieces.front().text);
     std::u16string text;
     std::size_t length = 0;
     for (const TemplatePiece& piece : pieces) length += piece.text.view().size();
@@ -115,7 +121,12 @@ TemplatePieces CTemplateTranslator::expand(RtSubref& object) {
         return filled;
     }
     // The pattern of most parts of an equation is their text alone.
-    if (isTextAlone(split)) return {{translateEmbedText(object)}};
+    if (isTextAlone(split)) {
+        // Not from a list, which would copy the text.
+        TemplatePieces own(1);
+        own.front().text = translateEmbedText(object);
+        return own;
+    }
     TemplatePieces pieces = split;
     std::optional<MString> ownText;
     for (TemplatePiece& piece : pieces) {
@@ -135,6 +146,21 @@ void CTemplateTranslator::fillParts(const TemplatePieces& pattern, std::vector<R
         result.push_back({piece.text, std::max(piece.placeholder - count, 0)});
         if (piece.placeholder < 1 || piece.placeholder > count) continue;
         RtSubref*& place = parts[static_cast<std::size_t>(piece.placeholder - 1)];
+        if (RtSubref* part = std::exchange(place, nullptr)) {
+            fillParts(expand(*part), parts, result);
+            place = part;
+        }
+    }
+}
+
+/// The same for a part's own pieces, whose texts move into the result instead of being copied.
+void CTemplateTranslator::fillParts(TemplatePieces&& pattern, std::vector<RtSubref*>& parts, TemplatePieces& result) {
+    const auto count = static_cast<int>(parts.size());
+    for (TemplatePiece& piece : pattern) {
+        const int placeholder = piece.placeholder;
+        result.push_back({std::move(piece.text), std::max(placeholder - count, 0)});
+        if (placeholder < 1 || placeholder > count) continue;
+        RtSubref*& place = parts[static_cast<std::size_t>(placeholder - 1)];
         if (RtSubref* part = std::exchange(place, nullptr)) {
             fillParts(expand(*part), parts, result);
             place = part;

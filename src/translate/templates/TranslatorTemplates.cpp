@@ -82,6 +82,12 @@ const TemplatePieces& TranslatorTemplates::piecesOf(const MString& pattern) cons
     return pieces_.emplace(pattern.view(), splitTemplate(pattern)).first->second;
 }
 
+const TemplatePieces& TranslatorTemplates::embedPieces(TemplateCode type) const {
+    const TemplatePieces*& found = embedPieces_[type];
+    if (!found) found = &piecesOf(findEmbedTemplate(type));
+    return *found;
+}
+
 MString TranslatorTemplates::findFence(const MString& marker) const {
     return findLast(fences_, marker);
 }
