@@ -31,7 +31,7 @@ void CTemplateTranslator::writeSpecialChar(RtOffset offset) {
 }
 
 void CTemplateTranslator::translateObject(RtSubref& object, RtOffset) {
-    writeString(fillTemplate(findTemplate(u"~expression"), {{u"~%1", expandEmbed(object)}}));
+    writeString(fillTemplate(expressionTemplate(), {{u"~%1", expandEmbed(object)}}));
 }
 
 const TranslatorTemplates& CTemplateTranslator::templates() const {
@@ -41,6 +41,10 @@ const TranslatorTemplates& CTemplateTranslator::templates() const {
 
 const MString& CTemplateTranslator::findTemplate(std::u16string_view name) const {
     return templates().findTemplate(name);
+}
+
+const MString& CTemplateTranslator::expressionTemplate() const {
+    return templates().expressionTemplate();
 }
 
 const TemplatePieces& CTemplateTranslator::embedPieces(TemplateCode type) const {

@@ -32,6 +32,8 @@ protected:
     [[nodiscard]] MString expandEmbed(RtSubref& object);
     /// Good while the format's templates are, which is at least as long as the translation.
     [[nodiscard]] const MString& findTemplate(std::u16string_view name) const;
+    /// The "~expression" template, in which every object is written. Good while the format's templates are.
+    [[nodiscard]] const MString& expressionTemplate() const;
     /// The pieces of the template that `getTemplate` gives here to an object of that type which is neither a cell nor
     /// a grid. Good while the format's templates are.
     [[nodiscard]] const TemplatePieces& embedPieces(TemplateCode type) const;

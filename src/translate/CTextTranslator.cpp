@@ -80,10 +80,10 @@ MString CTextTranslator::translateEmbedText(RtSubref& object) {
 
 MString CTextTranslator::objectText(RtSubref& object) {
     if (!isResourceCode(getEmbedType(&object))) {
-        if (!expression_) expression_ = &findTemplate(u"~expression");
+        const MString& expression = expressionTemplate();
         // Filling "~%1" gives what it is filled with.
-        if (expression_->view() == u"~%1") return expandEmbed(object);
-        return fillTemplate(*expression_, {{u"~%1", expandEmbed(object)}});
+        if (expression.view() == u"~%1") return expandEmbed(object);
+        return fillTemplate(expression, {{u"~%1", expandEmbed(object)}});
     }
     const MString pattern = withFences(object, findTemplate(u"~graphic"));
     return fillTemplate(pattern, {{u"~%1", resolveGraphic(object).getFileSafeName()}});
@@ -92,8 +92,7 @@ MString CTextTranslator::objectText(RtSubref& object) {
 bool CTextTranslator::appendObjectText(RtSubref& object, std::u16string& out) {
     if (format() != TextFormat::Text && format() != TextFormat::Markup) return false;
     if (isResourceCode(getEmbedType(&object))) return false;
-    if (!expression_) expression_ = &findTemplate(u"~expression");
-    if (expression_->view() != u"~%1") return false;
+    if (expressionTemplate().view() != u"~%1") return false;
     const std::size_t start = out.size();
     if (appendExpansion(object, out)) return true;
     out.resize(start);

@@ -38,8 +38,6 @@ private:
     bool appendOwnText(RtSubref& object, std::u16string& out);
     /// `text` is the whole current text, whose runs are all characters and anchors.
     [[nodiscard]] MString writeCharacters(RtDocument& doc, std::u16string_view text);
-
-    const MString* expression_ = nullptr;
 };
 
 /// Text for a reader: a raised run is written as a power, "2^(2)", as an equation writes its own, so that "2² × 3"

@@ -71,6 +71,11 @@ const MString& TranslatorTemplates::findTemplate(std::u16string_view name) const
     return foundTemplates_.emplace(name, findLast(elements_, MString(name) + u'\t')).first->second;
 }
 
+const MString& TranslatorTemplates::expressionTemplate() const {
+    if (!expression_) expression_ = &findTemplate(u"~expression");
+    return *expression_;
+}
+
 const MString& TranslatorTemplates::findEmbedTemplate(TemplateCode type) const {
     const MString*& found = foundEmbedTemplates_[type];
     if (!found) found = &findTemplate(embedMarkerName(type));

@@ -28,6 +28,8 @@ public:
 
     /// Good while these templates are.
     [[nodiscard]] const MString& findTemplate(std::u16string_view name) const;
+    /// `findTemplate` of "~expression", which holds every object written.
+    [[nodiscard]] const MString& expressionTemplate() const;
     /// The template of the type's marker (`embedMarkerName`).
     [[nodiscard]] const MString& findEmbedTemplate(TemplateCode type) const;
     [[nodiscard]] MString findFence(const MString& marker) const;
@@ -45,6 +47,7 @@ private:
     mutable std::map<TemplateCode, const MString*> foundEmbedTemplates_;
     mutable std::map<std::u16string, TemplatePieces, std::less<>> pieces_;
     mutable std::map<TemplateCode, const TemplatePieces*> embedPieces_;
+    mutable const MString* expression_ = nullptr;
 };
 
 } // namespace quillet
