@@ -31,7 +31,7 @@ void CTemplateTranslator::writeSpecialChar(RtOffset offset) {
 }
 
 void CTemplateTranslator::translateObject(RtSubref& object, RtOffset) {
-    writeString(fillTemplate(findTemplate(u"~expression"), {{u"~%1", expandEmbed(object)}}));
+    writeString(fillTemplate(expressionTemplate(), {{u"~%1", expandEmbed(object)}}));
 }
 
 const TranslatorTemplates& CTemplateTranslator::templates() const {
@@ -41,6 +41,14 @@ const TranslatorTemplates& CTemplateTranslator::templates() const {
 
 const MString& CTemplateTranslator::findTemplate(std::u16string_view name) const {
     return templates().findTemplate(name);
+}
+
+const MString& CTemplateTranslator::expressionTemplate() const {
+    return templates().expressionTemplate();
+}
+
+const TemplatePieces& CTemplateTranslator::embedPieces(TemplateCode type) const {
+    return templates().embedPieces(type);
 }
 
 MString CTemplateTranslator::withFences(const RtSubref& object, const MString& pattern) const {
@@ -88,7 +96,9 @@ MString CTemplateTranslator::translateEmbedText(RtSubref& object) {
 }
 
 MString CTemplateTranslator::expandEmbed(RtSubref& object) {
-    const TemplatePieces pieces = expand(object);
+    TemplatePieces pieces = expand(object);
+    // Most parts of an equation are their text alone, which is the answer as it stands.
+    if (pieces.size() == 1) return std::move(pieces.front().text);
     std::u16string text;
     std::size_t length = 0;
     for (const TemplatePiece& piece : pieces) length += piece.text.view().size();
@@ -115,7 +125,12 @@ TemplatePieces CTemplateTranslator::expand(RtSubref& object) {
         return filled;
     }
     // The pattern of most parts of an equation is their text alone.
-    if (isTextAlone(split)) return {{translateEmbedText(object)}};
+    if (isTextAlone(split)) {
+        // Not from a list, which would copy the text.
+        TemplatePieces own(1);
+        own.front().text = translateEmbedText(object);
+        return own;
+    }
     TemplatePieces pieces = split;
     std::optional<MString> ownText;
     for (TemplatePiece& piece : pieces) {
@@ -135,6 +150,21 @@ void CTemplateTranslator::fillParts(const TemplatePieces& pattern, std::vector<R
         result.push_back({piece.text, std::max(piece.placeholder - count, 0)});
         if (piece.placeholder < 1 || piece.placeholder > count) continue;
         RtSubref*& place = parts[static_cast<std::size_t>(piece.placeholder - 1)];
+        if (RtSubref* part = std::exchange(place, nullptr)) {
+            fillParts(expand(*part), parts, result);
+            place = part;
+        }
+    }
+}
+
+/// The same for a part's own pieces, whose texts move into the result instead of being copied.
+void CTemplateTranslator::fillParts(TemplatePieces&& pattern, std::vector<RtSubref*>& parts, TemplatePieces& result) {
+    const auto count = static_cast<int>(parts.size());
+    for (TemplatePiece& piece : pattern) {
+        const int placeholder = piece.placeholder;
+        result.push_back({std::move(piece.text), std::max(placeholder - count, 0)});
+        if (placeholder < 1 || placeholder > count) continue;
+        RtSubref*& place = parts[static_cast<std::size_t>(placeholder - 1)];
         if (RtSubref* part = std::exchange(place, nullptr)) {
             fillParts(expand(*part), parts, result);
             place = part;

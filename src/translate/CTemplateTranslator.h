@@ -32,6 +32,11 @@ protected:
     [[nodiscard]] MString expandEmbed(RtSubref& object);
     /// Good while the format's templates are, which is at least as long as the translation.
     [[nodiscard]] const MString& findTemplate(std::u16string_view name) const;
+    /// The "~expression" template, in which every object is written. Good while the format's templates are.
+    [[nodiscard]] const MString& expressionTemplate() const;
+    /// The pieces of the template that `getTemplate` gives here to an object of that type which is neither a cell nor
+    /// a grid. Good while the format's templates are.
+    [[nodiscard]] const TemplatePieces& embedPieces(TemplateCode type) const;
     [[nodiscard]] MString withFences(const RtSubref& object, const MString& pattern) const;
 
     struct GridSize {
@@ -48,6 +53,7 @@ protected:
 private:
     TemplatePieces expand(RtSubref& object);
     void fillParts(const TemplatePieces& pattern, std::vector<RtSubref*>& parts, TemplatePieces& result);
+    void fillParts(TemplatePieces&& pattern, std::vector<RtSubref*>& parts, TemplatePieces& result);
 
     /// Looked up once: they outlive the translation.
     [[nodiscard]] const TranslatorTemplates& templates() const;

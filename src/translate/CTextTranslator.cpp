@@ -9,12 +9,17 @@
 #include "richtext/subdoc/SubrefStack.h"
 #include "translate/EvalMarks.h"
 #include "translate/Translate.h"
+#include "translate/templates/Markers.h"
+#include "util/ShortArray.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace quillet {
 namespace {
+
+/// Room for the parts of an object, which an equation's objects seldom pass.
+constexpr std::size_t kUsualParts = 4;
 
 /// The editor of evaluated answers tells the three classes apart by their underlines. 0 for text of no class.
 char16_t classMarkOf(const RtStyleInfo& style) {
@@ -75,11 +80,75 @@ MString CTextTranslator::translateEmbedText(RtSubref& object) {
 
 MString CTextTranslator::objectText(RtSubref& object) {
     if (!isResourceCode(getEmbedType(&object))) {
-        if (!expression_) expression_ = &findTemplate(u"~expression");
-        return fillTemplate(*expression_, {{u"~%1", expandEmbed(object)}});
+        const MString& expression = expressionTemplate();
+        // Filling "~%1" gives what it is filled with.
+        if (expression.view() == u"~%1") return expandEmbed(object);
+        return fillTemplate(expression, {{u"~%1", expandEmbed(object)}});
     }
     const MString pattern = withFences(object, findTemplate(u"~graphic"));
     return fillTemplate(pattern, {{u"~%1", resolveGraphic(object).getFileSafeName()}});
+}
+
+bool CTextTranslator::appendObjectText(RtSubref& object, std::u16string& out) {
+    if (format() != TextFormat::Text && format() != TextFormat::Markup) return false;
+    if (isResourceCode(getEmbedType(&object))) return false;
+    if (expressionTemplate().view() != u"~%1") return false;
+    const std::size_t start = out.size();
+    if (appendExpansion(object, out)) return true;
+    out.resize(start);
+    return false;
+}
+
+/// What `expandEmbed` answers, for the objects that `appendObjectText` reads.
+bool CTextTranslator::appendExpansion(RtSubref& object, std::u16string& out) {
+    const TemplateCode type = getEmbedType(&object);
+    const bool grid = isMatrixCode(type) || type == TemplateCode::AlignedRows || type == TemplateCode::ColumnRows;
+    if (grid || type == TemplateCode::Cell || getEmbedDelimiters(&object) != 0) return false;
+    const TemplatePieces& pattern = embedPieces(type);
+
+    if (!isLayoutTemplate(type)) {
+        for (const TemplatePiece& piece : pattern) {
+            out.append(piece.text.view());
+            if (piece.placeholder > 1) return false;
+            if (piece.placeholder == 1 && !appendOwnText(object, out)) return false;
+        }
+        return true;
+    }
+    ShortArray<RtSubref*, kUsualParts> parts;
+    for (const RtTextBlock& block : rtTextOf(document(), &object).textBlocks)
+        for (const RtSubrefPtr& part : block.subrefs)
+            if (part) parts.push_back(part.get());
+    for (const TemplatePiece& piece : pattern) {
+        out.append(piece.text.view());
+        if (piece.placeholder == 0) continue;
+        if (static_cast<std::size_t>(piece.placeholder) > parts.size()) return false;
+        if (!appendExpansion(*parts.begin()[piece.placeholder - 1], out)) return false;
+    }
+    return true;
+}
+
+/// What `translateEmbedText` answers, for the objects that `appendObjectText` reads.
+bool CTextTranslator::appendOwnText(RtSubref& object, std::u16string& out) {
+    const RtTextState& text = rtTextOf(document(), &object);
+    if (const auto units = charactersAlone(document(), text)) {
+        out.append(*units);
+        return true;
+    }
+    if (text.textBlocks.size() != 1 || holdsPictures(document(), text)) return false;
+    const RtTextBlock& block = text.textBlocks.front();
+    if (block.deferred) return false;
+    const std::u16string_view units = block.view();
+    if (rtLength(units) != text.textSize) return false;
+    for (std::size_t at = 0; at < units.size(); ++at) {
+        if (units[at] != kRtSubrefChar) {
+            out.push_back(units[at]);
+            continue;
+        }
+        // As the walk does, an anchor without its sub-document writes nothing.
+        RtSubref* inner = rtBlockSubrefAt(block, static_cast<RtOffset>(at));
+        if (inner && !appendObjectText(*inner, out)) return false;
+    }
+    return true;
 }
 
 void CTextTranslator::translateObject(RtSubref& object, RtOffset /*offset*/) {
@@ -95,7 +164,8 @@ MString CTextTranslator::writeCharacters(RtDocument& doc, std::u16string_view te
         output.append(text.substr(at, anchor - at));
         if (anchor == text.size()) break;
         // As the walk does, an anchor without its sub-document writes nothing.
-        if (RtSubref* object = rtGetSubrefAtOffset(doc, static_cast<RtOffset>(anchor)))
+        if (RtSubref* object = rtGetSubrefAtOffset(doc, static_cast<RtOffset>(anchor));
+            object && !appendObjectText(*object, output))
             output.append(objectText(*object).view());
         at = anchor + 1;
     }

@@ -28,10 +28,16 @@ protected:
 private:
     /// What `translateObject` writes.
     [[nodiscard]] MString objectText(RtSubref& object);
+    /// Appends what `objectText` answers, read straight from the texts of the object and of the objects in it, without
+    /// entering them or cutting templates into pieces again. That holds when each of them is written by its type's
+    /// template and its parts or its own text alone: no fences, grids, cells, graphics or pictures, no text in more
+    /// than one block, and no placeholder left for an enclosing object. For any other object, and in any format but
+    /// `Text` and `Markup`, it answers false and leaves `out` as it was.
+    bool appendObjectText(RtSubref& object, std::u16string& out);
+    bool appendExpansion(RtSubref& object, std::u16string& out);
+    bool appendOwnText(RtSubref& object, std::u16string& out);
     /// `text` is the whole current text, whose runs are all characters and anchors.
     [[nodiscard]] MString writeCharacters(RtDocument& doc, std::u16string_view text);
-
-    const MString* expression_ = nullptr;
 };
 
 /// Text for a reader: a raised run is written as a power, "2^(2)", as an equation writes its own, so that "2² × 3"

@@ -86,6 +86,15 @@ TEST_F(TextTranslationTest, TextWithObjectsReadsAsTheWalkOfItsRunsWritesIt) {
             equation(Superscript, {"x", "~%1"});
         },
         [&] {
+            // Templates that take their parts in another order, or three of them, and one object inside another.
+            equation(LongDivision, {"12", "3"});
+            type(u" ");
+            equation(Permutation, {"n", "P", "r"});
+            RtSubref& fraction = equation(Fraction, {"1", "2"});
+            rtSelectInSubref(*doc, getNthChildEmbed(*doc, &fraction, 2), 1, 1);
+            equation(MixedNumber, {"3", "4"});
+        },
+        [&] {
             pictureIn(equation(Fraction, {"ab", "c"}), 2);
         },
     };

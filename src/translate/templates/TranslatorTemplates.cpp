@@ -71,6 +71,11 @@ const MString& TranslatorTemplates::findTemplate(std::u16string_view name) const
     return foundTemplates_.emplace(name, findLast(elements_, MString(name) + u'\t')).first->second;
 }
 
+const MString& TranslatorTemplates::expressionTemplate() const {
+    if (!expression_) expression_ = &findTemplate(u"~expression");
+    return *expression_;
+}
+
 const MString& TranslatorTemplates::findEmbedTemplate(TemplateCode type) const {
     const MString*& found = foundEmbedTemplates_[type];
     if (!found) found = &findTemplate(embedMarkerName(type));
@@ -80,6 +85,12 @@ const MString& TranslatorTemplates::findEmbedTemplate(TemplateCode type) const {
 const TemplatePieces& TranslatorTemplates::piecesOf(const MString& pattern) const {
     if (const auto found = pieces_.find(pattern.view()); found != pieces_.end()) return found->second;
     return pieces_.emplace(pattern.view(), splitTemplate(pattern)).first->second;
+}
+
+const TemplatePieces& TranslatorTemplates::embedPieces(TemplateCode type) const {
+    const TemplatePieces*& found = embedPieces_[type];
+    if (!found) found = &piecesOf(findEmbedTemplate(type));
+    return *found;
 }
 
 MString TranslatorTemplates::findFence(const MString& marker) const {

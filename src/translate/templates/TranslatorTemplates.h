@@ -28,11 +28,15 @@ public:
 
     /// Good while these templates are.
     [[nodiscard]] const MString& findTemplate(std::u16string_view name) const;
+    /// `findTemplate` of "~expression", which holds every object written.
+    [[nodiscard]] const MString& expressionTemplate() const;
     /// The template of the type's marker (`embedMarkerName`).
     [[nodiscard]] const MString& findEmbedTemplate(TemplateCode type) const;
     [[nodiscard]] MString findFence(const MString& marker) const;
     /// `splitTemplate` of `pattern`, which is cut once for all the objects that ask. Good while these templates are.
     [[nodiscard]] const TemplatePieces& piecesOf(const MString& pattern) const;
+    /// `piecesOf` the template of the type's marker. Good while these templates are.
+    [[nodiscard]] const TemplatePieces& embedPieces(TemplateCode type) const;
 
 private:
     std::vector<MString> elements_;
@@ -42,6 +46,8 @@ private:
     /// The same answers by type, which every object asks for.
     mutable std::map<TemplateCode, const MString*> foundEmbedTemplates_;
     mutable std::map<std::u16string, TemplatePieces, std::less<>> pieces_;
+    mutable std::map<TemplateCode, const TemplatePieces*> embedPieces_;
+    mutable const MString* expression_ = nullptr;
 };
 
 } // namespace quillet

@@ -181,6 +181,8 @@ TEST_F(RegenerationTest, ChoicesAreDuplicatesExactlyWhenTheyReadAlikeAsPlainText
         {"a fraction and its parts swapped", {R"(\f\o2\x3\f)", R"(\f\o3\x2\f)"}, false},
         {"a fraction and the text it reads as", {R"(\f\o2\x3\f)", "(2)/(3)"}, true},
         {"a fraction in a field and the same fraction", {R"(\m\o\v1\x\f\o2\x3\f\x\m)", R"(\f\o2\x3\f)"}, true},
+        {"a fraction over a number and the text it reads as", {R"(\f\o\f\o1\x2\f\x3\f)", "((1)/(2))/(3)"}, true},
+        {"fractions nested the other way", {R"(\f\o\f\o1\x2\f\x3\f)", R"(\f\o1\x\f\o2\x3\f\f)"}, false},
         {"fields from different sources showing the same", {R"(\m\o\v1\x12\x\m)", R"(\m\o\v2\x12\x\m)"}, true},
         {"fields showing different numbers", {R"(\m\o\v1\x12\x\m)", R"(\m\o\v1\x21\x\m)"}, false},
         {"a root and a fraction", {R"(\s\o2\s)", R"(\f\o2\x1\f)"}, false},
