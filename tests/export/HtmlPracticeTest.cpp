@@ -96,6 +96,8 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
             var shown = 0;
             document.querySelectorAll("img").forEach(function (img) { if (img.naturalWidth > 0) ++shown; });
             document.body.setAttribute("data-pictures", String(shown));
+            var last = document.querySelectorAll("#question11 label.choice img").length;
+            document.body.setAttribute("data-last-choices", String(last));
         }
         drive();
     )";
@@ -106,8 +108,52 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
     const int pictures = static_cast<int>(os::listFolder(getHtmlExportPath("my_quiz/questions").toUtf8()).size());
     EXPECT_GE(pictures, 20);
     EXPECT_THAT(dom, HasSubstr("data-pictures=\"" + std::to_string(pictures) + "\""));
-    // The explanation of the last question shows once the answers are checked.
+    // The explanation of the last question shows once the answers are checked, its choices still beside their letters.
     EXPECT_THAT(dom, HasSubstr("alt=\"Explanation\""));
+    EXPECT_THAT(dom, HasSubstr("data-last-choices=\"2\""));
+}
+
+// A foil gives the list one choice more than it has questions, and the first question's explanation is drawn after the
+// list: the page must offer every choice, key each match by its letter and keep the list's pictures.
+TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictures) {
+    TestExam squares{pathOf("Squares.tst")};
+    const auto seven = squares.add(
+        {.type = QuestionType::Matching, .text = "Square of 7", .answers = {"*49", "50"}, .explanation = "7 x 7"});
+    squares.add({.type = QuestionType::Matching, .text = "Square of 8", .answers = {"*64"}});
+    squares.add({.type = QuestionType::Matching, .text = "Square of 9", .answers = {"*81"}});
+    // The foil is lettered first and 49 last, past the number of questions: A) 50, B) 64, C) 81, D) 49.
+    for (const auto& [position, answerPosition] : {std::pair{1, 3}, {2, 1}, {3, 2}})
+        squares.node(position)->getQuestion()->getAnswers()[0]->setPosition(answerPosition);
+    seven->getQuestion()->getAnswers()[1]->setPosition(0);
+    squares.exam->setOptionLetters("BE");
+    ASSERT_TRUE(writeHtmlPracticeTest(*squares.exam, pathOf(""), "Squares", "Squares", noProgress()));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    const std::string script = R"(
+        function drive() {
+            if (document.body.getAttribute("data-ready") !== "1") return setTimeout(drive, 50);
+            var list = document.getElementById("question1");
+            var marks = [];
+            list.querySelectorAll("div.choice .letter").forEach(function (mark) { marks.push(mark.textContent); });
+            document.body.setAttribute("data-marks", marks.join(" "));
+            document.body.setAttribute("data-offered", String(list.querySelectorAll("input").length));
+            [4, 2, 3].forEach(function (place, index) {
+                document.querySelector("input[name=q" + (index + 1) + "][value='" + place + "']").click();
+            });
+            document.getElementById("check").click();
+            document.body.setAttribute("data-explained", list.querySelector(".feedback img[alt=Explanation]") ? "1" : "0");
+        }
+        drive();
+    )";
+    const std::string dom = pageAfter(pathOf("Squares/index.htm").toUtf8(), script);
+    ASSERT_FALSE(dom.empty());
+    EXPECT_THAT(dom, HasSubstr("data-marks=\"1. 2. 3. A) B) C) D)\""));
+    EXPECT_THAT(dom, HasSubstr("data-offered=\"4\""));
+    EXPECT_THAT(dom, HasSubstr("data-explained=\"1\""));
+    EXPECT_EQ(attribute(dom, "score", "data-right"), "3") << dom;
+    EXPECT_EQ(attribute(dom, "score", "data-scored"), "3");
+    // The list's pictures, then the explanation, each under a name of its own.
+    EXPECT_EQ(os::listFolder(pathOf("Squares/questions").toUtf8()).size(), 8U);
 }
 
 TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeachersTexts) {

@@ -79,15 +79,16 @@
             section.appendChild(instruction);
         }
         if (question.hasExplanation && pictures.length > 0) question.explanation = pictures.pop();
-        if (pictures.length === 0 && question.kind === "c")
+        if (pictures.length === 0 && question.kind === "m")
             section.appendChild(element("p", "note", "Choose the letter of its match in the list above."));
 
-        if (question.kind === "c" && question.choices > 1 && pictures.length === 2 * question.choices) {
-            // A matching list: its questions, then the choices that they are matched with.
+        if (question.kind === "m" && pictures.length > question.choices) {
+            // A matching list, drawn at its first question: the questions, then every choice once, a foil too.
+            var premises = pictures.length - question.choices;
             pictures.forEach(function (picture, index) {
                 var row = element("div", "choice");
-                var inList = index < question.choices;
-                var mark = inList ? String(question.position + index) + "." : letter(index - question.choices + 1) + ")";
+                var inList = index < premises;
+                var mark = inList ? String(question.position + index) + "." : letter(index - premises + 1) + ")";
                 row.appendChild(element("span", "letter", mark));
                 picture.alt = inList ? "Question " + (question.position + index) : "Choice " + mark;
                 row.appendChild(picture);
@@ -105,7 +106,7 @@
                 picture.alt = index === 0 ? "Question " + question.position : "";
                 section.appendChild(picture);
             });
-            if (question.kind === "c") {
+            if (question.kind === "c" || question.kind === "m") {
                 for (var choice = 1; choice <= question.choices; ++choice)
                     section.appendChild(choiceControl(question, choice, null));
             } else if (question.kind === "t") {

@@ -65,11 +65,14 @@ MString base36(int value) {
     return MString{kDigits[static_cast<std::size_t>(std::clamp(value, 0, 35))]};
 }
 
-/// The page shows an explanation once the question has been answered: its picture comes last.
+/// The page shows an explanation once the question has been answered: its picture comes last, as tall as its text,
+/// since the sink reaches down an endless page.
 void drawExplanation(const MNode& node, bool explanations, int width, OutputDevice& sink) {
     const auto question = node.getQuestion();
     const auto explanation = question ? question->getExplanation() : nullptr;
-    if (explanations && explanation && explanation->getTextLength() > 0) sink.drawFormattedText(explanation, width);
+    if (!explanations || !explanation || explanation->getTextLength() == 0) return;
+    const int height = sink.measureFormattedText(explanation, width).height;
+    sink.createChild(sink.getTop(), sink.getLeft(), height, width).drawFormattedText(explanation, width);
 }
 
 } // namespace
@@ -140,8 +143,8 @@ void HtmlQuestionData::append(const MNode& node, bool explanations) {
     explain += explanations && explanation && explanation->getTextLength() > 0 ? "1" : "0";
     switch (question->getType()) {
     case QuestionType::MultipleChoice:
-    case QuestionType::Bimodal:
-    case QuestionType::Matching: kinds += "c"; break;
+    case QuestionType::Bimodal: kinds += "c"; break;
+    case QuestionType::Matching: kinds += "m"; break;
     case QuestionType::TrueFalse: kinds += "t"; break;
     default: kinds += "w"; break;
     }
@@ -205,8 +208,9 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
             for (const auto& member : group) drawn.addQuestion(*member);
             drawn.finishAnswers();
             drawn.draw(sink);
+            // The first question's explanation follows the list's pictures; the others' stand alone.
             for (int place = 0; place < group.count(); ++place) {
-                setPictureBaseName(MString::concat("q", MString{index + place + 1}, "g\\#\\"), true);
+                if (place > 0) setPictureBaseName(MString::concat("q", MString{index + place + 1}, "g\\#\\"), true);
                 drawExplanation(*group[place], explanations, host.printableWidth(), sink);
             }
             for (const auto& member : group) {
@@ -215,7 +219,8 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
                 // The key of a match is the place of its letter among the group's choices.
                 const int place = letter.isEmpty() ? 0 : letter[0] - u'A' + 1;
                 data.answers = data.answers.substring(0, data.answers.length() - 1) + base36(place);
-                data.maxAnswers = data.maxAnswers.substring(0, data.maxAnswers.length() - 1) + base36(group.count());
+                data.maxAnswers =
+                    data.maxAnswers.substring(0, data.maxAnswers.length() - 1) + base36(drawn.getChoiceCount());
             }
             taken = group.count();
         } else if (const auto item = createQuestionItem(node, context, DisplayCode::Printed)) {

@@ -44,6 +44,8 @@ public:
     /// `letter` is for the row of a key; a block with choices works its own out.
     void addQuestion(MNode& node, const MString& letter = {});
     int getRowCount() const { return static_cast<int>(rows_.size()); }
+    /// Each text once, so a foil adds one and two questions of one match share one.
+    int getChoiceCount() const { return static_cast<int>(entries_.size()); }
     int getInstructionHeight() const { return instruction_ ? instruction_->getHeight() : 0; }
     /// How many of its questions fit that height, with their choices.
     int fitCount(int height) const;
