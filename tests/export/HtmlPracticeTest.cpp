@@ -28,6 +28,7 @@ class HtmlPracticeTest : public ModelFixture {
 protected:
     HtmlPracticeTest() {
         for (QuestionSpec spec : everyQuestionType()) {
+            if (spec.type == QuestionType::TrueFalse) spec.explanation = "It has four right angles.";
             if (spec.type != QuestionType::Matching) {
                 quiz.add(spec);
                 continue;
@@ -91,6 +92,8 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
         }
         function drive() {
             if (document.body.getAttribute("data-ready") !== "1") return setTimeout(drive, 50);
+            var statement = document.querySelectorAll("#question7 img").length;
+            document.body.setAttribute("data-statement-pictures", String(statement));
             pick(1, 3); pick(4, 1); pick(5, 3); pick(6, 3); pick(7, 0); pick(8, 2); pick(11, 2);
             document.getElementById("check").click();
             var shown = 0;
@@ -111,6 +114,8 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
     // The explanation of the last question shows once the answers are checked, its choices still beside their letters.
     EXPECT_THAT(dom, HasSubstr("alt=\"Explanation\""));
     EXPECT_THAT(dom, HasSubstr("data-last-choices=\"2\""));
+    // Before then the statement shows only itself, not its explanation too.
+    EXPECT_THAT(dom, HasSubstr("data-statement-pictures=\"1\""));
 }
 
 // A foil gives the list one choice more than it has questions, and the first question's explanation is drawn after the

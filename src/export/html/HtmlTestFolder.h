@@ -39,6 +39,12 @@ public:
     MString getHeadingText(DisplayType) const override { return {}; }
     bool useSingleColumnChoices() const override { return true; }
     int getKeepTogetherPercent() const override { return 100; }
+    /// The page shows an explanation from a picture of its own once the question is answered, never beforehand.
+    MString getPartCodes(const MNode* node) const override {
+        MString codes = ExamDisplayContext::getPartCodes(node);
+        codes.replace(MString{PartCode::Explanation}, "");
+        return codes;
+    }
 };
 
 /// What "data.js" tells the page about the questions, one entry for each child of the test's outline.
