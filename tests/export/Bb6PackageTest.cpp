@@ -115,7 +115,7 @@ protected:
         });
     }
 
-    std::string exportPackage() {
+    std::string exportPackage(const MString& imagesFolder = "ppg/unit") {
         CExamExportCommand command{*quiz.exam, nullptr};
         ExportSettings& settings = command.getSettings();
         settings.textKind = ExportTextKind::Html;
@@ -125,12 +125,13 @@ protected:
         settings.charMode = ExportCharMode::References;
         settings.baseName = "unit";
         settings.poolTitle = kTypedText;
-        settings.imagesFolder = "ppg/unit";
+        settings.imagesFolder = imagesFolder;
         const auto writer = makeQuestionWriter(settings);
         EXPECT_NE(dynamic_cast<Bb6PackageWriter*>(writer.get()), nullptr);
         LayoutHost host{*quiz.exam};
         const ExportScope scope;
         scope->exportCharMode = settings.charMode;
+        scope->options.relativeReferences = settings.partialPath;
         EXPECT_TRUE(writeExamPackage(command, *writer, host, pathOf("Pool.zip"), noProgress()));
         log = command.getLog().getText().toUtf8();
         return folder / "Pool.zip";
@@ -194,7 +195,8 @@ TEST_F(Bb6PackageTest, EveryTypeIsWellFormedWithItsKeyAndPlaceholdersKeepTheNumb
 TEST_F(Bb6PackageTest, TheManifestListsThePoolAndEveryPictureAndThePackageFilesAreThere) {
     addPicture(*quiz.node(1)->getQuestion()->getText());
     addPicture(*quiz.node(8)->getQuestion()->getText());
-    const std::string archive = exportPackage();
+    // The folder is named after the pool, which may hold an ampersand.
+    const std::string archive = exportPackage("ppg/r&d_unit");
     const std::vector<std::string> files = entries(archive);
     tinyxml2::XMLDocument manifest;
     parse(manifest, outputOf("unzip", {"-p", archive, "imsmanifest.xml"}));

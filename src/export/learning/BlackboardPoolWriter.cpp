@@ -223,7 +223,7 @@ void BlackboardPoolWriter::addManifestEntry(CExportCommand& command, const MStri
         return;
     }
     manifest_->appendText(entry, ">");
-    for (const MString& picture : media_) manifest_->appendText("<file href=\"", picture, "\"/>");
+    for (const MString& picture : media_) manifest_->appendText("<file href=\"", xmlEscape(picture), "\"/>");
     manifest_->appendLine("</resource>");
     media_.clear();
 }

@@ -2,12 +2,36 @@
 
 #include "export/CExportCommand.h"
 #include "export/learning/QuestionFields.h"
+#include "richtext/filters/html/HtmlNames.h"
 #include "util/files/FileSink.h"
 #include "util/files/LineFile.h"
 
 #include <algorithm>
 
 namespace quillet {
+namespace {
+
+/// The text with its character and entity references read, as a reader of the markup reads it once.
+MString readReferences(const MString& text) {
+    MString read;
+    for (int at = 0; at < text.length(); ++at) {
+        const int end = text[at] == u'&' ? text.find(u';', at) : -1;
+        const char32_t code = end > at ? htmlEntity(text.view().substr(at + 1, end - at - 1)) : 0;
+        if (code == 0) {
+            read += text[at];
+        } else if (code > 0xFFFF) {
+            read += static_cast<char16_t>(0xD7C0 + (code >> 10));
+            read += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+            at = end;
+        } else {
+            read += static_cast<char16_t>(code);
+            at = end;
+        }
+    }
+    return read;
+}
+
+} // namespace
 
 std::unique_ptr<LineFile> newPackageFile(FileSink& sink, const MString& path) {
     auto file = sink.newLineFile(path);
@@ -37,8 +61,9 @@ std::vector<MString> collectMediaReferences(const LineFile& file, int firstLine)
     struct Quoting {
         const char* start;
         const char* end;
+        bool escapedTwice; ///< The markup stands as the text of an element, so a name's "&" reads "&amp;amp;".
     };
-    constexpr Quoting kQuotings[] = {{"src=\"", "\""}, {"src=&quot;", "&quot;"}};
+    constexpr Quoting kQuotings[] = {{"src=\"", "\"", false}, {"src=&quot;", "&quot;", true}};
     std::vector<MString> references;
     for (int index = firstLine; index < file.lineCount(); ++index) {
         const MString line = file.lineAt(index);
@@ -48,7 +73,8 @@ std::vector<MString> collectMediaReferences(const LineFile& file, int firstLine)
                 const int begin = at + start.length();
                 const int end = line.find(quoting.end, begin);
                 if (end < 0) break;
-                const MString reference = line.substring(begin, end - begin);
+                const MString markup = readReferences(line.substring(begin, end - begin));
+                const MString reference = quoting.escapedTwice ? readReferences(markup) : markup;
                 if (std::ranges::find(references, reference) == references.end()) references.push_back(reference);
             }
         }

@@ -18,7 +18,7 @@ bool writeScriptFile(FileSink& sink, const MString& script, const MString& path,
 bool insertBeforeLastLine(LineFile& file, const MString& marker, const std::vector<MString>& lines);
 
 /// The pictures that the HTML in the file's lines from `firstLine` on refers to, each once: the values of its "src"
-/// attributes, whether the HTML stands as markup or escaped as the text of an element.
+/// attributes as file names, whether the HTML stands as markup or escaped as the text of an element.
 [[nodiscard]] std::vector<MString> collectMediaReferences(const LineFile& file, int firstLine = 0);
 
 } // namespace quillet
