@@ -172,6 +172,10 @@ TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeache
     EXPECT_EQ(data.maxAnswers, "4c");
     EXPECT_EQ(data.kinds, "cc");
     EXPECT_THAT(data.script().toUtf8(), HasSubstr(R"(reference = new Array("0","12\"\x3c/script>");)"));
+    // A test that shows bimodal questions as short answers gives the page no choices to offer.
+    data.bimodalAsChoices = false;
+    data.append(*quiz.node(8), true);
+    EXPECT_EQ(data.kinds, "ccw");
 }
 
 TEST_F(HtmlPracticeTest, TheIndexRowNamesTheRealFolderAndEscapesTheName) {

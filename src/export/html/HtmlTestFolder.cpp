@@ -142,8 +142,8 @@ void HtmlQuestionData::append(const MNode& node, bool explanations) {
     const auto explanation = question->getExplanation();
     explain += explanations && explanation && explanation->getTextLength() > 0 ? "1" : "0";
     switch (question->getType()) {
-    case QuestionType::MultipleChoice:
-    case QuestionType::Bimodal: kinds += "c"; break;
+    case QuestionType::MultipleChoice: kinds += "c"; break;
+    case QuestionType::Bimodal: kinds += bimodalAsChoices ? "c" : "w"; break;
     case QuestionType::Matching: kinds += "m"; break;
     case QuestionType::TrueFalse: kinds += "t"; break;
     default: kinds += "w"; break;
@@ -188,6 +188,7 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
 
     const bool explanations = exam.getOptionLetters().containsChar(u'E');
     HtmlQuestionData data;
+    data.bimodalAsChoices = context.getBimodalMode();
     const MRefArray<MNode> nodes = exam.getTopNode()->getChildren();
     progress.setStepCount(nodes.count());
     for (int index = 0; index < nodes.count() && !progress.isCancelled();) {

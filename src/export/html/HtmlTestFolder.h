@@ -50,8 +50,11 @@ public:
 /// What "data.js" tells the page about the questions, one entry for each child of the test's outline.
 struct HtmlQuestionData {
     MString answers, maxAnswers, choice, instruction, explain, references;
-    /// How each question is answered: "c" by a choice, "t" true or false, "w" in writing.
+    /// How each question is answered: "c" by a choice, "m" by a letter of a matching list, "t" true or false, "w" in
+    /// writing.
     MString kinds;
+    /// False when the test shows bimodal questions as short answers, without their choices.
+    bool bimodalAsChoices = true;
 
     /// `explanations` when the test shows explanations.
     void append(const MNode& node, bool explanations);
