@@ -265,21 +265,26 @@ TEST_F(QtiPackageTest, EachItemScoresItsOwnResponseOnTheCorrectAnswersAndThoseEa
         << "the typed question keeps its key";
 }
 
-TEST_F(QtiPackageTest, APictureInAShortAnswerIsOneErrorWithItsPlaceAndTheExportGoesOn) {
+TEST_F(QtiPackageTest, APictureOrARaisedDigitInAShortAnswerIsOneErrorWithItsPlaceAndTheExportGoesOn) {
     const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "Name the ratio.", .answers = {"*pi "}});
     addPicture(*node->getQuestion()->getAnswer(1)->getText());
+    // Typed without its raised 2, the key would read 22 x 3.
+    const auto square = quiz.add({.type = QuestionType::ShortAnswer, .text = "Factor 12.", .answers = {"*12"}});
+    setMarkup(*square->getQuestion()->getAnswer(1)->getText(), uR"(2\r2\l x 3)");
     const std::string archive = exportPackage("Pictures.zip");
     std::vector<std::string> errors;
     std::istringstream lines{log};
     for (std::string line; std::getline(lines, line, '\r');)
         if (line.find("\tError\t") != std::string::npos) errors.push_back(line);
-    ASSERT_EQ(errors.size(), 1U) << log;
-    EXPECT_THAT(errors[0], HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+    ASSERT_EQ(errors.size(), 2U) << log;
+    for (const std::string& error : errors)
+        EXPECT_THAT(error, HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
     EXPECT_NE(errors[0].find('9'), std::string::npos) << "the ninth question's place: " << errors[0];
+    EXPECT_NE(errors[1].find("10"), std::string::npos) << "the tenth question's place: " << errors[1];
 
     TestExam back{pathOf("Back.tst")};
     EXPECT_TRUE(WebCTPackage{MString::fromUtf8(archive)}.importInto(*back.exam).imported);
-    EXPECT_EQ(back.exam->getTopNode()->getChildCount(), 9);
+    EXPECT_EQ(back.exam->getTopNode()->getChildCount(), 10);
 }
 
 } // namespace

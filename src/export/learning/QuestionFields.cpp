@@ -19,6 +19,7 @@
 #include "model/sets/MBook.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/ReadableText.h"
 #include "util/files/LineFile.h"
 
 #include <algorithm>
@@ -408,15 +409,19 @@ private:
         return {};
     }
 
-    /// A typed answer is compared with what the student types, which a picture cannot be.
+    /// A typed answer is compared with what the student types, which a picture cannot be. Nor can a key that the
+    /// system marks hold raised text, whose plain form runs a power's digits into those before it.
     void checkAnswerSources(const MString& text, MFormattedText* source) const {
-        constexpr const char* kTypedKinds[] = {"ShortAnswer",    "Paragraph", "Fill_in_the_Blank", "Essay",
-                                               "Short_Response", "essay",     "patternmatch"};
+        constexpr const char* kMarkedKinds[] = {"ShortAnswer", "Fill_in_the_Blank", "Short_Response", "patternmatch"};
+        constexpr const char* kWrittenKinds[] = {"Paragraph", "Essay", "essay"};
         auto* command = CExportCommand::currentExportCommand();
         if (!command || !question_) return;
-        if (!text.contains("src=") && (!source || collectGraphicEmbeds(*source).empty())) return;
         const MString kind = learningTypeName(currentFormat(), *question_);
-        if (std::ranges::none_of(kTypedKinds, [&kind](const char* typed) { return kind == typed; })) return;
+        const auto isKind = [&kind](const char* typed) { return kind == typed; };
+        const bool marked = std::ranges::any_of(kMarkedKinds, isKind);
+        if (!marked && std::ranges::none_of(kWrittenKinds, isKind)) return;
+        const bool pictured = text.contains("src=") || (source && !collectGraphicEmbeds(*source).empty());
+        if (!pictured && (!marked || !source || readableText(*source) == source->getPlainText())) return;
         command->logIssue("\tError\tAnswer contains information that cannot be entered or evaluated in target "
                           "delivery mode.");
     }
