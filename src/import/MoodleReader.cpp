@@ -158,19 +158,27 @@ private:
         }
         const auto answer = book_.newAnswer(&question);
         answer->setCorrect(isCorrect(element));
-        readText(&element, *answer->getText(), book_.getAnswerEditStyle());
+        // A short or numerical answer is what the student must type, whatever format the file gives it: "a<b" is
+        // no tag.
+        const Markup markup = question.getType() == QuestionType::ShortAnswer ? Markup::Plain : Markup::Declared;
+        readText(&element, *answer->getText(), book_.getAnswerEditStyle(), markup);
         if (const XMLElement* feedback = element.FirstChildElement("feedback"); !textOf(feedback).isEmpty())
             readText(feedback, *answer->getOrCreateFeedback(), book_.getExplanationStyle());
     }
 
+    /// How a text is read: as its "format" says (HTML unless it says plain text), or as plain text whatever it says.
+    enum class Markup { Declared, Plain };
+
     /// The text keeps its emphasis and colours, and takes the testbank's font.
-    void readText(const XMLElement* holder, MFormattedText& text, const MFont& style) {
+    void readText(const XMLElement* holder, MFormattedText& text, const MFont& style,
+                  Markup markup = Markup::Declared) {
         const MString content = textOf(holder);
         if (content.isEmpty()) return;
         // A picture comes as an attached file, or inline or by address in an image tag: none of them is read.
         hasFiles_ |= holder->FirstChildElement("file") != nullptr || content.contains("<img", Case::Ignore);
 
-        if (attributeOf(*holder, "format") == u"plain_text" || !text.importText(content, TextFormat::Html))
+        if (markup == Markup::Plain || attributeOf(*holder, "format") == u"plain_text" ||
+            !text.importText(content, TextFormat::Html))
             text.setPlainText(content);
         trimEnd(text);
         text.applyTextStyle({style.getFontName(), style.getSize(), TextStyle::Unchanged, ColorCode{}});

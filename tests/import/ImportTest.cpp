@@ -105,6 +105,24 @@ TEST_F(ImportTest, AMoodlePictureThatIsNotAnAttachedFileIsAlsoSaidToBeLeftOut) {
     EXPECT_THAT(result.message.toUtf8(), HasSubstr("Imported without their pictures or attached files: 2 questions."));
 }
 
+TEST_F(ImportTest, MoodleShortAndNumericalKeysStayAsTheStudentTypesThem) {
+    // The answers of these types are plain text even where the file calls them auto-formatted; their feedback is not.
+    moodle(R"(<question type="shortanswer"><questiontext><text>Write a is less than b</text></questiontext>)"
+           R"(<answer fraction="100" format="moodle_auto_format"><text><![CDATA[a<b]]></text>)"
+           R"(<feedback format="html"><text><![CDATA[<p>So <b>a</b> &lt; b</p>]]></text></feedback></answer>)"
+           R"(<answer fraction="50" format="moodle_auto_format"><text><![CDATA[<p>R&D &amp; <b></p>]]></text></answer>)"
+           R"(</question><question type="numerical"><questiontext><text>How far?</text></questiontext>)"
+           R"(<answer fraction="100"><text><![CDATA[<5]]></text></answer></question>)"
+           R"(<question type="multichoice"><questiontext><text>Which?</text></questiontext>)"
+           R"(<answer fraction="100" format="html"><text><![CDATA[<b>Bold</b> &lt;]]></text></answer></question>)");
+    const auto questions = imported();
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_THAT(answersOf(*questions[0]), ElementsAre("*a<b", "*R&D &amp; <b>"));
+    EXPECT_EQ(questions[0]->getAnswer(1)->getFeedback()->getPlainText(), u"So a < b");
+    EXPECT_THAT(answersOf(*questions[1]), ElementsAre("*<5"));
+    EXPECT_THAT(answersOf(*questions[2]), ElementsAre("*Bold <"));
+}
+
 TEST_F(ImportTest, AMoodleFileIsReadInTheEncodingThatItDeclares) {
     const auto essay = [](std::string_view encoding, std::string_view text) {
         return R"(<?xml version="1.0" encoding=")" + std::string{encoding} +
