@@ -36,6 +36,7 @@ TEST_F(HtmlImportTest, TextIsDecodedAndBrokenAsABrowserShowsIt) {
     const std::pair<std::string_view, std::u16string_view> cases[] = {
         {"\xE9&eacute;&#233;&Iacute;&#150;\x80&AMP;&#945;&#128512;", u"éééÍ–€&α😀"},
         {"a & b < c &nosuch; &#7;d", u"a & b < c &nosuch; d"},
+        {"l&rsquo;&Alpha;&omega; &le;&sup2;&hellip;&#x3A9;&#X1F600;&#x;&#xZ;", u"l’Αω ≤²…Ω😀&#x;&#xZ;"},
         {" a  \n <b> b</b><BR/> c", u"a b\rc"},
         {"<p>a<p><p>b</p>c", u"a\r\rb\rc"},
         {"a<pre> b  \r\n\nc\a</pre>d", u"a\r b  \r\rc \rd"},
