@@ -139,7 +139,7 @@ private:
 
         const auto question = book_.newQuestion();
         question->setType(*type);
-        hasFiles_ = false;
+        hasFiles_ = hasFeedback_ = false;
         if (type == QuestionType::Matching) {
             ++leftEmpty_;
         } else {
@@ -147,13 +147,17 @@ private:
             for (const XMLElement* answer : childrenNamed(element, "answer")) readAnswer(*answer, *question);
         }
         withoutFiles_ += hasFiles_;
+        withoutFeedback_ += hasFeedback_;
         return chapter_.place(*question);
     }
 
     void readAnswer(const XMLElement& element, MQuestion& question) {
+        const XMLElement* feedback = element.FirstChildElement("feedback");
         if (question.getType() == QuestionType::TrueFalse) {
             if (isCorrect(element) && element.FirstChildElement("text"))
                 question.setTrueFalseAnswer(textOf(&element).contains("true", Case::Ignore));
+            // A true/false question holds its key alone.
+            hasFeedback_ |= !textOf(feedback).isEmpty();
             return;
         }
         const auto answer = book_.newAnswer(&question);
@@ -162,7 +166,7 @@ private:
         // no tag.
         const Markup markup = question.getType() == QuestionType::ShortAnswer ? Markup::Plain : Markup::Declared;
         readText(&element, *answer->getText(), book_.getAnswerEditStyle(), markup);
-        if (const XMLElement* feedback = element.FirstChildElement("feedback"); !textOf(feedback).isEmpty())
+        if (!textOf(feedback).isEmpty())
             readText(feedback, *answer->getOrCreateFeedback(), book_.getExplanationStyle());
     }
 
@@ -189,6 +193,7 @@ private:
             {skipped_, "Skipped, being of a type that cannot be imported: "},
             {leftEmpty_, "Left empty, because matching questions cannot be read: "},
             {withoutFiles_, "Imported without their pictures or attached files: "},
+            {withoutFeedback_, "Imported without the feedback of their true/false answers: "},
         };
         MString message;
         for (const auto& [count, what] : losses)
@@ -198,8 +203,8 @@ private:
 
     MBook& book_;
     ImportChapter chapter_;
-    int skipped_ = 0, leftEmpty_ = 0, withoutFiles_ = 0;
-    bool hasFiles_ = false; ///< Of the question being read.
+    int skipped_ = 0, leftEmpty_ = 0, withoutFiles_ = 0, withoutFeedback_ = 0;
+    bool hasFiles_ = false, hasFeedback_ = false; ///< Of the question being read; feedback that has no place.
 };
 
 } // namespace

@@ -93,7 +93,7 @@ TEST_F(ImportTest, MoodleTextsLoseTheLineBreaksAndEmptyParagraphsAtTheirEnd) {
     EXPECT_EQ(textOf(questions[0]->getAnswer(2)->getText()), u"3");
 }
 
-TEST_F(ImportTest, AMoodlePictureThatIsNotAnAttachedFileIsAlsoSaidToBeLeftOut) {
+TEST_F(ImportTest, WhatAMoodleQuestionLosesIsSaid) {
     const ImportResult result =
         moodle(R"(<question type="shortanswer"><questiontext format="html"><text><![CDATA[<p>Name <IMG )"
                R"(src="data:image/png;base64,iVBORw0KGgo=" alt="dot"> it</p>]]></text></questiontext>)"
@@ -103,6 +103,16 @@ TEST_F(ImportTest, AMoodlePictureThatIsNotAnAttachedFileIsAlsoSaidToBeLeftOut) {
                R"(<question type="essay"><questiontext><text>No picture</text></questiontext></question>)");
     EXPECT_EQ(result.questions, 3);
     EXPECT_THAT(result.message.toUtf8(), HasSubstr("Imported without their pictures or attached files: 2 questions."));
+
+    const ImportResult trueFalse =
+        moodle(R"(<question type="truefalse"><questiontext><text>Flat?</text></questiontext><answer fraction="0">)"
+               R"(<text>true</text><feedback><text><![CDATA[<p>It is round.</p>]]></text></feedback></answer>)"
+               R"(<answer fraction="100"><text>false</text><feedback><text></text></feedback></answer></question>)"
+               R"(<question type="truefalse"><questiontext><text>Round?</text></questiontext><answer fraction="100">)"
+               R"(<text>true</text><feedback><text><![CDATA[<p></p>]]></text></feedback></answer></question>)");
+    EXPECT_EQ(trueFalse.questions, 2);
+    EXPECT_THAT(trueFalse.message.toUtf8(),
+                HasSubstr("Imported without the feedback of their true/false answers: 1 question."));
 }
 
 TEST_F(ImportTest, MoodleShortAndNumericalKeysStayAsTheStudentTypesThem) {
