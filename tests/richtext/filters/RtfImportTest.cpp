@@ -191,7 +191,7 @@ TEST_F(RtfImportTest, AMetafileIsShownAsThePictureItDrawsAndOneThatCannotBePlaye
         EXPECT_EQ(sketch(gfx::Picture::readPict(picture->data).toImage()), "##.|##.|") << kind;
     }
 
-    // The old 16-bit metafiles are not played.
+    // A 16-bit metafile cut short after its first words is not played.
     EXPECT_EQ(read(R"(a{\pict\wmetafile8\picwgoal60\pichgoal40 010009000003}b)"), u"ab");
 }
 
