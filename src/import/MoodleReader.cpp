@@ -68,6 +68,30 @@ MString textOf(const XMLElement* holder) {
     return inner;
 }
 
+/// An auto-formatted text is HTML whose every line ends where it does in the file, but for the blanks between two
+/// tags, which go.
+MString withLineBreaks(const MString& text) {
+    constexpr std::u16string_view kBlanks = u" \t\r\n";
+    const std::u16string_view units = text;
+    std::u16string html;
+    for (std::size_t at = 0; at < units.size();) {
+        const std::size_t end = std::min(units.find_first_not_of(kBlanks, at), units.size());
+        if (end == at) {
+            html += units[at++];
+            continue;
+        }
+        const bool betweenTags = at > 0 && units[at - 1] == u'>' && end < units.size() && units[end] == u'<';
+        for (const char16_t unit : units.substr(at, betweenTags ? 0 : end - at)) {
+            if (unit == u'\n')
+                html += u"<br>";
+            else if (unit != u'\r')
+                html += unit;
+        }
+        at = end;
+    }
+    return html;
+}
+
 /// Writers end a text with line breaks and empty paragraphs, which would push what follows it onto a line of its
 /// own: the text ends with its last character that shows. A table's last row keeps its end.
 void trimEnd(MFormattedText& text) {
@@ -181,8 +205,9 @@ private:
         // A picture comes as an attached file, or inline or by address in an image tag: none of them is read.
         hasFiles_ |= holder->FirstChildElement("file") != nullptr || content.contains("<img", Case::Ignore);
 
-        if (markup == Markup::Plain || attributeOf(*holder, "format") == u"plain_text" ||
-            !text.importText(content, TextFormat::Html))
+        const MString format = attributeOf(*holder, "format");
+        if (markup == Markup::Plain || format == u"plain_text" ||
+            !text.importText(format == u"moodle_auto_format" ? withLineBreaks(content) : content, TextFormat::Html))
             text.setPlainText(content);
         trimEnd(text);
         text.applyTextStyle({style.getFontName(), style.getSize(), TextStyle::Unchanged, ColorCode{}});

@@ -93,6 +93,20 @@ TEST_F(ImportTest, MoodleTextsLoseTheLineBreaksAndEmptyParagraphsAtTheirEnd) {
     EXPECT_EQ(textOf(questions[0]->getAnswer(2)->getText()), u"3");
 }
 
+TEST_F(ImportTest, AnAutoFormattedMoodleTextKeepsItsLines) {
+    moodle("<question type=\"essay\"><questiontext format=\"moodle_auto_format\"><text>for i in range(3):\r\n"
+           "    print(i)\n<b>done</b>\n<p>Next</p></text></questiontext></question>"
+           "<question type=\"essay\"><questiontext format=\"html\"><text>one\ntwo</text></questiontext></question>");
+    const auto questions = imported();
+    ASSERT_EQ(questions.size(), 2u);
+    const auto textOf = [](const MRefPtr<MFormattedText>& text) {
+        const FormattedTextAccess doc{text};
+        return rtGetText(*doc);
+    };
+    EXPECT_EQ(textOf(questions[0]->getText()), u"for i in range(3):\rprint(i)\rdone\r\rNext");
+    EXPECT_EQ(textOf(questions[1]->getText()), u"one two");
+}
+
 TEST_F(ImportTest, WhatAMoodleQuestionLosesIsSaid) {
     const ImportResult result =
         moodle(R"(<question type="shortanswer"><questiontext format="html"><text><![CDATA[<p>Name <IMG )"
