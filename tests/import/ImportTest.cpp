@@ -153,8 +153,17 @@ TEST_F(ImportTest, AMoodleFileIsReadInTheEncodingThatItDeclares) {
                R"("?><quiz><question type="essay"><questiontext><text>)" + std::string{text} +
                "</text></questiontext></question></quiz>";
     };
-    // Latin-1 under two of its names, and UTF-8 in files that say Latin-1 or nothing.
+    const auto inUtf16 = [](std::string_view ascii, bool lowFirst) {
+        std::string bytes = lowFirst ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char c : ascii) bytes += lowFirst ? std::string{c, '\0'} : std::string{'\0', c};
+        return bytes;
+    };
+    const std::string utf16 = R"(<?xml version="1.0" encoding="UTF-16"?><quiz><question type="essay">)"
+                              "<questiontext><text>Why?</text></questiontext></question></quiz>";
+    // Latin-1 under two of its names, UTF-8 in files that say Latin-1 or nothing, and UTF-16 after its mark.
     const std::pair<std::string, const char*> cases[] = {
+        {inUtf16(utf16, true), "Why?"},
+        {inUtf16(utf16, false), "Why?"},
         {essay("ISO-8859-1", "\xC0 la fa\xE7on"), "À la façon"},
         {essay("windows-1252", "\x80 \xE9t\xE9"), "€ été"},
         {essay("latin1", "D\xC3\xA9j\xC3\xA0"), "Déjà"},
