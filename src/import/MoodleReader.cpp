@@ -202,7 +202,8 @@ private:
             readText(feedback, *answer->getOrCreateFeedback(), book_.getExplanationStyle());
     }
 
-    /// How a text is read: as its "format" says (HTML unless it says plain text), or as plain text whatever it says.
+    /// How a text is read: as its "format" says (HTML unless it says plain text or Markdown), or as plain text
+    /// whatever it says.
     enum class Markup { Declared, Plain };
 
     /// The text keeps its emphasis and colours, and takes the testbank's font.
@@ -214,7 +215,8 @@ private:
         hasFiles_ |= holder->FirstChildElement("file") != nullptr || content.contains("<img", Case::Ignore);
 
         const MString format = attributeOf(*holder, "format");
-        if (markup == Markup::Plain || format == u"plain_text" ||
+        // Markdown is shown as it was typed, which is how it was meant to be read.
+        if (markup == Markup::Plain || format == u"plain_text" || format == u"markdown" ||
             !text.importText(format == u"moodle_auto_format" ? withLineBreaks(content) : content, TextFormat::Html))
             text.setPlainText(content);
         trimEnd(text);

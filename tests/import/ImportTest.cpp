@@ -93,18 +93,21 @@ TEST_F(ImportTest, MoodleTextsLoseTheLineBreaksAndEmptyParagraphsAtTheirEnd) {
     EXPECT_EQ(textOf(questions[0]->getAnswer(2)->getText()), u"3");
 }
 
-TEST_F(ImportTest, AnAutoFormattedMoodleTextKeepsItsLines) {
+TEST_F(ImportTest, MoodleTextsWrittenWithoutHtmlKeepTheirLines) {
     moodle("<question type=\"essay\"><questiontext format=\"moodle_auto_format\"><text>for i in range(3):\r\n"
            "    print(i)\n<b>done</b>\n<p>Next</p></text></questiontext></question>"
-           "<question type=\"essay\"><questiontext format=\"html\"><text>one\ntwo</text></questiontext></question>");
+           "<question type=\"essay\"><questiontext format=\"html\"><text>one\ntwo</text></questiontext></question>"
+           "<question type=\"essay\"><questiontext format=\"markdown\"><text>Explain **why**\n* a &lt; b"
+           "</text></questiontext></question>");
     const auto questions = imported();
-    ASSERT_EQ(questions.size(), 2u);
+    ASSERT_EQ(questions.size(), 3u);
     const auto textOf = [](const MRefPtr<MFormattedText>& text) {
         const FormattedTextAccess doc{text};
         return rtGetText(*doc);
     };
     EXPECT_EQ(textOf(questions[0]->getText()), u"for i in range(3):\rprint(i)\rdone\r\rNext");
     EXPECT_EQ(textOf(questions[1]->getText()), u"one two");
+    EXPECT_EQ(textOf(questions[2]->getText()), u"Explain **why**\n* a < b");
 }
 
 TEST_F(ImportTest, WhatAMoodleQuestionLosesIsSaid) {
