@@ -2,6 +2,7 @@
 
 #include "platform/os/Failure.h"
 #include "platform/os/Unicode.h"
+#include "richtext/metafile/MetaBitmaps.h"
 #include "richtext/metafile/MetaStream.h"
 #include "richtext/stream/legacy/LegacyTables.h"
 
@@ -332,7 +333,7 @@ private:
         const std::int32_t y = in.i16(), x = in.i16();
         if (!stretched) sourceHeight = height, sourceWidth = width;
         const ByteSpan dib = in.rest();
-        const std::size_t info = informationSize(dib);
+        const std::size_t info = rtDIBInfoSize(dib);
         if (info == 0 || info > dib.size()) return;
         constexpr std::uint32_t kInfoAt = 80;
         emitWith(EmrType::StretchDiBits, [&](ByteWriter& out) {
@@ -342,30 +343,6 @@ private:
             out.i32(usage).i32(rop).i32(width).i32(height);
             out.bytes(dib);
         });
-    }
-
-    /// The header and colour table of a bitmap; 0 for no bitmap.
-    static std::size_t informationSize(ByteSpan dib) {
-        constexpr std::size_t kCoreSize = 12, kBitFields = 3, kMasksSize = 12;
-        ByteReader in{dib, ByteOrder::Little};
-        try {
-            const std::uint32_t size = in.u32();
-            if (size < kCoreSize || size > dib.size()) return 0;
-            if (size == kCoreSize) {
-                in.skip(6);
-                const std::uint16_t depth = in.u16();
-                return size + (depth <= 8 ? std::size_t{3} << depth : 0);
-            }
-            in.skip(10);
-            const std::uint16_t depth = in.u16();
-            const std::uint32_t compression = in.u32();
-            in.skip(12);
-            const std::uint32_t used = in.u32();
-            const std::size_t colours = used != 0 ? used : depth <= 8 ? std::size_t{1} << depth : 0;
-            return size + 4 * colours + (compression == kBitFields && size == 40 ? kMasksSize : 0);
-        } catch (const Failure&) {
-            return 0;
-        }
     }
 
     ByteWriter records_{ByteOrder::Little};
