@@ -128,14 +128,7 @@ std::string declaredEncoding(std::string_view file) {
 /// The parser reads only UTF-8. Other programs write UTF-16 after its mark, or Latin-1 and say so (some say so of
 /// UTF-8): such a file in UTF-8; nothing for any other.
 std::optional<std::string> inUtf8(std::string_view file) {
-    const bool lowFirst = file.starts_with("\xFF\xFE");
-    if (lowFirst || file.starts_with("\xFE\xFF")) {
-        std::u16string text;
-        for (std::size_t at = 2; at + 1 < file.size(); at += 2)
-            text += static_cast<char16_t>(static_cast<std::uint8_t>(file[at + lowFirst]) << 8 |
-                                          static_cast<std::uint8_t>(file[at + !lowFirst]));
-        return toUtf8(text);
-    }
+    if (const std::optional<std::u16string> text = fromMarkedUtf16(file)) return toUtf8(*text);
     constexpr std::string_view kLatin[] = {"iso-8859-1", "iso_8859-1", "latin1", "l1", "windows-1252", "cp1252"};
     if (std::ranges::find(kLatin, declaredEncoding(file)) == std::end(kLatin) || isValidUtf8(file)) return std::nullopt;
     return toUtf8(decodeText(CodePage::Windows1252, file));

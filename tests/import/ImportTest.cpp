@@ -38,6 +38,11 @@ protected:
             if (const auto question = node->getQuestion()) questions.push_back(question);
         return questions;
     }
+    /// With the engine's paragraph ends and line breaks.
+    static std::u16string textOf(const MRefPtr<MFormattedText>& text) {
+        const FormattedTextAccess doc{text};
+        return rtGetText(*doc);
+    }
     static std::vector<std::string> answersOf(const MQuestion& question) {
         std::vector<std::string> texts;
         for (const auto& answer : question.getAnswers())
@@ -83,10 +88,6 @@ TEST_F(ImportTest, MoodleTextsLoseTheLineBreaksAndEmptyParagraphsAtTheirEnd) {
            R"(<answer fraction="0"><text><![CDATA[<p dir="ltr">3<br><br></p>]]></text></answer></question>)");
     const auto questions = imported();
     ASSERT_EQ(questions.size(), 1u);
-    const auto textOf = [](const MRefPtr<MFormattedText>& text) {
-        const FormattedTextAccess doc{text};
-        return rtGetText(*doc);
-    };
     EXPECT_EQ(textOf(questions[0]->getText()), u"Which\ris even?");
     EXPECT_EQ(textOf(questions[0]->getAnswer(1)->getText()), u"2");
     EXPECT_EQ(textOf(questions[0]->getAnswer(1)->getFeedback()), u"Yes\r\rtwo");
@@ -101,10 +102,6 @@ TEST_F(ImportTest, MoodleTextsWrittenWithoutHtmlKeepTheirLines) {
            "</text></questiontext></question>");
     const auto questions = imported();
     ASSERT_EQ(questions.size(), 3u);
-    const auto textOf = [](const MRefPtr<MFormattedText>& text) {
-        const FormattedTextAccess doc{text};
-        return rtGetText(*doc);
-    };
     EXPECT_EQ(textOf(questions[0]->getText()), u"for i in range(3):\rprint(i)\rdone\r\rNext");
     EXPECT_EQ(textOf(questions[1]->getText()), u"one two");
     EXPECT_EQ(textOf(questions[2]->getText()), u"Explain **why**\n* a < b");
