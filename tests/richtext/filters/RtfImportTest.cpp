@@ -58,6 +58,10 @@ TEST_F(RtfImportTest, EveryCharacterIsDecodedOnce) {
     EXPECT_EQ(read(R"( a{\v b}c)", RtFilterFlag::DefaultImport & ~RtFilterFlag::HiddenText), u"ac");
 }
 
+TEST_F(RtfImportTest, TheEndOfASectionEndsItsParagraph) {
+    EXPECT_EQ(read(R"(a\sect\sectd b\par\sect c\sect)"), u"a\rb\rc\r");
+}
+
 TEST_F(RtfImportTest, BytesAreReadInTheCodePageOfTheirFontOrOfTheFile) {
     const std::pair<std::string_view, std::u16string_view> cases[] = {
         {R"(\ansi{\fonttbl{\f0\fcharset134 S;}}\f0 \'c4\'e3\'ba\'c3)", u"你好"},
