@@ -30,7 +30,8 @@ constexpr std::uint32_t kNullBrush = 1;
 /// Text options that are followed by a rectangle.
 constexpr std::uint16_t kOpaqueOrClipped = 0x0006;
 
-/// The record functions that are translated, by their numbers.
+/// The record functions that are translated, by their numbers. The viewport is not among them: the picture's holder
+/// gives its size, and the window stretches over it.
 enum class Wmf : std::uint16_t {
     Eof = 0x0000,
     SaveDc = 0x001E,
@@ -48,8 +49,6 @@ enum class Wmf : std::uint16_t {
     SetTextColor = 0x0209,
     SetWindowOrg = 0x020B,
     SetWindowExt = 0x020C,
-    SetViewportOrg = 0x020D,
-    SetViewportExt = 0x020E,
     LineTo = 0x0213,
     MoveTo = 0x0214,
     CreatePenIndirect = 0x02FA,
@@ -148,8 +147,6 @@ private:
         case Wmf::SetTextColor: return emit(EmrType::SetTextColor, {static_cast<std::int32_t>(in.u32())});
         case Wmf::SetWindowOrg: return pair(EmrType::SetWindowOrgEx, in);
         case Wmf::SetWindowExt: return pair(EmrType::SetWindowExtEx, in);
-        case Wmf::SetViewportOrg: return pair(EmrType::SetViewportOrgEx, in);
-        case Wmf::SetViewportExt: return pair(EmrType::SetViewportExtEx, in);
         case Wmf::MoveTo: return pair(EmrType::MoveToEx, in);
         case Wmf::LineTo: return pair(EmrType::LineTo, in);
         case Wmf::IntersectClipRect: return box(EmrType::IntersectClipRect, reversedBox(in));

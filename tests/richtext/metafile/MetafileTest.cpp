@@ -160,8 +160,10 @@ Wmf& twoBoxes(Wmf& wmf) {
 TEST(MetafileTest, AnOlderMetafileIsDrawnWithItsWindowOrWhereItsFileHeaderPutsIt) {
     constexpr std::uint16_t kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C;
     constexpr auto kBoxes = ".#####.####.|.#+++#.####.|.#+++#.####.|.#####.####.|";
+    // The viewport of the device it was recorded on does not shrink it: the picture's size is the holder's.
+    constexpr std::uint16_t kSetViewportExt = 0x020E;
     Wmf windowed;
-    windowed.add(kSetWindowOrg, {0, 0}).add(kSetWindowExt, {4, 12});
+    windowed.add(kSetWindowOrg, {0, 0}).add(kSetWindowExt, {4, 12}).add(kSetViewportExt, {1, 2});
     EXPECT_EQ(twoBoxes(windowed).drawn({12, 4}), kBoxes);
     // Placed twice as large as the picture, it is drawn at half its size.
     Wmf placed{std::array<std::int16_t, 4>{0, 0, 24, 8}};
