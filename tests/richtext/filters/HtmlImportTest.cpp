@@ -65,6 +65,25 @@ TEST_F(HtmlImportTest, ClosingTagsRestoreWhatWasInForce) {
         EXPECT_EQ(paragraph(at).justification, alignment) << at;
 }
 
+TEST_F(HtmlImportTest, AStyledSpanFormatsItsTextUntilItCloses) {
+    read("<span style='text-decoration: underline;'>a</span>b<b><span style='font-weight: normal; color: rgb(224, "
+         "62, 45)'>c</span>d</b><span style='FONT-WEIGHT:700;font-style:italic'>e<u>f</span>g</u>"
+         "<span style='text-decoration: line-through; color: #0000ff'>h</span><span style='vertical-align: "
+         "super'>i</span><span lang='fr'>j</span>");
+    ASSERT_EQ(rtGetText(*doc), u"abcdefghij");
+    const auto has = [&](RtOffset at, RtStyleItem item) { return style(at).has(item); };
+    for (RtOffset at = 0; at < 10; ++at) {
+        EXPECT_EQ(has(at, RtStyleItem::Underline), at == 0 || at == 5 || at == 6) << at;
+        EXPECT_EQ(has(at, RtStyleItem::Bold), at == 3 || at == 4 || at == 5) << at;
+        EXPECT_EQ(has(at, RtStyleItem::Italic), at == 4 || at == 5) << at;
+        EXPECT_EQ(has(at, RtStyleItem::Strikeout), at == 7) << at;
+        EXPECT_EQ(has(at, RtStyleItem::Superscript), at == 8) << at;
+    }
+    EXPECT_EQ(style(2).textColor, RtColor::fromRgb(0xE03E2D));
+    EXPECT_EQ(style(3).textColor, RtColor::fromRgb(0));
+    EXPECT_EQ(style(7).textColor, RtColor::fromRgb(0x0000FF));
+}
+
 TEST_F(HtmlImportTest, TheTextAlignOfAStyleAlignsAsAlignDoesAndWinsOverIt) {
     ASSERT_EQ(read("<p style='color: red; TEXT-ALIGN : Center'>a<p align=left style='text-align:right !important'>b"
                    "<p style='margin: 0'>c<h2 style='text-align: center'>d</h2>e<p style='text-align: justify'>f"),

@@ -3,6 +3,8 @@
 #include "platform/os/Unicode.h"
 #include "richtext/filters/Digits.h"
 
+#include <algorithm>
+#include <array>
 #include <ranges>
 #include <span>
 
@@ -197,6 +199,20 @@ std::optional<RtColor> htmlColour(std::u16string_view value) {
         rgb = rgb * 16 + static_cast<std::uint32_t>(*digit);
     }
     return RtColor::fromRgb(rgb);
+}
+
+std::optional<RtColor> cssColour(std::u16string_view value) {
+    constexpr std::u16string_view kFunction = u"rgb(";
+    if (!value.starts_with(kFunction)) return htmlColour(value);
+    std::array<std::uint8_t, 3> components{};
+    std::size_t at = kFunction.size();
+    for (std::uint8_t& component : components) {
+        while (at < value.size() && (value[at] == u' ' || value[at] == u',')) ++at;
+        const std::optional<std::int32_t> number = rtReadDecimal(value, at);
+        if (!number) return std::nullopt;
+        component = static_cast<std::uint8_t>(std::clamp(*number, 0, 255));
+    }
+    return RtColor{components[0], components[1], components[2]};
 }
 
 } // namespace quillet
