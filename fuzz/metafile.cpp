@@ -1,5 +1,5 @@
-// Takes the input as an enhanced metafile and draws it into a small picture: it may draw nothing, but it ends without
-// reading beyond the input.
+// Takes the input as a metafile of either kind and draws it into a small picture: it may draw nothing, but it ends
+// without reading beyond the input.
 
 #include "platform/gfx/Picture.h"
 #include "richtext/metafile/MetafilePlayer.h"

@@ -68,6 +68,30 @@ MString textOf(const XMLElement* holder) {
     return inner;
 }
 
+/// An auto-formatted text is HTML whose every line ends where it does in the file, but for the blanks between two
+/// tags, which go.
+MString withLineBreaks(const MString& text) {
+    constexpr std::u16string_view kBlanks = u" \t\r\n";
+    const std::u16string_view units = text;
+    std::u16string html;
+    for (std::size_t at = 0; at < units.size();) {
+        const std::size_t end = std::min(units.find_first_not_of(kBlanks, at), units.size());
+        if (end == at) {
+            html += units[at++];
+            continue;
+        }
+        const bool betweenTags = at > 0 && units[at - 1] == u'>' && end < units.size() && units[end] == u'<';
+        for (const char16_t unit : units.substr(at, betweenTags ? 0 : end - at)) {
+            if (unit == u'\n')
+                html += u"<br>";
+            else if (unit != u'\r')
+                html += unit;
+        }
+        at = end;
+    }
+    return html;
+}
+
 /// Writers end a text with line breaks and empty paragraphs, which would push what follows it onto a line of its
 /// own: the text ends with its last character that shows. A table's last row keeps its end.
 void trimEnd(MFormattedText& text) {
@@ -101,9 +125,10 @@ std::string declaredEncoding(std::string_view file) {
     return name;
 }
 
-/// The parser reads only UTF-8. Other programs write Latin-1, and say so (some say so of UTF-8): such a file in
-/// UTF-8; nothing for any other.
-std::optional<std::string> latinInUtf8(std::string_view file) {
+/// The parser reads only UTF-8. Other programs write UTF-16 after its mark, or Latin-1 and say so (some say so of
+/// UTF-8): such a file in UTF-8; nothing for any other.
+std::optional<std::string> inUtf8(std::string_view file) {
+    if (const std::optional<std::u16string> text = fromMarkedUtf16(file)) return toUtf8(*text);
     constexpr std::string_view kLatin[] = {"iso-8859-1", "iso_8859-1", "latin1", "l1", "windows-1252", "cp1252"};
     if (std::ranges::find(kLatin, declaredEncoding(file)) == std::end(kLatin) || isValidUtf8(file)) return std::nullopt;
     return toUtf8(decodeText(CodePage::Windows1252, file));
@@ -139,7 +164,7 @@ private:
 
         const auto question = book_.newQuestion();
         question->setType(*type);
-        hasFiles_ = false;
+        hasFiles_ = hasFeedback_ = false;
         if (type == QuestionType::Matching) {
             ++leftEmpty_;
         } else {
@@ -147,30 +172,45 @@ private:
             for (const XMLElement* answer : childrenNamed(element, "answer")) readAnswer(*answer, *question);
         }
         withoutFiles_ += hasFiles_;
+        withoutFeedback_ += hasFeedback_;
         return chapter_.place(*question);
     }
 
     void readAnswer(const XMLElement& element, MQuestion& question) {
+        const XMLElement* feedback = element.FirstChildElement("feedback");
         if (question.getType() == QuestionType::TrueFalse) {
             if (isCorrect(element) && element.FirstChildElement("text"))
                 question.setTrueFalseAnswer(textOf(&element).contains("true", Case::Ignore));
+            // A true/false question holds its key alone.
+            hasFeedback_ |= !textOf(feedback).isEmpty();
             return;
         }
         const auto answer = book_.newAnswer(&question);
         answer->setCorrect(isCorrect(element));
-        readText(&element, *answer->getText(), book_.getAnswerEditStyle());
-        if (const XMLElement* feedback = element.FirstChildElement("feedback"); !textOf(feedback).isEmpty())
+        // A short or numerical answer is what the student must type, whatever format the file gives it: "a<b" is
+        // no tag.
+        const Markup markup = question.getType() == QuestionType::ShortAnswer ? Markup::Plain : Markup::Declared;
+        readText(&element, *answer->getText(), book_.getAnswerEditStyle(), markup);
+        if (!textOf(feedback).isEmpty())
             readText(feedback, *answer->getOrCreateFeedback(), book_.getExplanationStyle());
     }
 
+    /// How a text is read: as its "format" says (HTML unless it says plain text or Markdown), or as plain text
+    /// whatever it says.
+    enum class Markup { Declared, Plain };
+
     /// The text keeps its emphasis and colours, and takes the testbank's font.
-    void readText(const XMLElement* holder, MFormattedText& text, const MFont& style) {
+    void readText(const XMLElement* holder, MFormattedText& text, const MFont& style,
+                  Markup markup = Markup::Declared) {
         const MString content = textOf(holder);
         if (content.isEmpty()) return;
         // A picture comes as an attached file, or inline or by address in an image tag: none of them is read.
         hasFiles_ |= holder->FirstChildElement("file") != nullptr || content.contains("<img", Case::Ignore);
 
-        if (attributeOf(*holder, "format") == u"plain_text" || !text.importText(content, TextFormat::Html))
+        const MString format = attributeOf(*holder, "format");
+        // Markdown is shown as it was typed, which is how it was meant to be read.
+        if (markup == Markup::Plain || format == u"plain_text" || format == u"markdown" ||
+            !text.importText(format == u"moodle_auto_format" ? withLineBreaks(content) : content, TextFormat::Html))
             text.setPlainText(content);
         trimEnd(text);
         text.applyTextStyle({style.getFontName(), style.getSize(), TextStyle::Unchanged, ColorCode{}});
@@ -181,6 +221,7 @@ private:
             {skipped_, "Skipped, being of a type that cannot be imported: "},
             {leftEmpty_, "Left empty, because matching questions cannot be read: "},
             {withoutFiles_, "Imported without their pictures or attached files: "},
+            {withoutFeedback_, "Imported without the feedback of their true/false answers: "},
         };
         MString message;
         for (const auto& [count, what] : losses)
@@ -190,8 +231,8 @@ private:
 
     MBook& book_;
     ImportChapter chapter_;
-    int skipped_ = 0, leftEmpty_ = 0, withoutFiles_ = 0;
-    bool hasFiles_ = false; ///< Of the question being read.
+    int skipped_ = 0, leftEmpty_ = 0, withoutFiles_ = 0, withoutFeedback_ = 0;
+    bool hasFiles_ = false, hasFeedback_ = false; ///< Of the question being read; feedback that has no place.
 };
 
 } // namespace
@@ -199,7 +240,7 @@ private:
 ImportResult importMoodleXml(ByteSpan file, const ImportTarget& target, Progress& progress) {
     // The parser works on a copy of its own.
     const std::string_view bytes{reinterpret_cast<const char*>(file.data()), file.size()};
-    const std::optional<std::string> transcoded = latinInUtf8(bytes);
+    const std::optional<std::string> transcoded = inUtf8(bytes);
     const std::string_view text = transcoded ? std::string_view{*transcoded} : bytes;
     tinyxml2::XMLDocument xml;
     if (xml.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)

@@ -14,14 +14,7 @@ constexpr char16_t kByteOrderMark = 0xFEFF;
 
 /// UTF-16 after its mark, UTF-8 when it is that, and otherwise the code page that goes with the line ends.
 std::u16string decode(std::string_view bytes) {
-    const bool lowFirst = bytes.starts_with("\xFF\xFE");
-    if (lowFirst || bytes.starts_with("\xFE\xFF")) {
-        std::u16string text;
-        for (std::size_t at = 0; at + 1 < bytes.size(); at += 2)
-            text += static_cast<char16_t>(static_cast<std::uint8_t>(bytes[at + lowFirst]) << 8 |
-                                          static_cast<std::uint8_t>(bytes[at + !lowFirst]));
-        return text;
-    }
+    if (std::optional<std::u16string> text = fromMarkedUtf16(bytes)) return std::move(*text);
     if (isValidUtf8(bytes)) return fromUtf8(bytes);
     return decodeText(bytes.find('\n') == bytes.npos ? CodePage::MacRoman : CodePage::Windows1252, bytes);
 }

@@ -38,6 +38,11 @@ protected:
             if (const auto question = node->getQuestion()) questions.push_back(question);
         return questions;
     }
+    /// With the engine's paragraph ends and line breaks.
+    static std::u16string textOf(const MRefPtr<MFormattedText>& text) {
+        const FormattedTextAccess doc{text};
+        return rtGetText(*doc);
+    }
     static std::vector<std::string> answersOf(const MQuestion& question) {
         std::vector<std::string> texts;
         for (const auto& answer : question.getAnswers())
@@ -83,17 +88,26 @@ TEST_F(ImportTest, MoodleTextsLoseTheLineBreaksAndEmptyParagraphsAtTheirEnd) {
            R"(<answer fraction="0"><text><![CDATA[<p dir="ltr">3<br><br></p>]]></text></answer></question>)");
     const auto questions = imported();
     ASSERT_EQ(questions.size(), 1u);
-    const auto textOf = [](const MRefPtr<MFormattedText>& text) {
-        const FormattedTextAccess doc{text};
-        return rtGetText(*doc);
-    };
     EXPECT_EQ(textOf(questions[0]->getText()), u"Which\ris even?");
     EXPECT_EQ(textOf(questions[0]->getAnswer(1)->getText()), u"2");
     EXPECT_EQ(textOf(questions[0]->getAnswer(1)->getFeedback()), u"Yes\r\rtwo");
     EXPECT_EQ(textOf(questions[0]->getAnswer(2)->getText()), u"3");
 }
 
-TEST_F(ImportTest, AMoodlePictureThatIsNotAnAttachedFileIsAlsoSaidToBeLeftOut) {
+TEST_F(ImportTest, MoodleTextsWrittenWithoutHtmlKeepTheirLines) {
+    moodle("<question type=\"essay\"><questiontext format=\"moodle_auto_format\"><text>for i in range(3):\r\n"
+           "    print(i)\n<b>done</b>\n<p>Next</p></text></questiontext></question>"
+           "<question type=\"essay\"><questiontext format=\"html\"><text>one\ntwo</text></questiontext></question>"
+           "<question type=\"essay\"><questiontext format=\"markdown\"><text>Explain **why**\n* a &lt; b"
+           "</text></questiontext></question>");
+    const auto questions = imported();
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(textOf(questions[0]->getText()), u"for i in range(3):\rprint(i)\rdone\r\rNext");
+    EXPECT_EQ(textOf(questions[1]->getText()), u"one two");
+    EXPECT_EQ(textOf(questions[2]->getText()), u"Explain **why**\n* a < b");
+}
+
+TEST_F(ImportTest, WhatAMoodleQuestionLosesIsSaid) {
     const ImportResult result =
         moodle(R"(<question type="shortanswer"><questiontext format="html"><text><![CDATA[<p>Name <IMG )"
                R"(src="data:image/png;base64,iVBORw0KGgo=" alt="dot"> it</p>]]></text></questiontext>)"
@@ -103,6 +117,34 @@ TEST_F(ImportTest, AMoodlePictureThatIsNotAnAttachedFileIsAlsoSaidToBeLeftOut) {
                R"(<question type="essay"><questiontext><text>No picture</text></questiontext></question>)");
     EXPECT_EQ(result.questions, 3);
     EXPECT_THAT(result.message.toUtf8(), HasSubstr("Imported without their pictures or attached files: 2 questions."));
+
+    const ImportResult trueFalse =
+        moodle(R"(<question type="truefalse"><questiontext><text>Flat?</text></questiontext><answer fraction="0">)"
+               R"(<text>true</text><feedback><text><![CDATA[<p>It is round.</p>]]></text></feedback></answer>)"
+               R"(<answer fraction="100"><text>false</text><feedback><text></text></feedback></answer></question>)"
+               R"(<question type="truefalse"><questiontext><text>Round?</text></questiontext><answer fraction="100">)"
+               R"(<text>true</text><feedback><text><![CDATA[<p></p>]]></text></feedback></answer></question>)");
+    EXPECT_EQ(trueFalse.questions, 2);
+    EXPECT_THAT(trueFalse.message.toUtf8(),
+                HasSubstr("Imported without the feedback of their true/false answers: 1 question."));
+}
+
+TEST_F(ImportTest, MoodleShortAndNumericalKeysStayAsTheStudentTypesThem) {
+    // The answers of these types are plain text even where the file calls them auto-formatted; their feedback is not.
+    moodle(R"(<question type="shortanswer"><questiontext><text>Write a is less than b</text></questiontext>)"
+           R"(<answer fraction="100" format="moodle_auto_format"><text><![CDATA[a<b]]></text>)"
+           R"(<feedback format="html"><text><![CDATA[<p>So <b>a</b> &lt; b</p>]]></text></feedback></answer>)"
+           R"(<answer fraction="50" format="moodle_auto_format"><text><![CDATA[<p>R&D &amp; <b></p>]]></text></answer>)"
+           R"(</question><question type="numerical"><questiontext><text>How far?</text></questiontext>)"
+           R"(<answer fraction="100"><text><![CDATA[<5]]></text></answer></question>)"
+           R"(<question type="multichoice"><questiontext><text>Which?</text></questiontext>)"
+           R"(<answer fraction="100" format="html"><text><![CDATA[<b>Bold</b> &lt;]]></text></answer></question>)");
+    const auto questions = imported();
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_THAT(answersOf(*questions[0]), ElementsAre("*a<b", "*R&D &amp; <b>"));
+    EXPECT_EQ(questions[0]->getAnswer(1)->getFeedback()->getPlainText(), u"So a < b");
+    EXPECT_THAT(answersOf(*questions[1]), ElementsAre("*<5"));
+    EXPECT_THAT(answersOf(*questions[2]), ElementsAre("*Bold <"));
 }
 
 TEST_F(ImportTest, AMoodleFileIsReadInTheEncodingThatItDeclares) {
@@ -111,8 +153,17 @@ TEST_F(ImportTest, AMoodleFileIsReadInTheEncodingThatItDeclares) {
                R"("?><quiz><question type="essay"><questiontext><text>)" + std::string{text} +
                "</text></questiontext></question></quiz>";
     };
-    // Latin-1 under two of its names, and UTF-8 in files that say Latin-1 or nothing.
+    const auto inUtf16 = [](std::string_view ascii, bool lowFirst) {
+        std::string bytes = lowFirst ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char c : ascii) bytes += lowFirst ? std::string{c, '\0'} : std::string{'\0', c};
+        return bytes;
+    };
+    const std::string utf16 = R"(<?xml version="1.0" encoding="UTF-16"?><quiz><question type="essay">)"
+                              "<questiontext><text>Why?</text></questiontext></question></quiz>";
+    // Latin-1 under two of its names, UTF-8 in files that say Latin-1 or nothing, and UTF-16 after its mark.
     const std::pair<std::string, const char*> cases[] = {
+        {inUtf16(utf16, true), "Why?"},
+        {inUtf16(utf16, false), "Why?"},
         {essay("ISO-8859-1", "\xC0 la fa\xE7on"), "À la façon"},
         {essay("windows-1252", "\x80 \xE9t\xE9"), "€ été"},
         {essay("latin1", "D\xC3\xA9j\xC3\xA0"), "Déjà"},

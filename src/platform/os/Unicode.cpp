@@ -123,6 +123,17 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
+std::optional<std::u16string> fromMarkedUtf16(std::string_view bytes) {
+    const bool lowFirst = bytes.starts_with("\xFF\xFE");
+    if (!lowFirst && !bytes.starts_with("\xFE\xFF")) return std::nullopt;
+    std::u16string text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t at = 2; at + 1 < bytes.size(); at += 2)
+        text += static_cast<char16_t>(static_cast<std::uint8_t>(bytes[at + lowFirst]) << 8 |
+                                      static_cast<std::uint8_t>(bytes[at + !lowFirst]));
+    return text;
+}
+
 char16_t toLowerCase(char16_t unit) {
     return static_cast<char16_t>(towlower_l(unit, unicodeLocale()));
 }

@@ -25,6 +25,8 @@ void appendCodePoint(std::u16string& text, char32_t codePoint);
 std::string toUtf8(std::u16string_view text);
 std::u16string fromUtf8(std::string_view text);
 bool isValidUtf8(std::string_view text);
+/// The text after a UTF-16 byte-order mark, in the byte order that the mark gives; none without one.
+std::optional<std::u16string> fromMarkedUtf16(std::string_view bytes);
 
 /// Simple one-to-one case mapping, the same in every locale.
 char16_t toLowerCase(char16_t unit);

@@ -125,6 +125,19 @@ std::size_t rtDecodeDIBRLE(std::span<std::uint8_t> output, std::size_t rowLength
     return out;
 }
 
+std::size_t rtDIBInfoSize(ByteSpan dib) {
+    constexpr std::size_t kCoreSize = 12, kInfoSize = 40, kMasksSize = 12;
+    constexpr std::uint32_t kBitFields = 3;
+    const std::uint32_t size = rtGetLE32(dib, 0);
+    if (size < kCoreSize || size > dib.size()) return 0;
+    const std::uint16_t depth = rtGetLE16(dib, size == kCoreSize ? 10 : 14);
+    if (size == kCoreSize) return size + (depth <= 8 ? std::size_t{3} << depth : 0);
+    const std::uint32_t used = rtGetLE32(dib, 32);
+    const std::size_t colours = used != 0 ? used : depth <= 8 ? std::size_t{1} << depth : 0;
+    const bool masks = rtGetLE32(dib, 16) == kBitFields && size == kInfoSize;
+    return size + 4 * colours + (masks ? kMasksSize : 0);
+}
+
 std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits) {
     RtMetaBitmap bitmap{.width = static_cast<std::int32_t>(rtGetLE32(info, 4)),
                         .height = static_cast<std::int32_t>(rtGetLE32(info, 8)),

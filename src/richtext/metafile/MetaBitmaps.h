@@ -30,6 +30,10 @@ struct RtMetaBitmap {
     return (length + 3) / 4 * 4;
 }
 
+/// The length of the header and colour table of a bitmap packed with its rows, which follow them; 0 when the
+/// header cannot be read.
+[[nodiscard]] std::size_t rtDIBInfoSize(ByteSpan dib);
+
 /// Reads the header and colour table from `info` and the rows from `bits`. None for a negative height, a bitmap
 /// too large to hold, or compressed rows that cannot be decoded.
 [[nodiscard]] std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits);

@@ -6,6 +6,7 @@
 #include "richtext/metafile/MetaBitmaps.h"
 #include "richtext/metafile/MetaObjects.h"
 #include "richtext/metafile/MetaStream.h"
+#include "richtext/metafile/WindowsMetafile.h"
 
 #include <cmath>
 #include <numbers>
@@ -388,7 +389,12 @@ bool rtPlayMetafile(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destina
 }
 
 gfx::Picture rtMetafileToPicture(ByteSpan metafile, const gfx::Rect& frame) {
-    if (metafile.size() < RtMetaHeader::kMinSize || frame.isEmpty()) return {};
+    if (frame.isEmpty()) return {};
+    // An older metafile is played as the enhanced one that draws the same.
+    if (!RtMetaCursor::open(metafile))
+        if (const std::optional<Bytes> enhanced = rtEnhancedFromWindowsMetafile(metafile))
+            return rtMetafileToPicture(*enhanced, frame);
+    if (metafile.size() < RtMetaHeader::kMinSize) return {};
     gfx::PictureRecorder recorder{frame};
     recorder.setOrigin({0, 0});
     if (!rtPlayMetafile(metafile, recorder, Rect::at({}, frame.size()))) return {};

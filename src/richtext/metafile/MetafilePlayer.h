@@ -17,7 +17,7 @@ class Port;
 bool rtPlayMetafile(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destination);
 
 /// The metafile as a picture with that frame, holding only what the metafile draws; empty when it is refused or
-/// fails to play.
+/// fails to play. An older 16-bit metafile is drawn too.
 [[nodiscard]] gfx::Picture rtMetafileToPicture(ByteSpan metafile, const gfx::Rect& frame);
 
 } // namespace quillet

@@ -36,6 +36,7 @@ TEST_F(HtmlImportTest, TextIsDecodedAndBrokenAsABrowserShowsIt) {
     const std::pair<std::string_view, std::u16string_view> cases[] = {
         {"\xE9&eacute;&#233;&Iacute;&#150;\x80&AMP;&#945;&#128512;", u"éééÍ–€&α😀"},
         {"a & b < c &nosuch; &#7;d", u"a & b < c &nosuch; d"},
+        {"l&rsquo;&Alpha;&omega; &le;&sup2;&hellip;&#x3A9;&#X1F600;&#x;&#xZ;", u"l’Αω ≤²…Ω😀&#x;&#xZ;"},
         {" a  \n <b> b</b><BR/> c", u"a b\rc"},
         {"<p>a<p><p>b</p>c", u"a\r\rb\rc"},
         {"a<pre> b  \r\n\nc\a</pre>d", u"a\r b  \r\rc \rd"},
@@ -62,6 +63,25 @@ TEST_F(HtmlImportTest, ClosingTagsRestoreWhatWasInForce) {
     using enum RtJustification;
     for (const auto& [at, alignment] : {std::pair{0, Right}, {3, Left}, {5, Center}, {7, Left}})
         EXPECT_EQ(paragraph(at).justification, alignment) << at;
+}
+
+TEST_F(HtmlImportTest, AStyledSpanFormatsItsTextUntilItCloses) {
+    read("<span style='text-decoration: underline;'>a</span>b<b><span style='font-weight: normal; color: rgb(224, "
+         "62, 45)'>c</span>d</b><span style='FONT-WEIGHT:700;font-style:italic'>e<u>f</span>g</u>"
+         "<span style='text-decoration: line-through; color: #0000ff'>h</span><span style='vertical-align: "
+         "super'>i</span><span lang='fr'>j</span>");
+    ASSERT_EQ(rtGetText(*doc), u"abcdefghij");
+    const auto has = [&](RtOffset at, RtStyleItem item) { return style(at).has(item); };
+    for (RtOffset at = 0; at < 10; ++at) {
+        EXPECT_EQ(has(at, RtStyleItem::Underline), at == 0 || at == 5 || at == 6) << at;
+        EXPECT_EQ(has(at, RtStyleItem::Bold), at == 3 || at == 4 || at == 5) << at;
+        EXPECT_EQ(has(at, RtStyleItem::Italic), at == 4 || at == 5) << at;
+        EXPECT_EQ(has(at, RtStyleItem::Strikeout), at == 7) << at;
+        EXPECT_EQ(has(at, RtStyleItem::Superscript), at == 8) << at;
+    }
+    EXPECT_EQ(style(2).textColor, RtColor::fromRgb(0xE03E2D));
+    EXPECT_EQ(style(3).textColor, RtColor::fromRgb(0));
+    EXPECT_EQ(style(7).textColor, RtColor::fromRgb(0x0000FF));
 }
 
 TEST_F(HtmlImportTest, TheTextAlignOfAStyleAlignsAsAlignDoesAndWinsOverIt) {

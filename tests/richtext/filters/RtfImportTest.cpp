@@ -58,6 +58,10 @@ TEST_F(RtfImportTest, EveryCharacterIsDecodedOnce) {
     EXPECT_EQ(read(R"( a{\v b}c)", RtFilterFlag::DefaultImport & ~RtFilterFlag::HiddenText), u"ac");
 }
 
+TEST_F(RtfImportTest, TheEndOfASectionEndsItsParagraph) {
+    EXPECT_EQ(read(R"(a\sect\sectd b\par\sect c\sect)"), u"a\rb\rc\r");
+}
+
 TEST_F(RtfImportTest, BytesAreReadInTheCodePageOfTheirFontOrOfTheFile) {
     const std::pair<std::string_view, std::u16string_view> cases[] = {
         {R"(\ansi{\fonttbl{\f0\fcharset134 S;}}\f0 \'c4\'e3\'ba\'c3)", u"你好"},
@@ -191,8 +195,25 @@ TEST_F(RtfImportTest, AMetafileIsShownAsThePictureItDrawsAndOneThatCannotBePlaye
         EXPECT_EQ(sketch(gfx::Picture::readPict(picture->data).toImage()), "##.|##.|") << kind;
     }
 
-    // The old 16-bit metafiles are not played.
+    // A 16-bit metafile cut short after its first words is not played.
     EXPECT_EQ(read(R"(a{\pict\wmetafile8\picwgoal60\pichgoal40 010009000003}b)"), u"ab");
+}
+
+TEST_F(RtfImportTest, ABitmapIsShownUprightAtTheSizeItIsGiven) {
+    // Two by two pixels of 24 bits, the bottom row first: black and white under two whites.
+    Bytes bitmap(40, 0);
+    for (const auto& [at, value] : {std::pair{0, 40}, {4, 2}, {8, 2}, {12, 1}, {14, 24}})
+        bitmap[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(value);
+    for (const int byte : {0, 0, 0, 255, 255, 255, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0})
+        bitmap.push_back(static_cast<std::uint8_t>(byte));
+    EXPECT_EQ(read(R"(a{\pict\dibitmap0\picw2\pich2\picwgoal60\pichgoal40 )" + hexOf(bitmap) + "}b"), u"a[]b");
+    const RtEmbedRef picture = style(1).embedRef;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ((gfx::Size{picture->width, picture->height}), (gfx::Size{3, 2}));
+    EXPECT_EQ(sketch(gfx::Picture::readPict(picture->data).toImage()), "..|#.|");
+
+    bitmap.resize(30);
+    EXPECT_EQ(read(R"(a{\pict\dibitmap0\picwgoal60\pichgoal40 )" + hexOf(bitmap) + "}b"), u"ab");
 }
 
 TEST_F(RtfImportTest, ATableInsideACellKeepsItsCellsApart) {

@@ -40,6 +40,8 @@ private:
         Format format;
         RtJustification alignment;
         std::int32_t indent;
+        /// Of the switches that elements of their own turn on and off, those that this one's style set.
+        std::vector<RtStyleItem> styledSwitches{};
     };
     struct Anchor {
         HtmlTag tag;
@@ -98,6 +100,8 @@ private:
     bool textTag(const HtmlTag& tag);
     bool phraseTag(const HtmlTag& tag);
     bool styledBlockTag(const HtmlTag& tag);
+    /// A span whose style makes its text bold, italic, underlined, struck out, coloured or a script.
+    bool spanTag(const HtmlTag& tag);
     void preformatted(const HtmlTag& tag);
     void font(const HtmlTag& tag);
     void setSize(std::int32_t size);

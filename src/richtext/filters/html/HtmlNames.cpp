@@ -3,6 +3,8 @@
 #include "platform/os/Unicode.h"
 #include "richtext/filters/Digits.h"
 
+#include <algorithm>
+#include <array>
 #include <ranges>
 #include <span>
 
@@ -33,6 +35,39 @@ constexpr Named kEntities[] = {
     {u"oacute", 0xF3}, {u"ocirc", 0xF4}, {u"otilde", 0xF5}, {u"ouml", 0xF6}, {u"divide", 0xF7}, {u"oslash", 0xF8},
     {u"ugrave", 0xF9}, {u"uacute", 0xFA}, {u"ucirc", 0xFB}, {u"uuml", 0xFC}, {u"yacute", 0xFD}, {u"thorn", 0xFE},
     {u"yuml", 0xFF}, {u"emdash", 0x2014}, {u"trade", 0x2122},
+    // The rest of the entities that pages and other programs' question files write: superscript digits,
+    // typography, Greek letters, arrows and mathematics.
+    {u"apos", 0x27}, {u"sup1", 0xB9}, {u"sup2", 0xB2}, {u"sup3", 0xB3}, {u"OElig", 0x152}, {u"oelig", 0x153},
+    {u"Scaron", 0x160}, {u"scaron", 0x161}, {u"Yuml", 0x178}, {u"fnof", 0x192}, {u"circ", 0x2C6},
+    {u"tilde", 0x2DC}, {u"ensp", 0x2002}, {u"emsp", 0x2003}, {u"thinsp", 0x2009}, {u"zwnj", 0x200C},
+    {u"zwj", 0x200D}, {u"lrm", 0x200E}, {u"rlm", 0x200F}, {u"ndash", 0x2013}, {u"mdash", 0x2014},
+    {u"lsquo", 0x2018}, {u"rsquo", 0x2019}, {u"sbquo", 0x201A}, {u"ldquo", 0x201C}, {u"rdquo", 0x201D},
+    {u"bdquo", 0x201E}, {u"dagger", 0x2020}, {u"Dagger", 0x2021}, {u"bull", 0x2022}, {u"hellip", 0x2026},
+    {u"permil", 0x2030}, {u"prime", 0x2032}, {u"Prime", 0x2033}, {u"lsaquo", 0x2039}, {u"rsaquo", 0x203A},
+    {u"oline", 0x203E}, {u"frasl", 0x2044}, {u"euro", 0x20AC}, {u"image", 0x2111}, {u"weierp", 0x2118},
+    {u"real", 0x211C}, {u"alefsym", 0x2135},
+    {u"Alpha", 0x391}, {u"Beta", 0x392}, {u"Gamma", 0x393}, {u"Delta", 0x394}, {u"Epsilon", 0x395},
+    {u"Zeta", 0x396}, {u"Eta", 0x397}, {u"Theta", 0x398}, {u"Iota", 0x399}, {u"Kappa", 0x39A},
+    {u"Lambda", 0x39B}, {u"Mu", 0x39C}, {u"Nu", 0x39D}, {u"Xi", 0x39E}, {u"Omicron", 0x39F}, {u"Pi", 0x3A0},
+    {u"Rho", 0x3A1}, {u"Sigma", 0x3A3}, {u"Tau", 0x3A4}, {u"Upsilon", 0x3A5}, {u"Phi", 0x3A6}, {u"Chi", 0x3A7},
+    {u"Psi", 0x3A8}, {u"Omega", 0x3A9}, {u"alpha", 0x3B1}, {u"beta", 0x3B2}, {u"gamma", 0x3B3},
+    {u"delta", 0x3B4}, {u"epsilon", 0x3B5}, {u"zeta", 0x3B6}, {u"eta", 0x3B7}, {u"theta", 0x3B8},
+    {u"iota", 0x3B9}, {u"kappa", 0x3BA}, {u"lambda", 0x3BB}, {u"mu", 0x3BC}, {u"nu", 0x3BD}, {u"xi", 0x3BE},
+    {u"omicron", 0x3BF}, {u"pi", 0x3C0}, {u"rho", 0x3C1}, {u"sigmaf", 0x3C2}, {u"sigma", 0x3C3},
+    {u"tau", 0x3C4}, {u"upsilon", 0x3C5}, {u"phi", 0x3C6}, {u"chi", 0x3C7}, {u"psi", 0x3C8}, {u"omega", 0x3C9},
+    {u"thetasym", 0x3D1}, {u"upsih", 0x3D2}, {u"piv", 0x3D6},
+    {u"larr", 0x2190}, {u"uarr", 0x2191}, {u"rarr", 0x2192}, {u"darr", 0x2193}, {u"harr", 0x2194},
+    {u"crarr", 0x21B5}, {u"lArr", 0x21D0}, {u"uArr", 0x21D1}, {u"rArr", 0x21D2}, {u"dArr", 0x21D3},
+    {u"hArr", 0x21D4}, {u"forall", 0x2200}, {u"part", 0x2202}, {u"exist", 0x2203}, {u"empty", 0x2205},
+    {u"nabla", 0x2207}, {u"isin", 0x2208}, {u"notin", 0x2209}, {u"ni", 0x220B}, {u"prod", 0x220F},
+    {u"sum", 0x2211}, {u"minus", 0x2212}, {u"lowast", 0x2217}, {u"radic", 0x221A}, {u"prop", 0x221D},
+    {u"infin", 0x221E}, {u"ang", 0x2220}, {u"and", 0x2227}, {u"or", 0x2228}, {u"cap", 0x2229},
+    {u"cup", 0x222A}, {u"int", 0x222B}, {u"there4", 0x2234}, {u"sim", 0x223C}, {u"cong", 0x2245},
+    {u"asymp", 0x2248}, {u"ne", 0x2260}, {u"equiv", 0x2261}, {u"le", 0x2264}, {u"ge", 0x2265},
+    {u"sub", 0x2282}, {u"sup", 0x2283}, {u"nsub", 0x2284}, {u"sube", 0x2286}, {u"supe", 0x2287},
+    {u"oplus", 0x2295}, {u"otimes", 0x2297}, {u"perp", 0x22A5}, {u"sdot", 0x22C5}, {u"lceil", 0x2308},
+    {u"rceil", 0x2309}, {u"lfloor", 0x230A}, {u"rfloor", 0x230B}, {u"lang", 0x2329}, {u"rang", 0x232A},
+    {u"loz", 0x25CA}, {u"spades", 0x2660}, {u"clubs", 0x2663}, {u"hearts", 0x2665}, {u"diams", 0x2666},
 };
 
 constexpr Named kColours[] = {
@@ -94,9 +129,23 @@ std::optional<std::uint32_t> lookUp(std::span<const Named> table, std::u16string
     return found == table.end() ? std::nullopt : std::optional(found->value);
 }
 
+/// Of "x" and hexadecimal digits, or of decimal digits.
+std::int32_t characterNumber(std::u16string_view digits) {
+    if (!digits.starts_with(u'x') && !digits.starts_with(u'X')) {
+        std::size_t end = 0;
+        return rtReadDecimal(digits, end).value_or(0);
+    }
+    std::int32_t number = 0;
+    for (const char16_t unit : digits.substr(1)) {
+        const std::optional<int> digit = rtHexDigit(unit);
+        if (!digit || number > kLastCodePoint) return 0;
+        number = number * 16 + *digit;
+    }
+    return number;
+}
+
 char32_t numberedCharacter(std::u16string_view digits) {
-    std::size_t end = 0;
-    const std::int32_t number = rtReadDecimal(digits, end).value_or(0);
+    const std::int32_t number = characterNumber(digits);
     if (number <= 0 || number > kLastCodePoint) return 0;
     // Pages use the numbers 128 to 159 for the bytes of code page 1252.
     return number <= 0xFF ? decodeByte(CodePage::Windows1252, static_cast<unsigned char>(number))
@@ -150,6 +199,20 @@ std::optional<RtColor> htmlColour(std::u16string_view value) {
         rgb = rgb * 16 + static_cast<std::uint32_t>(*digit);
     }
     return RtColor::fromRgb(rgb);
+}
+
+std::optional<RtColor> cssColour(std::u16string_view value) {
+    constexpr std::u16string_view kFunction = u"rgb(";
+    if (!value.starts_with(kFunction)) return htmlColour(value);
+    std::array<std::uint8_t, 3> components{};
+    std::size_t at = kFunction.size();
+    for (std::uint8_t& component : components) {
+        while (at < value.size() && (value[at] == u' ' || value[at] == u',')) ++at;
+        const std::optional<std::int32_t> number = rtReadDecimal(value, at);
+        if (!number) return std::nullopt;
+        component = static_cast<std::uint8_t>(std::clamp(*number, 0, 255));
+    }
+    return RtColor{components[0], components[1], components[2]};
 }
 
 } // namespace quillet

@@ -1,6 +1,7 @@
 // The tags that change how text looks, and the record of what their closing tags restore.
 
 #include "richtext/document/Fonts.h"
+#include "richtext/filters/Digits.h"
 #include "richtext/filters/ScriptStyle.h"
 #include "richtext/filters/html/HtmlImportFilter.h"
 #include "richtext/filters/html/HtmlNames.h"
@@ -37,7 +38,7 @@ RtJustification justificationNamed(std::u16string_view value) {
 } // namespace
 
 bool HtmlImportFilter::textTag(const HtmlTag& tag) {
-    if (phraseTag(tag) || styledBlockTag(tag)) return true;
+    if (phraseTag(tag) || styledBlockTag(tag) || spanTag(tag)) return true;
     const std::u16string& name = tag.name;
     if (name == u"nobr") {
         rtSetFlag(format_.style.styleFlags, RtStyleFlag::NoBreakInside, !tag.closing);
@@ -84,6 +85,43 @@ bool HtmlImportFilter::phraseTag(const HtmlTag& tag) {
         return true;
     }
     return false;
+}
+
+bool HtmlImportFilter::spanTag(const HtmlTag& tag) {
+    if (tag.name != u"span") return false;
+    if (tag.closing) {
+        if (const std::optional<Saved> saved = takeSaved(tag)) {
+            restoreFormat(saved->format);
+            for (const RtStyleItem item : saved->styledSwitches)
+                format_.style.item(item) = saved->format.style.item(item);
+        }
+        return true;
+    }
+    save(tag);
+    const std::u16string_view style = tag.value(u"style");
+    std::vector<RtStyleItem>& styled = saved_.back().styledSwitches;
+    const auto turn = [&](RtStyleItem item, bool on) {
+        format_.style.item(item) = on ? kRtItemOn : 0;
+        styled.push_back(item);
+    };
+    constexpr std::int32_t kLeastBoldWeight = 600;
+    if (const std::u16string weight = cssProperty(style, u"font-weight"); !weight.empty()) {
+        std::size_t end = 0;
+        turn(RtStyleItem::Bold, weight.starts_with(u"bold") || rtReadDecimal(weight, end) >= kLeastBoldWeight);
+    }
+    if (const std::u16string slant = cssProperty(style, u"font-style"); !slant.empty())
+        turn(RtStyleItem::Italic, slant == u"italic" || slant == u"oblique");
+    for (const std::u16string_view property : {u"text-decoration", u"text-decoration-line"}) {
+        const std::u16string lines = cssProperty(style, property);
+        if (lines.empty()) continue;
+        turn(RtStyleItem::Underline, lines.find(u"underline") != std::u16string::npos);
+        turn(RtStyleItem::Strikeout, lines.find(u"line-through") != std::u16string::npos);
+    }
+    if (const std::u16string shift = cssProperty(style, u"vertical-align"); shift == u"super" || shift == u"sub")
+        rtMakeScript(format_.style, shift == u"sub" ? RtStyleItem::Subscript : RtStyleItem::Superscript);
+    if (const std::u16string colour = cssProperty(style, u"color"); !colour.empty())
+        format_.style.textColor = cssColour(colour).value_or(format_.style.textColor);
+    return true;
 }
 
 bool HtmlImportFilter::styledBlockTag(const HtmlTag& tag) {

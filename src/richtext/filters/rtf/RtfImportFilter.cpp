@@ -138,6 +138,9 @@ bool RtfImportFilter::specialCharacterWord(const RtfToken& word) {
         addCharacter(inRow() ? u' ' : document().globals.tabChar);
     else if (word.isWord(u"par"))
         endParagraph();
+    // Writers end the last paragraph of a section with the section's end alone, and some put it after one.
+    else if (word.isWord(u"sect") && currentTextOffset() > paragraphStart_)
+        endParagraph();
     else if (word.isWord(u"u"))
         readUnicodeCharacter(word);
     else

@@ -7,6 +7,7 @@
 #include "richtext/embeds/NewEmbed.h"
 #include "richtext/filters/rtf/RtfImportFilter.h"
 #include "richtext/filters/rtf/RtfWords.h"
+#include "richtext/metafile/MetaBitmaps.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "richtext/stream/TextBytes.h"
 
@@ -15,12 +16,10 @@ namespace {
 
 using enum RtfToken::Kind;
 
-enum class Format { None, Pict, Metafile, Image };
-constexpr RtfWord<Format> kFormats[] = {{u"macpict", Format::Pict},
-                                        {u"wmetafile", Format::Metafile},
-                                        {u"emfblip", Format::Metafile},
-                                        {u"jpegblip", Format::Image},
-                                        {u"pngblip", Format::Image}};
+enum class Format { None, Pict, Metafile, Image, Bitmap };
+constexpr RtfWord<Format> kFormats[] = {{u"macpict", Format::Pict},     {u"wmetafile", Format::Metafile},
+                                        {u"emfblip", Format::Metafile}, {u"jpegblip", Format::Image},
+                                        {u"pngblip", Format::Image},    {u"dibitmap", Format::Bitmap}};
 
 /// What the words before a picture's data say of its size.
 struct Measures {
@@ -44,6 +43,15 @@ constexpr RtfWord<std::int32_t Measures::*> kMeasures[] = {
 Bytes metafilePicture(ByteSpan metafile, gfx::Size size) {
     const gfx::Picture picture = rtMetafileToPicture(metafile, gfx::Rect::at({}, size));
     return picture.isEmpty() ? Bytes{} : picture.pictBytes();
+}
+
+/// A device-independent bitmap, its header and colours followed by its rows, as PICT bytes; nothing when it cannot
+/// be read.
+Bytes bitmapPicture(ByteSpan bitmap) {
+    const std::size_t info = rtDIBInfoSize(bitmap);
+    const auto read = info != 0 ? rtReadDIB(bitmap.first(info), bitmap.subspan(info)) : std::nullopt;
+    const gfx::Image image = read ? rtDIBImage(*read, true) : gfx::Image{};
+    return image.isEmpty() ? Bytes{} : gfx::Picture{image}.pictBytes();
 }
 
 /// Null for data that cannot be read.
@@ -114,6 +122,7 @@ RtfPicture RtfImportFilter::readPicture() {
                        {shown(measures.width, measures.goalWidth, measures.percentWide),
                         shown(measures.height, measures.goalHeight, measures.percentHigh)}};
     if (format == Format::Metafile) picture.data = metafilePicture(picture.data, picture.size);
+    if (format == Format::Bitmap) picture.data = bitmapPicture(picture.data);
     return picture;
 }
 
