@@ -60,5 +60,15 @@ TEST_F(OpenMessagesTest, AFullDiskDuringASaveIsNamed) {
     EXPECT_FALSE(saveExam(window, CheckContent::No));
 }
 
+TEST_F(OpenMessagesTest, AFileThatMayNotBeWrittenIsSaidToBeReadOnly) {
+    TestExam{pathOf("Quiz.tst")}.addAll({{.text = "old"}}).close();
+    const Bytes before = os::readFile(folder / "Quiz.tst");
+    auto& window = dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    FailingDisk disk{{.firstWrite = 1, .lasting = true, .error = os::NoWritePermission}};
+    ui.expectAlert("could not be saved because its file is read-only. Choose Save As");
+    EXPECT_FALSE(saveExam(window, CheckContent::No));
+    EXPECT_EQ(os::readFile(folder / "Quiz.tst"), before);
+}
+
 } // namespace
 } // namespace quillet::test
