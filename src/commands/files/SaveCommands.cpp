@@ -38,6 +38,8 @@ bool reportUnless(bool saved, const char* noun, const MDocument& document) {
         report_error_alert("The %s could not be saved because the disk is full. Make room on the disk, and save it "
                            "again.",
                            noun);
+    else if (document.getLastFailure() == os::AlreadyOpenForWriting)
+        report_error_alert("The %s could not be saved because another program is writing to its file.", noun);
     else if (mayNotBeWritten(document.getLastFailure()))
         report_error_alert("The %s could not be saved because its file is read-only. Choose Save As from the file "
                            "menu to save it under another name.",

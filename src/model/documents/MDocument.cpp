@@ -251,6 +251,7 @@ bool MDocument::convertWithBackup() {
 // Saving
 
 bool MDocument::saveChanges() {
+    noteFailure(0);
     // The texts that could be stored are committed even when one could not.
     const bool textsStored = MRichText::saveTextsOfStore(*this);
     const bool committed = attempt([this] { store_->commit(); });
@@ -261,7 +262,10 @@ bool MDocument::writeBack() {
     // After a failed commit the working copy is torn, and only a complete one makes it whole again.
     if (!hasWorkingCopy() || !saveChanges()) return false;
     // Whoever edits that file in place would go on writing to one that no longer has a name.
-    if (os::isLocked(toSystemPath(originalPath_))) return false;
+    if (os::isLocked(toSystemPath(originalPath_))) {
+        noteFailure(os::AlreadyOpenForWriting);
+        return false;
+    }
     if (!pack(getStorePath(), originalPath_)) return false;
     forgetJournal(toSystemPath(originalPath_));
     return true;
@@ -276,6 +280,7 @@ bool MDocument::userFolderExists() const {
 }
 
 bool MDocument::saveAs(const MString& path, bool alwaysUseWorkingCopy) {
+    noteFailure(0);
     // The old working copy is about to go, so its disk being full must not stand in the way.
     if (!isOpen() || !(hasWorkingCopy() ? MRichText::saveTextsOfStore(*this) : saveChanges())) return false;
     if (hasWorkingCopy() || alwaysUseWorkingCopy) return saveThroughNewWorkingCopy(path);

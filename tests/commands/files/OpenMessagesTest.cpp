@@ -1,6 +1,8 @@
 #include "commands/files/OpenCommands.h"
 
 #include "commands/files/SaveCommands.h"
+#include "model/documents/MBookDocument.h"
+#include "model/prefs/Preferences.h"
 
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
@@ -68,6 +70,15 @@ TEST_F(OpenMessagesTest, AFileThatMayNotBeWrittenIsSaidToBeReadOnly) {
     ui.expectAlert("could not be saved because its file is read-only. Choose Save As");
     EXPECT_FALSE(saveExam(window, CheckContent::No));
     EXPECT_EQ(os::readFile(folder / "Quiz.tst"), before);
+}
+
+TEST_F(OpenMessagesTest, ATestbankThatAnotherProgramWritesToIsSaidToBeInUse) {
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    TestBank{pathOf("Bank.BOK")}.addAll({{.text = "old"}}).close();
+    auto& window = open(pathOf("Bank.BOK"));
+    const auto inPlace = openTestbankForReading(pathOf("Bank.BOK"), true);
+    ui.expectAlert("could not be saved because another program is writing to its file");
+    EXPECT_FALSE(runCommand<CSaveTestbank>(window));
 }
 
 } // namespace
