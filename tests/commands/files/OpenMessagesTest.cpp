@@ -54,6 +54,19 @@ TEST_F(OpenMessagesTest, ADamagedFileThatSaysItIsOlderIsSaidToBeDamaged) {
     EXPECT_EQ(os::readFile(folder / "Old.tst"), database);
 }
 
+TEST_F(OpenMessagesTest, ADiskTooFullForTheEditedCopyIsNamedAndLeavesNothingBehind) {
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    TestBank{pathOf("Bank.BOK")}.addAll({{.text = "old"}}).close();
+    // The disk fills when the copy is made, or while it is written.
+    for (const int write : {1, 2}) {
+        SCOPED_TRACE(write);
+        FailingDisk disk{fillDiskAtWrite(write)};
+        ui.expectAlert("\"Bank.BOK\" could not be opened: the disk is too full");
+        EXPECT_FALSE(runCommand<COpenTestbank>(pathOf("Bank.BOK")));
+        EXPECT_THAT(folder.names(), testing::ElementsAre("Bank.BOK"));
+    }
+}
+
 TEST_F(OpenMessagesTest, AFullDiskDuringASaveIsNamed) {
     TestExam{pathOf("Quiz.tst")}.addAll({{.text = "old"}}).close();
     auto& window = dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
