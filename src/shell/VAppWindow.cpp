@@ -3,6 +3,7 @@
 #include "model/documents/MDocument.h"
 #include "shell/CommandTable.h"
 #include "shell/DynamicMenus.h"
+#include "util/files/FileChecks.h"
 
 #include <algorithm>
 
@@ -97,6 +98,13 @@ bool isSharedWithText(Cmd command) {
     return std::ranges::count(kSharedWithText, command) > 0;
 }
 
+/// A rule that cannot read a damaged document leaves its command off. The menus are brought up to date each time the
+/// window comes forward, so an alert from here would come back every time it was closed.
+bool isEnabledIn(VAppWindow& window, const CommandTable::Entry& entry) {
+    bool enabled = false;
+    return succeeds([&] { enabled = entry.isEnabled(window); }) && enabled;
+}
+
 } // namespace
 
 VAppWindow::~VAppWindow() {
@@ -149,7 +157,7 @@ void VAppWindow::enableCommands() {
     if (!editing) enableUndoCommands();
     for (const CommandTable::Entry& entry : CommandTable::entries())
         if (!(editing && isSharedWithText(entry.command)) && entry.serves(*this))
-            enableMenuItem(entry.command, entry.isEnabled(*this));
+            enableMenuItem(entry.command, isEnabledIn(*this, entry));
     if (editing) {
         setMenuItemText(Undo, "&Undo");
         setMenuItemText(Redo, "&Redo");

@@ -75,10 +75,15 @@ bool convertAfterAsking(MDocument& document, const Wording& wording) {
 
 /// Takes a document from its file to a store that is open for writing.
 bool openForEditing(MDocument& document, bool inPlace, const Wording& wording) {
-    if (!inPlace && !document.openWorkingCopy())
-        return document.getLastFailure() == kUnpackedTooLarge
-                   ? refuse("The file \"%s\" is too large to be opened. It may be damaged.", document.getFileName())
-                   : refuse("There was a problem opening the file.");
+    if (!inPlace && !document.openWorkingCopy()) {
+        if (document.getLastFailure() == kUnpackedTooLarge)
+            return refuse("The file \"%s\" is too large to be opened. It may be damaged.", document.getFileName());
+        if (document.getLastFailure() == os::DiskFull)
+            return refuse("The file \"%s\" could not be opened: the disk is too full for the copy that is edited. "
+                          "Make room on the disk, and open it again.",
+                          document.getFileName());
+        return refuse("There was a problem opening the file.");
+    }
 
     switch (document.checkFormatVersion()) {
     case VersionStatus::Current: break;

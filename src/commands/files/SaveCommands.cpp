@@ -27,11 +27,22 @@ bool checkFolder(const MDocument& document, const char* noun) {
     return false;
 }
 
+bool mayNotBeWritten(std::int32_t failure) {
+    return failure == os::NoWritePermission || failure == os::NoPermission || failure == os::WriteProtected ||
+           failure == os::FileLocked;
+}
+
 bool reportUnless(bool saved, const char* noun, const MDocument& document) {
     if (saved) return true;
     if (document.getLastFailure() == os::DiskFull)
         report_error_alert("The %s could not be saved because the disk is full. Make room on the disk, and save it "
                            "again.",
+                           noun);
+    else if (document.getLastFailure() == os::AlreadyOpenForWriting)
+        report_error_alert("The %s could not be saved because another program is writing to its file.", noun);
+    else if (mayNotBeWritten(document.getLastFailure()))
+        report_error_alert("The %s could not be saved because its file is read-only. Choose Save As from the file "
+                           "menu to save it under another name.",
                            noun);
     else
         report_error_alert("There was a problem saving the %s.", noun);

@@ -14,8 +14,6 @@
 #include "util/files/FileChecks.h"
 #include "util/packing/FileCompression.h"
 
-#include <optional>
-
 namespace quillet {
 namespace {
 
@@ -34,8 +32,8 @@ MString folderOf(const MString& path) {
 constexpr std::uint32_t kOwnerReadWrite = 0600;
 
 /// Takes a free name for the working copy of `userPath` by creating an empty file there, so that two documents can
-/// never get the same one.
-std::optional<MString> claimWorkingCopy(const MString& userPath) {
+/// never get the same one. Throws when the file cannot be made.
+MString claimWorkingCopy(const MString& userPath) {
     const MString stem = os::isWritable(toSystemPath(folderOf(userPath)))
                              ? stripExtension(userPath)
                              : getTempFolderPath(getFileBaseName(userPath));
@@ -51,7 +49,7 @@ std::optional<MString> claimWorkingCopy(const MString& userPath) {
                 return candidate;
             }
         } catch (const Failure& failure) {
-            if (failure.code() != os::AlreadyExists) return std::nullopt;
+            if (failure.code() != os::AlreadyExists) throw;
         }
         const int last = letters.length() - 1;
         if (letters.isEmpty() || letters[last] == u'z')
@@ -137,18 +135,18 @@ VersionStatus MDocument::checkFormatVersion() const {
 bool MDocument::openWorkingCopy() {
     if (hasWorkingCopy()) return true;
     const MString userPath = getStorePath();
-    const bool copyable = fileExists() && !isOpen();
+    if (!fileExists() || isOpen()) return false;
     // The copy must not take the mixture that a commit which was cut short left in the file.
-    if (copyable) settleCutShortCommit(toSystemPath(userPath));
-    const auto copy = copyable ? claimWorkingCopy(userPath) : std::nullopt;
-    if (!copy) return false;
+    settleCutShortCommit(toSystemPath(userPath));
     noteFailure(0);
-    if (!unpackIntoCopy(userPath, *copy)) {
-        removeFile(*copy);
+    MString copy;
+    if (!attempt([&] { copy = claimWorkingCopy(userPath); })) return false;
+    if (!unpackIntoCopy(userPath, copy)) {
+        removeFile(copy);
         return false;
     }
     originalPath_ = userPath;
-    store_->setPath(toSystemPath(*copy));
+    store_->setPath(toSystemPath(copy));
     return true;
 }
 
@@ -251,6 +249,7 @@ bool MDocument::convertWithBackup() {
 // Saving
 
 bool MDocument::saveChanges() {
+    noteFailure(0);
     // The texts that could be stored are committed even when one could not.
     const bool textsStored = MRichText::saveTextsOfStore(*this);
     const bool committed = attempt([this] { store_->commit(); });
@@ -261,7 +260,10 @@ bool MDocument::writeBack() {
     // After a failed commit the working copy is torn, and only a complete one makes it whole again.
     if (!hasWorkingCopy() || !saveChanges()) return false;
     // Whoever edits that file in place would go on writing to one that no longer has a name.
-    if (os::isLocked(toSystemPath(originalPath_))) return false;
+    if (os::isLocked(toSystemPath(originalPath_))) {
+        noteFailure(os::AlreadyOpenForWriting);
+        return false;
+    }
     if (!pack(getStorePath(), originalPath_)) return false;
     forgetJournal(toSystemPath(originalPath_));
     return true;
@@ -276,6 +278,7 @@ bool MDocument::userFolderExists() const {
 }
 
 bool MDocument::saveAs(const MString& path, bool alwaysUseWorkingCopy) {
+    noteFailure(0);
     // The old working copy is about to go, so its disk being full must not stand in the way.
     if (!isOpen() || !(hasWorkingCopy() ? MRichText::saveTextsOfStore(*this) : saveChanges())) return false;
     if (hasWorkingCopy() || alwaysUseWorkingCopy) return saveThroughNewWorkingCopy(path);
@@ -300,10 +303,10 @@ bool MDocument::saveThroughNewWorkingCopy(const MString& path) {
     const bool hadWorkingCopy = hasWorkingCopy();
     const bool wasWritable = isWritable();
 
-    const auto copy = claimWorkingCopy(path);
-    if (!copy) return false;
-    if (!moveStoreTo(*copy)) {
-        removeFile(*copy);
+    MString copy;
+    if (!attempt([&] { copy = claimWorkingCopy(path); })) return false;
+    if (!moveStoreTo(copy)) {
+        removeFile(copy);
         return false;
     }
     if (hadWorkingCopy) removeFile(formerStore);
@@ -313,7 +316,7 @@ bool MDocument::saveThroughNewWorkingCopy(const MString& path) {
     // Where the store cannot go back, the new working copy stands for the former file.
     originalPath_ = formerUserPath;
     if ((hadWorkingCopy || wasWritable) && moveStoreTo(formerStore)) {
-        removeFile(*copy);
+        removeFile(copy);
         if (!hadWorkingCopy) originalPath_.clear();
     }
     return false;

@@ -152,8 +152,12 @@ int attach(std::uint16_t fileNumber, const std::string& path, const char* mode) 
     e.db.forgetStatements();
     Step attach{e.db.statement("ATTACH DATABASE ?1 AS " + schemaOf(fileNumber))};
     attach.bind(1, fileUri(path, mode));
-    if (attach.run() != SQLITE_DONE) return done(FileNotFound, fileNumber, e.db.lastCode());
-    return NoError;
+    if (attach.run() == SQLITE_DONE) return NoError;
+    // A file that is there but is no database must not pass for a missing one, which callers go on to create.
+    const int code = e.db.lastCode();
+    const int primary = code & 0xFF;
+    const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return done(damaged ? AlteredData : FileNotFound, fileNumber, code);
 }
 
 void detach(std::uint16_t fileNumber) {

@@ -1,6 +1,8 @@
 #include "commands/files/OpenCommands.h"
 
 #include "commands/files/SaveCommands.h"
+#include "model/documents/MBookDocument.h"
+#include "model/prefs/Preferences.h"
 
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
@@ -52,12 +54,44 @@ TEST_F(OpenMessagesTest, ADamagedFileThatSaysItIsOlderIsSaidToBeDamaged) {
     EXPECT_EQ(os::readFile(folder / "Old.tst"), database);
 }
 
+TEST_F(OpenMessagesTest, ADiskTooFullForTheEditedCopyIsNamedAndLeavesNothingBehind) {
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    TestBank{pathOf("Bank.BOK")}.addAll({{.text = "old"}}).close();
+    // The disk fills when the copy is made, or while it is written.
+    for (const int write : {1, 2}) {
+        SCOPED_TRACE(write);
+        FailingDisk disk{fillDiskAtWrite(write)};
+        ui.expectAlert("\"Bank.BOK\" could not be opened: the disk is too full");
+        EXPECT_FALSE(runCommand<COpenTestbank>(pathOf("Bank.BOK")));
+        EXPECT_THAT(folder.names(), testing::ElementsAre("Bank.BOK"));
+    }
+}
+
 TEST_F(OpenMessagesTest, AFullDiskDuringASaveIsNamed) {
     TestExam{pathOf("Quiz.tst")}.addAll({{.text = "old"}}).close();
     auto& window = dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
     FailingDisk disk{fillDiskAtWrite(1)};
     ui.expectAlert("could not be saved because the disk is full");
     EXPECT_FALSE(saveExam(window, CheckContent::No));
+}
+
+TEST_F(OpenMessagesTest, AFileThatMayNotBeWrittenIsSaidToBeReadOnly) {
+    TestExam{pathOf("Quiz.tst")}.addAll({{.text = "old"}}).close();
+    const Bytes before = os::readFile(folder / "Quiz.tst");
+    auto& window = dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    FailingDisk disk{{.firstWrite = 1, .lasting = true, .error = os::NoWritePermission}};
+    ui.expectAlert("could not be saved because its file is read-only. Choose Save As");
+    EXPECT_FALSE(saveExam(window, CheckContent::No));
+    EXPECT_EQ(os::readFile(folder / "Quiz.tst"), before);
+}
+
+TEST_F(OpenMessagesTest, ATestbankThatAnotherProgramWritesToIsSaidToBeInUse) {
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    TestBank{pathOf("Bank.BOK")}.addAll({{.text = "old"}}).close();
+    auto& window = open(pathOf("Bank.BOK"));
+    const auto inPlace = openTestbankForReading(pathOf("Bank.BOK"), true);
+    ui.expectAlert("could not be saved because another program is writing to its file");
+    EXPECT_FALSE(runCommand<CSaveTestbank>(window));
 }
 
 } // namespace

@@ -177,6 +177,20 @@ TEST_F(SavingTest, AFileThatIsBeingEditedInPlaceIsNotReplaced) {
     EXPECT_EQ(textsIn(pathOf("Busy.BOK")), kAfter);
 }
 
+TEST_F(SavingTest, AFailedSaveNamesItsOwnCauseAndNotThatOfAnEarlierOne) {
+    const auto document = openCopyOf(makeOldFile("Bank.BOK"));
+    addNewQuestion(*document);
+    {
+        FailingDisk disk{fillDiskAtWrite(1)};
+        EXPECT_FALSE(document->save());
+        EXPECT_EQ(document->getLastFailure(), os::DiskFull);
+    }
+    const auto inPlace = openTestbankForReading(pathOf("Bank.BOK"), true);
+    EXPECT_FALSE(document->save());
+    EXPECT_EQ(document->getLastFailure(), os::AlreadyOpenForWriting);
+    EXPECT_EQ(textsIn(pathOf("Bank.BOK")), kBefore);
+}
+
 TEST_F(SavingTest, AReadOnlyOrVanishedFolderLeavesSaveAs) {
     os::createFolders(folder / "shared");
     const MString path = makeOldFile("shared/Quiz.tst");

@@ -1,5 +1,7 @@
 #include "platform/isam/Isam.h"
 
+#include "platform/os/FileSystem.h"
+
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
@@ -181,6 +183,40 @@ TEST(IsamTest, FilesKeepTheirRecordsAndAChangedDefinitionAsksForARebuild) {
     EXPECT_EQ(ctInitSession(folder.path()), SessionStarted);
     ctEndSession();
     EXPECT_EQ(ctInitSession(folder / "absent"), FolderNotFound);
+}
+
+TEST(IsamTest, ADamagedFileIsSaidToBeAlteredAndIsLeftAsItIs) {
+    test::TempFolder folder;
+    {
+        Session session{folder.path()};
+        ASSERT_TRUE(session.ok());
+        addAll({{"ann", "090"}, {"bob", "080"}});
+    }
+    const std::string path = folder / "scores.dat";
+    const Bytes whole = os::readFile(path);
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"cut short", Bytes(whole.begin(), whole.begin() + 5000)},
+        {"its header overwritten",
+         [&] {
+             Bytes bytes = whole;
+             std::fill_n(bytes.begin(), 100, 0xAB);
+             return bytes;
+         }()},
+        {"a text file", ByteWriter{}.text("student,score\nann,90\n").data()},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        os::writeFile(path, bytes);
+        ASSERT_EQ(ctInitSession(folder.path()), NoError);
+        FileDefinition scores = definition(folder.path());
+        EXPECT_EQ(ctOpenFiles(scores), AlteredData);
+        EXPECT_EQ(ctCreateFiles(scores), AlreadyExists);
+        ctEndSession();
+        EXPECT_EQ(os::readFile(path), bytes);
+    }
 }
 
 TEST(IsamTest, ATransactionReachesTheFilesWholeOrNotAtAll) {

@@ -1,7 +1,9 @@
 #include "platform/kit/Choosers.h"
 #include "platform/kit/qt/Dispatch.h"
 #include "platform/kit/qt/Native.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "support/TempFolder.h"
 #include "support/TestResources.h"
 #include "support/WindowDriver.h"
 
@@ -10,7 +12,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -140,6 +144,31 @@ TEST(ChooserTest, AChooserGivenNoPlaceOpensInTheDocumentsFolder) {
     EXPECT_EQ(chooseFileToOpen({.prompt = "Import questions."}), std::nullopt);
     setUser(script);
     EXPECT_EQ(shown, os::canonicalPath(os::documentsFolder()));
+}
+
+TEST(ChooserTest, ANameWithDoubleQuotesIsSavedAndOpenedAsItWasTyped) {
+    test::WindowDriver ui;
+    const test::TempFolder folder;
+    std::string typed;
+    QTimer type;
+    QObject::connect(&type, &QTimer::timeout, [&typed] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = chooser ? chooser->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!name) return;
+        name->setText(QString::fromStdString(typed));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    type.start(20);
+    User* script = setUser(&desktopUser());
+    const FileRequest request{.start = folder.path(), .filters = {{"Testbanks", "*.bok"}}};
+
+    typed = "Unit \"Final\" 'B'";
+    const std::string path = folder / "Unit \"Final\" 'B'.bok";
+    EXPECT_EQ(chooseFileToSave(request), path);
+    os::writeFile(path, asBytes("bank"));
+    typed = path;
+    EXPECT_EQ(chooseFileToOpen(request), path);
+    setUser(script);
 }
 
 std::unique_ptr<Window> showActiveWindow(test::WindowDriver& ui) {

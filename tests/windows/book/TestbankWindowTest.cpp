@@ -5,6 +5,8 @@
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/ParagraphFormat.h"
+#include "objectstore/CDbStore.h"
+#include "objectstore/DbCache.h"
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <stdexcept>
 
 namespace quillet {
@@ -202,6 +205,33 @@ TEST_F(TestbankWindowTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsChange) {
     ui.settle();
     EXPECT_TRUE(mainWindow().paneWindow<VStartupWin>(VMainWin::Pane::Document));
     EXPECT_EQ(dynamic_cast<VBookWin&>(open(path)).getBook()->questionCount(), 2);
+}
+
+// The menus are brought up to date each time the window comes forward, as it does when an alert closes.
+TEST_F(TestbankWindowTest, AChapterWithADamagedSectionIsSelectedWithoutAnAlertAndTheTestbankStillCloses) {
+    test::TestBank bank{pathOf("Damaged.BOK")};
+    bank.chapter("Numbers").section("Primes");
+    bank.add({.text = "Which of these numbers is prime?", .answers = {"21", "*29"}});
+    const ObjectID section = bank.node(1, 1)->getID();
+    std::map<ObjectID, FileMark> marks;
+    dbStoreSettings().commitTrace = [&](const DbRecordTrace& record) {
+        if (record.classID != DbClass::None) marks[record.id] = record.mark;
+    };
+    bank.document->getStore().commit(DbCommit::Force);
+    dbStoreSettings().commitTrace = {};
+    bank.close();
+
+    Bytes bytes = os::readFile(bank.path.toUtf8());
+    const FileMark childCount = marks.at(section) + 6;
+    std::ranges::copy(ByteWriter{}.u32(0xFFFFFFFF).data(), bytes.begin() + childCount);
+    os::writeFile(bank.path.toUtf8(), bytes);
+
+    open(bank.path);
+    ui.clickCell("OutlineList", {1});
+    EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::Points));
+    ui.click("CPButCloseTestbank");
+    ui.settle();
+    EXPECT_TRUE(mainWindow().paneWindow<VStartupWin>(VMainWin::Pane::Document));
 }
 
 TEST_F(TestbankWindowTest, EditedInPlaceAStoreThatCannotBeWrittenKeepsTheWindowUnlessTheUserLetsItGo) {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -71,6 +72,35 @@ void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request
         dialog.selectFile(QString::fromStdString(request.name.empty() ? request.start : request.name));
 }
 
+/// Qt's own chooser reads a typed name that holds a double quote as a list of quoted names, and would take the first
+/// of them: a file of another name, in the folder shown. A chooser of one file takes what was typed as one name.
+class OneFileChooser final : public QFileDialog {
+public:
+    OneFileChooser(QWidget* owner, const QString& prompt) : QFileDialog{owner, prompt} {}
+
+    /// What was typed, when Qt's own reading of it would not do.
+    [[nodiscard]] const std::optional<std::string>& typedPath() const { return typed_; }
+
+    void accept() override {
+        typed_.reset();
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const bool oneFile = fileMode() == AnyFile || fileMode() == ExistingFile;
+        if (!edit || !oneFile || !edit->text().contains(u'"')) return QFileDialog::accept();
+
+        const QFileInfo file{directory(), edit->text()};
+        if (file.isDir()) return setDirectory(file.absoluteFilePath());
+        if (fileMode() == ExistingFile && !file.exists()) return QFileDialog::accept();
+        if (fileMode() == AnyFile && file.exists() &&
+            !askYesNo(file.fileName().toStdString() + " already exists. Do you want to replace it?"))
+            return;
+        typed_ = file.absoluteFilePath().toStdString();
+        QDialog::accept();
+    }
+
+private:
+    std::optional<std::string> typed_;
+};
+
 class DesktopUser final : public User {
 public:
     int answer(const Alert& alert) override {
@@ -98,11 +128,14 @@ public:
         const HandlerScope asking;
         hideBusyCursor();
         const gfx::qt::DialogOwner owner{frontWidget()};
-        QFileDialog dialog{owner.window(), toQt(request.prompt)};
+        OneFileChooser dialog{owner.window(), toQt(request.prompt)};
         configure(dialog, kind, request);
         while (dialog.exec() == QDialog::Accepted) {
             std::vector<std::string> paths;
-            for (const QString& path : dialog.selectedFiles()) paths.push_back(path.toStdString());
+            if (const auto& typed = dialog.typedPath())
+                paths.push_back(*typed);
+            else
+                for (const QString& path : dialog.selectedFiles()) paths.push_back(path.toStdString());
             if (kind != ChooserKind::Save || paths.empty() || completeName(paths.front(), dialog, request))
                 return paths;
         }
