@@ -26,8 +26,9 @@ std::span<RtLineRecord> piecesOf(RtTextBlock& block) {
 /// How far the first table of the current text reaches from the left edge of its frame.
 std::optional<std::int32_t> rtGetSubrefTableWidth(RtDocument& doc) {
     for (const RtRun& run : doc.parRuns) {
+        if (run.offset >= doc.textSize) break; // the sentinel, and nothing after it
         const RtParInfo& format = rtGetParRecord(doc, run.index);
-        if (format.isTable() && run.offset < doc.textSize)
+        if (format.isTable())
             return rtGetColumnRect(format, rtCountTableCells(format) - 1, rtGetParagraphRect(doc, format, -1, {}))
                 .right;
     }
