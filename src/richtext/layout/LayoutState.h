@@ -14,6 +14,7 @@ namespace quillet {
 struct RtLineRecord;
 struct RtStyleWalker;
 struct RtTextBlock;
+enum class RtJustification : std::uint16_t;
 
 /// A place inside a line where a piece ends and the pen jumps: a tab, an optional hyphen, or a soft line break that
 /// does not end the line.
@@ -76,6 +77,8 @@ struct RtLayoutState {
     std::int32_t extraAbove = 0; ///< what line adjustment added to the line's height, and how much of it below
     std::int32_t extraBelow = 0;
     bool suppressExtras = false; ///< line adjustment works horizontally only
+    /// How line adjustment aligns the lines, where that is not what their paragraphs say.
+    std::optional<RtJustification> justification;
     std::vector<RtLineStop> stops;
     /// While the line carries on the last one of the previous block: that line's last piece.
     std::optional<RtRect> continued;

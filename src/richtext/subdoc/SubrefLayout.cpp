@@ -26,8 +26,9 @@ std::span<RtLineRecord> piecesOf(RtTextBlock& block) {
 /// How far the first table of the current text reaches from the left edge of its frame.
 std::optional<std::int32_t> rtGetSubrefTableWidth(RtDocument& doc) {
     for (const RtRun& run : doc.parRuns) {
+        if (run.offset >= doc.textSize) break; // the sentinel, and nothing after it
         const RtParInfo& format = rtGetParRecord(doc, run.index);
-        if (format.isTable() && run.offset < doc.textSize)
+        if (format.isTable())
             return rtGetColumnRect(format, rtCountTableCells(format) - 1, rtGetParagraphRect(doc, format, -1, {}))
                 .right;
     }
@@ -140,7 +141,8 @@ void rtLayoutSubrefLines(RtDocument& doc, RtTextBlock& block) {
     RtLayoutState state;
     state.block = &block;
     state.suppressExtras = true;
-    const std::optional<RtJustification> forced = forcedJustification(item);
+    // A paragraph format is large, so the item's alignment goes with the state instead of with a copy of it.
+    state.justification = forcedJustification(item);
 
     for (std::span<RtLineRecord> rest = piecesOf(block); !rest.empty();) {
         const auto next =
@@ -151,14 +153,7 @@ void rtLayoutSubrefLines(RtDocument& doc, RtTextBlock& block) {
         const RtParInfo& stored = rtGetParInfoAtOffset(doc, block.begin + line.front().offset);
         if (stored.isTable()) continue;
         RtRect frame = item.frame;
-        // A paragraph format is large, and is copied only for a line that the item aligns otherwise.
-        if (!forced || *forced == stored.justification) {
-            doc.procs.adjustLine(doc, state, line, frame, stored);
-        } else {
-            RtParInfo format = stored;
-            format.justification = *forced;
-            doc.procs.adjustLine(doc, state, line, frame, format);
-        }
+        doc.procs.adjustLine(doc, state, line, frame, stored);
     }
 }
 

@@ -107,7 +107,8 @@ void rtAdjustLine(RtDocument& doc, RtLayoutState& state, Pieces pieces, RtRect& 
     const std::int32_t freeLeft = pieces.front().rect.left - (lineRect.left + state.table.insetLeft);
     const bool inCell = pieces.front().cellFlags != 0;
     std::int32_t shift = 0;
-    switch (inCell ? static_cast<RtJustification>(state.table.justification) : paragraph.justification) {
+    switch (inCell ? static_cast<RtJustification>(state.table.justification)
+                   : state.justification.value_or(paragraph.justification)) {
     case RtJustification::Left: shift = -freeLeft; break;
     case RtJustification::Center: shift = (freeRight - freeLeft) / 2; break;
     case RtJustification::Right: shift = freeRight; break;

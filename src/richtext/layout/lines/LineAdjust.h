@@ -18,7 +18,8 @@ inline constexpr std::uint16_t TabIndex = 0x8000; ///< the low bits name the par
 [[nodiscard]] std::int32_t rtDecodeExtra(std::uint16_t measure);
 
 /// The default line-adjust hook: adds the paragraph's vertical spacing to the pieces and to `lineRect` (unless the
-/// state suppresses it), and aligns or spreads the pieces between the rectangle's edges. `pieces` lie in
+/// state suppresses it), and aligns or spreads the pieces between the rectangle's edges, as the state's justification
+/// says where it has one, else as the paragraph's does. `pieces` lie in
 /// `state.block->lines`; a state that names only the block will do.
 void rtAdjustLine(RtDocument& doc, RtLayoutState& state, std::span<RtLineRecord> pieces, RtRect& lineRect,
                   const RtParInfo& paragraph);
