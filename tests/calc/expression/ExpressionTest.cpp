@@ -104,6 +104,7 @@ TEST(ExprNodeTest, EvaluatesAndFlagsWhatIsUndefined) {
         {"2.5i 0 d", -2},
         {"123456 2 Z", 120000},
         {"7i 3 m", -1},
+        {"7.5 2 m", 1.5},
         {"12 18 g", 6},
         {"72 f", 6},
         {"999966000289 f", 999983},
