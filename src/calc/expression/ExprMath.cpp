@@ -176,6 +176,13 @@ double calcGcf(double a, double b) {
     return wholes ? euclid(wholes->first, wholes->second) / wholes->scale : euclid(a, b);
 }
 
+double remainderOf(double dividend, double divisor) {
+    // Rounding the remainder of the doubles would absorb their errors too, but turns 1.5 into 2.
+    if (const auto wholes = scaleToWholes(dividend, divisor))
+        return std::fmod(wholes->first, wholes->second) / wholes->scale;
+    return roundHalfUp(std::fmod(dividend, divisor));
+}
+
 double greatestCommonFactor(double a, double b) {
     return isWholeNumber(a) && isWholeNumber(b) ? calcGcf(b, a) : 1;
 }

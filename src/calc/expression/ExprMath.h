@@ -41,6 +41,10 @@ std::optional<ScaledWholes> scaleToWholes(double a, double b);
 /// Euclid's rule on the magnitudes, whole or not; 1 when `a` is 0. Decimals are scaled to whole numbers for it, so
 /// that 8.4 and 4 give 0.4.
 double calcGcf(double a, double b);
+/// What is left of `dividend` after taking out `divisor` a whole number of times; it has the dividend's sign. Decimals
+/// are scaled to whole numbers for it, so that 7.5 and 2 give 1.5, and the rounding errors of a calculation do not
+/// count, so that 0.7 / 0.1 and 7 give 0. Other numbers give the nearest whole number to the remainder.
+double remainderOf(double dividend, double divisor);
 /// 1 when `b` is 0 or either is not whole.
 double greatestCommonFactor(double a, double b);
 

@@ -159,7 +159,7 @@ public:
         case ExprDivide: return divide(l, r);
         case ExprPower: return power(l, r);
         case ExprLogBase: return l > 0 && r > 0 ? exprCheckResult(std::log(r) / std::log(l)) : fail(ExprDomainError);
-        case ExprMod: return exprCheckResult(roundHalfUp(std::fmod(l, r)));
+        case ExprMod: return exprCheckResult(remainderOf(l, r));
         case ExprGcf: return greatestCommonFactor(l, r);
         case ExprSigDig: return exprCheckResult(significantDigits(l, r));
         default: return orRangeError(roundToPlaces(l, r));

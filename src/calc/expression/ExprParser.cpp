@@ -3,6 +3,7 @@
 #include "calc/expression/ExprMath.h"
 #include "util/Utf16.h"
 
+#include <algorithm>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -128,16 +129,15 @@ private:
         return chain;
     }
 
+    /// The operator is read as calculations read it, so that a tree shows and exports what was calculated.
     ExprTree buildComparison(std::u16string_view text) {
-        using enum Relation;
-        for (const Relation relation : {NotEqual, LessOrEqual, GreaterOrEqual, Less, Greater, Equal}) {
-            const std::u16string_view symbol = comparisonText(relation);
-            const std::size_t at = text.find(symbol);
-            if (at == text.npos || at == 0) continue;
-            ExprTree left = parse(text);
-            return std::make_unique<ExprComparison>(relation, std::move(left), parse(text.substr(at + symbol.size())));
-        }
-        throw ParseError{"Unknown operator."};
+        const std::size_t at = std::ranges::find_if(text, isRelationUnit) - text.begin();
+        if (at == 0 || at == text.size()) throw ParseError{"Unknown operator."};
+        const char16_t second = at + 1 < text.size() ? text[at + 1] : u'\0';
+        const Relation relation = *relationNamedBy(text[at], second);
+        ExprTree left = parse(text);
+        const std::size_t length = isRelationUnit(second) ? 2 : 1;
+        return std::make_unique<ExprComparison>(relation, std::move(left), parse(text.substr(at + length)));
     }
 
     int nodeCount_ = 0;

@@ -20,7 +20,36 @@ Spelling spellingOf(Relation relation) {
     return index < std::size(kSpellings) ? kSpellings[index] : Spelling{u'?', u"?", '?'};
 }
 
+/// The outcomes of comparing two numbers, which relation units name.
+enum Outcome { Greater = 1, Equal = 2, Less = 4 };
+
+int outcomeOf(char16_t unit) {
+    switch (unit) {
+    case u'>': return Greater;
+    case u'=': return Equal;
+    case u'<': return Less;
+    default: return 0;
+    }
+}
+
 } // namespace
+
+bool isRelationUnit(char16_t unit) {
+    return outcomeOf(unit) != 0;
+}
+
+std::optional<Relation> relationNamedBy(char16_t first, char16_t second) {
+    if (!isRelationUnit(first)) return std::nullopt;
+    switch (outcomeOf(first) | outcomeOf(second)) {
+    case Greater: return Relation::Greater;
+    case Equal: return Relation::Equal;
+    case Greater | Equal: return Relation::GreaterOrEqual;
+    case Less: return Relation::Less;
+    case Less | Greater: return Relation::NotEqual;
+    case Less | Equal: return Relation::LessOrEqual;
+    }
+    return std::nullopt;
+}
 
 bool relationHolds(Relation relation, double left, double right) {
     switch (relation) {

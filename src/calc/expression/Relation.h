@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quillet {
@@ -8,6 +9,13 @@ namespace quillet {
 /// Both kinds are stored by number, and a stored number may be none of these.
 enum class Relation : std::int32_t { NotEqual, Equal, Less, LessOrEqual, Greater, GreaterOrEqual };
 enum class Connective : std::int32_t { And = 1, Or, ExclusiveOr };
+
+/// Whether the unit is one of '<', '=' and '>', of which comparison operators are written.
+bool isRelationUnit(char16_t unit);
+/// The relation written with one or two relation units. Each names an outcome that makes the comparison hold, so "=<"
+/// is "<=", "><" is "<>" and "==" is "=". A `second` that is no relation unit is not part of it. Nothing when `first`
+/// is no relation unit.
+std::optional<Relation> relationNamedBy(char16_t first, char16_t second = 0);
 
 /// False for an unknown relation.
 bool relationHolds(Relation relation, double left, double right);

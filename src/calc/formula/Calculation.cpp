@@ -1,5 +1,6 @@
 #include "calc/expression/ExprMath.h"
 #include "calc/expression/Postfix.h"
+#include "calc/expression/Relation.h"
 #include "calc/formula/Evaluator.h"
 #include "calc/formula/Formula.h"
 #include "util/Utf16.h"
@@ -10,8 +11,8 @@ namespace quillet {
 namespace {
 
 /// Stored texts have clause units with a stray high byte.
-char lowByte(char16_t unit) {
-    return static_cast<char>(unit);
+char16_t lowByte(char16_t unit) {
+    return unit & 0xFF;
 }
 
 bool acceptClauseStart(TextCursor& text) {
@@ -22,33 +23,12 @@ bool acceptClauseStart(TextCursor& text) {
     return true;
 }
 
-/// An operator is the set of the outcomes that make it true, so "==" is "=" as ">=" is ">" or "=".
-enum Outcome { Greater = 1, Equal = 2, Less = 4 };
-
-int outcomeOf(char16_t unit) {
-    switch (lowByte(unit)) {
-    case '>': return Greater;
-    case '=': return Equal;
-    case '<': return Less;
-    default: return 0;
-    }
-}
-
-int readOperator(TextCursor& text) {
-    const int first = outcomeOf(text.take());
-    return first | (outcomeOf(text.peek()) ? outcomeOf(text.take()) : 0);
-}
-
-std::optional<bool> compare(float left, int outcomes, float right) {
-    switch (outcomes) {
-    case Greater: return left > right;
-    case Equal: return left == right;
-    case Greater | Equal: return left >= right;
-    case Less: return left < right;
-    case Less | Greater: return left != right;
-    case Less | Equal: return left <= right;
-    default: return std::nullopt;
-    }
+/// The relation named by one or two units; the truth of the comparison before stands in for one that names none.
+std::optional<Relation> readRelation(TextCursor& text) {
+    const char16_t first = lowByte(text.take());
+    const char16_t second = lowByte(text.peek());
+    if (isRelationUnit(second)) text.skip();
+    return relationNamedBy(first, second);
 }
 
 /// Leaves the cursor on the clause's closing bracket.
@@ -58,9 +38,9 @@ bool testClause(TextCursor& text, CalcEngine& engine) {
     while (!text.atEnd() && text.peek() != u')') {
         text.accept(u"&");
         const auto left = static_cast<float>(evaluateCalculation(text, engine).value);
-        const int outcomes = readOperator(text);
+        const std::optional<Relation> relation = readRelation(text);
         const auto right = static_cast<float>(evaluateCalculation(text, engine).value);
-        truth = compare(left, outcomes, right).value_or(truth);
+        if (relation) truth = relationHolds(*relation, left, right);
         allTrue = allTrue && truth;
     }
     return allTrue;

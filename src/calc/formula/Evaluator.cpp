@@ -128,7 +128,7 @@ private:
             return stack_.push(left / right);
         case ExprPower: return stack_.push(std::pow(left, right));
         case ExprLogBase: return stack_.push(std::log(right) / std::log(left));
-        case ExprMod: return stack_.push(roundHalfUp(std::fmod(left, right)));
+        case ExprMod: return stack_.push(remainderOf(left, right));
         case ExprGcf: return stack_.push(calcGcf(left, right));
         case ExprRound: return stack_.push(orDrawAgain(roundToPlaces(left, std::ceil(right))));
         case ExprSigDig: return stack_.push(toSignificantDigits(left, truncateToShort(right)));

@@ -76,6 +76,20 @@ TEST(ExprParserTest, SaysWhyATextMakesNoTree) {
     EXPECT_FALSE(parseExpression(u"1" + std::u16string(100000, u'i')));
 }
 
+TEST(ExprParserTest, AComparisonNamesTheOutcomesOfItsUnitsAsCalculationsDo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<", "<"},   {"<=", "<="}, {"=<", "<="}, {">=", ">="}, {"=>", ">="}, {"<>", "<>"},
+        {"><", "<>"}, {"==", "="},  {"<<", "<"},  {">>", ">"},  {"=", "="},
+    };
+    for (const auto& [written, relation] : cases) {
+        const ExprTree tree = parseExpression(MString::concat("(\\v1", written, "2?1:0)"));
+        ASSERT_TRUE(tree) << written;
+        EXPECT_EQ(tree->print(ExprNode::PrintMode::Calculation), MString::concat("ifthenelse((v1", relation, "2),1,0)"))
+            << written;
+    }
+    EXPECT_FALSE(parseExpression(u"(=2?1:0)"));
+}
+
 TEST(ExprNodeTest, EvaluatesAndFlagsWhatIsUndefined) {
     const struct {
         const char* postfix;
@@ -90,6 +104,7 @@ TEST(ExprNodeTest, EvaluatesAndFlagsWhatIsUndefined) {
         {"2.5i 0 d", -2},
         {"123456 2 Z", 120000},
         {"7i 3 m", -1},
+        {"7.5 2 m", 1.5},
         {"12 18 g", 6},
         {"72 f", 6},
         {"999966000289 f", 999983},
