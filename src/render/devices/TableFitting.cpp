@@ -72,6 +72,8 @@ MRefPtr<MFormattedText> textFittedToWidth(const MRefPtr<MFormattedText>& text, i
     const FormattedTextAccess doc{text};
     if (!doc || doc->has(RtAttr::NoWrap)) return text;
     try {
+        // Most texts hold no table, and are measured as they are.
+        if (!rtHasTable(*doc)) return text;
         // Set only when it differs, as every change of the area counts as a change of the text.
         if (const RtTextScope root{*doc}; rtGetAreaBounds(*doc).page.width() != width) text->setLayoutWidth(width);
         const Source source = sourceOf(*doc, width);

@@ -375,6 +375,12 @@ void rtFitTablesToWidth(RtDocument& doc, RtDrawMode drawMode) {
     rtRedraw(doc, drawMode);
 }
 
+bool rtHasTable(RtDocument& doc) {
+    const RtTextScope root(doc);
+    return std::ranges::any_of(
+        doc.parRuns, [&](const RtRun& run) { return run.offset < doc.textSize && rtIsInTable(doc, run.offset); });
+}
+
 bool rtHasTooWideTable(RtDocument& doc) {
     const RtTextScope root(doc);
     return std::ranges::any_of(tableStarts(doc), [&](RtOffset start) { return isTooWide(doc, start); });

@@ -20,6 +20,8 @@ bool rtShrinkTables(RtDocument& doc);
 /// Does so in the document and all its sub-documents.
 void rtFitTablesToWidth(RtDocument& doc, RtDrawMode drawMode = RtDrawMode::None);
 
+/// Whether the document's own text holds a table at all, which costs a look at each paragraph run.
+[[nodiscard]] bool rtHasTable(RtDocument& doc);
 /// Whether a table of the document's own text is wider than the page area lets it be, so that its last columns
 /// would be cut off. A column without a width of its own counts with the default width.
 [[nodiscard]] bool rtHasTooWideTable(RtDocument& doc);
