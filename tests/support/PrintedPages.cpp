@@ -53,7 +53,7 @@ std::vector<PrintedWord> pdfWords(const std::string& path) {
     EXPECT_TRUE(reader.waitForFinished(-1) && reader.exitCode() == 0) << path;
     const QString html = QString::fromUtf8(reader.readAllStandardOutput());
     static const QRegularExpression tag{
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"};
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"};
     std::vector<PrintedWord> words;
     int page = 0;
     for (auto match = tag.globalMatch(html); match.hasNext();) {
@@ -62,9 +62,9 @@ std::vector<PrintedWord> pdfWords(const std::string& path) {
             ++page;
             continue;
         }
-        const double top = found.captured(2).toDouble();
-        words.push_back({found.captured(4).toStdString(), page, found.captured(1).toDouble(), top,
-                         found.captured(3).toDouble() - top});
+        const double left = found.captured(1).toDouble(), top = found.captured(2).toDouble();
+        words.push_back({found.captured(5).toStdString(), page, left, top, found.captured(4).toDouble() - top,
+                         found.captured(3).toDouble() - left});
     }
     return words;
 }

@@ -16,7 +16,7 @@ namespace quillet::test {
 struct PrintedWord {
     std::string text;
     int page; ///< From 1.
-    double left, top, height;
+    double left, top, height, width;
 };
 
 /// The text of each page of a PDF file, spaced as it is printed.

@@ -5,6 +5,7 @@
 #include "model/resources/MFormattedTextResource.h"
 #include "model/text/MFormattedText.h"
 #include "render/devices/DisplayModeScope.h"
+#include "render/devices/TableFitting.h"
 #include "richtext/layout/query/Positions.h"
 #include "util/Utf16.h"
 
@@ -73,6 +74,7 @@ int OutputDevice::getLiveCount() {
 
 void OutputDevice::releaseShared() {
     shared() = {};
+    releaseFittedTexts();
 }
 
 gfx::Rect OutputDevice::getShownArea() const {
@@ -162,8 +164,10 @@ TextExtent OutputDevice::measureText(int width, const MString& text, const MFont
 TextExtent OutputDevice::measureFormattedText(const MRefPtr<MFormattedText>& text, int width,
                                               EmbedDisplayMode mode) const {
     if (!text) return {};
-    const DisplayModeScope shown{*text, mode};
-    return extentOf(*text, std::max(width, 1));
+    width = std::max(width, 1);
+    const MRefPtr<MFormattedText> fitted = textFittedToWidth(text, width);
+    const DisplayModeScope shown{*fitted, mode};
+    return extentOf(*fitted, width);
 }
 
 int OutputDevice::measureFormattedWidth(const MRefPtr<MFormattedText>& text, EmbedDisplayMode mode) const {
@@ -186,8 +190,10 @@ int OutputDevice::measureFormattedHeightAtWidth(const MRefPtr<MFormattedText>& t
 int OutputDevice::findBreakHeight(const MRefPtr<MFormattedText>& text, int width, int height,
                                   EmbedDisplayMode mode) const {
     if (!text) return 0;
-    const DisplayModeScope shown{*text, mode};
-    return text->pageBreakTop(std::max(width, 1), height);
+    width = std::max(width, 1);
+    const MRefPtr<MFormattedText> fitted = textFittedToWidth(text, width);
+    const DisplayModeScope shown{*fitted, mode};
+    return fitted->pageBreakTop(width, height);
 }
 
 void OutputDevice::drawResourceText(MFormattedTextResource& resource, TextKind kind, EmbedDisplayMode mode) {

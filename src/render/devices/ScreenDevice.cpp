@@ -4,6 +4,7 @@
 #include "platform/gfx/Port.h"
 #include "platform/kit/Icon.h"
 #include "render/devices/DisplayModeScope.h"
+#include "render/devices/TableFitting.h"
 #include "richtext/document/Document.h"
 #include "richtext/drawing/Display.h"
 #include "richtext/layout/Shape.h"
@@ -139,8 +140,9 @@ void ScreenDevice::drawTextIfShown(const MString& text, const MFont& style, Text
 
 void ScreenDevice::drawFormattedText(const MRefPtr<MFormattedText>& text, int width, TextKind, EmbedDisplayMode mode) {
     if (!text || isClippedOut()) return;
-    const DisplayModeScope shown{*text, mode};
-    drawDocument(*text, getTop(), width, getBackColor());
+    const MRefPtr<MFormattedText> fitted = textFittedToWidth(text, std::max(width, 1));
+    const DisplayModeScope shown{*fitted, mode};
+    drawDocument(*fitted, getTop(), width, getBackColor());
 }
 
 void ScreenDevice::drawPlainLine(const MString& text, const MFont& style, TextAlign align, int ascent) {

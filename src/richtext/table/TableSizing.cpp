@@ -55,18 +55,9 @@ std::int32_t sumOfWidths(RtParInfo format) {
     return format.table.tableWidth;
 }
 
-/// Scales the columns until they fit or none can get narrower. True when the table was scaled.
-bool shrinkTable(RtDocument& doc, RtOffset start) {
-    const std::int32_t available = rtGetTableAvailWidth(doc, start);
-    const RtParInfo first = rtGetParInfoAtOffset(doc, start);
-    std::int32_t sum = sumOfWidths(first);
-    const bool fits = sum == available || (sum == first.table.tableWidth && sum <= available);
-    if (fits || sum == 0 || first.table.tableWidth < available) return false;
-
-    Widths least{};
-    for (std::int32_t column = 0; column < first.tabCount; ++column)
-        least[column] = rtGetColumnContentWidth(doc, start, column);
-
+/// Scales the columns down towards `available`, none below its least width, until they fit or none can get narrower.
+void scaleDown(RtDocument& doc, RtOffset start, const Widths& least, std::int32_t available) {
+    std::int32_t sum = sumOfWidths(rtGetParInfoAtOffset(doc, start));
     std::int32_t before = 0;
     do {
         rtApplyParInfo(doc, rtGetTableRange(doc, start), [&](RtParInfo& row) {
@@ -76,7 +67,124 @@ bool shrinkTable(RtDocument& doc, RtOffset start) {
         });
         before = std::exchange(sum, sumOfWidths(rtGetParInfoAtOffset(doc, start)));
     } while (sum > available && sum < before);
+}
+
+/// The least width of each column: room for the objects in it.
+Widths contentWidths(RtDocument& doc, RtOffset start) {
+    Widths least{};
+    const std::int32_t columns = rtGetParInfoAtOffset(doc, start).tabCount;
+    for (std::int32_t column = 0; column < columns; ++column)
+        least[column] = rtGetColumnContentWidth(doc, start, column);
+    return least;
+}
+
+/// Scales the columns until they fit or none can get narrower. True when the table was scaled.
+bool shrinkTable(RtDocument& doc, RtOffset start) {
+    const std::int32_t available = rtGetTableAvailWidth(doc, start);
+    const RtParInfo first = rtGetParInfoAtOffset(doc, start);
+    const std::int32_t sum = sumOfWidths(first);
+    const bool fits = sum == available || (sum == first.table.tableWidth && sum <= available);
+    if (fits || sum == 0 || first.table.tableWidth < available) return false;
+    scaleDown(doc, start, contentWidths(doc, start), available);
     return true;
+}
+
+/// The widest word of a cell: lines break at blanks, at line ends and after hyphens.
+std::int32_t widestWord(RtDocument& doc, RtRange cell) {
+    RtTextBlock& block = rtFindTextBlock(doc, cell.begin);
+    const RtMeasure measure = rtMeasureBlock(doc, block);
+    const RtOffset end = std::min(cell.end, block.end) - block.begin;
+    std::int32_t widest = 0;
+    for (RtOffset start = cell.begin - block.begin, at = start; at <= end; ++at) {
+        const char16_t unit = at < end ? block.text[at] : u' ';
+        const bool hyphen = unit == u'-';
+        if (!hyphen && unit != u' ' && (unit > u' ' || unit == kRtSubrefChar)) continue;
+        widest = std::max(widest, measure->width(std::exchange(start, at + 1), hyphen ? at + 1 : at));
+    }
+    return widest;
+}
+
+/// The width that each column needs so that none of its words is broken, at least the room for its objects.
+Widths wordWidths(RtDocument& doc, RtOffset start) {
+    // A line breaks before a word that comes within half a unit of its end, and measured widths are rounded.
+    constexpr std::int32_t kSlack = 1;
+    Widths needed = contentWidths(doc, start);
+    for (const RtRange row : rtGetTableRows(doc, start)) {
+        const RtParInfo& format = rtGetParInfoAtOffset(doc, row.begin);
+        for (std::int32_t column = 0; column < format.tabCount; ++column) {
+            const std::optional<RtRange> cell = rtGetCellInRow(doc, column, row.begin);
+            if (!cell || cell->empty()) continue;
+            const RtSides inside = rtGetBorderHalves(format, rtColumnFlags(format, column), RtBorderShare::Inner);
+            const std::int32_t word = widestWord(doc, *cell) + 2 * rtBoundedDistance(format.table.cellInset) +
+                                      inside.left + inside.right + kSlack;
+            needed[column] = std::max(needed[column], std::min(word, kRtMaxColumnWidth));
+        }
+    }
+    return needed;
+}
+
+/// Narrows a table to `available`. Each column keeps room for its words where the table has room for them all; where
+/// it has not, the widest give way first: no column is wider than a limit at which the room is used up, and none is
+/// narrower than its objects.
+void narrowTable(RtDocument& doc, RtOffset start, std::int32_t available) {
+    const Widths words = wordWidths(doc, start);
+    const Widths objects = contentWidths(doc, start);
+    const std::int32_t columns = rtGetParInfoAtOffset(doc, start).tabCount;
+    const auto widthsUpTo = [&](std::int32_t limit) {
+        Widths widths{};
+        for (std::int32_t i = 0; i < columns; ++i) widths[i] = std::max(std::min(words[i], limit), objects[i]);
+        return widths;
+    };
+    const auto sumUpTo = [&](std::int32_t limit) {
+        const Widths widths = widthsUpTo(limit);
+        return std::accumulate(widths.begin(), widths.begin() + columns, 0);
+    };
+    // The sum grows with the limit, so the highest limit that fits is found by halving.
+    std::int32_t low = 0, high = kRtMaxColumnWidth;
+    while (low < high) {
+        const std::int32_t middle = low + (high - low + 1) / 2;
+        if (sumUpTo(middle) <= available)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    scaleDown(doc, start, widthsUpTo(low), available);
+}
+
+/// The width of a cell of a row as it is laid out with `available` to be had.
+std::int32_t laidOutWidth(const RtParInfo& row, std::int32_t cell, std::int32_t available) {
+    const std::int32_t own = rtGetColumnEntry(row, cell).cellWidth();
+    return own != 0 ? own : rtDefaultColumnWidth(row, available);
+}
+
+bool isTooWide(RtDocument& doc, RtOffset start) {
+    const std::int32_t available = rtGetTableAvailWidth(doc, start);
+    return std::ranges::any_of(rtGetTableRows(doc, start), [&](RtRange range) {
+        const RtParInfo& row = rtGetParInfoAtOffset(doc, range.begin);
+        std::int32_t width = 0;
+        for (std::int32_t cell = 0; cell < rtCountTableCells(row); ++cell) width += laidOutWidth(row, cell, available);
+        return width > available;
+    });
+}
+
+/// Gives every cell the width it is laid out with, which makes the table's width the sum of its cells' widths.
+void giveCellsTheirWidths(RtDocument& doc, RtOffset start) {
+    const std::int32_t available = rtGetTableAvailWidth(doc, start);
+    rtApplyParInfo(doc, rtGetTableRange(doc, start), [&](RtParInfo& row) {
+        const std::int32_t cells = rtCountTableCells(row);
+        for (std::int32_t cell = 0; cell < cells; ++cell)
+            setCellWidth(row.tab(cell), laidOutWidth(row, cell, available));
+        row.tabCount = std::max(row.tabCount, cells);
+        rtSumColumnWidths(row);
+    });
+}
+
+void narrowTooWideTables(RtDocument& doc) {
+    for (const RtOffset start : tableStarts(doc)) {
+        if (!isTooWide(doc, start)) continue;
+        giveCellsTheirWidths(doc, start);
+        narrowTable(doc, start, rtGetTableAvailWidth(doc, start));
+    }
 }
 
 /// Works out the column widths of one table from the widths it was given and from what its cells hold.
@@ -265,6 +373,23 @@ void rtFitTablesToWidth(RtDocument& doc, RtDrawMode drawMode) {
         for (RtSubdocWalker walk{doc}; walk.next();) rtShrinkTables(doc);
     }
     rtRedraw(doc, drawMode);
+}
+
+bool rtHasTable(RtDocument& doc) {
+    const RtTextScope root(doc);
+    return std::ranges::any_of(
+        doc.parRuns, [&](const RtRun& run) { return run.offset < doc.textSize && rtIsInTable(doc, run.offset); });
+}
+
+bool rtHasTooWideTable(RtDocument& doc) {
+    const RtTextScope root(doc);
+    return std::ranges::any_of(tableStarts(doc), [&](RtOffset start) { return isTooWide(doc, start); });
+}
+
+void rtNarrowTooWideTables(RtDocument& doc) {
+    const RtTextScope root(doc);
+    narrowTooWideTables(doc);
+    for (RtSubdocWalker walk{doc}; walk.next();) narrowTooWideTables(doc);
 }
 
 void rtAutoSizeTableColumns(RtDocument& doc, RtRange range, bool useContent) {

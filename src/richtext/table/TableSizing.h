@@ -20,6 +20,15 @@ bool rtShrinkTables(RtDocument& doc);
 /// Does so in the document and all its sub-documents.
 void rtFitTablesToWidth(RtDocument& doc, RtDrawMode drawMode = RtDrawMode::None);
 
+/// Whether the document's own text holds a table at all, which costs a look at each paragraph run.
+[[nodiscard]] bool rtHasTable(RtDocument& doc);
+/// Whether a table of the document's own text is wider than the page area lets it be, so that its last columns
+/// would be cut off. A column without a width of its own counts with the default width.
+[[nodiscard]] bool rtHasTooWideTable(RtDocument& doc);
+/// Narrows those tables, and the tables in their cells, as far as the objects in their columns let them. Meant for a
+/// copy that is only laid out: a column that took the default width is given a width of its own.
+void rtNarrowTooWideTables(RtDocument& doc);
+
 /// Gives a width to the columns of the table in `range` that have none, from the text in them. With `useContent` the
 /// columns are then fitted to the page, each keeping room for its objects.
 void rtAutoSizeTableColumns(RtDocument& doc, RtRange range, bool useContent);

@@ -144,6 +144,30 @@ TEST_F(TableLayoutTest, OnlyATableThatIsTooWideShrinks) {
     EXPECT_EQ(widthOf(0), 388);
 }
 
+TEST_F(TableLayoutTest, ATooWideTableIsNarrowedToItsPlaceBreakingAsFewWordsAsItCan) {
+    // Columns that take the default width count with it.
+    addTable({.columnCount = 4, .defaultColumnWidth = 200, .cellInset = 2}, 1, u"a\tb\tabcdefghijkl\td");
+    changeRows([](RtParInfo& row) {
+        for (RtTab& cell : row.usedTabs()) cell.tabPosition = 0;
+    });
+    ASSERT_TRUE(rtHasTooWideTable(*doc));
+    rtNarrowTooWideTables(*doc);
+    EXPECT_FALSE(rtHasTooWideTable(*doc));
+    EXPECT_LE(widthOf(0) + widthOf(1) + widthOf(2) + widthOf(3), 400);
+    static_cast<void>(rtGetDocHeight(*doc));
+    EXPECT_TRUE(std::ranges::none_of(doc->textBlocks.front().lines, [](const RtLineRecord& piece) {
+        return piece.offset > 4 && piece.offset < 16;
+    })) << "the long word is not broken";
+
+    // Where the words cannot all be kept whole, the widest column gives way.
+    doc = makeDocument(u"", 400);
+    addTable({.columnCount = 3, .defaultColumnWidth = 300, .cellInset = 2}, 1,
+             std::u16string(30, u'w') + u"\t" + std::u16string(10, u'n') + u"\t" + std::u16string(10, u'm'));
+    rtNarrowTooWideTables(*doc);
+    EXPECT_LE(widthOf(0) + widthOf(1) + widthOf(2), 400);
+    EXPECT_GE(std::min(widthOf(1), widthOf(2)), 10 * kCharWidth + 2 * 2);
+}
+
 TEST_F(TableLayoutTest, ColumnsWithoutAWidthAreSizedByTheirText) {
     addTable({.columnCount = 3, .defaultColumnWidth = 70, .cellInset = 3}, 2, u"x\tab\t\rlong text here\tabcde");
     const auto clearWidths = [](RtParInfo& row) { row.tab(1).tabPosition = row.tab(2).tabPosition = 0; };
