@@ -94,15 +94,20 @@ TEST_F(ExamLayoutTest, TheAnswerSheetsNumbersEndInOneColumnSoItsBlanksLineUp) {
         else
             quiz.add(choiceQuestion(number));
     quiz.exam->setAnswerKeyOptions({.answerSheetOn = true});
-    print(ExamPart::AnswerSheet);
-    std::map<std::string, double> left;
-    for (const PrintedWord& word : pdfWords(pdf))
-        if (word.text.size() > 1 && word.text.back() == ')') left.emplace(word.text, word.left);
-    ASSERT_EQ(left.size(), 12U);
-    const double oneDigit = left["9)"], twoDigits = left["10)"];
-    for (int number = 1; number <= 12; ++number)
-        EXPECT_DOUBLE_EQ(left[std::to_string(number) + ")"], number < 10 ? oneDigit : twoDigits) << number;
-    EXPECT_GT(oneDigit - twoDigits, 3.0) << "one digit's width further right, ending where the two-digit ones end";
+    const struct { int first, firstWithMoreDigits; } numberings[] = {{1, 10}, {995, 1000}};
+    for (const auto& numbering : numberings) {
+        quiz.exam->setFirstQuestionNumber(numbering.first);
+        print(ExamPart::AnswerSheet);
+        std::map<std::string, double> left;
+        for (const PrintedWord& word : pdfWords(pdf))
+            if (word.text.size() > 1 && word.text.back() == ')') left.emplace(word.text, word.left);
+        ASSERT_EQ(left.size(), 12U);
+        const int wider = numbering.firstWithMoreDigits;
+        const double fewer = left[std::to_string(wider - 1) + ")"], more = left[std::to_string(wider) + ")"];
+        for (int number = numbering.first; number < numbering.first + 12; ++number)
+            EXPECT_DOUBLE_EQ(left[std::to_string(number) + ")"], number < wider ? fewer : more) << number;
+        EXPECT_GT(fewer - more, 3.0) << "one digit's width further right, ending where the longer ones end";
+    }
 }
 
 TEST_F(ExamLayoutTest, AnInstructionNeverEndsAPageWithoutItsFirstQuestion) {
