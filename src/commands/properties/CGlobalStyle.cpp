@@ -59,8 +59,15 @@ private:
     Settings& settings_;
 };
 
+/// The faces that the dialog offers. The others, such as raised and lowered text, are the writer's and stay.
+constexpr std::uint32_t kOfferedFaces = TextStyle::Bold | TextStyle::Italic | TextStyle::Underline;
+
 void restyle(const MRefPtr<MFormattedText>& text, const Settings& settings) {
-    if (text) text->applyTextAndParagraphStyle(settings.font, settings.paragraph);
+    if (!text) return;
+    MFont font = settings.font;
+    font.setStyle(TextStyle::Unchanged);
+    text->applyTextAndParagraphStyle(font, settings.paragraph);
+    text->applyFaces(kOfferedFaces, settings.font.getStyle());
 }
 
 } // namespace

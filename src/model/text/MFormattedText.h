@@ -184,6 +184,9 @@ public:
     /// `TextStyle::Unchanged` are not applied. A text that was unloaded is unloaded again.
     void applyTextStyle(const MFont& font);
     void applyTextAndParagraphStyle(const MFont& font, const ParagraphFormat& format);
+    /// Switches each `TextStyle` bit of `faces` on all over the whole text where `on` has it, and off where it has
+    /// not; the text's other bits, such as its powers and indices, stay.
+    void applyFaces(std::uint32_t faces, std::uint32_t on);
     bool differsFromStyle(const MFont& font, const ParagraphFormat& format);
 
     // Inserting at the selection. Equations nest at most ten deep; beyond that the answer is false.

@@ -273,6 +273,17 @@ void MFormattedText::applyTextAndParagraphStyle(const MFont& font, const Paragra
     }
 }
 
+void MFormattedText::applyFaces(std::uint32_t faces, std::uint32_t on) {
+    const AllSelected all{*this};
+    if (!all) return;
+    for (std::uint32_t face = 1; face != 0 && face <= faces; face <<= 1) {
+        if ((faces & face) == 0) continue;
+        setTextStyle(face, false, true);
+        // The whole text has it now, which is when the same bit switches it off.
+        if ((on & face) == 0) setTextStyle(face);
+    }
+}
+
 bool MFormattedText::differsFromStyle(const MFont& font, const ParagraphFormat& format) {
     const AllSelected all{*this};
     if (!all) return false;

@@ -253,6 +253,12 @@ MString ExamDisplayContext::getNumberText(const MNode& node) const {
     return MString{getExam().getFirstQuestionNumber() + position - 1};
 }
 
+/// The last question's number, which numbers that restart with each type never pass.
+MString ExamDisplayContext::getWidestNumberText(const MNode& node) const {
+    const auto parent = node.getParent();
+    return parent ? MString{getExam().getFirstQuestionNumber() + parent->getChildCount() - 1} : getNumberText(node);
+}
+
 bool ExamDisplayContext::numbersRestartWithEachType() const {
     return getExam().getDisplayOptions().renumber;
 }

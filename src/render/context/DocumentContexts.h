@@ -101,6 +101,7 @@ public:
 
     bool showNumber(const MNode& node) const override;
     MString getNumberText(const MNode& node) const override;
+    MString getWidestNumberText(const MNode& node) const override;
     bool numbersRestartWithEachType() const override;
     ChoiceLetterStyle getChoiceLetterStyle() const override;
     bool alternateEvenLetters() const override;

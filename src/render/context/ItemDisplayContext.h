@@ -110,6 +110,8 @@ public:
 
     virtual bool showNumber(const MNode&) const { return true; }
     virtual MString getNumberText(const MNode&) const { return {}; }
+    /// A number at least as wide as any that the node's siblings show, which their answer blanks make room for.
+    virtual MString getWidestNumberText(const MNode& node) const { return getNumberText(node); }
     /// Then the same number stands for one question of each type, and a key heads each run of a type as the test does.
     virtual bool numbersRestartWithEachType() const { return false; }
     virtual NumberPunctuation getNumberPunctuation(const MNode&) const { return NumberPunctuation::Parenthesis; }

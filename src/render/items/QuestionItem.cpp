@@ -8,6 +8,7 @@
 #include "render/items/Labels.h"
 #include "render/items/Marks.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -23,15 +24,19 @@ constexpr int kBodyRightMargin = kRenderResolution / 6;
 constexpr int kSheetBlankWidth = kRenderResolution * 3 / 4;
 constexpr int kMostWorkspaceLines = 12;
 
-/// The number with each digit an 8, and at least two of them.
-MString twoDigitShape(const MString& number) {
-    MString shape, digits;
-    for (int index = 0; index < number.length(); ++index) {
-        const bool digit = number[index] >= u'0' && number[index] <= u'9';
-        (digit ? digits : shape) += digit ? u'8' : number[index];
-    }
-    if (digits.length() < 2) digits = "88";
-    return digits + shape;
+int digitCount(const MString& text) {
+    int count = 0;
+    for (int index = 0; index < text.length(); ++index) count += text[index] >= u'0' && text[index] <= u'9';
+    return count;
+}
+
+/// The number with each digit an 8, and as many of them as the widest number has, two at least.
+MString numberShape(const MString& number, const MString& widest) {
+    MString shape;
+    for (int count = std::max({2, digitCount(number), digitCount(widest)}); count > 0; --count) shape += u'8';
+    for (int index = 0; index < number.length(); ++index)
+        if (number[index] < u'0' || number[index] > u'9') shape += number[index];
+    return shape;
 }
 
 } // namespace
@@ -358,11 +363,15 @@ void QuestionItem::drawBlankColumn(OutputDevice& part, int ascent) {
 }
 
 int QuestionItem::blankNumberRoom(const OutputDevice& device, const MString& number) const {
-    return device.measureTextWidth(twoDigitShape(number), numberStyle_) + kGapBeforeBlank;
+    return device.measureTextWidth(blankNumberShape(number), numberStyle_) + kGapBeforeBlank;
+}
+
+MString QuestionItem::blankNumberShape(const MString& number) const {
+    return numberShape(number, getContext().getWidestNumberText(getNode()));
 }
 
 void QuestionItem::drawBlankNumber(OutputDevice& part, const MString& number, int ascent) const {
-    const int width = part.measureTextWidth(twoDigitShape(number), numberStyle_);
+    const int width = part.measureTextWidth(blankNumberShape(number), numberStyle_);
     part.createChild(part.getTop(), part.getLeft(), part.getHeight(), width)
         .drawTextAligned(number, numberStyle_, TextAlign::Right, ascent);
 }

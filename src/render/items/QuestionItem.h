@@ -70,8 +70,8 @@ protected:
     virtual void drawBlankColumn(OutputDevice& part, int ascent);
     /// The room that the punctuated number takes at the left of the blank column, the gap before the line included.
     int blankNumberRoom(const OutputDevice& device, const MString& number) const;
-    /// Draws it at the part's left, right-aligned in room for two digits, so that the lines of an answer sheet begin
-    /// below one another whatever the type and the number of digits.
+    /// Draws it at the part's left, right-aligned in room for the digits of the widest number, two at least, so that
+    /// the lines of an answer sheet begin below one another whatever the type and the number of digits.
     void drawBlankNumber(OutputDevice& part, const MString& number, int ascent) const;
     /// The room that the blank column needs.
     virtual int getMinExtraHeight(const OutputDevice&) const { return 0; }
@@ -122,6 +122,8 @@ private:
     void drawContent(Part kind, OutputDevice& part, int ascent);
     void drawColumns(const Layout& layout, OutputDevice& device);
     void drawNumber(OutputDevice& part, int ascent) const;
+    /// The text whose width the number takes beside a blank.
+    MString blankNumberShape(const MString& number) const;
     void drawWorkspace(OutputDevice& part) const;
     int bandBreak(const Band& band, OutputDevice& part, int y);
     int workspaceRulePitch() const;

@@ -47,11 +47,19 @@ int matchingRunLength(const MRefArray<MNode>& nodes, int first) {
 }
 
 /// How many of a run of `length` go into a column that holds `fitHere` of them, when an empty one holds `fitEmpty`.
-int matchingQuestionsToKeep(int length, int fitHere, int fitEmpty) {
+int matchingQuestionsByFit(int length, int fitHere, int fitEmpty) {
     if (length < kLeastMatchingQuestions) return fitHere;
     if (fitHere > length - kLeastMatchingQuestions) return length - kLeastMatchingQuestions;
     if (fitHere != fitEmpty && (fitEmpty >= length || fitEmpty < length / 2)) return 0;
     return fitHere;
+}
+
+/// As `matchingQuestionsByFit`, but a piece shorter than the least is not left behind: a question alone with its
+/// own choice is its own answer. It moves on to an empty column, or there halves the run as far as the column allows.
+int matchingQuestionsToKeep(int length, int fitHere, int fitEmpty, bool columnIsEmpty) {
+    const int kept = matchingQuestionsByFit(length, fitHere, fitEmpty);
+    if (kept == 0 || kept >= std::min(length, kLeastMatchingQuestions)) return kept;
+    return columnIsEmpty ? std::min(fitHere, std::max(kept, length / 2)) : 0;
 }
 
 bool showsPageNumber(const MRefPtr<MFormattedText>& text) {
@@ -226,7 +234,7 @@ int ExamLayout::layOutMatchingGroup(const MRefArray<MNode>& nodes, int first) {
     const int fitHere = block->fitCount(column->getFreeHeight());
     int kept = fitHere;
     if (part_ == Part::Test && fitHere < length)
-        kept = matchingQuestionsToKeep(length, fitHere, block->fitCount(column->getHeight()));
+        kept = matchingQuestionsToKeep(length, fitHere, block->fitCount(column->getHeight()), column->isEmpty());
     // No other column would do better. What is too tall even alone runs on into the next.
     if (kept == 0 && column->isEmpty()) kept = fitHere > 0 ? fitHere : block->getRowCount();
 

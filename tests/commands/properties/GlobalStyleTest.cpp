@@ -59,6 +59,33 @@ TEST_F(GlobalStyleTest, TheDialogRestylesTheChosenKindsOfTheSelectedQuestionsAnd
     EXPECT_TRUE(test->isModified());
 }
 
+TEST_F(GlobalStyleTest, TheFacesChangeAndThePowersAndIndicesOfTheTextsStay) {
+    MFormattedText& text = *question(1)->getText();
+    text.setPlainText("x2 + H2O");
+    const auto styleAt = [&text](int at) {
+        text.setSelection(at, at + 1);
+        return text.getTextStyle();
+    };
+    constexpr std::uint32_t kRaisedOrLowered = TextStyle::Superscript | TextStyle::Subscript;
+    const std::pair<int, std::uint32_t> scripts[] = {{1, TextStyle::Superscript}, {6, TextStyle::Subscript}};
+    for (const auto& [at, script] : scripts) {
+        text.setSelection(at, at + 1);
+        text.setTextStyle(script);
+    }
+    for (const bool bold : {true, false}) {
+        ui.expectDialog("DGlobalStyle", [&] {
+            ui.enter("CSTEdSize", "20");
+            ui.setChecked("CCButBold", bold);
+            ui.click("CPButOK");
+        });
+        ui.chooseMenu(Cmd::GlobalStyle);
+        for (const auto& [at, script] : scripts) EXPECT_EQ(styleAt(at) & kRaisedOrLowered, script) << at;
+        EXPECT_EQ(styleAt(0) & kRaisedOrLowered, 0u);
+        EXPECT_EQ(styleOf(text), bold ? "20 bold" : "20");
+        for (const int at : {0, 1, 6}) EXPECT_EQ((styleAt(at) & TextStyle::Bold) != 0, bold) << at;
+    }
+}
+
 TEST_F(GlobalStyleTest, NoKindOfTextIsRefused) {
     ui.expectDialog("DGlobalStyle", [&] {
         EXPECT_EQ(ui.focus(), "CCButQuestions") << "the dialog starts at its top";

@@ -94,15 +94,20 @@ TEST_F(ExamLayoutTest, TheAnswerSheetsNumbersEndInOneColumnSoItsBlanksLineUp) {
         else
             quiz.add(choiceQuestion(number));
     quiz.exam->setAnswerKeyOptions({.answerSheetOn = true});
-    print(ExamPart::AnswerSheet);
-    std::map<std::string, double> left;
-    for (const PrintedWord& word : pdfWords(pdf))
-        if (word.text.size() > 1 && word.text.back() == ')') left.emplace(word.text, word.left);
-    ASSERT_EQ(left.size(), 12U);
-    const double oneDigit = left["9)"], twoDigits = left["10)"];
-    for (int number = 1; number <= 12; ++number)
-        EXPECT_DOUBLE_EQ(left[std::to_string(number) + ")"], number < 10 ? oneDigit : twoDigits) << number;
-    EXPECT_GT(oneDigit - twoDigits, 3.0) << "one digit's width further right, ending where the two-digit ones end";
+    const struct { int first, firstWithMoreDigits; } numberings[] = {{1, 10}, {995, 1000}};
+    for (const auto& numbering : numberings) {
+        quiz.exam->setFirstQuestionNumber(numbering.first);
+        print(ExamPart::AnswerSheet);
+        std::map<std::string, double> left;
+        for (const PrintedWord& word : pdfWords(pdf))
+            if (word.text.size() > 1 && word.text.back() == ')') left.emplace(word.text, word.left);
+        ASSERT_EQ(left.size(), 12U);
+        const int wider = numbering.firstWithMoreDigits;
+        const double fewer = left[std::to_string(wider - 1) + ")"], more = left[std::to_string(wider) + ")"];
+        for (int number = numbering.first; number < numbering.first + 12; ++number)
+            EXPECT_DOUBLE_EQ(left[std::to_string(number) + ")"], number < wider ? fewer : more) << number;
+        EXPECT_GT(fewer - more, 3.0) << "one digit's width further right, ending where the longer ones end";
+    }
 }
 
 TEST_F(ExamLayoutTest, AnInstructionNeverEndsAPageWithoutItsFirstQuestion) {
@@ -254,20 +259,48 @@ TEST_F(ExamLayoutTest, AMatchingRunAcrossPagesHasItsChoicesOncePerBlockAndTheKey
     expectKeyNamesTheMatches(test, joined(print(ExamPart::AnswerKey)), 9, 58);
 }
 
-TEST_F(ExamLayoutTest, AShortMatchingRunMovesOnWholeOrLeavesThreeQuestionsForTheNextBlock) {
+TEST_F(ExamLayoutTest, AMatchingRunCutAtAPageLeavesAtLeastThreeQuestionsOnEachSideOrMovesOnWhole) {
+    // A piece of one or two questions beside only their own choices all but prints its own key.
+    const struct {
+        int length;
+        std::set<int> keptOnFirstPage;
+    } runs[] = {{2, {0, 2}}, {4, {0, 4}}, {5, {0, 5}}, {6, {0, 3, 6}}, {7, {0, 4, 7}}};
     const auto filler = quiz.add(tallQuestion("line", 1));
     for (int number = 2; number <= 8; ++number) quiz.add(matchingQuestion(number));
+    quiz.add(choiceQuestion(9));
     ExamLayout layout{host};
-    std::set<int> keptOnFirstPage;
-    for (int lines = 34; lines < 50; ++lines) {
-        filler->getQuestion()->getText()->setPlainText(numberedLines("line", lines));
-        layout.paginate();
-        int kept = 0;
-        for (int number = 2; number <= 8; ++number)
-            kept += layout.findElementForNode(*quiz.node(number))->getPageNumber() == 1;
-        keptOnFirstPage.insert(kept);
+    for (const auto& run : runs) {
+        for (int number = 2; number <= 9; ++number) quiz.node(number)->setPageBreak(number == run.length + 2);
+        std::set<int> keptOnFirstPage;
+        for (int lines = 30; lines < 50; ++lines) {
+            filler->getQuestion()->getText()->setPlainText(numberedLines("line", lines));
+            layout.paginate();
+            int kept = 0;
+            for (int number = 2; number <= run.length + 1; ++number)
+                kept += layout.findElementForNode(*quiz.node(number))->getPageNumber() == 1;
+            keptOnFirstPage.insert(kept);
+        }
+        EXPECT_EQ(keptOnFirstPage, run.keptOnFirstPage) << run.length;
     }
-    EXPECT_THAT(keptOnFirstPage, testing::ElementsAre(0, 4, 7));
+}
+
+TEST_F(ExamLayoutTest, AMatchingRunTallerThanAPageIsHalvedRatherThanLeaveOneQuestionAlone) {
+    for (int number = 1; number <= 4; ++number) quiz.add(matchingQuestion(number));
+    ExamLayout layout{host};
+    std::set<std::vector<int>> splits;
+    for (int lines = 10; lines < 30; ++lines) {
+        for (int number = 1; number <= 4; ++number)
+            quiz.node(number)->getQuestion()->getText()->setPlainText(numberedLines(tag("premise", number), lines));
+        layout.paginate();
+        std::vector<int> perPage(static_cast<std::size_t>(layout.getPageCount()));
+        for (int number = 1; number <= 4; ++number)
+            ++perPage[static_cast<std::size_t>(layout.findElementForNode(*quiz.node(number))->getPageNumber() - 1)];
+        splits.insert(perPage);
+    }
+    EXPECT_TRUE(splits.contains({2, 2})) << "three were to fit a page, but not four";
+    for (const auto& perPage : splits)
+        EXPECT_FALSE(std::ranges::count(perPage, 1) > 0 && std::ranges::max(perPage) > 2)
+            << "a page that holds three could have spared one: " << testing::PrintToString(perPage);
 }
 
 TEST_F(ExamLayoutTest, AKeyCanRestartTheNumbersAndTheLastPageHasItsOwnFooter) {
