@@ -575,6 +575,24 @@ TEST_F(TestbankOutlineTest, ADoubleClickOnAChoicesLetterWritesInTheChoiceEvenWhe
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, VariablesOpenedWhileWritingAQuestionGoWhereItsCaretStands) {
+    auto& window = openTwoChapters();
+    ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    ui.press("Ctrl+End");
+    ui.type(" Or ");
+    ui.chooseMenu(Cmd::Variables);
+    ui.settle();
+    ui.doubleClickCell("VVar.CLBox1", {1, 3});
+    ui.type("11");
+    ui.press("Return");
+    ui.click("VVar.CPButInsertVar");
+    ui.click("VVar.CPButOK");
+    ui.settle();
+    ui.clickCell("OutlineList", {1});
+    EXPECT_EQ(questionAt(window, 1, 1)->getText()->getPlainText(), MString{"Is 7 prime? Or 11"});
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(TestbankOutlineTest, ASectionsExpandControlIsSetInWithItsName) {
     auto& window = openTwoChapters();
     const auto& list = ui.get<kit::ListBox>("OutlineList");
