@@ -1,6 +1,7 @@
 #include "platform/kit/Choosers.h"
 #include "platform/kit/qt/Dispatch.h"
 #include "platform/kit/qt/Native.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "support/TestResources.h"
 #include "support/WindowDriver.h"
@@ -10,8 +11,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <csignal>
@@ -140,6 +143,36 @@ TEST(ChooserTest, AChooserGivenNoPlaceOpensInTheDocumentsFolder) {
     EXPECT_EQ(chooseFileToOpen({.prompt = "Import questions."}), std::nullopt);
     setUser(script);
     EXPECT_EQ(shown, os::canonicalPath(os::documentsFolder()));
+}
+
+TEST(ChooserTest, AChoosersListShowsTheSizeKindAndDateOfAFileWhole) {
+    test::WindowDriver ui;
+    const std::string folder = os::documentsFolder();
+    os::createFolders(folder);
+    const std::uint8_t content[] = {'B'};
+    os::writeFile(folder + "/Algebra.BOK", content);
+    std::vector<int> cut;
+    bool seen = false;
+    int looks = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* list = chooser ? chooser->findChild<QTreeView*>() : nullptr;
+        if (!list) return;
+        seen = list->model()->rowCount(list->rootIndex()) > 0;
+        cut.clear();
+        for (int column = 1; seen && column < list->header()->count(); ++column) {
+            const QModelIndex file = list->model()->index(0, column, list->rootIndex());
+            if (list->header()->sectionSize(column) < list->sizeHintForIndex(file).width()) cut.push_back(column);
+        }
+        if ((seen && cut.empty()) || ++looks > 150) chooser->reject();
+    });
+    look.start(20);
+    User* script = setUser(&desktopUser());
+    EXPECT_EQ(chooseFileToOpen({.prompt = "Open a testbank.", .start = folder}), std::nullopt);
+    setUser(script);
+    EXPECT_TRUE(seen);
+    EXPECT_THAT(cut, IsEmpty()) << "columns cut short";
 }
 
 std::unique_ptr<Window> showActiveWindow(test::WindowDriver& ui) {

@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace quillet::kit {
 
@@ -54,6 +56,18 @@ std::string startFolder(const FileRequest& request) {
     return os::isFolder(documents) ? documents : os::homeFolder();
 }
 
+/// Qt gives the size, kind and date of a file widths of its own, which cut a desktop's dates and kinds short; each
+/// takes what its texts need, and the name the rest.
+void fitColumns(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>();
+    if (!list) return;
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request) {
     dialog.setAcceptMode(kind == ChooserKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == ChooserKind::Open          ? QFileDialog::ExistingFile
@@ -69,6 +83,7 @@ void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.name.empty() || startsAtFile)
         dialog.selectFile(QString::fromStdString(request.name.empty() ? request.start : request.name));
+    fitColumns(dialog);
 }
 
 class DesktopUser final : public User {
