@@ -1,4 +1,6 @@
+#include "calc/variant/MCalcVariant.h"
 #include "commands/printing/CPrintTestbank.h"
+#include "editor/variables/VVarWin.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -591,6 +593,26 @@ TEST_F(TestbankOutlineTest, VariablesOpenedWhileWritingAQuestionGoWhereItsCaretS
     ui.clickCell("OutlineList", {1});
     EXPECT_EQ(questionAt(window, 1, 1)->getText()->getPlainText(), MString{"Is 7 prime? Or 11"});
     ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, ClosingTheTestbankFirstAsksToKeepWhatItsVariablesWindowHolds) {
+    openTwoChapters();
+    ui.clickCell("OutlineList", {3});
+    ui.chooseMenu(Cmd::Variables);
+    ui.settle();
+    ui.doubleClickCell("VVar.CLBox1", {1, 3});
+    ui.type("11");
+    ui.press("Return");
+    ui.expectAlert("Do you want to save changes before you close the editor?", "Yes");
+    ui.expectAlert("Do you want to save your changes", "Yes");
+    ui.click("CPButCloseTestbank");
+    ui.settle();
+    EXPECT_EQ(findWindow<VVarWin>(), nullptr) << "a window of a closed testbank";
+
+    auto& reopened = dynamic_cast<VBookWin&>(open(pathOf("Algebra.BOK")));
+    const auto variables = questionAt(reopened, 1, 1)->getVariables();
+    ASSERT_TRUE(variables);
+    EXPECT_THAT(variables->getGenerationText().toUtf8(), HasSubstr("11"));
 }
 
 TEST_F(TestbankOutlineTest, ASectionsExpandControlIsSetInWithItsName) {
