@@ -346,6 +346,15 @@ protected:
         return window;
     }
 
+    /// Opens Question > Variables on the selected question and types 11 as the values of V1.
+    void giveV1TheValue11() {
+        ui.chooseMenu(Cmd::Variables);
+        ui.settle();
+        ui.doubleClickCell("VVar.CLBox1", {1, 3});
+        ui.type("11");
+        ui.press("Return");
+    }
+
     /// The question at that position of the chapter's one section.
     static MRefPtr<MQuestion> questionAt(VBookWin& window, int chapter, int position) {
         return window.getChapter(chapter)->getChild(1)->getChild(position)->getQuestion();
@@ -582,11 +591,7 @@ TEST_F(TestbankOutlineTest, VariablesOpenedWhileWritingAQuestionGoWhereItsCaretS
     ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
     ui.press("Ctrl+End");
     ui.type(" Or ");
-    ui.chooseMenu(Cmd::Variables);
-    ui.settle();
-    ui.doubleClickCell("VVar.CLBox1", {1, 3});
-    ui.type("11");
-    ui.press("Return");
+    giveV1TheValue11();
     ui.click("VVar.CPButInsertVar");
     ui.click("VVar.CPButOK");
     ui.settle();
@@ -598,11 +603,7 @@ TEST_F(TestbankOutlineTest, VariablesOpenedWhileWritingAQuestionGoWhereItsCaretS
 TEST_F(TestbankOutlineTest, ClosingTheTestbankFirstAsksToKeepWhatItsVariablesWindowHolds) {
     openTwoChapters();
     ui.clickCell("OutlineList", {3});
-    ui.chooseMenu(Cmd::Variables);
-    ui.settle();
-    ui.doubleClickCell("VVar.CLBox1", {1, 3});
-    ui.type("11");
-    ui.press("Return");
+    giveV1TheValue11();
     ui.expectAlert("Do you want to save changes before you close the editor?", "Yes");
     ui.expectAlert("Do you want to save your changes", "Yes");
     ui.click("CPButCloseTestbank");
