@@ -1,5 +1,6 @@
 #include "calc/variant/MCalcVariant.h"
 #include "commands/printing/CPrintTestbank.h"
+#include "editor/calculations/VIVarWin.h"
 #include "editor/variables/VVarWin.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MAnswer.h"
@@ -614,6 +615,16 @@ TEST_F(TestbankOutlineTest, ClosingTheTestbankFirstAsksToKeepWhatItsVariablesWin
     const auto variables = questionAt(reopened, 1, 1)->getVariables();
     ASSERT_TRUE(variables);
     EXPECT_THAT(variables->getGenerationText().toUtf8(), HasSubstr("11"));
+}
+
+TEST_F(TestbankOutlineTest, TheCalculationsWindowClosesWithTheTestbankWhoseQuestionItShows) {
+    openTwoChapters();
+    ui.clickCell("OutlineList", {3});
+    ui.chooseMenu(Cmd::Calculations);
+    ui.settle();
+    ui.click("CPButCloseTestbank");
+    ui.settle();
+    EXPECT_EQ(findWindow<VIVarWin>(), nullptr) << "a window of a closed testbank";
 }
 
 TEST_F(TestbankOutlineTest, ASectionsExpandControlIsSetInWithItsName) {
