@@ -190,11 +190,18 @@ void VAppWindow::updateToolbar() {
     for (const Cmd command : kSharedWithText) toolbar->setCommandEnabled(command, bar->isEnabled(command));
 }
 
+MRefPtr<MDocument> VAppWindow::getFollowedDocument() const {
+    return nullptr;
+}
+
 bool VAppWindow::closeOtherDocumentWindows() {
     const auto document = getEditedDocument();
     for (VEditWin* other : openWindows<VEditWin>()) {
         const bool shares = other != this && !other->window().pane() && other->getStatus() == Status::Open;
-        if (document && shares && other->getEditedDocument() == document && !other->requestClose()) return false;
+        const auto* follower = dynamic_cast<const VAppWindow*>(other);
+        const bool edits =
+            other->getEditedDocument() == document || (follower && follower->getFollowedDocument() == document);
+        if (document && shares && edits && !other->requestClose()) return false;
     }
     return true;
 }

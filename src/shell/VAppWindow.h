@@ -45,11 +45,13 @@ public:
     bool isEditingText() { return focusedTextWidget() != nullptr; }
     /// Asked before a docked window is closed; false keeps it. Must be safe to repeat.
     virtual bool releaseFromPane() { return confirmClose(); }
-    /// Closes the other windows that edit its document; false as soon as one refuses.
+    /// Closes the other windows that edit its document or show one of its questions; false as soon as one refuses.
     bool closeOtherDocumentWindows();
 
     /// The selection of a test or testbank window has changed. For windows that follow the selected question.
     virtual void followSelection(VDocumentWindow& /*source*/) {}
+    /// The document of the question that a window following the selection shows; null for other windows.
+    [[nodiscard]] virtual MRefPtr<MDocument> getFollowedDocument() const;
 
     /// Empty unless it watches something.
     MRefPtr<MObservable> getEditedObject() const override { return observed_; }

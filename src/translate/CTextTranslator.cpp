@@ -43,6 +43,13 @@ bool holdsPictures(RtDocument& doc, const RtTextState& text) {
                                [&](const RtRun& run) { return rtGetStyleRecord(doc, run.index).embedRef != nullptr; });
 }
 
+/// Whether a run of `text` is raised.
+bool holdsRaisedRuns(RtDocument& doc, const RtTextState& text) {
+    return std::ranges::any_of(text.styleRuns, [&](const RtRun& run) {
+        return rtGetStyleRecord(doc, run.index).has(RtStyleItem::Superscript);
+    });
+}
+
 /// All of `text` when it is characters alone, in one block that is loaded, which it is read from without entering it
 /// (as each part of a fraction is); nothing for any other text.
 std::optional<std::u16string_view> charactersAlone(RtDocument& doc, const RtTextState& text) {
@@ -189,6 +196,12 @@ bool CReadableTextTranslator::writeEmbed() {
 void CReadableTextTranslator::endExport() {
     followScript(false);
     CTextTranslator::endExport();
+}
+
+MString CReadableTextTranslator::translateEmbedText(RtSubref& object) {
+    if (!holdsRaisedRuns(document(), rtTextOf(document(), &object))) return CTextTranslator::translateEmbedText(object);
+    const RtSubrefScope inside{document(), object};
+    return translateToString(document(), TextFormat::Text, {.raisedAsPowers = true});
 }
 
 void CEvalTranslator::writeMarks() {

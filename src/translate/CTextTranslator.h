@@ -50,6 +50,8 @@ protected:
     bool writeText() override;
     bool writeEmbed() override;
     void endExport() override;
+    /// A part of an equation with a raised run, such as the b² under a root, is read for a reader as well.
+    MString translateEmbedText(RtSubref& object) override;
 
 private:
     void followScript(bool raised);

@@ -60,6 +60,17 @@ TEST_F(TextTranslationTest, EquationsNestAndTakeTheirFences) {
     EXPECT_EQ(failureCodeOf([&] { (void)translateRichText(*doc, TextFormat{10}); }), 769);
 }
 
+TEST_F(TextTranslationTest, TextForAReaderWritesARaisedRunInAnEquationAsAPowerToo) {
+    type(u"x=");
+    RtSubref* part = &equation(SquareRoot, {"b2-4ac"});
+    for (auto inner = copyChildEmbeds(*doc, part); !inner.empty(); inner = copyChildEmbeds(*doc, part))
+        part = inner.front();
+    rtSelectInSubref(*doc, part, 0, 0);
+    setStyleItem(*doc, {1, 2}, RtStyleItem::Superscript);
+    rtLeaveAllSubrefs(*doc);
+    EXPECT_EQ(translateToString(*doc, TextFormat::Text, {.raisedAsPowers = true}), MString{"x=sqrt(b^(2)-4ac)"});
+}
+
 TEST_F(TextTranslationTest, TextWithObjectsReadsAsTheWalkOfItsRunsWritesIt) {
     // Text and markup are read straight from the characters where no run is a picture; the walk is what they follow.
     const auto walked = [&](TextFormat format) {

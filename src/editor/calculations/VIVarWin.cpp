@@ -138,6 +138,10 @@ MRefPtr<MDocument> VIVarWin::getEditedDocument() const {
     return nullptr;
 }
 
+MRefPtr<MDocument> VIVarWin::getFollowedDocument() const {
+    return problemSet_ ? problemSet_->getDocument() : nullptr;
+}
+
 MRefPtr<MNode> VIVarWin::getQuestionNode() const {
     return node_;
 }

@@ -48,6 +48,7 @@ public:
     void focusChanged() override;
     void modelChanged(const ModelChanges& changes) override;
     void followSelection(VDocumentWindow& source) override;
+    [[nodiscard]] MRefPtr<MDocument> getFollowedDocument() const override;
     [[nodiscard]] MRefPtr<MObservable> getEditedObject() const override;
     [[nodiscard]] MRefPtr<MDocument> getEditedDocument() const override;
     [[nodiscard]] MRefPtr<MCalcVariant> getSelectedVariables() const override;

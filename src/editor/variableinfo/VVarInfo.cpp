@@ -6,6 +6,7 @@
 #include "commands/order/Regeneration.h"
 #include "embed/ui/CRichText.h"
 #include "model/base/ChangeBatch.h"
+#include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
@@ -335,6 +336,10 @@ void VVarInfo::followSelection(VDocumentWindow& source) {
         return;
     }
     viewVariableInfo(node, false);
+}
+
+MRefPtr<MDocument> VVarInfo::getFollowedDocument() const {
+    return node_ ? MDocument::documentOf(node_.get()) : nullptr;
 }
 
 bool VVarInfo::confirmClose() {

@@ -46,6 +46,7 @@ public:
     void enableCommands() override;
     void modelChanged(const ModelChanges& changes) override;
     void followSelection(VDocumentWindow& source) override;
+    [[nodiscard]] MRefPtr<MDocument> getFollowedDocument() const override;
     bool confirmClose() override;
 
 private:

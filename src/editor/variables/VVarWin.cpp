@@ -178,6 +178,10 @@ void VVarWin::followSelection(VDocumentWindow& source) {
     if (const auto node = source.getCurrentQuestionNode()) setQuestionNode(node);
 }
 
+MRefPtr<MDocument> VVarWin::getFollowedDocument() const {
+    return node_ ? MDocument::documentOf(node_.get()) : nullptr;
+}
+
 void VVarWin::onClosed() {
     node_.reset();
     VAppWindow::onClosed();

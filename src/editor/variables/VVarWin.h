@@ -27,6 +27,7 @@ public:
     /// Writes the table into the question; false, after saying why, when it was not written.
     bool save() override;
     void followSelection(VDocumentWindow& source) override;
+    [[nodiscard]] MRefPtr<MDocument> getFollowedDocument() const override;
 
 private:
     void onClosed() override;

@@ -73,7 +73,6 @@ void VExamWin::setDocument(MRefPtr<MDocument> document) {
         if (isEditable()) splitInstructionRuns();
         layout_ = std::make_unique<ExamLayout>(getLayoutHost());
         layout_->setView(this);
-        layOutPages();
     }
     updateTitle();
     updateMenus();
@@ -255,7 +254,8 @@ void VExamWin::layOutPages() {
 
 void VExamWin::updateTitle() {
     setTitle(getDocumentName());
-    updateStatus();
+    // The pages are laid out again for the answer key, which is headed with the name.
+    if (layout_) layOutPages();
 }
 
 void VExamWin::updateStatus() {

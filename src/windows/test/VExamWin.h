@@ -58,7 +58,7 @@ public:
     int getFirstShownPage() const;
     int getLastShownPage() const;
     void scrollToPage(int page);
-    /// Names the file and the kind of test; call it when either has changed.
+    /// Names the file and the kind of test, and heads the answer key with the name; call it when either has changed.
     void updateTitle();
     void refresh() override;
     /// Sorts the test as its order mode says, and lays it out again.

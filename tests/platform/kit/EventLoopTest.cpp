@@ -12,10 +12,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <csignal>
@@ -169,6 +171,36 @@ TEST(ChooserTest, ANameWithDoubleQuotesIsSavedAndOpenedAsItWasTyped) {
     typed = path;
     EXPECT_EQ(chooseFileToOpen(request), path);
     setUser(script);
+}
+
+TEST(ChooserTest, AChoosersListShowsTheSizeKindAndDateOfAFileWhole) {
+    test::WindowDriver ui;
+    const std::string folder = os::documentsFolder();
+    os::createFolders(folder);
+    const std::uint8_t content[] = {'B'};
+    os::writeFile(folder + "/Algebra.BOK", content);
+    std::vector<int> cut;
+    bool seen = false;
+    int looks = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* list = chooser ? chooser->findChild<QTreeView*>() : nullptr;
+        if (!list) return;
+        seen = list->model()->rowCount(list->rootIndex()) > 0;
+        cut.clear();
+        for (int column = 1; seen && column < list->header()->count(); ++column) {
+            const QModelIndex file = list->model()->index(0, column, list->rootIndex());
+            if (list->header()->sectionSize(column) < list->sizeHintForIndex(file).width()) cut.push_back(column);
+        }
+        if ((seen && cut.empty()) || ++looks > 150) chooser->reject();
+    });
+    look.start(20);
+    User* script = setUser(&desktopUser());
+    EXPECT_EQ(chooseFileToOpen({.prompt = "Open a testbank.", .start = folder}), std::nullopt);
+    setUser(script);
+    EXPECT_TRUE(seen);
+    EXPECT_THAT(cut, IsEmpty()) << "columns cut short";
 }
 
 std::unique_ptr<Window> showActiveWindow(test::WindowDriver& ui) {

@@ -1,4 +1,7 @@
+#include "calc/variant/MCalcVariant.h"
 #include "commands/printing/CPrintTestbank.h"
+#include "editor/calculations/VIVarWin.h"
+#include "editor/variables/VVarWin.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -374,6 +377,15 @@ protected:
         return window;
     }
 
+    /// Opens Question > Variables on the selected question and types 11 as the values of V1.
+    void giveV1TheValue11() {
+        ui.chooseMenu(Cmd::Variables);
+        ui.settle();
+        ui.doubleClickCell("VVar.CLBox1", {1, 3});
+        ui.type("11");
+        ui.press("Return");
+    }
+
     /// The question at that position of the chapter's one section.
     static MRefPtr<MQuestion> questionAt(VBookWin& window, int chapter, int position) {
         return window.getChapter(chapter)->getChild(1)->getChild(position)->getQuestion();
@@ -603,6 +615,46 @@ TEST_F(TestbankOutlineTest, ADoubleClickOnAChoicesLetterWritesInTheChoiceEvenWhe
     EXPECT_EQ(question->getAnswer(1)->getText()->getPlainText(), MString{"31"});
     EXPECT_EQ(question->getAnswer(2)->getText()->getPlainText(), MString{"32"});
     ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, VariablesOpenedWhileWritingAQuestionGoWhereItsCaretStands) {
+    auto& window = openTwoChapters();
+    ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    ui.press("Ctrl+End");
+    ui.type(" Or ");
+    giveV1TheValue11();
+    ui.click("VVar.CPButInsertVar");
+    ui.click("VVar.CPButOK");
+    ui.settle();
+    ui.clickCell("OutlineList", {1});
+    EXPECT_EQ(questionAt(window, 1, 1)->getText()->getPlainText(), MString{"Is 7 prime? Or 11"});
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, ClosingTheTestbankFirstAsksToKeepWhatItsVariablesWindowHolds) {
+    openTwoChapters();
+    ui.clickCell("OutlineList", {3});
+    giveV1TheValue11();
+    ui.expectAlert("Do you want to save changes before you close the editor?", "Yes");
+    ui.expectAlert("Do you want to save your changes", "Yes");
+    ui.click("CPButCloseTestbank");
+    ui.settle();
+    EXPECT_EQ(findWindow<VVarWin>(), nullptr) << "a window of a closed testbank";
+
+    auto& reopened = dynamic_cast<VBookWin&>(open(pathOf("Algebra.BOK")));
+    const auto variables = questionAt(reopened, 1, 1)->getVariables();
+    ASSERT_TRUE(variables);
+    EXPECT_THAT(variables->getGenerationText().toUtf8(), HasSubstr("11"));
+}
+
+TEST_F(TestbankOutlineTest, TheCalculationsWindowClosesWithTheTestbankWhoseQuestionItShows) {
+    openTwoChapters();
+    ui.clickCell("OutlineList", {3});
+    ui.chooseMenu(Cmd::Calculations);
+    ui.settle();
+    ui.click("CPButCloseTestbank");
+    ui.settle();
+    EXPECT_EQ(findWindow<VIVarWin>(), nullptr) << "a window of a closed testbank";
 }
 
 TEST_F(TestbankOutlineTest, ASectionsExpandControlIsSetInWithItsName) {

@@ -10,6 +10,7 @@
 #include "model/text/MFormattedText.h"
 #include "render/elements/PrintElement.h"
 #include "render/elements/QuestionElements.h"
+#include "render/elements/TextElements.h"
 #include "render/pages/ExamLayout.h"
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
@@ -303,6 +304,28 @@ TEST_F(TestWindowTest, AQuestionFromTheLibraryGoesOnTheTestAgainOnlyWhenTheTeach
     EXPECT_FALSE(window.run<CTransferCommand>(library, window, 0));
     EXPECT_THAT(texts(), testing::ElementsAre("Is 2 prime?", "Is 91 prime?", "Is 91 prime?", "Is 97 prime?"));
     ui.expectAlert("Do you want to save the test", "No");
+}
+
+TEST_F(TestWindowTest, TheAnswerKeyShownAfterSavingUnderANewNameIsHeadedWithThatName) {
+    {
+        test::TestExam exam{pathOf("Quiz.tst")};
+        exam.add({.text = "Which of these numbers is prime?", .answers = {"21", "*29"}});
+        exam.exam->setAnswerKeyOptions({.answerKeyOn = true});
+        exam.close();
+    }
+    auto& window = dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    const auto keyHeading = [&] {
+        PrintElement* heading = window.getLayout().find([](PrintElement& element) {
+            const auto* text = dynamic_cast<TextElement*>(&element);
+            return text && text->getText() && text->getText()->getPlainText().toUtf8().starts_with("Answer Key");
+        });
+        return heading ? dynamic_cast<TextElement&>(*heading).getText()->getPlainText().toUtf8() : std::string{};
+    };
+    EXPECT_THAT(keyHeading(), testing::HasSubstr("Testname: QUIZ"));
+    ui.expectChooser(pathOf("Unit 4.tst").toUtf8());
+    ui.chooseMenu(Cmd::SaveTestUnderNewName);
+    ui.settle();
+    EXPECT_THAT(keyHeading(), testing::HasSubstr("Testname: UNIT 4"));
 }
 
 // The teacher's rearranging reaches the store and the printed key: nothing is put back on reopening.

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace quillet::kit {
 
@@ -55,6 +57,18 @@ std::string startFolder(const FileRequest& request) {
     return os::isFolder(documents) ? documents : os::homeFolder();
 }
 
+/// Qt gives the size, kind and date of a file widths of its own, which cut a desktop's dates and kinds short; each
+/// takes what its texts need, and the name the rest.
+void fitColumns(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>();
+    if (!list) return;
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request) {
     dialog.setAcceptMode(kind == ChooserKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == ChooserKind::Open          ? QFileDialog::ExistingFile
@@ -70,6 +84,7 @@ void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.name.empty() || startsAtFile)
         dialog.selectFile(QString::fromStdString(request.name.empty() ? request.start : request.name));
+    fitColumns(dialog);
 }
 
 /// Qt's own chooser reads a typed name that holds a double quote as a list of quoted names, and would take the first
