@@ -21,14 +21,28 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-using SampleTestbankTest = test::ModelFixture;
+class SampleTestbankTest : public test::ModelFixture {
+protected:
+    SampleTestbankTest() {
+        buildSampleTestbank(pathOf("Sample.BOK"));
+        bank = makeRef<MBookDocument>(pathOf("Sample.BOK"));
+        EXPECT_TRUE(bank->openStore(false));
+    }
+
+    MNode& everyQuestion() const { return *bank->findBook()->getTopNode(); }
+
+    std::string printed(MExam& exam) {
+        LayoutHost host{exam};
+        ExamLayout layout{host};
+        return test::joined(test::printedPages(layout, pathOf("Quiz.pdf").toUtf8()));
+    }
+
+    MRefPtr<MBookDocument> bank;
+};
 
 TEST_F(SampleTestbankTest, HasEveryTypeDrawsDistinctChoicesAndPrintsWithAKey) {
-    buildSampleTestbank(pathOf("Sample.BOK"));
-    const auto bank = makeRef<MBookDocument>(pathOf("Sample.BOK"));
-    ASSERT_TRUE(bank->openStore(false));
     test::TestExam quiz{pathOf("Quiz.tst")};
-    quiz.addAll(*bank->findBook()->getTopNode());
+    quiz.addAll(everyQuestion());
 
     NodeList nodes;
     quiz.node()->collectContentNodes(nodes);
@@ -47,20 +61,26 @@ TEST_F(SampleTestbankTest, HasEveryTypeDrawsDistinctChoicesAndPrintsWithAKey) {
     EXPECT_EQ(types.size(), test::everyQuestionType().size());
 
     quiz.exam->setAnswerKeyOptions({.answerKeyOn = true});
-    LayoutHost host{*quiz.exam};
-    ExamLayout layout{host};
-    const std::string printed = test::joined(test::printedPages(layout, pathOf("Quiz.pdf").toUtf8()));
-    EXPECT_THAT(printed, HasSubstr("Answer Key"));
-    EXPECT_THAT(printed, Not(HasSubstr("\\"))) << "markup was printed as text";
-    EXPECT_THAT(printed, Not(HasSubstr("missing")));
+    const std::string pages = printed(*quiz.exam);
+    EXPECT_THAT(pages, HasSubstr("Answer Key"));
+    EXPECT_THAT(pages, Not(HasSubstr("\\"))) << "markup was printed as text";
+    EXPECT_THAT(pages, Not(HasSubstr("missing")));
+}
+
+TEST_F(SampleTestbankTest, EveryExplanationPrintsOnATestThatShowsExplanations) {
+    test::TestExam quiz{pathOf("Quiz.tst")};
+    quiz.addAll(everyQuestion());
+    quiz.exam->setOptionLetters("E");
+    const std::string pages = printed(*quiz.exam);
+    // Of a choice, a statement, a choice with values, and a bimodal question beside its right choice.
+    for (const char* explanation :
+         {"27 = 3 × 9 and 33 = 3 × 11.", "2 is prime and even.", "Multiply before you add.", "C) c ="})
+        EXPECT_THAT(pages, HasSubstr(explanation));
 }
 
 TEST_F(SampleTestbankTest, EachQuestionHasAMomentOfItsOwnSoThatNoneIsTakenForACopyOfAnother) {
-    buildSampleTestbank(pathOf("Sample.BOK"));
-    const auto bank = makeRef<MBookDocument>(pathOf("Sample.BOK"));
-    ASSERT_TRUE(bank->openStore(false));
     NodeList nodes;
-    bank->findBook()->getTopNode()->collectContentNodes(nodes);
+    everyQuestion().collectContentNodes(nodes);
     std::set<MString> moments;
     for (const auto& node : nodes)
         EXPECT_TRUE(moments.insert(node->getQuestion()->getCreationDate()).second) << node->getIDLabel().toUtf8();

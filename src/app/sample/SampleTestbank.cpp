@@ -114,7 +114,7 @@ private:
         else if (key == u"is")
             question_->setTrueFalseAnswer(value == u"true");
         else if (key == u"explanation")
-            appendMarkup(*question_->getOrCreateText(QuestionTag::Feedback), value);
+            appendMarkup(*explanationText(), value);
         else if (key == u"difficulty")
             setDifficulty(number);
         else if (key == u"points")
@@ -134,6 +134,17 @@ private:
         else
             return false;
         return true;
+    }
+
+    /// A question with choices explains itself in the feedback of its right choice, where its items show it.
+    MRefPtr<MFormattedText> explanationText() const {
+        const QuestionType type = question_->getType();
+        if (type == QuestionType::MultipleChoice || type == QuestionType::Bimodal) {
+            const auto right = question_->getAnswer(question_->findCorrectAnswer());
+            require(right != nullptr, "an explanation of choices follows the right one");
+            return right->getOrCreateFeedback();
+        }
+        return question_->getOrCreateText(QuestionTag::Feedback);
     }
 
     MRefPtr<MNode> addSection(const MRefPtr<MNode>& parent, const MString& name) {

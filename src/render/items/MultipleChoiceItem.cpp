@@ -230,10 +230,12 @@ TextStack MultipleChoiceItem::feedbackRows(int width, const OutputDevice& device
 }
 
 TextExtent MultipleChoiceItem::measureExplanationText(int width, OutputDevice& device) {
+    if (isTrueFalse()) return measureStatementExplanation(width, device);
     return feedbackRows(width, device).getExtent();
 }
 
 void MultipleChoiceItem::drawExplanationText(OutputDevice& part, int ascent) {
+    if (isTrueFalse()) return drawStatementExplanation(part, ascent);
     const int labelWidth = labelColumnWidth(part, false);
     const int descent = part.measureHeightUnbounded(" ", labelStyle()).descent();
     for (const TextStack::Row& row : feedbackRows(part.getWidth(), part).rowsIn(part.getArea(), ascent)) {
@@ -245,6 +247,7 @@ void MultipleChoiceItem::drawExplanationText(OutputDevice& part, int ascent) {
 }
 
 int MultipleChoiceItem::explanationBreak(OutputDevice& part, int ascent, int y) {
+    if (isTrueFalse()) return statementExplanationBreak(part, ascent, y);
     const auto rows = feedbackRows(part.getWidth(), part).rowsIn(part.getArea(), ascent);
     const TextStack::Row* row = rowCutBy(rows, y);
     if (!row) return y;

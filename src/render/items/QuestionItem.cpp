@@ -522,6 +522,27 @@ void QuestionItem::drawFeedbackText(MAnswer& answer, OutputDevice& part, int asc
         part.deviceForFeedback(getNode(), answer).drawFormattedText(nullptr, part.getWidth(), QuestionTag::Feedback);
 }
 
+MRefPtr<MFormattedText> QuestionItem::statementExplanation() const {
+    const auto answer = question_->getAnswer(1);
+    return ifShown(answer ? answer->getFeedback() : question_->getExplanation());
+}
+
+TextExtent QuestionItem::measureStatementExplanation(int width, const OutputDevice& device) const {
+    return measureText(statementExplanation(), width, device);
+}
+
+void QuestionItem::drawStatementExplanation(OutputDevice& part, int ascent) const {
+    if (const auto answer = question_->getAnswer(1))
+        drawFeedbackText(*answer, part, ascent);
+    else
+        drawText(statementExplanation(), part, ascent, QuestionTag::Feedback);
+}
+
+int QuestionItem::statementExplanationBreak(const OutputDevice& part, int ascent, int y) const {
+    const auto text = statementExplanation();
+    return text ? textBreak(text, part, ascent, y) : part.getTop();
+}
+
 int QuestionItem::textBreak(const MRefPtr<MFormattedText>& text, const OutputDevice& part, int ascent, int y) const {
     if (!text) return y;
     const TextExtent extent = measureText(text, part.getWidth(), part);

@@ -94,6 +94,12 @@ protected:
     MRefPtr<MFormattedText> ifShown(MRefPtr<MFormattedText> text) const;
     void drawFeedbackText(MAnswer& answer, OutputDevice& part, int ascent) const;
 
+    // A true/false question is explained once, by the feedback of its one answer or else by its own explanation,
+    // whether it shows as a statement or as two choices.
+    TextExtent measureStatementExplanation(int width, const OutputDevice& device) const;
+    void drawStatementExplanation(OutputDevice& part, int ascent) const;
+    int statementExplanationBreak(const OutputDevice& part, int ascent, int y) const;
+
 private:
     enum class Part;
     struct Band;
@@ -105,6 +111,7 @@ private:
     static MString labelOf(Part part);
     MString pointsText() const;
     MRefPtr<MFormattedText> pronunciationText() const;
+    MRefPtr<MFormattedText> statementExplanation() const;
 
     const Layout& layout(int width, OutputDevice& device);
     bool headsKeyRun() const;

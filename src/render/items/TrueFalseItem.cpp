@@ -74,25 +74,16 @@ void TrueFalseItem::drawChoiceWord(OutputDevice& part, const MString& word, int 
     choice.splitColumns(wordIndent()).rest.drawTextAligned(word, labelStyle(), TextAlign::Left, ascent);
 }
 
-MRefPtr<MFormattedText> TrueFalseItem::explanationText() const {
-    const auto answer = question().getAnswer(1);
-    return ifShown(answer ? answer->getFeedback() : question().getExplanation());
-}
-
 TextExtent TrueFalseItem::measureExplanationText(int width, OutputDevice& device) {
-    return measureText(explanationText(), width, device);
+    return measureStatementExplanation(width, device);
 }
 
 void TrueFalseItem::drawExplanationText(OutputDevice& part, int ascent) {
-    if (const auto answer = question().getAnswer(1))
-        drawFeedbackText(*answer, part, ascent);
-    else
-        drawText(explanationText(), part, ascent, QuestionTag::Feedback);
+    drawStatementExplanation(part, ascent);
 }
 
 int TrueFalseItem::explanationBreak(OutputDevice& part, int ascent, int y) {
-    const auto text = explanationText();
-    return text ? textBreak(text, part, ascent, y) : part.getTop();
+    return statementExplanationBreak(part, ascent, y);
 }
 
 } // namespace quillet

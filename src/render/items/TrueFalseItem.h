@@ -27,7 +27,6 @@ private:
     /// Whether the answer shows both words.
     bool showsChoiceForm() const;
     void drawChoiceWord(OutputDevice& part, const MString& word, int number, int ascent) const;
-    MRefPtr<MFormattedText> explanationText() const;
 };
 
 } // namespace quillet

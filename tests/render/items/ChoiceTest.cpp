@@ -121,5 +121,20 @@ TEST_F(ChoiceTest, FeedbackStandsBesideItsLabelAndCanBeLimitedToTheCorrectChoice
     EXPECT_EQ(textOf(*node), "1) Pick A) x B) y Explanation: B) Yes");
 }
 
+TEST_F(ChoiceTest, AStatementShownAsChoicesIsExplainedOnceAsWhenItStandsAlone) {
+    exam.exam->setOptionLetters("E");
+    const auto own = exam.add({.type = QuestionType::TrueFalse, .text = "Even", .explanation = "2 is even."});
+    const auto answered =
+        exam.add({.type = QuestionType::TrueFalse, .text = "Odd", .answers = {""}, .feedback = {"3 is odd."}});
+    const auto unexplained = exam.add({.type = QuestionType::TrueFalse, .text = "Prime", .answers = {""}});
+    for (const bool asChoices : {false, true}) {
+        changeOptions([&](DisplayOptions& options) { options.trueFalseAsChoice = asChoices; });
+        const std::string choices = asChoices ? " A) True B) False" : "";
+        EXPECT_EQ(textOf(*own), "1) Even" + choices + " Explanation: 2 is even.");
+        EXPECT_EQ(textOf(*answered), "2) Odd" + choices + " Explanation: 3 is odd.");
+        EXPECT_EQ(textOf(*unexplained), "3) Prime" + choices + " Explanation:");
+    }
+}
+
 } // namespace
 } // namespace quillet::test
