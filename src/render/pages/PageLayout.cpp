@@ -18,13 +18,19 @@ constexpr int kMostPagesWithoutRoom = 1;
 PageLayout::PageLayout(const VPrintableDocument& paper, ItemDisplayContext* context)
     : ElementRoot(context), paper_(paper) {}
 
-void PageLayout::paginate(Progress& progress) {
+void PageLayout::paginate(Progress& progress, PageFinished finished) {
     storeEdit();
     const NodeList selection = getSelectedNodes();
     clearPages();
+    finished_ = std::move(finished);
+    const struct Forget {
+        PageFinished& finished;
+        ~Forget() { finished = nullptr; }
+    } forget{finished_};
     buildPages(progress);
     if (getPageCount() == 0) addPage();
     closePage();
+    finishPages();
     needsLayout_ = false;
     if (!selection.isEmpty()) selectNodes(selection);
     followEdit();
@@ -34,6 +40,7 @@ void PageLayout::clearPages() {
     closePage();
     takeChildren();
     pagesWithoutRoom_ = 0;
+    finishedPages_ = 0;
     complete_ = true;
     needsLayout_ = true;
 }
@@ -114,6 +121,7 @@ void PageLayout::closePage() {
 PrintPage* PageLayout::addPage() {
     closePage();
     if (!complete_) return nullptr;
+    finishPages();
     const int index = getPageCount() + 1;
     const gfx::Rect sheet = PageLayout::getPageRect(index);
     const gfx::Rect area{sheet.left + leftMargin(), sheet.top + topMargin(), sheet.right - rightMargin(),
@@ -134,6 +142,12 @@ PrintPage* PageLayout::addPage() {
         return nullptr;
     }
     return page_ = &page;
+}
+
+/// Those after a stop are left unfinished.
+void PageLayout::finishPages() {
+    if (!finished_) return;
+    while (complete_ && finishedPages_ < getPageCount()) finished_(++finishedPages_);
 }
 
 void PageLayout::stop() {

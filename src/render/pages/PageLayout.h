@@ -4,6 +4,8 @@
 #include "render/elements/ElementRoot.h"
 #include "render/pages/PrintPage.h"
 
+#include <functional>
+
 namespace quillet {
 
 class VPrintableDocument;
@@ -20,8 +22,12 @@ public:
     void setPrintMode(bool printMode) { printMode_ = printMode; }
     bool isPrintMode() const { return printMode_; }
 
+    /// Hears of each page, by its index, as soon as it is finished and before the next is filled: a page is finished
+    /// when the one after it opens, the last when pagination ends.
+    using PageFinished = std::function<void(int index)>;
+
     /// Builds the pages anew. The selection and an open edit carry over.
-    void paginate(Progress& progress = noProgress());
+    void paginate(Progress& progress = noProgress(), PageFinished finished = {});
     virtual void clearPages();
     /// False after a pagination that stopped, with an alert, because its pages had no room.
     bool isComplete() const { return complete_; }
@@ -74,11 +80,14 @@ protected:
 
 private:
     void stop();
+    void finishPages();
 
     const VPrintableDocument& paper_;
     PrintPage* page_ = nullptr;
     PrintColumn* column_ = nullptr;
     int pagesWithoutRoom_ = 0; ///< In a row.
+    PageFinished finished_;
+    int finishedPages_ = 0;
     bool printMode_ = false;
     bool complete_ = true;
     bool needsLayout_ = true;

@@ -63,12 +63,12 @@ bool PrintRun::printAllPages(PageLayout& layout) {
 
 bool PrintRun::printPages(PageLayout& layout, bool whole) {
     return attempt([&] {
+        if (job_ && layout.needsLayout()) return drawPagesAsPaginated(layout, whole);
         if (layout.needsLayout()) {
             layout.setPrintMode(true);
             layout.paginate();
         }
-        return layout.isComplete() && (job_ || begin(layout)) &&
-               drawPages(layout, whole ? PageRange{} : request_.range);
+        return layout.isComplete() && (job_ || begin(layout)) && drawPages(layout, whole);
     });
 }
 
@@ -109,20 +109,45 @@ bool PrintRun::begin(const PageLayout& layout) {
     return true;
 }
 
-bool PrintRun::drawPages(PageLayout& layout, PageRange range) {
+bool PrintRun::drawPages(PageLayout& layout, bool whole) {
+    const PageRange range = whole ? PageRange{} : request_.range;
     const int first = std::max(range.first, 1);
     const int last = std::min(range.last, layout.getPageCount());
+    startPages(last - first + 1);
+    for (int index = first; index <= last && !progress_.isCancelled(); ++index) drawPage(layout, index);
+    return endPages(layout);
+}
+
+/// Each page is drawn as soon as it is finished, while what paginating it read is still at hand, instead of after all
+/// the others.
+bool PrintRun::drawPagesAsPaginated(PageLayout& layout, bool whole) {
+    const PageRange range = whole ? PageRange{} : request_.range;
+    // Forms of one test are about as long as each other.
+    startPages(std::min(range.last, lastPageCount_) - std::max(range.first, 1) + 1);
+    layout.setPrintMode(true);
+    layout.paginate(noProgress(), [&](int index) {
+        if (index >= range.first && index <= range.last && !progress_.isCancelled()) drawPage(layout, index);
+    });
+    return layout.isComplete() && endPages(layout);
+}
+
+void PrintRun::startPages(int count) {
     progress_.setStatusText("Printing...");
-    progress_.setStepCount(std::max(last - first + 1, 0));
-    for (int index = first; index <= last && !progress_.isCancelled(); ++index) {
-        progress_.setStatusText(MString::concat("Printing page #", MString{index}, "..."));
-        gfx::Port& port = job_->beginPage();
-        port.setOrigin(layout.getPageRect(index).topLeft());
-        ScreenDevice device{port};
-        layout.drawPage(index, device);
-        ++pagesPrinted_;
-        progress_.step();
-    }
+    progress_.setStepCount(std::max(count, 0));
+}
+
+void PrintRun::drawPage(PageLayout& layout, int index) {
+    progress_.setStatusText(MString::concat("Printing page #", MString{index}, "..."));
+    gfx::Port& port = job_->beginPage();
+    port.setOrigin(layout.getPageRect(index).topLeft());
+    ScreenDevice device{port};
+    layout.drawPage(index, device);
+    ++pagesPrinted_;
+    progress_.step();
+}
+
+bool PrintRun::endPages(const PageLayout& layout) {
+    lastPageCount_ = layout.getPageCount();
     if (!progress_.isCancelled()) return true;
     progress_.setStatusText("Printing Cancelled.");
     return false;

@@ -53,8 +53,9 @@ public:
     explicit PrintRun(PrintRequest request, Progress& progress = noProgress());
     ~PrintRun();
 
-    /// Prints the chosen range of the layout, which is paginated first, in print mode, when it needs it. The first
-    /// layout gives the job its paper, and the dialog its page count. False once the job is cancelled or has failed.
+    /// Prints the chosen range of the layout, which is paginated, in print mode, when it needs it. The first layout
+    /// gives the job its paper, and the dialog and the progress its page count; a layout after it that needs
+    /// paginating has each page drawn as soon as it is finished. False once the job is cancelled or has failed.
     bool print(PageLayout& layout);
     /// The same, whatever range was chosen.
     bool printAllPages(PageLayout& layout);
@@ -64,7 +65,11 @@ private:
     bool printPages(PageLayout& layout, bool whole);
     bool begin(const PageLayout& layout);
     bool chooseSettings(gfx::PrintSettings& settings, const PageLayout& layout, const std::string& title);
-    bool drawPages(PageLayout& layout, PageRange range);
+    bool drawPages(PageLayout& layout, bool whole);
+    bool drawPagesAsPaginated(PageLayout& layout, bool whole);
+    void startPages(int count);
+    void drawPage(PageLayout& layout, int index);
+    bool endPages(const PageLayout& layout);
     template <class Step>
     bool attempt(const Step& step);
 
@@ -72,6 +77,7 @@ private:
     Progress& progress_;
     std::unique_ptr<gfx::PrintJob> job_;
     int pagesPrinted_ = 0;
+    int lastPageCount_ = 0; ///< Of the layout printed last.
     bool ended_ = false;
 };
 

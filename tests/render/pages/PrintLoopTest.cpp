@@ -7,6 +7,7 @@
 namespace quillet::test {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 class PrintLoopTest : public PagesFixture, public gfx::PrintDialogs {
@@ -38,16 +39,23 @@ protected:
 TEST_F(PrintLoopTest, ARangePrintsOnlyItsPagesAndCanBeRepeated) {
     range = {2, 3};
     ExamLayout layout{host};
-    for (const PrintRequest& request : {PrintRequest{}, PrintRequest{.showDialog = false, .reuseLastSettings = true}}) {
-        ASSERT_TRUE(UPrint(layout, request));
-        EXPECT_THAT(pdfPages(pdf), testing::ElementsAre(HasSubstr("Stem2."), HasSubstr("Stem3.")));
-    }
+    ASSERT_TRUE(UPrint(layout));
+    EXPECT_THAT(pdfPages(pdf), ElementsAre(HasSubstr("Stem2."), HasSubstr("Stem3.")));
+
+    // The layout after the first is drawn while it is paginated.
+    PrintRun run{{.showDialog = false, .reuseLastSettings = true}};
+    ExamLayout next{host};
+    ASSERT_TRUE(run.print(layout) && run.print(next) && run.finish());
+    EXPECT_THAT(pdfPages(pdf),
+                ElementsAre(HasSubstr("Stem2."), HasSubstr("Stem3."), HasSubstr("Stem2."), HasSubstr("Stem3.")));
     EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(PrintLoopTest, FormsShareOneJobEveryPageShowsItsLetterAndTheTestDoesNotChange) {
     quiz.exam->setAnswerKeyOptions({.answerKeyOn = true});
-    setAdornmentText(*quiz.exam, AdornmentPlace::FirstPageFooter, "page #");
+    for (const auto place : {AdornmentPlace::FirstPageFooter, AdornmentPlace::OtherPageFooter})
+        setAdornmentText(*quiz.exam, place, "page #");
+    setAdornmentText(*quiz.exam, AdornmentPlace::LastPageFooter, "the end #");
     const auto footer = host.getAdornmentText(AdornmentPlace::FirstPageFooter);
     const MString before = footer->exportText(TextFormat::Text);
     ASSERT_TRUE(quiz.document->saveChanges());
@@ -63,25 +71,38 @@ TEST_F(PrintLoopTest, FormsShareOneJobEveryPageShowsItsLetterAndTheTestDoesNotCh
     EXPECT_EQ(dialogs, 1);
     const auto pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 10U);
-    for (std::size_t page = 0; page < pages.size(); ++page)
+    for (std::size_t page = 0; page < pages.size(); ++page) {
         EXPECT_EQ(countOf(pages[page], (page < 5 ? "A-" : "B-") + std::to_string(page % 5 + 1)), 1) << pages[page];
+        EXPECT_EQ(countOf(pages[page], "the end"), page % 5 == 4 ? 1 : 0) << "only a form's last page";
+    }
     EXPECT_EQ(footer->exportText(TextFormat::Text), before);
     EXPECT_FALSE(quiz.exam->getStore()->isDirty());
 }
 
 TEST_F(PrintLoopTest, ACancelledOrFailedJobAnswersFalseAndLeavesNoFile) {
     struct Impatient : Progress {
+        explicit Impatient(int most) : patience(most) {}
         void step() override { ++pages; }
-        bool isCancelled() override { return pages >= 2; }
+        bool isCancelled() override { return pages >= patience; }
         void setStatusText(const MString& text) override { status = text; }
+        int patience;
         int pages = 0;
         MString status;
-    } progress;
-    ExamLayout layout{host};
-    EXPECT_FALSE(UPrint(layout, {}, progress));
-    EXPECT_EQ(progress.pages, 2);
-    EXPECT_EQ(progress.status, u"Printing Cancelled.");
+    };
+    // Cancelled in the first layout's four pages, or in the second's, which are drawn while it is paginated.
+    for (const int patience : {2, 6}) {
+        Impatient progress{patience};
+        PrintRun run{{}, progress};
+        ExamLayout first{host};
+        ExamLayout second{host};
+        EXPECT_FALSE(run.print(first) && run.print(second));
+        EXPECT_FALSE(run.finish());
+        EXPECT_EQ(progress.pages, patience);
+        EXPECT_EQ(progress.status, u"Printing Cancelled.");
+        EXPECT_FALSE(printed());
+    }
 
+    ExamLayout layout{host};
     accepts = false;
     EXPECT_FALSE(UPrint(layout));
 
