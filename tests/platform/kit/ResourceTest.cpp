@@ -46,6 +46,18 @@ TEST(ResourceTest, ClippedLabelsAreFoundOnEveryPage) {
     EXPECT_THAT(findClippedLabels(*loadWindow("Tight")), ElementsAre("Too long for its place"));
 }
 
+TEST(ResourceTest, ClippedLabelsAreFoundOnEveryPageOfANotebookInsideAnother) {
+    const test::WindowDriver ui;
+    test::addResource("Nested.window.json", R"({"column": [{"notebook": "Outer", "pages": [
+        {"text": "One", "column": ["Fits"]},
+        {"text": "Two", "column": [{"notebook": "Inner", "pages": [
+            {"text": "A", "column": ["Fits too"]},
+            {"text": "B", "children": [{"label": "", "text": "Too long for its place", "rect": [0, 0, 30, 16]}]}]}]}]}]})");
+    const auto window = loadWindow("Nested");
+    EXPECT_THAT(findClippedLabels(*window), ElementsAre("Too long for its place"));
+    EXPECT_EQ(window->get<Notebook>("Outer").page(), 0) << "the pages shown before are shown again";
+}
+
 TEST(ResourceTest, AWrappedLabelLeavesRoomForWhatFollowsIt) {
     const test::WindowDriver ui;
     test::addResource("Notice.window.json", R"({"column": [

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace quillet::kit {
 
@@ -56,6 +58,21 @@ void collectClipped(const QWidget& window, std::set<std::string>& clipped) {
     }
 }
 
+/// Turns every notebook above the widget to the page that holds it, so that it is on screen; returns what they showed.
+std::vector<std::pair<Notebook*, int>> bringForward(Widget& widget) {
+    std::vector<std::pair<Notebook*, int>> turned;
+    for (Widget* each = &widget; Widget* above = each->parent(); each = above) {
+        auto* book = dynamic_cast<Notebook*>(above);
+        if (!book) continue;
+        for (int page = 0; page < book->childCount(); ++page) {
+            if (&book->child(page) != each || page == book->page()) continue;
+            turned.emplace_back(book, book->page());
+            book->selectPage(page);
+        }
+    }
+    return turned;
+}
+
 } // namespace
 
 void showEachPage(Window& window, const std::function<void()>& look) {
@@ -65,6 +82,7 @@ void showEachPage(Window& window, const std::function<void()>& look) {
     window.forEach([&](Widget& widget) {
         auto* book = dynamic_cast<Notebook*>(&widget);
         if (!book) return;
+        const auto turned = bringForward(*book);
         const int first = book->page();
         for (int page = 0; page < book->childCount(); ++page) {
             if (page == first) continue;
@@ -72,6 +90,7 @@ void showEachPage(Window& window, const std::function<void()>& look) {
             look();
         }
         book->selectPage(first);
+        for (auto each = turned.rbegin(); each != turned.rend(); ++each) each->first->selectPage(each->second);
     });
 }
 
