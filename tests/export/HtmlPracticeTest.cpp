@@ -178,6 +178,16 @@ TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeache
     EXPECT_EQ(data.kinds, "ccw");
 }
 
+TEST_F(HtmlPracticeTest, AChoiceQuestionIsExplainedByTheFeedbackOfItsFirstOrItsRightAnswer) {
+    const auto first = quiz.add({.text = "Which?", .answers = {"four", "*five"}, .feedback = {"Two and two.", ""}});
+    const auto right = quiz.add({.text = "Which?", .answers = {"four", "*five"}, .feedback = {"", "Two and three."}});
+    const auto silent = quiz.add({.text = "Which?", .answers = {"*four", "five"}});
+    HtmlQuestionData data;
+    for (const auto& node : {first, right, silent}) data.append(*node, true);
+    data.append(*first, false);
+    EXPECT_EQ(data.explain, "1100");
+}
+
 TEST_F(HtmlPracticeTest, TheIndexRowNamesTheRealFolderAndEscapesTheName) {
     os::writeFile(folder / "index.htm", asBytes("<table>\n<!-- newtest -->\n</table>"));
     EXPECT_TRUE(addHtmlIndexEntry(pathOf(""), "Unit1 <b>\"x\"", "Unit1"));

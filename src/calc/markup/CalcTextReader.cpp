@@ -147,7 +147,8 @@ bool CalcTextReader::absorbMinus() {
     const int last = output_.length() - 1;
     const int at = output_[last] == u' ' ? last - 1 : last;
     if (output_[at] != u'+' && !isMinus(output_[at])) return false;
-    if (exportKeepsValueSign) {
+    // A plus gives way to the value's own sign; a minus is turned round as in print, or the difference would change.
+    if (exportKeepsValueSign && output_[at] == u'+') {
         output_.remove(at);
         return false;
     }

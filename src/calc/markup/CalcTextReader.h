@@ -39,7 +39,7 @@ private:
 /// A numeric variable as it is shown, with its own decimals or significant digits.
 MString formatVariable(const CalcValue& variable, CalcFormat format);
 
-/// While one of these lives, a sign in front of a negative value is dropped, and the value keeps its own.
+/// While one of these lives, a plus in front of a negative value is dropped, and the value keeps its own sign.
 class ExportKeepsValueSign {
 public:
     ExportKeepsValueSign();

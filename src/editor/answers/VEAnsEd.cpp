@@ -537,7 +537,12 @@ void VEAnsEd::modelChanged(const ModelChanges& changes) {
 
 void VEAnsEd::followSelection(VDocumentWindow& source) {
     if (node_ && source.getProblemSet() != node_->getProblemSet()) return;
-    if (const auto node = source.getCurrentQuestionNode()) editEvaluatedAnswer(node, false);
+    const auto node = source.getCurrentQuestionNode();
+    if (!node) {
+        if (save()) close();
+        return;
+    }
+    editEvaluatedAnswer(node, false);
 }
 
 void editEvaluatedAnswer(MRefPtr<MNode> questionNode, bool show) {

@@ -390,7 +390,12 @@ void VIVarWin::modelChanged(const ModelChanges& changes) {
 void VIVarWin::followSelection(VDocumentWindow& source) {
     if (problemSet_ && source.getProblemSet() != problemSet_) return;
     const auto node = source.getCurrentQuestionNode();
-    if (!node || !setQuestionNode(node)) return;
+    // With no question to show, the texts go into the one they were written for, and the window closes.
+    if (!node) {
+        if (node_ && save()) close();
+        return;
+    }
+    if (!setQuestionNode(node)) return;
     const auto variables = node->getQuestion() ? node->getQuestion()->getVariables() : nullptr;
     showVariables(variables ? variables : problemSet_->getDocument()->newCalcVariant());
 }

@@ -175,7 +175,13 @@ void VVarWin::insertVariable() {
 
 void VVarWin::followSelection(VDocumentWindow& source) {
     if (node_ && source.getProblemSet() != node_->getProblemSet()) return;
-    if (const auto node = source.getCurrentQuestionNode()) setQuestionNode(node);
+    const auto node = source.getCurrentQuestionNode();
+    // With no question to show, the table goes into the one it showed, and the window closes.
+    if (!node) {
+        if (save()) close();
+        return;
+    }
+    setQuestionNode(node);
 }
 
 MRefPtr<MDocument> VVarWin::getFollowedDocument() const {

@@ -3,6 +3,7 @@
 #include "export/html/WebText.h"
 #include "model/base/Progress.h"
 #include "model/outline/MNode.h"
+#include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
@@ -65,12 +66,25 @@ MString base36(int value) {
     return MString{kDigits[static_cast<std::size_t>(std::clamp(value, 0, 35))]};
 }
 
+/// What the page explains a question with: the feedback of its first answer, else that of its right answer, where
+/// questions with choices keep it, else its own explanation.
+MRefPtr<MFormattedText> explanationOf(const MNode& node) {
+    const auto question = node.getQuestion();
+    if (!question) return nullptr;
+    const auto hasText = [](const MRefPtr<MFormattedText>& text) { return text && text->getTextLength() > 0; };
+    for (const int number : {1, question->findCorrectAnswer()}) {
+        const auto answer = number > 0 ? question->getAnswer(number) : nullptr;
+        if (const auto feedback = answer ? answer->getFeedback() : nullptr; hasText(feedback)) return feedback;
+    }
+    const auto explanation = question->getExplanation();
+    return hasText(explanation) ? explanation : nullptr;
+}
+
 /// The page shows an explanation once the question has been answered: its picture comes last, as tall as its text,
 /// since the sink reaches down an endless page.
 void drawExplanation(const MNode& node, bool explanations, int width, OutputDevice& sink) {
-    const auto question = node.getQuestion();
-    const auto explanation = question ? question->getExplanation() : nullptr;
-    if (!explanations || !explanation || explanation->getTextLength() == 0) return;
+    const auto explanation = explanations ? explanationOf(node) : nullptr;
+    if (!explanation) return;
     const int height = sink.measureFormattedText(explanation, width).height;
     sink.createChild(sink.getTop(), sink.getLeft(), height, width).drawFormattedText(explanation, width);
 }
@@ -139,8 +153,7 @@ void HtmlQuestionData::append(const MNode& node, bool explanations) {
     maxAnswers += base36(std::max(question->getAnswerCount(), 1));
     choice += "9";
     instruction += question->getInstructionName().isEmpty() ? "0" : "1";
-    const auto explanation = question->getExplanation();
-    explain += explanations && explanation && explanation->getTextLength() > 0 ? "1" : "0";
+    explain += explanations && explanationOf(node) ? "1" : "0";
     switch (question->getType()) {
     case QuestionType::MultipleChoice: kinds += "c"; break;
     case QuestionType::Bimodal: kinds += bimodalAsChoices ? "c" : "w"; break;

@@ -44,6 +44,7 @@ TEST(CalcTextReaderTest, ReferencesBecomeFormattedValues) {
 
     const ExportKeepsValueSign exporting;
     EXPECT_EQ(filledIn(R"(+ \v1)"), u"-4");
+    EXPECT_EQ(filledIn(R"(5 - \v1)"), u"5 + 4") << "a minus kept before the minus of the value";
 }
 
 TEST(CalcTextReaderTest, ComputedFractionsAreSimplified) {

@@ -79,5 +79,22 @@ TEST_F(FollowSelectionTest, AllFourWindowsFollowTheSelectionWithoutLosingEdits) 
     EXPECT_EQ(info.rows().size(), 1U);
 }
 
+TEST_F(FollowSelectionTest, WithNoQuestionSelectedTheWindowsKeepTheirEditsAndClose) {
+    select(first);
+    openWindow<VVarWin>().setQuestionNode(first);
+    auto& calculations = openWindow<VIVarWin>();
+    calculations.followSelection(bankWindow);
+    editEvaluatedAnswer(first, true);
+    ui.settle();
+    calculations.richText("CRichTextCalc").edit([](MFormattedText& text) { text.appendPlainText(R"( \v3(\v1 1+))"); });
+    calculations.markModified();
+
+    select(nullptr);
+    EXPECT_EQ(first->getQuestion()->getVariables()->getCalculationText(), MString{R"(\v2(\v1 2*) \v3(\v1 1+))"});
+    EXPECT_EQ(findWindow<VIVarWin>(), nullptr);
+    EXPECT_EQ(findWindow<VVarWin>(), nullptr);
+    EXPECT_EQ(findWindow<VEAnsEd>(), nullptr);
+}
+
 } // namespace
 } // namespace quillet
