@@ -113,6 +113,14 @@ TEST_F(ExamExportTest, AKeyWhoseNumbersRestartWithEachTypeHeadsEachRunAsTheTestD
     EXPECT_THAT(text.substr(key), ContainsRegex("MATCHING\\..*\n+1\\) C\n+2\\) B\n+3\\) A\n"));
 }
 
+TEST_F(ExamExportTest, AKeySaysOfAMatchingQuestionWithoutAMatchWhatThePrintedKeySays) {
+    quiz.add({.type = QuestionType::Matching, .text = "Square of 10", .instruction = "Match each square."});
+    ASSERT_TRUE(exportAs("CRButPlainText", "quiz.txt"));
+
+    const std::string text = contentOf("quiz.txt");
+    EXPECT_THAT(text.substr(text.find("Answer Key")), ContainsRegex("\\b12\\) No Correct Answer Was Provided\\.\n"));
+}
+
 TEST_F(ExamExportTest, RaisedTextIsAPowerInTextSoThatItsMathStaysRight) {
     const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "", .answers = {""}});
     setMarkup(*node->getQuestion()->getText(), uR"(Is 84 = 2\r2\l × 3 × 7, and 8 = 2\r3\l?)");

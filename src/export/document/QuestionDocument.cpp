@@ -4,6 +4,7 @@
 #include "export/document/RtfWriter.h"
 #include "model/text/MFormattedText.h"
 #include "render/items/BlockItems.h"
+#include "render/items/Labels.h"
 #include "render/pages/MatchingGroupBlock.h"
 #include "render/pages/VPrintableDocument.h"
 #include "util/Errors.h"
@@ -35,7 +36,11 @@ std::vector<MString> QuestionDocument::addMatchingGroup(const MRefArray<MNode>& 
     addDrawing([&](OutputDevice& sink) { block.draw(sink); });
 
     std::vector<MString> letters;
-    for (const auto& node : nodes) letters.push_back(block.textForNode(*node));
+    for (const auto& node : nodes) {
+        // As the printed key says of a premise that was given no match.
+        const MString letter = block.textForNode(*node);
+        letters.push_back(letter.isEmpty() ? MString{kNoCorrectAnswerText} : letter);
+    }
     return letters;
 }
 

@@ -25,7 +25,7 @@ public:
     /// The item for the node with these `DisplayCode` bits.
     void addQuestion(MNode& node, const ItemDisplayContext& context, ItemFlags code);
     /// The questions as one block with lettered choices, as wide as `page`, whose display context it has. Answers the
-    /// letter of each question's match.
+    /// letter of each question's match, or what a key says of a question without one.
     std::vector<MString> addMatchingGroup(const MRefArray<MNode>& nodes, PrintElement& page);
     /// The line of a key for a question of such a group.
     void addMatchingKey(MNode& node, const ItemDisplayContext& context, const MString& letter);

@@ -62,7 +62,7 @@ MString correctChoiceLabels(const MNode& node, const ItemDisplayContext& context
         if (!labels.isEmpty()) labels += ", ";
         labels += choiceLetterLabel(number, node, context);
     }
-    return labels.isEmpty() ? "No Correct Answer Was Provided." : labels;
+    return labels.isEmpty() ? kNoCorrectAnswerText : labels;
 }
 
 MString punctuatedNumber(const MString& number, const MNode& node, const ItemDisplayContext& context) {

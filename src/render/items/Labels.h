@@ -10,6 +10,9 @@ class MQuestion;
 /// and on the selection.
 inline constexpr ColorCode kDimmedInk = ColorCode::Gray;
 
+/// What a key prints for a question that was given no right answer.
+inline constexpr const char* kNoCorrectAnswerText = "No Correct Answer Was Provided.";
+
 /// The label of a matching choice: A to Z, then A1 to Z1, A2 and so on. Empty below 1.
 MString matchingLetterLabel(int number);
 

@@ -1,10 +1,15 @@
 #include "render/pages/PageLayout.h"
 
 #include "model/outline/MNode.h"
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
 #include "render/context/ItemDisplayContext.h"
 #include "render/devices/OutputDevice.h"
+#include "render/items/Labels.h"
 #include "render/pages/VPrintableDocument.h"
 #include "util/Errors.h"
+
+#include <algorithm>
 
 namespace quillet {
 
@@ -158,7 +163,13 @@ void PageLayout::stop() {
 
 MString questionLabelOnPages(const PageLayout& layout, const MNode& node) {
     const MString label = layout.textForNode(node);
-    return label.isEmpty() ? "Question is missing on the exam!" : label;
+    if (!label.isEmpty()) return label;
+    // A premise whose match was never given has no choice to name, though it is on the test.
+    const auto question = node.getQuestion();
+    const bool hasMatch = question && std::ranges::any_of(question->getAnswers(), [](const auto& answer) {
+                              return answer->isCorrect() && answer->hasText();
+                          });
+    return hasMatch ? "Question is missing on the exam!" : kNoCorrectAnswerText;
 }
 
 } // namespace quillet

@@ -93,7 +93,8 @@ private:
     bool needsLayout_ = true;
 };
 
-/// The letter under which the layout prints the match of a matching question, or "Question is missing on the exam!".
+/// The letter under which the layout prints the match of a matching question; "No Correct Answer Was Provided." for
+/// one that has no match, and "Question is missing on the exam!" for one whose match the layout does not print.
 MString questionLabelOnPages(const PageLayout& layout, const MNode& node);
 
 } // namespace quillet

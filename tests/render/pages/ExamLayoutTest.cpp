@@ -259,6 +259,23 @@ TEST_F(ExamLayoutTest, AMatchingRunAcrossPagesHasItsChoicesOncePerBlockAndTheKey
     expectKeyNamesTheMatches(test, joined(print(ExamPart::AnswerKey)), 9, 58);
 }
 
+TEST_F(ExamLayoutTest, AKeySaysThatAMatchingQuestionWithoutAMatchHasNoRightAnswerRatherThanThatItIsMissing) {
+    quiz.add(matchingQuestion(1, "Match each term."));
+    quiz.add({.type = QuestionType::Matching,
+              .text = tag("premise", 2).c_str(),
+              .answers = {"not marked"},
+              .instruction = "Match each term."});
+    quiz.add({.type = QuestionType::Matching, .text = tag("premise", 3).c_str(), .instruction = "Match each term."});
+    for (const unsigned parts : {ExamPart::AnswerKey, ExamPart::Test | ExamPart::AnswerKey}) {
+        auto pages = print(parts);
+        const std::string key = joined({pages.begin() + pageWith(pages, "Answer Key") - 1, pages.end()});
+        EXPECT_THAT(key, ContainsRegex("1\\) +A\\b")) << parts;
+        EXPECT_THAT(key, ContainsRegex("2\\) +No Correct Answer Was Provided\\.")) << parts;
+        EXPECT_THAT(key, ContainsRegex("3\\) +No Correct Answer Was Provided\\.")) << parts;
+        EXPECT_THAT(key, Not(HasSubstr("missing"))) << parts;
+    }
+}
+
 TEST_F(ExamLayoutTest, AMatchingRunCutAtAPageLeavesAtLeastThreeQuestionsOnEachSideOrMovesOnWhole) {
     // A piece of one or two questions beside only their own choices all but prints its own key.
     const struct {
