@@ -153,7 +153,7 @@ int sendMail(const Arguments& a) {
     }
     message.body.assign(stream->bytes().begin(), stream->bytes().end());
     message.fixed.mm_MessageSize = static_cast<std::int32_t>(message.body.size());
-    return mail_send(sender, message, a[4], dateArgument(a, 6), {isam_student_raw_key(recipient)},
+    return mail_send(sender, message, recordsText(a[4]), dateArgument(a, 6), {isam_student_raw_key(recipient)},
                      mail_person_name(recipient));
 }
 
