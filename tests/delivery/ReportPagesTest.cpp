@@ -122,7 +122,7 @@ TEST_F(ReportPagesTest, RtfBreaksThePagesWhereTheScreenDoesAndKeepsValuesLiteral
     headings();
     body(4);
     report_.line(R"(O\Brien {x} caf)"
-                 "\xe9");
+                 "\x8e"); // é in the records' 8-bit form
     const std::string rtf = reportRtf(report_.pages(), report_.sheet());
     ASSERT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
     const std::size_t pageBreak = rtf.find("\\page");
@@ -130,7 +130,7 @@ TEST_F(ReportPagesTest, RtfBreaksThePagesWhereTheScreenDoesAndKeepsValuesLiteral
     EXPECT_EQ(rtf.find("\\page", pageBreak + 1), std::string::npos);
     EXPECT_LT(rtf.find("SUMMARY\\tab Page 1"), pageBreak);
     EXPECT_GT(rtf.find("SUMMARY (cont'd.)\\tab 2"), pageBreak);
-    EXPECT_NE(rtf.find(R"(O\\Brien \{x\} caf\'e9)"), std::string::npos);
+    EXPECT_NE(rtf.find(R"(O\\Brien \{x\} caf\u233?)"), std::string::npos);
     EXPECT_NE(rtf.find("\\brdrb"), std::string::npos);
     EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{') - std::count(rtf.begin(), rtf.end(), '}'),
               0); // Escaped braces are balanced too.

@@ -109,6 +109,18 @@ TEST_F(ScoreReportsTest, RecordValuesStayPlainText) {
     EXPECT_THAT(test::reportLines(report.pages()), testing::Contains(R"(    O\bBrien Page #, Al ||7/10|50%|F)"));
 }
 
+TEST_F(ScoreReportsTest, NamesBeyondAsciiPrintAndSaveAsTheStudentDialogStoredThem) {
+    // The dialog keeps names in the records' 8-bit form.
+    add(student("BIO", "03", "S9", MString{u"Kühn"}.getCString(), MString{u"Zoë"}.getCString()), "50", "50");
+    Report report;
+    ASSERT_EQ(printTestScores(report, quiz("03"), TestsNameKey, TestSectionPrefix, kScale), ReportMade);
+    const std::vector<ReportPage> pages = report.pages();
+    const std::string pdf = folder() + "/names.pdf";
+    os::writeFile(pdf, reportPdf(pages, report.sheet(), "QUIZ"));
+    EXPECT_THAT(test::pdfPages(pdf).at(0), HasSubstr("Kühn, Zoë"));
+    EXPECT_THAT(reportRtf(pages, report.sheet()), HasSubstr("K\\u252?hn, Zo\\u235?"));
+}
+
 TEST_F(ScoreReportsTest, ALongListRepeatsItsHeadingsAndPageNumbersInPrintAndInRtf) {
     for (int i = 10; i < 80; ++i)
         add(student("BIO", "05", "T" + std::to_string(i), "Pupil" + std::to_string(i)), "80", "80");

@@ -63,6 +63,22 @@ TEST_F(SettingsDialogsTest, AGradeScaleKeepsItsDialogOpenUntilItIsSoundAndSurviv
     EXPECT_EQ(managerSettings().grades[11], (Grade{"/", 0}));
 }
 
+TEST_F(SettingsDialogsTest, TabGoesThroughTheGradeScaleFromTheHighestGradeDown) {
+    std::vector<std::string> visited;
+    ui.expectDialog("GradeScl", [&] {
+        ui.enter("FTEdGrade1", "A");
+        for (int i = 0; i < 12; ++i) {
+            ui.press("Tab");
+            visited.push_back(ui.focus());
+        }
+        ui.click("CPButCancel");
+    });
+    kv_grade_scale_dialog();
+    EXPECT_THAT(visited,
+                testing::ElementsAre("FTEdMin1", "FTEdGrade2", "FTEdMin2", "FTEdGrade3", "FTEdMin3", "FTEdGrade4",
+                                     "FTEdMin4", "FTEdGrade5", "FTEdMin5", "FTEdGrade6", "FTEdMin6", "FTEdGrade7"));
+}
+
 TEST_F(SettingsDialogsTest, TheRemediationPercentIsAPercent) {
     ui.expectDialog("Remed", [&] {
         ui.expectAlert("between 0 and 100");

@@ -74,6 +74,23 @@ TEST_F(StudentRecordsTest, AnEmptyFolderGetsItsFilesAndABatchOfStudentsSurvivesA
     }
 }
 
+TEST_F(StudentRecordsTest, AClassListInUtf8KeepsItsNamesAsTheStudentDialogWouldStoreThem) {
+    const test::TempFolder elsewhere;
+    const std::string batch = elsewhere / "batch.txt";
+    // Saved as UTF-8 with its mark, and in the records' own characters.
+    for (const char* text : {"\xEF\xBB\xBF"
+                             "BIO\n01\nK\xC3\xBChn, Zo\xC3\xAB, , s1\n",
+                             "BIO\n02\nK\x9Fhn, Zo\x91, , s2\n"}) {
+        os::writeFile(batch, asBytes(text));
+        EXPECT_EQ(kv_batch_add_students(batch, "12/28/26"), 0);
+    }
+    for (const char* section : {"01", "02"}) {
+        StudentRecord in = student("BIO", section, "");
+        ASSERT_EQ(kvlists_build_students(in, SectionPrefix), 1) << section;
+        EXPECT_THAT(MString::fromMacRoman(kvlists_student_entry(1)).toUtf8(), HasSubstr("Kühn, Zoë")) << section;
+    }
+}
+
 TEST_F(StudentRecordsTest, SavingRewritesTheStudentOfTheSameKeyAndAnIdIsUsedOnceInACourse) {
     StudentRecord jane = student("BIO", "01", "7", "Doe", "Jane", "ONE");
     EXPECT_EQ(isam_save_student(jane), 0);

@@ -10,7 +10,7 @@
 //     quillet-records FOLDER hold COURSE SECTION ID TEST      (locks the result until the program is stopped)
 //
 // ITEMS is the item data of the attempt, a letter for each question ("C" right, "W" wrong, "S" skipped); DATE is
-// MM/DD/YY and stands in for today; MINUTES is the time the attempt took.
+// MM/DD/YY and stands in for today; MINUTES is the time the attempt took. Names are given in UTF-8.
 
 #include "delivery/mail/MailFiles.h"
 #include "delivery/practice/PracticeLog.h"
@@ -23,6 +23,7 @@
 #include "platform/os/Folders.h"
 #include "translate/TextFormat.h"
 #include "util/Dates.h"
+#include "util/MString.h"
 #include "util/files/AppFolders.h"
 
 #include <algorithm>
@@ -45,6 +46,11 @@ constexpr std::size_t kLongestBody = 16384;
 
 std::string argument(const Arguments& arguments, std::size_t index) {
     return index < arguments.size() ? arguments[index] : std::string{};
+}
+
+/// An argument as the records hold text: the program's 8-bit characters.
+std::string recordsText(const std::string& argument) {
+    return MString::fromUtf8(argument).getCString();
 }
 
 StudentRecord person(const Arguments& a) {
@@ -70,8 +76,8 @@ StudentRecord storedPerson(const Arguments& a) {
 
 int addStudent(const Arguments& a) {
     StudentRecord record = person(a);
-    kv_copy_field(record.sd_Lastname, argument(a, 3));
-    kv_copy_field(record.sd_Firstname, argument(a, 4));
+    kv_copy_field(record.sd_Lastname, recordsText(argument(a, 3)));
+    kv_copy_field(record.sd_Firstname, recordsText(argument(a, 4)));
     kv_copy_field(record.sd_Password, kv_upper(argument(a, 5)));
     kv_copy_field(record.sd_Date, currentDateText().getCString());
     return isam_add_student(record);
@@ -83,7 +89,7 @@ int addBatch(const Arguments& a) {
 
 int addResult(const Arguments& a) {
     TestRecord result;
-    isam_fill_test_record(result, storedPerson(a), a[3]);
+    isam_fill_test_record(result, storedPerson(a), recordsText(a[3]));
     kv_copy_field(result.tt_Score, a[4]);
     kv_copy_field(result.tt_Score2, a[4]);
     kv_copy_field(result.tt_Right, argument(a, 5));
@@ -103,7 +109,7 @@ int addResult(const Arguments& a) {
 
 int addPractice(const Arguments& a) {
     PracticeLogRecord log;
-    ctlog_fill_record(storedPerson(a), log, a[4], a[3].empty() ? 'A' : a[3][0]);
+    ctlog_fill_record(storedPerson(a), log, recordsText(a[4]), a[3].empty() ? 'A' : a[3][0]);
     log.lr_Right = static_cast<std::int16_t>(std::atoi(a[5].c_str()));
     log.lr_Total = static_cast<std::int16_t>(std::atoi(a[6].c_str()));
     log.lr_TotalTime = static_cast<std::int16_t>(std::atoi(a[7].c_str()));
@@ -147,7 +153,7 @@ int sendMail(const Arguments& a) {
     }
     message.body.assign(stream->bytes().begin(), stream->bytes().end());
     message.fixed.mm_MessageSize = static_cast<std::int32_t>(message.body.size());
-    return mail_send(sender, message, a[4], dateArgument(a, 6), {isam_student_raw_key(recipient)},
+    return mail_send(sender, message, recordsText(a[4]), dateArgument(a, 6), {isam_student_raw_key(recipient)},
                      mail_person_name(recipient));
 }
 
@@ -157,7 +163,7 @@ int storeFile(const Arguments& a) {
 
 int holdResult(const Arguments& a) {
     TestRecord key;
-    isam_fill_test_record(key, person(a), a[3]);
+    isam_fill_test_record(key, person(a), recordsText(a[3]));
     std::array<std::uint8_t, TestRecord::kLength> buffer{};
     isam::ctSetLockMode(isam::LockMode::Lock);
     const int found = isam::ctFirstInSet(TestsKey, isam_tests_key(key), buffer, 56);

@@ -3,7 +3,9 @@
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Unicode.h"
 #include "util/Errors.h"
+#include "util/MString.h"
 
 #include <algorithm>
 
@@ -152,6 +154,17 @@ private:
     bool ok_ = false;
 };
 
+/// A class list saved as UTF-8, as editors here write it, in the records' 8-bit characters; any other file as it is.
+Bytes inRecordsCharacters(Bytes bytes) {
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::string_view text{reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    if (std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) || !isValidUtf8(text))
+        return bytes;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    const std::string characters = MString::fromUtf8(text).getCString();
+    return {characters.begin(), characters.end()};
+}
+
 /// The lines of a batch file: ended by a carriage return, a line feed or both, and cut at 255 characters.
 std::vector<std::string> batchLines(const Bytes& bytes) {
     std::vector<std::string> lines;
@@ -247,7 +260,7 @@ int kv_batch_add_students(const std::string& path, const std::string& date,
     }
     if (isam_open_student() != 0) return kFailed;
     BatchAnswer mode = ask ? BatchAnswer::Add : BatchAnswer::AddAll;
-    const std::vector<std::string> lines = batchLines(bytes);
+    const std::vector<std::string> lines = batchLines(inRecordsCharacters(std::move(bytes)));
     std::size_t i = 0;
     bool stopped = false;
     while (!stopped && i < lines.size()) {

@@ -33,7 +33,7 @@ int printResultsByObjective(Report& report, TestRecord test, bool restudyOnly, c
                             int remediation);
 
 /// The percent of the students whose best attempt had each item right, adjacent items of the same descriptor
-/// merged, in test order or (`byPercent`) the weakest first. A section's (prefix 45, index 7) or a course's
+/// merged, in test order or (`byPercent`) the highest first. A section's (prefix 45, index 7) or a course's
 /// (prefix 39, index 9). The same answers. `readFailure` tells of a first read that fails other than by finding
 /// nothing.
 int printObjectiveSummary(Report& report, const TestRecord& test, std::uint16_t keyNumber, std::size_t prefixLength,

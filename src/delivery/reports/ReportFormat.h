@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 /// Formatting of report lines, as the report formats are written: printf directives over 8-bit texts and numbers.
 namespace quillet {
@@ -19,6 +20,9 @@ template <class... Arguments>
     text.pop_back();
     return text;
 }
+
+/// The characters of an 8-bit report text, which holds the records' Mac OS Roman bytes.
+[[nodiscard]] std::u16string reportUnits(std::string_view text);
 
 /// The leading characters of the 8-bit text that fit in `width` points of Times at 10 points, a character counting
 /// when all of it fits.

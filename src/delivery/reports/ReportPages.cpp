@@ -1,5 +1,6 @@
 #include "delivery/reports/ReportPages.h"
 
+#include "delivery/reports/ReportFormat.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/printing/PageRecorder.h"
 
@@ -7,12 +8,6 @@ namespace quillet {
 namespace {
 
 constexpr double kPointsPerInch = 72;
-
-std::u16string unitsOf(std::string_view text) {
-    std::u16string units;
-    for (const char c : text) units.push_back(static_cast<unsigned char>(c));
-    return units;
-}
 
 /// Where a piece after a tab starts: at the first stop past `x`, placed as the stop's kind says; a single space past
 /// `x` when no stop is left.
@@ -41,7 +36,7 @@ void drawLine(gfx::Port& port, const gfx::Font& font, const ReportLine& line, co
     std::size_t start = 0;
     for (bool first = true;; first = false) {
         const std::size_t tab = line.text.find('\t', start);
-        const std::u16string piece = unitsOf(std::string_view{line.text}.substr(start, tab - start));
+        const std::u16string piece = reportUnits(std::string_view{line.text}.substr(start, tab - start));
         const int width = font.width(piece);
         if (!first) x = placePiece(line.tabs.get(), x, width);
         if (!piece.empty()) port.drawText({origin.x + x, baseline}, piece);

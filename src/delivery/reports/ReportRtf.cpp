@@ -1,6 +1,9 @@
 #include "delivery/reports/ReportRtf.h"
 
+#include "delivery/reports/ReportFormat.h"
 #include "platform/os/FileSystem.h"
+
+#include <cstdint>
 
 namespace quillet {
 namespace {
@@ -9,21 +12,18 @@ constexpr int kTwipsPerPoint = 20;
 constexpr int kHalfPoints = 20; ///< Times at 10 points.
 constexpr int kMarginTwips = 720;
 
+/// The text's Mac OS Roman bytes, with every character beyond ASCII as its Unicode value.
 void appendEscaped(std::string& rtf, const std::string& text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '{' || c == '}') {
+    for (const char16_t unit : reportUnits(text)) {
+        if (unit == u'\\' || unit == u'{' || unit == u'}') {
             rtf += '\\';
-            rtf += c;
-        } else if (c == '\t') {
+            rtf += static_cast<char>(unit);
+        } else if (unit == u'\t') {
             rtf += "\\tab ";
-        } else if (byte >= 0x80) {
-            rtf += "\\'";
-            rtf += kHex[byte >> 4];
-            rtf += kHex[byte & 0xf];
-        } else if (byte >= 0x20) {
-            rtf += c;
+        } else if (unit >= 0x80) {
+            rtf += "\\u" + std::to_string(static_cast<std::int16_t>(unit)) + '?';
+        } else if (unit >= 0x20) {
+            rtf += static_cast<char>(unit);
         }
     }
 }
