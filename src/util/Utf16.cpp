@@ -71,8 +71,12 @@ int utf16Collate(std::u16string_view a, std::u16string_view b) {
 
 int utf16Find(std::u16string_view haystack, std::u16string_view needle, bool ignoreCase) {
     if (needle.empty()) return -1;
-    const auto found =
-        ignoreCase ? std::ranges::search(haystack, needle, sameLetter) : std::ranges::search(haystack, needle);
+    // A search is no order: it takes the accented capitals of Latin-1 for their small letters too, as it does Greek.
+    const auto sameLetterOfAnyScript = [](char16_t a, char16_t b) {
+        return a == b || toLowerCase(a) == toLowerCase(b);
+    };
+    const auto found = ignoreCase ? std::ranges::search(haystack, needle, sameLetterOfAnyScript)
+                                  : std::ranges::search(haystack, needle);
     return found.empty() ? -1 : static_cast<int>(found.begin() - haystack.begin());
 }
 

@@ -26,7 +26,8 @@ namespace quillet {
 /// -1, 0 or 1 by the lower-case forms: the order of sorted names.
 [[nodiscard]] int utf16Collate(std::u16string_view a, std::u16string_view b);
 
-/// Where `needle` first starts, or -1; an empty needle is never found.
+/// Where `needle` first starts, or -1; an empty needle is never found. Ignoring case, a letter of any script matches
+/// its other case, É as well as Ω.
 [[nodiscard]] int utf16Find(std::u16string_view haystack, std::u16string_view needle, bool ignoreCase = false);
 
 /// The low bytes of the units before the first that is 0, or 255 or above.

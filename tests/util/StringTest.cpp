@@ -60,6 +60,9 @@ TEST(MStringTest, SearchesAndReplacesInOnePass) {
     EXPECT_TRUE(text.replaceFirst("A", "-", 1, Case::Ignore));
     EXPECT_EQ(text, "a-aa");
     EXPECT_EQ(MString(u"xΑΒ").find(u"αβ", 0, Case::Ignore), 1);
+    EXPECT_EQ(MString(u"L'École, Über").find(u"école", 0, Case::Ignore), 2);
+    EXPECT_EQ(MString(u"L'École, Über").find(u"über", 0, Case::Ignore), 9);
+    EXPECT_EQ(MString(u"L'École").find(u"école"), -1);
     EXPECT_TRUE(text.startsWith(""));
     EXPECT_GT(utf16CompareNoCase(u"a", u"B"), 0);
     EXPECT_EQ(utf16Collate(u"a", u"B"), -1);

@@ -67,7 +67,7 @@ struct VSearchArchiveWin::Preview {
 };
 
 VSearchArchiveWin::VSearchArchiveWin()
-    : VDocumentWindow("VSearchArchiveWin", "CSrchArc"),
+    : VDocumentWindow("VSearchArchiveWin", "CSrchArc"), lastLocation_(getTestbanksFolderPath(kFirstLocation)),
       files_(std::make_unique<PathList>(PathList{listBox("CLBoxFiles"), {}})),
       folders_(std::make_unique<PathList>(PathList{listBox("CLBoxFolder"), {}})), results_(listBox("OutlineList")) {
     button("CPButSearch").onClick([this] { doSearchBut(); });
@@ -176,7 +176,10 @@ void VSearchArchiveWin::addFile() {
 }
 
 void VSearchArchiveWin::addFolder() {
-    const auto chosen = kit::chooseFolder("Select a directory to add to the list.", toSystemPath(lastLocation_));
+    // A folder chooser that started at a file would offer the file's name as the folder to choose.
+    const bool atFile = !getExtension(lastLocation_).isEmpty();
+    const MString start = atFile ? getFolderPath(lastLocation_) : lastLocation_;
+    const auto chosen = kit::chooseFolder("Select a directory to add to the list.", toSystemPath(start));
     if (chosen) addPath(*folders_, MString::fromUtf8(*chosen));
 }
 

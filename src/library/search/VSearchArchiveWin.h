@@ -21,7 +21,7 @@ class VSearchArchiveWin final : public VDocumentWindow {
 public:
     enum class Page { Testbanks, Criteria, Results };
 
-    /// Where the choosers start until the user has chosen something.
+    /// The name that the file choosers offer, in the testbanks folder, until the user has chosen something.
     static constexpr char16_t kFirstLocation[] = u"Testbank.bok";
 
     VSearchArchiveWin();
@@ -107,7 +107,7 @@ private:
 
     MRefPtr<MSearchOptions> criteria_;
     MRefPtr<MSearchOptions> savedCriteria_;
-    MString lastLocation_{kFirstLocation};
+    MString lastLocation_;
     std::unique_ptr<PathList> files_, folders_;
     VListBox<MRefPtr<MNode>> results_;
     NodeList checked_;

@@ -1,9 +1,12 @@
 #include "model/search/QuestionSearch.h"
 
+#include "embed/graphics/GraphicEmbeds.h"
 #include "model/documents/MBookDocument.h"
 #include "model/outline/MNode.h"
+#include "model/question/MQuestion.h"
 #include "model/search/MKeywordIndex.h"
 #include "model/sets/MBook.h"
+#include "model/text/MFormattedText.h"
 #include "objectstore/CDbStore.h"
 #include "objectstore/query/CDbSelect.h"
 
@@ -22,8 +25,6 @@ public:
     explicit ValueQuery(const SearchCriteria& c) {
         if (c.type.isUsed()) addEquality(QuestionTag::Type, c.type.code, static_cast<std::int32_t>(c.type.value));
         addNumber(QuestionTag::Difficulty, c.difficulty, kHighestDifficulty);
-        if (c.content.code == Compare::Contains && !c.content.value)
-            addEquality(QuestionTag::HasVariableFields, Compare::Equal, 1);
         for (std::size_t i = 0; i < c.descriptors.size(); ++i)
             addDescriptor(QuestionTag::Topic + static_cast<DbTag>(i), c.descriptors[i]);
         addDate(QuestionTag::CreationDate, c.created);
@@ -124,6 +125,27 @@ std::optional<NodeIDSet> searchChapters(const MProblemSet& problemSet, Criterion
     return found;
 }
 
+/// Whether a picture or a plot stands in any text of the question, its answers and their feedback included.
+bool showsGraphic(const MQuestion& question) {
+    return std::ranges::any_of(question.getAllTexts(), [](const MRefPtr<MFormattedText>& text) {
+        return !collectGraphicEmbeds(*text).empty() || !collectPlotEmbeds(*text).empty();
+    });
+}
+
+/// The questions that show a graphic or a plot, among `candidates` when they are given.
+std::optional<NodeIDSet> searchContent(const MProblemSet& problemSet, const SearchCriteria& c,
+                                       const std::optional<NodeIDSet>& candidates) {
+    if (c.content.code != Compare::Contains || c.content.value) return std::nullopt;
+    NodeList nodes;
+    problemSet.getTopNode()->collectContentNodes(nodes);
+    NodeIDSet found;
+    for (const auto& node : nodes) {
+        if (candidates && !candidates->contains(node->getID())) continue;
+        if (const auto question = node->getQuestion(); question && showsGraphic(*question)) found.insert(node->getID());
+    }
+    return found;
+}
+
 std::optional<NodeIDSet> searchKeywords(const MProblemSet& problemSet, const SearchCriteria& c) {
     if (std::ranges::all_of(c.keywords, &MString::isEmpty)) return std::nullopt;
     NodeIDSet found;
@@ -216,6 +238,7 @@ NodeIDSet searchQuestions(const MProblemSet& problemSet, const SearchCriteria& c
             intersectWith(*found, *allowed);
     };
     narrow(searchChapters(problemSet, criteria.chapter));
+    narrow(searchContent(problemSet, criteria, found));
     if (!found || !found->empty()) narrow(searchKeywords(problemSet, criteria));
     if (!found) return {};
 

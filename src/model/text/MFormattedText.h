@@ -54,7 +54,8 @@ public:
     std::int32_t getTextLength(bool keepState = false);
     MString getPlainText();
     /// Where the selection lies in `getPlainText`, in which an equation or a table takes as many units as it shows.
-    /// A selection inside an equation stands for the whole equation.
+    /// A selection inside an equation stands for its characters where the equation shows them once, and otherwise
+    /// for the whole equation.
     TextRange getPlainSelection();
     void setPlainText(const MString& text);
     void insertPlainText(const MString& text, std::int32_t offset = kAtSelection);

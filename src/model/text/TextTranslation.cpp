@@ -6,10 +6,12 @@
 #include "model/text/TextDocuments.h"
 #include "model/text/TextResources.h"
 #include "richtext/control/messages/Files.h"
+#include "richtext/document/Blocks.h"
 #include "richtext/document/Document.h"
 #include "richtext/document/Errors.h"
 #include "richtext/selection/Selection.h"
 #include "richtext/subdoc/Subref.h"
+#include "richtext/subdoc/SubrefStack.h"
 #include "translate/Translate.h"
 #include "util/Utf16.h"
 
@@ -45,6 +47,11 @@ TextRange MFormattedText::getPlainSelection() {
     const FormattedTextAccess doc{this};
     if (!doc) return {};
     const RtSelectionPlace place = rtGetSelectionEx(*doc);
+    MString inner;
+    if (place.subref) {
+        const RtTextScope level{*doc, place.subref};
+        inner = rtGetText(*doc, place.range);
+    }
     const RtSubref* outermost = place.subref;
     while (outermost && outermost->parent) outermost = outermost->parent;
     // From here on the document is at its main text, where an equation is one unit.
@@ -69,6 +76,10 @@ TextRange MFormattedText::getPlainSelection() {
          found = plain.find(selected, found + 1))
         if (!nearest || std::abs(found - about) < std::abs(*nearest - about)) nearest = found;
     if (!nearest) return {std::min(about, plain.length()), std::min(about, plain.length())};
+    // Inside an equation, the selected characters themselves, when the equation shows them only once.
+    const int within = inner.isEmpty() ? -1 : selected.find(inner);
+    if (within >= 0 && selected.find(inner, within + 1) < 0)
+        return {*nearest + within, *nearest + within + inner.length()};
     return {*nearest, *nearest + selected.length()};
 }
 

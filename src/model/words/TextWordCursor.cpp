@@ -166,11 +166,16 @@ bool TextWordCursor::findInCurrentObject(RtDocument& doc, const MString& pattern
     }
 }
 
-bool TextWordCursor::replaceWord(const MString& replacement) {
+bool TextWordCursor::canReplaceWord() const {
     const FormattedTextAccess doc{text_};
     if (!doc || range_.isEmpty()) return false;
     const RtSubref* object = currentObject(*doc);
-    if (isGraphic(object) || isInsideValue(object) || (!object && !path_.empty())) return false;
+    return !isGraphic(object) && !isInsideValue(object) && (object || path_.empty());
+}
+
+bool TextWordCursor::replaceWord(const MString& replacement) {
+    if (!canReplaceWord()) return false;
+    const FormattedTextAccess doc{text_};
     select(*doc);
     // Typed behind the word before that goes, the replacement takes on its style.
     text_->setSelection(range_.end, range_.end);

@@ -40,6 +40,8 @@ public:
     bool findNext(const MString& pattern, bool exact);
     /// False, changing nothing, when the cursor stands on a graphic or in a variable's value.
     bool replaceWord(const MString& replacement);
+    /// Whether `replaceWord` would change the text.
+    [[nodiscard]] bool canReplaceWord() const;
     /// The bottom right corner of the current range, when the text is laid out that wide.
     gfx::Point getWordLocation(std::int32_t width) const;
 

@@ -26,6 +26,8 @@ public:
     bool findNext(const MString& pattern, bool exact, Progress& progress = noProgress());
     /// Answers the node whose text it was; null when nothing was replaced.
     MRefPtr<MNode> replaceCurrentWord(const MString& replacement);
+    /// False where a replacement would change nothing: in a graphic's name, a variable's value or a flattened text.
+    [[nodiscard]] bool canReplaceCurrentWord() const { return !flatten_ && cursor_.canReplaceWord(); }
 
     /// Both are null before the first word and after the last.
     MRefPtr<MFormattedText> getCurrentText() const { return cursor_.getText(); }

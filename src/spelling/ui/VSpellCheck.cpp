@@ -185,7 +185,9 @@ void VSpellCheck::updateButtons() {
     enableWidgets({"CRButEntirePS"}, !checking);
     enableWidgets({"CPButSkip"}, checking);
     enableWidgets({"CPButLearn"}, checking && openFailure_ == SpellDictionarySet::Failure::None);
-    const bool replaceable = checking && owner_.isEditable() && !field("CSTEdChangeWord").text().empty();
+    const WordSource* source = session_ ? session_->currentSource() : nullptr;
+    const bool replaceable = checking && owner_.isEditable() && !field("CSTEdChangeWord").text().empty() && source &&
+                             source->canReplaceCurrentWord();
     enableWidgets({"CPButReplace", "CPButReplaceAll"}, replaceable);
     // Enter never changes a text: while checking it passes the word by.
     window().setDefaultButton(&button(checking ? "CPButSkip" : "CPButStart"));

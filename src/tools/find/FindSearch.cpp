@@ -106,7 +106,7 @@ void FindSearch::stop() {
 
 bool FindSearch::canReplace() const {
     const auto node = currentNode();
-    return writable_ && node && !node->isLocked();
+    return writable_ && node && !node->isLocked() && sources_[current_]->canReplaceCurrentWord();
 }
 
 bool FindSearch::replaceCurrent(const MString& replacement, ChangeBatch& changes) {

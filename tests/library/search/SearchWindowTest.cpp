@@ -9,6 +9,7 @@
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
 #include "util/Paths.h"
+#include "util/files/AppFolders.h"
 #include "util/files/FileChecks.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,21 @@ protected:
         return question ? question->getText()->getPlainText() : MString{};
     }
 };
+
+TEST_F(SearchWindowTest, TheChoosersStartInTheTestbanksFolderAndTheFolderChooserOffersNoFileName) {
+    launch();
+    ui.chooseMenu(Cmd::NewSearch);
+    ui.settle();
+    ui.setChecked("CSrchArc.CCButFolders", true);
+    ui.expectChooser("");
+    ui.click("CSrchArc.CPButAddFolder");
+    EXPECT_EQ(ui.lastChooser().start, toSystemPath(getFolderPath(getTestbanksFolderPath("Testbank.bok"))));
+    ui.setChecked("CSrchArc.CCButFiles", true);
+    ui.expectChooser("");
+    ui.click("CSrchArc.CPButAddFile");
+    EXPECT_EQ(ui.lastChooser().start, toSystemPath(getTestbanksFolderPath("Testbank.bok")));
+    ui.expectAlert("close without saving", "Yes");
+}
 
 TEST_F(SearchWindowTest, ASavedSearchComesBackWithItsCriteriaResultsAndPreviewAndAsksForAMovedTestbank) {
     const MString testbank = makeTestbank(pathOf("Bio.BOK"));

@@ -2,10 +2,12 @@
 #include "model/documents/MSearchDocument.h"
 #include "model/library/MLibrary.h"
 #include "model/library/MRemoteNode.h"
+#include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/search/MPickingList.h"
 #include "model/search/MSearchOptions.h"
 #include "objectstore/CDbStore.h"
+#include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/ScriptedUser.h"
@@ -83,6 +85,20 @@ TEST_F(SearchTest, ValuesChaptersAndWordsNarrowEachOther) {
                     c.keywordsIn(KeywordKind::Question) = "cell";
                 }),
                 IsEmpty());
+}
+
+TEST_F(SearchTest, AQuestionContainsAGraphicOrPlotWhereverItsTextsHoldOne) {
+    const auto feedback = bank.node(1, 1, 2)->getQuestion()->getAnswer(1)->getFeedback();
+    addInlinePicture(*bank.book, *feedback);
+    addInlinePicture(*bank.book, *bank.node(2, 1, 2)->getQuestion()->getText());
+    // A drawn value is no picture.
+    makeAlgorithmic(*bank.add({.text = R"(Twice \v\o1\v cells)"}), R"(\v1(2,9))");
+    EXPECT_THAT(found([](auto& c) { c.content = {false, Compare::Contains}; }), ElementsAre("1.1-2", "2.1-2"));
+    EXPECT_THAT(found([](auto& c) {
+                    c.content = {false, Compare::Contains};
+                    c.difficulty = {3, Compare::Equal};
+                }),
+                ElementsAre("1.1-2"));
 }
 
 TEST_F(SearchTest, TheIndexesFollowChangesAndIgnoreDetachedQuestions) {

@@ -167,7 +167,7 @@ TEST_F(FormattedTextTest, ThePlainSelectionIsWhereTheSelectedWordStandsInThePlai
     text->setSelection(text->getTextLength(), text->getTextLength());
     text->insertPlainText(u"Simplify ");
     ASSERT_TRUE(text->insertEquationTemplate(TemplateCode::Fraction, 1));
-    text->insertPlainText(u"1 freind");
+    text->insertPlainText(u"1 freind 1");
     rtSelectInSubref(*FormattedTextAccess{text}, nullptr, text->getTextLength(), text->getTextLength());
     text->appendPlainText(u" said the nucleus.");
     const std::u16string raw = rtGetText(*FormattedTextAccess{text});
@@ -182,14 +182,17 @@ TEST_F(FormattedTextTest, ThePlainSelectionIsWhereTheSelectedWordStandsInThePlai
         EXPECT_EQ(shown(), MString{word});
     }
 
-    // A word in an equation stands for the whole equation, and stays selected.
+    // A word in an equation is found where the equation shows it, and stays selected.
     TextWordCursor cursor{text};
     for (MString word; word != u"freind";) ASSERT_TRUE(cursor.nextWord(word));
     const TextRange inEquation = text->getSelection();
-    EXPECT_THAT(shown().toUtf8(),
-                testing::AllOf(testing::HasSubstr("freind"), testing::Not(testing::HasSubstr("said"))));
+    EXPECT_EQ(shown(), u"freind");
     EXPECT_EQ(text->getSelection(), inEquation);
     EXPECT_EQ(cursor.getWord(), u"freind");
+    // One that the equation shows twice stands for the whole equation.
+    ASSERT_TRUE(cursor.findNext(u"1", false));
+    EXPECT_THAT(shown().toUtf8(),
+                testing::AllOf(testing::HasSubstr("1 freind 1"), testing::Not(testing::HasSubstr("said"))));
 }
 
 TEST_F(FormattedTextTest, EquationsNestTenDeepAtMost) {

@@ -78,10 +78,12 @@ TEST_F(WordsTest, AWordInAFractionAfterAPictureIsReachedAndItsReplacementSurvive
         QuestionTextWords source{questions()};
         for (MString word; word != u"distence";) ASSERT_TRUE(source.nextWord(word));
         ASSERT_TRUE(source.getCurrentText()->closeDocument());
+        EXPECT_TRUE(source.canReplaceCurrentWord());
         EXPECT_EQ(source.replaceCurrentWord(u"distance"), questions().first());
 
         QuestionTextWords search{questions()};
         ASSERT_TRUE(search.findNext(u"PARABOLA", true));
+        EXPECT_FALSE(search.canReplaceCurrentWord());
         EXPECT_FALSE(search.replaceCurrentWord(u"line"));
     }
     bank.reopen();
@@ -96,6 +98,7 @@ TEST_F(WordsTest, AVariablesValueIsFoundButNotReplaced) {
 
     QuestionTextWords search{questions()};
     ASSERT_TRUE(search.findNext(u"2", false));
+    EXPECT_FALSE(search.canReplaceCurrentWord());
     EXPECT_FALSE(search.replaceCurrentWord(u"7"));
     AnswerTextWords answers{questions()};
     ASSERT_TRUE(answers.findNext(u"24", false));

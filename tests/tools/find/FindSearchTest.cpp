@@ -1,6 +1,7 @@
 #include "tools/find/FindSearch.h"
 #include "model/base/ChangeBatch.h"
 #include "model/text/ParagraphFormat.h"
+#include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 
@@ -91,6 +92,12 @@ TEST_F(FindSearchTest, ALockedQuestionOrAReadOnlyTestbankIsSearchedButNotChanged
     EXPECT_FALSE(locked.replaceCurrent("cow", changes));
     EXPECT_EQ(locked.replacementCount(), 0);
     EXPECT_EQ(matches("cow").size(), 0u);
+
+    // Nor is a variable's value, which its formula draws.
+    makeAlgorithmic(*bank.add({.text = R"(Feed \v\o1\v fish.)"}), R"(\v1(3,3))");
+    FindSearch values{NodeList{bank.node(1)}, options, true};
+    ASSERT_TRUE(values.start("3", false));
+    EXPECT_FALSE(values.canReplace());
 }
 
 } // namespace
