@@ -311,6 +311,38 @@ TEST_F(WebCTPackageTest, AHostileOrDamagedPackageGivesOneMessageAndImportsNothin
     EXPECT_TRUE(packageFolders().empty());
 }
 
+/// The bytes of UTF-8 text in UTF-16, little-endian after its mark.
+Bytes inMarkedUtf16(const std::string& text) {
+    Bytes bytes{0xFF, 0xFE};
+    for (const char16_t unit : MString::fromUtf8(text)) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+TEST_F(WebCTPackageTest, FilesInUtf16OrLatin1KeepTheirAccents) {
+    const std::string item = qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Caf\u00e9s open.") +
+                                                          "</flow></presentation>" + processing(condition("r", "true")));
+    std::string latin = item;
+    latin.replace(latin.find("UTF-8"), 5, "ISO-8859-1");
+    latin.replace(latin.find("\u00e9"), 2, "\xe9");
+    const std::pair<const char*, Bytes> cases[] = {
+        {"UTF-16", inMarkedUtf16(item)},
+        {"Latin-1", Bytes(latin.begin(), latin.end())},
+    };
+    for (const auto& [encoding, bytes] : cases) {
+        const std::string zip = folder / (std::string{encoding} + ".zip");
+        WebCTPackageBuilder{}.file("items/cafe.xml", bytes).itemAt("items/cafe.xml").write(zip);
+        TestExam target{pathOf(std::string{encoding} + ".tst")};
+        const PackageImport result = WebCTPackage{MString::fromUtf8(zip)}.importInto(*target.exam);
+        EXPECT_TRUE(result.imported) << encoding << ": " << result.message.toUtf8();
+        ASSERT_EQ(target.exam->getTopNode()->getChildCount(), 1) << encoding;
+        EXPECT_EQ(plainTextOf(target.node(1)->getQuestion()->getText()), u"Caf\u00e9s open.") << encoding;
+        EXPECT_TRUE(target.node(1)->getQuestion()->getTrueFalseAnswer()) << encoding;
+    }
+}
+
 class PackageImportCommandTest : public AppFixture {
 protected:
     PackageImportCommandTest() { launch(); }

@@ -1,5 +1,7 @@
 #include "import/packages/PackageManifest.h"
 
+#include "import/XmlFile.h"
+
 #include <tinyxml2.h>
 
 #include <string_view>
@@ -13,7 +15,7 @@ constexpr std::string_view kWebCTSchema = "webct.cis";
 constexpr std::string_view kManifestResource = "webct.manifest";
 
 const XMLElement* manifestRoot(tinyxml2::XMLDocument& xml, ByteSpan bytes) {
-    if (xml.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) != tinyxml2::XML_SUCCESS) return nullptr;
+    if (!parseXmlFile(xml, bytes)) return nullptr;
     const XMLElement* root = xml.RootElement();
     return root && root->Name() == std::string_view{"manifest"} ? root : nullptr;
 }

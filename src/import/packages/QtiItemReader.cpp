@@ -1,6 +1,7 @@
 #include "import/packages/QtiItemReader.h"
 
 #include "import/ImportedText.h"
+#include "import/XmlFile.h"
 #include "model/documents/MDocument.h"
 #include "model/question/MAnswer.h"
 #include "model/resources/MResourceManager.h"
@@ -466,8 +467,7 @@ private:
 
 std::optional<QtiItem> QtiItemReader::read(ByteSpan item) {
     tinyxml2::XMLDocument xml;
-    if (xml.Parse(reinterpret_cast<const char*>(item.data()), item.size()) != tinyxml2::XML_SUCCESS)
-        return std::nullopt;
+    if (!parseXmlFile(xml, item)) return std::nullopt;
     const XMLElement* element = path(xml.RootElement(), "item");
     if (!element || xml.RootElement()->Name() != std::string_view{"questestinterop"}) return std::nullopt;
     return ItemReader{set_, *element}.read();
