@@ -322,8 +322,9 @@ Bytes inMarkedUtf16(const std::string& text) {
 }
 
 TEST_F(WebCTPackageTest, FilesInUtf16OrLatin1KeepTheirAccents) {
-    const std::string item = qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Caf\u00e9s open.") +
-                                                          "</flow></presentation>" + processing(condition("r", "true")));
+    const std::string item =
+        qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Caf\u00e9s open.") + "</flow></presentation>" +
+                                     processing(condition("r", "true")));
     std::string latin = item;
     latin.replace(latin.find("UTF-8"), 5, "ISO-8859-1");
     latin.replace(latin.find("\u00e9"), 2, "\xe9");
