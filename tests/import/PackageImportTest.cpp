@@ -298,6 +298,14 @@ TEST_F(WebCTPackageTest, AHostileOrDamagedPackageGivesOneMessageAndImportsNothin
         {"could not be loaded",
          [&](const std::string& path) { WebCTPackageBuilder{}.item(tf).itemAt("../../secret.xml").write(path); }},
         {"could not be loaded", [&](const std::string& path) { WebCTPackageBuilder{}.itemAt(outside).write(path); }},
+        {"could not be loaded",
+         [&](const std::string& path) {
+             WebCTPackageBuilder{}
+                 .file("items/tf.xml", tf)
+                 .file("files/pictures.xml", std::string{"<manifest><metadata>"})
+                 .itemAt("items/tf.xml", {"files/pictures.xml"})
+                 .write(path);
+         }},
     };
     int number = 0;
     for (const auto& [message, make] : cases) {
