@@ -251,6 +251,30 @@ TEST_F(WebCTPackageTest, CreditAndFeedbackGoWhereTheItemSays) {
     }
 }
 
+TEST_F(WebCTPackageTest, MarkupWrittenAsElementsInsideATextIsReadAsHtml) {
+    const auto inline_ = [](const std::string& markup) {
+        return "<material><mattext texttype=\"text/html\">" + markup + "</mattext></material>";
+    };
+    const std::string item =
+        qtiItem("WCT_MultipleChoice", "<presentation><flow>" + inline_("\n  <p>Which is <b>prime</b>?</p>\n") +
+                                          "<response_lid ident=\"r\"><render_choice shuffle=\"No\">"
+                                          "<flow_label><response_label ident=\"A\">" +
+                                          inline_("<i>4</i>") +
+                                          "</response_label></flow_label>"
+                                          "<flow_label><response_label ident=\"B\">" +
+                                          inline_("7 <sup>1</sup>") +
+                                          "</response_label></flow_label>"
+                                          "</render_choice></response_lid></flow></presentation>" +
+                                          processing(condition("r", "B")));
+    const auto questions = read(item);
+    ASSERT_EQ(questions.size(), 1u);
+    const MQuestion& question = *questions[0];
+    EXPECT_EQ(plainTextOf(question.getText()), "Which is prime?");
+    EXPECT_THAT(question.getText()->exportText(TextFormat::Html).toUtf8(), HasSubstr("<b>prime</b>"));
+    EXPECT_THAT(answerTexts(question), ElementsAre("4", "7 1"));
+    EXPECT_THAT(keyOf(question), ElementsAre(false, true));
+}
+
 TEST_F(WebCTPackageTest, MatchingListsOfUnequalLengthKeepEveryEntry) {
     const auto premises = read(matchingItem({"One", "Two"}, {"1", "2", "3"}, ""));
     ASSERT_EQ(premises.size(), 2u);

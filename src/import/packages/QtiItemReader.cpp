@@ -82,6 +82,15 @@ MString textOf(const XMLElement* element) {
     return text ? MString::fromUtf8(text) : MString{};
 }
 
+/// The HTML of a "mattext": its text, in which markup arrives escaped, or the markup that other programs write into
+/// it as elements.
+MString htmlOf(const XMLElement* mattext) {
+    if (!mattext || !mattext->FirstChildElement()) return textOf(mattext);
+    tinyxml2::XMLPrinter markup{nullptr, true};
+    for (const tinyxml2::XMLNode* node = mattext->FirstChild(); node; node = node->NextSibling()) node->Accept(&markup);
+    return MString::fromUtf8(markup.CStr());
+}
+
 MString attributeOf(const XMLElement* element, const char* name) {
     const char* value = element ? element->Attribute(name) : nullptr;
     return value ? MString::fromUtf8(value) : MString{};
@@ -414,7 +423,7 @@ private:
                     newText(path(feedback, "flow_mat", "material", "mattext"), set_.getExplanationStyle()))
                 answer_->setFeedback(text);
             if (const XMLElement* solution = path(feedback, "solution", "solutionmaterial", "material", "mattext");
-                !textOf(solution).isEmpty())
+                !htmlOf(solution).isEmpty())
                 fill(*answer_->getText(), solution, set_.getAnswerEditStyle());
         }
     }
@@ -442,12 +451,12 @@ private:
     // Texts
 
     void fill(MFormattedText& text, const XMLElement* mattext, const MFont& style) {
-        if (const MString html = textOf(mattext); !html.isEmpty()) importHtmlText(text, html, style);
+        if (const MString html = htmlOf(mattext); !html.isEmpty()) importHtmlText(text, html, style);
     }
 
     /// Null when the element holds no text.
     MRefPtr<MFormattedText> newText(const XMLElement* mattext, const MFont& style) {
-        const MString html = textOf(mattext);
+        const MString html = htmlOf(mattext);
         if (html.isEmpty()) return nullptr;
         const auto text = set_.getDocument()->newFormattedText();
         importHtmlText(*text, html, style);
