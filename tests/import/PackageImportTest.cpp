@@ -275,6 +275,16 @@ TEST_F(WebCTPackageTest, MarkupWrittenAsElementsInsideATextIsReadAsHtml) {
     EXPECT_THAT(keyOf(question), ElementsAre(false, true));
 }
 
+TEST_F(WebCTPackageTest, APlainTextKeepsWhatLooksLikeMarkup) {
+    const auto questions =
+        read(qtiItem("WCT_TrueFalse", "<presentation><flow><material><mattext texttype=\"text/plain\">"
+                                      "Is a&lt;b or 3 &lt; 5 in R&amp;amp;D?</mattext></material>"
+                                      "</flow></presentation>" +
+                                          processing(condition("r", "true"))));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(plainTextOf(questions[0]->getText()), "Is a<b or 3 < 5 in R&amp;D?");
+}
+
 TEST_F(WebCTPackageTest, MatchingListsOfUnequalLengthKeepEveryEntry) {
     const auto premises = read(matchingItem({"One", "Two"}, {"1", "2", "3"}, ""));
     ASSERT_EQ(premises.size(), 2u);

@@ -450,16 +450,21 @@ private:
 
     // Texts
 
+    /// A text that says it is plain goes in as it stands; "<" and "&" in it are no markup.
     void fill(MFormattedText& text, const XMLElement* mattext, const MFont& style) {
-        if (const MString html = htmlOf(mattext); !html.isEmpty()) importHtmlText(text, html, style);
+        const MString content = htmlOf(mattext);
+        if (content.isEmpty()) return;
+        if (attributeOf(mattext, "texttype").equals("text/plain", Case::Ignore))
+            importPlainText(text, content, style);
+        else
+            importHtmlText(text, content, style);
     }
 
     /// Null when the element holds no text.
     MRefPtr<MFormattedText> newText(const XMLElement* mattext, const MFont& style) {
-        const MString html = htmlOf(mattext);
-        if (html.isEmpty()) return nullptr;
+        if (htmlOf(mattext).isEmpty()) return nullptr;
         const auto text = set_.getDocument()->newFormattedText();
-        importHtmlText(*text, html, style);
+        fill(*text, mattext, style);
         return text;
     }
 
