@@ -123,7 +123,7 @@ TEST_F(WebCTPackageTest, EveryItemTypeComesInWithItsTextKeyFeedbackAndPictures) 
                                            "</flow></presentation>" + processing(condition("r", "True"))))
         .item(qtiItem("WCT_ShortAnswer",
                       "<presentation><flow>" + material("Name an even prime.") + "</flow></presentation>" +
-                          processing(condition("r", "2") + condition("r", "two")) +
+                          processing(condition("r", "2") + condition("r", "two") + condition("r", "4", "0")) +
                           "<itemfeedback ident=\"f\"><flow_mat><material><mattext>Only one.</mattext></material>"
                           "</flow_mat></itemfeedback>",
                       "<qtimetadatafield><fieldlabel>Difficulty</fieldlabel><fieldentry>3 (hard)</fieldentry>"
@@ -168,7 +168,9 @@ TEST_F(WebCTPackageTest, EveryItemTypeComesInWithItsTextKeyFeedbackAndPictures) 
     EXPECT_THAT(choice->getText()->exportText(TextFormat::Html).toUtf8(), HasSubstr("<img"));
 
     EXPECT_TRUE(question(2)->getTrueFalseAnswer()) << "\"True\" is true";
-    EXPECT_THAT(answerTexts(*question(3)), ElementsAre("2 two"));
+    EXPECT_THAT(answerTexts(*question(3)), ElementsAre("2")) << "a response that scores nothing is not accepted";
+    ASSERT_EQ(question(3)->getAnswers()[0]->getEvaluatedTextCount(), 1) << "the other accepted form";
+    EXPECT_EQ(plainTextOf(question(3)->getAnswers()[0]->getEvaluatedText(1)), "two");
     EXPECT_EQ(question(3)->getDifficulty(), 3);
     EXPECT_EQ(plainTextOf(question(3)->getAnswers()[0]->getFeedback()), "Only one.");
     EXPECT_THAT(answerTexts(*question(4)), ElementsAre("Light makes sugar."));

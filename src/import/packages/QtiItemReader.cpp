@@ -299,25 +299,41 @@ private:
         readFeedbackOfAnswer();
     }
 
+    /// Each response that a condition accepts is a form of the one answer: the first is its text, the others are
+    /// further forms that a typed response is compared with.
     void readShortAnswer(const XMLElement* stem) {
         fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
         answer_ = set_.newAnswer(question_);
-        MString accepted;
-        for (const XMLElement* processing = processing_; processing;
+        std::vector<MString> accepted;
+        bool alternativesRefused = false;
+        for (const XMLElement* processing = processing_; processing && !alternativesRefused;
              processing = processing->NextSiblingElement("resprocessing"))
             for (const XMLElement* condition : conditionsOf(processing)) {
+                if (condition->FirstChildElement("setvar") && !anySetvarGivesCredit(*condition)) continue;
                 const XMLElement* variable = child(condition, "conditionvar");
                 if (const MString value = textOf(child(variable, "varequal")); !value.isEmpty())
-                    accepted += value + u' ';
+                    accepted.push_back(value);
                 if (child(variable, "or")) {
-                    accepted += kAlternativesRefused;
+                    alternativesRefused = true;
                     break;
                 }
                 if (const MString pattern = textOf(path(variable, "var_extension", "webct:varregex"));
                     !pattern.isEmpty())
-                    accepted += pattern + u' ';
+                    accepted.push_back(pattern);
             }
-        answer_->getText()->appendPlainText(accepted);
+        if (alternativesRefused) {
+            MString text;
+            for (const MString& value : accepted) text += value + u' ';
+            answer_->getText()->appendPlainText(text + kAlternativesRefused);
+        } else if (!accepted.empty()) {
+            answer_->getText()->appendPlainText(accepted.front());
+            for (std::size_t index = 1; index < accepted.size(); ++index) {
+                const auto form = set_.getDocument()->newFormattedText();
+                form->appendPlainText(accepted[index]);
+                form->clearUndo();
+                answer_->appendEvaluatedText(*form);
+            }
+        }
         answer_->getText()->clearUndo();
         answer_->setCorrect(true);
         readFeedbackOfAnswer();
