@@ -1,5 +1,6 @@
 #include "import/packages/CImportWebCT.h"
 #include "import/packages/PackageFolder.h"
+#include "import/packages/PackageManifest.h"
 #include "import/packages/QtiItemReader.h"
 #include "import/packages/WebCTPackage.h"
 #include "model/question/MAnswer.h"
@@ -386,6 +387,19 @@ TEST_F(WebCTPackageTest, FilesInUtf16OrLatin1KeepTheirAccents) {
         EXPECT_EQ(plainTextOf(target.node(1)->getQuestion()->getText()), u"Caf\u00e9s open.") << encoding;
         EXPECT_TRUE(target.node(1)->getQuestion()->getTrueFalseAnswer()) << encoding;
     }
+}
+
+TEST(PackageManifestTest, AResourceNamesTheFileOfItsFileEntryAfterItsOwnMetadata) {
+    const std::string xml = "<manifest><metadata><schema>webct.cis</schema></metadata><resources>"
+                            "<resource identifier=\"q1\" type=\"webct.manifest\"><metadata><lom/></metadata>"
+                            "<file href=\"questions/q1.xml\"/></resource>"
+                            "<resource identifier=\"q2\"><file href=\"questions/q2.xml\"/></resource>"
+                            "</resources></manifest>";
+    const auto manifest = readPackageManifest(ByteSpan{reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()});
+    ASSERT_TRUE(manifest);
+    EXPECT_TRUE(manifest->isWebCT);
+    EXPECT_TRUE(manifest->firstIsManifest);
+    EXPECT_THAT(manifest->references, ElementsAre("questions/q1.xml", "questions/q2.xml"));
 }
 
 class PackageImportCommandTest : public AppFixture {

@@ -29,7 +29,11 @@ std::vector<const XMLElement*> resourcesOf(const XMLElement* resources) {
     return found;
 }
 
+/// The file that a resource names: its "file" entry, which a package may place after the resource's own metadata, or
+/// else the first attribute of whatever element comes first.
 MString referenceOf(const XMLElement& resource) {
+    if (const XMLElement* file = resource.FirstChildElement("file"); file && file->Attribute("href"))
+        return MString::fromUtf8(file->Attribute("href"));
     const XMLElement* entry = resource.FirstChildElement();
     const tinyxml2::XMLAttribute* attribute = entry ? entry->FirstAttribute() : nullptr;
     return attribute ? MString::fromUtf8(attribute->Value()) : MString{};
