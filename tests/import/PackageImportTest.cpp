@@ -418,6 +418,7 @@ TEST_F(PackageImportCommandTest, APackageOpensAsADockedTestAndLeavesNothingBehin
     auto& window = documentWindow<VExamWin>();
     EXPECT_EQ(window.getProblemSet()->getTopNode()->getChildCount(), 2);
     EXPECT_EQ(getFileName(window.getDocument()->getUserPath()), "Unit 3.tst");
+    EXPECT_TRUE(window.isModified()) << "a test that no file of the user's holds yet is not closed without asking";
     EXPECT_THAT(folder.names(), ElementsAre("Unit 3.zip")) << "nothing is unpacked beside the package";
 
     const std::string damaged = folder / "Unit 4.zip";
