@@ -11,4 +11,10 @@ void importHtmlText(MFormattedText& text, const MString& html, const MFont& styl
     text.clearUndo();
 }
 
+void importPlainText(MFormattedText& text, const MString& plain, const MFont& style) {
+    text.setPlainText(plain);
+    text.applyTextStyle({style.getFontName(), style.getSize(), TextStyle::Unchanged, ColorCode{}});
+    text.clearUndo();
+}
+
 } // namespace quillet

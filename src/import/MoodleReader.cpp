@@ -1,10 +1,11 @@
 #include "import/MoodleReader.h"
 
+#include "import/XmlFile.h"
+
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
-#include "platform/os/Unicode.h"
 #include "richtext/document/Blocks.h"
 #include "richtext/document/Document.h"
 #include "richtext/editing/Edit.h"
@@ -13,7 +14,6 @@
 #include "util/Format.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <tinyxml2.h>
 
@@ -108,30 +108,6 @@ void trimEnd(MFormattedText& text) {
     if (trimmed) rtDeleteText(*doc, RtRange{start, static_cast<RtOffset>(units.size())});
     text.releaseDocument();
     if (trimmed) text.markChanged();
-}
-
-/// The encoding that the file's XML declaration names, in lower case; empty without one.
-std::string declaredEncoding(std::string_view file) {
-    constexpr std::string_view kDeclaration = "<?xml", kEncoding = "encoding";
-    if (!file.starts_with(kDeclaration)) return {};
-    const std::string_view declaration = file.substr(0, file.find("?>"));
-    std::size_t at = declaration.find(kEncoding);
-    if (at == std::string_view::npos) return {};
-    at = declaration.find_first_of("\"'", at + kEncoding.size());
-    const std::size_t end = at == std::string_view::npos ? at : declaration.find(declaration[at], at + 1);
-    if (end == std::string_view::npos) return {};
-    std::string name{declaration.substr(at + 1, end - at - 1)};
-    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name;
-}
-
-/// The parser reads only UTF-8. Other programs write UTF-16 after its mark, or Latin-1 and say so (some say so of
-/// UTF-8): such a file in UTF-8; nothing for any other.
-std::optional<std::string> inUtf8(std::string_view file) {
-    if (const std::optional<std::u16string> text = fromMarkedUtf16(file)) return toUtf8(*text);
-    constexpr std::string_view kLatin[] = {"iso-8859-1", "iso_8859-1", "latin1", "l1", "windows-1252", "cp1252"};
-    if (std::ranges::find(kLatin, declaredEncoding(file)) == std::end(kLatin) || isValidUtf8(file)) return std::nullopt;
-    return toUtf8(decodeText(CodePage::Windows1252, file));
 }
 
 bool isCorrect(const XMLElement& answer) {
@@ -238,12 +214,8 @@ private:
 } // namespace
 
 ImportResult importMoodleXml(ByteSpan file, const ImportTarget& target, Progress& progress) {
-    // The parser works on a copy of its own.
-    const std::string_view bytes{reinterpret_cast<const char*>(file.data()), file.size()};
-    const std::optional<std::string> transcoded = inUtf8(bytes);
-    const std::string_view text = transcoded ? std::string_view{*transcoded} : bytes;
     tinyxml2::XMLDocument xml;
-    if (xml.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+    if (!parseXmlFile(xml, file))
         return {.message = formatText("The file is not well-formed XML (line %d), so nothing was imported.",
                                       std::max(xml.ErrorLineNum(), 1))};
 

@@ -136,8 +136,10 @@ private:
             case QuestionType::Bimodal: return choices(question);
             case QuestionType::TrueFalse: plain(".ANS"); return plain(question.getTrueFalseAnswer() ? "True" : "False");
             case QuestionType::Matching:
+                // Every answer past the match is a foil, and the reader takes each one back.
                 if (hasText(0)) block(".ANS", textOf(0));
-                if (hasText(1)) block(".FOIL", textOf(1));
+                for (int index = 1; index < answers.count(); ++index)
+                    if (hasText(index)) block(".FOIL", textOf(index));
                 return;
             case QuestionType::Vocabulary:
                 if (hasText(0)) block(".ANS", textOf(0));

@@ -245,6 +245,7 @@ TEST_F(QtiPackageTest, EveryFileIsWellFormedAndTheManifestsListWhatThePackageHol
 
 TEST_F(QtiPackageTest, EachItemScoresItsOwnResponseOnTheCorrectAnswersAndThoseEarnItsWholeScore) {
     quiz.add({.type = QuestionType::ShortAnswer, .text = "Name the odd prime below 5.", .answers = {"two", "*3"}});
+    quiz.add({.type = QuestionType::Matching, .text = "A prime", .answers = {"*7", "8"}, .instruction = "Match it"});
     const std::string archive = exportPackage();
     std::map<std::string, Scoring> items;
     std::istringstream listing{outputOf("unzip", {"-Z1", archive})};
@@ -252,10 +253,13 @@ TEST_F(QtiPackageTest, EachItemScoresItsOwnResponseOnTheCorrectAnswersAndThoseEa
         if (name.ends_with("_r.xml")) items.insert(scoringOf(outputOf("unzip", {"-p", archive, name})));
     using Key = std::set<std::string>;
     const std::pair<std::string, Key> keys[] = {
-        {"Which are odd?", {"1", "3", "5"}},        {"Every square is a rectangle.", {"True"}},
-        {"Zero is positive.", {"False"}},           {"Name the even prime.", {"2"}},
+        {"Which are odd?", {"1", "3", "5"}},
+        {"Every square is a rectangle.", {"True"}},
+        {"Zero is positive.", {"False"}},
+        {"Name the even prime.", {"2"}},
         {"Name the odd prime below 5.", {"3"}}, // the correct answer, not the first
         {"<b>Match each number</b>", {"49", "27"}},
+        {"<b>Match it</b>", {"7"}}, // a matching question alone lists its choices too
     };
     for (const auto& [question, key] : keys) {
         EXPECT_EQ(items[question].scored, key) << question;

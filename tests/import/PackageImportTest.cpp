@@ -1,5 +1,6 @@
 #include "import/packages/CImportWebCT.h"
 #include "import/packages/PackageFolder.h"
+#include "import/packages/PackageManifest.h"
 #include "import/packages/QtiItemReader.h"
 #include "import/packages/WebCTPackage.h"
 #include "model/question/MAnswer.h"
@@ -123,7 +124,7 @@ TEST_F(WebCTPackageTest, EveryItemTypeComesInWithItsTextKeyFeedbackAndPictures) 
                                            "</flow></presentation>" + processing(condition("r", "True"))))
         .item(qtiItem("WCT_ShortAnswer",
                       "<presentation><flow>" + material("Name an even prime.") + "</flow></presentation>" +
-                          processing(condition("r", "2") + condition("r", "two")) +
+                          processing(condition("r", "2") + condition("r", "two") + condition("r", "4", "0")) +
                           "<itemfeedback ident=\"f\"><flow_mat><material><mattext>Only one.</mattext></material>"
                           "</flow_mat></itemfeedback>",
                       "<qtimetadatafield><fieldlabel>Difficulty</fieldlabel><fieldentry>3 (hard)</fieldentry>"
@@ -168,7 +169,9 @@ TEST_F(WebCTPackageTest, EveryItemTypeComesInWithItsTextKeyFeedbackAndPictures) 
     EXPECT_THAT(choice->getText()->exportText(TextFormat::Html).toUtf8(), HasSubstr("<img"));
 
     EXPECT_TRUE(question(2)->getTrueFalseAnswer()) << "\"True\" is true";
-    EXPECT_THAT(answerTexts(*question(3)), ElementsAre("2 two"));
+    EXPECT_THAT(answerTexts(*question(3)), ElementsAre("2")) << "a response that scores nothing is not accepted";
+    ASSERT_EQ(question(3)->getAnswers()[0]->getEvaluatedTextCount(), 1) << "the other accepted form";
+    EXPECT_EQ(plainTextOf(question(3)->getAnswers()[0]->getEvaluatedText(1)), "two");
     EXPECT_EQ(question(3)->getDifficulty(), 3);
     EXPECT_EQ(plainTextOf(question(3)->getAnswers()[0]->getFeedback()), "Only one.");
     EXPECT_THAT(answerTexts(*question(4)), ElementsAre("Light makes sugar."));
@@ -251,6 +254,40 @@ TEST_F(WebCTPackageTest, CreditAndFeedbackGoWhereTheItemSays) {
     }
 }
 
+TEST_F(WebCTPackageTest, MarkupWrittenAsElementsInsideATextIsReadAsHtml) {
+    const auto inline_ = [](const std::string& markup) {
+        return "<material><mattext texttype=\"text/html\">" + markup + "</mattext></material>";
+    };
+    const std::string item =
+        qtiItem("WCT_MultipleChoice", "<presentation><flow>" + inline_("\n  <p>Which is <b>prime</b>?</p>\n") +
+                                          "<response_lid ident=\"r\"><render_choice shuffle=\"No\">"
+                                          "<flow_label><response_label ident=\"A\">" +
+                                          inline_("<i>4</i>") +
+                                          "</response_label></flow_label>"
+                                          "<flow_label><response_label ident=\"B\">" +
+                                          inline_("7 <sup>1</sup>") +
+                                          "</response_label></flow_label>"
+                                          "</render_choice></response_lid></flow></presentation>" +
+                                          processing(condition("r", "B")));
+    const auto questions = read(item);
+    ASSERT_EQ(questions.size(), 1u);
+    const MQuestion& question = *questions[0];
+    EXPECT_EQ(plainTextOf(question.getText()), "Which is prime?");
+    EXPECT_THAT(question.getText()->exportText(TextFormat::Html).toUtf8(), HasSubstr("<b>prime</b>"));
+    EXPECT_THAT(answerTexts(question), ElementsAre("4", "7 1"));
+    EXPECT_THAT(keyOf(question), ElementsAre(false, true));
+}
+
+TEST_F(WebCTPackageTest, APlainTextKeepsWhatLooksLikeMarkup) {
+    const auto questions =
+        read(qtiItem("WCT_TrueFalse", "<presentation><flow><material><mattext texttype=\"text/plain\">"
+                                      "Is a&lt;b or 3 &lt; 5 in R&amp;amp;D?</mattext></material>"
+                                      "</flow></presentation>" +
+                                          processing(condition("r", "true"))));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(plainTextOf(questions[0]->getText()), "Is a<b or 3 < 5 in R&amp;D?");
+}
+
 TEST_F(WebCTPackageTest, MatchingListsOfUnequalLengthKeepEveryEntry) {
     const auto premises = read(matchingItem({"One", "Two"}, {"1", "2", "3"}, ""));
     ASSERT_EQ(premises.size(), 2u);
@@ -298,6 +335,14 @@ TEST_F(WebCTPackageTest, AHostileOrDamagedPackageGivesOneMessageAndImportsNothin
         {"could not be loaded",
          [&](const std::string& path) { WebCTPackageBuilder{}.item(tf).itemAt("../../secret.xml").write(path); }},
         {"could not be loaded", [&](const std::string& path) { WebCTPackageBuilder{}.itemAt(outside).write(path); }},
+        {"could not be loaded",
+         [&](const std::string& path) {
+             WebCTPackageBuilder{}
+                 .file("items/tf.xml", tf)
+                 .file("files/pictures.xml", std::string{"<manifest><metadata>"})
+                 .itemAt("items/tf.xml", {"files/pictures.xml"})
+                 .write(path);
+         }},
     };
     int number = 0;
     for (const auto& [message, make] : cases) {
@@ -309,6 +354,52 @@ TEST_F(WebCTPackageTest, AHostileOrDamagedPackageGivesOneMessageAndImportsNothin
         EXPECT_EQ(result.message.find(u'\n'), -1) << "one message: " << result.message;
     }
     EXPECT_TRUE(packageFolders().empty());
+}
+
+/// The bytes of UTF-8 text in UTF-16, little-endian after its mark.
+Bytes inMarkedUtf16(const std::string& text) {
+    Bytes bytes{0xFF, 0xFE};
+    for (const char16_t unit : MString::fromUtf8(text)) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+TEST_F(WebCTPackageTest, FilesInUtf16OrLatin1KeepTheirAccents) {
+    const std::string item =
+        qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Caf\u00e9s open.") + "</flow></presentation>" +
+                                     processing(condition("r", "true")));
+    std::string latin = item;
+    latin.replace(latin.find("UTF-8"), 5, "ISO-8859-1");
+    latin.replace(latin.find("\u00e9"), 2, "\xe9");
+    const std::pair<const char*, Bytes> cases[] = {
+        {"UTF-16", inMarkedUtf16(item)},
+        {"Latin-1", Bytes(latin.begin(), latin.end())},
+    };
+    for (const auto& [encoding, bytes] : cases) {
+        const std::string zip = folder / (std::string{encoding} + ".zip");
+        WebCTPackageBuilder{}.file("items/cafe.xml", bytes).itemAt("items/cafe.xml").write(zip);
+        TestExam target{pathOf(std::string{encoding} + ".tst")};
+        const PackageImport result = WebCTPackage{MString::fromUtf8(zip)}.importInto(*target.exam);
+        EXPECT_TRUE(result.imported) << encoding << ": " << result.message.toUtf8();
+        ASSERT_EQ(target.exam->getTopNode()->getChildCount(), 1) << encoding;
+        EXPECT_EQ(plainTextOf(target.node(1)->getQuestion()->getText()), u"Caf\u00e9s open.") << encoding;
+        EXPECT_TRUE(target.node(1)->getQuestion()->getTrueFalseAnswer()) << encoding;
+    }
+}
+
+TEST(PackageManifestTest, AResourceNamesTheFileOfItsFileEntryAfterItsOwnMetadata) {
+    const std::string xml = "<manifest><metadata><schema>webct.cis</schema></metadata><resources>"
+                            "<resource identifier=\"q1\" type=\"webct.manifest\"><metadata><lom/></metadata>"
+                            "<file href=\"questions/q1.xml\"/></resource>"
+                            "<resource identifier=\"q2\"><file href=\"questions/q2.xml\"/></resource>"
+                            "</resources></manifest>";
+    const auto manifest = readPackageManifest(ByteSpan{reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()});
+    ASSERT_TRUE(manifest);
+    EXPECT_TRUE(manifest->isWebCT);
+    EXPECT_TRUE(manifest->firstIsManifest);
+    EXPECT_THAT(manifest->references, ElementsAre("questions/q1.xml", "questions/q2.xml"));
 }
 
 class PackageImportCommandTest : public AppFixture {
@@ -327,6 +418,7 @@ TEST_F(PackageImportCommandTest, APackageOpensAsADockedTestAndLeavesNothingBehin
     auto& window = documentWindow<VExamWin>();
     EXPECT_EQ(window.getProblemSet()->getTopNode()->getChildCount(), 2);
     EXPECT_EQ(getFileName(window.getDocument()->getUserPath()), "Unit 3.tst");
+    EXPECT_TRUE(window.isModified()) << "a test that no file of the user's holds yet is not closed without asking";
     EXPECT_THAT(folder.names(), ElementsAre("Unit 3.zip")) << "nothing is unpacked beside the package";
 
     const std::string damaged = folder / "Unit 4.zip";

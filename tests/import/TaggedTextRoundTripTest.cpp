@@ -98,5 +98,48 @@ TEST_F(TaggedTextRoundTripTest, ARtfExportReadsBackWithFormattingPinsDescriptors
     EXPECT_EQ(target.book->getResourceManager()->iterateInstructions().count(), 1);
 }
 
+/// A question's type, text and answers, each with its key, pin and feedback.
+std::string describe(const MQuestion& question) {
+    std::string line = std::to_string(static_cast<int>(question.getType())) + " " +
+                       question.getText()->getPlainText().trimmed().toUtf8();
+    if (question.getType() == QuestionType::TrueFalse) line += question.getTrueFalseAnswer() ? " T" : " F";
+    for (const auto& answer : question.getAnswers()) {
+        line += std::string{" | "} + (answer->isCorrect() ? "*" : "") + (answer->isPinned() ? "^" : "") +
+                answer->getText()->getPlainText().trimmed().toUtf8();
+        if (const auto feedback = answer->getFeedback())
+            line += " (" + feedback->getPlainText().trimmed().toUtf8() + ")";
+    }
+    return line;
+}
+
+TEST_F(TaggedTextRoundTripTest, EveryTypeReadsBackWithItsKeyFeedbackAndEveryFoil) {
+    source.chapter("Numbers");
+    for (QuestionSpec spec : everyQuestionType()) {
+        if (spec.type == QuestionType::MultipleChoice) spec.feedback = {"", "", "Prime"};
+        if (spec.type == QuestionType::ShortAnswer) spec.feedback = {"Only 2"};
+        if (spec.type == QuestionType::Matching)
+            spec = {.type = spec.type, .text = spec.text, .answers = {"*49", "50", "51"}};
+        source.add(spec);
+    }
+    const std::string path = folder / "Numbers.rtf";
+    user.expectChooser(path);
+    user.expectAlert("questions exported");
+    ASSERT_TRUE(runCommand<CExportQy>(*source.book, nullptr, NodeList{source.node(1)}));
+    user.expectAlert("copy existing explanation", "No");
+    const ImportResult result = importQuarrytomeData(os::readFile(path), TaggedForm::Rtf, {.book = target.book});
+    ASSERT_TRUE(result.message.isEmpty()) << result.message;
+
+    NodeList leaves;
+    target.node(1)->collectContentNodes(leaves);
+    std::vector<std::string> read;
+    for (const auto& node : leaves) read.push_back(describe(*node->getQuestion()));
+    // A bimodal question goes out as a choice question and a multiple-part one as a short answer.
+    EXPECT_THAT(read,
+                testing::UnorderedElementsAre(
+                    "0 Which number is prime? | 4 | 6 | *7 (Prime) | ^None of these", "0 Halve 18. | 6 | *9 | 12",
+                    "1 Explain why 1 is not prime. | *It has only one divisor.", "2 Name the even prime. | *2 (Only 2)",
+                    "2 Give the two roots of 25. | *5 and -5", "3 A square number | *49 | 50 | 51",
+                    "4 Every square is a rectangle. T", "6 Divisor | *A number that divides another"));
+}
 } // namespace
 } // namespace quillet::test

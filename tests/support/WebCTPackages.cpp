@@ -41,9 +41,11 @@ WebCTPackageBuilder& WebCTPackageBuilder::item(std::string xml, std::vector<std:
     return *this;
 }
 
-WebCTPackageBuilder& WebCTPackageBuilder::itemAt(std::string reference) {
+WebCTPackageBuilder& WebCTPackageBuilder::itemAt(std::string reference, const std::vector<std::string>& fileManifests) {
     const std::string manifest = "questions/q" + std::to_string(questionManifests_.size() + 1) + ".xml";
-    file(manifest, manifestOf("<schema>question</schema>", resource("i", reference)));
+    std::string resources = resource("i", reference);
+    for (const std::string& listing : fileManifests) resources += resource("f", listing);
+    file(manifest, manifestOf("<schema>question</schema>", resources));
     questionManifests_.push_back(manifest);
     return *this;
 }

@@ -17,8 +17,9 @@ public:
 
     /// `pictures` are references as the file manifest writes them; add their files with `file`.
     WebCTPackageBuilder& item(std::string xml, std::vector<std::string> pictures = {});
-    /// An item reference of its own: `reference` is written into the question manifest as it stands.
-    WebCTPackageBuilder& itemAt(std::string reference);
+    /// An item reference of its own: `reference`, and the file manifests after it, are written into the question
+    /// manifest as they stand.
+    WebCTPackageBuilder& itemAt(std::string reference, const std::vector<std::string>& fileManifests = {});
     WebCTPackageBuilder& file(std::string name, Bytes content);
     WebCTPackageBuilder& file(std::string name, const std::string& content);
 

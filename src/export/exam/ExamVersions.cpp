@@ -39,6 +39,12 @@ MString escapeXmlText(const MString& text) {
     return result;
 }
 
+/// A matching question alone is a group of one for the writers of groups, which alone list a group's choices.
+bool isMatching(const MNode& node) {
+    const auto question = node.getQuestion();
+    return question && question->getType() == QuestionType::Matching;
+}
+
 } // namespace
 
 std::vector<ExamItem> collectExamItems(LayoutHost& host) {
@@ -171,7 +177,7 @@ bool writeExamPackage(CExportCommand& command, QuestionWriter& writer, LayoutHos
             own->setIndent(LineFile::Indent::ByTags);
             file = own.get();
         }
-        if (item.isGroup())
+        if (item.isGroup() || (writer.writesMatchingGroups() && isMatching(first)))
             writer.writeMatchingGroup(command, *file, item.nodes);
         else
             writer.writeQuestion(command, *file, first);

@@ -38,7 +38,10 @@ bool CImportXml::openTestWindow() {
     if (!main) return false;
     auto& window = makeWindow<VExamWin>();
     window.setDocument(document_);
-    return main->dockWindow(window, VMainWin::Pane::Document);
+    if (!main->dockWindow(window, VMainWin::Pane::Document)) return false;
+    // The test has no file of the user's yet: closing it asks to save, as after any other import.
+    window.markModified();
+    return true;
 }
 
 bool CImportZip::chooseFile() {

@@ -1,5 +1,7 @@
 #include "import/packages/PackageManifest.h"
 
+#include "import/XmlFile.h"
+
 #include <tinyxml2.h>
 
 #include <string_view>
@@ -13,7 +15,7 @@ constexpr std::string_view kWebCTSchema = "webct.cis";
 constexpr std::string_view kManifestResource = "webct.manifest";
 
 const XMLElement* manifestRoot(tinyxml2::XMLDocument& xml, ByteSpan bytes) {
-    if (xml.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) != tinyxml2::XML_SUCCESS) return nullptr;
+    if (!parseXmlFile(xml, bytes)) return nullptr;
     const XMLElement* root = xml.RootElement();
     return root && root->Name() == std::string_view{"manifest"} ? root : nullptr;
 }
@@ -27,7 +29,11 @@ std::vector<const XMLElement*> resourcesOf(const XMLElement* resources) {
     return found;
 }
 
+/// The file that a resource names: its "file" entry, which a package may place after the resource's own metadata, or
+/// else the first attribute of whatever element comes first.
 MString referenceOf(const XMLElement& resource) {
+    if (const XMLElement* file = resource.FirstChildElement("file"); file && file->Attribute("href"))
+        return MString::fromUtf8(file->Attribute("href"));
     const XMLElement* entry = resource.FirstChildElement();
     const tinyxml2::XMLAttribute* attribute = entry ? entry->FirstAttribute() : nullptr;
     return attribute ? MString::fromUtf8(attribute->Value()) : MString{};

@@ -1,6 +1,7 @@
 #include "import/packages/QtiItemReader.h"
 
 #include "import/ImportedText.h"
+#include "import/XmlFile.h"
 #include "model/documents/MDocument.h"
 #include "model/question/MAnswer.h"
 #include "model/resources/MResourceManager.h"
@@ -79,6 +80,15 @@ std::vector<const XMLElement*> runFrom(const XMLElement* first) {
 MString textOf(const XMLElement* element) {
     const char* text = element ? element->GetText() : nullptr;
     return text ? MString::fromUtf8(text) : MString{};
+}
+
+/// The HTML of a "mattext": its text, in which markup arrives escaped, or the markup that other programs write into
+/// it as elements.
+MString htmlOf(const XMLElement* mattext) {
+    if (!mattext || !mattext->FirstChildElement()) return textOf(mattext);
+    tinyxml2::XMLPrinter markup{nullptr, true};
+    for (const tinyxml2::XMLNode* node = mattext->FirstChild(); node; node = node->NextSibling()) node->Accept(&markup);
+    return MString::fromUtf8(markup.CStr());
 }
 
 MString attributeOf(const XMLElement* element, const char* name) {
@@ -289,25 +299,41 @@ private:
         readFeedbackOfAnswer();
     }
 
+    /// Each response that a condition accepts is a form of the one answer: the first is its text, the others are
+    /// further forms that a typed response is compared with.
     void readShortAnswer(const XMLElement* stem) {
         fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
         answer_ = set_.newAnswer(question_);
-        MString accepted;
-        for (const XMLElement* processing = processing_; processing;
+        std::vector<MString> accepted;
+        bool alternativesRefused = false;
+        for (const XMLElement* processing = processing_; processing && !alternativesRefused;
              processing = processing->NextSiblingElement("resprocessing"))
             for (const XMLElement* condition : conditionsOf(processing)) {
+                if (condition->FirstChildElement("setvar") && !anySetvarGivesCredit(*condition)) continue;
                 const XMLElement* variable = child(condition, "conditionvar");
                 if (const MString value = textOf(child(variable, "varequal")); !value.isEmpty())
-                    accepted += value + u' ';
+                    accepted.push_back(value);
                 if (child(variable, "or")) {
-                    accepted += kAlternativesRefused;
+                    alternativesRefused = true;
                     break;
                 }
                 if (const MString pattern = textOf(path(variable, "var_extension", "webct:varregex"));
                     !pattern.isEmpty())
-                    accepted += pattern + u' ';
+                    accepted.push_back(pattern);
             }
-        answer_->getText()->appendPlainText(accepted);
+        if (alternativesRefused) {
+            MString text;
+            for (const MString& value : accepted) text += value + u' ';
+            answer_->getText()->appendPlainText(text + kAlternativesRefused);
+        } else if (!accepted.empty()) {
+            answer_->getText()->appendPlainText(accepted.front());
+            for (std::size_t index = 1; index < accepted.size(); ++index) {
+                const auto form = set_.getDocument()->newFormattedText();
+                form->appendPlainText(accepted[index]);
+                form->clearUndo();
+                answer_->appendEvaluatedText(*form);
+            }
+        }
         answer_->getText()->clearUndo();
         answer_->setCorrect(true);
         readFeedbackOfAnswer();
@@ -413,7 +439,7 @@ private:
                     newText(path(feedback, "flow_mat", "material", "mattext"), set_.getExplanationStyle()))
                 answer_->setFeedback(text);
             if (const XMLElement* solution = path(feedback, "solution", "solutionmaterial", "material", "mattext");
-                !textOf(solution).isEmpty())
+                !htmlOf(solution).isEmpty())
                 fill(*answer_->getText(), solution, set_.getAnswerEditStyle());
         }
     }
@@ -440,16 +466,21 @@ private:
 
     // Texts
 
+    /// A text that says it is plain goes in as it stands; "<" and "&" in it are no markup.
     void fill(MFormattedText& text, const XMLElement* mattext, const MFont& style) {
-        if (const MString html = textOf(mattext); !html.isEmpty()) importHtmlText(text, html, style);
+        const MString content = htmlOf(mattext);
+        if (content.isEmpty()) return;
+        if (attributeOf(mattext, "texttype").equals("text/plain", Case::Ignore))
+            importPlainText(text, content, style);
+        else
+            importHtmlText(text, content, style);
     }
 
     /// Null when the element holds no text.
     MRefPtr<MFormattedText> newText(const XMLElement* mattext, const MFont& style) {
-        const MString html = textOf(mattext);
-        if (html.isEmpty()) return nullptr;
+        if (htmlOf(mattext).isEmpty()) return nullptr;
         const auto text = set_.getDocument()->newFormattedText();
-        importHtmlText(*text, html, style);
+        fill(*text, mattext, style);
         return text;
     }
 
@@ -466,8 +497,7 @@ private:
 
 std::optional<QtiItem> QtiItemReader::read(ByteSpan item) {
     tinyxml2::XMLDocument xml;
-    if (xml.Parse(reinterpret_cast<const char*>(item.data()), item.size()) != tinyxml2::XML_SUCCESS)
-        return std::nullopt;
+    if (!parseXmlFile(xml, item)) return std::nullopt;
     const XMLElement* element = path(xml.RootElement(), "item");
     if (!element || xml.RootElement()->Name() != std::string_view{"questestinterop"}) return std::nullopt;
     return ItemReader{set_, *element}.read();

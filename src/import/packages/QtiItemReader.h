@@ -22,7 +22,8 @@ struct QtiItem {
 /// which are correct, feedback, the model answer, comment, answer space, difficulty and answer rules. A matching item
 /// becomes a group of matching questions that share an instruction.
 ///
-/// Text comes from "mattext" elements, read as HTML; a picture they name must already be a graphic of the set's file.
+/// Text comes from "mattext" elements, read as HTML whether its markup is escaped or written as elements; a picture
+/// they name must already be a graphic of the set's file.
 class QtiItemReader {
 public:
     explicit QtiItemReader(MProblemSet& set) : set_(set) {}

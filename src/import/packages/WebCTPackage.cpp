@@ -120,8 +120,15 @@ void WebCTPackage::importQuestion(const MString& reference, Reading& reading) co
 void WebCTPackage::importPictures(const std::vector<MString>& fileManifests, Reading& reading) const {
     for (const MString& reference : fileManifests) {
         const auto manifest = load(reference, reading);
-        const auto pictures = manifest ? readFileManifest(*manifest) : std::nullopt;
-        for (const MString& picture : pictures.value_or(std::vector<MString>{})) {
+        if (!manifest) continue;
+        // A listing that cannot be read would leave its pictures out without a word.
+        const auto pictures = readFileManifest(*manifest);
+        if (!pictures) {
+            reading.failed = true;
+            reading.tell(kFileNotLoaded);
+            continue;
+        }
+        for (const MString& picture : *pictures) {
             const auto path = folder_.find(picture);
             if (!path) {
                 reading.tell("A picture that the package lists is missing: " + picture);
