@@ -193,6 +193,13 @@ RtUndoPtr prepareOpposite(RtDocument& doc, const RtUndoRecord& record) {
         opposite = newRecord(doc, isKey(record.verb) ? -RtUndoVerb::Paste : -record.verb);
         opposite->ranges.clear();
         opposite->caret = change->inserted > 0 ? present.end : present.begin;
+        if (rtIsRedo(record.verb)) {
+            opposite->ranges = record.undoneRanges;
+            opposite->caret = record.undoneCaret;
+        } else {
+            opposite->undoneRanges = record.ranges;
+            opposite->undoneCaret = record.caret;
+        }
         saveSpan(doc, *opposite, present, present.length(), change->before.span().length());
         doc.procs.undo(doc, *opposite, false);
     } else {

@@ -36,6 +36,9 @@ struct RtUndoRecord : RtCounted {
     /// What is selected once the record is performed; the insertion point when there are no ranges.
     RtRangeList ranges;
     RtOffset caret = 0;
+    /// For the redo of a change of text: what its undo selected, which undoing once more selects again.
+    RtRangeList undoneRanges;
+    RtOffset undoneCaret = 0;
     std::variant<std::monostate, RtTextUndo, RtSavedFormats, RtAreaUndo> saved;
     /// For the document's `undo` hook.
     std::any extra;

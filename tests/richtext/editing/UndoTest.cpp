@@ -13,6 +13,7 @@
 #include "richtext/table/TableEditing.h"
 #include "support/RtFixture.h"
 
+#include <functional>
 #include <vector>
 
 namespace quillet::test {
@@ -68,6 +69,30 @@ TEST_F(UndoTest, UndoingACutSelectsTheTextAndRestoresTheLinkThatReachedIntoIt) {
     EXPECT_EQ(rtGetLinkInfo(*doc, 0, 7).value().end, 11);
     rtPerformUndo(*doc, *redo, false);
     EXPECT_EQ(rtGetText(*doc), u"see the re");
+}
+
+TEST_F(UndoTest, UndoingAgainAfterARedoSelectsWhatTheFirstUndoSelected) {
+    const std::function<void()> changes[] = {
+        [this] { type(u"z"); },
+        [this] {
+            prepare(RtUndoVerb::Delete);
+            (void)rtCutRange(*doc);
+        },
+    };
+    for (const auto& change : changes) {
+        doc = makeDocument(u"see the key here");
+        rtSetSelection(*doc, 4, 11);
+        change();
+        const std::u16string changed = rtGetText(*doc);
+
+        const RtUndoPtr redo = undo();
+        ASSERT_EQ(rtGetSelection(*doc), (RtRange{4, 11}));
+        const RtUndoPtr again = rtPerformUndo(*doc, *redo, true);
+        ASSERT_EQ(rtGetText(*doc), changed);
+        rtPerformUndo(*doc, *again, true);
+        EXPECT_EQ(rtGetText(*doc), u"see the key here");
+        EXPECT_EQ(rtGetSelection(*doc), (RtRange{4, 11}));
+    }
 }
 
 TEST_F(UndoTest, AnUndoneTextNeverCountsAsUnchanged) {
