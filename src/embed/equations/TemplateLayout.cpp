@@ -85,7 +85,7 @@ void placeParts(RtSubref& object, std::span<const Figure::Placed> parts) {
 /// The figure that setting a template worked out, kept for drawing it: the figure depends only on what was measured,
 /// and measuring again drops the setting and this with it.
 struct FigureArtwork final : RtSubrefArtwork {
-    explicit FigureArtwork(Figure figure) : figure(std::move(figure)) {}
+    explicit FigureArtwork(Typesetter&& typesetter) : figure(std::move(typesetter).figure()) {}
     Figure figure;
 };
 
@@ -155,7 +155,8 @@ void layOutTemplate(RtDocument& doc) {
     RtSubrefItem& item = object.item();
     Typesetter typesetter(doc);
     const std::int32_t lineAscent = typesetter.lineAscent();
-    const auto artwork = std::make_shared<const FigureArtwork>(std::move(typesetter).figure());
+    // The figure is moved once, straight into the artwork that keeps it, and the artwork into the setting.
+    auto artwork = std::make_shared<const FigureArtwork>(std::move(typesetter));
     const Figure& figure = artwork->figure;
     const std::int32_t width = wholeExtent(figure.width);
 
@@ -166,7 +167,7 @@ void layOutTemplate(RtDocument& doc) {
         item.width = wholeExtent(box.width);
         setting = {origin.x, width - origin.x - item.width, lineAscent - origin.y};
     }
-    setting.artwork = artwork;
+    setting.artwork = std::move(artwork);
     // A figure without paths or glyphs, a slot's, shows only its guides, which paper never shows.
     setting.marksPaper = !figure.paths.empty() || !figure.glyphs.empty();
     item.setting = std::move(setting);
