@@ -64,6 +64,7 @@ Path upright(Path path, double top, double tips, double side) {
 
 void Signs::rule(std::initializer_list<FinePoint> points) {
     Path path{.strokeWidth = kRule * em_, .crisp = true};
+    path.nodes.reserve(points.size());
     for (const FinePoint& point : points) path.nodes.empty() ? path.moveTo(point) : path.lineTo(point);
     figure_.draw(std::move(path));
 }

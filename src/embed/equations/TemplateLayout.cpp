@@ -82,10 +82,10 @@ void placeParts(RtSubref& object, std::span<const Figure::Placed> parts) {
     }
 }
 
-/// The figure that setting a template worked out, kept for drawing it: the figure depends only on what was measured,
-/// and measuring again drops the setting and this with it.
+/// The figure that setting a template worked out, kept for drawing it when it marks the page: the figure depends only
+/// on what was measured, and measuring again drops the setting and this with it.
 struct FigureArtwork final : RtSubrefArtwork {
-    explicit FigureArtwork(Figure figure) : figure(std::move(figure)) {}
+    explicit FigureArtwork(Typesetter&& typesetter) : figure(std::move(typesetter).figure()) {}
     Figure figure;
 };
 
@@ -154,9 +154,7 @@ void layOutTemplate(RtDocument& doc) {
     RtSubref& object = *doc.currentSubref;
     RtSubrefItem& item = object.item();
     Typesetter typesetter(doc);
-    const std::int32_t lineAscent = typesetter.lineAscent();
-    const auto artwork = std::make_shared<const FigureArtwork>(std::move(typesetter).figure());
-    const Figure& figure = artwork->figure;
+    const Figure& figure = typesetter.figure();
     const std::int32_t width = wholeExtent(figure.width);
 
     RtSubrefSetting setting;
@@ -164,14 +162,16 @@ void layOutTemplate(RtDocument& doc) {
     for (const auto& [box, origin] : figure.placed) {
         if (box.part) continue;
         item.width = wholeExtent(box.width);
-        setting = {origin.x, width - origin.x - item.width, lineAscent - origin.y};
+        setting = {origin.x, width - origin.x - item.width, typesetter.lineAscent() - origin.y};
     }
-    setting.artwork = artwork;
     // A figure without paths or glyphs, a slot's, shows only its guides, which paper never shows.
     setting.marksPaper = !figure.paths.empty() || !figure.glyphs.empty();
-    item.setting = std::move(setting);
     setBox(item, {0, -wholeExtent(figure.ascent), width, wholeExtent(figure.descent)});
     placeParts(object, {figure.placed.begin(), figure.placed.size()});
+    // Only a figure that marks the page is kept, moved once into its artwork. Most are slots, whose guides a screen
+    // works out again from the same measures, and those keep no memory.
+    if (setting.marksPaper) setting.artwork = std::make_shared<const FigureArtwork>(std::move(typesetter));
+    item.setting = std::move(setting);
 }
 
 std::int32_t templateTextSize(const RtSubref& object) {
@@ -185,16 +185,18 @@ void drawTemplateDecorations(const RtEmbedRecord& record, Guides guides) {
     if (!record.port || !record.subref || !record.subref->item().setting) return;
     RtDocument& doc = *record.document;
     const RtSubrefItem& item = record.subref->item();
+    const bool showsGuides = guides == Guides::Shown && !record.port->isPaper();
+    // Most parts of an equation are slots, whose text the engine draws: they leave nothing to paint, and only a setting
+    // of ours says that its figure marks nothing.
+    if (!item.setting->marksPaper && !showsGuides) return;
     const RtSubrefArtwork* kept = item.setting->artwork.get();
     // Ours is the only kind of artwork that a setting keeps, so its type is all there is to check.
     const auto* artwork =
         kept && typeid(*kept) == typeid(FigureArtwork) ? static_cast<const FigureArtwork*>(kept) : nullptr;
-    // A setting that is none of a template's has no figure of its own to keep.
+    // A setting that is none of a template's has no figure of its own to keep, nor has one whose figure marks nothing.
     std::optional<Typesetter> typesetter;
     if (!artwork) typesetter.emplace(doc);
     const Figure& figure = artwork ? artwork->figure : typesetter->figure();
-    const bool showsGuides = guides == Guides::Shown && !record.port->isPaper();
-    // Most parts of an equation are slots, whose text the engine draws: they leave nothing to paint.
     if (figure.paths.empty() && figure.glyphs.empty() && !showsGuides) return;
 
     const gfx::SavedPortState saved(*record.port);

@@ -16,11 +16,15 @@ std::uint32_t rtClassAt(RtDocument& doc, RtStyleWalker& walker, std::u16string_v
 }
 
 RtOffset rtDistanceToRunEnd(const RtStyleWalker& walker) {
-    const RtOffset edges[] = {walker.linkSource->begin, walker.linkSource->end, walker.linkTarget->begin,
-                              walker.linkTarget->end};
     RtOffset end = walker.nextStyleRun->offset;
-    for (const RtOffset edge : edges) {
-        if (edge > walker.position) end = std::min(end, edge);
+    // Past the last links the walker stands on their sentinels, which lie no nearer than that of the style runs, after
+    // every run: no link edge comes first, as in most texts, which have no links.
+    if (walker.linkSource != walker.lastLinkSource || walker.linkTarget != walker.lastLinkTarget) {
+        const RtOffset edges[] = {walker.linkSource->begin, walker.linkSource->end, walker.linkTarget->begin,
+                                  walker.linkTarget->end};
+        for (const RtOffset edge : edges) {
+            if (edge > walker.position) end = std::min(end, edge);
+        }
     }
     return std::max(end - walker.position, 1);
 }
