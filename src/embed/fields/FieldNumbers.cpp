@@ -154,10 +154,10 @@ struct RootWalk {
 
 } // namespace
 
-bool showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup) {
+NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup) {
     ShapeMatch match{doc, markup};
-    if (!match.matchValue(field)) return false;
-    if (match.changes().empty()) return true;
+    if (!match.matchValue(field)) return NewNumbers::NotShown;
+    if (match.changes().empty()) return NewNumbers::Unchanged;
 
     {
         // Later numbers first, so that the ranges of earlier ones in the same text still hold.
@@ -169,7 +169,7 @@ bool showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup
         }
     }
     relayoutEmbedsRecursive(doc, &field);
-    return true;
+    return NewNumbers::Changed;
 }
 
 } // namespace quillet
