@@ -186,6 +186,16 @@ std::u16string printFixed(double value, int places) {
 MString formatCalcValue(double value, const CalcFormat& format) {
     if (!std::isfinite(value)) return printFixed(value, 0);
 
+    // Most values shown are whole numbers. Below `kLargestFixed` they take the fixed notation, where automatic
+    // decimals are all cut again, so that the general way prints just their digits.
+    const bool fixed = format.notation == Notation::Automatic || format.notation == Notation::Fixed;
+    if (fixed && format.decimals == CalcFormat::kAutomaticDecimals && isExactWhole(value) &&
+        std::abs(value) < kLargestFixed) {
+        std::u16string digits = wholeDigits(std::abs(value));
+        if (format.groupDigits) insert_commas(digits, format.separators);
+        return padded(withSign(std::move(digits), value < 0, format), format);
+    }
+
     const Notation notation = chooseNotation(value, format.notation);
     auto [mantissa, exponent] = printMagnitude(value, notation, format);
     const bool negative = value < 0 && !isZeroText(std::u16string_view{mantissa});

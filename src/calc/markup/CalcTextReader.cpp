@@ -6,7 +6,6 @@
 #include "util/Format.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace quillet {
@@ -84,7 +83,8 @@ void CalcTextReader::writeString(const VariableReference& reference) {
 void CalcTextReader::writeFraction() {
     skipOpening();
     const auto marker = takeFractionMarker(text_);
-    const auto read = std::bind_front(&CalcTextReader::readOperand, this);
+    // Holding only the reader, it fits in the function object it is passed as, where a bound member takes the heap.
+    const auto read = [this](TextCursor& text) { return readOperand(text); };
     if (const auto value = marker ? readComputedFraction(text_, *marker, separators_, read) : std::nullopt)
         return writeComputed(*value);
     writeParts(MarkupCode::Fraction);
@@ -93,7 +93,7 @@ void CalcTextReader::writeFraction() {
 void CalcTextReader::writeRoot() {
     skipOpening();
     const CalcFormat format{.groupDigits = false, .separators = separators_};
-    const auto read = std::bind_front(&CalcTextReader::readOperand, this);
+    const auto read = [this](TextCursor& text) { return readOperand(text); };
     if (const auto value = takeRootMarker(text_) ? readComputedRoot(text_, format, read) : std::nullopt)
         return writeComputed(*value);
     writeParts(MarkupCode::Root);

@@ -14,6 +14,8 @@ namespace quillet {
 namespace {
 
 constexpr std::u16string_view kEndOfPart = u"\\x";
+constexpr std::u16string_view kFractionOpening = u"\\f\\o";
+constexpr std::u16string_view kFractionClosing = u"\\x\\f";
 constexpr double kSquare = 2;
 /// Factoring a larger radicand would take noticeable time.
 constexpr double kLargestFactored = 1e12;
@@ -42,9 +44,14 @@ ComputedValue simplifyFraction(double numerator, double denominator, FractionMod
             if (numerator == 0) return {negative, whole};
         }
     }
-    std::u16string markup{whole.view()};
-    markup.append(u"\\f\\o").append(formatCalcValue(numerator, format).view());
-    markup.append(u"\\x").append(formatCalcValue(denominator, format).view()).append(u"\\x\\f");
+    const MString shownNumerator = formatCalcValue(numerator, format);
+    const MString shownDenominator = formatCalcValue(denominator, format);
+    // Written in room made for it first: a fraction's markup is longer than a short string holds.
+    std::u16string markup;
+    markup.reserve(whole.view().size() + kFractionOpening.size() + shownNumerator.view().size() + kEndOfPart.size() +
+                   shownDenominator.view().size() + kFractionClosing.size());
+    markup.append(whole.view()).append(kFractionOpening).append(shownNumerator.view());
+    markup.append(kEndOfPart).append(shownDenominator.view()).append(kFractionClosing);
     return {negative, MString{std::move(markup)}};
 }
 

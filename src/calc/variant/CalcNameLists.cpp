@@ -35,6 +35,15 @@ MString describeValue(const CalcValue& variable, const CalcEngine& engine) {
 
 } // namespace
 
+void CalcNameLists::clear() {
+    generating = false;
+    askedTexts.clear();
+    generatedVariables.clear();
+    generationClauses.clear();
+    calculatedVariables.clear();
+    calculationClauses.clear();
+}
+
 void CalcNameLists::generated(const CalcValue& variable, int listGroup, std::u16string_view rule, CalcEngine& engine) {
     const MString name = MString{variable.kind == CalcKind::String ? "$" : ""} + MString{int{variable.number}};
     generatedVariables.push_back({name, listGroup, describeRule(variable, rule), describeValue(variable, engine)});

@@ -27,6 +27,9 @@ struct CalcNameLists final : CalcListener {
     std::vector<Calculated> calculatedVariables;
     std::vector<MString> calculationClauses;
 
+    /// Empties every list and keeps the room they took, which every draw of a question fills again.
+    void clear();
+
     void generated(const CalcValue& variable, int listGroup, std::u16string_view rule, CalcEngine& engine) override;
     void calculated(int number, std::u16string_view statement, CalcEngine& engine) override;
     void conditionTested(bool inGeneration, std::u16string_view clause) override;

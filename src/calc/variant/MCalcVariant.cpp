@@ -170,7 +170,7 @@ const CalcNameLists& MCalcVariant::getNameLists() const {
 }
 
 void MCalcVariant::clearNameLists() {
-    lists_ = {};
+    lists_.clear();
     unlisted_.reset();
 }
 

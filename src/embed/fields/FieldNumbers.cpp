@@ -6,9 +6,9 @@
 #include "richtext/editing/Splice.h"
 #include "richtext/subdoc/Subref.h"
 #include "richtext/subdoc/SubrefStack.h"
+#include "util/ShortArray.h"
 
 #include <ranges>
-#include <vector>
 
 namespace quillet {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::u16string_view kEndOfPart = u"\\x";
 constexpr std::u16string_view kFractionClosing = u"\\f";
 /// The parts of a fraction: its numerator and its denominator.
 constexpr std::size_t kFractionParts = 2;
-/// Room for the numbers of two fractions, which most values hold at most.
+/// The numbers of two fractions, which most values hold at most, are noted without taking memory from the heap.
 constexpr std::size_t kUsualChanges = 4;
 
 bool isDigit(char16_t unit) {
@@ -48,14 +48,12 @@ struct NumberChange {
 /// notes the numbers that differ. The markup is consumed up to the end of the part, which is left for the caller.
 class ShapeMatch {
 public:
-    ShapeMatch(RtDocument& doc, std::u16string_view markup) : doc_(doc), markup_(markup) {
-        changes_.reserve(kUsualChanges);
-    }
+    ShapeMatch(RtDocument& doc, std::u16string_view markup) : doc_(doc), markup_(markup) {}
 
     bool matchValue(RtSubref& field) { return matchText(field, false) && at_ == markup_.size(); }
 
     /// In the order of the text.
-    const std::vector<NumberChange>& changes() const { return changes_; }
+    const ShortArray<NumberChange, kUsualChanges>& changes() const { return changes_; }
 
 private:
     bool accept(std::u16string_view code) {
@@ -122,7 +120,7 @@ private:
     RtDocument& doc_;
     std::u16string_view markup_;
     std::size_t at_ = 0;
-    std::vector<NumberChange> changes_;
+    ShortArray<NumberChange, kUsualChanges> changes_;
 };
 
 bool encloses(const RtSubref* outer, const RtSubref* inner) {
@@ -156,10 +154,10 @@ struct RootWalk {
 
 } // namespace
 
-bool showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup) {
+NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup) {
     ShapeMatch match{doc, markup};
-    if (!match.matchValue(field)) return false;
-    if (match.changes().empty()) return true;
+    if (!match.matchValue(field)) return NewNumbers::NotShown;
+    if (match.changes().empty()) return NewNumbers::Unchanged;
 
     {
         // Later numbers first, so that the ranges of earlier ones in the same text still hold.
@@ -171,7 +169,7 @@ bool showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup
         }
     }
     relayoutEmbedsRecursive(doc, &field);
-    return true;
+    return NewNumbers::Changed;
 }
 
 } // namespace quillet

@@ -71,9 +71,27 @@ void renderItem(const FieldHandle& field, FieldItem item, const MString& markup)
 }
 
 /// Quicker than `renderItem`, when only the numbers of the value change.
-bool showsNewNumbers(const FieldHandle& field, const MString& markup) {
+NewNumbers showsNewNumbers(const FieldHandle& field, const MString& markup) {
     const EmbedSelectionScope selection(*field.text);
     return showNewNumbers(*field.text, *field.object, markup);
+}
+
+/// For a usable field; answers whether it showed its value and only the numbers changed, in place.
+bool showMarkup(const CalcFieldHandle& field, const MString& markup) {
+    const EmbedDisplayMode mode = getCalcFieldMode(field);
+    const NewNumbers numbers = mode == EmbedDisplayMode::Value ? showsNewNumbers(field, markup) : NewNumbers::NotShown;
+    if (numbers == NewNumbers::NotShown) {
+        renderItem<RichTextMarkupReader>(field, ValueItem, markup);
+        if (mode != EmbedDisplayMode::Value) setCalcFieldMode(field, mode);
+    }
+    field.text.text()->markChanged();
+    return numbers == NewNumbers::Changed;
+}
+
+/// As `convertCalcField`, with the answer of `showMarkup`. Only a usable field has a source.
+bool convertShown(const CalcFieldHandle& field, const FieldConverter& converter) {
+    const MString source = getCalcFieldSource(field);
+    return !source.isEmpty() && showMarkup(field, converter ? converter(source) : source);
 }
 
 /// A background that the user chose stays.
@@ -127,18 +145,11 @@ void setCalcFieldSource(const CalcFieldHandle& field, const MString& source) {
 }
 
 void setCalcFieldMarkup(const CalcFieldHandle& field, const MString& markup) {
-    if (!isUsable(field)) return;
-    const EmbedDisplayMode mode = getCalcFieldMode(field);
-    if (mode != EmbedDisplayMode::Value || !showsNewNumbers(field, markup)) {
-        renderItem<RichTextMarkupReader>(field, ValueItem, markup);
-        if (mode != EmbedDisplayMode::Value) setCalcFieldMode(field, mode);
-    }
-    field.text.text()->markChanged();
+    if (isUsable(field)) showMarkup(field, markup);
 }
 
 void convertCalcField(const CalcFieldHandle& field, const FieldConverter& converter) {
-    const MString source = getCalcFieldSource(field);
-    if (!source.isEmpty()) setCalcFieldMarkup(field, converter ? converter(source) : source);
+    convertShown(field, converter);
 }
 
 EmbedDisplayMode getCalcFieldMode(const CalcFieldHandle& field) {
@@ -178,8 +189,12 @@ int showEmbedValues(MFormattedText& text, const FieldConverter& converter) {
     if (fields.empty()) return 0;
     const EmbedSelectionScope selection(*fields.front().text);
     for (const CalcFieldHandle& field : fields) {
-        convertCalcField(field, converter);
-        setCalcFieldMode(field, EmbedDisplayMode::Value);
+        // Nothing is entered under the selection scope, so showing the value again would only mark the field for
+        // measuring anew, as putting its new numbers in place has just done.
+        if (convertShown(field, converter))
+            setHighlight(field, false);
+        else
+            setCalcFieldMode(field, EmbedDisplayMode::Value);
     }
     return static_cast<int>(fields.size());
 }

@@ -53,8 +53,10 @@ bool MQuestion::refreshVariableFields(const MRefPtr<MCalcVariant>& variables) {
 
 bool MQuestion::hasDuplicateAnswers() const {
     if (!hasChoices()) return false;
+    const MRefArray<MAnswer> answers = getAnswers();
     std::vector<MString> seen;
-    for (const auto& answer : getAnswers()) {
+    seen.reserve(static_cast<std::size_t>(answers.count()));
+    for (const auto& answer : answers) {
         const auto text = answer->getText();
         if (!text || text->getTextLength() == 0) continue;
         MString content = text->getPlainText();
