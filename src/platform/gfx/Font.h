@@ -50,6 +50,9 @@ struct TextSpacing {
     friend bool operator==(const TextSpacing&, const TextSpacing&) = default;
 };
 
+/// A measured position or width to the whole point it is drawn at, as `Font::width` rounds `Font::exactWidth`.
+[[nodiscard]] std::int32_t roundPosition(double x);
+
 /// A family at a size and in a face; cheap to make and to copy.
 ///
 /// Text measures the same on every port: design advances without hinting, kerning or ligatures are summed as

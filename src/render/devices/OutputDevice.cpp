@@ -22,10 +22,17 @@ constexpr int kWidthSlack = 2;
 
 int liveDevices = 0;
 
+/// A line of one style, as the text engine sets it, and the style's font.
+struct KnownLine {
+    MFont style;
+    TextExtent extent;
+    gfx::Font font;
+};
+
 struct Shared {
     MRefPtr<MFormattedText> text;
-    /// A line of each style met so far, as the text engine sets it.
-    std::vector<std::pair<MFont, TextExtent>> lines;
+    /// A line of each style met so far.
+    std::vector<KnownLine> lines;
     /// The line of the style asked for last: a page asks for the same style many times in a row.
     std::size_t lastLine = 0;
 };
@@ -145,15 +152,21 @@ int OutputDevice::measureTextWidth(const MString& text, const MFont& style) cons
     return loadText(text, style)->getNaturalWidth();
 }
 
+OutputDevice::PlainLineStyle OutputDevice::plainLineStyle(const MFont& style) {
+    Shared& known = shared();
+    const auto styleOf = [](const KnownLine& line) { return PlainLineStyle{line.extent, line.font}; };
+    if (known.lastLine < known.lines.size() && known.lines[known.lastLine].style == style)
+        return styleOf(known.lines[known.lastLine]);
+    const auto found = std::ranges::find(known.lines, style, &KnownLine::style);
+    known.lastLine = static_cast<std::size_t>(found - known.lines.begin());
+    if (found != known.lines.end()) return styleOf(*found);
+    const TextExtent extent = extentOf(*loadText(" ", style), kUnboundedWidth);
+    return styleOf(known.lines.emplace_back(style, extent, style.getKitFont()));
+}
+
 TextExtent OutputDevice::measureHeightUnbounded(const MString& text, const MFont& style) const {
     if (!isPlainLine(text, style)) return extentOf(*loadText(text, style), kUnboundedWidth);
-    Shared& known = shared();
-    if (known.lastLine < known.lines.size() && known.lines[known.lastLine].first == style)
-        return known.lines[known.lastLine].second;
-    const auto found = std::ranges::find(known.lines, style, &std::pair<MFont, TextExtent>::first);
-    known.lastLine = static_cast<std::size_t>(found - known.lines.begin());
-    if (found != known.lines.end()) return found->second;
-    return known.lines.emplace_back(style, extentOf(*loadText(" ", style), kUnboundedWidth)).second;
+    return plainLineStyle(style).extent;
 }
 
 TextExtent OutputDevice::measureText(int width, const MString& text, const MFont& style, EmbedDisplayMode mode) const {

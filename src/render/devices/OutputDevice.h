@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/text/MFont.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
 #include "render/devices/ChildListRoom.h"
 #include "render/devices/DrawingTerms.h"
@@ -162,6 +163,13 @@ protected:
     static bool isPlainLine(const MString& markup, const MFont& style);
     /// The same, and it has room in `width` or no blank to be broken at.
     static bool staysOnOneLine(const MString& markup, const MFont& style, int width);
+
+    /// How a line of a style that `isPlainLine` takes is set, found once for each style.
+    struct PlainLineStyle {
+        TextExtent extent; ///< as the text engine sets the line
+        gfx::Font font;    ///< the style's own, `MFont::getKitFont`
+    };
+    static PlainLineStyle plainLineStyle(const MFont& style);
 
 private:
     gfx::Rect area_;

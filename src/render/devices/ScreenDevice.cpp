@@ -146,14 +146,14 @@ void ScreenDevice::drawFormattedText(const MRefPtr<MFormattedText>& text, int wi
 }
 
 void ScreenDevice::drawPlainLine(const MString& text, const MFont& style, TextAlign align, int ascent) {
-    const TextExtent extent = measureHeightUnbounded(text, style);
+    const auto [extent, font] = plainLineStyle(style);
     const int baseline = getTop() + baselineOffset(extent, align, ascent, getHeight());
     // A clip would hide a line of another page, but leave it in a PDF's text.
     const gfx::Rect shown = getShownArea();
     if (baseline <= shown.top || baseline - extent.ascent >= shown.bottom) return;
 
-    const gfx::Font font = style.getKitFont();
-    const int width = font.width(text);
+    const double exactWidth = font.exactWidth(text);
+    const int width = gfx::roundPosition(exactWidth);
     const int left = lineStart(getArea(), width, align);
     const gfx::SavedPortState saved{port_};
     fillBackground(gfx::Rect::at({left, baseline - extent.ascent}, {width, extent.height}), backColorFor(style));
@@ -161,7 +161,9 @@ void ScreenDevice::drawPlainLine(const MString& text, const MFont& style, TextAl
     port_.setForeColor(inkOf(style.getColor()));
     port_.setTextMode(gfx::Transfer::Over);
     port_.setTextSpacing({});
-    port_.drawText({left, baseline}, text);
+    port_.moveTo({left, baseline});
+    // The port would measure the text again with this font and no spacing.
+    port_.drawMeasuredText(text, exactWidth);
 }
 
 void ScreenDevice::drawDocument(MFormattedText& text, int top, int width, ColorCode backColor) {

@@ -357,13 +357,19 @@ void QuestionItem::drawBlankColumn(OutputDevice& part, int ascent) {
     OutputDevice& line = part.splitRows(ascent + part.measureHeightUnbounded(" ", numberStyle_).descent()).first;
     const MString number = showsNumber() ? punctuatedNumber(getNumberLabel(), getNode(), getContext()) : MString{};
     if (number.isEmpty()) return line.drawAnswerLine();
-    const auto [label, blank] = line.splitColumns(blankNumberRoom(line, number));
-    drawBlankNumber(label, number, ascent);
+    // Measured once for both the room and the number in it: every device measures alike.
+    const int numberWidth = blankNumberWidth(line, number);
+    const auto [label, blank] = line.splitColumns(numberWidth + kGapBeforeBlank);
+    drawBlankNumber(label, number, numberWidth, ascent);
     blank.drawAnswerLine();
 }
 
 int QuestionItem::blankNumberRoom(const OutputDevice& device, const MString& number) const {
-    return device.measureTextWidth(blankNumberShape(number), numberStyle_) + kGapBeforeBlank;
+    return blankNumberWidth(device, number) + kGapBeforeBlank;
+}
+
+int QuestionItem::blankNumberWidth(const OutputDevice& device, const MString& number) const {
+    return device.measureTextWidth(blankNumberShape(number), numberStyle_);
 }
 
 MString QuestionItem::blankNumberShape(const MString& number) const {
@@ -371,7 +377,10 @@ MString QuestionItem::blankNumberShape(const MString& number) const {
 }
 
 void QuestionItem::drawBlankNumber(OutputDevice& part, const MString& number, int ascent) const {
-    const int width = part.measureTextWidth(blankNumberShape(number), numberStyle_);
+    drawBlankNumber(part, number, blankNumberWidth(part, number), ascent);
+}
+
+void QuestionItem::drawBlankNumber(OutputDevice& part, const MString& number, int width, int ascent) const {
     part.createChild(part.getTop(), part.getLeft(), part.getHeight(), width)
         .drawTextAligned(number, numberStyle_, TextAlign::Right, ascent);
 }

@@ -131,6 +131,10 @@ private:
     void drawNumber(OutputDevice& part, int ascent) const;
     /// The text whose width the number takes beside a blank.
     MString blankNumberShape(const MString& number) const;
+    /// The width of that text, without the gap before the blank.
+    int blankNumberWidth(const OutputDevice& device, const MString& number) const;
+    /// In room of that width.
+    void drawBlankNumber(OutputDevice& part, const MString& number, int width, int ascent) const;
     void drawWorkspace(OutputDevice& part) const;
     int bandBreak(const Band& band, OutputDevice& part, int y);
     int workspaceRulePitch() const;

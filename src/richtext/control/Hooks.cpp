@@ -94,6 +94,11 @@ void lineDrawHook(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, co
                           piece.flags, range.end == doc.textSize});
 }
 
+/// The program hears of every line drawn that it asks to.
+bool lineDecorHook(const RtDocument& doc, const RtParInfo& paragraph) {
+    return !engineParProcs.decorates || engineParProcs.decorates(doc, paragraph) || wants(doc, RtNotifyFlag::LineDrawn);
+}
+
 /// Reports the hot spots of the current text, whose top left corner is drawn at `corner`.
 void drawHotSpots(RtDocument& doc, RtPoint corner) {
     if (!wants(doc, RtNotifyFlag::DrawHotSpot)) return;
@@ -188,6 +193,7 @@ void rtInstallControlHooks(RtGlobals& globals) {
     procs.drawSubref = subrefDrawHook;
     procs.subrefLayout = subrefQueryHook;
     globals.parProcs.drawDecor = lineDrawHook;
+    globals.parProcs.decorates = lineDecorHook;
     globals.defaultParagraph.parHooks = globals.parProcs;
 }
 

@@ -68,6 +68,7 @@ void setDefaults(RtStyleProcs& procs) {
 void setDefaults(RtParProcs& procs) {
     procs.buildLine = rtBuildParagraphLine;
     procs.drawDecor = rtDrawParDecor;
+    procs.decorates = rtParDecorates;
     procs.tab = rtTabProc;
     makeIdle(procs.added, procs.removed, procs.changed);
 }

@@ -204,11 +204,15 @@ void rtDrawRows(RtDocument& doc, std::span<const RtRow> rows, RtDrawMode drawMod
                              walker.paragraph->parHooks.drawDecor(doc, walker, block, piece, offset, verb);
                      });
     };
-    decorate(RtDecorVerb::Fill);
+    // In a text of one paragraph every piece has the walker's format, which may leave no fill or border to draw.
+    const RtParProcs& hooks = start.paragraph->parHooks;
+    const bool oneParagraph = doc.parRuns.size() <= 2;
+    const bool decorated = !oneParagraph || !hooks.decorates || hooks.decorates(doc, *start.paragraph);
+    if (decorated) decorate(RtDecorVerb::Fill);
     forEachPiece(rows, start, [&](RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece, bool) {
         drawPiece(doc, walker, block, piece, drawMode);
     });
-    decorate(RtDecorVerb::Borders);
+    if (decorated) decorate(RtDecorVerb::Borders);
     if (showsHighlight(doc)) decorate(RtDecorVerb::Highlight);
 }
 

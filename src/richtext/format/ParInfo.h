@@ -87,6 +87,9 @@ struct RtParProcs {
     /// Draws borders, shading and the highlight of a piece of `block`; `offset` is the drawing offset.
     void (*drawDecor)(RtDocument&, RtStyleWalker&, RtTextBlock& block, const RtLineRecord& piece, RtPoint offset,
                       RtDecorVerb) = nullptr;
+    /// Whether `drawDecor` draws anything but the highlight for the pieces of a paragraph of this format; it is asked
+    /// to for each piece when this is null. Whoever replaces one replaces both.
+    bool (*decorates)(const RtDocument&, const RtParInfo&) = nullptr;
     /// Where a tab takes a pen at `x`; `after` is the block offset of the character after the tab.
     RtTabTarget (*tab)(RtDocument&, RtLayoutState&, std::int32_t x, RtOffset after) = nullptr;
     /// Fills the gap of a tab with its leader.

@@ -256,12 +256,14 @@ void rtDrawPageAreaPart(RtDocument& doc, std::int32_t, const RtRect& part, const
     if (verb == RtAreaVerb::Background && !part.isEmpty()) rtEraseScaledRect(doc.device, part, scale, offset);
 }
 
+bool rtParDecorates(const RtDocument& doc, const RtParInfo& paragraph) {
+    const RtTableInfo& table = paragraph.table;
+    return !doc.device.recording && !(table.tableBorder == 0 && table.columnCount == 0 && table.defaultFill == 0);
+}
+
 void rtDrawParDecor(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece,
                     RtPoint offset, RtDecorVerb verb) {
-    const auto isPlain = [](const RtTableInfo& table) {
-        return table.tableBorder == 0 && table.columnCount == 0 && table.defaultFill == 0;
-    };
-    const bool decorated = !doc.device.recording && !(walker.paragraph && isPlain(walker.paragraph->table));
+    const bool decorated = walker.paragraph ? rtParDecorates(doc, *walker.paragraph) : !doc.device.recording;
     if (const auto box =
             decorated && verb != RtDecorVerb::Highlight ? rtGetBorderBox(doc, block, piece) : std::nullopt) {
         const RtRect inner = rtCopyScaleRect(doc.scaling(), box->inner, offset);

@@ -42,6 +42,8 @@ void rtDrawPageAreaPart(RtDocument& doc, std::int32_t area, const RtRect& part, 
                         RtAreaVerb verb);
 
 /// The default decoration procedure of a paragraph: the fill, the borders or the highlight of one piece.
+/// `rtParDecorates` answers whether it draws any fill or border for a paragraph.
+bool rtParDecorates(const RtDocument& doc, const RtParInfo& paragraph);
 void rtDrawParDecor(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece,
                     RtPoint offset, RtDecorVerb verb);
 

@@ -85,6 +85,19 @@ TEST_F(PageDrawingTest, PaintsAParagraphsBoxAndWhatSurroundsThePages) {
     EXPECT_EQ(colorAt({100, 135}), kGrey);
 }
 
+TEST_F(PageDrawingTest, TheBoxOfATextOfOneParagraphIsPaintedToo) {
+    constexpr gfx::Color kYellow{255, 255, 0};
+    const auto doc = makeDocument(u" ", 300, &port);
+    RtParMask mask = RtParMask::of({RtParField::DefaultFill});
+    mask.tableBorder = RtParMask::kAllBits;
+    rtSetParInfo(*doc, RtRange{0, 1}, {.table = {.tableBorder = rtUniformBorder(2), .defaultFill = 0x00FFFF}}, mask);
+    rtRedraw(*doc, RtDrawMode::Erase);
+
+    const RtRect boxed = linesOf(*doc)[0].rect;
+    EXPECT_EQ(colorAt({100, boxed.top}), gfx::kBlack);
+    EXPECT_EQ(colorAt({100, boxed.center().y}), kYellow);
+}
+
 TEST_F(PageDrawingTest, AWrapObjectIsDrawnAndLetsGoOfItsEmbedWhenRemoved) {
     const auto doc = makeDocument(u"text", 300, &port);
     const RtEmbedRef embed = rtNewEmbedRef(RtEmbedType::Rectangle, RtRect{0, 0, 20, 20});

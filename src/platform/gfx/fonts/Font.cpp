@@ -15,12 +15,12 @@ double usableSize(double size) {
     return size > 0 ? std::min(size, kMaxSize) : 0;
 }
 
+} // namespace
+
 std::int32_t roundPosition(double x) {
     constexpr double kLimit = 0x7FFF0000;
     return static_cast<std::int32_t>(std::floor(std::clamp(x, -kLimit, kLimit) + 0.5));
 }
-
-} // namespace
 
 Font::Font(FontFamily family, double size, Face face, std::span<const FontFamily> fallbacks)
     : typeface_(&Typeface::get(family != kNoFontFamily ? family : defaultFontFamily(), face, fallbacks)),
