@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quillet {
@@ -63,8 +64,12 @@ TEST_F(FilesTest, UnzipReadsOurArchivesAndSoDoWe) {
 }
 
 TEST_F(FilesTest, AHostileOrDamagedArchiveHarmsNoFile) {
-    for (const MString name : {"../x", "a/../../x", "a\\..\\..\\x"}) {
+    // Our writer turns a backslash into a slash, so the archive that keeps one in its names is patched afterwards.
+    for (const MString name : {"../x", "a/../../x", "a|..|..|x"}) {
         ZipArchive(at("bad.zip")).addData(asBytes("evil"), name);
+        std::string bytes = read("bad.zip");
+        std::ranges::replace(bytes, '|', '\\');
+        write("bad.zip", bytes);
         ZipArchive archive(at("bad.zip"));
         EXPECT_FALSE(archive.extractAll(at("out"), true)) << name;
         EXPECT_EQ(archive.lastError(), ZipArchive::kCannotCreate);

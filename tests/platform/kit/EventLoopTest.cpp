@@ -15,12 +15,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
 
 #include <csignal>
+#include <string>
 
 namespace quillet::kit {
 namespace {
@@ -309,6 +311,26 @@ TEST(AlertTest, AWindowThatClosesOnceAnAlertOverItIsAnsweredLeavesTheKeyboardWit
     EXPECT_THAT(afterInner, ElementsAre("Outer"));
     EXPECT_EQ(inFront(), "Asking");
     EXPECT_TRUE(window->isActive());
+    window->close();
+}
+
+TEST(AlertTest, AMessageTallerThanTheScreenScrollsAndKeepsItsButtonOnTheScreen) {
+    test::WindowDriver ui;
+    const auto window = showActiveWindow(ui);
+    std::string message = "The following files were installed:\n";
+    for (int line = 0; line < 300; ++line) message += "\nhandout " + std::to_string(line) + ".pdf";
+    bool reachable = false;
+    QTimer::singleShot(50, [&] {
+        auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QAbstractButton* ok = alert->buttons().first();
+        const QRect button{ok->mapToGlobal(QPoint{}), ok->size()};
+        reachable = alert->screen()->availableGeometry().contains(button);
+        ok->click();
+    });
+    User* script = setUser(&desktopUser());
+    inform(message);
+    setUser(script);
+    EXPECT_TRUE(reachable);
     window->close();
 }
 

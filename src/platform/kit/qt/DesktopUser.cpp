@@ -9,9 +9,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeView>
 
 namespace quillet::kit {
@@ -34,6 +39,24 @@ const char* iconNameOf(AlertKind kind) {
     case AlertKind::Error: return "AlertError";
     }
     return "AlertInformation";
+}
+
+/// A message taller than half the screen, such as a long list of files, scrolls in a part of that height, so that
+/// the alert's buttons stay on the screen.
+void fitToScreen(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = box.screen();
+    if (!label || !screen) return;
+    const int room = screen->availableGeometry().height() / 2;
+    if (label->sizeHint().height() <= room) return;
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    delete box.layout()->replaceWidget(label, scroll);
+    scroll->setWidget(label);
+    scroll->setMinimumWidth(label->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setFixedHeight(room);
 }
 
 /// Qt's own chooser ignores case, but a desktop's may not.
@@ -128,6 +151,7 @@ public:
         box.setText(toQtLines(alert.message));
         if (findResource(ResourceKind::Icon, iconNameOf(alert.kind)))
             box.setIconPixmap(toQt(Icon{iconNameOf(alert.kind)}).pixmap(kAlertIconSize));
+        fitToScreen(box);
 
         // All of one role, so that they keep their order.
         QList<QAbstractButton*> buttons;
