@@ -65,6 +65,20 @@ TEST(StatementTest, TypedTextsStayWholeOperandsOfTheFormulasThatStatementsWrite)
     EXPECT_NEAR(parabola.pointAt(2).y.value, 1, 1e-12) << parabola.gText;
 }
 
+TEST(StatementTest, APolynomialThroughClosePointsPassesThroughEachOfThem) {
+    // The divisors of the middle points are a few millionths, which six decimals would round by up to a half.
+    const std::vector<std::pair<const char*, double>> points{{"0.05", 1},  {"0.1", -2}, {"0.15", 3}, {"0.2", 0.5},
+                                                             {"0.25", -1}, {"0.3", 2},  {"0.35", 4}, {"0.4", -3}};
+    PolynomialStatement through;
+    for (const auto& [x, y] : points) {
+        through.addPoint();
+        through.pointAtIndex(through.pointCount() - 1)->xText = x;
+        through.pointAtIndex(through.pointCount() - 1)->yText = MString(y);
+    }
+    ASSERT_TRUE(through.isComplete()) << through.expressionText;
+    for (const auto& [x, y] : points) EXPECT_NEAR(valueAt(through, std::stod(x)), y, 1e-6) << "at x = " << x;
+}
+
 TEST(StatementTest, SamplingACurveLeavesOtherExpressionsTheirOwnVariables) {
     const ExprTree elsewhere = parseCompiled(compileExpression("x", u"x"));
     ASSERT_NE(elsewhere, nullptr);

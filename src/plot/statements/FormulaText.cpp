@@ -59,10 +59,13 @@ MString bracketed(const MString& text) {
 }
 
 MString formulaNumber(double value, const char* format) {
+    // Fixed decimals keep only the first digits of a small number: a divisor of 0.0000015 would become 0.000002.
+    constexpr double kLargestRoundOff = 1e-4;
     const MString text = formatText(format, value);
     const bool hasExponent = text.containsChar(u'e') || text.containsChar(u'E');
-    const bool lostToZero = value != 0 && std::isfinite(value) && text.toDouble().value_or(0) == 0;
-    return hasExponent || lostToZero ? fullDecimals(value) : text;
+    const double written = text.toDouble().value_or(0);
+    const bool roundedOff = std::isfinite(value) && std::abs(written - value) > kLargestRoundOff * std::abs(value);
+    return hasExponent || roundedOff ? fullDecimals(value) : text;
 }
 
 } // namespace quillet

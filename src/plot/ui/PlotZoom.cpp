@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <string>
 
@@ -39,12 +40,23 @@ bool isWhole(double number) {
     return std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 1e15;
 }
 
-/// Whole numbers without decimals; others in the shortest form that reads back as the same value.
+/// Whole numbers without decimals; others in the shortest plain decimals that read back as the same value, for an axis
+/// reads no exponent.
 std::string numberText(double number) {
     if (isWhole(number)) return std::to_string(static_cast<long long>(number));
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number);
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
     return error == std::errc{} ? std::string(buffer, end) : std::string("1");
+}
+
+/// Six decimals, as units have always been written, unless they would round the number off: a unit of 0.0000001
+/// would become 0, which an axis reads as 1.
+std::string plainUnitText(double number) {
+    constexpr double kLargestRoundOff = 1e-4;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", number);
+    const double written = std::strtod(buffer, nullptr);
+    return std::fabs(written - number) > kLargestRoundOff * std::fabs(number) ? numberText(number) : buffer;
 }
 
 } // namespace
@@ -62,11 +74,8 @@ MString zoomedUnitText(const MString& unit, double factor, bool zoomIn) {
         denominator = leadingNumber(text, after).value_or(0);
         if (denominator == 0) denominator = 1;
     }
-    if (denominator == 1 && symbol.empty()) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%f", zoomIn ? numerator / factor : numerator * factor);
-        return MString::fromUtf8(buffer);
-    }
+    if (denominator == 1 && symbol.empty())
+        return MString::fromUtf8(plainUnitText(zoomIn ? numerator / factor : numerator * factor));
     (zoomIn ? denominator : numerator) *= factor;
     if (isWhole(numerator) && isWhole(denominator)) {
         const auto divisor = std::gcd(static_cast<long long>(numerator), static_cast<long long>(denominator));

@@ -28,6 +28,15 @@ TEST(PlotZoomTest, UnitsKeepTheirFormWhenZoomed) {
             << MString(each.unit).toUtf8() << (each.zoomIn ? " in by " : " out by ") << each.factor;
 }
 
+TEST(PlotZoomTest, ASmallUnitKeepsEveryDigitInPlainDecimals) {
+    EXPECT_EQ(zoomedUnitText(u"0.000003", 2, true), MString(u"0.0000015")) << "not rounded by a third";
+    EXPECT_EQ(zoomedUnitText(u"π", 0.0000001, false), MString(u"0.0000001π")) << "an axis reads no exponent";
+    PlotAxis axis{PlotAxis::Direction::Horizontal};
+    axis.setUnitText(zoomedUnitText(u"0.000001", 10, true));
+    EXPECT_EQ(axis.unitText, MString(u"0.0000001"));
+    EXPECT_NEAR(axis.unitValue, 1e-7, 1e-16) << "not 0, which an axis reads as 1";
+}
+
 class PlotZoomDialogTest : public ::testing::Test {
 protected:
     PlotZoomDialogTest() {
