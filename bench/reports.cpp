@@ -27,12 +27,24 @@ void require(bool success) {
     if (!success) throw std::runtime_error{"the records failed"};
 }
 
-/// The records folder, filled once for the whole run.
+/// The records folder of the report, open while it lives.
+class OpenRecords {
+public:
+    explicit OpenRecords(const test::TempFolder& folder) {
+        setRecordsFolder(MString::fromUtf8(folder.path()));
+        require(isam_init() == 0 && isam_open_tests() == 0);
+    }
+    ~OpenRecords() { isam_end(); }
+    OpenRecords(const OpenRecords&) = delete;
+    OpenRecords& operator=(const OpenRecords&) = delete;
+};
+
+/// The records folder, filled once for the whole run and opened by each benchmark, so that it leaves the records
+/// closed for the next one.
 class ScoreRecords {
 public:
     ScoreRecords() {
-        setRecordsFolder(MString::fromUtf8(folder_.path()));
-        require(isam_init() == 0 && isam_open_tests() == 0);
+        const OpenRecords open{folder_};
         RecordsTransaction transaction;
         for (int i = 0; i < kStudents; ++i) {
             StudentRecord student;
@@ -53,7 +65,8 @@ public:
         }
         require(transaction.commit() == 0);
     }
-    ~ScoreRecords() { isam_end(); }
+
+    [[nodiscard]] OpenRecords open() const { return OpenRecords{folder_}; }
 
     static TestRecord keyOf(int test) {
         TestRecord key;
@@ -72,7 +85,7 @@ ScoreRecords& records() {
 }
 
 void scoreReports(benchmark::State& state) {
-    records();
+    const OpenRecords open = records().open();
     const auto grades = parseGradeScale(kDefaultGradeScale);
     for (auto _ : state) {
         std::size_t lines = 0;
@@ -87,7 +100,7 @@ void scoreReports(benchmark::State& state) {
 }
 
 void scoreLines(benchmark::State& state) {
-    records();
+    const OpenRecords open = records().open();
     for (auto _ : state) {
         std::size_t lines = 0;
         std::array<std::uint8_t, TestRecord::kLength> buffer{};
