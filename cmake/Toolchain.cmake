@@ -12,7 +12,20 @@ endif()
 # A key must come out the same on every machine, so floating point is never contracted.
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -ffp-contract=off -fno-semantic-interposition
                     -ffunction-sections -fdata-sections -pipe)
-add_link_options(-fuse-ld=lld LINKER:--gc-sections LINKER:--as-needed)
+add_link_options(LINKER:--gc-sections LINKER:--as-needed)
+if(CMAKE_INTERPROCEDURAL_OPTIMIZATION)
+    # The release build is optimised as one program, so that the text engine's many small functions are inlined where
+    # they are called. lld reads no GCC intermediate code: gold links it, with the libraries grouped, since the layers
+    # leave their order open.
+    add_link_options(-fuse-ld=gold)
+    # Qt's data must be reached through the global offset table, never copied into the program; programs are compiled
+    # as position-independent code too, which the whole-program code generation then keeps.
+    set(CMAKE_CXX_COMPILE_OPTIONS_PIE ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
+    string(REPLACE "<LINK_LIBRARIES>" "-Wl,--start-group <LINK_LIBRARIES> -Wl,--end-group" CMAKE_CXX_LINK_EXECUTABLE
+                   "${CMAKE_CXX_LINK_EXECUTABLE}")
+else()
+    add_link_options(-fuse-ld=lld)
+endif()
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # With the optimiser on, GCC 12 raises these inside the standard library's own strings and containers.
