@@ -29,8 +29,11 @@ endif()
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # With the optimiser on, GCC 12 raises these inside the standard library's own strings and containers.
-    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
-                        -Wno-stringop-overread -Wno-use-after-free -Wno-free-nonheap-object)
+    set(false_alarms -Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow
+        -Wno-stringop-overread -Wno-use-after-free -Wno-free-nonheap-object)
+    add_compile_options(${false_alarms})
+    # Generating the whole program's code at link time raises them again, and one more inside Qt's containers.
+    add_link_options(${false_alarms} -Wno-alloc-size-larger-than)
 endif()
 
 if(QUILLET_SANITIZE)
