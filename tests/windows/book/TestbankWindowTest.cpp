@@ -477,6 +477,17 @@ TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSect
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, AChangeCancelledForAWholeChapterLeavesThePaneShowingWhatItsQuestionsHave) {
+    auto& window = openTwoChapters();
+    ui.click("CPButProperties");
+    ui.clickCell("OutlineList", {5});
+    ui.enter("CSTEdWorkspace", "2");
+    ui.expectAlert("This will affect all selected questions.", "Cancel");
+    ui.press("Return");
+    EXPECT_EQ(ui.text("CSTEdWorkspace"), "0");
+    for (const int position : {1, 2}) EXPECT_EQ(questionAt(window, 2, position)->getWorkspace(), 0);
+}
+
 TEST_F(TestbankOutlineTest, ThePropertiesPaneOpensAtHalfTheWindowAndSetsItsDatesApartFromTheirLabels) {
     auto& window = openTwoChapters();
     ui.click("CPButProperties");
