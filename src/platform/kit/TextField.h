@@ -51,6 +51,8 @@ public:
 
     /// Sends EntryEnded if the text was edited since the last one.
     void endEntry();
+    /// Edited since the last EntryEnded: the text is the user's, not yet handed on.
+    [[nodiscard]] bool isEdited() const { return edited_; }
 
     /// Typing beyond it beeps. 0 is no limit.
     [[nodiscard]] int maxLength() const { return maxLength_; }

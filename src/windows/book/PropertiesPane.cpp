@@ -39,6 +39,13 @@ void limitField(kit::TextField& field, int most) {
     });
 }
 
+bool sameNodes(const NodeList& some, const NodeList& others) {
+    if (some.count() != others.count()) return false;
+    for (int index = 0; index < some.count(); ++index)
+        if (some.items()[index] != others.items()[index]) return false;
+    return true;
+}
+
 } // namespace
 
 PropertiesPane::PropertiesPane(VDocumentWindow& window) : window_(window) {
@@ -135,7 +142,11 @@ NodeList PropertiesPane::findConcernedNodes() const {
 }
 
 void PropertiesPane::refreshProperties() {
-    concerned_ = shown_ && window_.getProblemSet() ? findConcernedNodes() : NodeList{};
+    const NodeList concerned = shown_ && window_.getProblemSet() ? findConcernedNodes() : NodeList{};
+    // A value still being typed belongs to the questions it was typed for.
+    if (!sameNodes(concerned, concerned_))
+        for (const char* name : {"CSTEdDiff", "CSTEdWorkspace", "CSTEdPgRef"}) window_.field(name).endEntry();
+    concerned_ = concerned;
     record_ = QuestionProperties::of(concerned_);
     window_.widget("CTAreaNoSelect").setShown(record_.questionCount == 0);
     window_.widget("CSPanlProperties").setShown(record_.questionCount > 0);
@@ -149,9 +160,13 @@ void PropertiesPane::showRecord() {
     window_.label("CTAreaModified").setText("Modified: " + record_.modified.value_or(""));
     window_.label("CTAreaLastUsed").setText("Last Used: " + record_.lastUsed.value_or(""));
     window_.label("CTAreaVariations").setText("# of Variations: " + record_.variations.value_or(""));
-    window_.field("CSTEdDiff").setText(record_.difficulty.value_or(""));
-    window_.field("CSTEdWorkspace").setText(record_.workspace.value_or(""));
-    window_.field("CSTEdPgRef").setText(record_.pageReference.value_or(""));
+    // What the teacher is still typing goes to the questions when the entry ends.
+    const auto show = [](kit::TextField& field, const std::optional<MString>& value) {
+        if (!field.isEdited()) field.setText(value.value_or(""));
+    };
+    show(window_.field("CSTEdDiff"), record_.difficulty);
+    show(window_.field("CSTEdWorkspace"), record_.workspace);
+    show(window_.field("CSTEdPgRef"), record_.pageReference);
 
     kit::ComboBox& types = window_.comboBox("CCBoxQType");
     if (!record_.type || !types.selectId(*record_.type)) types.clearSelection();

@@ -477,6 +477,36 @@ TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSect
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, AChangeCancelledForAWholeChapterLeavesThePaneShowingWhatItsQuestionsHave) {
+    auto& window = openTwoChapters();
+    ui.click("CPButProperties");
+    ui.clickCell("OutlineList", {5});
+    ui.enter("CSTEdWorkspace", "2");
+    ui.expectAlert("This will affect all selected questions.", "Cancel");
+    ui.press("Return");
+    EXPECT_EQ(ui.text("CSTEdWorkspace"), "0");
+    for (const int position : {1, 2}) EXPECT_EQ(questionAt(window, 2, position)->getWorkspace(), 0);
+}
+
+// As when a descriptor value is added in its own window while the teacher is still typing a difficulty.
+TEST_F(TestbankOutlineTest, ADifficultyBeingTypedOutlastsTheTestbankBeingShownAnewAndGoesToItsOwnQuestion) {
+    auto& window = openTwoChapters();
+    ui.click("CPButProperties");
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    ui.enter("CSTEdDiff", "4");
+    window.refresh();
+    EXPECT_EQ(ui.text("CSTEdDiff"), "4");
+    // Chosen from another window, the next question takes none of it.
+    NodeList next;
+    next.add(window.getChapter(1)->getChild(1)->getChild(2));
+    window.selectNodes(next, nullptr);
+    ui.settle();
+    EXPECT_EQ(ui.text("CSTEdDiff"), "0");
+    EXPECT_EQ(questionAt(window, 1, 1)->getDifficulty(), 4);
+    EXPECT_EQ(questionAt(window, 1, 2)->getDifficulty(), 0);
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(TestbankOutlineTest, ThePropertiesPaneOpensAtHalfTheWindowAndSetsItsDatesApartFromTheirLabels) {
     auto& window = openTwoChapters();
     ui.click("CPButProperties");
