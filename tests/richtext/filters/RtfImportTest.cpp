@@ -237,6 +237,16 @@ TEST_F(RtfImportTest, AnObjectKeepsAllItsBytesAndShowsItsResult) {
     EXPECT_FALSE(style(3).embedRef);
 }
 
+TEST_F(RtfImportTest, TheNumberOfAListItemInACellStaysInItsCell) {
+    // The number's group resets the paragraph format, for itself alone.
+    read(
+        R"(\trowd\cellx2000\cellx4000\pard\intbl{\listtext\pard\plain 1.\tab}a\cell{\listtext\pard\plain 2.\tab}b\cell)"
+        R"(\row\pard c\tab d\par)");
+    EXPECT_EQ(rtGetText(*doc), u"1. a\t2. b\rc\td\r");
+    EXPECT_EQ(paragraph(0).tabCount, 2);
+    EXPECT_FALSE(paragraph(11).isTable());
+}
+
 TEST_F(RtfImportTest, TextReadIntoOtherTextKeepsItsIndentsAndTables) {
     doc = makeDocument(u"x\r", 500);
     RtfImportFilter filter;

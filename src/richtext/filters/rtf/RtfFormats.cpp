@@ -176,7 +176,7 @@ bool RtfImportFilter::paragraphWord(const RtfToken& word) {
         paragraph.table.defaultFill = shadingFill(word.value());
     } else if (word.isWord(u"pard")) {
         paragraph = defaultParagraph_;
-        rowText_.open = false;
+        if (outerGroups_.size() <= rowText_.depth) rowText_.open = false;
         nextTab_ = {};
     } else {
         return tabWord(word) || borderWord(word);
@@ -258,7 +258,7 @@ bool RtfImportFilter::tableWord(const RtfToken& word) {
     else if (word.isWord(u"trowd"))
         beginRowDefinition();
     else if (word.isWord(u"intbl"))
-        rowText_.open = true;
+        openRow();
     else if (word.isWord(u"cellx"))
         defineCell(fromTwips(word.value()));
     else if (word.isWord(u"cell") || word.isWord(u"nestcell"))
@@ -292,6 +292,11 @@ void RtfImportFilter::beginRowDefinition() {
     rowDefinition_.rightIndent = indented.rightIndent;
     nextCell_ = {};
     cellEdge_ = 0;
+    openRow();
+}
+
+void RtfImportFilter::openRow() {
+    if (!rowText_.open) rowText_.depth = outerGroups_.size();
     rowText_.open = true;
 }
 
@@ -335,7 +340,7 @@ void RtfImportFilter::endNestedRow() {
     nextCell_ = outerRow_->nextCell;
     cellEdge_ = outerRow_->cellEdge;
     outerRow_.reset();
-    rowText_.open = true;
+    openRow();
 }
 
 RtParInfo RtfImportFilter::rowFormat() const {

@@ -110,6 +110,7 @@ void RtfImportFilter::closeGroup() {
     if (object_ && object_->depth == outerGroups_.size()) finishObject();
     group_ = std::move(outerGroups_.back());
     outerGroups_.pop_back();
+    rowText_.depth = std::min(rowText_.depth, outerGroups_.size());
     styleIsDue_ = true;
 }
 

@@ -75,6 +75,9 @@ private:
     /// The row that is being filled. Its definition may come after its text, so the two meet only at its end.
     struct RowText {
         bool open = false;
+        /// The depth of the group where the row's text began: a "\pard" in a group inside that one, such as the
+        /// number of a list item in a cell, resets its own group's format and leaves the row open.
+        std::size_t depth = 0;
         bool tabDue = false;
         std::vector<RtTab> cells; ///< The alignment and borders of each that has ended.
     };
@@ -132,6 +135,7 @@ private:
     void setBorderWidth(std::int32_t width);
     void setBorderColour(RtColor lineColour);
     bool tableWord(const RtfToken& word);
+    void openRow();
     void beginRowDefinition();
     void defineCell(std::int32_t rightEdge);
     void endCell();
