@@ -53,6 +53,9 @@ TEST_F(RtfImportTest, EveryCharacterIsDecodedOnce) {
         {R"( a\\\{\}\:\-b\~c\line d\tab e\'07\u7?)", u"a\\{}:b\u00A0c\nd\te"},
         {R"({\*\generator {X};}{\footer 1\par}{\info{\company C}}{\*\x\bin2 }}}a\unknown7 b)", u"ab"},
         {R"( cut {\b off\)", u"cut off}"},
+        // A field shows its result, whether or not its instructions are marked as optional.
+        {R"({\field{\fldinst HYPERLINK "http://a"}{\fldrslt one}} {\field{\*\fldinst{ PAGE }}{\fldrslt{2}}})",
+         u"one 2"},
     };
     for (const auto& [body, text] : cases) EXPECT_EQ(read(body), text) << body;
     EXPECT_EQ(read(R"( a{\v b}c)", RtFilterFlag::DefaultImport & ~RtFilterFlag::HiddenText), u"ac");

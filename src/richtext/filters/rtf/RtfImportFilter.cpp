@@ -32,13 +32,15 @@ constexpr RtfWord<char16_t> kDashesAndSpaces[] = {{u"emdash", u'\u2014'},
                                                   {u"enspace", u'\u2002'},
                                                   {u"qmspace", u'\u2005'}};
 
-/// These begin groups that are not part of the text: notes, page furniture and facts about the file.
+/// These begin groups that are not part of the text: notes, page furniture, facts about the file and the
+/// instructions of a field, whose result follows them as text.
 constexpr std::u16string_view kSkippedGroups[] = {
-    u"comment", u"footer",  u"footerl",  u"footerf",   u"footerr",  u"footnote", u"ftncn",    u"ftnsep",
-    u"ftnsepc", u"header",  u"headerl",  u"headerf",   u"headerr",  u"rxe",      u"info",     u"author",
-    u"buptim",  u"creatim", u"doccomm",  u"dy",        u"edmins",   u"hr",       u"id",       u"keywords",
-    u"min",     u"mo",      u"nextfile", u"noofchars", u"nofpages", u"nofwords", u"operator", u"printtim",
-    u"revtim",  u"sec",     u"subject",  u"title",     u"verno",    u"version",  u"yr",       u"nonesttables",
+    u"fldinst",   u"comment",  u"footer",   u"footerl",  u"footerf",  u"footerr",      u"footnote",
+    u"ftncn",     u"ftnsep",   u"ftnsepc",  u"header",   u"headerl",  u"headerf",      u"headerr",
+    u"rxe",       u"info",     u"author",   u"buptim",   u"creatim",  u"doccomm",      u"dy",
+    u"edmins",    u"hr",       u"id",       u"keywords", u"min",      u"mo",           u"nextfile",
+    u"noofchars", u"nofpages", u"nofwords", u"operator", u"printtim", u"revtim",       u"sec",
+    u"subject",   u"title",    u"verno",    u"version",  u"yr",       u"nonesttables",
 };
 
 } // namespace
