@@ -82,6 +82,15 @@ TEST_F(RtfImportTest, BytesAreReadInTheCodePageOfTheirFontOrOfTheFile) {
     for (const auto& [body, text] : cases) EXPECT_EQ(read(body), text) << body;
 }
 
+TEST_F(RtfImportTest, NamesAreReadInTheCodePageOfTheFontOrOfTheFile) {
+    read(
+        R"(\ansi\ansicpg1251{\stylesheet{\s1 \'c7\'e0\'e3;}}{\fonttbl{\f0\fcharset128 \'82\'6c\'82\'72 \'96\'be\'92\'a9;}{\f1\fcharset134 \'cb\'ce\'cc\'e5;})"
+        R"({\f2\'c0\'f0\'e8\'e0\'eb;}{\f3\fcharset2 Symbol;}}\f0 a\f1 b\f2 c\f3 d)");
+    for (RtOffset at = 0; const std::u16string_view name : {u"ＭＳ 明朝", u"宋体", u"Ариал", u"Symbol"})
+        EXPECT_EQ(rtGetFontRecord(*doc, style(at++).fontIndex).name, name) << at;
+    EXPECT_NE(rtFindNamedStyle(*doc, u"Заг"), 0);
+}
+
 TEST_F(RtfImportTest, FormatsEndWithTheirGroupOrTheirOppositeWord) {
     read(R"(\deff1{\fonttbl{\f0 Arial;}{\f1{\*\panose 0}@Times;}}\b\i a\b0{\f0\fs25 b}\fs2000\ul c\ulnone\fs24\super d)"
          R"(\nosupersub e\plain f{\xe g;})");

@@ -39,11 +39,8 @@ void RtfImportFilter::addByte(char16_t byte) {
         const char16_t character = decode({RtfToken::Kind::Byte, byte}, group_.font.charset);
         return character != 0 ? addCharacter(character) : addUnreadable();
     }
-    auto decoder = decoders_.find(codePage);
-    if (decoder == decoders_.end()) decoder = decoders_.emplace(codePage, CodePageDecoder{codePage}).first;
-
     pendingBytes_.push_back(static_cast<char>(byte));
-    const CodePageDecoder::Result result = decoder->second.decode(pendingBytes_);
+    const CodePageDecoder::Result result = decoderOf(codePage).decode(pendingBytes_);
     if (result.status == CodePageDecoder::Status::NeedsMore && pendingBytes_.size() < kLongestCharacter) return;
     if (result.status == CodePageDecoder::Status::Character) {
         pendingBytes_.clear();
@@ -56,6 +53,28 @@ void RtfImportFilter::addByte(char16_t byte) {
     pendingBytes_.clear();
     addUnreadable();
     if (readAgain) addByte(byte);
+}
+
+const CodePageDecoder& RtfImportFilter::decoderOf(std::int32_t codePage) {
+    auto decoder = decoders_.find(codePage);
+    if (decoder == decoders_.end()) decoder = decoders_.emplace(codePage, CodePageDecoder{codePage}).first;
+    return decoder->second;
+}
+
+std::u16string RtfImportFilter::nameCharacters(std::string& pendingBytes, const RtfToken& token, std::int32_t charset) {
+    // A symbol font has a name in letters, not in its symbols.
+    if (charset == static_cast<std::int32_t>(RtCharset::Symbol))
+        charset = static_cast<std::int32_t>(RtCharset::Default);
+    const std::int32_t codePage = token.kind == RtfToken::Kind::Byte ? codePageOf(charset) : 0;
+    if (codePage == 0 || (pendingBytes.empty() && token.unit < 0x80)) {
+        pendingBytes.clear();
+        return {decode(token, charset)};
+    }
+    pendingBytes.push_back(static_cast<char>(token.unit));
+    CodePageDecoder::Result result = decoderOf(codePage).decode(pendingBytes);
+    if (result.status == CodePageDecoder::Status::NeedsMore && pendingBytes.size() < kLongestCharacter) return {};
+    pendingBytes.clear();
+    return result.status == CodePageDecoder::Status::Character ? std::move(result.text) : std::u16string{};
 }
 
 void RtfImportFilter::endPendingBytes() {

@@ -50,6 +50,7 @@ void RtfImportFilter::readFontTable() {
     const RtFontInfo blank{.charset = kDefaultCharset};
     RtFontInfo font = blank;
     std::int32_t number = 0;
+    std::string nameBytes;
     readEntries(scanner_, [&](const RtfToken& token) {
         if (token.isWord(u"f")) {
             number = token.value();
@@ -60,8 +61,9 @@ void RtfImportFilter::readFontTable() {
             if (font.name.starts_with(u'@')) font.name.erase(0, 1);
             if (font.name.empty()) font.name = defaultFont_.name;
             fonts_[number] = std::exchange(font, blank);
+            nameBytes.clear();
         } else if (token.isText()) {
-            appendToName(font.name, decode(token, kDefaultCharset));
+            for (const char16_t unit : nameCharacters(nameBytes, token, font.charset)) appendToName(font.name, unit);
         }
     });
     adoptDefaultFont();
@@ -113,6 +115,7 @@ void RtfImportFilter::readStyleSheet() {
     };
 
     Entry entry = blank;
+    std::string nameBytes;
     readEntries(scanner_, [&](const RtfToken& token) {
         if (token.isWord(u"s")) {
             entry.number = token.value();
@@ -123,8 +126,10 @@ void RtfImportFilter::readStyleSheet() {
         } else if (endsEntry(token)) {
             if (!entry.name.empty() && styles_.size() < kMostNamedStyles) define(entry);
             entry = blank;
+            nameBytes.clear();
         } else {
-            appendToName(entry.name, decode(token, static_cast<std::int32_t>(RtCharset::Default)));
+            const auto charset = static_cast<std::int32_t>(RtCharset::Default);
+            for (const char16_t unit : nameCharacters(nameBytes, token, charset)) appendToName(entry.name, unit);
         }
     });
 }

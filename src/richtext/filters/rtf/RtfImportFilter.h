@@ -103,6 +103,10 @@ private:
     void addUnreadable();
     /// The code page that the C library must read for fonts of `charset`; 0 where the engine's table does.
     [[nodiscard]] std::int32_t codePageOf(std::int32_t charset) const;
+    [[nodiscard]] const CodePageDecoder& decoderOf(std::int32_t codePage);
+    /// The characters that a token of a font's name completes, read in the code page of the font's character set
+    /// as its text is; `pendingBytes` holds the start of a character of several bytes.
+    [[nodiscard]] std::u16string nameCharacters(std::string& pendingBytes, const RtfToken& token, std::int32_t charset);
 
     void addCharacter(char16_t unit);
     void prepareContent();
