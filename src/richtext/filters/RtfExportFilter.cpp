@@ -197,8 +197,14 @@ void RtfExportFilter::writeStyleSheet() {
 void RtfExportFilter::writeName(std::u16string_view name) {
     const CodePage page = platform == RtPlatform::Macintosh ? CodePage::MacRoman : CodePage::Windows1252;
     writeDelimiter();
-    for (const char16_t unit : name)
-        writeEncoded(unit < u' ' || unit == u';' || !encodeUnit(page, unit) ? u'_' : unit, 0);
+    for (const char16_t unit : name) {
+        if (unit < u' ' || unit == u';')
+            writeEncoded(u'_', 0);
+        else if (encodeUnit(page, unit))
+            writeEncoded(unit, 0);
+        else
+            RtfExportFilter::writeUnicodeChar(unit, 0); // a name is never a picture, whatever a writer makes of text
+    }
     writeChar(u';');
 }
 

@@ -86,9 +86,14 @@ TEST_F(RtfImportTest, NamesAreReadInTheCodePageOfTheFontOrOfTheFile) {
     read(
         R"(\ansi\ansicpg1251{\stylesheet{\s1 \'c7\'e0\'e3;}}{\fonttbl{\f0\fcharset128 \'82\'6c\'82\'72 \'96\'be\'92\'a9;}{\f1\fcharset134 \'cb\'ce\'cc\'e5;})"
         R"({\f2\'c0\'f0\'e8\'e0\'eb;}{\f3\fcharset2 Symbol;}}\f0 a\f1 b\f2 c\f3 d)");
-    for (RtOffset at = 0; const std::u16string_view name : {u"ＭＳ 明朝", u"宋体", u"Ариал", u"Symbol"})
-        EXPECT_EQ(rtGetFontRecord(*doc, style(at++).fontIndex).name, name) << at;
-    EXPECT_NE(rtFindNamedStyle(*doc, u"Заг"), 0);
+    // Our own files keep them as they were read.
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again);
+        if (again) exportAndReadAgain();
+        for (RtOffset at = 0; const std::u16string_view name : {u"ＭＳ 明朝", u"宋体", u"Ариал", u"Symbol"})
+            EXPECT_EQ(rtGetFontRecord(*doc, style(at++).fontIndex).name, name) << at;
+        EXPECT_NE(rtFindNamedStyle(*doc, u"Заг"), 0);
+    }
 }
 
 TEST_F(RtfImportTest, FormatsEndWithTheirGroupOrTheirOppositeWord) {

@@ -21,17 +21,28 @@ constexpr RtfWord<std::int32_t RtRect::*> kPaperEdges[] = {{u"paperw", &RtRect::
 constexpr RtfWord<std::uint8_t RtColor::*> kComponents[] = {
     {u"red", &RtColor::red}, {u"green", &RtColor::green}, {u"blue", &RtColor::blue}};
 
-/// Hands `visit` the words and the text of the rest of the current group, without what is marked as optional. The
-/// closing brace is left to be read.
+/// Hands `visit` the words and the text of the rest of the current group, without what is marked as optional. A
+/// Unicode character comes as a character, without the text after it for readers without Unicode, of which there are
+/// `substitutes`. The closing brace is left to be read.
 template <class Visit>
-void readEntries(RtfScanner& scanner, Visit visit) {
-    for (std::size_t depth = 0; depth > 0 || scanner.peek().kind != Close;) {
+void readEntries(RtfScanner& scanner, std::int32_t substitutes, Visit visit) {
+    for (std::size_t depth = 0, skipped = 0; depth > 0 || scanner.peek().kind != Close;) {
         const RtfToken token = scanner.next();
         if (token.kind == End) return;
         if (token.kind == Open) ++depth;
         if (token.kind == Close) --depth;
         if (token.kind == Star) scanner.skipRestOfGroup();
-        if (token.kind == Word || token.isText()) visit(token);
+        if (token.kind != Word && !token.isText()) {
+            skipped = 0;
+        } else if (skipped > 0) {
+            --skipped;
+        } else if (token.isWord(u"u")) {
+            visit(RtfToken{Character, static_cast<char16_t>(token.value())});
+            skipped = static_cast<std::size_t>(std::max(substitutes, 0));
+        } else {
+            if (token.isWord(u"uc")) substitutes = token.value();
+            visit(token);
+        }
     }
 }
 
@@ -51,7 +62,7 @@ void RtfImportFilter::readFontTable() {
     RtFontInfo font = blank;
     std::int32_t number = 0;
     std::string nameBytes;
-    readEntries(scanner_, [&](const RtfToken& token) {
+    readEntries(scanner_, group_.substitutes, [&](const RtfToken& token) {
         if (token.isWord(u"f")) {
             number = token.value();
         } else if (token.isWord(u"fcharset") || token.isWord(u"cchs")) {
@@ -80,7 +91,7 @@ void RtfImportFilter::adoptDefaultFont() {
 
 void RtfImportFilter::readColourTable() {
     RtColor next = gfx::kBlack;
-    readEntries(scanner_, [&](const RtfToken& token) {
+    readEntries(scanner_, group_.substitutes, [&](const RtfToken& token) {
         if (const auto* component = rtfMeaning(kComponents, token))
             next.** component = static_cast<std::uint8_t>(token.value());
         if (endsEntry(token)) colours_.push_back(std::exchange(next, gfx::kBlack));
@@ -116,7 +127,7 @@ void RtfImportFilter::readStyleSheet() {
 
     Entry entry = blank;
     std::string nameBytes;
-    readEntries(scanner_, [&](const RtfToken& token) {
+    readEntries(scanner_, group_.substitutes, [&](const RtfToken& token) {
         if (token.isWord(u"s")) {
             entry.number = token.value();
         } else if (token.isWord(u"sbasedon")) {
