@@ -112,6 +112,18 @@ TEST_F(RtfImportTest, FormatsEndWithTheirGroupOrTheirOppositeWord) {
     EXPECT_TRUE(rtFindLink(*doc, RtLinkList::Targets, {.name = u"g"}));
 }
 
+TEST_F(RtfImportTest, EveryKindOfUnderlineUnderlinesAndItsColourDoesNot) {
+    read(R"(\ul a\ulnone b\ulth c\ulwave d\uldash e\ulthd f\ululdbwave g\ul0 h\ulc1 i)");
+    // Single, dotted or double for each letter, or none.
+    const std::string_view lines = "s-sssd2--";
+    for (RtOffset at = 0; const char line : lines) {
+        EXPECT_EQ(style(at).has(RtStyleItem::Underline), line == 's') << at;
+        EXPECT_EQ(style(at).has(RtStyleItem::DottedUnderline), line == 'd') << at;
+        EXPECT_EQ(style(at).has(RtStyleItem::DoubleUnderline), line == '2') << at;
+        ++at;
+    }
+}
+
 TEST_F(RtfImportTest, ANamedStyleTakesFromItsBaseWhatItDoesNotSet) {
     read(R"({\stylesheet{\s1\li400\qc One;}{\s2\qr\sbasedon1\b Two;}}\s2 a)");
     const RtNamedStyleParts two = rtGetNamedStyleParts(*doc, rtFindNamedStyle(*doc, u"Two"));

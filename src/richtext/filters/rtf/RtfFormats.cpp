@@ -37,6 +37,16 @@ constexpr RtfWord<RtStyleItem> kUnderlines[] = {
     {u"uldb", RtStyleItem::DoubleUnderline},
     {u"ulw", RtStyleItem::WordUnderline},
 };
+/// The lines that the text can have no other way of drawing: thick, dashed and wavy ones.
+constexpr RtfWord<RtStyleItem> kOtherUnderlines[] = {
+    {u"uldash", RtStyleItem::Underline},      {u"uldashd", RtStyleItem::Underline},
+    {u"uldashdd", RtStyleItem::Underline},    {u"ulhwave", RtStyleItem::Underline},
+    {u"ulldash", RtStyleItem::Underline},     {u"ulth", RtStyleItem::Underline},
+    {u"ulthd", RtStyleItem::DottedUnderline}, {u"ulthdash", RtStyleItem::Underline},
+    {u"ulthdashd", RtStyleItem::Underline},   {u"ulthdashdd", RtStyleItem::Underline},
+    {u"ulthldash", RtStyleItem::Underline},   {u"ululdbwave", RtStyleItem::DoubleUnderline},
+    {u"ulwave", RtStyleItem::Underline},
+};
 constexpr RtfWord<RtStyleItem> kShifts[] = {{u"up", RtStyleItem::Superscript}, {u"dn", RtStyleItem::Subscript}};
 constexpr RtfWord<RtStyleItem> kScripts[] = {{u"super", RtStyleItem::Superscript}, {u"sub", RtStyleItem::Subscript}};
 
@@ -76,6 +86,11 @@ std::uint32_t shadingFill(std::int32_t shading) {
     return rtPackColor({level, level, level});
 }
 
+const RtStyleItem* underlineOf(const RtfToken& word) {
+    const RtStyleItem* line = rtfMeaning(kUnderlines, word);
+    return line ? line : rtfMeaning(kOtherUnderlines, word);
+}
+
 /// Quarter points, of which old files write -7 to -1 in six bits.
 Fixed letterSpacing(std::int32_t quarters) {
     return toFixed(quarters >= 57 && quarters <= 63 ? quarters - 64 : quarters) / 4;
@@ -101,7 +116,7 @@ bool RtfImportFilter::characterWord(const RtfToken& word) {
     RtStyleInfo& style = group_.style;
     if (const RtStyleItem* item = rtfMeaning(kSwitches, word)) {
         style.item(*item) = word.isOn() ? kRtItemOn : 0;
-    } else if (const RtStyleItem* line = rtfMeaning(kUnderlines, word); line || word.isWord(u"ulnone")) {
+    } else if (const RtStyleItem* line = underlineOf(word); line || word.isWord(u"ulnone")) {
         for (const auto& [name, kind] : kUnderlines) style.item(kind) = 0;
         if (line && word.isOn()) style.item(*line) = kRtItemOn;
     } else if (const RtStyleItem* direction = rtfMeaning(kShifts, word)) {
