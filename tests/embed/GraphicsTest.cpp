@@ -64,6 +64,15 @@ TEST_F(GraphicsTest, AnInlineGraphicIsDrawnAfterReopeningAtTheSizeItsResolutionG
     EXPECT_EQ(ink().size(), (gfx::Size{96, 96}));
 }
 
+TEST_F(GraphicsTest, AGraphicHasTheSizeInPointsThatItsResolutionGives) {
+    // Sizes that are no whole number of 1/96 inch, rounded down and up.
+    for (const gfx::Size pixels : {gfx::Size{20, 10}, gfx::Size{11, 7}}) {
+        GraphicRef graphic(bank.document->getResourceManager(), {});
+        graphic.setImageData(redFile(gfx::ImageEncoding::Png, pixels), {72, 72});
+        EXPECT_EQ(graphic.getSize(), pixels);
+    }
+}
+
 TEST_F(GraphicsTest, APcxIsDrawnAfterReopeningAtTheSizeItsHeaderGives) {
     registerPictureFormats();
     const Bytes file = blackPcx({48, 24}, 144);
@@ -83,6 +92,12 @@ TEST_F(GraphicsTest, APlacedGraphicStaysWhereItWasMoved) {
     EmbedRefList(*text()).setPosition(0, {30, 6});
     bank.reopen();
     EXPECT_EQ(ink(), gfx::Rect::at({30, 6}, {60, 30}));
+    // Positions are kept in units of 1/96 inch, which a point is not a whole number of.
+    for (const gfx::Point moved : {gfx::Point{31, 7}, gfx::Point{32, 5}}) {
+        EmbedRefList(*text()).setPosition(0, moved);
+        bank.reopen();
+        EXPECT_EQ(EmbedRefList(*text()).getPosition(0), moved);
+    }
 
     const GraphicEmbed handle = collectGraphicEmbeds(*text()).at(0);
     EXPECT_TRUE(isPlacedEntryInside(handle));

@@ -33,9 +33,9 @@ private:
 /// The name of an entry of any text's `customData`.
 [[nodiscard]] MString placedEntryName(const RtCustomData& entry);
 
-/// Between points and 1/96 inch.
+/// Between points and 1/96 inch, to the nearest.
 [[nodiscard]] constexpr std::int32_t unitsToPoints(std::int64_t units) {
-    return static_cast<std::int32_t>(3 * units / 4 + units % 4 / 2);
+    return static_cast<std::int32_t>((3 * units + (units < 0 ? -2 : 2)) / 4);
 }
 [[nodiscard]] constexpr std::int32_t pointsToUnits(std::int64_t points) {
     return static_cast<std::int32_t>(4 * points / 3 + points % 3 / 2);
