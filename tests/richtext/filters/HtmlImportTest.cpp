@@ -82,6 +82,11 @@ TEST_F(HtmlImportTest, AStyledSpanFormatsItsTextUntilItCloses) {
     EXPECT_EQ(style(2).textColor, RtColor::fromRgb(0xE03E2D));
     EXPECT_EQ(style(3).textColor, RtColor::fromRgb(0));
     EXPECT_EQ(style(7).textColor, RtColor::fromRgb(0x0000FF));
+
+    // An element's own style may take its look away, as copies from online word processors do around all of a text.
+    read("<b style='font-weight:normal;' id='docs-internal-guid-1'>a<b>b</b>c</b><strong style='font-weight:700'>d"
+         "</strong><b style='color:red'>e</b>");
+    for (RtOffset at = 0; at < 5; ++at) EXPECT_EQ(has(at, RtStyleItem::Bold), at == 1 || at == 3 || at == 4) << at;
 }
 
 TEST_F(HtmlImportTest, TheTextAlignOfAStyleAlignsAsAlignDoesAndWinsOverIt) {

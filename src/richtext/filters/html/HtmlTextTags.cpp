@@ -35,6 +35,13 @@ RtJustification justificationNamed(std::u16string_view value) {
                                : RtJustification::Left;
 }
 
+/// Whether a "font-weight" value is bold.
+bool isBoldWeight(std::u16string_view weight) {
+    constexpr std::int32_t kLeastBoldWeight = 600;
+    std::size_t end = 0;
+    return weight.starts_with(u"bold") || rtReadDecimal(weight, end) >= kLeastBoldWeight;
+}
+
 } // namespace
 
 bool HtmlImportFilter::textTag(const HtmlTag& tag) {
@@ -65,6 +72,9 @@ bool HtmlImportFilter::phraseTag(const HtmlTag& tag) {
         if (!tag.closing) {
             save(tag);
             format_.style.item(item) = kRtItemOn;
+            // A copy from an online word processor wraps all of its text in a bold element that its style undoes.
+            const std::u16string weight = cssProperty(tag.value(u"style"), u"font-weight");
+            if (item == RtStyleItem::Bold && !weight.empty() && !isBoldWeight(weight)) format_.style.item(item) = 0;
         } else if (const std::optional<Saved> saved = takeSaved(tag)) {
             format_.style.item(item) = saved->format.style.item(item);
         }
@@ -104,11 +114,8 @@ bool HtmlImportFilter::spanTag(const HtmlTag& tag) {
         format_.style.item(item) = on ? kRtItemOn : 0;
         styled.push_back(item);
     };
-    constexpr std::int32_t kLeastBoldWeight = 600;
-    if (const std::u16string weight = cssProperty(style, u"font-weight"); !weight.empty()) {
-        std::size_t end = 0;
-        turn(RtStyleItem::Bold, weight.starts_with(u"bold") || rtReadDecimal(weight, end) >= kLeastBoldWeight);
-    }
+    if (const std::u16string weight = cssProperty(style, u"font-weight"); !weight.empty())
+        turn(RtStyleItem::Bold, isBoldWeight(weight));
     if (const std::u16string slant = cssProperty(style, u"font-style"); !slant.empty())
         turn(RtStyleItem::Italic, slant == u"italic" || slant == u"oblique");
     for (const std::u16string_view property : {u"text-decoration", u"text-decoration-line"}) {
