@@ -4,6 +4,7 @@
 #include "richtext/filters/HtmlExportFilter.h"
 #include "richtext/filters/html/HtmlImportFilter.h"
 #include "richtext/format/Lookup.h"
+#include "richtext/format/TextStyles.h"
 #include "richtext/selection/Links.h"
 #include "richtext/subdoc/Anchors.h"
 #include "richtext/subdoc/SubrefStack.h"
@@ -53,7 +54,7 @@ TEST_F(HtmlImportTest, TextIsDecodedAndBrokenAsABrowserShowsIt) {
 
 TEST_F(HtmlImportTest, ClosingTagsRestoreWhatWasInForce) {
     read("<b><b>a</b>b</b><big>c</big>d<font size=+2 color='Teal'><b>e</font>f</b><sup>g</sup>h");
-    for (RtOffset at = 0; const int points : {10, 10, 14, 10, 18, 10, 7, 10}) {
+    for (RtOffset at = 0; const int points : {10, 10, 12, 10, 14, 10, 7, 10}) {
         EXPECT_EQ(fixedFloor(style(at).pointSize), points) << at;
         EXPECT_EQ(style(at).has(RtStyleItem::Bold), at < 2 || at == 4 || at == 5) << at;
         EXPECT_EQ(style(at).textColor, RtColor::fromRgb(at == 4 ? 0x008080 : 0)) << at;
@@ -63,6 +64,24 @@ TEST_F(HtmlImportTest, ClosingTagsRestoreWhatWasInForce) {
     using enum RtJustification;
     for (const auto& [at, alignment] : {std::pair{0, Right}, {3, Left}, {5, Center}, {7, Left}})
         EXPECT_EQ(paragraph(at).justification, alignment) << at;
+}
+
+TEST_F(HtmlImportTest, OurOwnPagesComeBackInTheSizesTheyWereWrittenIn) {
+    doc = makeDocument(u"abcdefg", 404);
+    for (RtOffset at = 0; const int points : {9, 10, 12, 14, 18, 24, 32}) {
+        rtSetStyleInfo(*doc, RtRange{at, at + 1}, {.pointSize = toFixed(points)},
+                       RtStyleMask::of(RtStyleField::PointSize));
+        ++at;
+    }
+    RtBytes page;
+    RtMemoryMedium medium{page};
+    ASSERT_EQ(HtmlExportFilter{}.exportDocument(*doc, medium, {}), 0);
+    read(std::string{page.begin(), page.end()});
+    for (RtOffset at = 0; const int points : {9, 10, 12, 14, 18, 24, 32})
+        EXPECT_EQ(fixedFloor(style(at++).pointSize), points) << at;
+    // Sizes that count from a base size given to the page.
+    read("<basefont size=3><font size=+2>a</font><font size=-1>b</font><font size=2>c</font>");
+    for (RtOffset at = 0; const int points : {18, 10, 10}) EXPECT_EQ(fixedFloor(style(at++).pointSize), points) << at;
 }
 
 TEST_F(HtmlImportTest, AStyledSpanFormatsItsTextUntilItCloses) {

@@ -32,7 +32,7 @@ private:
     struct Format {
         RtStyleInfo style;
         RtFontInfo font;
-        std::int32_t size = 3; ///< On the scale of 1 to 7.
+        std::int32_t size = 2; ///< On the scale of 1 to 7, where body text is 2.
     };
     /// What was in force before an element that is still open.
     struct Saved {
@@ -143,7 +143,7 @@ private:
 
     Format format_;
     bool formatIsDue_ = true;
-    std::int32_t baseSize_ = 3;
+    std::int32_t baseSize_ = 2; ///< What relative sizes count from: that of body text, as our pages are written.
     std::vector<Saved> saved_;
     bool preformatted_ = false;
     std::optional<std::u16string> title_; ///< While it is being read.
