@@ -261,5 +261,19 @@ TEST_F(VrsMarkupTest, APatternMatchAcceptsOnlyItsCorrectAnswers) {
     }
 }
 
+TEST_F(VrsMarkupTest, AVocabularyItemAcceptsItsMeaningAndNotItsPronunciation) {
+    const auto word = bank.add(
+        {.type = QuestionType::Vocabulary, .text = "Prime", .answers = {"*Has two divisors"}, .secondAnswer = "PRYM"});
+    CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+    command.getSettings().format = ExportFormat::Vrs;
+    command.getSettings().variant = 2;
+    VrsMarkupWriter writer{2};
+    LineFile item;
+    writer.writeQuestion(command, item, *word);
+    const std::string markup = item.getText().toUtf8();
+    EXPECT_EQ(countOf(markup, "<answer "), 1) << markup;
+    EXPECT_THAT(markup, AllOf(HasSubstr("Has two divisors"), testing::Not(HasSubstr("PRYM")))) << markup;
+}
+
 } // namespace
 } // namespace quillet::test
