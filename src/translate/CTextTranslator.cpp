@@ -43,10 +43,16 @@ bool holdsPictures(RtDocument& doc, const RtTextState& text) {
                                [&](const RtRun& run) { return rtGetStyleRecord(doc, run.index).embedRef != nullptr; });
 }
 
-/// Whether a run of `text` is raised.
+/// Whether a run of `text`, or of an object inside it at any depth, is raised.
 bool holdsRaisedRuns(RtDocument& doc, const RtTextState& text) {
-    return std::ranges::any_of(text.styleRuns, [&](const RtRun& run) {
-        return rtGetStyleRecord(doc, run.index).has(RtStyleItem::Superscript);
+    if (std::ranges::any_of(text.styleRuns, [&](const RtRun& run) {
+            return rtGetStyleRecord(doc, run.index).has(RtStyleItem::Superscript);
+        }))
+        return true;
+    return std::ranges::any_of(text.textBlocks, [&](const RtTextBlock& block) {
+        return std::ranges::any_of(block.subrefs, [&](const RtSubrefPtr& inner) {
+            return inner && holdsRaisedRuns(doc, rtTextOf(doc, inner.get()));
+        });
     });
 }
 

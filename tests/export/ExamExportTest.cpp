@@ -123,10 +123,13 @@ TEST_F(ExamExportTest, AKeySaysOfAMatchingQuestionWithoutAMatchWhatThePrintedKey
 
 TEST_F(ExamExportTest, RaisedTextIsAPowerInTextSoThatItsMathStaysRight) {
     const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "", .answers = {""}});
-    setMarkup(*node->getQuestion()->getText(), uR"(Is 84 = 2\r2\l × 3 × 7, and 8 = 2\r3\l?)");
+    setMarkup(*node->getQuestion()->getText(),
+              uR"(Is 84 = 2\r2\l × 3 × 7, and 8 = 2\r3\l? Is x = \f\o−b ± \s\ob\r2\l − 4ac\s\x2a\x\f?)");
     ASSERT_TRUE(exportAs("CRButPlainText", "quiz.txt"));
 
     EXPECT_THAT(contentOf("quiz.txt"), HasSubstr("Is 84 = 2^(2) × 3 × 7, and 8 = 2^(3)?"));
+    // A power inside a root inside a fraction is a power still.
+    EXPECT_THAT(contentOf("quiz.txt"), HasSubstr("x = (−b ± sqrt(b^(2) − 4ac))/(2a)?"));
 }
 
 TEST_F(ExamExportTest, BothKindsOfRtfHaveOneHeaderThatEveryReferencePointsInto) {

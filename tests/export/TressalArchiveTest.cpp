@@ -2,6 +2,7 @@
 
 #include "export/QuestionWriter.h"
 #include "export/exam/CExamExportCommand.h"
+#include "export/learning/ScriptItemWriter.h"
 #include "model/base/Progress.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"
@@ -98,6 +99,20 @@ protected:
         return texts;
     }
 
+    /// Exports the test as a Tressal archive of that name, its questions labelled by their topics.
+    bool exportLabelledByTopic(WindowDriver& ui, const std::string& name) {
+        ui.expectDialog("CExamExport", [&] {
+            ui.click("CRButTressal");
+            ui.click("CPButExport");
+        });
+        ui.expectDialog("CTressalExport", [&] {
+            ui.click("CRButTopic");
+            ui.click("CPButOK");
+        });
+        ui.expectChooser(folder / name);
+        return runCommand<CExamExportCommand>(*quiz.exam, nullptr);
+    }
+
     TestExam quiz{pathOf("Quiz.tst")};
 };
 
@@ -148,18 +163,24 @@ TEST_F(TressalArchiveTest, TheDialogRefusesAVersionCountPastTwentySixAndTheExpor
 
     // Labelled by a descriptor that one question has.
     quiz.node(1)->getQuestion()->setDescriptor(Descriptor::Topic, "Fractions");
-    ui.expectDialog("CExamExport", [&] {
-        ui.click("CRButTressal");
-        ui.click("CPButExport");
-    });
-    ui.expectDialog("CTressalExport", [&] {
-        ui.click("CRButTopic");
-        ui.click("CPButOK");
-    });
-    ui.expectChooser(folder / "Unit3.QLN");
-    ASSERT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
+    ASSERT_TRUE(exportLabelledByTopic(ui, "Unit3.QLN"));
     EXPECT_THAT(outputOf("unzip", {"-p", folder / "Unit3.QLN", "Unit3-A.xml"}),
                 testing::HasSubstr("label='Fractions'>One</question>"));
+}
+
+TEST_F(TressalArchiveTest, TheItemsCarryTheTextOfTheChosenDescriptor) {
+    registerScriptItemWriters();
+    quiz.node(1)->getQuestion()->setDescriptor(Descriptor::Topic, "Fractions & <ratios>");
+    WindowDriver ui;
+    ASSERT_TRUE(exportLabelledByTopic(ui, "Unit4.QLN"));
+    const std::string xml = outputOf("unzip", {"-p", folder / "Unit4.QLN", "Unit4-A.xml"});
+    QXmlStreamReader reader{QByteArray::fromStdString(xml)};
+    std::vector<std::string> labels;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"label")
+            labels.push_back(reader.readElementText().toStdString());
+    EXPECT_FALSE(reader.hasError()) << xml;
+    EXPECT_THAT(labels, ElementsAre("Fractions & <ratios>")) << "only the question that has a topic";
 }
 
 TEST_F(TressalArchiveTest, APoolOrAVistaPackageHoldsTheTestThroughItsFormatsWriter) {

@@ -185,17 +185,21 @@ TEST_F(VrsMarkupTest, DvmlGroupsListTheDescriptorsOfTheWholeExportSoFar) {
     command.getSettings() = {.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
     command.setOutputPath(pathOf("Pages.zip"));
     ASSERT_TRUE(command.exportTo(noProgress()));
+    // Every file is one document: a page, a list, or one item, which is a question or a matching run.
     std::string groups;
+    int items = 0;
     std::istringstream listing{outputOf("unzip", {"-Z1", folder / "Pages.zip"})};
     for (std::string name; std::getline(listing, name);) {
         const std::string content = outputOf("unzip", {"-p", folder / "Pages.zip", name});
         tinyxml2::XMLDocument xml;
-        const bool page = content.starts_with("<?xml");
-        EXPECT_EQ(xml.Parse((page ? content : "<items>" + content + "</items>").c_str()), tinyxml2::XML_SUCCESS)
-            << name << content;
+        EXPECT_EQ(xml.Parse(content.c_str()), tinyxml2::XML_SUCCESS) << name << content;
         EXPECT_EQ(name.find('"'), std::string::npos) << name;
-        if (!page) groups += content;
+        if (content.starts_with("<?xml")) continue;
+        ++items;
+        EXPECT_EQ(xml.RootElement()->NextSiblingElement(), nullptr) << name << content;
+        groups += content;
     }
+    EXPECT_EQ(items, 4) << "two questions and two matching runs";
     // The second group lists the first group's topics too, each once, and nobody's skills.
     const std::string second = groups.substr(groups.rfind("<subjects>"));
     EXPECT_THAT(second, HasSubstr("Solids"));
@@ -255,6 +259,20 @@ TEST_F(VrsMarkupTest, APatternMatchAcceptsOnlyItsCorrectAnswers) {
         EXPECT_THAT(markup, AllOf(HasSubstr("Paris"), HasSubstr("Lutetia"))) << variant;
         EXPECT_THAT(markup, AllOf(testing::Not(HasSubstr("Lyon")), testing::Not(HasSubstr("Nice")))) << variant;
     }
+}
+
+TEST_F(VrsMarkupTest, AVocabularyItemAcceptsItsMeaningAndNotItsPronunciation) {
+    const auto word = bank.add(
+        {.type = QuestionType::Vocabulary, .text = "Prime", .answers = {"*Has two divisors"}, .secondAnswer = "PRYM"});
+    CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+    command.getSettings().format = ExportFormat::Vrs;
+    command.getSettings().variant = 2;
+    VrsMarkupWriter writer{2};
+    LineFile item;
+    writer.writeQuestion(command, item, *word);
+    const std::string markup = item.getText().toUtf8();
+    EXPECT_EQ(countOf(markup, "<answer "), 1) << markup;
+    EXPECT_THAT(markup, AllOf(HasSubstr("Has two divisors"), testing::Not(HasSubstr("PRYM")))) << markup;
 }
 
 } // namespace

@@ -529,9 +529,12 @@ private:
         return convertPlainField(label, defaultTextFlags());
     }
 
-    /// The learning text that the export fills in from a descriptor of the teacher's choice.
+    /// The learning text that the export fills in from a descriptor of the teacher's choice: the text of the descriptor
+    /// that the running export labels its questions by, or else the one the question keeps.
     MString learningField(const std::vector<Component>& components) {
-        const MString learning = question_ ? question_->getExportCategory() : MString{};
+        const auto* command = CExportCommand::currentExportCommand();
+        const MString chosen = command && node_ ? command->getDescriptorText(*node_) : MString{};
+        const MString learning = !chosen.isEmpty() ? chosen : question_ ? question_->getExportCategory() : MString{};
         const Component* part = next(components);
         if (part && part->tag == "body") return xmlEscape(learning);
         if (part && part->tag == "size") return MString{learning.length()};

@@ -7,9 +7,9 @@
 
 namespace quillet {
 
-/// Writes questions for the on-line systems that regenerate them: DVML items in one file for each outline level, or
-/// the VRS markup document "testbank.vrsml", where every question carries its variables and criteria, its text as
-/// XHTML with MathML and references into the document's lists of instructions and descriptor values, all in an IMS
+/// Writes questions for the on-line systems that regenerate them: DVML items, a file for each question or matching
+/// run, or the VRS markup document "testbank.vrsml", where every question carries its variables and criteria, its text
+/// as XHTML with MathML and references into the document's lists of instructions and descriptor values, all in an IMS
 /// content package. Items and group frames come from the "dvml_" and "vrsml_" export scripts.
 class VrsMarkupWriter final : public QuestionWriter {
 public:

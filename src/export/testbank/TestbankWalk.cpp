@@ -434,6 +434,16 @@ void TestbankWalk::exportQuestionFiles(MNode& node, const NodeList& selection) {
     command_.getSettings().exportUnit = ExportUnit::Question;
 }
 
+void TestbankWalk::exportItemFiles(MNode& node, const NodeList& selection) {
+    command_.getSettings().exportUnit = ExportUnit::Chapter;
+    for (const auto& group : groupQuestions(selectedQuestionsBelow(node, selection))) {
+        NodeList only;
+        for (const auto& question : group) only.add(question);
+        exportFile(group.count() == 1 ? *group.first() : *group.first()->getParent(), only);
+    }
+    command_.getSettings().exportUnit = ExportUnit::Outline;
+}
+
 void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
     const bool markup = settings_.format == ExportFormat::Vrs && settings_.variant == 2;
     const int minimum = markup || !settings_.partsLevel ? 3 : 4;
@@ -471,10 +481,12 @@ void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
             entry.toLower();
             writer_.addPageEntry(command_, entry);
         }
-    } else {
+    } else if (markup) {
         command_.getSettings().exportUnit = ExportUnit::Chapter;
         exportFile(node, selection);
         command_.getSettings().exportUnit = ExportUnit::Outline;
+    } else {
+        exportItemFiles(node, selection);
     }
     if (shared_ && belowRoot) shared_->appendText("</", elementName(name), ">");
     if (belowRoot) writer_.endPage(command_);

@@ -39,6 +39,8 @@ private:
     void exportFile(MNode& node, const NodeList& selection);
     void exportQuestionFiles(MNode& node, const NodeList& selection);
     void exportHierarchy(MNode& node, const NodeList& selection);
+    /// The DVML items of a level: a file for each question and for each matching run, so that each is one document.
+    void exportItemFiles(MNode& node, const NodeList& selection);
     /// Splits the questions into runs of matching questions that share an instruction, and single questions.
     static std::vector<MRefArray<MNode>> groupQuestions(const MRefArray<MNode>& questions);
     void writeGroup(LineFile& file, const MRefArray<MNode>& group);
