@@ -29,6 +29,12 @@ bool isAsciiPunctuation(char16_t unit) {
            (unit >= 123 && unit <= 126);
 }
 
+/// Whether the word has an 8-bit form, which the dictionaries hold. Any other would be stored with a stand-in for each
+/// character it lacks, and match every word of its length.
+bool hasEngineForm(const MString& word) {
+    return std::ranges::all_of(word, [](char16_t unit) { return encodeUnit(CodePage::MacRoman, unit).has_value(); });
+}
+
 } // namespace
 
 SpellDictionarySet::SpellDictionarySet() : SpellDictionarySet(shippedLexiconPath(), defaultUserDictionaryPath()) {}
@@ -91,6 +97,7 @@ SpellDictionarySet::Verdict SpellDictionarySet::checkWord(const MString& word) {
 
 SpellDictionarySet::Verdict SpellDictionarySet::checkOne(const MString& word) {
     if (!engine_ || (!document_ && !skip_ && !lexicon_ && !user_)) return Verdict::Rejected;
+    if (!hasEngineForm(word)) return Verdict::Accepted;
     curlyApostrophe_ = word.containsChar(u'\u2019');
     const std::pair<std::uint32_t, std::uint16_t> order[] = {{document_, kDocumentDictionary},
                                                              {user_, kUserDictionary},
@@ -177,7 +184,7 @@ std::vector<MString> SpellDictionarySet::complete(const MString& word) {
 }
 
 std::int16_t SpellDictionarySet::learnWord(const MString& word) {
-    if (!user_) return 0;
+    if (!user_ || !hasEngineForm(word)) return 0;
     std::string narrow = engineWord(word);
     CharTable::shared().lowerWord(narrow);
     spellAddWord(engine_, user_, narrow, {}, {});
@@ -187,7 +194,7 @@ std::int16_t SpellDictionarySet::learnWord(const MString& word) {
 }
 
 std::int16_t SpellDictionarySet::skipWord(const MString& word) {
-    if (!skip_) return 0;
+    if (!skip_ || !hasEngineForm(word)) return 0;
     std::string narrow = engineWord(word);
     CharTable::shared().lowerWord(narrow);
     spellAddWord(engine_, skip_, narrow, {}, {});

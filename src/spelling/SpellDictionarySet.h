@@ -38,14 +38,16 @@ public:
     [[nodiscard]] bool hasLexicon() const { return lexicon_ != 0; }
 
     /// A word is checked by its first 39 characters. `Failed` when a dictionary could not be read; `failure` says
-    /// which. A word without a letter is never rejected.
+    /// which. A word without a letter is never rejected, nor one in a script that the dictionaries' 8-bit
+    /// characters cannot write, such as Hebrew, Cyrillic or Chinese: there is nothing to check it against.
     virtual Verdict checkWord(const MString& word);
     /// Up to ten, nearest first; each spelt out in the lexicon or learned, so that no word that the filters take by
     /// chance is offered.
     virtual std::vector<MString> suggest(const MString& word);
     /// Up to ten words of the main lexicon that begin with `word`, in its order.
     virtual std::vector<MString> complete(const MString& word);
-    /// 0, or the engine's error; the word is learned for this session even when it could not be written down.
+    /// 0, or the engine's error; the word is learned for this session even when it could not be written down. A word
+    /// that the dictionaries cannot write is not learned or skipped.
     virtual std::int16_t learnWord(const MString& word);
     virtual std::int16_t skipWord(const MString& word);
     [[nodiscard]] virtual bool isIgnorable(const MString& word) const;

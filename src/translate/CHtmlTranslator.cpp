@@ -2,6 +2,7 @@
 
 #include "embed/EmbedTree.h"
 #include "embed/graphics/GraphicRef.h"
+#include "platform/gfx/Characters.h"
 #include "platform/os/Unicode.h"
 #include "richtext/layout/query/RangeBounds.h"
 #include "translate/ExportContext.h"
@@ -36,6 +37,12 @@ private:
     MString before_;
 };
 
+/// A picture of one character can neither join its neighbours nor follow their reading order, and a mark in a picture
+/// of its own has nothing to sit on: the browser is left to show those.
+bool standsAsPicture(char32_t character) {
+    return !gfx::isRightToLeftCharacter(character) && !gfx::isCombiningMark(character);
+}
+
 } // namespace
 
 bool CHtmlTranslator::canWriteCharacter(char32_t character) const {
@@ -53,7 +60,7 @@ void CHtmlTranslator::writeEntity(char32_t character, RtOffset offset) {
         writeString(units);
     else if (character <= kLastByte)
         HtmlExportFilter::writeEntity(character, offset);
-    else if (mode != ExportCharMode::Pictures && canWriteCharacter(character))
+    else if ((mode != ExportCharMode::Pictures || !standsAsPicture(character)) && canWriteCharacter(character))
         writeString(rtEscapeHtml(units));
     else
         writeCharacterPicture(character, offset);

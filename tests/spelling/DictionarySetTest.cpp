@@ -110,6 +110,16 @@ TEST_F(DictionarySetTest, LearnedWordsAreWrittenLowerCasedAndLastBeyondTheSet) {
     EXPECT_EQ(shipped().checkWord(u"Zorbly"), SpellDictionarySet::Verdict::Rejected);
 }
 
+TEST_F(DictionarySetTest, WordsOfOtherScriptsAreNeitherRejectedNorLearned) {
+    for (const MString word : {u"שלום", u"Русский", u"日本語", u"αβγ"})
+        EXPECT_EQ(shipped().checkWord(word), SpellDictionarySet::Verdict::Accepted) << word.toUtf8();
+    EXPECT_EQ(shipped().learnWord(u"עולם"), 0);
+    EXPECT_EQ(shipped().checkWord(u"café"), SpellDictionarySet::Verdict::Accepted);
+    EXPECT_EQ(shipped().checkWord(u"cafx"), SpellDictionarySet::Verdict::Rejected);
+    // Learned, the word would have been written as four stand-ins that match any word of four such letters.
+    EXPECT_EQ(std::string{asText(os::readFile(folder / "userdict"))}, "#UserDictionary\n");
+}
+
 TEST_F(DictionarySetTest, AWordIsTakenByItsFirstThirtyNineCharacters) {
     const MString stem = u"antidisestablishmentarianism";
     ASSERT_EQ(shipped().checkWord(stem), SpellDictionarySet::Verdict::Accepted);

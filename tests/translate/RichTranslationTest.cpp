@@ -155,6 +155,14 @@ TEST_F(RichTranslationTest, CharactersBeyondAByteFollowTheMode) {
     EXPECT_EQ(shown(ExportCharMode::AsTheyAre), u"\u00E9&#945;[u8704b.jpg]");
 }
 
+TEST_F(RichTranslationTest, PicturesLeaveMarksAndRightToLeftLettersToTheBrowser) {
+    type(u"e\u0301 \u05E9\u05DC \u0633\u0644 \u03B1");
+    scope->exportCharMode = ExportCharMode::Pictures;
+    const MString html = extractBody(as(TextFormat::Html));
+    EXPECT_TRUE(html.startsWith("e&#769; &#1513;&#1500; &#1587;&#1604; <img")) << html.toUtf8();
+    EXPECT_TRUE(html.contains("u945")) << html.toUtf8();
+}
+
 TEST_F(RichTranslationTest, RtfPicturesAreFinerThanTheScreenAndOpenAtTheirShownSize) {
     const auto shownWidth = [](const MString& rtf) {
         return *between(rtf, "\\picscalex", "\\").toLong() * *between(rtf, "\\picwgoal", "\\").toLong() / 2000;

@@ -87,15 +87,36 @@ TEST(FontTest, EverySymbolShowsAGlyph) {
     EXPECT_FALSE(Font(u"Palatino", 12).hasGlyph(0x10FFF0));
 }
 
+/// The pieces drawn one after another on a line.
+Image drawn(std::initializer_list<std::u16string_view> pieces) {
+    ImagePort port{{160, 20}, 2};
+    port.setFont({u"Times", 11});
+    port.moveTo({2, 14});
+    for (const std::u16string_view piece : pieces) port.drawText(piece);
+    return port.image();
+}
+
 TEST(FontTest, TextDrawnInPiecesStandsWhereItWouldWhole) {
-    const auto drawn = [](std::initializer_list<std::u16string_view> pieces) {
-        ImagePort port{{120, 20}, 2};
-        port.setFont({u"Times", 11});
-        port.moveTo({2, 14});
-        for (const std::u16string_view piece : pieces) port.drawText(piece);
-        return port.image();
-    };
     EXPECT_TRUE(test::sameImage(drawn({u"il", u"li", u"mit", u"able"}), drawn({u"illimitable"})));
+}
+
+TEST(FontTest, RightToLeftWordsReadFromTheRightAndArabicLettersJoin) {
+    struct Case {
+        std::u16string_view whole;
+        std::initializer_list<std::u16string_view> shown; ///< one character or cluster at a time, left to right
+    };
+    const Case cases[] = {
+        {u"שלום", {u"ם", u"ו", u"ל", u"ש"}},
+        {u"ab שלום cd", {u"ab ", u"ם", u"ו", u"ל", u"ש", u" cd"}},
+        {u"אב 12", {u"12", u" ", u"ב", u"א"}},
+        {u"אב (ג) ד", {u"ד", u" ", u"(", u"ג", u")", u" ", u"ב", u"א"}},
+        {u"א\u05B8ב", {u"ב", u"א\u05B8"}},
+        // Arabic letters join: initial, medial and final forms, and lam with alef as one ligature.
+        {u"سلام", {u"\uFEE1", u"\uFEFC", u"\uFEB3"}},
+        {u"بيت", {u"\uFE96", u"\uFEF4", u"\uFE91"}},
+        {u"دار", {u"\uFEAD", u"\uFE8D", u"\uFEA9"}},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(test::sameImage(drawn({c.whole}), drawn(c.shown))) << &c - cases;
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "platform/gfx/ImagePort.h"
 #include "platform/gfx/PageSetup.h"
 #include "platform/kit/Ruler.h"
+#include "platform/kit/qt/Native.h"
 #include "support/TestResources.h"
 #include "support/WindowDriver.h"
+
+#include <QLabel>
 
 #include <gmock/gmock.h>
 
@@ -291,6 +294,14 @@ TEST_F(WidgetTest, APaletteOpensFivePointsBelowItsAnchorAndIsKeptOnTheScreen) {
     const gfx::Rect kept = popup->rect();
     EXPECT_EQ(kept.bottom, screen.bottom) << "on the screen's bottom, not flipped above the anchor";
     EXPECT_EQ(kept.right, screen.right);
+}
+
+TEST_F(WidgetTest, EveryLineOfALabelReadsFromLeftToRightWhateverItsFirstWord) {
+    Label& label = show<Label>(R"({"label": "It", "text": ""})");
+    label.setText(std::u16string{u"\u05DE\u05D1\u05D7\u05DF.tst (Paper)  3 questions\r\u05E9\u05DC\u05D5\u05DD page"});
+    const QStringList lines = label.native().as<QLabel>().text().split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines) EXPECT_FALSE(line.isRightToLeft()) << line.toStdString();
 }
 
 TEST_F(WidgetTest, AToolWindowStaysWithTheWindowThatOwnsItAsItMoves) {

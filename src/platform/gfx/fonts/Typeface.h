@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/gfx/Font.h"
+#include "platform/gfx/fonts/ArabicForms.h"
 
+#include <QChar>
 #include <QRawFont>
 #include <QStringList>
 
@@ -155,7 +157,22 @@ private:
     mutable std::unordered_map<char32_t, Glyph> others_; ///< under `othersLock_`; its nodes never move
 };
 
-/// Walks a run character by character. Measuring and drawing both go through here, so they cannot disagree.
+/// Whether a character has a mirror image for right-to-left text: brackets, angles and the like.
+inline bool isMirrored(char32_t character) {
+    // Those of ASCII, in two words of bits: ( ) < > and [ ] { }.
+    constexpr std::uint64_t kBelow64 = (1ULL << '(') | (1ULL << ')') | (1ULL << '<') | (1ULL << '>');
+    constexpr std::uint64_t kBelow128 =
+        (1ULL << ('[' - 64)) | (1ULL << (']' - 64)) | (1ULL << ('{' - 64)) | (1ULL << ('}' - 64));
+    if (character < 64) return (kBelow64 >> character) & 1;
+    if (character < 128) return (kBelow128 >> (character - 64)) & 1;
+    return QChar::hasMirrored(character);
+}
+
+inline constexpr char32_t kFirstArabicLetter = 0x0621;
+inline constexpr char32_t kLastArabicLetter = 0x064A;
+
+/// Walks a run character by character. Measuring and drawing both go through here, so they cannot disagree. Arabic
+/// letters take the shapes that join them to their neighbours in the run.
 ///
 /// Calls `visit(character, glyph, units, advance)`, the advance in points.
 template <class Visit>
@@ -174,12 +191,23 @@ void walkRun(const Font& font, std::u16string_view text, TextSpacing spacing, Vi
             character = QChar::surrogateToUcs4(text[i], text[i + 1]);
             units = 2;
         }
-        const Glyph& glyph = typeface.glyph(character);
-        double advance = 0;
-        if (glyph.advance > 0) {
-            advance = glyph.advance * size + tracking + (character == U' ' ? spacing.perSpace : spacing.perCharacter);
+        const Glyph* glyph = &typeface.glyph(character);
+        if (character >= kFirstArabicLetter && character <= kLastArabicLetter) {
+            static constexpr Glyph kNone{.kind = Glyph::Kind::Invisible};
+            const char32_t form = joinedForm(text, i);
+            // An alef shows in the lam's ligature, when the fonts have one.
+            const char32_t shown = form == kJoinedIntoLigature ? joinedForm(text, i - 1) : form;
+            const Glyph& joined = typeface.glyph(shown);
+            if (joined.kind != Glyph::Kind::Missing) glyph = form == kJoinedIntoLigature ? &kNone : &joined;
         }
-        visit(character, glyph, units, advance);
+        // Drawing may set a bracket of right-to-left text facing the other way, on a thread that must find the
+        // mirrored glyph already known.
+        if (isMirrored(character)) (void)typeface.glyph(QChar::mirroredChar(character));
+        double advance = 0;
+        if (glyph->advance > 0) {
+            advance = glyph->advance * size + tracking + (character == U' ' ? spacing.perSpace : spacing.perCharacter);
+        }
+        visit(character, *glyph, units, advance);
         i += units;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/marks/Mapping.h"
 #include "platform/gfx/marks/Mark.h"
+#include "platform/gfx/marks/VisualOrder.h"
 
 #include <QBrush>
 #include <QGlyphRun>
@@ -12,6 +13,7 @@
 
 namespace quillet::gfx {
 
+struct Glyph;
 class GlyphSource;
 class ThreadFonts;
 
@@ -40,6 +42,16 @@ struct TextRoom {
     std::vector<Stretch> stretches; ///< the first `used` are the run's; the others keep their capacity
     std::size_t used = 0;
     QGlyphRun glyphRun; ///< shares no list with a stretch between runs
+
+    /// A run with right-to-left text is set in two passes: its glyphs in stored order, then in the order they show.
+    struct SetGlyph {
+        char32_t character;
+        const Glyph* glyph;
+        double advance;
+    };
+    std::vector<SetGlyph> logical;
+    std::vector<char32_t> characters;
+    std::vector<ShownCharacter> order;
 };
 
 /// What drawing one mark has to work with: a painter in device units, and the port's state.

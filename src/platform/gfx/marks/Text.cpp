@@ -151,25 +151,46 @@ SetRun setRun(TextRoom& room, ThreadFonts* fonts, const PortState& state, std::u
     StretchFiller stretches{room, text.size()};
     Bounds glyphsInk;
     const double unitsPerPoint = emSize / state.font.size();
-    walkRun(
-        state.font, text, state.textSpacing, [&](char32_t character, const Glyph& glyph, std::size_t, double advance) {
-            const double x = origin.x() + run.width * unitsPerPoint;
-            run.width += advance;
-            if (glyph.kind == Glyph::Kind::Drawn) {
-                // An empty path holds no memory; most runs never need one.
-                if (run.drawnGlyphs.isEmpty()) run.drawnGlyphs.setFillRule(Qt::WindingFill);
-                run.drawnGlyphs.addPath(
-                    QTransform{emSize, 0, 0, emSize, x, origin.y()}.map(drawnOutline(character, state.font.face())));
-            } else if (glyph.source != nullptr) {
-                if (stretches.source() != glyph.source) stretches.start(glyph.source);
-                stretches.add(glyph.index, {x, origin.y()});
-                const EmBox ink = inkBoxOf(fonts, *glyph.source, glyph.index);
-                if (ink.isNull()) return;
-                // Grown by the pixel by which Qt's box at this size may differ.
-                glyphsInk.add(x + ink.left * emSize - 1, origin.y() + ink.top * emSize - 1, x + ink.right * emSize + 1,
-                              origin.y() + ink.bottom * emSize + 1);
-            }
-        });
+    const auto place = [&](char32_t character, const Glyph& glyph, double advance) {
+        const double x = origin.x() + run.width * unitsPerPoint;
+        run.width += advance;
+        if (glyph.kind == Glyph::Kind::Drawn) {
+            // An empty path holds no memory; most runs never need one.
+            if (run.drawnGlyphs.isEmpty()) run.drawnGlyphs.setFillRule(Qt::WindingFill);
+            run.drawnGlyphs.addPath(
+                QTransform{emSize, 0, 0, emSize, x, origin.y()}.map(drawnOutline(character, state.font.face())));
+        } else if (glyph.source != nullptr) {
+            if (stretches.source() != glyph.source) stretches.start(glyph.source);
+            stretches.add(glyph.index, {x, origin.y()});
+            const EmBox ink = inkBoxOf(fonts, *glyph.source, glyph.index);
+            if (ink.isNull()) return;
+            // Grown by the pixel by which Qt's box at this size may differ.
+            glyphsInk.add(x + ink.left * emSize - 1, origin.y() + ink.top * emSize - 1, x + ink.right * emSize + 1,
+                          origin.y() + ink.bottom * emSize + 1);
+        }
+    };
+    if (!hasRightToLeft(text)) {
+        walkRun(state.font, text, state.textSpacing,
+                [&](char32_t character, const Glyph& glyph, std::size_t, double advance) {
+                    place(character, glyph, advance);
+                });
+    } else {
+        // The run keeps the width it was measured at: only the order in which its glyphs stand changes.
+        room.logical.clear();
+        walkRun(state.font, text, state.textSpacing,
+                [&](char32_t character, const Glyph& glyph, std::size_t, double advance) {
+                    room.logical.push_back({character, &glyph, advance});
+                });
+        room.characters.clear();
+        for (const TextRoom::SetGlyph& set : room.logical) room.characters.push_back(set.character);
+        visualOrder(room.characters, room.order);
+        const Typeface& typeface = state.font.typeface();
+        for (const ShownCharacter shown : room.order) {
+            const TextRoom::SetGlyph& set = room.logical[shown.index];
+            const Glyph& mirror = shown.mirrored ? typeface.glyph(QChar::mirroredChar(set.character)) : *set.glyph;
+            place(set.character, mirror.kind == Glyph::Kind::FromFont ? mirror : *set.glyph, set.advance);
+        }
+    }
     run.stretches = stretches.end();
     run.glyphsInk = glyphsInk.rect();
     return run;

@@ -60,6 +60,16 @@ std::vector<RadioButton*> setOf(const RadioButton& member) {
     return set;
 }
 
+/// A line that starts with a word in Hebrew or Arabic, such as a file's name, would be turned around as a whole and
+/// set against the right edge: each line is marked to read from left to right, as the program does.
+QString readingLeftToRight(const QString& text) {
+    constexpr QChar kLeftToRightMark{0x200E};
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        if (line.isRightToLeft()) line.prepend(kLeftToRightMark);
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 Label::Label() {
@@ -79,7 +89,7 @@ void Label::setNumber(long number) {
 
 void Label::showText() {
     auto& label = native().as<QLabel>();
-    const QString text = toQtLines(text_);
+    const QString text = readingLeftToRight(toQtLines(text_));
     const QString shown = elides_ ? label.fontMetrics().elidedText(text, Qt::ElideMiddle, label.width()) : text;
     label.setText(shown);
     if (elides_) setToolTip(shown == text ? Text{} : Text{text_});

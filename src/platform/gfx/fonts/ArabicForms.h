@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quillet::gfx {
+
+/// What `joinedForm` answers for an alef that the lam before it has taken into their ligature.
+inline constexpr char32_t kJoinedIntoLigature = 0;
+
+/// The form in which the Arabic letter `text[at]` shows, joined to its neighbours in the run as the script joins
+/// them: a presentation form when the letter has one for its place, else the letter itself. A lam followed by an alef
+/// becomes their ligature, and the alef `kJoinedIntoLigature`.
+[[nodiscard]] char32_t joinedForm(std::u16string_view text, std::size_t at);
+
+} // namespace quillet::gfx
