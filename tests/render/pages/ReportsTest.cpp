@@ -61,5 +61,19 @@ TEST_F(ReportsTest, TheCorrelationReportGivesEveryQuestionOnceForEveryFormOnAnyP
     }
 }
 
+TEST_F(ReportsTest, TheCorrelationReportPrintsALongTestNameWholeAboveTheColumnTitles) {
+    TestExam midterm{pathOf("Midterm in algebra and geometry for the second semester, with the exercises of chapter "
+                            "twelve.tst")};
+    midterm.add(QuestionSpec{.type = QuestionType::TrueFalse, .text = "?"})->setIDLabel("ALG q1.");
+    LayoutHost midtermHost{*midterm.exam};
+    FormCorrelationReport report{midtermHost};
+    report.setForms({7, 8}, 2);
+
+    const std::string page = printedPages(report, pdf).at(0);
+    const auto end = page.find("CHAPTER TWELVE");
+    ASSERT_NE(end, std::string::npos) << page;
+    EXPECT_LT(end, page.find("\nQuestion\n")) << page;
+}
+
 } // namespace
 } // namespace quillet::test

@@ -103,13 +103,19 @@ void FormCorrelationReport::preparePage(PrintPage& page) {
 
 ElementPtr FormCorrelationReport::buildHeader(const PrintPage& page) const {
     auto header = std::make_unique<PrintGroup>();
-    const auto line = [&](int index) { return gfx::Rect::at({0, index * rowHeight_}, {page.getWidth(), rowHeight_}); };
-    const MString name = host_.getProblemSet().getTitle().uppered() + (getPageCount() > 1 ? " (continued)" : "");
-    header->setRect(line(0).united(line(3)));
-    addText(*header, "Correlation of Questions Used on Forms", boldStyle(), TextAlign::Left, line(0));
-    addText(*header, "Page " + MString{page.getPageNumber()}, boldStyle(), TextAlign::Right, line(0));
-    addText(*header, "Testname: " + name, boldStyle(), TextAlign::Left, line(1));
-    addText(*header, "Question", boldStyle(), TextAlign::Left, line(3));
+    const auto band = [&](int top, int height) { return gfx::Rect::at({0, top}, {page.getWidth(), height}); };
+    const MString name =
+        "Testname: " + host_.getProblemSet().getTitle().uppered() + (getPageCount() > 1 ? " (continued)" : "");
+    // A name wider than the page runs on over more lines, and what follows moves down with it.
+    const int nameHeight = std::max(rowHeight_, getDevice().measureText(page.getWidth(), name, boldStyle()).height);
+    const int questionTop = 2 * rowHeight_ + nameHeight;
+    header->setRect(band(0, questionTop + rowHeight_));
+    addText(*header, "Correlation of Questions Used on Forms", boldStyle(), TextAlign::Left, band(0, rowHeight_));
+    addText(*header, "Page " + MString{page.getPageNumber()}, boldStyle(), TextAlign::Right, band(0, rowHeight_));
+    auto nameText = std::make_unique<MarkupTextElement>(name, boldStyle());
+    nameText->setRect(band(rowHeight_, nameHeight));
+    header->addChild(std::move(nameText));
+    addText(*header, "Question", boldStyle(), TextAlign::Left, band(questionTop, rowHeight_));
     return header;
 }
 
