@@ -169,7 +169,8 @@ void VGfxImp::setGraphic(MRefPtr<MGraphicResource> graphic) {
     graphic_ = std::move(graphic);
     if (graphic_) {
         field("STedName").setText(graphic_->getName());
-        comboBox("CCBoxResolution").setEditText(MString{graphic_->getDisplaySize().width});
+        shownResolution_ = graphic_->getDisplaySize().width;
+        comboBox("CCBoxResolution").setEditText(MString{shownResolution_});
     }
     fillCategories();
 }
@@ -221,9 +222,9 @@ bool VGfxImp::apply() {
 
     const int dots = static_cast<int>(*resolution);
     const gfx::Size before = graphic_->getScaleValues();
-    setGraphicResolution(*graphic_, dots);
+    if (dots != shownResolution_) setGraphicResolution(*graphic_, dots);
     if (existing) {
-        if (!replace(*existing, category, dots)) {
+        if (!replace(*existing, category)) {
             graphic_->setScaleValues(before);
             return false;
         }
@@ -235,7 +236,7 @@ bool VGfxImp::apply() {
     return true;
 }
 
-bool VGfxImp::replace(MGraphicResource& existing, const MString& category, int resolution) {
+bool VGfxImp::replace(MGraphicResource& existing, const MString& category) {
     kit::Answer answer = kit::Answer::No;
     if (existing.getScaleValues() != graphic_->getScaleValues()) {
         answer = kit::askYesNoCancel(
@@ -247,7 +248,7 @@ bool VGfxImp::replace(MGraphicResource& existing, const MString& category, int r
     // The old high-resolution image shows the old picture, so it goes.
     existing.setPictureData({}, graphic_->getDataFormat(), true);
     existing.setPictureData(picture, graphic_->getDataFormat());
-    setGraphicResolution(existing, resolution);
+    existing.setScaleValues(graphic_->getScaleValues());
     existing.setGraphicCategory(category);
     if (manager_ && graphic_->getUseCount() == 0)
         (void)manager_->removeResource(graphic_, MResourceManager::Removal::IfUnused);

@@ -127,6 +127,37 @@ TEST_F(GraphicsLibraryWindowTest, TheImportDialogOffersEveryCategoryAndRefusesWh
     EXPECT_EQ(manager()->getGraphicsCategory(), u"Maps");
 }
 
+TEST_F(GraphicsLibraryWindowTest, ARoundedResolutionLeftAsShownKeepsTheGraphicsSize) {
+    // 144 dots per inch show as 140: taken as typed, they would make the graphic about 3% larger.
+    const auto renamed = add("Maps", "Earth", {288, 144}, 144);
+    EXPECT_TRUE(name(renamed, [&] {
+        EXPECT_EQ(ui.text("CCBoxResolution"), "140");
+        ui.enter("STedName", "World");
+        ui.enter("CCBoxCategory", "Maps");
+        ui.click("CPButOK");
+    }));
+    EXPECT_EQ(renamed->getName(), u"World");
+    EXPECT_EQ(GraphicRef(renamed).getSize(), (gfx::Size{144, 72}));
+
+    // A new picture of the same kind replaces the old one at the size it brings.
+    const auto same = add("", "", {288, 144}, 144);
+    EXPECT_TRUE(name(same, [&] {
+        ui.enter("STedName", "World");
+        ui.enter("CCBoxCategory", "Maps");
+        ui.expectAlert("already exists", "Yes");
+        ui.click("CPButOK");
+    }));
+    EXPECT_EQ(named, renamed);
+    EXPECT_EQ(GraphicRef(renamed).getSize(), (gfx::Size{144, 72}));
+
+    // A resolution typed anew is taken as it stands.
+    EXPECT_TRUE(name(renamed, [&] {
+        ui.enter("CCBoxResolution", "192");
+        ui.click("CPButOK");
+    }));
+    EXPECT_EQ(GraphicRef(renamed).getSize(), (gfx::Size{108, 54}));
+}
+
 TEST_F(GraphicsLibraryWindowTest, ReplacingAGraphicTakesTheNewPictureAndDropsTheOldHighResolutionOne) {
     const auto old = add("Maps", "Earth", {96, 48});
     GraphicRef(old).getGraphicResource()->setFromImageData(
