@@ -231,6 +231,11 @@ bool VGfxImp::apply() {
     } else {
         graphic_->setName(name);
         graphic_->setGraphicCategory(category);
+        // Questions that show it keep the space measured for the old size until they are measured again.
+        if (graphic_->getScaleValues() != before && graphic_->getUseCount() > 0) {
+            if (manager_) remeasureTextsShowing(*manager_, graphic_->getUniqueName());
+            remeasureOpenTexts(graphic_->getUniqueName());
+        }
     }
     if (manager_) manager_->setGraphicsCategory(category);
     return true;

@@ -158,6 +158,20 @@ TEST_F(GraphicsLibraryWindowTest, ARoundedResolutionLeftAsShownKeepsTheGraphicsS
     EXPECT_EQ(GraphicRef(renamed).getSize(), (gfx::Size{108, 54}));
 }
 
+TEST_F(GraphicsLibraryWindowTest, ANewResolutionMeasuresAgainTheQuestionsThatShowTheGraphic) {
+    insertGraphicReference(*bank.add({.text = " "})->getQuestion()->getText(), *add("Maps", "Earth", {96, 48}),
+                           GraphicPlacement::Inline);
+    bank.reopen();
+    const auto height = [&] { return bank.node(1, 1, 1)->getQuestion()->getText()->getDocumentHeight(500); };
+    const int before = height();
+    EXPECT_TRUE(name(manager()->iterateGraphicsInCategory("Maps").at(0), [&] {
+        ui.enter("CCBoxCategory", "Maps");
+        ui.enter("CCBoxResolution", "24");
+        ui.click("CPButOK");
+    }));
+    EXPECT_GE(height(), before + 100);
+}
+
 TEST_F(GraphicsLibraryWindowTest, ReplacingAGraphicTakesTheNewPictureAndDropsTheOldHighResolutionOne) {
     const auto old = add("Maps", "Earth", {96, 48});
     GraphicRef(old).getGraphicResource()->setFromImageData(
