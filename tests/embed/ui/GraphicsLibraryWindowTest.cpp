@@ -102,6 +102,21 @@ TEST_F(GraphicsLibraryWindowTest, AGraphicIsChosenToBePlacedAndAUsedOneIsDeleted
     EXPECT_EQ(manager()->getGraphic(earth->getUniqueName()), nullptr);
 }
 
+TEST_F(GraphicsLibraryWindowTest, DeletingAGraphicInUseMeasuresAgainTheQuestionsThatShowedIt) {
+    insertGraphicReference(*bank.add({.text = " "})->getQuestion()->getText(), *add("Maps", "Tower", {96, 960}),
+                           GraphicPlacement::Inline);
+    bank.reopen();
+    const auto height = [&] { return bank.node(1, 1, 1)->getQuestion()->getText()->getDocumentHeight(500); };
+    EXPECT_GE(height(), 720);
+    runLibrary("Maps", [&] {
+        ui.expectDialog("VDeleteResDia", [&] { ui.click("CPButOK"); });
+        ui.click("CPButDelete");
+        ui.click("CPButCancel");
+    });
+    // The crossed box of a graphic that is gone is an inch square.
+    EXPECT_LT(height(), 144);
+}
+
 TEST_F(GraphicsLibraryWindowTest, TheImportDialogOffersEveryCategoryAndRefusesWhatItCannotUse) {
     const auto graphic = add("", "", {192, 96});
     add("My Own", "x");
