@@ -50,6 +50,16 @@ protected:
         return ok;
     }
 
+    /// Gives the graphic the name that one of the category has, and answers Yes to replacing that one.
+    bool replace(const char* existing, const MRefPtr<MGraphicResource>& graphic) {
+        return name(graphic, [&] {
+            ui.enter("STedName", existing);
+            ui.enter("CCBoxCategory", "Maps");
+            ui.expectAlert("already exists", "Yes");
+            ui.click("CPButOK");
+        });
+    }
+
     test::TestBank bank{pathOf("Art.BOK")};
     test::WindowDriver ui;
     MRefPtr<MGraphicResource> named;
@@ -155,13 +165,7 @@ TEST_F(GraphicsLibraryWindowTest, ARoundedResolutionLeftAsShownKeepsTheGraphicsS
     EXPECT_EQ(GraphicRef(renamed).getSize(), (gfx::Size{144, 72}));
 
     // A new picture of the same kind replaces the old one at the size it brings.
-    const auto same = add("", "", {288, 144}, 144);
-    EXPECT_TRUE(name(same, [&] {
-        ui.enter("STedName", "World");
-        ui.enter("CCBoxCategory", "Maps");
-        ui.expectAlert("already exists", "Yes");
-        ui.click("CPButOK");
-    }));
+    EXPECT_TRUE(replace("World", add("", "", {288, 144}, 144)));
     EXPECT_EQ(named, renamed);
     EXPECT_EQ(GraphicRef(renamed).getSize(), (gfx::Size{144, 72}));
 
@@ -193,12 +197,7 @@ TEST_F(GraphicsLibraryWindowTest, ReplacingAGraphicTakesTheNewPictureAndDropsThe
         gfx::writeImage(gfx::Image({384, 192}, gfx::kWhitePixel), gfx::ImageEncoding::Png), {384, 384}, true);
     const auto same = add("", "", {96, 48});
     const Bytes newPicture = same->getPictureData();
-    EXPECT_TRUE(name(same, [&] {
-        ui.enter("STedName", "EARTH");
-        ui.enter("CCBoxCategory", "Maps");
-        ui.expectAlert("already exists", "Yes");
-        ui.click("CPButOK");
-    }));
+    EXPECT_TRUE(replace("EARTH", same));
     EXPECT_EQ(named, old);
     EXPECT_EQ(old->getPictureData(), newPicture);
     EXPECT_FALSE(old->hasHighResolutionData());
