@@ -47,6 +47,22 @@ std::string choiceAfter(const std::string& text, std::size_t from, char letter) 
     return found[2];
 }
 
+std::vector<std::pair<int, int>> pdfPictureSizes(const std::string& path) {
+    QProcess reader;
+    reader.start("pdfimages", {"-list", QString::fromStdString(path)});
+    EXPECT_TRUE(reader.waitForFinished(-1) && reader.exitCode() == 0) << path;
+    // After two heading lines, one line a picture: page, number, type, width, height ...
+    std::istringstream lines{reader.readAllStandardOutput().toStdString()};
+    std::vector<std::pair<int, int>> sizes;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields{line};
+        int page = 0, number = 0, width = 0, height = 0;
+        std::string type;
+        if (fields >> page >> number >> type >> width >> height && type == "image") sizes.emplace_back(width, height);
+    }
+    return sizes;
+}
+
 std::vector<PrintedWord> pdfWords(const std::string& path) {
     QProcess reader;
     reader.start("pdftotext", {"-bbox", QString::fromStdString(path), "-"});

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillet {
@@ -26,6 +27,9 @@ std::vector<std::string> printedPages(PageLayout& layout, const std::string& pat
 
 /// Every word of a PDF file, in reading order.
 std::vector<PrintedWord> pdfWords(const std::string& path);
+
+/// The width and height in pixels of each picture that a PDF file holds, masks left out.
+std::vector<std::pair<int, int>> pdfPictureSizes(const std::string& path);
 
 /// One form as it comes off the printer: the pages for the students, and the answer key.
 struct PrintedForm {

@@ -169,7 +169,8 @@ void VGfxImp::setGraphic(MRefPtr<MGraphicResource> graphic) {
     graphic_ = std::move(graphic);
     if (graphic_) {
         field("STedName").setText(graphic_->getName());
-        comboBox("CCBoxResolution").setEditText(MString{graphic_->getDisplaySize().width});
+        shownResolution_ = graphic_->getDisplaySize().width;
+        comboBox("CCBoxResolution").setEditText(MString{shownResolution_});
     }
     fillCategories();
 }
@@ -221,21 +222,26 @@ bool VGfxImp::apply() {
 
     const int dots = static_cast<int>(*resolution);
     const gfx::Size before = graphic_->getScaleValues();
-    setGraphicResolution(*graphic_, dots);
+    if (dots != shownResolution_) setGraphicResolution(*graphic_, dots);
     if (existing) {
-        if (!replace(*existing, category, dots)) {
+        if (!replace(*existing, category)) {
             graphic_->setScaleValues(before);
             return false;
         }
     } else {
         graphic_->setName(name);
         graphic_->setGraphicCategory(category);
+        // Questions that show it keep the space measured for the old size until they are measured again.
+        if (graphic_->getScaleValues() != before && graphic_->getUseCount() > 0) {
+            if (manager_) remeasureTextsShowing(*manager_, graphic_->getUniqueName());
+            remeasureOpenTexts(graphic_->getUniqueName());
+        }
     }
     if (manager_) manager_->setGraphicsCategory(category);
     return true;
 }
 
-bool VGfxImp::replace(MGraphicResource& existing, const MString& category, int resolution) {
+bool VGfxImp::replace(MGraphicResource& existing, const MString& category) {
     kit::Answer answer = kit::Answer::No;
     if (existing.getScaleValues() != graphic_->getScaleValues()) {
         answer = kit::askYesNoCancel(
@@ -247,7 +253,7 @@ bool VGfxImp::replace(MGraphicResource& existing, const MString& category, int r
     // The old high-resolution image shows the old picture, so it goes.
     existing.setPictureData({}, graphic_->getDataFormat(), true);
     existing.setPictureData(picture, graphic_->getDataFormat());
-    setGraphicResolution(existing, resolution);
+    existing.setScaleValues(graphic_->getScaleValues());
     existing.setGraphicCategory(category);
     if (manager_ && graphic_->getUseCount() == 0)
         (void)manager_->removeResource(graphic_, MResourceManager::Removal::IfUnused);

@@ -27,10 +27,12 @@ private:
     void fillCategories();
     /// False when the user kept the dialog open.
     bool apply();
-    bool replace(MGraphicResource& existing, const MString& category, int resolution);
+    bool replace(MGraphicResource& existing, const MString& category);
 
     MRefPtr<MGraphicResource> graphic_;
     MRefPtr<MResourceManager> manager_;
+    /// The resolution the field showed, rounded above 96; left as it is, it keeps the graphic's own size.
+    int shownResolution_ = 0;
 };
 
 /// Sets the scale values so that the graphic's pixels show at that many dots per inch.

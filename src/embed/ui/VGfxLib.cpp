@@ -220,9 +220,16 @@ void VGfxLib::doPlacePictBut() {
 void VGfxLib::doDeleteBut() {
     if (!current_ || !manager_) return;
     const MRefPtr<MResource> doomed = current_;
-    if (doomed->getUseCount() > 0 && !confirmDeletingUsed()) return;
+    const bool used = doomed->getUseCount() > 0;
+    if (used && !confirmDeletingUsed()) return;
     const MString category = libraryCategoryOf(*doomed);
-    (void)manager_->removeResourceNamed(doomed->getUniqueName(), MResourceManager::Removal::Forced);
+    const MString name = doomed->getUniqueName();
+    (void)manager_->removeResourceNamed(name, MResourceManager::Removal::Forced);
+    // The questions that showed it make room for the crossed box that now stands in its place.
+    if (used) {
+        remeasureTextsShowing(*manager_, name);
+        remeasureOpenTexts(name);
+    }
     if (manager_->getGraphicsCategory() == category_) manager_->setGraphicsCategory({});
     current_ = nullptr;
     category_ = {};

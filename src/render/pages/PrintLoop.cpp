@@ -1,5 +1,6 @@
 #include "render/pages/PrintLoop.h"
 
+#include "embed/graphics/GraphicRef.h"
 #include "model/prefs/Product.h"
 #include "platform/gfx/PrintJob.h"
 #include "render/devices/ScreenDevice.h"
@@ -141,6 +142,8 @@ void PrintRun::drawPage(PageLayout& layout, int index) {
     gfx::Port& port = job_->beginPage();
     port.setOrigin(layout.getPageRect(index).topLeft());
     ScreenDevice device{port};
+    // Paper takes the fine pictures that graphics keep for it; the screen keeps showing the standard ones.
+    const HighResolutionOutput highResolution;
     layout.drawPage(index, device);
     ++pagesPrinted_;
     progress_.step();

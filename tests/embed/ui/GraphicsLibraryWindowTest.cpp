@@ -50,6 +50,16 @@ protected:
         return ok;
     }
 
+    /// Gives the graphic the name that one of the category has, and answers Yes to replacing that one.
+    bool replace(const char* existing, const MRefPtr<MGraphicResource>& graphic) {
+        return name(graphic, [&] {
+            ui.enter("STedName", existing);
+            ui.enter("CCBoxCategory", "Maps");
+            ui.expectAlert("already exists", "Yes");
+            ui.click("CPButOK");
+        });
+    }
+
     test::TestBank bank{pathOf("Art.BOK")};
     test::WindowDriver ui;
     MRefPtr<MGraphicResource> named;
@@ -102,6 +112,21 @@ TEST_F(GraphicsLibraryWindowTest, AGraphicIsChosenToBePlacedAndAUsedOneIsDeleted
     EXPECT_EQ(manager()->getGraphic(earth->getUniqueName()), nullptr);
 }
 
+TEST_F(GraphicsLibraryWindowTest, DeletingAGraphicInUseMeasuresAgainTheQuestionsThatShowedIt) {
+    insertGraphicReference(*bank.add({.text = " "})->getQuestion()->getText(), *add("Maps", "Tower", {96, 960}),
+                           GraphicPlacement::Inline);
+    bank.reopen();
+    const auto height = [&] { return bank.node(1, 1, 1)->getQuestion()->getText()->getDocumentHeight(500); };
+    EXPECT_GE(height(), 720);
+    runLibrary("Maps", [&] {
+        ui.expectDialog("VDeleteResDia", [&] { ui.click("CPButOK"); });
+        ui.click("CPButDelete");
+        ui.click("CPButCancel");
+    });
+    // The crossed box of a graphic that is gone is an inch square.
+    EXPECT_LT(height(), 144);
+}
+
 TEST_F(GraphicsLibraryWindowTest, TheImportDialogOffersEveryCategoryAndRefusesWhatItCannotUse) {
     const auto graphic = add("", "", {192, 96});
     add("My Own", "x");
@@ -127,18 +152,52 @@ TEST_F(GraphicsLibraryWindowTest, TheImportDialogOffersEveryCategoryAndRefusesWh
     EXPECT_EQ(manager()->getGraphicsCategory(), u"Maps");
 }
 
+TEST_F(GraphicsLibraryWindowTest, ARoundedResolutionLeftAsShownKeepsTheGraphicsSize) {
+    // 144 dots per inch show as 140: taken as typed, they would make the graphic about 3% larger.
+    const auto renamed = add("Maps", "Earth", {288, 144}, 144);
+    EXPECT_TRUE(name(renamed, [&] {
+        EXPECT_EQ(ui.text("CCBoxResolution"), "140");
+        ui.enter("STedName", "World");
+        ui.enter("CCBoxCategory", "Maps");
+        ui.click("CPButOK");
+    }));
+    EXPECT_EQ(renamed->getName(), u"World");
+    EXPECT_EQ(GraphicRef(renamed).getSize(), (gfx::Size{144, 72}));
+
+    // A new picture of the same kind replaces the old one at the size it brings.
+    EXPECT_TRUE(replace("World", add("", "", {288, 144}, 144)));
+    EXPECT_EQ(named, renamed);
+    EXPECT_EQ(GraphicRef(renamed).getSize(), (gfx::Size{144, 72}));
+
+    // A resolution typed anew is taken as it stands.
+    EXPECT_TRUE(name(renamed, [&] {
+        ui.enter("CCBoxResolution", "192");
+        ui.click("CPButOK");
+    }));
+    EXPECT_EQ(GraphicRef(renamed).getSize(), (gfx::Size{108, 54}));
+}
+
+TEST_F(GraphicsLibraryWindowTest, ANewResolutionMeasuresAgainTheQuestionsThatShowTheGraphic) {
+    insertGraphicReference(*bank.add({.text = " "})->getQuestion()->getText(), *add("Maps", "Earth", {96, 48}),
+                           GraphicPlacement::Inline);
+    bank.reopen();
+    const auto height = [&] { return bank.node(1, 1, 1)->getQuestion()->getText()->getDocumentHeight(500); };
+    const int before = height();
+    EXPECT_TRUE(name(manager()->iterateGraphicsInCategory("Maps").at(0), [&] {
+        ui.enter("CCBoxCategory", "Maps");
+        ui.enter("CCBoxResolution", "24");
+        ui.click("CPButOK");
+    }));
+    EXPECT_GE(height(), before + 100);
+}
+
 TEST_F(GraphicsLibraryWindowTest, ReplacingAGraphicTakesTheNewPictureAndDropsTheOldHighResolutionOne) {
     const auto old = add("Maps", "Earth", {96, 48});
     GraphicRef(old).getGraphicResource()->setFromImageData(
         gfx::writeImage(gfx::Image({384, 192}, gfx::kWhitePixel), gfx::ImageEncoding::Png), {384, 384}, true);
     const auto same = add("", "", {96, 48});
     const Bytes newPicture = same->getPictureData();
-    EXPECT_TRUE(name(same, [&] {
-        ui.enter("STedName", "EARTH");
-        ui.enter("CCBoxCategory", "Maps");
-        ui.expectAlert("already exists", "Yes");
-        ui.click("CPButOK");
-    }));
+    EXPECT_TRUE(replace("EARTH", same));
     EXPECT_EQ(named, old);
     EXPECT_EQ(old->getPictureData(), newPicture);
     EXPECT_FALSE(old->hasHighResolutionData());

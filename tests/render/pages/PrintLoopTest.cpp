@@ -1,5 +1,7 @@
 #include "PagesFixture.h"
 
+#include "embed/graphics/GraphicEmbeds.h"
+#include "model/resources/MGraphicResource.h"
 #include "objectstore/CDbStore.h"
 #include "render/pages/PrintLoop.h"
 #include "translate/TextFormat.h"
@@ -49,6 +51,17 @@ TEST_F(PrintLoopTest, ARangePrintsOnlyItsPagesAndCanBeRepeated) {
     EXPECT_THAT(pdfPages(pdf),
                 ElementsAre(HasSubstr("Stem2."), HasSubstr("Stem3."), HasSubstr("Stem2."), HasSubstr("Stem3.")));
     EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(PrintLoopTest, AGraphicPrintsFromItsHighResolutionImage) {
+    const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
+    graphic->setFromKitImage(gfx::Image{{24, 12}, gfx::kBlackPixel}, {72, 72});
+    graphic->setFromKitImage(gfx::Image{{96, 48}, gfx::kBlackPixel}, {288, 288}, true);
+    insertGraphicReference(*quiz.node(1)->getQuestion()->getText(), *graphic, GraphicPlacement::Inline);
+    range = {1, 1};
+    ExamLayout layout{host};
+    ASSERT_TRUE(UPrint(layout));
+    EXPECT_THAT(pdfPictureSizes(pdf), ElementsAre(std::pair{96, 48}));
 }
 
 TEST_F(PrintLoopTest, FormsShareOneJobEveryPageShowsItsLetterAndTheTestDoesNotChange) {
