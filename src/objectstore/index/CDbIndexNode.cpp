@@ -2,15 +2,116 @@
 
 #include "objectstore/stream/CDbStream.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace quillet {
+
+namespace {
+
+/// Where the nodes live. A node may stay loaded through many commits while the objects around it come and go: taken
+/// from the heap, each would keep its neighbourhood from being joined up again, and a long import would spread the
+/// objects that it makes and frees over more and more of the heap, with more cache misses for each. So nodes come
+/// from slabs of their own, one series for each size of node, and a node that goes leaves its room to the next one of
+/// its size. The slabs are kept for the program's life; the cache counts only the nodes alive. Like the cache's
+/// accounts, this belongs to the one thread of the stores.
+class NodeRoom {
+public:
+    static NodeRoom& instance() {
+        static NodeRoom& room = *new NodeRoom; // Nodes may still go while the program ends.
+        return room;
+    }
+
+    void* take(std::size_t size) {
+        Series& series = seriesOf(size);
+        std::byte* memory = series.spare;
+        if (memory) {
+            unpoison(memory, sizeof(std::byte*));
+            series.spare = *reinterpret_cast<std::byte**>(memory);
+        } else {
+            if (series.unused == series.end) {
+                const std::size_t bytes = std::max<std::size_t>(kSlabBytes / size, 1) * size;
+                void* const slab = ::operator new(bytes);
+                try {
+                    slabs_.push_back(slab);
+                } catch (...) {
+                    ::operator delete(slab);
+                    throw;
+                }
+                series.unused = static_cast<std::byte*>(slab);
+                series.end = series.unused + bytes;
+                poison(slab, bytes);
+            }
+            memory = std::exchange(series.unused, series.unused + size);
+        }
+        unpoison(memory, size);
+        return memory;
+    }
+
+    void give(void* memory, std::size_t size) noexcept {
+        Series& series = seriesOf(size);
+        auto* const room = static_cast<std::byte*>(memory);
+        *reinterpret_cast<std::byte**>(room) = series.spare;
+        series.spare = room;
+        poison(room, size);
+    }
+
+private:
+    static constexpr std::size_t kSlabBytes = 64 * 1024;
+
+    struct Series {
+        std::size_t size = 0;
+        std::byte* spare = nullptr;  ///< The room of nodes that went, each leading to the next.
+        std::byte* unused = nullptr; ///< What is left of the last slab.
+        std::byte* end = nullptr;
+    };
+
+    /// A handful of node classes, so a handful of sizes.
+    Series& seriesOf(std::size_t size) {
+        for (Series& series : series_)
+            if (series.size == size) return series;
+        return series_.emplace_back(Series{.size = size});
+    }
+
+    /// The address sanitizer still sees a node used after it went, or room never given.
+    static void poison([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_POISON_MEMORY_REGION(memory, size);
+#endif
+    }
+    static void unpoison([[maybe_unused]] void* memory, [[maybe_unused]] std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_UNPOISON_MEMORY_REGION(memory, size);
+#endif
+    }
+
+    std::vector<Series> series_;
+    std::vector<void*> slabs_; ///< Every slab, whatever of it is in use.
+};
+
+} // namespace
 
 void* CDbIndexNode::operator new(std::size_t size) {
     const DbCache::Waiver waiver;
-    return CDbPersist::operator new(size);
+    DbCache::reserve(size);
+    try {
+        return NodeRoom::instance().take(size);
+    } catch (...) {
+        DbCache::credit(size);
+        throw;
+    }
 }
 
 void CDbIndexNode::operator delete(void* memory, std::size_t size) {
-    CDbPersist::operator delete(memory, size);
+    DbCache::credit(size);
+    NodeRoom::instance().give(memory, size);
 }
 
 std::uint32_t CDbIndexNode::getFileLength(const CDbFormat& format) const {
