@@ -290,7 +290,8 @@ bool VEAnsEd::writeOptions() {
     const MString written = quillet::writeOptions(options);
     const bool valid = checkOptions(written);
     CRichText& area = answerField(optionsField_);
-    if (area.hasText() && !area.isReadOnly() && area.getText()->getAttachedData() != written) {
+    // Only looking at an answer's options, the literal answer's too, is no edit of it.
+    if (area.hasText() && quillet::readOptions(area.getText()->getAttachedData()) != options) {
         area.getText()->setAttachedData(written);
         markModified();
     }
@@ -452,6 +453,10 @@ void VEAnsEd::storeAnswer() {
             break;
         }
     shownQuestion->changeIndexed([&] {
+        if (const auto literal = answer->getText(); literal && answerField(1).hasText()) {
+            const MString options = answerField(1).getText()->getAttachedData();
+            if (literal->getAttachedData() != options) literal->setAttachedData(options);
+        }
         for (int number = 2; number <= count; ++number) {
             const auto text = document ? document->newFormattedText() : dbNew<MFormattedText>();
             if (answerField(number).hasText()) storeAreaText(answerField(number), text.get());

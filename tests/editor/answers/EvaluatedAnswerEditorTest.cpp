@@ -1,5 +1,6 @@
 #include "editor/answers/VEAnsEd.h"
 
+#include "calc/answers/AnswerOptions.h"
 #include "calc/answers/EmbedItems.h"
 #include "editor/toolbar/EditToolbar.h"
 #include "embed/TemplateCode.h"
@@ -160,6 +161,24 @@ TEST_F(EvaluatedAnswerEditorTest, AnotherQuestionIsShownOnlyAfterTheEditsAreDeal
     EXPECT_EQ(correctAnswer(twice)->getEvaluatedText(1)->getAttachedData().str().find(u"matchcase=\"1\""),
               std::u16string::npos);
     EXPECT_FALSE(editor.isModified());
+}
+
+TEST_F(EvaluatedAnswerEditorTest, TheLiteralAnswerKeepsItsOptionsAndLookingAtThemChangesNothing) {
+    VEAnsEd& editor = openOn(half);
+    editor.answerField(2).requestFocus();
+    ui.settle();
+    editor.answerField(1).requestFocus();
+    ui.settle();
+    EXPECT_FALSE(editor.isModified());
+
+    ui.setChecked("CCButCase", true);
+    ASSERT_TRUE(editor.save());
+    EXPECT_TRUE(readOptions(correctAnswer(half)->getText()->getAttachedData()).matchCase);
+
+    editor.showAnswerNode(nullptr);
+    editEvaluatedAnswer(half, true);
+    ui.settle();
+    EXPECT_TRUE(ui.get<kit::CheckBox>("CCButCase").isChecked());
 }
 
 TEST_F(EvaluatedAnswerEditorTest, AQuestionWithoutAnEvaluatedAnswerClosesTheEditorOnlyAfterItsSave) {
