@@ -368,7 +368,9 @@ void VEAnsEd::renameVariable(const MString& name) {
         }
     };
     if (name.length() != 1 || !isLetter) return restore();
-    if (std::ranges::any_of(options_.variables, [&](const TestVariable& each) { return each.name == name; })) {
+    // Answers are compared without case, so X is the x already there.
+    if (std::ranges::any_of(options_.variables,
+                            [&](const TestVariable& each) { return each.name.equals(name, Case::Ignore); })) {
         kit::inform("That variable is already defined!");
         return restore();
     }

@@ -205,8 +205,10 @@ TEST_F(EvaluatedAnswerEditorTest, AddedTestVariablesTakeTheNextFreeOddNumbers) {
     editor.chooseVariable(u" Add");
     EXPECT_EQ(ui.get<kit::TextField>("CSTEdValue1").text(), u"9");
     EXPECT_EQ(ui.get<kit::TextField>("CSTEdValue3").text(), u"13");
-    ui.expectAlert("That variable is already defined!");
-    editor.renameVariable(u"x");
+    for (const char16_t* taken : {u"x", u"X"}) {
+        ui.expectAlert("That variable is already defined!");
+        editor.renameVariable(taken);
+    }
     editor.renameVariable(u"yy");
     editor.renameVariable(u"y");
     ASSERT_TRUE(editor.save());
