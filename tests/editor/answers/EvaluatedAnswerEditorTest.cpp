@@ -245,6 +245,18 @@ TEST_F(EvaluatedAnswerEditorTest, TypingInTheVariableBoxTakesOnlyOneNewLetter) {
     EXPECT_EQ(variables[1].name, MString{"x"});
 }
 
+TEST_F(EvaluatedAnswerEditorTest, NumberFieldsTakeOnlyTheCharactersOfANumber) {
+    VEAnsEd& editor = openOn(half);
+    fill(editor, 2, "x/2", AnswerKind::Expression);
+    editor.chooseVariable(u" Add");
+    editor.renameVariable(u"x");
+    ui.enter("CSTEdValue1", "-1/2.x");
+    ui.enter("CSTEdTolExpress", "0.01e");
+    EXPECT_EQ(ui.beeps(), 2);
+    EXPECT_EQ(ui.text("CSTEdValue1"), "-1/2.");
+    EXPECT_EQ(ui.text("CSTEdTolExpress"), "0.01");
+}
+
 TEST_F(EvaluatedAnswerEditorTest, APastedPlainTextIsLiteralAndACopiedAnswerKeepsItsKind) {
     VEAnsEd& editor = openOn(half);
     fill(editor, 2, "0.5", AnswerKind::Numeric);
