@@ -320,11 +320,15 @@ void VEAnsEd::readVariables() {
     for (const TestVariable& variable : options_.variables) box.addItem(variable.name);
     box.addItem(kAdd);
     box.addItem(kRemove);
-    currentVariable_ = options_.variables.empty() ? MString{} : options_.variables.front().name;
+    showTestValues(options_.variables.empty() ? MString{} : options_.variables.front().name);
+}
+
+void VEAnsEd::showTestValues(const MString& name) {
+    currentVariable_ = name;
+    const auto shown = std::ranges::find(options_.variables, name, &TestVariable::name);
     const EditState state = getEditState();
     for (int index = 1; index <= 3; ++index) {
-        const auto* variable = options_.variables.empty() ? nullptr : &options_.variables.front();
-        const auto& value = variable ? variable->values[index - 1] : std::nullopt;
+        const auto& value = shown == options_.variables.end() ? std::nullopt : shown->values[index - 1];
         field("CSTEdValue" + std::to_string(index)).setText(value.value_or(MString{}));
     }
     if (state == EditState::Saved) markSaved();
@@ -346,8 +350,7 @@ void VEAnsEd::chooseVariable(const MString& item) {
     } else if (item == MString{kRemove}) {
         std::erase_if(variables, [this](const TestVariable& each) { return each.name == currentVariable_; });
     } else {
-        currentVariable_ = item;
-        return;
+        return showTestValues(item);
     }
     markModified();
     // The new entry, or the first one left, becomes the current variable.

@@ -211,10 +211,15 @@ TEST_F(EvaluatedAnswerEditorTest, AddedTestVariablesTakeTheNextFreeOddNumbers) {
     }
     editor.renameVariable(u"yy");
     editor.renameVariable(u"y");
+    // Choosing a variable shows its own values, and a value typed then is its own.
+    ui.pick("CCBoxVariable", "x");
+    EXPECT_EQ(ui.get<kit::TextField>("CSTEdValue3").text(), u"7");
+    ui.enter("CSTEdValue2", "6");
     ASSERT_TRUE(editor.save());
     const MString options = correctAnswer(half)->getEvaluatedText(1)->getAttachedData();
     EXPECT_EQ(readOptions(options).variables.size(), 2U) << options.toUtf8();
     EXPECT_EQ(readOptions(options).variables.front().name, MString{"y"});
+    EXPECT_EQ(readOptions(options).variables.back(), (TestVariable{"x", {"3", "6", "7"}}));
 }
 
 TEST_F(EvaluatedAnswerEditorTest, TypingInTheVariableBoxTakesOnlyOneNewLetter) {
