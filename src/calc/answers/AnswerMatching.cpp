@@ -7,6 +7,7 @@
 #include "calc/expression/ExpressionHook.h"
 #include "calc/expression/PlotValue.h"
 #include "calc/expression/Postfix.h"
+#include "platform/os/Unicode.h"
 #include "util/Utf16.h"
 
 #include <algorithm>
@@ -217,7 +218,12 @@ MString answerErrorMessage(AnswerError error) {
 }
 
 MString normalizeAnswerText(MString text, bool removeBlanks, bool lowerCase) {
-    if (lowerCase) text.toLower();
+    // Every letter, not only those of ASCII: a student who writes ÉLAN has the élan of the key.
+    if (lowerCase) {
+        std::u16string units = text.str();
+        std::ranges::transform(units, units.begin(), toLowerCase);
+        text = MString{units};
+    }
     if (removeBlanks) text.replace(" ", "");
     text.replace(MString{kMinusSign}, "-");
     return text;

@@ -290,7 +290,8 @@ bool VEAnsEd::writeOptions() {
     const MString written = quillet::writeOptions(options);
     const bool valid = checkOptions(written);
     CRichText& area = answerField(optionsField_);
-    if (area.hasText() && !area.isReadOnly() && area.getText()->getAttachedData() != written) {
+    // Only looking at an answer's options, the literal answer's too, is no edit of it.
+    if (area.hasText() && quillet::readOptions(area.getText()->getAttachedData()) != options) {
         area.getText()->setAttachedData(written);
         markModified();
     }
@@ -319,11 +320,15 @@ void VEAnsEd::readVariables() {
     for (const TestVariable& variable : options_.variables) box.addItem(variable.name);
     box.addItem(kAdd);
     box.addItem(kRemove);
-    currentVariable_ = options_.variables.empty() ? MString{} : options_.variables.front().name;
+    showTestValues(options_.variables.empty() ? MString{} : options_.variables.front().name);
+}
+
+void VEAnsEd::showTestValues(const MString& name) {
+    currentVariable_ = name;
+    const auto shown = std::ranges::find(options_.variables, name, &TestVariable::name);
     const EditState state = getEditState();
     for (int index = 1; index <= 3; ++index) {
-        const auto* variable = options_.variables.empty() ? nullptr : &options_.variables.front();
-        const auto& value = variable ? variable->values[index - 1] : std::nullopt;
+        const auto& value = shown == options_.variables.end() ? std::nullopt : shown->values[index - 1];
         field("CSTEdValue" + std::to_string(index)).setText(value.value_or(MString{}));
     }
     if (state == EditState::Saved) markSaved();
@@ -345,8 +350,7 @@ void VEAnsEd::chooseVariable(const MString& item) {
     } else if (item == MString{kRemove}) {
         std::erase_if(variables, [this](const TestVariable& each) { return each.name == currentVariable_; });
     } else {
-        currentVariable_ = item;
-        return;
+        return showTestValues(item);
     }
     markModified();
     // The new entry, or the first one left, becomes the current variable.
@@ -367,7 +371,9 @@ void VEAnsEd::renameVariable(const MString& name) {
         }
     };
     if (name.length() != 1 || !isLetter) return restore();
-    if (std::ranges::any_of(options_.variables, [&](const TestVariable& each) { return each.name == name; })) {
+    // Answers are compared without case, so X is the x already there.
+    if (std::ranges::any_of(options_.variables,
+                            [&](const TestVariable& each) { return each.name.equals(name, Case::Ignore); })) {
         kit::inform("That variable is already defined!");
         return restore();
     }
@@ -452,6 +458,10 @@ void VEAnsEd::storeAnswer() {
             break;
         }
     shownQuestion->changeIndexed([&] {
+        if (const auto literal = answer->getText(); literal && answerField(1).hasText()) {
+            const MString options = answerField(1).getText()->getAttachedData();
+            if (literal->getAttachedData() != options) literal->setAttachedData(options);
+        }
         for (int number = 2; number <= count; ++number) {
             const auto text = document ? document->newFormattedText() : dbNew<MFormattedText>();
             if (answerField(number).hasText()) storeAreaText(answerField(number), text.get());

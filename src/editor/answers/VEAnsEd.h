@@ -66,6 +66,8 @@ private:
     bool writeOptions();
     void readOptions();
     void readVariables();
+    /// Makes the variable of that name the current one and shows its test values.
+    void showTestValues(const MString& name);
     void showKind();
     bool checkContents();
     /// False when no editable answer has the focus.

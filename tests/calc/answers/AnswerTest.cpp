@@ -43,6 +43,8 @@ TEST(AnswerMatchingTest, LiteralsAndNumbersShareAResponse) {
     expectVerdicts(key + with({.numericTolerance = "1/100"}), {"x = 5", "X=5.01", "x=4.99"}, {"x = 5.02", "x = 5 cm"});
     expectVerdicts(key + with({.matchSpace = true}), {"x = 5"}, {"x=5"});
     expectVerdicts(key + with({.matchCase = true}), {"x=5"}, {"X=5"});
+    expectVerdicts(literal(u"\u00C9lan ") + numeric("5"), {u"\u00E9LAN 5", u"\u00C9LAN5"}, {"elan 5"});
+    expectVerdicts(literal(u"\u00C9lan") + with({.matchCase = true}), {u"\u00C9lan"}, {u"\u00E9lan"});
     expectVerdicts(literal("(") + numeric("-1") + literal(",") + numeric("1000") + literal(")"),
                    {"(-1, 1000)", u"(\u22121,1,000)"}, {"(-1, 1000", "(1, 1000)"});
     expectVerdicts(expression("x") + numeric("0.5") + with({.variables = {kX}}), {"x .5", "1x 0.5"}, {"x .6", "x"});

@@ -1,5 +1,6 @@
 #include "editor/answers/VEAnsEd.h"
 
+#include "calc/answers/AnswerOptions.h"
 #include "calc/answers/EmbedItems.h"
 #include "editor/toolbar/EditToolbar.h"
 #include "embed/TemplateCode.h"
@@ -162,6 +163,24 @@ TEST_F(EvaluatedAnswerEditorTest, AnotherQuestionIsShownOnlyAfterTheEditsAreDeal
     EXPECT_FALSE(editor.isModified());
 }
 
+TEST_F(EvaluatedAnswerEditorTest, TheLiteralAnswerKeepsItsOptionsAndLookingAtThemChangesNothing) {
+    VEAnsEd& editor = openOn(half);
+    editor.answerField(2).requestFocus();
+    ui.settle();
+    editor.answerField(1).requestFocus();
+    ui.settle();
+    EXPECT_FALSE(editor.isModified());
+
+    ui.setChecked("CCButCase", true);
+    ASSERT_TRUE(editor.save());
+    EXPECT_TRUE(readOptions(correctAnswer(half)->getText()->getAttachedData()).matchCase);
+
+    editor.showAnswerNode(nullptr);
+    editEvaluatedAnswer(half, true);
+    ui.settle();
+    EXPECT_TRUE(ui.get<kit::CheckBox>("CCButCase").isChecked());
+}
+
 TEST_F(EvaluatedAnswerEditorTest, AQuestionWithoutAnEvaluatedAnswerClosesTheEditorOnlyAfterItsSave) {
     VEAnsEd& editor = openOn(half);
     fill(editor, 2, "1..2");
@@ -186,14 +205,21 @@ TEST_F(EvaluatedAnswerEditorTest, AddedTestVariablesTakeTheNextFreeOddNumbers) {
     editor.chooseVariable(u" Add");
     EXPECT_EQ(ui.get<kit::TextField>("CSTEdValue1").text(), u"9");
     EXPECT_EQ(ui.get<kit::TextField>("CSTEdValue3").text(), u"13");
-    ui.expectAlert("That variable is already defined!");
-    editor.renameVariable(u"x");
+    for (const char16_t* taken : {u"x", u"X"}) {
+        ui.expectAlert("That variable is already defined!");
+        editor.renameVariable(taken);
+    }
     editor.renameVariable(u"yy");
     editor.renameVariable(u"y");
+    // Choosing a variable shows its own values, and a value typed then is its own.
+    ui.pick("CCBoxVariable", "x");
+    EXPECT_EQ(ui.get<kit::TextField>("CSTEdValue3").text(), u"7");
+    ui.enter("CSTEdValue2", "6");
     ASSERT_TRUE(editor.save());
     const MString options = correctAnswer(half)->getEvaluatedText(1)->getAttachedData();
     EXPECT_EQ(readOptions(options).variables.size(), 2U) << options.toUtf8();
     EXPECT_EQ(readOptions(options).variables.front().name, MString{"y"});
+    EXPECT_EQ(readOptions(options).variables.back(), (TestVariable{"x", {"3", "6", "7"}}));
 }
 
 TEST_F(EvaluatedAnswerEditorTest, TypingInTheVariableBoxTakesOnlyOneNewLetter) {
@@ -222,6 +248,18 @@ TEST_F(EvaluatedAnswerEditorTest, TypingInTheVariableBoxTakesOnlyOneNewLetter) {
     ASSERT_EQ(variables.size(), 2U);
     EXPECT_EQ(variables[0].name, MString{"y"});
     EXPECT_EQ(variables[1].name, MString{"x"});
+}
+
+TEST_F(EvaluatedAnswerEditorTest, NumberFieldsTakeOnlyTheCharactersOfANumber) {
+    VEAnsEd& editor = openOn(half);
+    fill(editor, 2, "x/2", AnswerKind::Expression);
+    editor.chooseVariable(u" Add");
+    editor.renameVariable(u"x");
+    ui.enter("CSTEdValue1", "-1/2.x");
+    ui.enter("CSTEdTolExpress", "0.01e");
+    EXPECT_EQ(ui.beeps(), 2);
+    EXPECT_EQ(ui.text("CSTEdValue1"), "-1/2.");
+    EXPECT_EQ(ui.text("CSTEdTolExpress"), "0.01");
 }
 
 TEST_F(EvaluatedAnswerEditorTest, APastedPlainTextIsLiteralAndACopiedAnswerKeepsItsKind) {
