@@ -12,6 +12,7 @@
 #include "support/EquationEditor.h"
 #include "support/ModelFixture.h"
 #include "support/Pixels.h"
+#include "support/RtFixture.h"
 
 #include <algorithm>
 #include <map>
@@ -156,6 +157,26 @@ TEST_F(TemplatesTest, ScriptsAreSmallerAndAFractionStraddlesTheLine) {
     EXPECT_LT(frame(power, 2).bottom, frame(power, 1).bottom - 3);
     EXPECT_NEAR(frame(fraction, 1).center().x, frame(fraction, 2).center().x, 1);
     EXPECT_NEAR((frame(fraction, 1).bottom + frame(fraction, 2).top) / 2, frame(power, 1).center().y, 1);
+}
+
+TEST_F(TemplatesTest, TextThatEndsRaisedOrLoweredStaysOnTheLine) {
+    for (const RtStyleItem script : {RtStyleItem::Superscript, RtStyleItem::Subscript}) {
+        EquationEditor editor;
+        RtDocument& doc = editor.doc();
+        editor.type(u"y=");
+        RtSubref* sum = insertEquationTemplate(doc, Sum, kEnter);
+        editor.type(u"i2");
+        test::setStyleItem(doc, {1, 2}, script);
+        rtLeaveAllSubrefs(doc);
+        editor.image();
+
+        const auto baselineOfFirstLetter = [&](RtSubref* text) {
+            const RtTextScope level(doc, text);
+            const RtLineRecord& piece = doc.textBlocks.front().lines.front();
+            return piece.rect.bottom - piece.descent;
+        };
+        EXPECT_EQ(baselineOfFirstLetter(sum), baselineOfFirstLetter(nullptr));
+    }
 }
 
 TEST_F(TemplatesTest, AFractionDrawnAsItsPartsGrowLooksAsIfOpenedWhole) {

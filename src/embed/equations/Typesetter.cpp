@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <span>
 
 namespace quillet {
 namespace {
@@ -33,6 +35,37 @@ bool holdsOnlyAnchors(const RtTextState& text) {
     return std::ranges::all_of(text.textBlocks, [](const RtTextBlock& block) {
         return std::ranges::all_of(block.text, [](char16_t unit) { return unit == kRtSubrefChar || unit == u'\r'; });
     });
+}
+
+/// A piece of the line that stands on the line's baseline. A piece's descent is measured from its own baseline, which a
+/// raised or lowered one has moved; `fallback` when every piece is moved.
+const RtLineRecord& pieceOnBaseline(RtDocument& doc, const RtTextBlock& block, std::span<const RtLineRecord> line,
+                                    const RtLineRecord& fallback) {
+    if (line.size() < 2) return fallback;
+    const auto unshifted = std::ranges::find_if(line, [&](const RtLineRecord& piece) {
+        const RtStyleInfo& style = rtGetStyleAtOffset(doc, block.begin + piece.offset);
+        return !style.has(RtStyleItem::Superscript) && !style.has(RtStyleItem::Subscript);
+    });
+    return unshifted != line.end() ? *unshifted : fallback;
+}
+
+/// Without the terminator that closes the list.
+std::span<const RtLineRecord> piecesOf(const RtTextBlock& block) {
+    return std::span(block.lines).first(std::max<std::size_t>(block.lines.size(), 1) - 1);
+}
+
+std::span<const RtLineRecord> firstLineOf(const RtTextBlock& block) {
+    const std::span<const RtLineRecord> pieces = piecesOf(block);
+    const auto end =
+        std::ranges::find_if(pieces, [](const RtLineRecord& piece) { return piece.has(RtPiece::LineEnd); });
+    return {pieces.begin(), end == pieces.end() ? end : end + 1};
+}
+
+std::span<const RtLineRecord> lastLineOf(const RtTextBlock& block) {
+    const std::span<const RtLineRecord> pieces = piecesOf(block);
+    const auto start = std::ranges::find_if(pieces.rbegin(), pieces.rend(),
+                                            [](const RtLineRecord& piece) { return piece.has(RtPiece::LineStart); });
+    return {start == pieces.rend() ? pieces.begin() : std::prev(start.base()), pieces.end()};
 }
 
 struct OperatorSign {
@@ -71,8 +104,10 @@ Typesetter::Typesetter(RtDocument& doc)
 }
 
 void Typesetter::measureText() {
-    const RtLineRecord& first = doc_.textBlocks.front().lines.front();
-    const RtLineRecord& last = doc_.textBlocks.back().lastLine;
+    const RtTextBlock& firstBlock = doc_.textBlocks.front();
+    const RtTextBlock& lastBlock = doc_.textBlocks.back();
+    const RtLineRecord& first = pieceOnBaseline(doc_, firstBlock, firstLineOf(firstBlock), firstBlock.lines.front());
+    const RtLineRecord& last = pieceOnBaseline(doc_, lastBlock, lastLineOf(lastBlock), lastBlock.lastLine);
     const std::int32_t lastBaseline = last.rect.bottom - last.descent;
     lineAscent_ = lastBaseline - first.rect.top;
     const std::int32_t linesAbove = lastBaseline - (first.rect.bottom - first.descent);
