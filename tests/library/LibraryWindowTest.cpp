@@ -1,3 +1,4 @@
+#include "commands/structure/CCopy.h"
 #include "editor/toolbar/EditToolbar.h"
 #include "library/Library.h"
 #include "library/VLibraryWindow.h"
@@ -108,6 +109,35 @@ TEST_F(LibraryWindowTest, QuestionsGoIntoTheTestByDraggingAndByMultipleItems) {
     ASSERT_EQ(all.size(), 3U);
     EXPECT_EQ(std::set(all.begin(), all.end()).size(), 3U) << "a question that the test has is not taken again";
     EXPECT_TRUE(test.isModified());
+    ui.expectAlert("Do you want to save the test", "No");
+}
+
+TEST_F(LibraryWindowTest, AChapterTakenWithItsOwnSectionSelectedTooBringsEachQuestionOnce) {
+    listedTestbank();
+    launch(false);
+    auto& test = dynamic_cast<VExamWin&>(open(emptyTest()));
+    auto& library = *mainWindow().paneWindow<VLibraryWindow>(VMainWin::Pane::Library);
+    for (const int row : {1, 2}) ui.clickExpandControl("CLibraryWin.OutlineList", row);
+    const auto selectChapterAndSection = [&] {
+        ui.clickCell("CLibraryWin.OutlineList", {2});
+        ui.clickCell("CLibraryWin.OutlineList", {3}, test::kShift);
+        ASSERT_EQ(library.getSelectedNodes().count(), 2);
+    };
+    const auto texts = [&] { return test::questionTexts(*test.getProblemSet()->getTopNode()); };
+    const std::vector<MString> once{"Is 7 prime?", "Is 9 prime?", "Is 11 prime?"};
+
+    selectChapterAndSection();
+    ui.drag("CLibraryWin.OutlineList", ui.get<kit::ListBox>("CLibraryWin.OutlineList").contentRect({3}).center(),
+            "CExam.SPanl1", {200, 100});
+    EXPECT_EQ(texts(), once);
+
+    selectChapterAndSection();
+    ui.chooseMenu(Cmd::Copy);
+    test.selectNodes({});
+    ASSERT_TRUE(test.run<CPasteCommand>(test));
+    std::vector<MString> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(texts(), twice);
     ui.expectAlert("Do you want to save the test", "No");
 }
 

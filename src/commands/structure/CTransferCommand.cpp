@@ -212,7 +212,8 @@ MRefArray<MNode> CTransferCommand::chooseSources() {
                            "supported.");
         return chosen;
     }
-    const std::set<MString> used = labelsIn(getProblemSet());
+    // What this transfer has drawn counts as placed, so that a section selected with its chapter repeats none of it.
+    std::set<MString> used = labelsIn(getProblemSet());
     for (const auto& listed : nodes_) {
         const auto node = resolved(listed);
         if (!node) continue;
@@ -232,7 +233,10 @@ MRefArray<MNode> CTransferCommand::chooseSources() {
             shuffle(again);
         }
         const int fresh = std::min(count_, unused.count());
-        for (int index = 0; index < fresh; ++index) chosen.append(unused[index]);
+        for (int index = 0; index < fresh; ++index) {
+            chosen.append(unused[index]);
+            used.insert(unused[index]->getIDLabel());
+        }
         const int more = count_ - fresh;
         if (more == 0 || !allowsDuplicates()) continue;
         // The questions that the test has come round first, then those just placed, until the count is met.

@@ -105,6 +105,16 @@ TEST_F(StructureCommandsTest, DrawingFromASectionTakesTheQuestionsThatTheTestLac
     EXPECT_EQ(drawn(), (std::multiset<MString>{}));
 }
 
+TEST_F(StructureCommandsTest, ASectionDrawnFromWithItsChapterRepeatsNothingUnasked) {
+    NodeList chapterAndSection{book->node(1)};
+    chapterAndSection.add(book->node(1, 1));
+    ui.expectAlert("Continuing will place duplicate questions on your test.", "No");
+    ASSERT_TRUE(test->run<CTransferCommand>(*test, chapterAndSection, 3));
+    EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3", testing::_, testing::_, testing::_));
+    const auto texts = shown();
+    EXPECT_EQ(std::set<MString>(texts.begin() + 3, texts.end()), (std::set<MString>{"b1", "b2", "b3"}));
+}
+
 TEST_F(StructureCommandsTest, ATransferWithinOneWindowIsRefused) {
     select({1});
     ui.expectAlert("transfers within one window are not currently supported");
