@@ -713,6 +713,19 @@ TEST_F(TestbankOutlineTest, ShiftClickingASecondChapterOffersToExpandTheSelectio
     EXPECT_TRUE(ui.isMenuItemEnabled(Cmd::ExpandSelection));
 }
 
+TEST_F(TestbankOutlineTest, CtrlClickingASectionAddsItToTheSelectionWithoutEditingItsName) {
+    auto& window = openTwoChapters();
+    ui.clickCell("OutlineList", {1});
+    ui.clickCell("OutlineList", {2}, test::kCommand);
+    EXPECT_EQ(window.getSelectedNodes().count(), 2);
+    EXPECT_FALSE(window.isEditingText());
+
+    // A second plain click on the one selected section still edits its name.
+    ui.clickCell("OutlineList", {2});
+    ui.clickCell("OutlineList", {2});
+    EXPECT_TRUE(window.isEditingText());
+}
+
 TEST_F(TestbankOutlineTest, AChapterDraggedWithItsOwnSectionSelectedTooKeepsThatSection) {
     auto& window = openTwoChapters();
     const auto numbers = window.getChapter(1);
