@@ -141,6 +141,37 @@ TEST_F(LibraryWindowTest, AChapterTakenWithItsOwnSectionSelectedTooBringsEachQue
     ui.expectAlert("Do you want to save the test", "No");
 }
 
+TEST_F(LibraryWindowTest, AChapterGoesIntoAnotherTestbankOnlyWhereItKeepsTheOutlinesDepth) {
+    listedTestbank();
+    test::TestBank mine{pathOf("Mine.BOK")};
+    mine.chapter("Halves");
+    test::addQuestion(*mine.node(1), {.text = "What is half of 8?"});
+    mine.close();
+    launch(false);
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    for (const int row : {1, 2}) ui.clickExpandControl("CLibraryWin.OutlineList", row);
+    auto& window = dynamic_cast<VBookWin&>(open(mine.path));
+    const auto& library = ui.get<kit::ListBox>("CLibraryWin.OutlineList");
+    const gfx::Rect halves = ui.get<kit::ListBox>("CBook.OutlineList").contentRect({1});
+    const auto dropOnHalves = [&](int row) {
+        ui.clickCell("CLibraryWin.OutlineList", {row});
+        ui.drag("CLibraryWin.OutlineList", library.contentRect({row}).center(), "CBook.OutlineList",
+                {halves.left + 60, halves.bottom - 2});
+        ui.settle();
+    };
+    const auto top = window.getBook()->getTopNode();
+
+    // The chapter holds a section of questions, where this testbank's chapters hold questions.
+    dropOnHalves(2);
+    EXPECT_EQ(top->getChildCount(), 1);
+
+    dropOnHalves(3);
+    ASSERT_EQ(top->getChildCount(), 2);
+    EXPECT_EQ(top->getChild(2)->getName(), "Primes");
+    EXPECT_EQ(top->getChild(2)->getLevelsBelow(), 1);
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(LibraryWindowTest, SearchingTheSelectedTestbankListsOnlyTheQuestionsFoundUntilItIsReverted) {
     listedTestbank();
     launch(false);
