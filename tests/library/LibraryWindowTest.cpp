@@ -169,6 +169,14 @@ TEST_F(LibraryWindowTest, AChapterGoesIntoAnotherTestbankOnlyWhereItKeepsTheOutl
     ASSERT_EQ(top->getChildCount(), 2);
     EXPECT_EQ(top->getChild(2)->getName(), "Primes");
     EXPECT_EQ(top->getChild(2)->getLevelsBelow(), 1);
+
+    // Nor does a copy of it come in by the clipboard.
+    ui.clickCell("CLibraryWin.OutlineList", {2});
+    ui.chooseMenu(Cmd::Copy);
+    window.selectNodes(NodeList{top->getChild(1)});
+    ui.expectAlert("have more or fewer levels than those of this testbank, and were left out:\nNumbers");
+    EXPECT_FALSE(window.run<CPasteCommand>(window));
+    EXPECT_EQ(top->getChildCount(), 2);
     ui.expectAlert("Do you want to save your changes", "No");
 }
 

@@ -1,3 +1,4 @@
+#include "commands/structure/CCopy.h"
 #include "commands/structure/CDeleteCommand.h"
 #include "commands/structure/CTransferCommand.h"
 #include "library/Library.h"
@@ -233,6 +234,24 @@ TEST_F(StructureCommandsTest, AStoreFailureInACommandLeavesTheTestbankAsItWas) {
     auto& reopened = dynamic_cast<VBookWin&>(open(pathOf("Algebra.BOK")));
     EXPECT_THAT(questionTexts(*reopened.getProblemSet()->getTopNode()->getChild(1)->getChild(1)),
                 ElementsAre("b1", "b2", "b3"));
+}
+
+TEST_F(StructureCommandsTest, ASectionPastedOnAChapterGoesIntoItAndKeepsTheTestbanksDepth) {
+    book->close();
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    auto& bank = dynamic_cast<VBookWin&>(open(pathOf("Algebra.BOK")));
+    const auto top = bank.getProblemSet()->getTopNode();
+    const auto chapter = top->getChild(1);
+    bank.selectNodes(NodeList{chapter->getChild(1)});
+    ui.chooseMenu(Cmd::Copy);
+
+    bank.selectNodes(NodeList{chapter});
+    ASSERT_TRUE(bank.run<CPasteCommand>(bank));
+    EXPECT_EQ(top->getChildCount(), 1);
+    ASSERT_EQ(chapter->getChildCount(), 2);
+    EXPECT_THAT(questionTexts(*chapter->getChild(2)), ElementsAre("b1", "b2", "b3"));
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(chapter->getChildCount(), 1);
 }
 
 /// Whatever is done and taken back, the outline holds each question once, and once the undo step is gone the store
