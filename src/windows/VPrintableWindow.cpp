@@ -168,7 +168,10 @@ void VPrintableWindow::mouseDown(kit::Message& message) {
 
     const NodeList before = getSelectedNodes();
     getElements()->handleClick(message.point, clickOptions(message.modifiers, true));
-    clickedSelection_ = before.count() == 1 && before.items() == getSelectedNodes().items();
+    // A click with Ctrl adds a row to the selection on its release, and leaves the selection as it was until then.
+    const PrintElement* pressed = getElements()->getCurrent();
+    clickedSelection_ = before.count() == 1 && before.items() == getSelectedNodes().items() && pressed &&
+                        pressed->getNode() == before.first().get();
     clickPending_ = true;
     selectionChanged();
 }

@@ -1,3 +1,4 @@
+#include "commands/structure/CCopy.h"
 #include "editor/toolbar/EditToolbar.h"
 #include "library/Library.h"
 #include "library/VLibraryWindow.h"
@@ -109,6 +110,74 @@ TEST_F(LibraryWindowTest, QuestionsGoIntoTheTestByDraggingAndByMultipleItems) {
     EXPECT_EQ(std::set(all.begin(), all.end()).size(), 3U) << "a question that the test has is not taken again";
     EXPECT_TRUE(test.isModified());
     ui.expectAlert("Do you want to save the test", "No");
+}
+
+TEST_F(LibraryWindowTest, AChapterTakenWithItsOwnSectionSelectedTooBringsEachQuestionOnce) {
+    listedTestbank();
+    launch(false);
+    auto& test = dynamic_cast<VExamWin&>(open(emptyTest()));
+    auto& library = *mainWindow().paneWindow<VLibraryWindow>(VMainWin::Pane::Library);
+    for (const int row : {1, 2}) ui.clickExpandControl("CLibraryWin.OutlineList", row);
+    const auto selectChapterAndSection = [&] {
+        ui.clickCell("CLibraryWin.OutlineList", {2});
+        ui.clickCell("CLibraryWin.OutlineList", {3}, test::kShift);
+        ASSERT_EQ(library.getSelectedNodes().count(), 2);
+    };
+    const auto texts = [&] { return test::questionTexts(*test.getProblemSet()->getTopNode()); };
+    const std::vector<MString> once{"Is 7 prime?", "Is 9 prime?", "Is 11 prime?"};
+
+    selectChapterAndSection();
+    ui.drag("CLibraryWin.OutlineList", ui.get<kit::ListBox>("CLibraryWin.OutlineList").contentRect({3}).center(),
+            "CExam.SPanl1", {200, 100});
+    EXPECT_EQ(texts(), once);
+
+    selectChapterAndSection();
+    ui.chooseMenu(Cmd::Copy);
+    test.selectNodes({});
+    ASSERT_TRUE(test.run<CPasteCommand>(test));
+    std::vector<MString> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(texts(), twice);
+    ui.expectAlert("Do you want to save the test", "No");
+}
+
+TEST_F(LibraryWindowTest, AChapterGoesIntoAnotherTestbankOnlyWhereItKeepsTheOutlinesDepth) {
+    listedTestbank();
+    test::TestBank mine{pathOf("Mine.BOK")};
+    mine.chapter("Halves");
+    test::addQuestion(*mine.node(1), {.text = "What is half of 8?"});
+    mine.close();
+    launch(false);
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    for (const int row : {1, 2}) ui.clickExpandControl("CLibraryWin.OutlineList", row);
+    auto& window = dynamic_cast<VBookWin&>(open(mine.path));
+    const auto& library = ui.get<kit::ListBox>("CLibraryWin.OutlineList");
+    const gfx::Rect halves = ui.get<kit::ListBox>("CBook.OutlineList").contentRect({1});
+    const auto dropOnHalves = [&](int row) {
+        ui.clickCell("CLibraryWin.OutlineList", {row});
+        ui.drag("CLibraryWin.OutlineList", library.contentRect({row}).center(), "CBook.OutlineList",
+                {halves.left + 60, halves.bottom - 2});
+        ui.settle();
+    };
+    const auto top = window.getBook()->getTopNode();
+
+    // The chapter holds a section of questions, where this testbank's chapters hold questions.
+    dropOnHalves(2);
+    EXPECT_EQ(top->getChildCount(), 1);
+
+    dropOnHalves(3);
+    ASSERT_EQ(top->getChildCount(), 2);
+    EXPECT_EQ(top->getChild(2)->getName(), "Primes");
+    EXPECT_EQ(top->getChild(2)->getLevelsBelow(), 1);
+
+    // Nor does a copy of it come in by the clipboard.
+    ui.clickCell("CLibraryWin.OutlineList", {2});
+    ui.chooseMenu(Cmd::Copy);
+    window.selectNodes(NodeList{top->getChild(1)});
+    ui.expectAlert("have more or fewer levels than those of this testbank, and were left out:\nNumbers");
+    EXPECT_FALSE(window.run<CPasteCommand>(window));
+    EXPECT_EQ(top->getChildCount(), 2);
+    ui.expectAlert("Do you want to save your changes", "No");
 }
 
 TEST_F(LibraryWindowTest, SearchingTheSelectedTestbankListsOnlyTheQuestionsFoundUntilItIsReverted) {

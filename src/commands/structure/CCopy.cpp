@@ -10,7 +10,7 @@ namespace quillet {
 
 bool CCopy::doIt() {
     VClipWin* clipboard = VClipWin::current();
-    const NodeList selection = window_.getSelectedNodes();
+    const NodeList selection = outermostNodes(window_.getSelectedNodes());
     if (!clipboard || selection.isEmpty()) return false;
 
     clipboard->empty();

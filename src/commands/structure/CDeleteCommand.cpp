@@ -20,11 +20,8 @@ bool CDeleteCommand::prepare() {
 bool CDeleteCommand::restructure(ChangeBatch& batch) {
     // A node under another that goes is taken with it.
     NodeList tops;
-    for (const auto& node : nodes_) {
-        bool inside = false;
-        for (const auto& other : nodes_) inside = inside || (other != node && node->isDescendantOf(*other));
-        if (!inside && node->getParent()) tops.add(node);
-    }
+    for (const auto& node : outermostNodes(nodes_))
+        if (node->getParent()) tops.add(node);
     const auto neighbour = getWindow().nodeToSelectAfterDelete(tops);
     NodeList parents;
     for (const auto& node : tops)

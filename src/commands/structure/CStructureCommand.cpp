@@ -4,6 +4,8 @@
 #include "model/question/MQuestion.h"
 #include "platform/os/Failure.h"
 
+#include <unordered_set>
+
 namespace quillet {
 namespace {
 
@@ -37,6 +39,19 @@ bool needsRepair(const MNode& parent) {
 }
 
 } // namespace
+
+NodeList outermostNodes(const NodeList& nodes) {
+    std::unordered_set<const MNode*> listed;
+    for (const auto& node : nodes.items()) listed.insert(node.get());
+    NodeList outermost;
+    for (const auto& node : nodes.items()) {
+        bool inside = false;
+        for (auto parent = node->getParent(); parent && !inside; parent = parent->getParent())
+            inside = listed.contains(parent.get());
+        if (!inside) outermost.add(node);
+    }
+    return outermost;
+}
 
 CStructureCommand::CStructureCommand(MString name, VDocumentWindow& window, Undo undoable)
     : CDocumentCommand(std::move(name), window, undoable) {}

@@ -16,6 +16,10 @@ struct OutlinePlace {
     explicit operator bool() const { return parent != nullptr; }
 };
 
+/// The nodes that lie under none of the others, in their order. A selected chapter stands for the sections and
+/// questions under it, which may be selected too.
+NodeList outermostNodes(const NodeList& nodes);
+
 /// The base of the commands that put nodes into an outline, move them and take them out. It logs each step, and
 /// undoes and redoes from the log.
 ///

@@ -102,7 +102,10 @@ bool CInsertCopiesCommand::prepare() {
 bool CInsertCopiesCommand::restructure(ChangeBatch& batch) {
     for (const auto& source : sources_)
         if (const auto node = resolved(source)) admit(node, batch);
-    if (copies_.isEmpty()) return false;
+    if (copies_.isEmpty()) {
+        reportMisfits();
+        return false;
+    }
 
     if (getProblemSet().isExam() && static_cast<MExam&>(getProblemSet()).getOrderMode() != OrderMode::UserDefined) {
         getProblemSet().applyOrdering();
@@ -132,6 +135,13 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
         return;
     }
 
+    const OutlinePlace place = placeFor(*source);
+    // Every chapter of a testbank has as many levels below it as the others.
+    if (!source->holdsContent() && target.isBook() && source->getLevelsBelow() + 1 != place.parent->getLevelsBelow()) {
+        misfits_.append(source->getName());
+        return;
+    }
+
     MRefPtr<MNode> copy;
     if (source->holdsContent()) {
         if (target.isExam()) touchLastUsed(*source);
@@ -154,30 +164,44 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
         target.copyNodeTree(*source, *copy);
     }
 
-    // A question goes into a selected container or beside a question, a container beside one of its own depth.
-    MRefPtr<MNode> anchor = anchor_ && anchor_->getProblemSet().get() == &target ? anchor_ : nullptr;
-    while (anchor && anchor->holdsContent() && !isQuestionNode(*anchor)) anchor = anchor->getParent();
-    while (anchor && anchor != root && !copy->holdsContent() && anchor->getLevelsBelow() < copy->getLevelsBelow())
-        anchor = anchor->getParent();
-    OutlinePlace place;
-    if (!anchor || anchor == root) {
-        place = {root, root->getChildCount() + 1};
-    } else if (copy->holdsContent() && !anchor->holdsContent()) {
-        place = before_ ? OutlinePlace{anchor, 1} : OutlinePlace{anchor, anchor->getChildCount() + 1};
-    } else {
-        const auto parent = anchor->getParent();
-        const int index = parent->indexOfChild(*anchor);
-        place = {parent, before_ ? index : index + 1};
-    }
     insert(copy, place, batch);
     copies_.add(copy);
     anchor_ = copy;
     before_ = false;
 }
 
+/// A question goes into a selected container or beside a question, a container beside one of its own depth or into one
+/// a level deeper.
+OutlinePlace CInsertCopiesCommand::placeFor(const MNode& source) const {
+    MProblemSet& target = getProblemSet();
+    const auto root = target.getTopNode();
+    MRefPtr<MNode> anchor = anchor_ && anchor_->getProblemSet().get() == &target ? anchor_ : nullptr;
+    while (anchor && anchor->holdsContent() && !isQuestionNode(*anchor)) anchor = anchor->getParent();
+    while (anchor && anchor != root && !source.holdsContent() && anchor->getLevelsBelow() < source.getLevelsBelow())
+        anchor = anchor->getParent();
+    if (!anchor || anchor == root) return {root, root->getChildCount() + 1};
+    const bool goesInto =
+        source.holdsContent() ? !anchor->holdsContent() : anchor->getLevelsBelow() == source.getLevelsBelow() + 1;
+    if (goesInto) return before_ ? OutlinePlace{anchor, 1} : OutlinePlace{anchor, anchor->getChildCount() + 1};
+    const auto parent = anchor->getParent();
+    const int index = parent->indexOfChild(*anchor);
+    return {parent, before_ ? index : index + 1};
+}
+
+void CInsertCopiesCommand::reportMisfits() {
+    if (misfits_.isEmpty()) return;
+    MString names;
+    for (const MString& name : misfits_) names += MString::concat("\n", name);
+    report_error_alert("These chapters and sections have more or fewer levels than those of this testbank, and were "
+                       "left out:%s",
+                       names);
+    misfits_.removeAll();
+}
+
 void CInsertCopiesCommand::finish(State state) {
     CStructureCommand::finish(state);
     if (state != State::Done || getCopies().isEmpty()) return;
+    reportMisfits();
     if (!refused_.isEmpty()) {
         MString names;
         for (const MString& name : refused_) names += MString::concat("\n", name);
@@ -212,7 +236,8 @@ MRefArray<MNode> CTransferCommand::chooseSources() {
                            "supported.");
         return chosen;
     }
-    const std::set<MString> used = labelsIn(getProblemSet());
+    // What this transfer has drawn counts as placed, so that a section selected with its chapter repeats none of it.
+    std::set<MString> used = labelsIn(getProblemSet());
     for (const auto& listed : nodes_) {
         const auto node = resolved(listed);
         if (!node) continue;
@@ -232,7 +257,10 @@ MRefArray<MNode> CTransferCommand::chooseSources() {
             shuffle(again);
         }
         const int fresh = std::min(count_, unused.count());
-        for (int index = 0; index < fresh; ++index) chosen.append(unused[index]);
+        for (int index = 0; index < fresh; ++index) {
+            chosen.append(unused[index]);
+            used.insert(unused[index]->getIDLabel());
+        }
         const int more = count_ - fresh;
         if (more == 0 || !allowsDuplicates()) continue;
         // The questions that the test has come round first, then those just placed, until the count is met.

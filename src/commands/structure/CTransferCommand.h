@@ -34,9 +34,12 @@ protected:
 private:
     bool restructure(ChangeBatch& batch) final;
     void admit(const MRefPtr<MNode>& source, ChangeBatch& batch);
+    OutlinePlace placeFor(const MNode& source) const;
+    /// Tells of the containers that were left out for their depth.
+    void reportMisfits();
 
     MRefArray<MNode> sources_;
-    ValueArray<MString> refused_;
+    ValueArray<MString> refused_, misfits_;
     MString regenerationFailures_;
     NodeList copies_;
     MRefPtr<MNode> anchor_;

@@ -6,7 +6,8 @@
 namespace quillet {
 
 CDragDropCommand::CDragDropCommand(VDocumentWindow& source, VDocumentWindow& target, MRefPtr<MNode> at)
-    : CInsertCopiesCommand("Drag and Drop", target, Values::Drawn), nodes_(source.getSelectedNodes().items()) {
+    : CInsertCopiesCommand("Drag and Drop", target, Values::Drawn),
+      nodes_(outermostNodes(source.getSelectedNodes()).items()) {
     if (at)
         placeAt(std::move(at), transferBeforeFlag);
     else
@@ -14,7 +15,7 @@ CDragDropCommand::CDragDropCommand(VDocumentWindow& source, VDocumentWindow& tar
 }
 
 CMoveItemsCommand::CMoveItemsCommand(VDocumentWindow& window, MRefPtr<MNode> at)
-    : CStructureCommand("Move", window), nodes_(window.getSelectedNodes()), anchor_(std::move(at)) {}
+    : CStructureCommand("Move", window), nodes_(outermostNodes(window.getSelectedNodes())), anchor_(std::move(at)) {}
 
 bool CMoveItemsCommand::prepare() {
     if (!getWindow().isEditable() || nodes_.isEmpty()) return false;

@@ -93,12 +93,16 @@ void VBookWin::openAt(gfx::Point point) {
     }
 }
 
-/// A chapter or section of this testbank stays on its level.
+/// A chapter or section of this testbank stays on its level, and one of another goes only beside or into a container
+/// of as many levels, so that the outline keeps its depth.
 std::optional<VBookWin::DropTarget> VBookWin::findDropTarget(gfx::Point point, const MNode* dragged) const {
     const auto target = VPrintableWindow::findDropTarget(point, dragged);
     if (!target || !target->node) return std::nullopt;
-    const bool isOwnSection = dragged && !dragged->holdsContent() && dragged->getProblemSet() == getProblemSet();
+    const bool isSection = dragged && !dragged->holdsContent();
+    const bool isOwnSection = isSection && dragged->getProblemSet() == getProblemSet();
     if (isOwnSection && dragged->getLevel() != target->node->getLevel()) return std::nullopt;
+    if (isSection && !target->node->holdsContent() && dragged->getLevelsBelow() != target->node->getLevelsBelow())
+        return std::nullopt;
     return target;
 }
 

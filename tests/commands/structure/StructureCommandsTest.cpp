@@ -1,3 +1,4 @@
+#include "commands/structure/CCopy.h"
 #include "commands/structure/CDeleteCommand.h"
 #include "commands/structure/CTransferCommand.h"
 #include "library/Library.h"
@@ -103,6 +104,16 @@ TEST_F(StructureCommandsTest, DrawingFromASectionTakesTheQuestionsThatTheTestLac
     ui.expectAlert("There was a problem transfering duplicate questions.");
     EXPECT_FALSE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 2)}, 2));
     EXPECT_EQ(drawn(), (std::multiset<MString>{}));
+}
+
+TEST_F(StructureCommandsTest, ASectionDrawnFromWithItsChapterRepeatsNothingUnasked) {
+    NodeList chapterAndSection{book->node(1)};
+    chapterAndSection.add(book->node(1, 1));
+    ui.expectAlert("Continuing will place duplicate questions on your test.", "No");
+    ASSERT_TRUE(test->run<CTransferCommand>(*test, chapterAndSection, 3));
+    EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3", testing::_, testing::_, testing::_));
+    const auto texts = shown();
+    EXPECT_EQ(std::set<MString>(texts.begin() + 3, texts.end()), (std::set<MString>{"b1", "b2", "b3"}));
 }
 
 TEST_F(StructureCommandsTest, ATransferWithinOneWindowIsRefused) {
@@ -223,6 +234,24 @@ TEST_F(StructureCommandsTest, AStoreFailureInACommandLeavesTheTestbankAsItWas) {
     auto& reopened = dynamic_cast<VBookWin&>(open(pathOf("Algebra.BOK")));
     EXPECT_THAT(questionTexts(*reopened.getProblemSet()->getTopNode()->getChild(1)->getChild(1)),
                 ElementsAre("b1", "b2", "b3"));
+}
+
+TEST_F(StructureCommandsTest, ASectionPastedOnAChapterGoesIntoItAndKeepsTheTestbanksDepth) {
+    book->close();
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    auto& bank = dynamic_cast<VBookWin&>(open(pathOf("Algebra.BOK")));
+    const auto top = bank.getProblemSet()->getTopNode();
+    const auto chapter = top->getChild(1);
+    bank.selectNodes(NodeList{chapter->getChild(1)});
+    ui.chooseMenu(Cmd::Copy);
+
+    bank.selectNodes(NodeList{chapter});
+    ASSERT_TRUE(bank.run<CPasteCommand>(bank));
+    EXPECT_EQ(top->getChildCount(), 1);
+    ASSERT_EQ(chapter->getChildCount(), 2);
+    EXPECT_THAT(questionTexts(*chapter->getChild(2)), ElementsAre("b1", "b2", "b3"));
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(chapter->getChildCount(), 1);
 }
 
 /// Whatever is done and taken back, the outline holds each question once, and once the undo step is gone the store

@@ -713,6 +713,43 @@ TEST_F(TestbankOutlineTest, ShiftClickingASecondChapterOffersToExpandTheSelectio
     EXPECT_TRUE(ui.isMenuItemEnabled(Cmd::ExpandSelection));
 }
 
+TEST_F(TestbankOutlineTest, CtrlClickingASectionAddsItToTheSelectionWithoutEditingItsName) {
+    auto& window = openTwoChapters();
+    ui.clickCell("OutlineList", {1});
+    ui.clickCell("OutlineList", {2}, test::kCommand);
+    EXPECT_EQ(window.getSelectedNodes().count(), 2);
+    EXPECT_FALSE(window.isEditingText());
+
+    // A second plain click on the one selected section still edits its name.
+    ui.clickCell("OutlineList", {2});
+    ui.clickCell("OutlineList", {2});
+    EXPECT_TRUE(window.isEditingText());
+}
+
+TEST_F(TestbankOutlineTest, AChapterDraggedWithItsOwnSectionSelectedTooKeepsThatSection) {
+    auto& window = openTwoChapters();
+    const auto numbers = window.getChapter(1);
+    NodeList chapterAndSection{numbers};
+    chapterAndSection.add(numbers->getChild(1));
+    window.selectNodes(chapterAndSection);
+    const gfx::Rect shapes = ui.get<kit::ListBox>("OutlineList").contentRect({5});
+    const gfx::Point start = ui.get<kit::ListBox>("OutlineList").contentRect({1}).center();
+    ui.pressMouse("OutlineList", start);
+    ui.moveMouse("OutlineList", start + gfx::Point{0, 8});
+    ui.moveMouse("OutlineList", {shapes.left + 60, shapes.bottom - 2});
+    ui.releaseMouse();
+    ui.settle();
+
+    const auto top = window.getBook()->getTopNode();
+    ASSERT_EQ(top->getChildCount(), 2);
+    EXPECT_EQ(window.getChapter(1)->getName(), "Shapes");
+    EXPECT_EQ(window.getChapter(2), numbers);
+    ASSERT_EQ(numbers->getChildCount(), 1);
+    EXPECT_EQ(numbers->getChild(1)->getName(), "Primes");
+    EXPECT_THAT(test::questionTexts(*numbers), testing::ElementsAre("Is 7 prime?", "Is 9 prime?"));
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(TestbankOutlineTest, ExpandingAChapterAtTheFootOfTheViewScrollsItsRowsIntoView) {
     test::TestBank bank{pathOf("Long.BOK")};
     for (int chapter = 1; chapter <= 60; ++chapter)
