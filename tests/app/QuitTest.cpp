@@ -68,6 +68,15 @@ TEST_F(QuitTest, TheMainWindowComesBackWhereItWasLeftAndAlwaysInsideTheScreen) {
     launch();
     EXPECT_TRUE(inside(mainWindow().window().rect()));
     quit();
+
+    // So is one too small for the window, in the screen's far corner, from which the window grows as its panes fill.
+    setWindowPosition("VMainWin", {screen.right - 300, screen.bottom - 200, 300, 200});
+    launch();
+    const gfx::Rect grown = mainWindow().window().rect();
+    EXPECT_GT(grown.width(), 300);
+    EXPECT_LE(grown.right, screen.right + 3);
+    EXPECT_LE(grown.bottom, screen.bottom + 3);
+    quit();
 }
 
 } // namespace

@@ -304,6 +304,33 @@ TEST_F(WidgetTest, EveryLineOfALabelReadsFromLeftToRightWhateverItsFirstWord) {
     for (const QString& line : lines) EXPECT_FALSE(line.isRightToLeft()) << line.toStdString();
 }
 
+TEST_F(WidgetTest, AWindowInTheScreensCornerThatGrowsToWhatItsContentNeedsStaysOnTheScreen) {
+    test::addResource("Sample.window.json", R"({"window": "document", "column": [
+        {"label": "It", "text": "A caption that needs far more room than the place that the window was given"},
+        {"label": "Later", "hidden": true, "text": "Another line\nand another\nand another\nand another\nand one more"}]})");
+    window = loadWindow("sample");
+    const gfx::Rect screen = screenRect();
+    const gfx::Rect corner = gfx::Rect::at({screen.right - 60, screen.bottom - 40}, {60, 40});
+    // Without a window manager the desktop may shift a window by a pixel or two as it first shows it.
+    const auto expectOnTheScreen = [&](const char* when) {
+        const gfx::Rect shown = window->rect();
+        EXPECT_LE(shown.right, screen.right + 3) << when;
+        EXPECT_LE(shown.bottom, screen.bottom + 3) << when;
+    };
+
+    window->setRect(corner);
+    window->activate();
+    ui.settle();
+    EXPECT_GT(window->rect().width(), corner.width());
+    expectOnTheScreen("as it first shows");
+
+    const std::int32_t height = window->rect().height();
+    window->get<Label>("Later").setShown(true);
+    ui.settle();
+    EXPECT_GT(window->rect().height(), height);
+    expectOnTheScreen("once it has grown");
+}
+
 TEST_F(WidgetTest, AToolWindowStaysWithTheWindowThatOwnsItAsItMoves) {
     show<Label>(R"({"label": "It", "text": "owner"})");
     test::addResource("Tool.window.json", R"({"window": "tool", "column": [{"label": "", "text": "tool"}]})");

@@ -48,6 +48,16 @@ Qt::WindowFlags flagsOf(WindowKind kind) {
     }
 }
 
+QRect availableArea(QPoint near) {
+    const QScreen* screen = QApplication::screenAt(near);
+    return (screen ? screen : QApplication::primaryScreen())->availableGeometry();
+}
+
+QPoint keptWithin(const QRect& area, QRect window) {
+    return {std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width())),
+            std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height()))};
+}
+
 class WindowWidget final : public QWidget {
 public:
     explicit WindowWidget(WindowKind kind) : QWidget(nullptr, flagsOf(kind)) {}
@@ -55,9 +65,19 @@ public:
     /// Narrowing a window makes its wrapped labels take more lines, which its minimum size does not foresee.
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
+        if (isWindow()) keepGrowthOnScreen(event->oldSize());
         if (!isWindow() || !layout() || !hasHeightForWidth()) return;
         const int needed = layout()->totalMinimumHeightForWidth(width());
         if (height() < needed) resize(width(), needed);
+    }
+
+    /// A window grows from its top left corner to what its content needs, as when a pane takes in a window. Moved
+    /// back as far as it must go, it stays on the screen.
+    void keepGrowthOnScreen(const QSize& before) {
+        const bool grew = before.isValid() && (width() > before.width() || height() > before.height());
+        const bool toItsMinimum = width() == minimumWidth() || height() == minimumHeight();
+        if (isVisible() && grew && toItsMinimum)
+            move(keptWithin(availableArea(frameGeometry().center()), frameGeometry()));
     }
 
     /// The windows that it owns keep their place beside it as it moves.
@@ -79,16 +99,6 @@ public:
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 };
-
-QRect availableArea(QPoint near) {
-    const QScreen* screen = QApplication::screenAt(near);
-    return (screen ? screen : QApplication::primaryScreen())->availableGeometry();
-}
-
-QPoint keptWithin(const QRect& area, QRect window) {
-    return {std::max(area.left(), std::min(window.left(), area.right() + 1 - window.width())),
-            std::max(area.top(), std::min(window.top(), area.bottom() + 1 - window.height()))};
-}
 
 /// The dialog that has to be answered before the user may work in `window`, or null. A dialog blocks every window but
 /// itself and the windows that it owns, the window that it stands over included.
@@ -188,7 +198,9 @@ void Window::prepareFirstShowing() {
     if (!widget.focusWidget()) focusFirstWidget();
     if (auto* field = dynamic_cast<TextField*>(focusWidget()); field && field->kind() != TextField::Kind::SeveralLines)
         if (field->selection().empty()) field->selectAll();
-    if (placed_) return;
+    // A place kept from an earlier run may be smaller than the content can shrink to, which then grows out of the
+    // screen from its top left corner.
+    if (placed_) return widget.move(keptWithin(availableArea(widget.frameGeometry().center()), widget.frameGeometry()));
 
     const QWidget* owner = widget.parentWidget();
     const QRect area = availableArea(owner ? owner->geometry().center() : QCursor::pos());
