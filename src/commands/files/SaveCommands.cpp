@@ -40,6 +40,10 @@ bool reportUnless(bool saved, const char* noun, const MDocument& document) {
                            noun);
     else if (document.getLastFailure() == os::AlreadyOpenForWriting)
         report_error_alert("The %s could not be saved because another program is writing to its file.", noun);
+    else if (document.getLastFailure() == kChangedElsewhere)
+        report_error_alert("The %s could not be saved because another program changed its file after it was opened "
+                           "here. Choose Save As from the file menu to save it under another name.",
+                           noun);
     else if (mayNotBeWritten(document.getLastFailure()))
         report_error_alert("The %s could not be saved because its file is read-only. Choose Save As from the file "
                            "menu to save it under another name.",

@@ -3,10 +3,12 @@
 #include "model/base/MObservable.h"
 #include "model/base/Progress.h"
 #include "platform/os/Failure.h"
+#include "platform/os/Folders.h"
 #include "util/MString.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillet {
@@ -22,6 +24,10 @@ class MNode;
 class MProblemSet;
 class MQuestion;
 class MResourceManager;
+
+/// Why `writeBack` refused: since the working copy was made, another program wrote to the user's file, or put
+/// another in its place, and replacing it would lose that program's work.
+inline constexpr std::int32_t kChangedElsewhere = -106;
 
 /// What the first bytes of a file say about it.
 enum class VersionStatus {
@@ -131,7 +137,8 @@ public:
 
     /// Stores the edited texts and commits. With a working copy, the user's file is not touched.
     bool saveChanges();
-    /// Replaces the user's file, in one step, by what has been committed to the working copy.
+    /// Replaces the user's file, in one step, by what has been committed to the working copy; unless another program
+    /// has changed that file since the copy was made (`kChangedElsewhere`), which leaves only `saveAs`.
     bool writeBack();
     /// `saveChanges`, then `writeBack` when there is a working copy. After a failure it can be tried again.
     bool save();
@@ -193,6 +200,8 @@ private:
 
     std::unique_ptr<CDbStore> store_;
     MString originalPath_;
+    /// The user's file as the working copy was made from it, or as it was last written back.
+    std::optional<os::FileStamp> originalStamp_;
     mutable MRefPtr<MProblemSet> problemSet_;
     MObservable* parent_ = nullptr;
     mutable std::int32_t references_ = 0;
