@@ -2,6 +2,7 @@
 
 #include "model/prefs/MPreference.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/DbFailure.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "util/files/FileChecks.h"
@@ -10,7 +11,11 @@ namespace quillet {
 
 bool MPreferenceDocument::openPreferenceFile(IfUnreadable unreadable) {
     if (isUnreadable(*this) && (unreadable == IfUnreadable::Refuse || !setFileAside(getStorePath()))) return false;
-    return (fileExists() || createFile()) && openStore(canWriteFile(getStorePath()));
+    if (!fileExists() && !createFile()) return false;
+    if (openStore(canWriteFile(getStorePath()))) return true;
+    // A file cut short or garbled would fail every start, and keep no setting again.
+    return unreadable == IfUnreadable::SetAside && isDamage(getLastFailure()) && setFileAside(getStorePath()) &&
+           createFile() && openStore(true);
 }
 
 MRefPtr<MPreference> MPreferenceDocument::findRecord(std::int32_t number) const {
@@ -34,6 +39,11 @@ bool isUnreadable(const MDocument& document) {
     if (os::fileSize(document.getStore().getPath()).value_or(0) == 0) return false;
     const VersionStatus status = document.checkFormatVersion();
     return status == VersionStatus::Foreign || status == VersionStatus::Newer;
+}
+
+bool isDamage(std::int32_t failure) {
+    return failure == static_cast<std::int32_t>(DbError::BadData) ||
+           failure == static_cast<std::int32_t>(DbError::EndOfFile);
 }
 
 bool setFileAside(const MString& path) {

@@ -17,7 +17,8 @@ class MPreferenceDocument final : public MDocument {
 public:
     explicit MPreferenceDocument(const MString& path) : MDocument(path) {}
 
-    /// Creates a missing file, and opens one that cannot be written for reading.
+    /// Creates a missing file, and opens one that cannot be written for reading. With `SetAside`, a damaged file is set
+    /// aside too.
     bool openPreferenceFile(IfUnreadable unreadable = IfUnreadable::SetAside);
 
     /// Numbers are above 0. Null when there is no record.
@@ -28,6 +29,8 @@ public:
 
 /// Whether the document's file is there, but foreign or of a newer version.
 bool isUnreadable(const MDocument& document);
+/// Whether a store's failure says that its file is damaged, or not the database that it seems to be.
+bool isDamage(std::int32_t failure);
 /// Renames the file to "name.old" or, when that is taken, "name.old2", "name.old3" ...
 bool setFileAside(const MString& path);
 

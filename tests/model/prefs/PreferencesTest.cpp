@@ -15,6 +15,9 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <span>
+
 namespace quillet::test {
 namespace {
 
@@ -120,6 +123,27 @@ TEST_F(PreferencesTest, ForeignFilesAreSetAsideAndOldOnesMovedIn) {
     os::fileSystem().rename(getPrefsFolderPath("userpref.tpr").toUtf8(), getAppFolderPath("userpref.tpr").toUtf8());
     EXPECT_EQ(getPreference(Pref::ShowRuler), 1);
     EXPECT_FALSE(fileExists(getAppFolderPath("userpref.tpr")));
+}
+
+TEST_F(PreferencesTest, DamagedFilesAreSetAsideAndBegunAgain) {
+    setPreference(Pref::ShowRuler, 1);
+    ASSERT_TRUE(openDefaultExam());
+    restart();
+    std::map<std::string, std::string> damaged;
+    for (const char* name : {"userpref.tpr", "exam.tpr"}) {
+        const std::string path = getPrefsFolderPath(name).toUtf8();
+        const auto bytes = os::readFile(path);
+        os::writeFile(path, std::span{bytes}.first(bytes.size() / 2));
+        damaged[name] = contentOf(getPrefsFolderPath(name));
+    }
+
+    EXPECT_EQ(getPreference(Pref::ShowRuler), 0);
+    EXPECT_TRUE(openDefaultExam());
+    setPreference(Pref::ShowRuler, 1);
+    restart();
+    EXPECT_EQ(getPreference(Pref::ShowRuler), 1);
+    for (const auto& [name, content] : damaged)
+        EXPECT_EQ(contentOf(getPrefsFolderPath(MString{name.c_str()} + ".old")), content) << name;
 }
 
 TEST_F(PreferencesTest, AFailedSaveIsReportedOnceAndCaughtUpLater) {
