@@ -5,6 +5,7 @@
 #include "model/text/MRichText.h"
 #include "objectstore/CDbClassInfo.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/DbFailure.h"
 #include "objectstore/stream/DbJournal.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
@@ -64,6 +65,11 @@ bool removeFile(const MString& path) {
 }
 
 } // namespace
+
+bool isDamage(std::int32_t failure) {
+    return failure == static_cast<std::int32_t>(DbError::BadData) ||
+           failure == static_cast<std::int32_t>(DbError::EndOfFile);
+}
 
 MDocument::MDocument(const MString& path) : store_(std::make_unique<CDbStore>()) {
     store_->setOwner(this);

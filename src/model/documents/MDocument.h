@@ -29,6 +29,9 @@ class MResourceManager;
 /// another in its place, and replacing it would lose that program's work.
 inline constexpr std::int32_t kChangedElsewhere = -106;
 
+/// Whether a store's failure says that its file is damaged, or not the database that it seems to be.
+bool isDamage(std::int32_t failure);
+
 /// What the first bytes of a file say about it.
 enum class VersionStatus {
     Unversioned = 0, ///< The version word is zero, or there is no file.

@@ -2,7 +2,6 @@
 
 #include "model/prefs/MPreference.h"
 #include "objectstore/CDbStore.h"
-#include "objectstore/DbFailure.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "util/files/FileChecks.h"
@@ -39,11 +38,6 @@ bool isUnreadable(const MDocument& document) {
     if (os::fileSize(document.getStore().getPath()).value_or(0) == 0) return false;
     const VersionStatus status = document.checkFormatVersion();
     return status == VersionStatus::Foreign || status == VersionStatus::Newer;
-}
-
-bool isDamage(std::int32_t failure) {
-    return failure == static_cast<std::int32_t>(DbError::BadData) ||
-           failure == static_cast<std::int32_t>(DbError::EndOfFile);
 }
 
 bool setFileAside(const MString& path) {

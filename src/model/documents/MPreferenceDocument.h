@@ -29,8 +29,6 @@ public:
 
 /// Whether the document's file is there, but foreign or of a newer version.
 bool isUnreadable(const MDocument& document);
-/// Whether a store's failure says that its file is damaged, or not the database that it seems to be.
-bool isDamage(std::int32_t failure);
 /// Renames the file to "name.old" or, when that is taken, "name.old2", "name.old3" ...
 bool setFileAside(const MString& path);
 

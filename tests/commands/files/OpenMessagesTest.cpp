@@ -54,6 +54,18 @@ TEST_F(OpenMessagesTest, ADamagedFileThatSaysItIsOlderIsSaidToBeDamaged) {
     EXPECT_EQ(os::readFile(folder / "Old.tst"), database);
 }
 
+TEST_F(OpenMessagesTest, ACurrentFileThatIsCutShortIsSaidToBeDamaged) {
+    TestExam{pathOf("Quiz.tst")}.addAll({{.text = "old"}}).close();
+    ASSERT_TRUE(ZipArchive{pathOf("Quiz.tst")}.extractCurrentToFile(pathOf("Short.tst")));
+    Bytes database = os::readFile(folder / "Short.tst");
+    database.resize(database.size() / 2);
+    os::writeFile(folder / "Short.tst", database);
+
+    openExpecting(pathOf("Short.tst"), "\"Short.tst\" is damaged, and could not be opened");
+    EXPECT_EQ(os::readFile(folder / "Short.tst"), database);
+    EXPECT_THAT(folder.names(), testing::ElementsAre("Quiz.tst", "Short.tst"));
+}
+
 TEST_F(OpenMessagesTest, ADiskTooFullForTheEditedCopyIsNamedAndLeavesNothingBehind) {
     setPreference(Pref::TestbankEditingDisabled, 0);
     TestBank{pathOf("Bank.BOK")}.addAll({{.text = "old"}}).close();
