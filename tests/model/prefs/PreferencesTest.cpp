@@ -243,5 +243,21 @@ TEST_F(PreferencesTest, ASettingsFileKeepsValuesAndLeavesAForeignFileAloneUnless
     EXPECT_EQ(text->getTextLength(), 0);
 }
 
+TEST_F(PreferencesTest, ADamagedSettingsFileIsSaidToBeUnreadableAndLeftAlone) {
+    const MString path = pathOf("profile.exp");
+    {
+        SettingsFile file{path};
+        EXPECT_TRUE(file.setText(1, MString{std::string(4000, 'x').c_str()}));
+    }
+    auto bytes = os::readFile(path.toUtf8());
+    bytes.resize(bytes.size() / 2);
+    os::writeFile(path.toUtf8(), bytes);
+
+    SettingsFile damaged{path};
+    user.expectAlert("\"profile.exp\" is not a settings file that this version can read");
+    EXPECT_EQ(damaged.getText(1), "");
+    EXPECT_EQ(os::readFile(path.toUtf8()), bytes);
+}
+
 } // namespace
 } // namespace quillet::test
