@@ -12,6 +12,7 @@
 #include "windows/test/VExamWin.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace quillet {
 namespace {
@@ -53,6 +54,21 @@ bool reportUnless(bool saved, const char* noun, const MDocument& document) {
     return false;
 }
 
+/// Where another program has changed the file since it was opened here, it is replaced only when the user agrees;
+/// `declined` tells that the user did not.
+bool saveOverChangesElsewhere(MDocument& document, const std::function<bool()>& save, bool& declined) {
+    declined = false;
+    if (save()) return true;
+    if (document.getLastFailure() != kChangedElsewhere) return false;
+    declined = !confirmAlert("Another program has changed \"%s\" since it was opened here. Replace it with this "
+                             "version?\n\nChoose No to keep it as the other program left it; Save As then "
+                             "keeps this version under another name.",
+                             document.getFileName());
+    if (declined) return false;
+    document.overlookChangesElsewhere();
+    return save();
+}
+
 /// Deleted questions stay in the store while they can be brought back, and must not go into the user's file.
 void dropDeletedQuestions(VDocumentWindow& window) {
     if (NodeList deleted; window.getProblemSet()->collectOrphanContentNodes(deleted)) window.clearLastCommand();
@@ -92,7 +108,11 @@ bool CSaveExam::prepare() {
 
 bool CSaveExam::doIt() {
     dropDeletedQuestions(window_);
-    if (!reportUnless(window_.getDocument()->writeBack(), "exam", *window_.getDocument())) return false;
+    MDocument& document = *window_.getDocument();
+    bool declined = false;
+    const bool saved = saveOverChangesElsewhere(
+        document, [&] { return document.writeBack(); }, declined);
+    if (declined || !reportUnless(saved, "exam", document)) return false;
     noteExamSaved(window_);
     return true;
 }
@@ -151,7 +171,11 @@ bool CSaveTestbank::prepare() {
 bool CSaveTestbank::doIt() {
     window_.commitPendingEdit();
     if (window_.getDocument()->hasWorkingCopy()) dropDeletedQuestions(window_);
-    if (!reportUnless(window_.getDocument()->save(), "testbank", *window_.getDocument())) return false;
+    MDocument& document = *window_.getDocument();
+    bool declined = false;
+    const bool saved = saveOverChangesElsewhere(
+        document, [&] { return document.save(); }, declined);
+    if (declined || !reportUnless(saved, "testbank", document)) return false;
     window_.markSaved();
     return true;
 }

@@ -286,6 +286,10 @@ bool MDocument::writeBack() {
     return true;
 }
 
+void MDocument::overlookChangesElsewhere() {
+    if (hasWorkingCopy()) originalStamp_ = os::fileStamp(toSystemPath(originalPath_));
+}
+
 bool MDocument::save() {
     return isWritable() && (hasWorkingCopy() ? writeBack() : saveChanges());
 }

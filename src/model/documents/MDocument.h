@@ -145,6 +145,8 @@ public:
     bool writeBack();
     /// `saveChanges`, then `writeBack` when there is a working copy. After a failure it can be tried again.
     bool save();
+    /// Lets the next `writeBack` replace the user's file as it is now, whatever another program did to it.
+    void overlookChangesElsewhere();
     /// False when the folder of the user's file has gone, so that only `saveAs` can help.
     bool userFolderExists() const;
     /// Saves under `path` and goes on there, through a working copy if it had one or `alwaysUseWorkingCopy` is set.

@@ -106,5 +106,22 @@ TEST_F(OpenMessagesTest, ATestbankThatAnotherProgramWritesToIsSaidToBeInUse) {
     EXPECT_FALSE(runCommand<CSaveTestbank>(window));
 }
 
+TEST_F(OpenMessagesTest, ATestThatAnotherProgramSavedIsReplacedOnlyWhenTheTeacherAgrees) {
+    TestExam{pathOf("Quiz.tst")}.addAll({{.text = "old"}}).close();
+    auto& window = dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    TestExam{pathOf("Theirs.tst")}.addAll({{.text = "theirs"}}).close();
+    const Bytes theirs = os::readFile(folder / "Theirs.tst");
+    os::writeFile(folder / "Quiz.tst", theirs);
+
+    ui.expectAlert("Another program has changed \"Quiz.tst\" since it was opened here", "No");
+    EXPECT_FALSE(saveExam(window, CheckContent::No));
+    EXPECT_EQ(os::readFile(folder / "Quiz.tst"), theirs);
+
+    ui.expectAlert("Another program has changed", "Yes");
+    EXPECT_TRUE(saveExam(window, CheckContent::No));
+    EXPECT_NE(os::readFile(folder / "Quiz.tst"), theirs);
+    EXPECT_TRUE(saveExam(window, CheckContent::No));
+}
+
 } // namespace
 } // namespace quillet::test
