@@ -9,7 +9,6 @@
 #include "model/prefs/Product.h"
 #include "model/prefs/RecentFiles.h"
 #include "model/sets/MBook.h"
-#include "objectstore/DbFailure.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Unicode.h"
 #include "shell/VBusyWin.h"
@@ -46,12 +45,6 @@ bool settlePath(MString& path, DocumentKind kind, const Wording& wording) {
     if (path.isEmpty() || !VMainWin::instance()) return false;
     if (!os::isFile(toSystemPath(path))) return refuse("That file cannot be found.");
     return !findWindowByPath(path) || refuse("That %s is already open.", wording.file);
-}
-
-/// What a store reports about a file that is not the database it claims to be.
-bool isDamage(std::int32_t failure) {
-    return failure == static_cast<std::int32_t>(DbError::BadData) ||
-           failure == static_cast<std::int32_t>(DbError::EndOfFile);
 }
 
 bool convertAfterAsking(MDocument& document, const Wording& wording) {
@@ -95,9 +88,11 @@ bool openForEditing(MDocument& document, bool inPlace, const Wording& wording) {
     default: return refuseForeignFile(wording);
     }
     if (document.openStore(true)) return true;
-    return os::isLocked(toSystemPath(document.getStorePath()))
-               ? refuse("Sorry, that file appears to be in use already.")
-               : refuse("There was a problem opening the file.");
+    if (os::isLocked(toSystemPath(document.getStorePath())))
+        return refuse("Sorry, that file appears to be in use already.");
+    if (isDamage(document.getLastFailure()))
+        return refuse("\"%s\" is damaged, and could not be opened. It has not been changed.", document.getFileName());
+    return refuse("There was a problem opening the file.");
 }
 
 VBookWin* showTestbank(const MString& path) {

@@ -12,6 +12,7 @@
 #include "windows/test/VExamWin.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace quillet {
 namespace {
@@ -40,6 +41,10 @@ bool reportUnless(bool saved, const char* noun, const MDocument& document) {
                            noun);
     else if (document.getLastFailure() == os::AlreadyOpenForWriting)
         report_error_alert("The %s could not be saved because another program is writing to its file.", noun);
+    else if (document.getLastFailure() == kChangedElsewhere)
+        report_error_alert("The %s could not be saved because another program changed its file after it was opened "
+                           "here. Choose Save As from the file menu to save it under another name.",
+                           noun);
     else if (mayNotBeWritten(document.getLastFailure()))
         report_error_alert("The %s could not be saved because its file is read-only. Choose Save As from the file "
                            "menu to save it under another name.",
@@ -47,6 +52,21 @@ bool reportUnless(bool saved, const char* noun, const MDocument& document) {
     else
         report_error_alert("There was a problem saving the %s.", noun);
     return false;
+}
+
+/// Where another program has changed the file since it was opened here, it is replaced only when the user agrees;
+/// `declined` tells that the user did not.
+bool saveOverChangesElsewhere(MDocument& document, const std::function<bool()>& save, bool& declined) {
+    declined = false;
+    if (save()) return true;
+    if (document.getLastFailure() != kChangedElsewhere) return false;
+    declined = !confirmAlert("Another program has changed \"%s\" since it was opened here. Replace it with this "
+                             "version?\n\nChoose No to keep it as the other program left it; Save As then "
+                             "keeps this version under another name.",
+                             document.getFileName());
+    if (declined) return false;
+    document.overlookChangesElsewhere();
+    return save();
 }
 
 /// Deleted questions stay in the store while they can be brought back, and must not go into the user's file.
@@ -88,7 +108,11 @@ bool CSaveExam::prepare() {
 
 bool CSaveExam::doIt() {
     dropDeletedQuestions(window_);
-    if (!reportUnless(window_.getDocument()->writeBack(), "exam", *window_.getDocument())) return false;
+    MDocument& document = *window_.getDocument();
+    bool declined = false;
+    const bool saved = saveOverChangesElsewhere(
+        document, [&] { return document.writeBack(); }, declined);
+    if (declined || !reportUnless(saved, "exam", document)) return false;
     noteExamSaved(window_);
     return true;
 }
@@ -147,7 +171,11 @@ bool CSaveTestbank::prepare() {
 bool CSaveTestbank::doIt() {
     window_.commitPendingEdit();
     if (window_.getDocument()->hasWorkingCopy()) dropDeletedQuestions(window_);
-    if (!reportUnless(window_.getDocument()->save(), "testbank", *window_.getDocument())) return false;
+    MDocument& document = *window_.getDocument();
+    bool declined = false;
+    const bool saved = saveOverChangesElsewhere(
+        document, [&] { return document.save(); }, declined);
+    if (declined || !reportUnless(saved, "testbank", document)) return false;
     window_.markSaved();
     return true;
 }

@@ -44,10 +44,11 @@ void collectTestbanks(const std::string& folder, bool subFolders, std::vector<MS
 }
 
 /// A testbank that the search may read. Only a writable testbank of the current version is opened for writing,
-/// so that the index built for it is kept; any other is indexed in memory and left as it is.
+/// so that the index built for it is kept; any other is indexed in memory and left as it is. So is one that a window
+/// edits through a working copy, whose save would otherwise find its file changed behind its back.
 MRefPtr<MBookDocument> openForSearch(const MString& path) {
-    const bool storesIndex =
-        canWriteFile(path) && makeRef<MBookDocument>(path)->checkFormatVersion() == VersionStatus::Current;
+    const bool storesIndex = canWriteFile(path) && !findTestbankOpenForEditing(path) &&
+                             makeRef<MBookDocument>(path)->checkFormatVersion() == VersionStatus::Current;
     return openTestbankForReading(path, storesIndex);
 }
 

@@ -5,6 +5,7 @@
 #include "model/text/MRichText.h"
 #include "objectstore/CDbClassInfo.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/DbFailure.h"
 #include "objectstore/stream/DbJournal.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
@@ -64,6 +65,11 @@ bool removeFile(const MString& path) {
 }
 
 } // namespace
+
+bool isDamage(std::int32_t failure) {
+    return failure == static_cast<std::int32_t>(DbError::BadData) ||
+           failure == static_cast<std::int32_t>(DbError::EndOfFile);
+}
 
 MDocument::MDocument(const MString& path) : store_(std::make_unique<CDbStore>()) {
     store_->setOwner(this);
@@ -141,11 +147,14 @@ bool MDocument::openWorkingCopy() {
     noteFailure(0);
     MString copy;
     if (!attempt([&] { copy = claimWorkingCopy(userPath); })) return false;
+    // Taken before copying, so that a change made while it copies is found too.
+    const auto stamp = os::fileStamp(toSystemPath(userPath));
     if (!unpackIntoCopy(userPath, copy)) {
         removeFile(copy);
         return false;
     }
     originalPath_ = userPath;
+    originalStamp_ = stamp;
     store_->setPath(toSystemPath(copy));
     return true;
 }
@@ -186,6 +195,7 @@ void MDocument::close() {
     if (!hasWorkingCopy()) return;
     deleteFile();
     store_->setPath(toSystemPath(std::exchange(originalPath_, {})));
+    originalStamp_.reset();
 }
 
 bool MDocument::isOpen() const {
@@ -260,13 +270,24 @@ bool MDocument::writeBack() {
     // After a failed commit the working copy is torn, and only a complete one makes it whole again.
     if (!hasWorkingCopy() || !saveChanges()) return false;
     // Whoever edits that file in place would go on writing to one that no longer has a name.
-    if (os::isLocked(toSystemPath(originalPath_))) {
+    const std::string userFile = toSystemPath(originalPath_);
+    if (os::isLocked(userFile)) {
         noteFailure(os::AlreadyOpenForWriting);
         return false;
     }
+    // A file that has gone may be written again; one that another program saved over must not be.
+    if (const auto present = os::fileStamp(userFile); present && originalStamp_ && *present != *originalStamp_) {
+        noteFailure(kChangedElsewhere);
+        return false;
+    }
     if (!pack(getStorePath(), originalPath_)) return false;
-    forgetJournal(toSystemPath(originalPath_));
+    forgetJournal(userFile);
+    originalStamp_ = os::fileStamp(userFile);
     return true;
+}
+
+void MDocument::overlookChangesElsewhere() {
+    if (hasWorkingCopy()) originalStamp_ = os::fileStamp(toSystemPath(originalPath_));
 }
 
 bool MDocument::save() {
@@ -300,6 +321,7 @@ bool MDocument::moveStoreTo(const MString& path) {
 bool MDocument::saveThroughNewWorkingCopy(const MString& path) {
     const MString formerStore = getStorePath();
     const MString formerUserPath = getUserPath();
+    const auto formerStamp = originalStamp_;
     const bool hadWorkingCopy = hasWorkingCopy();
     const bool wasWritable = isWritable();
 
@@ -310,11 +332,14 @@ bool MDocument::saveThroughNewWorkingCopy(const MString& path) {
         return false;
     }
     if (hadWorkingCopy) removeFile(formerStore);
+    // The user chose to replace whatever is there.
     originalPath_ = path;
+    originalStamp_.reset();
     if (writeBack()) return true;
 
     // Where the store cannot go back, the new working copy stands for the former file.
     originalPath_ = formerUserPath;
+    originalStamp_ = formerStamp;
     if ((hadWorkingCopy || wasWritable) && moveStoreTo(formerStore)) {
         removeFile(copy);
         if (!hadWorkingCopy) originalPath_.clear();

@@ -3,10 +3,12 @@
 #include "model/base/MObservable.h"
 #include "model/base/Progress.h"
 #include "platform/os/Failure.h"
+#include "platform/os/Folders.h"
 #include "util/MString.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillet {
@@ -22,6 +24,13 @@ class MNode;
 class MProblemSet;
 class MQuestion;
 class MResourceManager;
+
+/// Why `writeBack` refused: since the working copy was made, another program wrote to the user's file, or put
+/// another in its place, and replacing it would lose that program's work.
+inline constexpr std::int32_t kChangedElsewhere = -106;
+
+/// Whether a store's failure says that its file is damaged, or not the database that it seems to be.
+bool isDamage(std::int32_t failure);
 
 /// What the first bytes of a file say about it.
 enum class VersionStatus {
@@ -131,10 +140,13 @@ public:
 
     /// Stores the edited texts and commits. With a working copy, the user's file is not touched.
     bool saveChanges();
-    /// Replaces the user's file, in one step, by what has been committed to the working copy.
+    /// Replaces the user's file, in one step, by what has been committed to the working copy; unless another program
+    /// has changed that file since the copy was made (`kChangedElsewhere`), which leaves only `saveAs`.
     bool writeBack();
     /// `saveChanges`, then `writeBack` when there is a working copy. After a failure it can be tried again.
     bool save();
+    /// Lets the next `writeBack` replace the user's file as it is now, whatever another program did to it.
+    void overlookChangesElsewhere();
     /// False when the folder of the user's file has gone, so that only `saveAs` can help.
     bool userFolderExists() const;
     /// Saves under `path` and goes on there, through a working copy if it had one or `alwaysUseWorkingCopy` is set.
@@ -193,6 +205,8 @@ private:
 
     std::unique_ptr<CDbStore> store_;
     MString originalPath_;
+    /// The user's file as the working copy was made from it, or as it was last written back.
+    std::optional<os::FileStamp> originalStamp_;
     mutable MRefPtr<MProblemSet> problemSet_;
     MObservable* parent_ = nullptr;
     mutable std::int32_t references_ = 0;

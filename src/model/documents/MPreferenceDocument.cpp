@@ -10,7 +10,11 @@ namespace quillet {
 
 bool MPreferenceDocument::openPreferenceFile(IfUnreadable unreadable) {
     if (isUnreadable(*this) && (unreadable == IfUnreadable::Refuse || !setFileAside(getStorePath()))) return false;
-    return (fileExists() || createFile()) && openStore(canWriteFile(getStorePath()));
+    if (!fileExists() && !createFile()) return false;
+    if (openStore(canWriteFile(getStorePath()))) return true;
+    // A file cut short or garbled would fail every start, and keep no setting again.
+    return unreadable == IfUnreadable::SetAside && isDamage(getLastFailure()) && setFileAside(getStorePath()) &&
+           createFile() && openStore(true);
 }
 
 MRefPtr<MPreference> MPreferenceDocument::findRecord(std::int32_t number) const {

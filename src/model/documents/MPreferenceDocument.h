@@ -17,7 +17,8 @@ class MPreferenceDocument final : public MDocument {
 public:
     explicit MPreferenceDocument(const MString& path) : MDocument(path) {}
 
-    /// Creates a missing file, and opens one that cannot be written for reading.
+    /// Creates a missing file, and opens one that cannot be written for reading. With `SetAside`, a damaged file is set
+    /// aside too.
     bool openPreferenceFile(IfUnreadable unreadable = IfUnreadable::SetAside);
 
     /// Numbers are above 0. Null when there is no record.

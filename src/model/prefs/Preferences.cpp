@@ -140,8 +140,15 @@ private:
         examFile_ = makeRef<MExamDocument>(path);
         if (isUnreadable(*examFile_) && !setFileAside(path)) return false;
 
-        const bool isNew = os::fileSize(toSystemPath(path)).value_or(0) == 0;
-        if ((isNew && !examFile_->createFile()) || !examFile_->openStore(canWriteFile(path))) return false;
+        bool isNew = os::fileSize(toSystemPath(path)).value_or(0) == 0;
+        if (isNew && !examFile_->createFile()) return false;
+        if (!examFile_->openStore(canWriteFile(path))) {
+            // A damaged file would fail every start; a new one is made from the settings, as on the first.
+            if (isNew || !isDamage(examFile_->getLastFailure()) || !setFileAside(path)) return false;
+            examFile_ = makeRef<MExamDocument>(path);
+            isNew = true;
+            if (!examFile_->createFile() || !examFile_->openStore(true)) return false;
+        }
         bool found = false;
         const bool sound = succeeds([&] {
             if (isNew) fillDefaultExam(*examFile_->createExam());

@@ -18,7 +18,7 @@ bool SettingsFile::ensureOpen() {
     failed_ = !document->openPreferenceFile(unreadable_);
     if (!failed_)
         document_ = document;
-    else if (isUnreadable(*document))
+    else if (isUnreadable(*document) || isDamage(document->getLastFailure()))
         report_error_alert("\"%s\" is not a settings file that this version can read.", document->getFileName());
     else
         report_error_alert("Unable to create file.");

@@ -111,6 +111,17 @@ std::optional<std::int64_t> modificationTime(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<FileStamp> fileStamp(const std::string& path) {
+    const auto status = statusOf(path);
+    if (!status) return std::nullopt;
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return FileStamp{.device = status->st_dev,
+                     .inode = status->st_ino,
+                     .size = static_cast<std::uint64_t>(status->st_size),
+                     .modifiedNanoseconds =
+                         std::int64_t{status->st_mtim.tv_sec} * kNanosecondsPerSecond + status->st_mtim.tv_nsec};
+}
+
 std::optional<std::uint64_t> freeBytes(const std::string& path) {
     struct statvfs volume {};
     if (::statvfs(path.c_str(), &volume) != 0) return std::nullopt;

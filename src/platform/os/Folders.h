@@ -29,6 +29,17 @@ bool isLocked(const std::string& path);
 std::optional<std::uint64_t> fileSize(const std::string& path);
 /// In seconds since 1970.
 std::optional<std::int64_t> modificationTime(const std::string& path);
+
+/// Tells one state of a file from another: writing to it or putting another file in its place changes it.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> fileStamp(const std::string& path);
 /// What the user may still write to the volume that holds `path`.
 std::optional<std::uint64_t> freeBytes(const std::string& path);
 

@@ -54,6 +54,18 @@ TEST_F(OpenMessagesTest, ADamagedFileThatSaysItIsOlderIsSaidToBeDamaged) {
     EXPECT_EQ(os::readFile(folder / "Old.tst"), database);
 }
 
+TEST_F(OpenMessagesTest, ACurrentFileThatIsCutShortIsSaidToBeDamaged) {
+    TestExam{pathOf("Quiz.tst")}.addAll({{.text = "old"}}).close();
+    ASSERT_TRUE(ZipArchive{pathOf("Quiz.tst")}.extractCurrentToFile(pathOf("Short.tst")));
+    Bytes database = os::readFile(folder / "Short.tst");
+    database.resize(database.size() / 2);
+    os::writeFile(folder / "Short.tst", database);
+
+    openExpecting(pathOf("Short.tst"), "\"Short.tst\" is damaged, and could not be opened");
+    EXPECT_EQ(os::readFile(folder / "Short.tst"), database);
+    EXPECT_THAT(folder.names(), testing::ElementsAre("Quiz.tst", "Short.tst"));
+}
+
 TEST_F(OpenMessagesTest, ADiskTooFullForTheEditedCopyIsNamedAndLeavesNothingBehind) {
     setPreference(Pref::TestbankEditingDisabled, 0);
     TestBank{pathOf("Bank.BOK")}.addAll({{.text = "old"}}).close();
@@ -92,6 +104,23 @@ TEST_F(OpenMessagesTest, ATestbankThatAnotherProgramWritesToIsSaidToBeInUse) {
     const auto inPlace = openTestbankForReading(pathOf("Bank.BOK"), true);
     ui.expectAlert("could not be saved because another program is writing to its file");
     EXPECT_FALSE(runCommand<CSaveTestbank>(window));
+}
+
+TEST_F(OpenMessagesTest, ATestThatAnotherProgramSavedIsReplacedOnlyWhenTheTeacherAgrees) {
+    TestExam{pathOf("Quiz.tst")}.addAll({{.text = "old"}}).close();
+    auto& window = dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    TestExam{pathOf("Theirs.tst")}.addAll({{.text = "theirs"}}).close();
+    const Bytes theirs = os::readFile(folder / "Theirs.tst");
+    os::writeFile(folder / "Quiz.tst", theirs);
+
+    ui.expectAlert("Another program has changed \"Quiz.tst\" since it was opened here", "No");
+    EXPECT_FALSE(saveExam(window, CheckContent::No));
+    EXPECT_EQ(os::readFile(folder / "Quiz.tst"), theirs);
+
+    ui.expectAlert("Another program has changed", "Yes");
+    EXPECT_TRUE(saveExam(window, CheckContent::No));
+    EXPECT_NE(os::readFile(folder / "Quiz.tst"), theirs);
+    EXPECT_TRUE(saveExam(window, CheckContent::No));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "library/search/TestbankSearch.h"
 
+#include "model/documents/MBookDocument.h"
 #include "model/documents/MSearchDocument.h"
 #include "model/search/MPickingList.h"
 #include "model/search/MSearchOptions.h"
@@ -152,6 +153,18 @@ TEST_F(TestbankSearchTest, AWriteProtectedTestbankIsSearchedAndLeftAsItWas) {
     askForHardEssaysOn("photosynthesis");
     expectOnlyHit(labels[0]);
     EXPECT_EQ(os::readFile(folder / "Bio.BOK"), before);
+}
+
+TEST_F(TestbankSearchTest, ATestbankOpenForEditingIsSearchedWithoutWritingToItsFile) {
+    const auto labels = makeTestbank(pathOf("Bio.BOK"), "BIO", 3, {3});
+    const auto editing = makeRef<MBookDocument>(pathOf("Bio.BOK"));
+    require(editing->openWorkingCopy() && editing->openStore(true));
+    const Bytes before = os::readFile(folder / "Bio.BOK");
+    criteria->setFileList({pathOf("Bio.BOK")});
+    askForHardEssaysOn("photosynthesis");
+    expectOnlyHit(labels[0]);
+    EXPECT_EQ(os::readFile(folder / "Bio.BOK"), before);
+    EXPECT_TRUE(editing->save()); // Nobody else has changed the file.
 }
 
 TEST_F(TestbankSearchTest, AnOlderTestbankIsSearchedWithoutBeingConverted) {

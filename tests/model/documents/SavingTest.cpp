@@ -191,6 +191,27 @@ TEST_F(SavingTest, AFailedSaveNamesItsOwnCauseAndNotThatOfAnEarlierOne) {
     EXPECT_EQ(textsIn(pathOf("Bank.BOK")), kBefore);
 }
 
+TEST_F(SavingTest, ASaveDoesNotReplaceWhatAnotherProgramSavedSinceTheFileWasOpened) {
+    const MString path = makeOldFile("Bank.BOK");
+    const auto first = openCopyOf(path), second = openCopyOf(path);
+    addNewQuestion(*first);
+    EXPECT_TRUE(first->save());
+    EXPECT_TRUE(first->save()); // Its own save is no change by another.
+
+    addNewQuestion(*second);
+    EXPECT_FALSE(second->save());
+    EXPECT_EQ(second->getLastFailure(), kChangedElsewhere);
+    EXPECT_EQ(textsIn(path), kAfter);
+    EXPECT_TRUE(second->saveAs(pathOf("Mine.BOK"), false));
+    EXPECT_EQ(textsIn(pathOf("Mine.BOK")), kAfter);
+    EXPECT_TRUE(second->save());
+
+    // A file that has gone is written again.
+    os::removeFile(folder / "Bank.BOK");
+    EXPECT_TRUE(first->save());
+    EXPECT_EQ(textsIn(path), kAfter);
+}
+
 TEST_F(SavingTest, AReadOnlyOrVanishedFolderLeavesSaveAs) {
     os::createFolders(folder / "shared");
     const MString path = makeOldFile("shared/Quiz.tst");

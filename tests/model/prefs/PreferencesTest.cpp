@@ -15,6 +15,9 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <span>
+
 namespace quillet::test {
 namespace {
 
@@ -122,6 +125,27 @@ TEST_F(PreferencesTest, ForeignFilesAreSetAsideAndOldOnesMovedIn) {
     EXPECT_FALSE(fileExists(getAppFolderPath("userpref.tpr")));
 }
 
+TEST_F(PreferencesTest, DamagedFilesAreSetAsideAndBegunAgain) {
+    setPreference(Pref::ShowRuler, 1);
+    ASSERT_TRUE(openDefaultExam());
+    restart();
+    std::map<std::string, std::string> damaged;
+    for (const char* name : {"userpref.tpr", "exam.tpr"}) {
+        const std::string path = getPrefsFolderPath(name).toUtf8();
+        const auto bytes = os::readFile(path);
+        os::writeFile(path, std::span{bytes}.first(bytes.size() / 2));
+        damaged[name] = contentOf(getPrefsFolderPath(name));
+    }
+
+    EXPECT_EQ(getPreference(Pref::ShowRuler), 0);
+    EXPECT_TRUE(openDefaultExam());
+    setPreference(Pref::ShowRuler, 1);
+    restart();
+    EXPECT_EQ(getPreference(Pref::ShowRuler), 1);
+    for (const auto& [name, content] : damaged)
+        EXPECT_EQ(contentOf(getPrefsFolderPath(MString{name.c_str()} + ".old")), content) << name;
+}
+
 TEST_F(PreferencesTest, AFailedSaveIsReportedOnceAndCaughtUpLater) {
     FailingDisk disk;
     ASSERT_TRUE(openPreferences());
@@ -217,6 +241,22 @@ TEST_F(PreferencesTest, ASettingsFileKeepsValuesAndLeavesAForeignFileAloneUnless
     EXPECT_EQ(text->getPlainText(), "macro");
     EXPECT_FALSE(file.getFormattedText(4, *text));
     EXPECT_EQ(text->getTextLength(), 0);
+}
+
+TEST_F(PreferencesTest, ADamagedSettingsFileIsSaidToBeUnreadableAndLeftAlone) {
+    const MString path = pathOf("profile.exp");
+    {
+        SettingsFile file{path};
+        EXPECT_TRUE(file.setText(1, MString{std::string(4000, 'x').c_str()}));
+    }
+    auto bytes = os::readFile(path.toUtf8());
+    bytes.resize(bytes.size() / 2);
+    os::writeFile(path.toUtf8(), bytes);
+
+    SettingsFile damaged{path};
+    user.expectAlert("\"profile.exp\" is not a settings file that this version can read");
+    EXPECT_EQ(damaged.getText(1), "");
+    EXPECT_EQ(os::readFile(path.toUtf8()), bytes);
 }
 
 } // namespace
