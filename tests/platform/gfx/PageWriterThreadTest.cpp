@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +75,26 @@ TEST(PageWriterThreadTest, DrawsThePagesInOrderOnItsOwnThreadAndAnswersWhatItMad
     ASSERT_EQ(seen.threads.size(), kPages + 2);
     EXPECT_NE(seen.threads.front(), std::this_thread::get_id());
     EXPECT_THAT(seen.threads, testing::Each(seen.threads.front()));
+}
+
+TEST(PageWriterThreadTest, APageDrawnOnTheRoomOfADrawnOneHoldsOnlyItsOwnMarks) {
+    Seen seen;
+    Bytes made;
+    {
+        PageWriterThread writer{numberSink(seen)};
+        for (int page = 1; page <= kPages; ++page) {
+            PageMarks blank = writer.blankPage();
+            ASSERT_TRUE(blank.empty());
+            for (RecordedMark& mark : pageNumbered(page)) blank.push_back(std::move(mark));
+            writer.add(std::move(blank));
+            // Give the writer time to hand pages back, so that their room is used again.
+            if (page % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        made = writer.finish();
+    }
+    std::string expected;
+    for (int page = 1; page <= kPages; ++page) expected += std::to_string(page) + " ";
+    EXPECT_EQ(std::string(made.begin(), made.end()), expected);
 }
 
 TEST(PageWriterThreadTest, AFailureOfTheWriterIsThrownToTheCallerAndStopsIt) {

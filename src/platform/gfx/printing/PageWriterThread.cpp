@@ -110,6 +110,18 @@ void PageWriterThread::add(PageMarks page) {
     drawn.swap(drawn_);
     locked.unlock();
     changed_.notify_all();
+    for (PageMarks& page : drawn) {
+        if (spares_.size() == kSparePages) spares_.erase(spares_.begin());
+        spares_.push_back(std::move(page));
+    }
+}
+
+PageMarks PageWriterThread::blankPage() {
+    if (spares_.empty()) return {};
+    PageMarks page = std::move(spares_.back());
+    spares_.pop_back();
+    page.clear();
+    return page;
 }
 
 Bytes PageWriterThread::finish() {

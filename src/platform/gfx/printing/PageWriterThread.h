@@ -50,6 +50,9 @@ public:
 
     /// Hands on the next page. Throws what the writer failed with, once it has failed.
     void add(PageMarks page);
+    /// An empty page to draw the next on: the room of a page that the writer has drawn, when one has come back, emptied
+    /// now, so that the next page's marks are written over memory that emptying it has just read instead of new memory.
+    [[nodiscard]] PageMarks blankPage();
     /// Once, after the last page: waits for the writer and answers what its sink made. Throws what the writer failed
     /// with.
     [[nodiscard]] Bytes finish();
@@ -71,6 +74,9 @@ private:
     std::exception_ptr failure_;
     Bytes made_;
     std::future<void> ended_; ///< of the writer's task; taken once it is waited for
+    /// The calling thread's: pages that came back drawn, the latest last, for `blankPage`; at most `kSparePages`.
+    std::vector<PageMarks> spares_;
+    static constexpr std::size_t kSparePages = 4;
 };
 
 /// Makes a PDF document of the pages on sheets of `setup`'s paper, as `pdfOf` does.

@@ -55,7 +55,8 @@ public:
         }
         // Pages of one job hold much the same marks.
         const std::size_t likely = pages_.empty() ? marksOnLastPage_ : pages_.back().size();
-        pages_.emplace_back().reserve(likely);
+        pages_.push_back(pdf_ ? pdf_->blankPage() : PageMarks{});
+        pages_.back().reserve(likely);
         setState({});
     }
 
