@@ -92,6 +92,24 @@ TEST_F(PageReferencesTest, AnEditedFileComesBackIntoTheSelectionAndAnotherTestba
     EXPECT_THAT(pages(), ElementsAre("p. 112", "p. 112", "p. 120", "40-41"));
 }
 
+TEST_F(PageReferencesTest, AnAbbreviationOfTwoWordsStaysOutOfTheDesignations) {
+    // A new testbank takes the first eight characters of its name, "World History" giving "World Hi".
+    TestBank history{pathOf("History.BOK"), "World Hi"};
+    history.chapter("Empires").section("Rome");
+    history.add({.text = "Caesar?", .pageReference = "p. 4"});
+
+    auto lines = pageReferenceLines(*history.book);
+    const std::vector<MString> entries(lines.begin() + 3, lines.end());
+    EXPECT_THAT(entries, ElementsAre("", "1 \"Empires\"", "  1.1 \"Rome\" <PAGEREF=\"p. 4\"/>"));
+
+    lines[5].replace("p. 4", "p. 44");
+    const PageReferenceImportUser user{.askRename = [](const MString&) { return Rename::Cancel; },
+                                       .tell = [&](const MString& message) { told.push_back(message.toUtf8()); }};
+    EXPECT_TRUE(importPageReferences(*history.book, lines, NodeList{history.node(1)}, user));
+    EXPECT_THAT(told, testing::IsEmpty());
+    EXPECT_EQ(history.node(1, 1, 1)->getQuestion()->getPageReference(), "p. 44");
+}
+
 TEST_F(PageReferencesTest, OffsetsMoveEveryNumberAndRefuseWhatFallsBelowOneOrGrowsTooLong) {
     struct Case {
         const char* reference;

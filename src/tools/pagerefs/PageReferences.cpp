@@ -30,10 +30,11 @@ MString labelOf(const MNode& node) {
     return node.getIDLabel();
 }
 
-/// "1.2" of the label "BIO 1.2"; the whole label when it has no blank.
+/// "1.2" of the label "BIO 1.2"; the whole label when it has no blank. The number follows the last blank, since the
+/// testbank's abbreviation before it may hold blanks of its own, as "World Hi 1.2" does.
 MString shortDesignation(const MNode& node) {
     const MString label = labelOf(node);
-    const int blank = label.find(u' ');
+    const int blank = label.findLast(u' ');
     return blank < 0 ? label : label.substring(blank + 1);
 }
 
