@@ -198,6 +198,26 @@ TEST(ChooserTest, ANameThatIsCompletedToAFoldersNameOpensTheFolderInsteadOfRepla
     EXPECT_TRUE(os::isFolder(unit));
 }
 
+TEST(ChooserTest, TheTypeShownFirstIsThatOfTheProposedName) {
+    test::WindowDriver ui;
+    const test::TempFolder folder;
+    std::vector<std::string> shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&shown] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shown.push_back(chooser->selectedNameFilter().section(u' ', 0, 0).toStdString());
+            chooser->reject();
+        }
+    });
+    look.start(20);
+    User* script = setUser(&desktopUser());
+    const std::vector<FileFilter> filters = {{"Guides (*.BOS)", "*.BOS"}, {"Testbanks (*.BOK)", "*.BOK"}};
+    for (const char* name : {"Bio_1.BOK", "Bio_1.bos", "Bio_1"})
+        EXPECT_EQ(chooseFileToSave({.start = folder.path(), .name = name, .filters = filters}), std::nullopt);
+    setUser(script);
+    EXPECT_THAT(shown, testing::ElementsAre("Testbanks", "Guides", "Guides"));
+}
+
 TEST(ChooserTest, AChoosersListShowsTheSizeKindAndDateOfAFileWhole) {
     test::WindowDriver ui;
     const std::string folder = os::documentsFolder();

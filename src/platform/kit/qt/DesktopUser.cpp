@@ -107,6 +107,10 @@ void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.name.empty() || startsAtFile)
         dialog.selectFile(QString::fromStdString(request.name.empty() ? request.start : request.name));
+    // The type shown first is the one the proposed name has, so that the file is what the type says.
+    const auto fits = [&request](const FileFilter& filter) { return filter.matches(request.name); };
+    if (const auto fitting = std::ranges::find_if(request.filters, fits); fitting != request.filters.end())
+        dialog.selectNameFilter(filters.at(fitting - request.filters.begin()));
     fitColumns(dialog);
 }
 
