@@ -55,9 +55,11 @@ MRefArray<MNode> resourceGroups() {
     return groups;
 }
 
-void addTestbankOrComplain(const MString& path) {
+/// Files dropped together are told apart by their names.
+void addTestbankOrComplain(const MString& path, bool dropped = false) {
     if (isTestbankInLibrary(path))
-        kit::inform("The selected testbank is already in the library.");
+        kit::inform(dropped ? MString::concat("\"", getFileName(path), "\" is already in the library.")
+                            : MString{"The selected testbank is already in the library."});
     else if (!addTestbankToLibrary(path))
         report_error_alert("The file \"%s\" is not a testbank that this version can open.", getFileName(path));
 }
@@ -287,7 +289,7 @@ void VLibraryWindow::addTestbank() {
 void VLibraryWindow::addDroppedFiles(const std::vector<std::string>& paths) {
     const kit::FileFilter testbanks{{}, "*.bok *.bos"};
     for (const std::string& path : paths)
-        if (testbanks.matches(path)) addTestbankOrComplain(MString::fromUtf8(path));
+        if (testbanks.matches(path)) addTestbankOrComplain(MString::fromUtf8(path), true);
 }
 
 void VLibraryWindow::findTestbanks() {

@@ -28,7 +28,7 @@ TEST_F(LibraryDropTest, ATestbankDroppedAgainIsListedOnce) {
     ui.settle();
     ASSERT_EQ(countLibraryTestbanks(), before + 1);
 
-    ui.expectAlert("The selected testbank is already in the library.");
+    ui.expectAlert("\"Algebra.BOK\" is already in the library.");
     ui.dropFiles("CLibraryWin.OutlineList", {10, 10}, {bank.path.toUtf8()});
     ui.settle();
     EXPECT_EQ(countLibraryTestbanks(), before + 1);

@@ -42,7 +42,8 @@ bool writeNewTestbank(const MString& path, int levels) {
 } // namespace
 
 bool CNewTestbank::prepare() {
-    const auto path = chooseDocumentToSave(DocumentKind::Testbank, "New Testbank", "Untitled.BOK");
+    const auto path =
+        chooseDocumentToSave(DocumentKind::Testbank, "Create a file for the new testbank.", "Untitled.BOK");
     if (!path || !checkReplaceable(*path)) return false;
     path_ = *path;
 

@@ -20,11 +20,19 @@ namespace {
 constexpr const char* kSaving = "Saving: Please wait.";
 constexpr const char* kGoOnLabel = "Save as is";
 
-bool checkFolder(const MDocument& document, const char* noun) {
+/// What the messages call a document, and the item of the file menu that saves it under another name.
+struct SavedKind {
+    const char* noun;
+    const char* saveAsItem;
+};
+constexpr SavedKind kExam{"exam", "Save As"};
+constexpr SavedKind kTestbank{"testbank", "Save Testbank As"};
+
+bool checkFolder(const MDocument& document, const SavedKind& kind) {
     if (document.userFolderExists()) return true;
-    report_error_alert("The directory for this %s no longer exists. Choose Save As from the file menu to select a new "
+    report_error_alert("The directory for this %s no longer exists. Choose %s from the file menu to select a new "
                        "directory.",
-                       noun);
+                       kind.noun, kind.saveAsItem);
     return false;
 }
 
@@ -33,37 +41,40 @@ bool mayNotBeWritten(std::int32_t failure) {
            failure == os::FileLocked;
 }
 
-bool reportUnless(bool saved, const char* noun, const MDocument& document) {
+bool reportUnless(bool saved, const SavedKind& kind, const MDocument& document) {
     if (saved) return true;
+    const MString name = document.getFileName();
     if (document.getLastFailure() == os::DiskFull)
-        report_error_alert("The %s could not be saved because the disk is full. Make room on the disk, and save it "
-                           "again.",
-                           noun);
+        report_error_alert("The %s \"%s\" could not be saved because the disk is full. Make room on the disk, and "
+                           "save it again.",
+                           kind.noun, name);
     else if (document.getLastFailure() == os::AlreadyOpenForWriting)
-        report_error_alert("The %s could not be saved because another program is writing to its file.", noun);
+        report_error_alert("The %s \"%s\" could not be saved because another program is writing to its file.",
+                           kind.noun, name);
     else if (document.getLastFailure() == kChangedElsewhere)
-        report_error_alert("The %s could not be saved because another program changed its file after it was opened "
-                           "here. Choose Save As from the file menu to save it under another name.",
-                           noun);
+        report_error_alert("The %s \"%s\" could not be saved because another program changed its file after it "
+                           "was opened here. Choose %s from the file menu to save it under another name.",
+                           kind.noun, name, kind.saveAsItem);
     else if (mayNotBeWritten(document.getLastFailure()))
-        report_error_alert("The %s could not be saved because its file is read-only. Choose Save As from the file "
-                           "menu to save it under another name.",
-                           noun);
+        report_error_alert("The %s \"%s\" could not be saved because its file is read-only. Choose %s from the "
+                           "file menu to save it under another name.",
+                           kind.noun, name, kind.saveAsItem);
     else
-        report_error_alert("There was a problem saving the %s.", noun);
+        report_error_alert("There was a problem saving the %s.", kind.noun);
     return false;
 }
 
 /// Where another program has changed the file since it was opened here, it is replaced only when the user agrees;
 /// `declined` tells that the user did not.
-bool saveOverChangesElsewhere(MDocument& document, const std::function<bool()>& save, bool& declined) {
+bool saveOverChangesElsewhere(MDocument& document, const SavedKind& kind, const std::function<bool()>& save,
+                              bool& declined) {
     declined = false;
     if (save()) return true;
     if (document.getLastFailure() != kChangedElsewhere) return false;
     declined = !confirmAlert("Another program has changed \"%s\" since it was opened here. Replace it with this "
-                             "version?\n\nChoose No to keep it as the other program left it; Save As then "
-                             "keeps this version under another name.",
-                             document.getFileName());
+                             "version?\n\nChoose No to keep it as the other program left it; %s then keeps "
+                             "this version under another name.",
+                             document.getFileName(), kind.saveAsItem);
     if (declined) return false;
     document.overlookChangesElsewhere();
     return save();
@@ -100,7 +111,7 @@ bool CDatabaseSave::doIt() {
 CSaveExam::CSaveExam(VExamWin& window, CheckContent check) : CCommand("Save Exam"), window_(window), check_(check) {}
 
 bool CSaveExam::prepare() {
-    if (!checkFolder(*window_.getDocument(), "exam")) return false;
+    if (!checkFolder(*window_.getDocument(), kExam)) return false;
     window_.endEditing();
     const TestKind kind = TestKind::of(*window_.getExam());
     return check_ == CheckContent::No || window_.checkDeliveryContent(kind.type, kind.platforms, kGoOnLabel);
@@ -111,8 +122,8 @@ bool CSaveExam::doIt() {
     MDocument& document = *window_.getDocument();
     bool declined = false;
     const bool saved = saveOverChangesElsewhere(
-        document, [&] { return document.writeBack(); }, declined);
-    if (declined || !reportUnless(saved, "exam", document)) return false;
+        document, kExam, [&] { return document.writeBack(); }, declined);
+    if (declined || !reportUnless(saved, kExam, document)) return false;
     noteExamSaved(window_);
     return true;
 }
@@ -144,7 +155,7 @@ bool CExamSaveAsCommand::doIt() {
     if (converts) window_.setTestType(kind_.type, kind_.platforms);
     if (!document->saveAs(path_, true)) {
         if (converts) window_.setTestType(formerKind.type, formerKind.platforms);
-        return reportUnless(false, "exam", *document);
+        return reportUnless(false, kExam, *document);
     }
     removeScratchFile(formerPath);
     noteExamSaved(window_);
@@ -165,7 +176,7 @@ bool saveExam(VExamWin& window, CheckContent check) {
 // Testbanks
 
 bool CSaveTestbank::prepare() {
-    return checkFolder(*window_.getDocument(), "testbank");
+    return checkFolder(*window_.getDocument(), kTestbank);
 }
 
 bool CSaveTestbank::doIt() {
@@ -174,8 +185,8 @@ bool CSaveTestbank::doIt() {
     MDocument& document = *window_.getDocument();
     bool declined = false;
     const bool saved = saveOverChangesElsewhere(
-        document, [&] { return document.save(); }, declined);
-    if (declined || !reportUnless(saved, "testbank", document)) return false;
+        document, kTestbank, [&] { return document.save(); }, declined);
+    if (declined || !reportUnless(saved, kTestbank, document)) return false;
     window_.markSaved();
     return true;
 }

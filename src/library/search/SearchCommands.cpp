@@ -144,8 +144,7 @@ bool CSearchSaveAs::doIt() {
 bool CSaveSearch::prepare() {
     const auto document = window_.getSearchDocument();
     if (document && document->userFolderExists()) return true;
-    inform(u"The directory for this search no longer exists. Choose Save As from the file menu to select a new "
-           u"directory.");
+    inform(u"The directory for this search no longer exists. Choose a new directory for it.");
     return false;
 }
 

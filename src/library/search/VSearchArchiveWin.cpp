@@ -485,10 +485,9 @@ void VSearchArchiveWin::doSaveBut() {
     storeCriteria();
     const auto document = getSearchDocument();
     if (!document) return;
-    if (isUntitledSearch(*document))
+    // A search has no Save As of its own: where its folder is gone, the teacher chooses another place for it.
+    if (isUntitledSearch(*document) || (!run<CSaveSearch>(*this) && !document->userFolderExists()))
         run<CSearchSaveAs>(*this);
-    else
-        run<CSaveSearch>(*this);
     updateMenus();
 }
 

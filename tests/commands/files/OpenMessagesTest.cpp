@@ -97,6 +97,22 @@ TEST_F(OpenMessagesTest, AFileThatMayNotBeWrittenIsSaidToBeReadOnly) {
     EXPECT_EQ(os::readFile(folder / "Quiz.tst"), before);
 }
 
+TEST_F(OpenMessagesTest, ATestbankThatCannotBeSavedIsNamedAndPointsToItsOwnSaveAsItem) {
+    setPreference(Pref::TestbankEditingDisabled, 0);
+    TestBank{pathOf("Bank.BOK")}.addAll({{.text = "old"}}).close();
+    auto& window = open(pathOf("Bank.BOK"));
+    {
+        FailingDisk disk{{.firstWrite = 1, .lasting = true, .error = os::NoWritePermission}};
+        ui.expectAlert("\"Bank.BOK\" could not be saved because its file is read-only. Choose Save Testbank As from "
+                       "the file menu");
+        EXPECT_FALSE(runCommand<CSaveTestbank>(window));
+    }
+    os::fileSystem().rename(folder.path(), folder.path() + " moved");
+    ui.expectAlert("The directory for this testbank no longer exists. Choose Save Testbank As from the file menu");
+    EXPECT_FALSE(runCommand<CSaveTestbank>(window));
+    os::fileSystem().rename(folder.path() + " moved", folder.path());
+}
+
 TEST_F(OpenMessagesTest, ATestbankThatAnotherProgramWritesToIsSaidToBeInUse) {
     setPreference(Pref::TestbankEditingDisabled, 0);
     TestBank{pathOf("Bank.BOK")}.addAll({{.text = "old"}}).close();

@@ -136,6 +136,30 @@ TEST_F(SearchWindowTest, ASavedSearchComesBackWithItsCriteriaResultsAndPreviewAn
     EXPECT_EQ(previewedText(reopened), u"Explain photosynthesis.");
 }
 
+TEST_F(SearchWindowTest, SavingASearchWhoseFolderIsGoneAsksWhereToSaveIt) {
+    const MString testbank = makeTestbank(pathOf("Bio.BOK"));
+    launch();
+    auto& window = newSearch(testbank, "photosynthesis");
+    search(true);
+    std::filesystem::create_directory(folder / "Searches");
+    ui.expectChooser(toSystemPath(pathOf("Searches/Photosynthesis.src")));
+    ui.click("CSrchArc.CPButSave");
+    ui.settle();
+    ASSERT_TRUE(fileExists(pathOf("Searches/Photosynthesis.src")));
+    std::filesystem::rename(folder / "Searches", folder / "Gone");
+
+    ui.clickCell("CSrchArc.OutlineList", {1});
+    ui.press("Delete");
+    ui.settle();
+    ASSERT_TRUE(window.isModified());
+    ui.expectAlert("The directory for this search no longer exists. Choose a new directory for it.");
+    ui.expectChooser(toSystemPath(pathOf("Photosynthesis.src")));
+    ui.click("CSrchArc.CPButSave");
+    ui.settle();
+    EXPECT_TRUE(fileExists(pathOf("Photosynthesis.src")));
+    EXPECT_FALSE(window.isModified());
+}
+
 TEST_F(SearchWindowTest, RevertBringsBackTheCriteriaAndResultsOfTheSearchBefore) {
     const MString testbank = makeTestbank(pathOf("Bio.BOK"));
     launch();

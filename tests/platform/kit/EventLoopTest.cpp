@@ -175,6 +175,49 @@ TEST(ChooserTest, ANameWithDoubleQuotesIsSavedAndOpenedAsItWasTyped) {
     setUser(script);
 }
 
+TEST(ChooserTest, ANameThatIsCompletedToAFoldersNameOpensTheFolderInsteadOfReplacingIt) {
+    test::WindowDriver ui;
+    const test::TempFolder folder;
+    const std::string unit = folder / "Unit.bok";
+    os::createFolders(unit);
+    QTimer type;
+    QObject::connect(&type, &QTimer::timeout, [&] {
+        if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            return question->buttons().first()->click();
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = chooser ? chooser->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!name) return;
+        const bool inUnit = os::isSameFile(chooser->directory().absolutePath().toStdString(), unit);
+        name->setText(inUnit ? "Quiz" : "Unit");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    type.start(20);
+    User* script = setUser(&desktopUser());
+    EXPECT_EQ(chooseFileToSave({.start = folder.path(), .filters = {{"Testbanks", "*.bok"}}}), unit + "/Quiz.bok");
+    setUser(script);
+    EXPECT_TRUE(os::isFolder(unit));
+}
+
+TEST(ChooserTest, TheTypeShownFirstIsThatOfTheProposedName) {
+    test::WindowDriver ui;
+    const test::TempFolder folder;
+    std::vector<std::string> shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&shown] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shown.push_back(chooser->selectedNameFilter().section(u' ', 0, 0).toStdString());
+            chooser->reject();
+        }
+    });
+    look.start(20);
+    User* script = setUser(&desktopUser());
+    const std::vector<FileFilter> filters = {{"Guides (*.BOS)", "*.BOS"}, {"Testbanks (*.BOK)", "*.BOK"}};
+    for (const char* name : {"Bio_1.BOK", "Bio_1.bos", "Bio_1"})
+        EXPECT_EQ(chooseFileToSave({.start = folder.path(), .name = name, .filters = filters}), std::nullopt);
+    setUser(script);
+    EXPECT_THAT(shown, testing::ElementsAre("Testbanks", "Guides", "Guides"));
+}
+
 TEST(ChooserTest, AChoosersListShowsTheSizeKindAndDateOfAFileWhole) {
     test::WindowDriver ui;
     const std::string folder = os::documentsFolder();

@@ -107,6 +107,10 @@ void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.name.empty() || startsAtFile)
         dialog.selectFile(QString::fromStdString(request.name.empty() ? request.start : request.name));
+    // The type shown first is the one the proposed name has, so that the file is what the type says.
+    const auto fits = [&request](const FileFilter& filter) { return filter.matches(request.name); };
+    if (const auto fitting = std::ranges::find_if(request.filters, fits); fitting != request.filters.end())
+        dialog.selectNameFilter(filters.at(fitting - request.filters.begin()));
     fitColumns(dialog);
 }
 
@@ -185,14 +189,20 @@ public:
     void seeBusyCursor() override { showBusyCursor(); }
 
 private:
-    /// False when the completed name is that of a file which the user wants to keep.
-    static bool completeName(std::string& path, const QFileDialog& dialog, const FileRequest& request) {
+    /// False when the completed name is that of a file which the user wants to keep, or of a folder: as with a
+    /// folder's name typed whole, the chooser then shows what the folder holds.
+    static bool completeName(std::string& path, QFileDialog& dialog, const FileRequest& request) {
         const auto fits = [&path](const FileFilter& filter) { return filter.matches(path); };
         if (request.filters.empty() || std::ranges::any_of(request.filters, fits)) return true;
         const qsizetype chosen = std::max<qsizetype>(0, dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
         const std::string extension = extensionOf(request.filters[static_cast<std::size_t>(chosen)]);
         path += extension;
         if (extension.empty() || !os::exists(path)) return true;
+        if (os::isFolder(path)) {
+            dialog.setDirectory(QString::fromStdString(path));
+            dialog.selectFile({});
+            return false;
+        }
         return askYesNo(path.substr(path.rfind('/') + 1) + " already exists. Do you want to replace it?");
     }
 };
