@@ -1,5 +1,6 @@
 #include "export/learning/BlackboardPoolWriter.h"
 
+#include "embed/graphics/EmbedRefList.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
@@ -207,6 +208,16 @@ TEST_F(BlackboardPoolTest, TheManifestListsEveryPoolAndEveryPicture) {
     }
     EXPECT_EQ(pictures, 2);
     EXPECT_EQ(std::ranges::count(files, "Pool.dat"), 1);
+}
+
+TEST_F(BlackboardPoolTest, APicturePlacedOverAQuestionThatThePoolCannotHoldIsReported) {
+    MFormattedText& text = *quiz.node(2)->getQuestion()->getText();
+    const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
+    graphic->setFromKitImage(gfx::Image{{24, 24}, gfx::kBlackPixel}, {72, 72});
+    insertGraphicReference(text, *graphic, GraphicPlacement::Placed);
+    ASSERT_EQ(EmbedRefList{text}.count(), 1);
+    exportPool();
+    EXPECT_THAT(log, HasSubstr("2\t\tAlert\tQuestion contains graphic that will not display properly")) << log;
 }
 
 TEST_F(BlackboardPoolTest, APictureInATypedAnswerIsAnErrorAndThePlaceholderStandsInItsPlace) {

@@ -2,6 +2,7 @@
 
 #include "calc/answers/EmbedItems.h"
 #include "calc/expression/PlotValue.h"
+#include "embed/graphics/EmbedRefList.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
 #include "export/learning/ExportScript.h"
@@ -79,17 +80,17 @@ ExportRunState* runState() {
 }
 
 /// Pictures and equations of a text that goes out as HTML or RTF are written as the target may not show them; plain
-/// text drops them without a word. The values of variables, dates and numbers go out as text.
+/// text drops them without a word. The values of variables, dates and numbers go out as text. Pictures placed over
+/// the text rather than in its lines do not go out with its lines at all.
 void alertEmbeddedObjects(MFormattedText& text) {
     constexpr TemplateCode kWrittenAsText[] = {TemplateCode::CalcField, TemplateCode::DateField,
                                                TemplateCode::PageNumberField, TemplateCode::NumberField};
     auto* command = CExportCommand::currentExportCommand();
     if (!command) return;
     const EmbedItemList objects = collectEmbedItems(text);
-    if (std::ranges::all_of(objects, [&](const EmbedItem& object) {
-            return std::ranges::count(kWrittenAsText, object.embedType()) > 0;
-        }))
-        return;
+    const bool writtenAsText = std::ranges::all_of(
+        objects, [&](const EmbedItem& object) { return std::ranges::count(kWrittenAsText, object.embedType()) > 0; });
+    if (writtenAsText && EmbedRefList{text}.count() == 0) return;
     command->logIssue("\tAlert\tQuestion contains graphic that will not display properly in target delivery mode.");
 }
 

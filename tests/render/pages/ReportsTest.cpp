@@ -75,5 +75,23 @@ TEST_F(ReportsTest, TheCorrelationReportPrintsALongTestNameWholeAboveTheColumnTi
     EXPECT_LT(end, page.find("\nQuestion\n")) << page;
 }
 
+TEST_F(ReportsTest, TheCorrelationReportNumbersItsPagesFromTheTestsFirstPageNumber) {
+    for (int number = 1; number <= 40; ++number)
+        quiz.add(QuestionSpec{.type = QuestionType::TrueFalse, .text = "?"})->setIDLabel(tag("q", number).c_str());
+    AnswerKeyOptions options = quiz.exam->getAnswerKeyOptions();
+    options.keyPageNumber = 5;
+    quiz.exam->setAnswerKeyOptions(options);
+    host.setPageSetup({.paperWidth = 612, .paperHeight = 300});
+    FormCorrelationReport report{host};
+    std::vector<int> table(80);
+    std::iota(table.begin(), table.end(), 1);
+    report.setForms(table, 2);
+
+    const auto pages = printedPages(report, pdf);
+    ASSERT_GE(pages.size(), 2U);
+    EXPECT_THAT(pages[0], ContainsRegex("Page 5\\b"));
+    EXPECT_THAT(pages[1], ContainsRegex("Page 6\\b"));
+}
+
 } // namespace
 } // namespace quillet::test

@@ -2,6 +2,7 @@
 
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
+#include "model/sets/MExam.h"
 #include "model/text/ParagraphFormat.h"
 #include "render/devices/OutputDevice.h"
 #include "render/elements/SimpleElements.h"
@@ -93,6 +94,9 @@ int FormCorrelationReport::layOutRows(const MRefArray<MNode>& nodes, int first, 
 }
 
 void FormCorrelationReport::preparePage(PrintPage& page) {
+    // The report's pages are numbered on from the test's first page number, as the test's own pages are.
+    if (const auto* exam = dynamic_cast<const MExam*>(&host_.getProblemSet()))
+        page.setPageNumber(exam->getAnswerKeyOptions().keyPageNumber + getPageCount() - 1);
     page.setColumnCount(1);
     page.placeOnPage(buildHeader(page));
     page.placeOnPage(buildRow(
