@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace quillet::kit {
 namespace {
 
@@ -88,6 +90,25 @@ TEST_F(WidgetTest, EveryGridLineOfAListIsOnePixelThickWhereRowsEndBetweenPixels)
         if (!line && run > 0) thicknesses.push_back(std::exchange(run, 0));
     }
     EXPECT_THAT(thicknesses, ElementsAre(1, 1, 1, 1, 1, 1));
+}
+
+TEST_F(WidgetTest, TheLastRowReachedByTheEndKeyIsInViewThoughTheRowsBeforeItGrewAsTheyCameIntoView) {
+    auto& list = show<ListBox>(R"({"list": "It", "rowHeight": 20, "columns": [{"width": 200}]})");
+    constexpr int kRows = 200;
+    list.setRowCount(kRows);
+    // As a long outline does, a row takes its true height only once it is seen.
+    std::set<int> measured;
+    list.after(Msg::Scrolled, [&] {
+        const gfx::Rect view = list.visibleRect();
+        for (int row = std::max(list.cellAt({0, view.top}).row, 1); row <= kRows && list.rowRect(row).top < view.bottom;
+             ++row)
+            if (measured.insert(row).second) list.setRowHeight(row, 60);
+    });
+    list.selectRow(1);
+    ui.press("End");
+    const gfx::Rect view = list.visibleRect();
+    EXPECT_GE(list.rowRect(kRows).top, view.top);
+    EXPECT_LE(list.rowRect(kRows).bottom, view.bottom);
 }
 
 TEST_F(WidgetTest, AShadedOutlineFillsItsOddRowsUnderTheExpandControlsButNotTheSelection) {

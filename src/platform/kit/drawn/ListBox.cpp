@@ -236,7 +236,15 @@ Cell ListBox::cellAt(gfx::Point point) const {
 }
 
 void ListBox::showCell(Cell cell) {
-    if (contains(cell)) scrollIntoView(cellRect(cell));
+    if (!contains(cell)) return;
+    // Rows that come into view may take their true heights as they are shown, which moves the cell again; each pass
+    // measures at most a view of rows that were not measured before, so a few passes settle it.
+    constexpr int kMostPasses = 100;
+    gfx::Rect shown{};
+    for (int pass = 0; pass < kMostPasses && shown != cellRect(cell); ++pass) {
+        shown = cellRect(cell);
+        scrollIntoView(shown);
+    }
 }
 
 // The cursor, the focus and the selection
