@@ -1,5 +1,6 @@
 #include "spelling/PhoneticSearch.h"
 
+#include "spelling/CharTable.h"
 #include "spelling/SpellError.h"
 #include "spelling/lexicon/LexiconDictionary.h"
 #include "spelling/lexicon/LexiconFormat.h"
@@ -31,7 +32,14 @@ int PhoneticSearch::next(const std::string&, std::string& out, SpellPoll poll) {
     if (!active_ || candidate_.size() > kLongestContinued) return active_ = false, 0;
     // The walk stands where the other searches left the lexicon; it goes on from its own last candidate.
     if (lexicon_.seek(candidate_) < 0) return active_ = false, 0;
-    return walk(out, poll, true);
+    const std::string previous = candidate_;
+    const std::size_t previousPrefix = prefix_;
+    const int found = walk(out, poll, true);
+    // Within one prefix the words come in order. A damaged index can seek the walk back before its last candidate;
+    // it ends there rather than offer that candidate again and again.
+    if (found == 1 && prefix_ == previousPrefix && CharTable::shared().compare(candidate_, previous) <= 0)
+        return active_ = false, 0;
+    return found;
 }
 
 bool PhoneticSearch::advance() {

@@ -159,6 +159,30 @@ TEST_F(LexiconTest, ADamagedBlockIsAReadErrorAndNeverAWord) {
     EXPECT_EQ(spellErrorState(), kSpellReadFailed);
 }
 
+TEST_F(LexiconTest, ADamagedIndexEndsTheSoundAlikeWalkInsteadOfCirclingForever) {
+    std::vector<std::string> words{"ENGLISH", "phone"};
+    for (int i = 0; i < 3000; ++i) words.push_back("ph" + std::to_string(100000 + i));
+    Bytes bytes = LexiconWriter{words}.bytes();
+    const auto field = [&](std::size_t at) {
+        return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24);
+    };
+    // The index claims that the last block, the one that holds "phone", begins after it: a seek for "phone" stops at
+    // the end of the block before, and the walk on from there comes back to "phone".
+    const auto indexEnd = bytes.begin() + field(lexicon::kFieldIndexOffset) + field(lexicon::kFieldIndexSize);
+    auto last = std::find(std::make_reverse_iterator(indexEnd - 1), bytes.rend(), std::uint8_t{0}).base();
+    ASSERT_EQ(*last, 'p');
+    ASSERT_EQ(*(last + 1), 'h');
+    *(last + 1) = 'i';
+    os::writeFile(folder / "damaged", bytes);
+    LexiconDictionary lexicon{15, folder / "damaged"};
+    ASSERT_TRUE(lexicon.isOpen());
+
+    std::string found;
+    ASSERT_EQ(lexicon.phoneticFirst("fone", found, nullptr), 1);
+    EXPECT_EQ(found, "phone");
+    EXPECT_EQ(lexicon.phoneticNext("fone", found, nullptr), 0);
+}
+
 TEST(SpellFileTest, AFieldEndsAtTheFirstControlCharacter) {
     const test::TempFolder folder;
     os::writeFile(folder / "fields", asBytes("a\tb\nc\r\nlast"));

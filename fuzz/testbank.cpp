@@ -1,0 +1,40 @@
+// Takes the input as a testbank file from elsewhere, opens it for reading and reads every question: it may be
+// refused, and a reference that leads nowhere gives nothing, but nothing else.
+
+#include "model/documents/MBookDocument.h"
+#include "model/outline/MNode.h"
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
+#include "model/sets/MBook.h"
+#include "model/text/MFormattedText.h"
+#include "platform/kit/User.h"
+#include "platform/os/Failure.h"
+#include "platform/os/FileSystem.h"
+#include "support/ModelFixture.h"
+
+using namespace quillet;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static test::ModelEnvironment environment;
+    kit::setUser(nullptr);
+
+    const MString path = environment.pathOf("Received.BOK");
+    os::writeFile(path.toUtf8(), {data, size});
+    try {
+        const auto document = openTestbankForReading(path, false);
+        if (!document) return 0;
+        const auto top = document->findBook()->getTopNode();
+        if (!top) return 0;
+        NodeList leaves;
+        top->collectContentNodes(leaves);
+        for (const auto& leaf : leaves)
+            if (const auto question = leaf->getQuestion()) {
+                // A reference that leads nowhere in a damaged file comes back empty.
+                if (const auto text = question->getText()) static_cast<void>(text->getPlainText());
+                for (const auto& answer : question->getAnswers())
+                    if (const auto text = answer->getText()) static_cast<void>(text->getPlainText());
+            }
+    } catch (const Failure&) {
+    }
+    return 0;
+}
