@@ -176,10 +176,24 @@ Typeface::Typeface(FontFamily family, Face face, std::span<const FontFamily> fal
 }
 
 const Glyph& Typeface::other(char32_t character) const {
-    const std::lock_guard locked{othersLock_};
+    std::unique_lock locked{othersLock_};
     Glyph& known = others_[character];
-    if (known.kind == Glyph::Kind::Unknown) known = lookUp(character);
+    if (known.kind != Glyph::Kind::Unknown) return known;
+    known = lookUp(character);
+    locked.unlock();
+    learnMirrorOf(character);
     return known;
+}
+
+const Glyph& Typeface::learnCommon(char32_t character) const {
+    Glyph& known = common_[character];
+    known = lookUp(character);
+    learnMirrorOf(character);
+    return known;
+}
+
+void Typeface::learnMirrorOf(char32_t character) const {
+    if (isMirrored(character)) (void)glyph(QChar::mirroredChar(character));
 }
 
 Glyph Typeface::lookUp(char32_t character) const {

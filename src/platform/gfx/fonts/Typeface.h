@@ -137,13 +137,17 @@ public:
 
     [[nodiscard]] const Glyph& glyph(char32_t character) const {
         if (character >= common_.size()) return other(character);
-        Glyph& known = common_[character];
-        if (known.kind == Glyph::Kind::Unknown) known = lookUp(character);
-        return known;
+        const Glyph& known = common_[character];
+        return known.kind != Glyph::Kind::Unknown ? known : learnCommon(character);
     }
 
 private:
     [[nodiscard]] Glyph lookUp(char32_t character) const;
+    /// The first time a common character is asked for.
+    [[nodiscard]] const Glyph& learnCommon(char32_t character) const;
+    /// Drawing may set a bracket of right-to-left text facing the other way, on a thread that must find the mirrored
+    /// glyph already known: it is learnt with the bracket's own, on the thread that measures.
+    void learnMirrorOf(char32_t character) const;
     /// Beyond the common characters, where a look-up may move what another thread reads.
     [[nodiscard]] const Glyph& other(char32_t character) const;
 
@@ -200,9 +204,6 @@ void walkRun(const Font& font, std::u16string_view text, TextSpacing spacing, Vi
             const Glyph& joined = typeface.glyph(shown);
             if (joined.kind != Glyph::Kind::Missing) glyph = form == kJoinedIntoLigature ? &kNone : &joined;
         }
-        // Drawing may set a bracket of right-to-left text facing the other way, on a thread that must find the
-        // mirrored glyph already known.
-        if (isMirrored(character)) (void)typeface.glyph(QChar::mirroredChar(character));
         double advance = 0;
         if (glyph->advance > 0) {
             advance = glyph->advance * size + tracking + (character == U' ' ? spacing.perSpace : spacing.perCharacter);
