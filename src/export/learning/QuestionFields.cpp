@@ -681,8 +681,10 @@ private:
 
     MString pointsField(const MString& argument) const {
         double value = 0;
-        if (question_ && question_->getType() == QuestionType::Matching && pair_.count > 0) {
-            const int share = pairShare();
+        if (question_ && question_->getType() == QuestionType::Matching) {
+            // A matching item is worth a hundred, shared among its pairs when a pair is asked for.
+            constexpr int kWholeItem = 100;
+            const int share = pair_.count > 0 ? pairShare() : kWholeItem * kHundredths;
             if (share % kHundredths != 0)
                 return MString::concat(MString{share / kHundredths}, ".", twoDigits(share % kHundredths));
             value = share / kHundredths;

@@ -152,7 +152,7 @@ TEST_F(TestWindowTest, AQuestionEditedOnThePageGainsOnePlusAndLeavesTheTestbankA
 }
 
 // Without the mark, the test's copy passes for its testbank's, whose key is another.
-TEST_F(TestWindowTest, AChoiceMarkedRightInTheTestGainsOnePlusAndLeavesTheTestbankAlone) {
+TEST_F(TestWindowTest, AChoiceMarkedRightInTheTestGainsOnePlusThatUndoTakesBackAndLeavesTheTestbankAlone) {
     test::TestBank bank{pathOf("Algebra.BOK")};
     auto& window = openCopyOfATestbanksQuestion(bank);
     const auto node = window.getQuestionNodeAt(1);
@@ -160,6 +160,11 @@ TEST_F(TestWindowTest, AChoiceMarkedRightInTheTestGainsOnePlusAndLeavesTheTestba
 
     window.selectNodes(NodeList{node->getQuestion()->getAnswer(2)->getAnswerNode()});
     ui.chooseMenu(Cmd::MarkCorrect);
+    EXPECT_EQ(node->getIDLabel(), label + "+");
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(node->getIDLabel(), label);
+    EXPECT_FALSE(node->getQuestion()->getAnswer(2)->isCorrect());
+    ui.chooseMenu(Cmd::Redo);
     ui.chooseMenu(Cmd::Save);
     EXPECT_EQ(node->getIDLabel(), label + "+");
     EXPECT_TRUE(node->getQuestion()->getAnswer(2)->isCorrect());
