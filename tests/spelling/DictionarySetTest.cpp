@@ -79,6 +79,15 @@ TEST_F(DictionarySetTest, AMisspellingThatTheListHoldsInNoFormIsRejected) {
         EXPECT_EQ(shipped().checkWord(misspelt), SpellDictionarySet::Verdict::Rejected) << misspelt.toUtf8();
 }
 
+TEST_F(DictionarySetTest, TheSuggestionsAreTheEnginesInItsOrder) {
+    // One letter off a short word: deleting, then replacing, then splitting, each as the engine finds it.
+    SpellDictionarySet small{test::writeLexicon(folder / "small", {"at", "ca", "cart", "cat", "coat"}),
+                             folder / "userdict"};
+    ASSERT_EQ(small.open(), SpellDictionarySet::Failure::None);
+    ASSERT_EQ(small.checkWord(u"Caat"), SpellDictionarySet::Verdict::Rejected);
+    EXPECT_EQ(small.suggest(u"Caat"), (std::vector<MString>{u"Cat", u"Coat", u"Cart", u"Ca at"}));
+}
+
 TEST_F(DictionarySetTest, EverySuggestionIsSpeltOutInTheLexicon) {
     LexiconDictionary lexicon{15, SpellDictionarySet::shippedLexiconPath()};
     for (const MString misspelt : {u"freind", u"wierd", u"becuase", u"definately", u"atest"}) {

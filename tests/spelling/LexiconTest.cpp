@@ -66,6 +66,36 @@ TEST_F(LexiconTest, SeekFindsWordsAndStandsBeforeTheNextOneWhenAWordIsMissing) {
     EXPECT_EQ(lexicon.lookup(words[2000]), 1);
 }
 
+TEST_F(LexiconTest, SeekStandsAtTheWordItFindsInAnyOrder) {
+    std::vector<std::string> words = test::manyWords(6000);
+    const CharTable& table = CharTable::shared();
+    std::ranges::sort(words, [&](const std::string& a, const std::string& b) { return table.compare(a, b) < 0; });
+    LexiconDictionary lexicon{15, lexiconOf(words)};
+    // Words and the gaps between them, each after a walk on from its neighbour, back to it, ahead in its block, or
+    // from far away.
+    std::vector<std::string> probes;
+    for (std::size_t i = 0; i + 2 < words.size(); i += 7) {
+        for (const std::size_t at : {i, i + 1, i + 1, i, i + 2, words.size() - 1 - i}) probes.push_back(words[at]);
+        probes.push_back(words[i] + "0");
+    }
+    for (const std::string& probe : probes) {
+        const auto at = std::ranges::lower_bound(
+            words, probe, [&](const std::string& a, const std::string& b) { return table.compare(a, b) < 0; });
+        const bool listed = at != words.end() && *at == probe;
+        ASSERT_EQ(lexicon.seek(probe), listed ? 1 : 0) << probe;
+        const std::string current = lexicon.currentWord();
+        std::string after;
+        if (lexicon.nextWord(after) != 1) after.clear();
+        if (listed) {
+            EXPECT_EQ(current, probe);
+            EXPECT_EQ(after, at + 1 == words.end() ? "" : *(at + 1)) << probe;
+        } else if (at != words.end()) {
+            // The walk stands at the next word, or at the end of the block before it.
+            EXPECT_TRUE(current == *at || after == *at) << probe;
+        }
+    }
+}
+
 TEST_F(LexiconTest, AWordIsPresentOnlyWhenTheListSpellsIt) {
     // Words one to three letters up the alphabet from a listed word share most of the filter's bits with it.
     const std::vector<std::string> words = test::manyWords(3000);

@@ -145,6 +145,7 @@ bool LexiconDictionary::enterBlock(std::int32_t number) {
     block_ = std::move(block);
     blockNumber_ = number;
     nibble_ = 0;
+    currentStart_ = 0;
     kept_ = 0;
     ordinal_ = -1;
     atEndOfBlock_ = false;
@@ -163,6 +164,7 @@ std::optional<std::uint8_t> LexiconDictionary::nibble() {
 /// walk allocates nothing.
 LexiconDictionary::Decoded LexiconDictionary::decode() {
     using namespace lexicon;
+    const std::uint32_t start = nibble_;
     const auto kept = nibble();
     if (!kept || *kept > current_.size()) return Decoded::Damaged;
     spare_.assign(current_, 0, *kept);
@@ -180,6 +182,7 @@ LexiconDictionary::Decoded LexiconDictionary::decode() {
     if (*kept == 0 && spare_.empty()) return Decoded::EndOfBlock;
     previous_.swap(current_);
     current_.swap(spare_);
+    currentStart_ = start;
     kept_ = *kept;
     marks_->note(blockNumber_, static_cast<std::uint32_t>(++ordinal_), nibble_, current_);
     return Decoded::Word;
@@ -219,17 +222,30 @@ void LexiconDictionary::skipToMark(std::string_view word) {
     atEndOfBlock_ = false;
 }
 
+/// Back to the word before the current one, which the walk still holds.
+void LexiconDictionary::stepBack() {
+    current_.swap(previous_);
+    previous_.clear();
+    nibble_ = currentStart_;
+    --ordinal_;
+    atEndOfBlock_ = false;
+}
+
 int LexiconDictionary::seek(std::string_view word) {
     if (!open_) return spellFail(kSpellNotValid), kSpellNotValid;
     const std::int32_t number = index_.findBlock(word, blockNumber_);
-    // Within the same block, a word ahead is found from where the walk stands.
+    // Within the same block, a word ahead is found from where the walk stands; the word just passed, by stepping
+    // back to it.
     const std::string& behind = previous_.empty() ? current_ : previous_;
     if (number != blockNumber_ || !block_ || current_.empty() || table_.compare(word, behind) < 0) {
         if (!enterBlock(number)) return spellErrorState();
         skipToMark(word);
         return scanTo(word);
     }
-    if (!previous_.empty() && table_.compare(word, previous_) == 0) return 1;
+    if (!previous_.empty() && table_.compare(word, previous_) == 0) {
+        stepBack();
+        return 1;
+    }
     const int againstCurrent = table_.compare(word, current_);
     if (againstCurrent <= 0) return againstCurrent == 0 ? 1 : 0;
     if (atEndOfBlock_) return 0;

@@ -47,8 +47,8 @@ public:
     [[nodiscard]] bool isOpen() const { return open_; }
 
     int lookup(std::string_view word) override;
-    /// 1 when the word is there, 0 when not; either way the walk stands at the first word not less than it, or at the
-    /// end of its block. Negative on failure.
+    /// 1 when the word is there, 0 when not; either way the walk stands at the first word not less than it (the word
+    /// itself when it is there), or at the end of its block. Negative on failure.
     int seek(std::string_view word);
     /// 1 with the next word; -4, without setting the error state, after the last word. Only after a seek.
     int nextWord(std::string& out);
@@ -74,6 +74,7 @@ private:
     std::optional<std::uint8_t> nibble();
     int scanTo(std::string_view word);
     void skipToMark(std::string_view word);
+    void stepBack();
 
     const CharTable& table_ = CharTable::shared();
     SpellFile file_;
@@ -87,7 +88,8 @@ private:
     std::shared_ptr<const lexicon::Block> block_;
     std::int32_t blockNumber_ = -1;
     std::uint32_t nibble_ = 0;
-    /// How many characters the current word keeps of the one before.
+    /// Where the current word begins, and how many characters it keeps of the one before.
+    std::uint32_t currentStart_ = 0;
     std::uint32_t kept_ = 0;
     /// The current word's place in its block; -1 before its first word.
     std::int32_t ordinal_ = -1;
