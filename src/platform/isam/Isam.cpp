@@ -15,6 +15,9 @@ namespace quillet::isam {
 namespace {
 
 constexpr const char* kFormat = "quillet-records-1";
+/// The session's main database in the records folder: it holds no records, but the journal of a transaction that
+/// changes several files is made beside it, so every station's commits of several files are whole.
+constexpr const char* kMainDatabase = "records.db";
 constexpr std::size_t kSerialLength = 4;
 
 /// Where a scan of one index stands.
@@ -412,7 +415,7 @@ int ctInitSession(const std::string& folder) {
     Engine& e = engine();
     if (e.db.isOpen()) return done(SessionStarted);
     if (!os::isFolder(folder)) return done(FolderNotFound);
-    if (!e.db.open()) return done(ReadFailed);
+    if (!e.db.open(os::joinPath(folder, kMainDatabase))) return done(ReadFailed);
     e.folder = folder;
     e.mode = LockMode::Free;
     e.sets.assign(1, {});
