@@ -14,7 +14,7 @@
 /// One session per process. Every data file is a database of its own ("NAME.dat"); the session opens them all on one
 /// connection over a main file of the records folder ("records.db", made by the first session), so that a
 /// transaction covers every file it touches and, killed at any point, leaves all of them as they were before or all
-/// as after.
+/// as after. Each change outside a transaction is whole on its own, also while other stations change the same file.
 /// Records are the caller's bytes: the engine reads only the key segments out of them and writes only the serial
 /// segments into them.
 ///
