@@ -214,7 +214,7 @@ TEST_F(ScriptItemTest, AnEmptyAnswerBeforeTheCorrectOneLosesNeitherItNorItsMark)
     }
 }
 
-TEST_F(ScriptItemTest, AWebPageListsEveryChoiceOfAMatchingGroupPastAnEmptyOneUnderItsOwnLetter) {
+TEST_F(ScriptItemTest, AWebPageLeavesOutAFoilThatWasNeverTypedAsThePrintedTestDoes) {
     using enum QuestionType;
     quiz.addAll({{.type = Matching, .text = "Two squared", .answers = {"*4"}, .instruction = "Pair"},
                  {.type = Matching, .text = "Left blank", .answers = {""}, .instruction = "Pair"},
@@ -225,7 +225,7 @@ TEST_F(ScriptItemTest, AWebPageListsEveryChoiceOfAMatchingGroupPastAnEmptyOneUnd
     std::ifstream in{folder / "Page/Page.html"};
     const std::string page{std::istreambuf_iterator<char>{in}, {}};
     EXPECT_THAT(page, HasSubstr(R"(<li value="1">4</li>)")) << page;
-    EXPECT_THAT(page, HasSubstr(R"(<li value="3">8</li>)")) << page;
+    EXPECT_THAT(page, HasSubstr(R"(<li value="2">8</li>)")) << "the letters of print: " << page;
 }
 
 } // namespace
