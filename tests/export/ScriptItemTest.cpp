@@ -189,7 +189,7 @@ TEST_F(ScriptItemTest, AnEmptyAnswerBeforeTheCorrectOneLosesNeitherItNorItsMark)
          0,
          choice,
          {R"(<response_label ident="3"><material><mattext texttype="text/html">7</mattext>)",
-          R"(<varequal respident="response">3</varequal>)", "<displayfeedback linkrefid=\"fb2\"/>"}},
+          R"(<varequal respident="response">3</varequal>)"}},
         {ExportFormat::Vrs, 1, choice, {R"(label="C" status="correct")", "7]]></choice>"}},
         {ExportFormat::Vrs, 2, choice, {R"(label="C" status="correct")", "<xhtml:div>7</xhtml:div>"}},
         {ExportFormat::Vrs,

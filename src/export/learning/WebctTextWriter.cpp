@@ -4,6 +4,7 @@
 #include "export/learning/BlackboardPoolWriter.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
+#include "export/learning/TypedKey.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -93,21 +94,6 @@ MString feedbackOf(const MQuestion& question, const MRefPtr<MAnswer>& answer, co
     return explanation ? text.of(explanation.get()) : MString{};
 }
 
-/// Whether a typed answer holds what students cannot type: a picture or a character reference.
-bool holdsUntypable(CExportCommand& command, MFormattedText* text) {
-    const MString html = convertFieldText(text, field_flag::kHtml);
-    bool untypable = html.contains("src=");
-    for (int amp = html.find(u'&'); amp >= 0 && !untypable; amp = html.find(u'&', amp + 1)) {
-        constexpr int kLongestReference = 7;
-        const int semicolon = html.find(u';', amp);
-        untypable = semicolon > amp && semicolon - amp < kLongestReference;
-    }
-    if (untypable)
-        command.logIssue("\tError\tAnswer contains information that cannot be entered or evaluated in target delivery "
-                         "mode.");
-    return untypable;
-}
-
 /// Whether the printed test numbers its choices rather than lettering them.
 bool numbersChoices(const CExportCommand& command) {
     constexpr int kFirstNumberedStyle = 5;
@@ -137,8 +123,10 @@ void writeBlockEnd(CExportCommand& command, LineFile& file, MNode& node, const M
     file.appendLine("");
 }
 
-void writePlaceholderBlock(CExportCommand& command, LineFile& file, MNode& node) {
+void writePlaceholderBlock(CExportCommand& command, LineFile& file, MNode& node, int firstNumber) {
     ExportRunState& state = command.getRunState();
+    command.setCurrentNode(&node);
+    logPlaceholder(command, matchingMemberReason(firstNumber));
     const MString number = padded(state.questionNumber, kNumberDigits);
     file.appendText("# Start of question:Question ", number);
     file.appendLine(":TYPE:P");
@@ -182,6 +170,8 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     const MString type = exportTypeName(node);
     const bool trueFalse = question->getType() == QuestionType::TrueFalse;
     const bool typed = type == "S" || type == "P";
+    // Only a short answer's key is compared with what a student types; an essay's model answer is only shown.
+    const bool keyIsTyped = type == "S";
     command.setCurrentNode(&node);
 
     file.appendText("# Start of question:Question ", number);
@@ -193,14 +183,13 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     file.appendText(":QUESTION:", text.mark, type == "P" ? ":60:5" : "");
 
     const auto key = typed ? firstCorrectAnswer(*question) : nullptr;
-    bool ok = true;
-    if (key && key->getText()) {
-        command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "a");
-        ok = !holdsUntypable(command, key->getText().get());
-    }
+    const MString typedKey = keyIsTyped && key && key->getText() ? typedKeyText(*key->getText()) : MString{};
+    const MString why = typedKey.isEmpty() ? MString{} : whyKeyCannotBeTyped(typedKey, key->getText().get());
     command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
     const MString body = questionText(*question, text);
-    if (!ok || body.isEmpty()) {
+    if (!why.isEmpty() || body.isEmpty()) {
+        if (!why.isEmpty()) logUntypableKey(command, why);
+        logPlaceholder(command, why.isEmpty() ? "it has no question text." : "its key cannot be typed.");
         file.appendLine(kPlaceholder);
     } else {
         file.appendLine(body);
@@ -228,8 +217,9 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
         for (const int index : range) {
             command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, MString{letter});
             const auto answer = trueFalse ? question->getAnswer(1) : question->getAnswer(index);
-            const MString answerText =
-                trueFalse ? MString{index == 1 ? "True" : "False"} : text.of(answer->getText().get());
+            const MString answerText = trueFalse     ? MString{index == 1 ? "True" : "False"}
+                                       : type == "S" ? typedKey
+                                                     : text.of(answer->getText().get());
             if (answerText.isEmpty()) {
                 command.logIssue("\tError\tAnswer field for this question is empty. Please add an answer in order for "
                                  "software to evaluate student answer.");
@@ -302,9 +292,10 @@ void WebctTextWriter::writeMatchingGroup(CExportCommand& command, LineFile& file
         ++member;
     }
     writeBlockEnd(command, file, first, number, false);
-    ++state.questionNumber;
+    const int firstNumber = state.questionNumber++;
     // Each member after the first keeps its number of the printed test with a block that says why it is empty.
-    for (int index = 1; index < group.count(); ++index) writePlaceholderBlock(command, file, *group[index]);
+    for (int index = 1; index < group.count(); ++index)
+        writePlaceholderBlock(command, file, *group[index], firstNumber);
 }
 
 MString WebctTextWriter::exportTypeName(const MNode& node) const {
