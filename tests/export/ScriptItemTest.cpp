@@ -2,6 +2,7 @@
 
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
+#include "export/learning/Bb6PackageWriter.h"
 #include "export/learning/ExportScript.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
@@ -211,6 +212,31 @@ TEST_F(ScriptItemTest, AnEmptyAnswerBeforeTheCorrectOneLosesNeitherItNorItsMark)
             EXPECT_THAT(written, HasSubstr(part))
                 << type.toUtf8() << " for format " << static_cast<int>(c.format) << " " << c.variant << "\n"
                 << written;
+    }
+}
+
+TEST_F(ScriptItemTest, AChoiceQuestionWithoutOneRightAnswerIsAMultipleAnswerItem) {
+    registerBlackboardWriters();
+    const auto none = quiz.add({.text = "Which are even?", .answers = {"1", "3"}});
+    const auto one = quiz.add({.text = "Which is even?", .answers = {"1", "*2"}});
+    const auto two = quiz.add({.text = "Which are odd?", .answers = {"*1", "2", "*3"}});
+    struct Case {
+        ExportFormat format;
+        int variant;
+        const char* none;
+        const char* one;
+    };
+    const Case cases[] = {
+        {ExportFormat::Blackboard, 6, "Multiple_Answer", "Multiple_Choice"},
+        {ExportFormat::Blackboard, 5, "QUESTION_MULTIPLEANSWER", "QUESTION_MULTIPLECHOICE"},
+    };
+    for (const Case& c : cases) {
+        CExamExportCommand& run = command(c.format);
+        run.getSettings().variant = c.variant;
+        const auto writer = makeQuestionWriter(run.getSettings());
+        EXPECT_EQ(writer->exportTypeName(*none).toUtf8(), c.none) << c.variant;
+        EXPECT_EQ(writer->exportTypeName(*one).toUtf8(), c.one) << c.variant;
+        EXPECT_EQ(writer->exportTypeName(*two).toUtf8(), c.none) << c.variant;
     }
 }
 
