@@ -12,6 +12,11 @@
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
+#include "render/devices/TextSinks.h"
+#include "render/items/AbstractItem.h"
+#include "render/items/MultipleChoiceItem.h"
+#include "render/pages/LayoutHost.h"
+#include "render/pages/PrintPage.h"
 #include "util/files/LineFile.h"
 
 #include <algorithm>
@@ -156,6 +161,22 @@ MString padWebctNumbers(const MString& text) {
     return result;
 }
 
+WebctTextWriter::WebctTextWriter() = default;
+WebctTextWriter::~WebctTextWriter() = default;
+
+bool WebctTextWriter::laysChoicesInARow(CExportCommand& command, MNode& node) {
+    if (!host_) host_ = std::make_unique<LayoutHost>(command.getProblemSet());
+    const auto item = createQuestionItem(node, host_->getDisplayContext(), DisplayCode::Printed);
+    auto* choices = dynamic_cast<MultipleChoiceItem*>(item.get());
+    const auto question = node.getQuestion();
+    if (!choices || !question || question->getAnswerCount() < 2) return false;
+    // A question is as wide as a column of its page.
+    const int columns = std::max(host_->getDisplayContext().getPageColumnCount(), 1);
+    const int width = (host_->printableWidth() - (columns - 1) * PrintPage::kColumnGap) / columns;
+    PlainTextSink measuring;
+    return choices->choicesPerRow(width, measuring) == question->getAnswerCount();
+}
+
 void WebctTextWriter::beginFile(CExportCommand& command, LineFile& file, const MString& /*title*/) {
     command.getRunState().questionNumber = 1;
     file.setUtf8(true);
@@ -194,7 +215,7 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     } else {
         file.appendLine(body);
         if (command.getSettings().variant > 3 && type == "MC") {
-            file.appendLine(":LAYOUT:vertical");
+            file.appendLine(laysChoicesInARow(command, node) ? ":LAYOUT:horizontal" : ":LAYOUT:vertical");
             const auto answers = question->getAnswers();
             const bool pinned = std::ranges::any_of(answers, [](const auto& answer) { return answer->isPinned(); });
             file.appendLine(pinned ? ":ANSWERORDER:aslisted" : ":ANSWERORDER:randomized");
