@@ -445,14 +445,15 @@ private:
     }
 
     /// From the first "itemfeedback" that has a "material", one for each answer at most; the label of each one's
-    /// second "mattext" names its answer.
+    /// labelled "mattext" (the second, where a blank plain one comes first) names its answer.
     void readFeedbackByLabel() {
         const auto all = feedbackElements();
         const auto first =
             std::ranges::find_if(all, [](const XMLElement* feedback) { return child(feedback, "material"); });
         const auto count = std::min(static_cast<std::size_t>(all.end() - first), answers_.size());
         for (auto feedback = first; feedback != first + static_cast<std::ptrdiff_t>(count); ++feedback) {
-            const XMLElement* labelled = nextNamed(path(*feedback, "material", "mattext"), "mattext");
+            const XMLElement* labelled = path(*feedback, "material", "mattext");
+            while (labelled && !labelled->Attribute("label")) labelled = nextNamed(labelled, "mattext");
             const auto index = feedbackLabelIndex(attributeOf(labelled, "label"), answers_.size());
             if (!index) continue;
             if (const auto text = newText(labelled, set_.getExplanationStyle())) answers_[*index]->setFeedback(text);
