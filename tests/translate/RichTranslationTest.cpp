@@ -6,6 +6,7 @@
 #include "platform/gfx/Clipboard.h"
 #include "platform/gfx/ImageFile.h"
 #include "support/FailingDisk.h"
+#include "support/Algorithmic.h"
 #include "support/Pixels.h"
 #include "support/RtFixture.h"
 #include "translate/CRtfTranslator.h"
@@ -127,6 +128,24 @@ TEST_F(RichTranslationTest, MathMLKeepsTextAndMathematicsApartAtEveryDepth) {
     insertMatrix(*doc, Tableau2, {.rows = 2, .columns = 4});
     rtLeaveAllSubrefs(*doc);
     EXPECT_TRUE(as(TextFormat::MathML).contains(R"(columnlines="solid none solid" rowlines="solid")"));
+}
+
+TEST_F(RichTranslationTest, RaisedAndLoweredTextInsideAnEquationIsAMathMLScriptAndStaysHtmlOutsideOne) {
+    scope->exportMarkupFlags = 0;
+    scope->exportCharMode = ExportCharMode::References;
+    doc = {};
+    setMarkup(*text, u"x\\r2\\l \\s\\ob\\r2\\l\u2212 4ac\\l1\\r\\x\\s");
+    doc = FormattedTextAccess{text};
+
+    MString mathML = as(TextFormat::MathML);
+    tinyxml2::XMLDocument xml;
+    ASSERT_EQ(xml.Parse(("<body>" + mathML + "</body>").toUtf8().c_str()), tinyxml2::XML_SUCCESS) << mathML;
+    std::string allText;
+    expectSoundMathML(*xml.RootElement()->FirstChildElement("mathml:math"), allText);
+    mathML.replace("mathml:", "");
+    EXPECT_EQ(mathML,
+              "x<xhtml:sup>2</xhtml:sup> <math><msqrt><mrow><mtext>b</mtext><msup><mrow/><mtext>2</mtext></msup>"
+              "<mtext>&#8722; 4ac</mtext><msub><mrow/><mtext>1</mtext></msub></mrow></msqrt></math>");
 }
 
 TEST_F(RichTranslationTest, AVariableIsItsValueOrTheMarkupThatTheWriterCompletes) {
