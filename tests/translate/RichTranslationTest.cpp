@@ -5,8 +5,8 @@
 #include "embed/graphics/GraphicRef.h"
 #include "platform/gfx/Clipboard.h"
 #include "platform/gfx/ImageFile.h"
-#include "support/FailingDisk.h"
 #include "support/Algorithmic.h"
+#include "support/FailingDisk.h"
 #include "support/Pixels.h"
 #include "support/RtFixture.h"
 #include "translate/CRtfTranslator.h"
@@ -220,6 +220,27 @@ TEST_F(RichTranslationTest, GraphicsAreWrittenUnderSafeNamesInTheFolderOrTheArch
     ASSERT_TRUE(archive.close());
     ASSERT_TRUE(ZipArchive{pathOf("Out.zip")}.extractAll(pathOf("Out"), false));
     EXPECT_EQ(gfx::readImage(os::readFile(folder / "Out/images/xz.gif")).size(), (gfx::Size{72, 36}));
+}
+
+TEST_F(RichTranslationTest, GraphicsThatKeepTheirNamesNeverShareAFile) {
+    scope->options = {.keepGraphicNames = true};
+    const auto graphicOf = [&](const MString& name, gfx::Pixel colour) {
+        GraphicRef graphic{bank.document->getResourceManager(), {}};
+        graphic.setImageData(gfx::writeImage(gfx::Image{{8, 8}, colour}, gfx::ImageEncoding::Jpeg), {72, 72});
+        graphic.getGraphicResource()->setName(name);
+        return graphic;
+    };
+    const GraphicRef graphics[] = {graphicOf("Sky?", gfx::makePixel(0, 0, 255)),
+                                   graphicOf("Sky*", gfx::makePixel(255, 0, 0)), graphicOf("", gfx::kBlackPixel),
+                                   graphicOf("", gfx::kWhitePixel)};
+    std::set<MString> files;
+    for (const GraphicRef& graphic : graphics) {
+        const MString file = writeGraphicPicture(graphic, TextFormat::Jpeg)->reference;
+        EXPECT_EQ(writeGraphicPicture(graphic, TextFormat::Jpeg)->reference, file) << "one file for each graphic";
+        EXPECT_EQ(os::readFile(folder / ("Images/" + file.toUtf8())), graphic.getImageData()) << file;
+        files.insert(file);
+    }
+    EXPECT_EQ(files.size(), std::size(graphics));
 }
 
 TEST_F(RichTranslationTest, APictureThatCannotBeWrittenIsReportedAndNotReferredTo) {
