@@ -272,6 +272,7 @@ TEST_F(TestbankExportTest, VerificationLogsWhatTheFormatCannotHoldWritesNothingA
     EXPECT_EQ(log.lineCount(), 2);
 
     // Pictures are written again by the next export.
+    addInlinePicture(*bank.book, *bank.node(2, 1, 3)->getQuestion()->getText());
     user.expectAlert("questions exported");
     ASSERT_TRUE(exportAs({.format = ExportFormat::Untagged, .textKind = ExportTextKind::Html}, NodeList{bank.node(2)},
                          "Out.zip"));
