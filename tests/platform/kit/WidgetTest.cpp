@@ -5,6 +5,7 @@
 #include "support/TestResources.h"
 #include "support/WindowDriver.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <gmock/gmock.h>
@@ -75,6 +76,27 @@ TEST_F(WidgetTest, AFieldKeepsItsOwnCtrlKeysAheadOfTheMenus) {
     ui.click("Other");
     ui.press("Ctrl+P");
     EXPECT_THAT(heard, ElementsAre("p", "menu"));
+}
+
+TEST_F(WidgetTest, EscapeFromAMenuGivesTheKeysBackToTheFieldThatHadThem) {
+    test::addResource("SampleMenu.menu.json", R"({"items": [{"text": "&File", "items": [{"id": 7, "text": "&Print"}]},
+        {"text": "&What", "items": [{"id": 8, "text": "&Is"}]}]})");
+    test::addResource("Sample.window.json", R"({"window": "document", "size": [400, 200], "menu": "SampleMenu",
+        "column": [{"field": "It"}]})");
+    window = loadWindow("sample");
+    window->activate();
+    ui.settle();
+    window->after(Msg::MenuChoice, [this] { heard.push_back("menu"); });
+    ui.click("It");
+    for (const char* opening : {"Alt+F", "Alt+W"}) {
+        ui.press(opening);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << opening;
+        ui.press("Escape");
+        ui.type("What is");
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << opening;
+    }
+    EXPECT_EQ(ui.text("It"), "What isWhat is");
+    EXPECT_THAT(heard, IsEmpty());
 }
 
 TEST_F(WidgetTest, EveryGridLineOfAListIsOnePixelThickWhereRowsEndBetweenPixels) {
