@@ -4,6 +4,11 @@
 
 namespace quillet {
 
+/// The template of a tableau, chart or augmented matrix with "~%column_borders" and "~%row_borders" replaced by the
+/// lines between its columns and its rows, "solid" or "none" each, where the kind of table draws them; a list that
+/// the kind leaves to its template keeps its placeholder. Other templates come back as they are.
+[[nodiscard]] MString withTableBorders(const MString& pattern, TemplateCode type, int columns, int rows);
+
 /// XHTML with equations as MathML; the elements have the prefixes "xhtml" and "mathml". The export context's
 /// `exportMarkupFlags` add a picture to each equation and write variables as their markup.
 class CMathMLTranslator final : public CHtmlTranslator {

@@ -9,6 +9,7 @@
 #include "support/FailingDisk.h"
 #include "support/Pixels.h"
 #include "support/RtFixture.h"
+#include "translate/CMathMLTranslator.h"
 #include "translate/CRtfTranslator.h"
 #include "translate/HtmlCleanup.h"
 #include "translate/pictures/PictureFiles.h"
@@ -128,6 +129,24 @@ TEST_F(RichTranslationTest, MathMLKeepsTextAndMathematicsApartAtEveryDepth) {
     insertMatrix(*doc, Tableau2, {.rows = 2, .columns = 4});
     rtLeaveAllSubrefs(*doc);
     EXPECT_TRUE(as(TextFormat::MathML).contains(R"(columnlines="solid none solid" rowlines="solid")"));
+}
+
+TEST(TableBordersTest, EachKindOfTableFillsOnlyTheListsThatItDraws) {
+    const MString both = u"c=~%column_borders r=~%row_borders";
+    const struct {
+        TemplateCode type;
+        int columns, rows;
+        const char* filled;
+    } cases[] = {
+        {AugmentedMatrix, 3, 3, "c=none solid r=~%row_borders"},
+        {Tableau3, 3, 3, "c=~%column_borders r=solid none"},
+        {Tableau2, 4, 2, "c=solid none solid r=solid"},
+        {RowChart, 2, 3, "c=solid r=solid solid"},
+        {ColumnChart, 1, 3, "c= r=solid none"},
+        {Fraction, 2, 2, "c=~%column_borders r=~%row_borders"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withTableBorders(both, c.type, c.columns, c.rows), c.filled) << static_cast<int>(c.type);
 }
 
 TEST_F(RichTranslationTest, RaisedAndLoweredTextInsideAnEquationIsAMathMLScriptAndStaysHtmlOutsideOne) {
