@@ -221,13 +221,13 @@ double countZeros(double x) {
     return static_cast<double>(std::ranges::count(printFixed(x, 0), u'0'));
 }
 
-std::optional<double> exprStatistic(char16_t statistic, std::vector<double> values) {
+std::optional<double> exprStatistic(char16_t statistic, std::vector<double> values, std::size_t rangeSize) {
     enum Statistic : char16_t { Mean = u'1', Mode, ModeCount, Median, StandardDeviation };
     const double sum = std::accumulate(values.begin(), values.end(), 0.0);
     if (statistic < Mean || statistic > StandardDeviation) return sum;
     if (values.empty() || !std::isfinite(sum)) return std::nullopt;
 
-    const auto count = static_cast<double>(values.size());
+    const auto count = static_cast<double>(std::max(rangeSize, values.size()));
     const auto frequency = [&](double value) { return std::ranges::count(values, value); };
     const double mode = *std::ranges::max_element(values, {}, frequency);
     switch (statistic) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -62,8 +63,10 @@ double countZeros(double x);
 
 /// A statistic of the values, by the unit that names it after "@" in a calculation: '1' the mean, '2' the mode (of
 /// the most frequent values the first), '3' how many values are that frequent, '4' the median, '5' the population
-/// standard deviation; any other unit gives the sum. Nothing when a statistic has no values or they overflow.
-std::optional<double> exprStatistic(char16_t statistic, std::vector<double> values);
+/// standard deviation; any other unit gives the sum. The values are those of the defined variables of a range of
+/// `rangeSize` variables: the mean and the standard deviation divide by the size of the range, so that a variable that
+/// is not defined is passed over but counted. Nothing when a statistic has no values or they overflow.
+std::optional<double> exprStatistic(char16_t statistic, std::vector<double> values, std::size_t rangeSize);
 
 /// 0 outside its domain.
 double exprAcosh(double x);

@@ -270,14 +270,17 @@ constexpr std::pair<char16_t, const char*> kStatisticNames[] = {
 } // namespace
 
 double ExprRangeStatistic::evaluate() const {
+    const std::int32_t first = std::max(first_, 1);
+    const std::int32_t last = std::min(last_, kLastVariableNumber);
     std::vector<double> values;
-    for (std::int32_t number = std::max(first_, 1); number <= std::min(last_, kLastVariableNumber); ++number) {
+    for (std::int32_t number = first; number <= last; ++number) {
         if (exprVariableValue != 0)
             values.push_back(exprVariableValue);
         else if (const auto value = hookedVariableValue(number))
             values.push_back(*value);
     }
-    const auto result = exprStatistic(statistic_, std::move(values));
+    const auto result =
+        exprStatistic(statistic_, std::move(values), static_cast<std::size_t>(std::max(last - first + 1, 0)));
     return result ? exprCheckResult(*result) : fail(ExprDomainError);
 }
 

@@ -167,7 +167,8 @@ private:
         std::vector<double> values;
         for (int number = first; number <= last; ++number)
             if (const CalcValue* variable = calcFindValue(engine_, number)) values.push_back(variable->current);
-        stack_.push(orDrawAgain(exprStatistic(statistic, std::move(values))));
+        const auto rangeSize = static_cast<std::size_t>(std::max(last - first + 1, 0));
+        stack_.push(orDrawAgain(exprStatistic(statistic, std::move(values), rangeSize)));
     }
 
     double toSignificantDigits(double x, std::int16_t digits) {

@@ -156,7 +156,7 @@ TEST(ExprNodeTest, AStatisticOfAVariableRangeReadsAsTheFormulaEngineReadsIt) {
     const std::pair<const char*, double> cases[] = {
         {"(@4(\\v1,\\v5))", 13},  {"(@1(\\v1,\\v5))", 13.4},        {"(@2(\\v1,\\v6))", 18},
         {"(@3(\\v1,\\v6))", 1},   {"(@0(\\v1,\\v5) 1 +)", 68},      {"(@4(\\v5,\\v9))", 21.5},
-        {"(@5(\\v3,\\v4))", 2.5}, {"(\\v1>2?@4(\\v1,\\v3):0)", 13},
+        {"(@5(\\v3,\\v4))", 2.5}, {"(\\v1>2?@4(\\v1,\\v3):0)", 13}, {"(@1(\\v5,\\v9))", 8.6},
     };
     for (const auto& [postfix, value] : cases) {
         EXPECT_NEAR(valueOf(postfix), value, 1e-12) << postfix;
