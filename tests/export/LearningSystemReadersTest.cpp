@@ -327,6 +327,8 @@ protected:
             const std::string number = std::to_string(index + 1);
             for (const std::string& choice : item.choices) EXPECT_FALSE(choice.empty()) << "question " << number;
             if (item.placeholder()) {
+                EXPECT_GT(index + 1, EveryTypeExam::kFirstPair) << "only a matching run's members need one";
+                EXPECT_LE(index + 1, EveryTypeExam::kLastPair) << "only a matching run's members need one";
                 EXPECT_THAT(log, HasSubstr(number + "\t\tWarning\tWritten as a placeholder item"))
                     << "the report names placeholder " << number;
                 continue;
