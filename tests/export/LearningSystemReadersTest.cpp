@@ -68,16 +68,8 @@ std::string shownOf(const Element* element) {
     return shownText(textOf(element));
 }
 
-std::vector<std::string> entriesOf(const std::string& archive) {
-    std::istringstream listing{outputOf("unzip", {"-Z1", archive})};
-    std::vector<std::string> files;
-    for (std::string name; std::getline(listing, name);)
-        if (!name.empty() && name.back() != '/') files.push_back(name);
-    return files;
-}
-
 std::string entryEndingIn(const std::string& archive, std::string_view tail) {
-    for (const std::string& name : entriesOf(archive))
+    for (const std::string& name : filesInZip(archive))
         if (name.ends_with(tail)) return outputOf("unzip", {"-p", archive, name});
     ADD_FAILURE() << "no " << tail << " in " << archive;
     return {};
