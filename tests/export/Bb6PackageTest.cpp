@@ -137,14 +137,6 @@ protected:
         return folder / "Pool.zip";
     }
 
-    std::vector<std::string> entries(const std::string& archive) {
-        std::istringstream listing{outputOf("unzip", {"-Z1", archive})};
-        std::vector<std::string> files;
-        for (std::string name; std::getline(listing, name);)
-            if (!name.empty() && name.back() != '/') files.push_back(name);
-        return files;
-    }
-
     void parse(tinyxml2::XMLDocument& document, const std::string& xml) {
         ASSERT_EQ(document.Parse(xml.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr() << "\n" << xml;
     }
@@ -201,7 +193,7 @@ TEST_F(Bb6PackageTest, TheManifestListsThePoolAndEveryPictureAndThePackageFilesA
     addPicture(*quiz.node(8)->getQuestion()->getText());
     // The folder is named after the pool, which may hold an ampersand.
     const std::string archive = exportPackage("ppg/r&d_unit");
-    const std::vector<std::string> files = entries(archive);
+    const std::vector<std::string> files = filesInZip(archive);
     tinyxml2::XMLDocument manifest;
     parse(manifest, outputOf("unzip", {"-p", archive, "imsmanifest.xml"}));
     const auto resources = all(manifest.RootElement(), "resource");

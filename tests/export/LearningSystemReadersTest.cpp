@@ -16,6 +16,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -67,16 +68,8 @@ std::string shownOf(const Element* element) {
     return shownText(textOf(element));
 }
 
-std::vector<std::string> entriesOf(const std::string& archive) {
-    std::istringstream listing{outputOf("unzip", {"-Z1", archive})};
-    std::vector<std::string> files;
-    for (std::string name; std::getline(listing, name);)
-        if (!name.empty() && name.back() != '/') files.push_back(name);
-    return files;
-}
-
 std::string entryEndingIn(const std::string& archive, std::string_view tail) {
-    for (const std::string& name : entriesOf(archive))
+    for (const std::string& name : filesInZip(archive))
         if (name.ends_with(tail)) return outputOf("unzip", {"-p", archive, name});
     ADD_FAILURE() << "no " << tail << " in " << archive;
     return {};
@@ -327,6 +320,8 @@ protected:
             const std::string number = std::to_string(index + 1);
             for (const std::string& choice : item.choices) EXPECT_FALSE(choice.empty()) << "question " << number;
             if (item.placeholder()) {
+                EXPECT_GT(index + 1, EveryTypeExam::kFirstPair) << "only a matching run's members need one";
+                EXPECT_LE(index + 1, EveryTypeExam::kLastPair) << "only a matching run's members need one";
                 EXPECT_THAT(log, HasSubstr(number + "\t\tWarning\tWritten as a placeholder item"))
                     << "the report names placeholder " << number;
                 continue;
@@ -363,6 +358,32 @@ TEST_F(LearningSystemReadersTest, Webct4ReadsThePrintedKeys) {
 
 TEST_F(LearningSystemReadersTest, QtiAndVistaReadThePrintedKeys) {
     expectThePrintedTest(readQti(exportTo(ExportFormat::WebCTVista, 3, "Vista.zip")));
+}
+
+TEST_F(LearningSystemReadersTest, EveryFormatSaysWhichKeyCannotBeTypedAndWhy) {
+    const auto ratio = test.exam.add({.type = QuestionType::ShortAnswer, .text = "Name it.", .answers = {"*pi"}});
+    addInlinePicture(*test.exam.exam, *ratio->getQuestion()->getAnswer(1)->getText());
+    test.exam.node(6)->getQuestion()->getAnswer(1)->getText()->insertPlainText(" AT&T;");
+    struct Case {
+        ExportFormat format;
+        int variant;
+        bool placeholder; ///< Whether a question whose key cannot be typed is written as one.
+    };
+    const Case cases[] = {{ExportFormat::Blackboard, 5, true},
+                          {ExportFormat::Blackboard, 6, false},
+                          {ExportFormat::WebCT, 4, true},
+                          {ExportFormat::WebCTVista, 3, false}};
+    for (const Case& c : cases) {
+        exportTo(c.format, c.variant, "Keys.zip");
+        const std::string cannot = "\t\tError\tAnswer contains information that cannot be entered or evaluated in "
+                                   "target delivery mode. Its key holds ";
+        EXPECT_THAT(log, HasSubstr("15" + cannot + "a picture")) << c.variant << "\n" << log;
+        EXPECT_THAT(log, HasSubstr("6" + cannot + "\"&T;\"")) << c.variant << "\n" << log;
+        EXPECT_EQ(log.find("15\t\tWarning\tWritten as a placeholder item") != std::string::npos, c.placeholder)
+            << c.variant << "\n"
+            << log;
+        std::filesystem::remove(folder / "Keys.zip");
+    }
 }
 
 } // namespace

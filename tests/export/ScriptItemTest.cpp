@@ -240,6 +240,18 @@ TEST_F(ScriptItemTest, AChoiceQuestionWithoutOneRightAnswerIsAMultipleAnswerItem
     }
 }
 
+TEST_F(ScriptItemTest, ATressalPlaceholderForAMatchingQuestionIsNamedInTheReport) {
+    const auto node = quiz.add({.type = QuestionType::Matching, .text = "A square", .answers = {"*49"}});
+    CExamExportCommand& run = command(ExportFormat::Tressal);
+    ScriptItemWriter writer{ExportFormat::Tressal};
+    LineFile item;
+    writer.writeQuestion(run, item, *node);
+    EXPECT_THAT(item.getText().toUtf8(), HasSubstr("could not be formatted"));
+    EXPECT_THAT(run.getLog().getText().toUtf8(),
+                HasSubstr("6\t\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers "
+                          "of the printed test: the target has no matching questions."));
+}
+
 TEST_F(ScriptItemTest, AWebPageLeavesOutAFoilThatWasNeverTypedAsThePrintedTestDoes) {
     using enum QuestionType;
     quiz.addAll({{.type = Matching, .text = "Two squared", .answers = {"*4"}, .instruction = "Pair"},
