@@ -1,5 +1,7 @@
 #include "platform/net/Http.h"
 
+#include "platform/os/Leftovers.h"
+
 #include <curl/curl.h>
 
 #include <cctype>
@@ -116,6 +118,7 @@ std::int64_t fetchToBuffer(const std::string& url, std::span<std::byte> buffer, 
 int downloadToFile(const std::string& url, const std::string& path, const TransferOptions& options) {
     if (!isWebAddress(url)) return UnsupportedScheme;
     const std::string partial = path + ".part";
+    const os::ListedTemporary listed{partial};
     std::unique_ptr<std::FILE, FileCloser> file{std::fopen(partial.c_str(), "wb")};
     if (!file) return CannotCreateFile;
 
