@@ -150,6 +150,7 @@ FileReplacement::FileReplacement(const std::string& path, std::optional<std::uin
 
     for (int number = 0; successorPath_.empty() || exists(successorPath_); ++number)
         successorPath_ = joinPath(parentFolder(path_), successorName(number));
+    listed_ = std::make_unique<ListedTemporary>(successorPath_);
     file_ = fileSystem().open(successorPath_, OpenMode::CreateNew);
     // Some volumes have no permissions to keep.
     if (replacing)
@@ -170,6 +171,7 @@ void FileReplacement::append(ByteSpan data) {
 std::unique_ptr<File> FileReplacement::commit() {
     file_->flush();
     fileSystem().rename(successorPath_, path_);
+    listed_.reset();
     flushFolder(parentFolder(path_));
     return std::move(file_);
 }

@@ -231,6 +231,8 @@ TEST_F(PackageDownloadTest, AFailedDownloadInstallsNothingAndHarmsNoFile) {
         EXPECT_FALSE(installed) << c.location;
         EXPECT_EQ(os::readFile(toSystemPath(installedTestbank())), (Bytes{'m', 'i', 'n', 'e'})) << c.location;
         EXPECT_FALSE(isTestbankInLibrary(installedTestbank())) << c.location;
+        EXPECT_THAT(os::listFolder(toSystemPath(getDocumentsFolderPath("Downloads"))), testing::IsEmpty())
+            << c.location << ": neither the package nor what came out of it stays";
     }
 }
 
