@@ -128,7 +128,35 @@ TEST_F(LexiconTest, WordsLongerThanALexiconHoldsAndRepeatsAreLeftOut) {
 
 TEST_F(LexiconTest, TheBuilderLowersConvertsAndMarksEnglish) {
     const auto words = lexicon::prepareWordList({"Caf\xC3\xA9", "Alice's", "\xE6\x97\xA5"});
-    EXPECT_EQ(words, (std::vector<std::string>{"caf\x8E", "alice's", "ENGLISH"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"caf\x8E", "cafe", "alice's", "ENGLISH"}));
+}
+
+TEST_F(LexiconTest, AWordWithAccentsIsListedWithoutThemToo) {
+    struct Spelling {
+        const char* utf8;
+        std::vector<std::string> listed;
+    };
+    const Spelling spellings[] = {
+        {"clich\xC3\xA9", {"clich\x8E", "cliche"}},
+        {"jalape\xC3\xB1o", {"jalape\x96o", "jalapeno"}},
+        {"Bront\xC3\xAB", {"bront\x91", "bronte"}},
+        {"\xC3\x85ngstr\xC3\xB6m", {"\x8Cngstr\x9Am", "angstrom"}},
+        {"fa\xC3\xA7"
+         "ade",
+         {"fa\x8D"
+          "ade",
+          "facade"}},
+        {"na\xC3\xAFvet\xC3\xA9", {"na\x95vet\x8E", "naivete"}},
+        // Letters of their own, not accented ones, stay as they are.
+        {"\xC3\x86sop", {"\xBEsop"}},
+        {"\xC3\x98rsted", {"\xBFrsted"}},
+        {"plain", {"plain"}},
+    };
+    for (const Spelling& spelling : spellings) {
+        std::vector<std::string> expected = spelling.listed;
+        expected.emplace_back(lexicon::kEnglishMarker);
+        EXPECT_EQ(lexicon::prepareWordList({spelling.utf8}), expected) << spelling.utf8;
+    }
 }
 
 TEST_F(LexiconTest, AnEvictedBlockIsReadAgain) {
