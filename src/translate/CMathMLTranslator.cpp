@@ -103,7 +103,43 @@ MString CMathMLTranslator::getTemplate(RtSubref& object) {
                                   {u"~%row_borders", borderList(lines->rows, size.rows)}});
 }
 
+bool CMathMLTranslator::writeText() {
+    const RtStyleInfo& style = run().style;
+    const bool inMathText = enclosure.mathDepth > 0 && !enclosure.mtextSuppressed && !run().isEmbed();
+    followScript(!inMathText                           ? Script::None
+                 : style.has(RtStyleItem::Superscript) ? Script::Raised
+                 : style.has(RtStyleItem::Subscript)   ? Script::Lowered
+                                                       : Script::None);
+    return CHtmlTranslator::writeText();
+}
+
+bool CMathMLTranslator::writesStyleElement(RtStyleItem item) const {
+    const bool script = item == RtStyleItem::Superscript || item == RtStyleItem::Subscript;
+    return !script || enclosure.mathDepth == 0 || enclosure.mtextSuppressed;
+}
+
+void CMathMLTranslator::endExport() {
+    followScript(Script::None);
+    CHtmlTranslator::endExport();
+}
+
+/// A script has an empty base: what it is raised above is the text before it, written already.
+void CMathMLTranslator::followScript(Script script) {
+    if (script == script_) return;
+    if (script_ != Script::None) {
+        closeCharacterTags();
+        writeString(script_ == Script::Raised ? u"</mathml:mtext></mathml:msup>" : u"</mathml:mtext></mathml:msub>");
+        openMtext();
+    }
+    script_ = script;
+    if (script == Script::None) return;
+    closeMtext();
+    writeString(script == Script::Raised ? u"<mathml:msup><mathml:mrow/><mathml:mtext>"
+                                         : u"<mathml:msub><mathml:mrow/><mathml:mtext>");
+}
+
 void CMathMLTranslator::translateObject(RtSubref& object, RtOffset offset) {
+    followScript(Script::None);
     const EnclosureScope scope;
     const TemplateCode type = getEmbedType(&object);
     // Fences are mathematics, whatever stands between them.

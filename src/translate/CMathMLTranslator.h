@@ -14,6 +14,10 @@ public:
 
 protected:
     bool canWriteCharacter(char32_t) const override { return true; }
+    /// Raised and lowered text inside an equation is a script of MathML, after whatever comes before it.
+    bool writeText() override;
+    bool writesStyleElement(RtStyleItem item) const override;
+    void endExport() override;
     void translateObject(RtSubref& object, RtOffset offset) override;
     /// Also fills in the lines between the rows and the columns of a table.
     MString getTemplate(RtSubref& object) override;
@@ -35,6 +39,11 @@ private:
     void closeMath();
     void openMtext();
     void closeMtext();
+
+    enum class Script { None, Raised, Lowered };
+    void followScript(Script script);
+
+    Script script_ = Script::None;
 };
 
 } // namespace quillet

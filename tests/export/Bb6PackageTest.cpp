@@ -189,7 +189,11 @@ TEST_F(Bb6PackageTest, EveryTypeIsWellFormedWithItsKeyAndPlaceholdersKeepTheNumb
     for (const int placeholder : {5, 6})
         EXPECT_THAT(items[placeholder].question, HasSubstr("ALERT....")) << placeholder;
     EXPECT_EQ(items[7].type, "Essay");
-    EXPECT_TRUE(log.empty()) << log;
+    EXPECT_EQ(log, "6\t\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers of the "
+                   "printed test: the one matching item of question 5 holds this pair.\r"
+                   "7\t\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers of the "
+                   "printed test: the one matching item of question 5 holds this pair.\r")
+        << "the placeholders are the only issues";
 }
 
 TEST_F(Bb6PackageTest, TheManifestListsThePoolAndEveryPictureAndThePackageFilesAreThere) {
@@ -225,7 +229,7 @@ TEST_F(Bb6PackageTest, AMatchThatHoldsAPictureIsAnAlertOfItsMember) {
     EXPECT_THAT(log, HasSubstr("6\t\tAlert\tQuestion contains formatting that may not display properly online."));
     EXPECT_THAT(log, HasSubstr("5\t\tAlert\tQuestion contains graphic that will not display properly"))
         << "the picture in the item that the group's first question stands for";
-    EXPECT_EQ(std::ranges::count(log, '\r') + std::ranges::count(log, '\n'), 2);
+    EXPECT_EQ(std::ranges::count(log, '\r') + std::ranges::count(log, '\n'), 4) << "and the two placeholders";
 }
 
 TEST_F(Bb6PackageTest, BothVersionsAreWrittenByTheirOwnWriter) {

@@ -122,6 +122,22 @@ void CStructureCommand::repair(const NodeList& parents, ChangeBatch& batch) {
     }
 }
 
+void CStructureCommand::makeRoomForMore() {
+    if (checkpointWhenCacheFills()) committedSteps_ = steps_.size();
+}
+
+void CStructureCommand::takeBackCheckpoints() {
+    // Nobody has heard of these steps, and the window shows the whole outline again after a failure.
+    ChangeBatch unheard = ChangeBatch::unheard();
+    for (std::size_t step = committedSteps_; step > 0; --step) steps_[step - 1].backward(unheard);
+    steps_.clear();
+    committedSteps_ = 0;
+    // The nodes made since the last checkpoint left with the store's revert; those it committed go now.
+    for (const auto& node : made_)
+        if (node->isStored() && !node->getParent()) getDocument().deleteNodeTree(*node);
+    made_.removeAll();
+}
+
 void CStructureCommand::perform(Step step, ChangeBatch& batch) {
     step.forward(batch);
     steps_.push_back(std::move(step));

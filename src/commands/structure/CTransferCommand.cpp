@@ -158,6 +158,8 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
                            (isPreferenceOn(Pref::RegenerateValues) || copies_.count() > 0);
         if (draws && !regenerateQuestion(*question, nullptr, true))
             regenerationFailures_ += MString::concat(source->getLabel(), "\n");
+        // The source stays listed to the end, but its question need not stay in the cache with it.
+        source->releaseContent();
     } else {
         copy = target.newSectionNode();
         adopt(copy);
@@ -168,6 +170,7 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
     copies_.add(copy);
     anchor_ = copy;
     before_ = false;
+    makeRoomForMore();
 }
 
 /// A question goes into a selected container or beside a question, a container beside one of its own depth or into one

@@ -126,6 +126,22 @@ TEST(ExprNodeTest, EvaluatesAndFlagsWhatIsUndefined) {
     }
 }
 
+TEST(ExprNodeTest, WholeNumberTestsAndCancellationsGiveWhatExactDecimalArithmeticGives) {
+    const std::pair<const char*, double> cases[] = {
+        {"0.57 100 * z", 57},       {"2.47i 100 * z", -247},
+        {"2.18 100 * i z i", 218},  {"1.19 100 * 7 / z", 17},
+        {"0.7 0.1 / !", 5040},      {"1.2 0.1 / f", 2},
+        {"0.6 0.1 / 4 g", 2},       {"2i 0.3 0.1 / ^", -8},
+        {"3 0.1 * 3 10 / -", 0},    {"0.3 7 * 7 10 / 3 * -", 0},
+        {"1.005 2 d", 1.01},        {"2.5i z", -3},
+        {"99999999.9 z", 99999999}, {"0.0000000005 0.0000000001 -", 4e-10},
+    };
+    for (const auto& [postfix, value] : cases) {
+        EXPECT_DOUBLE_EQ(valueOf(postfix), value) << postfix;
+        EXPECT_EQ(exprMathStatus(), 0) << postfix;
+    }
+}
+
 TEST(ExprNodeTest, VariablesGetTheirExactValuesFromTheHook) {
     const ExpressionHookScope hook{{.variableValue = [](int number) { return number * 12345.5; }}};
     EXPECT_EQ(valueOf("\\v1 \\v\\o2\\o +"), 3 * 12345.5);
