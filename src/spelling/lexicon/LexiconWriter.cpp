@@ -172,7 +172,8 @@ std::vector<std::string> prepareWordList(const std::vector<std::string>& utf8Wor
         // A word written with accents is also written without them, as lists of both spellings have it.
         std::u16string plain = text;
         std::ranges::transform(plain, plain.begin(), withoutAccent);
-        if (plain != text) words.push_back(*lexiconForm(plain));
+        if (plain == text) continue;
+        if (const auto plainWord = lexiconForm(plain)) words.push_back(*plainWord);
     }
     words.emplace_back(kEnglishMarker);
     return words;
