@@ -70,7 +70,8 @@ TEST_F(LexiconTest, SeekStandsAtTheWordItFindsInAnyOrder) {
     std::vector<std::string> words = test::manyWords(6000);
     const CharTable& table = CharTable::shared();
     std::ranges::sort(words, [&](const std::string& a, const std::string& b) { return table.compare(a, b) < 0; });
-    LexiconDictionary lexicon{15, lexiconOf(words)};
+    // Two blocks at a time, so that the blocks far away are read again and again.
+    LexiconDictionary lexicon{2, lexiconOf(words)};
     // Words and the gaps between them, each after a walk on from its neighbour, back to it, ahead in its block, or
     // from far away.
     std::vector<std::string> probes;
