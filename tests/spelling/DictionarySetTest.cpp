@@ -79,6 +79,13 @@ TEST_F(DictionarySetTest, AMisspellingThatTheListHoldsInNoFormIsRejected) {
         EXPECT_EQ(shipped().checkWord(misspelt), SpellDictionarySet::Verdict::Rejected) << misspelt.toUtf8();
 }
 
+TEST_F(DictionarySetTest, AWordThatTheListSpellsWithAccentsPassesWithoutThem) {
+    for (const MString plain : {u"cafe", u"cliche", u"fiance", u"fiancee", u"jalapeno", u"matinee", u"attaches",
+                                u"Bogota", u"naivete", u"Cafe", u"CLICHE", u"café", u"jalapeño"})
+        EXPECT_EQ(shipped().checkWord(plain), SpellDictionarySet::Verdict::Accepted) << plain.toUtf8();
+    EXPECT_EQ(shipped().checkWord(u"cafee"), SpellDictionarySet::Verdict::Rejected);
+}
+
 TEST_F(DictionarySetTest, TheSuggestionsAreTheEnginesInItsOrder) {
     // One letter off a short word: deleting, then replacing, then splitting, each as the engine finds it.
     SpellDictionarySet small{test::writeLexicon(folder / "small", {"at", "ca", "cart", "cat", "coat"}),

@@ -70,7 +70,8 @@ TEST_F(LexiconTest, SeekStandsAtTheWordItFindsInAnyOrder) {
     std::vector<std::string> words = test::manyWords(6000);
     const CharTable& table = CharTable::shared();
     std::ranges::sort(words, [&](const std::string& a, const std::string& b) { return table.compare(a, b) < 0; });
-    LexiconDictionary lexicon{15, lexiconOf(words)};
+    // Two blocks at a time, so that the blocks far away are read again and again.
+    LexiconDictionary lexicon{2, lexiconOf(words)};
     // Words and the gaps between them, each after a walk on from its neighbour, back to it, ahead in its block, or
     // from far away.
     std::vector<std::string> probes;
@@ -128,7 +129,35 @@ TEST_F(LexiconTest, WordsLongerThanALexiconHoldsAndRepeatsAreLeftOut) {
 
 TEST_F(LexiconTest, TheBuilderLowersConvertsAndMarksEnglish) {
     const auto words = lexicon::prepareWordList({"Caf\xC3\xA9", "Alice's", "\xE6\x97\xA5"});
-    EXPECT_EQ(words, (std::vector<std::string>{"caf\x8E", "alice's", "ENGLISH"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"caf\x8E", "cafe", "alice's", "ENGLISH"}));
+}
+
+TEST_F(LexiconTest, AWordWithAccentsIsListedWithoutThemToo) {
+    struct Spelling {
+        const char* utf8;
+        std::vector<std::string> listed;
+    };
+    const Spelling spellings[] = {
+        {"clich\xC3\xA9", {"clich\x8E", "cliche"}},
+        {"jalape\xC3\xB1o", {"jalape\x96o", "jalapeno"}},
+        {"Bront\xC3\xAB", {"bront\x91", "bronte"}},
+        {"\xC3\x85ngstr\xC3\xB6m", {"\x8Cngstr\x9Am", "angstrom"}},
+        {"fa\xC3\xA7"
+         "ade",
+         {"fa\x8D"
+          "ade",
+          "facade"}},
+        {"na\xC3\xAFvet\xC3\xA9", {"na\x95vet\x8E", "naivete"}},
+        // Letters of their own, not accented ones, stay as they are.
+        {"\xC3\x86sop", {"\xBEsop"}},
+        {"\xC3\x98rsted", {"\xBFrsted"}},
+        {"plain", {"plain"}},
+    };
+    for (const Spelling& spelling : spellings) {
+        std::vector<std::string> expected = spelling.listed;
+        expected.emplace_back(lexicon::kEnglishMarker);
+        EXPECT_EQ(lexicon::prepareWordList({spelling.utf8}), expected) << spelling.utf8;
+    }
 }
 
 TEST_F(LexiconTest, AnEvictedBlockIsReadAgain) {
