@@ -20,9 +20,12 @@ std::int32_t toCoordinate(double value) {
     return static_cast<std::int32_t>(std::floor(std::clamp(value, -kFarOff, kFarOff) + 0.5));
 }
 
+/// No pen, corner or letter is longer than the format's pictures can be wide.
+constexpr double kLongest = INT16_MAX;
+
 std::int32_t toLength(std::int32_t length, double factor, std::int32_t least) {
-    const double scaled = std::floor(std::min(std::abs(length * factor), kFarOff) + 0.5);
-    return std::max(static_cast<std::int32_t>(scaled), least);
+    const double scaled = std::floor(std::min(std::abs(length * factor), kLongest) + 0.5);
+    return std::clamp(static_cast<std::int32_t>(scaled), least, static_cast<std::int32_t>(kLongest));
 }
 
 bool isFixed(RtMapMode mode) {

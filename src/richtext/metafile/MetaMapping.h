@@ -84,7 +84,8 @@ public:
     /// Picture points per logical unit along each logical axis; negative where the axis runs against the picture's.
     [[nodiscard]] double xFactor() const;
     [[nodiscard]] double yFactor() const;
-    /// A logical width or height as a length on the picture, at least `least` and at most what a coordinate holds.
+    /// A logical width or height as a length on the picture, at least `least` and at most what a 16-bit coordinate
+    /// holds.
     [[nodiscard]] std::int32_t width(std::int32_t length, std::int32_t least = 0) const;
     [[nodiscard]] std::int32_t height(std::int32_t length, std::int32_t least = 0) const;
     /// The angle of the logical x axis on the picture, in degrees counter-clockwise.

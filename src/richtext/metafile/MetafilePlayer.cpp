@@ -565,7 +565,7 @@ private:
         gfx::Font font = textFont(size);
         const std::int32_t recorded = recordedWidth(record, static_cast<std::uint32_t>(text.size()));
         if (const double natural = font.exactWidth(text); recorded > 0 && natural > recorded)
-            font = font.withSize(size * recorded / natural);
+            font = font.withSize(size * static_cast<double>(recorded) / natural);
         port_.setFont(font);
         port_.setForeColor(textColor_);
 
