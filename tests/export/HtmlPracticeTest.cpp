@@ -118,6 +118,38 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
     EXPECT_THAT(dom, HasSubstr("data-statement-pictures=\"1\""));
 }
 
+/// Asks to stop once the pictures of some questions are written.
+class CancellingProgress final : public Progress {
+public:
+    void step() override { ++steps_; }
+    bool isCancelled() override { return steps_ >= 3; }
+
+private:
+    int steps_ = 0;
+};
+
+TEST_F(HtmlPracticeTest, AnExportThatStopsHalfwayLeavesTheEarlierOneWholeAndNothingBeside) {
+    const MString exams = pathOf("exams");
+    os::createFolders(exams.toUtf8());
+    ASSERT_TRUE(writeHtmlPracticeTest(*quiz.exam, exams, "My Quiz", "my_quiz", noProgress()));
+    const std::string data = exams.toUtf8() + "/my_quiz/data.js";
+    const Bytes before = os::readFile(data);
+    const auto pictures = os::listFolder(exams.toUtf8() + "/my_quiz/questions").size();
+
+    quiz.add({.text = "One more", .answers = {"*yes", "no"}});
+    CancellingProgress cancelling;
+    EXPECT_FALSE(writeHtmlPracticeTest(*quiz.exam, exams, "My Quiz", "my_quiz", cancelling));
+    EXPECT_EQ(os::readFile(data), before);
+    EXPECT_EQ(os::listFolder(exams.toUtf8() + "/my_quiz/questions").size(), pictures);
+    const auto beside = os::listFolder(exams.toUtf8());
+    ASSERT_EQ(beside.size(), 1U);
+    EXPECT_EQ(beside.front().name, "my_quiz");
+
+    ASSERT_TRUE(writeHtmlPracticeTest(*quiz.exam, exams, "My Quiz", "my_quiz", noProgress()));
+    EXPECT_NE(os::readFile(data), before);
+    EXPECT_EQ(os::listFolder(exams.toUtf8()).size(), 1U);
+}
+
 // A foil gives the list one choice more than it has questions, and the first question's explanation is drawn after the
 // list: the page must offer every choice, key each match by its letter and keep the list's pictures.
 TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictures) {

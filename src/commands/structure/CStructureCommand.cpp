@@ -4,6 +4,7 @@
 #include "model/question/MQuestion.h"
 #include "platform/os/Failure.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace quillet {
@@ -18,10 +19,10 @@ int positionOf(const MNode& parent, const MNode& node) {
 }
 
 void insertAt(MNode& parent, MNode& node, int position) {
+    // By position, without looking for a neighbour's: that would read the whole list of children for each node placed.
+    if (!parent.holdsContent()) return parent.insertChild(node, std::clamp(position, 1, parent.getChildCount() + 1));
     MRefPtr<MNode> reference;
-    if (position > 1 && !parent.holdsContent())
-        reference = parent.getChild(position - 1);
-    else if (position > 1)
+    if (position > 1)
         if (const auto question = parent.getQuestion(); question && question->getAnswer(position - 1))
             reference = question->getAnswer(position - 1)->getAnswerNode();
     if (position <= 1)

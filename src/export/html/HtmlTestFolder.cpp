@@ -9,6 +9,7 @@
 #include "model/text/MFormattedText.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/StagedFolder.h"
 #include "render/devices/ImageTagSink.h"
 #include "render/items/AbstractItem.h"
 #include "render/pages/ExamLayout.h"
@@ -23,6 +24,8 @@
 #include "util/files/AppFolders.h"
 #include "util/files/FileChecks.h"
 #include "util/files/LineFile.h"
+
+#include <optional>
 
 namespace quillet {
 namespace {
@@ -184,16 +187,19 @@ MString HtmlQuestionData::script() const {
 bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MString& name, const MString& folderName,
                            Progress& progress, const std::function<void(MNode&)>& beforeNode,
                            const std::function<void(const MString&)>& onNote) {
-    const MString testFolder = makeFilePath(parentFolder, folderName);
+    // The folder is written in private and takes the place of an earlier one only once it is whole.
+    std::optional<os::StagedFolder> staged;
+    MString testFolder;
+    const bool copied = succeeds([&] {
+                            staged.emplace(system(makeFilePath(parentFolder, folderName)));
+                            testFolder = MString::fromUtf8(staged->path());
+                        }) &&
+                        copyFolder(system(getHtmlSourcePath(kPracticeSource)), system(testFolder));
     const MString questions = makeFilePath(testFolder, kQuestionsFolder);
-    const bool copied = (!os::exists(system(testFolder)) || os::removeTree(system(testFolder))) &&
-                        copyFolder(system(getHtmlSourcePath(kPracticeSource)), system(testFolder)) &&
-                        succeeds([&] { os::createFolders(system(questions)); });
-    if (!copied) {
+    if (!copied || !succeeds([&] { os::createFolders(system(questions)); })) {
         report_error_alert("Unable to copy HTML source files.");
         return false;
     }
-    addHtmlIndexEntry(parentFolder, name, folderName);
 
     const ExportScope scope{testFolder, questions};
     scope->exportGraphicsFormat = TextFormat::Jpeg;
@@ -260,7 +266,13 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
     LineFile script{makeFilePath(testFolder, "data.js"), LineEnding::Cr};
     script.setUtf8(true);
     script.appendLine(data.script());
-    return script.writeToDisk();
+    if (!script.writeToDisk()) return false;
+    if (!succeeds([&] { staged->commit(); })) {
+        report_error_alert(MString::concat("The practice test could not be put in place in \"", parentFolder, "\"."));
+        return false;
+    }
+    addHtmlIndexEntry(parentFolder, name, folderName);
+    return true;
 }
 
 } // namespace quillet
