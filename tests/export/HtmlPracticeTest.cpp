@@ -196,6 +196,7 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
 TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTheFeedbackNamesThemAll) {
     TestExam odd{pathOf("Odd.tst")};
     odd.add({.text = "Which are odd?", .answers = {"*1", "2", "*3", "*5"}});
+    odd.add({.text = "Which is even?", .answers = {"1", "3"}});
     ASSERT_TRUE(writeHtmlPracticeTest(*odd.exam, pathOf(""), "Odd", "Odd", noProgress()));
 
     if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
@@ -210,6 +211,7 @@ TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTh
                           document.querySelector("#question1 .feedback p").textContent);
             });
             document.body.setAttribute("data-said", said.join("|"));
+            document.body.setAttribute("data-unkeyed", document.querySelector("#question2 .feedback p").textContent);
         }
         drive();
     )";
@@ -217,6 +219,9 @@ TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTh
     ASSERT_FALSE(dom.empty());
     EXPECT_THAT(dom, HasSubstr("data-said=\"1:Right. Any of A, C or D is right.|1:Right. Any of A, C or D is right.|"
                                "1:Right. Any of A, C or D is right.|0:Not quite. Any of A, C or D is right.\""));
+    // A question without a right answer is no question to score.
+    EXPECT_THAT(dom, HasSubstr("data-unkeyed=\"No answer of this question is marked right, so it is not scored.\""));
+    EXPECT_EQ(attribute(dom, "score", "data-scored"), "1");
 }
 
 TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeachersTexts) {

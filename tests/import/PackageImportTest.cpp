@@ -26,6 +26,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StartsWith;
 
 std::string material(const std::string& html) {
     std::string escaped;
@@ -520,7 +521,7 @@ TEST_F(WebCTPackageTest, APackageLeavesOutOnlyWhatCannotBeReadAndSaysWhatAndWhy)
     EXPECT_THAT(message, HasSubstr("\"items/item4.xml\", after question 3, was left out: it holds no premises"));
     EXPECT_THAT(message, HasSubstr("\"items/gone.xml\", after question 3, was left out: it is missing"));
     EXPECT_THAT(message, HasSubstr("Question 4: it accepts any answer at least \"3\""));
-    EXPECT_THAT(message, HasSubstr("4 questions were imported."));
+    EXPECT_THAT(message, StartsWith("4 questions were imported; these were not"));
 }
 
 TEST(PackageManifestTest, AResourceNamesTheFileOfItsFileEntryAfterItsOwnMetadata) {
