@@ -54,7 +54,8 @@ bool CDocumentCommand::redoIt() {
 }
 
 bool CDocumentCommand::transact(State next) {
-    ChangeBatch batch{content_ == Content::Edited};
+    // Taking an edit back is no edit of its own.
+    ChangeBatch batch{content_ == Content::Edited && next != State::Undone};
     try {
         if (next == State::Undone)
             takeBack(batch);

@@ -16,7 +16,7 @@ namespace quillet {
 /// goes back to its last commit and the window shows that.
 class CDocumentCommand : public CCommand {
 protected:
-    /// What the observers are told: an edit gives a test's questions their "+".
+    /// What the observers are told: an edit gives a test's questions their "+" (its undo does not).
     enum class Content : bool { Kept, Edited };
 
     CDocumentCommand(MString name, VDocumentWindow& window, Undo undoable = Undo::No, Content content = Content::Kept);

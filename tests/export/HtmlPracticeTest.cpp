@@ -193,6 +193,37 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
     EXPECT_EQ(os::listFolder(pathOf("Squares/questions").toUtf8()).size(), 8U);
 }
 
+TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTheFeedbackNamesThemAll) {
+    TestExam odd{pathOf("Odd.tst")};
+    odd.add({.text = "Which are odd?", .answers = {"*1", "2", "*3", "*5"}});
+    odd.add({.text = "Which is even?", .answers = {"1", "3"}});
+    ASSERT_TRUE(writeHtmlPracticeTest(*odd.exam, pathOf(""), "Odd", "Odd", noProgress()));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    const std::string script = R"(
+        function drive() {
+            if (document.body.getAttribute("data-ready") !== "1") return setTimeout(drive, 50);
+            var said = [];
+            [1, 3, 4, 2].forEach(function (place) {
+                document.querySelector("input[name=q1][value='" + place + "']").click();
+                document.getElementById("check").click();
+                said.push(document.getElementById("score").getAttribute("data-right") + ":" +
+                          document.querySelector("#question1 .feedback p").textContent);
+            });
+            document.body.setAttribute("data-said", said.join("|"));
+            document.body.setAttribute("data-unkeyed", document.querySelector("#question2 .feedback p").textContent);
+        }
+        drive();
+    )";
+    const std::string dom = pageAfter(pathOf("Odd/index.htm").toUtf8(), script);
+    ASSERT_FALSE(dom.empty());
+    EXPECT_THAT(dom, HasSubstr("data-said=\"1:Right. Any of A, C or D is right.|1:Right. Any of A, C or D is right.|"
+                               "1:Right. Any of A, C or D is right.|0:Not quite. Any of A, C or D is right.\""));
+    // A question without a right answer is no question to score.
+    EXPECT_THAT(dom, HasSubstr("data-unkeyed=\"No answer of this question is marked right, so it is not scored.\""));
+    EXPECT_EQ(attribute(dom, "score", "data-scored"), "1");
+}
+
 TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeachersTexts) {
     std::vector<MString> answers;
     for (int n = 1; n <= 12; ++n) answers.push_back(n == 11 ? "*right" : "wrong");
@@ -201,6 +232,7 @@ TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeache
     data.append(*quiz.node(1), true);
     data.append(*many, true);
     EXPECT_EQ(data.answers, "3b");
+    EXPECT_EQ(data.rightAnswers, "3,b");
     EXPECT_EQ(data.maxAnswers, "4c");
     EXPECT_EQ(data.kinds, "cc");
     EXPECT_THAT(data.script().toUtf8(), HasSubstr(R"(reference = new Array("0","12\"\x3c/script>");)"));

@@ -153,6 +153,10 @@ void HtmlQuestionData::append(const MNode& node, bool explanations) {
     if (!question) return;
     const bool trueFalse = question->getType() == QuestionType::TrueFalse;
     answers += base36(trueFalse ? question->getTrueFalseAnswer() : std::max(question->findCorrectAnswer(), 0));
+    if (!kinds.isEmpty()) rightAnswers += ",";
+    if (trueFalse) rightAnswers += base36(question->getTrueFalseAnswer());
+    for (int position = 1; !trueFalse && position <= question->getAnswerCount(); ++position)
+        if (question->getAnswer(position)->isCorrect()) rightAnswers += base36(position);
     maxAnswers += base36(std::max(question->getAnswerCount(), 1));
     choice += "9";
     instruction += question->getInstructionName().isEmpty() ? "0" : "1";
@@ -176,7 +180,8 @@ MString HtmlQuestionData::script() const {
     return MString::concat(line("all_answers", answers), line("all_maxAnswers", maxAnswers),
                            line("all_instruction", instruction), line("all_explain", explain),
                            line("all_choice", choice), "var currentQuestion = 0;\r",
-                           MString::concat("reference = new Array(", references, ");\r"), line("all_kinds", kinds));
+                           MString::concat("reference = new Array(", references, ");\r"), line("all_kinds", kinds),
+                           line("all_right", rightAnswers));
 }
 
 bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MString& name, const MString& folderName,
@@ -239,6 +244,8 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
                 // The key of a match is the place of its letter among the group's choices.
                 const int place = letter.isEmpty() ? 0 : letter[0] - u'A' + 1;
                 data.answers = data.answers.substring(0, data.answers.length() - 1) + base36(place);
+                const int ownRight = data.rightAnswers.findLast(u',') + 1;
+                data.rightAnswers = data.rightAnswers.substring(0, ownRight) + (place > 0 ? base36(place) : MString{});
                 data.maxAnswers =
                     data.maxAnswers.substring(0, data.maxAnswers.length() - 1) + base36(drawn.getChoiceCount());
             }

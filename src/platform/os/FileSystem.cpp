@@ -151,6 +151,7 @@ FileReplacement::FileReplacement(const std::string& path, std::optional<std::uin
 
     for (int number = 0; successorPath_.empty() || exists(successorPath_); ++number)
         successorPath_ = joinPath(parentFolder(path_), successorName(number));
+    listed_ = std::make_unique<ListedTemporary>(successorPath_);
     file_ = fileSystem().open(successorPath_, OpenMode::CreateNew);
     // Some volumes have no permissions to keep.
     if (replacing)
@@ -173,6 +174,7 @@ std::unique_ptr<File> FileReplacement::commit() {
     const bool staged = isStaged(path_);
     if (!staged) file_->flush();
     fileSystem().rename(successorPath_, path_);
+    listed_.reset();
     if (!staged) flushFolder(parentFolder(path_));
     return std::move(file_);
 }

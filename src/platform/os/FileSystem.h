@@ -12,6 +12,8 @@
 /// Paths are UTF-8. Whatever fails throws `Failure` with an `os::Error`.
 namespace quillet::os {
 
+class ListedTemporary;
+
 /// An open file, closed when it is destroyed. Nothing is buffered.
 class File {
 public:
@@ -77,6 +79,7 @@ public:
 private:
     std::string path_;
     std::string successorPath_;
+    std::unique_ptr<ListedTemporary> listed_; ///< The successor, until it is gone or has taken the file's place.
     std::unique_ptr<File> file_;
     std::uint64_t appended_ = 0;
 };

@@ -329,9 +329,14 @@ bool ContentChecks::hasPlacedGraphic(const MQuestion& question, bool outsideOnly
     return outsideOnly ? facts.placedOutside : facts.placed;
 }
 
+int ContentChecks::lowestPlotHeight(int limit) {
+    // Three quarters of the plan's figure, with half of what the quarters leave over; both parts truncate.
+    return 3 * limit / 4 + limit % 4 / 2;
+}
+
 bool ContentChecks::hasLowPlot(const MQuestion& question, int limit) const {
     const auto manager = set_.getResourceManager();
-    const int lowest = unitsToPoints(limit);
+    const int lowest = lowestPlotHeight(limit);
     return std::ranges::any_of(graphicsOf(question).names, [&](const MString& name) {
         const auto plot = manager->getFunctionPlot(name);
         return plot && plot->getPixelSize().height < lowest;

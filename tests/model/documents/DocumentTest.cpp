@@ -1,6 +1,10 @@
 #include "model/documents/MScratchDocument.h"
 #include "model/documents/MStoreEnvironment.h"
+#include "model/outline/MNode.h"
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
 #include "model/resources/MFormattedTextResource.h"
+#include "model/sets/MBook.h"
 #include "model/sets/MLumenpraxisOptions.h"
 #include "model/sets/MQuizOptions.h"
 #include "model/text/MRichText.h"
@@ -112,6 +116,43 @@ TEST_F(DocumentTest, AnOlderTestbankThatCannotBeConvertedSafelyOpensReadOnly) {
         }
         EXPECT_EQ(os::readFile(path.toUtf8()), old);
     }
+}
+
+TEST_F(DocumentTest, ATextThatADamagedFileNamesButLacksIsEmptyAndWhatIsWrittenThereIsKept) {
+    {
+        TestBank bank{path};
+        const auto question = bank.add({.text = "Pick one.", .answers = {"*lost", "kept"}})->getQuestion();
+        for (const auto& text : {question->getText(), question->getAnswer(1)->getText()})
+            bank.document->getStore().removeObject(*text);
+        bank.close();
+    }
+    const auto questionIn = [](MBookDocument& document) {
+        NodeList leaves;
+        document.findBook()->getTopNode()->collectContentNodes(leaves);
+        return leaves.at(0)->getQuestion();
+    };
+    {
+        const auto reading = openTestbankForReading(path);
+        ASSERT_TRUE(reading);
+        const auto question = questionIn(*reading);
+        ASSERT_TRUE(question->getText());
+        EXPECT_EQ(question->getText()->getPlainText(), "");
+        ASSERT_TRUE(question->getAnswer(1)->getText());
+        EXPECT_EQ(question->getAnswer(1)->getText()->getPlainText(), "");
+        EXPECT_EQ(question->getAnswer(2)->getText()->getPlainText(), "kept");
+        reading->close();
+    }
+    {
+        const auto editing = openTestbankForReading(path, true);
+        ASSERT_TRUE(editing);
+        questionIn(*editing)->getAnswer(1)->getText()->setPlainText("written again");
+        ASSERT_TRUE(editing->saveChanges());
+        editing->close();
+    }
+    const auto reading = openTestbankForReading(path);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(questionIn(*reading)->getAnswer(1)->getText()->getPlainText(), "written again");
+    reading->close();
 }
 
 TEST_F(DocumentTest, OpenTestbanksAreFoundByFileAndByTitle) {
