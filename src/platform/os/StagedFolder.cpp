@@ -2,10 +2,12 @@
 
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
 #include "platform/os/SystemError.h"
 
 #include <algorithm>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -49,6 +51,7 @@ StagedFolder::StagedFolder(const std::string& target) : target_(canonicalPath(ta
     std::string pattern = joinPath(parentFolder(target_), "." + fileNameOf(target_) + kStagingSuffix);
     if (!::mkdtemp(pattern.data())) failFromErrno(pattern);
     staging_ = pattern;
+    listed_ = std::make_unique<ListedTemporary>(staging_);
     stagingFolders().push_back(staging_);
 }
 
@@ -62,10 +65,12 @@ void StagedFolder::commit() {
     ::chmod(staging_.c_str(), usualFolderBits());
 
     std::string replaced;
+    std::optional<ListedTemporary> listedReplaced;
     if (exists(target_)) {
         for (int number = 0; replaced.empty() || exists(replaced); ++number)
             replaced =
                 joinPath(parentFolder(target_), "." + fileNameOf(target_) + kReplacedSuffix + std::to_string(number));
+        listedReplaced.emplace(replaced);
         fileSystem().rename(target_, replaced);
     }
     try {
@@ -75,6 +80,7 @@ void StagedFolder::commit() {
         throw;
     }
     committed_ = true;
+    listed_.reset();
     std::erase(stagingFolders(), staging_);
     flushFolder(parentFolder(target_));
     if (!replaced.empty()) removeTree(replaced);
