@@ -24,6 +24,8 @@ namespace {
 using namespace RtCharClass;
 
 constexpr std::int32_t kBulletGap = 5;
+/// Hebrew, the first script written right to left.
+constexpr char16_t kFirstRightToLeft = 0x0590;
 
 /// A stretch of the line that text may fill: all of it, or what lies between two exclusions.
 struct Segment {
@@ -220,11 +222,14 @@ private:
         const auto size = static_cast<RtOffset>(std::min(classes_.size(), state_.text.size()));
         RtOffset begin = std::min(start_, size), end = begin;
         while (begin > 0 && !(classes_[begin - 1] & ParagraphBreak)) --begin;
-        while (end < size && !(classes_[end] & ParagraphBreak)) ++end;
+        // The scripts before Hebrew are all written left to right: a paragraph of them needs no second look.
+        bool mayReadRightToLeft = false;
+        for (; end < size && !(classes_[end] & ParagraphBreak); ++end)
+            mayReadRightToLeft = mayReadRightToLeft || state_.text[static_cast<std::size_t>(end)] >= kFirstRightToLeft;
         directions = {.block = &block_, .begin = begin, .end = end};
         const std::u16string_view paragraph =
             state_.text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-        if (!gfx::holdsRightToLeft(paragraph)) return;
+        if (!mayReadRightToLeft || !gfx::holdsRightToLeft(paragraph)) return;
         directions.baseLevel = rtParagraphDirection(doc_, *paragraph_) == kRtRightToLeft ? 1 : 0;
         directions.levels = gfx::bidiLevels(paragraph, directions.baseLevel == 1);
     }
