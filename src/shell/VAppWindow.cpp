@@ -1,6 +1,8 @@
 #include "shell/VAppWindow.h"
 
+#include "embed/ui/CRichTextWidget.h"
 #include "model/documents/MDocument.h"
+#include "model/text/MFormattedText.h"
 #include "shell/CommandTable.h"
 #include "shell/DynamicMenus.h"
 #include "util/files/FileChecks.h"
@@ -118,7 +120,10 @@ void VAppWindow::commandDone(std::unique_ptr<CCommand> command) {
 
 bool VAppWindow::doCommand(kit::Id id) {
     const auto command = id.as<Cmd>();
-    if (isSharedWithText(command) && isEditingText()) return doTextEditCommand(command);
+    if (isSharedWithText(command) && isEditingText()) {
+        if (!undoesPastText(command)) return doTextEditCommand(command);
+        endEditing();
+    }
     if (doUndoCommand(command) || doDynamicMenuItem(id, *this)) return true;
     if (const auto entry = CommandTable::find(command, *this)) {
         entry->run(*this);
@@ -135,6 +140,19 @@ bool VAppWindow::doUndoCommand(Cmd command) {
     const bool applies = step->getState() == (command == Undo ? CCommand::State::Done : CCommand::State::Undone);
     if (!applies || (command == Undo ? step->undo() : step->redo())) commandDone(std::move(step));
     return true;
+}
+
+bool VAppWindow::undoesPastText(Cmd command) {
+    const CRichTextWidget* area = focusedTextWidget();
+    return command == Undo && area && !area->getText()->canUndo() && lastCommand_ &&
+           lastCommand_->getState() == CCommand::State::Done;
+}
+
+void VAppWindow::enableTextEditCommands() {
+    VEditWin::enableTextEditCommands();
+    if (!undoesPastText(Undo)) return;
+    enableMenuItem(Undo, true);
+    setMenuItemText(Undo, MString{"&Undo "} + lastCommand_->getName());
 }
 
 void VAppWindow::updateMenus() {

@@ -39,10 +39,14 @@ public:
     /// Hides the items that an editor has no use for. An override calls it first.
     virtual void pruneMenus();
     void updateToolbar() override;
+    /// Offers Undo for the window's last command too, once the text being edited has nothing left to undo.
+    void enableTextEditCommands() override;
 
     bool isActive() const { return window().isActive(); }
     bool isDocked() const { return window().pane() != nullptr; }
     bool isEditingText() { return focusedTextWidget() != nullptr; }
+    /// Stores the text that is being edited in place and ends the edit.
+    virtual void endEditing() {}
     /// Asked before a docked window is closed; false keeps it. Must be safe to repeat.
     virtual bool releaseFromPane() { return confirmClose(); }
     /// Closes the other windows that edit its document or show one of its questions; false as soon as one refuses.
@@ -69,6 +73,9 @@ protected:
 
 private:
     bool doUndoCommand(Cmd command);
+    /// Undo while a text that has nothing to undo is edited, such as the new question's that Add Question began to
+    /// edit, undoes the window's last command.
+    bool undoesPastText(Cmd command);
     void enableUndoCommands();
 
     MRefPtr<MObservable> observed_;

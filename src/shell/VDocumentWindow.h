@@ -47,8 +47,6 @@ public:
 
     /// Stores the text that is being edited in place, and goes on editing it.
     virtual void commitPendingEdit() {}
-    /// Stores it and ends the edit.
-    virtual void endEditing() {}
     /// The refresh step: brings what is shown up to date after a change that no `ChangeBatch` described.
     virtual void refresh() {}
     /// Asked before questions are moved, inserted or deleted; false cancels.

@@ -59,6 +59,7 @@ constexpr Cmd kDocumentCommands[] = {Close,
                                      TestOptions,
                                      TestbankOptions,
                                      PrintCameraCopy,
+                                     Spelling,
                                      Undo,
                                      Redo};
 

@@ -19,7 +19,8 @@ namespace {
 using testing::Each;
 using testing::SizeIs;
 
-/// A testbank whose two sections each hold three similar questions, and a test of the first of each.
+/// A testbank whose two sections each hold three similar questions, and a test of the first of each and of a matching
+/// question, which delivery cannot ask.
 class PublishTest : public test::AppFixture {
 protected:
     void SetUp() override {
@@ -36,10 +37,14 @@ protected:
         bank_->section("Truth");
         for (const char* text : {"Zero is even.", "One is even.", "Two is odd."})
             bank_->add({.type = QuestionType::TrueFalse, .text = text, .isTrue = true, .topic = "Logic"});
+        bank_->section("Pairs");
+        for (const char* text : {"A square number", "A prime number"})
+            bank_->add({.type = QuestionType::Matching, .text = text, .answers = {"*49"}, .topic = "Kinds"});
 
         test::TestExam exam{pathOf("Unit.tst")};
         exam.add(*bank_->node(1, 1, 1));
         exam.add(*bank_->node(1, 2, 1));
+        exam.add(*bank_->node(1, 3, 1));
         exam.exam->setTestType(TestType::Delivery);
         exam.close();
         launch();
@@ -48,10 +53,13 @@ protected:
 
     void TearDown() override {
         window_->markSaved();
+        ui.expectAlert("3: This question could not be formatted for online display.", "Close as is");
         quit();
     }
 
     void publish(int versions, bool replacing = false) {
+        ui.expectAlert("these questions of the test cannot be published:\nQuestion 3 (Matching)",
+                       "Publish Without Them");
         ui.expectDialog("CourseList", [&] { ui.click("CPButOK"); });
         ui.expectAlert("based on each question's Topic");
         ui.expectDialog("CExKvForms", [&] {
@@ -59,6 +67,10 @@ protected:
             ui.click("CPButOK");
         });
         if (replacing) ui.expectAlert("Replace existing \"Unit\"?", "Yes");
+        ui.expectAlert(MString::concat("\"Unit\" is published for the course BIO: ",
+                                       versions == 1 ? MString{"one version"} : MString{versions} + " versions",
+                                       " of 2 questions.")
+                           .toUtf8());
         const auto publishing = CommandTable::find(Cmd::Publish, *window_);
         ASSERT_TRUE(publishing && publishing->isEnabled(*window_));
         publishing->run(*window_);
@@ -105,6 +117,7 @@ TEST_F(PublishTest, ThreeVersionsAskDifferentSimilarQuestionsAndRepublishingOneR
 
     publish(1, true);
     EXPECT_THAT(storedVersions(), SizeIs(1));
+    EXPECT_EQ(window_->getQuestionCount(), 3) << "the test keeps the question it could not publish";
 }
 
 } // namespace

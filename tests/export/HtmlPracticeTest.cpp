@@ -120,6 +120,38 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
     EXPECT_THAT(dom, HasSubstr("data-statement-pictures=\"1\""));
 }
 
+/// Asks to stop once the pictures of some questions are written.
+class CancellingProgress final : public Progress {
+public:
+    void step() override { ++steps_; }
+    bool isCancelled() override { return steps_ >= 3; }
+
+private:
+    int steps_ = 0;
+};
+
+TEST_F(HtmlPracticeTest, AnExportThatStopsHalfwayLeavesTheEarlierOneWholeAndNothingBeside) {
+    const MString exams = pathOf("exams");
+    os::createFolders(exams.toUtf8());
+    ASSERT_TRUE(writeHtmlPracticeTest(*quiz.exam, exams, "My Quiz", "my_quiz", noProgress()));
+    const std::string data = exams.toUtf8() + "/my_quiz/data.js";
+    const Bytes before = os::readFile(data);
+    const auto pictures = os::listFolder(exams.toUtf8() + "/my_quiz/questions").size();
+
+    quiz.add({.text = "One more", .answers = {"*yes", "no"}});
+    CancellingProgress cancelling;
+    EXPECT_FALSE(writeHtmlPracticeTest(*quiz.exam, exams, "My Quiz", "my_quiz", cancelling));
+    EXPECT_EQ(os::readFile(data), before);
+    EXPECT_EQ(os::listFolder(exams.toUtf8() + "/my_quiz/questions").size(), pictures);
+    const auto beside = os::listFolder(exams.toUtf8());
+    ASSERT_EQ(beside.size(), 1U);
+    EXPECT_EQ(beside.front().name, "my_quiz");
+
+    ASSERT_TRUE(writeHtmlPracticeTest(*quiz.exam, exams, "My Quiz", "my_quiz", noProgress()));
+    EXPECT_NE(os::readFile(data), before);
+    EXPECT_EQ(os::listFolder(exams.toUtf8()).size(), 1U);
+}
+
 // A foil gives the list one choice more than it has questions, and the first question's explanation is drawn after the
 // list: the page must offer every choice, key each match by its letter and keep the list's pictures.
 TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictures) {
@@ -163,6 +195,32 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
     EXPECT_EQ(os::listFolder(pathOf("Squares/questions").toUtf8()).size(), 8U);
 }
 
+TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTheFeedbackNamesThemAll) {
+    TestExam odd{pathOf("Odd.tst")};
+    odd.add({.text = "Which are odd?", .answers = {"*1", "2", "*3", "*5"}});
+    ASSERT_TRUE(writeHtmlPracticeTest(*odd.exam, pathOf(""), "Odd", "Odd", noProgress()));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    const std::string script = R"(
+        function drive() {
+            if (document.body.getAttribute("data-ready") !== "1") return setTimeout(drive, 50);
+            var said = [];
+            [1, 3, 4, 2].forEach(function (place) {
+                document.querySelector("input[name=q1][value='" + place + "']").click();
+                document.getElementById("check").click();
+                said.push(document.getElementById("score").getAttribute("data-right") + ":" +
+                          document.querySelector("#question1 .feedback p").textContent);
+            });
+            document.body.setAttribute("data-said", said.join("|"));
+        }
+        drive();
+    )";
+    const std::string dom = pageAfter(pathOf("Odd/index.htm").toUtf8(), script);
+    ASSERT_FALSE(dom.empty());
+    EXPECT_THAT(dom, HasSubstr("data-said=\"1:Right. Any of A, C or D is right.|1:Right. Any of A, C or D is right.|"
+                               "1:Right. Any of A, C or D is right.|0:Not quite. Any of A, C or D is right.\""));
+}
+
 TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeachersTexts) {
     std::vector<MString> answers;
     for (int n = 1; n <= 12; ++n) answers.push_back(n == 11 ? "*right" : "wrong");
@@ -171,6 +229,7 @@ TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeache
     data.append(*quiz.node(1), true);
     data.append(*many, true);
     EXPECT_EQ(data.answers, "3b");
+    EXPECT_EQ(data.rightAnswers, "3,b");
     EXPECT_EQ(data.maxAnswers, "4c");
     EXPECT_EQ(data.kinds, "cc");
     EXPECT_THAT(data.script().toUtf8(), HasSubstr(R"(reference = new Array("0","12\"\x3c/script>");)"));

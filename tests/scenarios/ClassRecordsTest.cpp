@@ -1,5 +1,6 @@
-// A teacher's first class: the records folder chosen on the way, a course and two students added, a test published,
-// results brought in from the stations, the score report read and a message sent to the class.
+// A teacher's first class: the records folder chosen on the way, a course and two students added, a test published
+// without its matching question, which the stations cannot ask, results brought in from the stations, the score report
+// read and a message sent to the class.
 
 #include "delivery/mail/MailFiles.h"
 #include "delivery/manager/VManagerWin.h"
@@ -31,6 +32,7 @@ protected:
         TestExam exam{pathOf("Unit.tst")};
         exam.add({.text = "1 + 1 = ?", .answers = {"*2", "3"}, .topic = "Sums"});
         exam.add({.text = "Zero is even.", .answers = {"*True", "False"}, .topic = "Logic"});
+        exam.add({.type = QuestionType::Matching, .text = "A square number", .answers = {"*49"}, .topic = "Kinds"});
         exam.exam->setTestType(TestType::Delivery);
         exam.close();
     }
@@ -59,7 +61,11 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
     launch();
     auto& exam = dynamic_cast<VExamWin&>(open(pathOf("Unit.tst")));
 
-    // Publishing asks where the records go, and for a course, which the teacher adds there and then.
+    // Publishing leaves out what the stations cannot ask, asks where the records go, and for a course, which the
+    // teacher adds there and then; at the end it says what went where.
+    ui.expectAlert("cannot be published:\nQuestion 3 (Matching)\n\nPublish the other 2 questions? The test itself "
+                   "keeps all its questions.",
+                   "Publish Without Them");
     ui.expectDialog("PickDirs", [&] {
         ui.enter("FTEdPath", MString::fromUtf8(records_.path()));
         ui.click("CPButOK");
@@ -77,10 +83,13 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
     ui.expectAlert("based on each question's Topic");
     ui.expectAlert("only one version of the test");
     ui.expectDialog("CExKvForms", [&] { ui.click("CPButOK"); });
+    ui.expectAlert("\"Unit\" is published for the course BIO: one version of 2 questions.");
     ui.chooseMenu(Cmd::Publish);
+    EXPECT_EQ(exam.getQuestionCount(), 3);
     exam.markSaved();
 
     // The manager takes over from the main window.
+    ui.expectAlert("3: This question could not be formatted for online display.", "Close as is");
     ui.expectDialog("CourseList", [&] {
         EXPECT_EQ(ui.rows("LBoxSections"), std::vector<std::string>{"BIO"});
         ui.click("CPButOK");

@@ -22,6 +22,7 @@
 #include "model/sets/MLumenpraxisOptions.h"
 #include "platform/kit/Alerts.h"
 #include "platform/os/FileSystem.h"
+#include "render/items/Labels.h"
 #include "shell/CommandTable.h"
 #include "shell/VBusyWin.h"
 #include "util/Errors.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace quillet {
@@ -76,6 +78,49 @@ MString descriptorText(const MNode& node, Descriptor descriptor) {
     return text ? text->getString() : MString{};
 }
 
+MString deliveryProductWord() {
+    return isStudyGuideMode() ? "Lumenpraxis" : "Kavelhouse";
+}
+
+bool isDeliverable(const MNode& node) {
+    const auto question = node.getQuestion();
+    return question && std::ranges::find(kDeliverableTypes, question->getType()) != std::end(kDeliverableTypes);
+}
+
+MString countOf(int count, const char* noun) {
+    return MString::concat(MString{count}, " ", noun, count == 1 ? "" : "s");
+}
+
+/// The test's questions that the delivery stations can ask. Where some cannot be asked, the teacher agrees to publish
+/// without them or nothing is published; the test itself keeps them all.
+std::optional<MRefArray<MNode>> questionsToPublish(const VExamWin& window) {
+    MRefArray<MNode> kept;
+    MString leftOut;
+    for (int number = 1; number <= window.getQuestionCount(); ++number) {
+        const auto node = window.getQuestionNodeAt(number);
+        if (isDeliverable(*node)) {
+            kept.append(node);
+            continue;
+        }
+        const auto question = node->getQuestion();
+        const MString type = question ? displayTypeName(window.getExam()->displayTypeOf(question.get())) : "Note";
+        leftOut = MString::concat(leftOut, "\n", "Question ", node->getLocationText(), " (", type, ")");
+    }
+    if (leftOut.isEmpty()) return kept;
+    const MString why = MString::concat(deliveryProductWord(),
+                                        " can deliver only multiple-choice, true-false, short-answer and bimodal "
+                                        "questions, so these questions of the test cannot be published:",
+                                        leftOut);
+    if (kept.isEmpty()) {
+        kit::inform(MString::concat(why, "\n\nThe test has no question that can be published."));
+        return std::nullopt;
+    }
+    const MString offer = MString::concat(why, "\n\nPublish the other ", countOf(kept.count(), "question"),
+                                          "? The test itself keeps all its questions.");
+    if (kit::runAlert({kit::AlertKind::Warning, offer, {"Publish Without Them", "Cancel"}}) != 1) return std::nullopt;
+    return kept;
+}
+
 MRefPtr<MBook> findOpenTestbankByName(const MString& name) {
     for (const auto& document : MDocument::openDocuments()) {
         const auto problemSet = document->getProblemSet();
@@ -112,9 +157,17 @@ MString sourceNameOf(const MString& idLabel) {
     return idLabel.substring(0, blank);
 }
 
-CKvSaveAs::CKvSaveAs(VExamWin& window) : CCommand("KV SaveAs"), window_(window), exam_(window.getExam()) {}
+CKvSaveAs::CKvSaveAs(VExamWin& window, MRefArray<MNode> questions)
+    : CCommand("KV SaveAs"), window_(window), exam_(window.getExam()), questions_(std::move(questions)) {}
 
 CKvSaveAs::~CKvSaveAs() = default;
+
+int CKvSaveAs::totalPoints() const {
+    int total = 0;
+    for (const auto& node : questions_)
+        if (const auto question = node->getQuestion()) total += std::max(question->getPoints(), 1);
+    return total;
+}
 
 bool CKvSaveAs::prepare() {
     if (!exam_ || !checkTest()) return false;
@@ -123,22 +176,22 @@ bool CKvSaveAs::prepare() {
 }
 
 bool CKvSaveAs::checkTest() {
-    productWord_ = isStudyGuideMode() ? "Lumenpraxis" : "Kavelhouse";
+    productWord_ = deliveryProductWord();
     name_ = getFileBaseName(window_.getDocument()->getUserPath()).substring(0, kLongestPublicationName);
-    const int n = window_.getQuestionCount();
+    const int n = questionCount();
     if (n > kMostQuestions) {
         kit::inform(formatMessage("You can have a maximum of 100\nquestions on a %s test. \nPlease reduce the number "
                                   "of\nquestions on the test. Then choose\n\"Save As...\" again.",
                                   productWord_));
         return false;
     }
-    if (window_.getTotalPoints() > n &&
+    if (totalPoints() > n &&
         !kit::askOkCancel(formatMessage("One or more questions on this test hae been assigned point values. These "
                                         "values will be ignored by the %s program.",
                                         productWord_)))
         return false;
     for (int i = 1; i <= n; ++i) {
-        const auto question = window_.getQuestionNodeAt(i)->getQuestion();
+        const auto question = questions_[i - 1]->getQuestion();
         if (!question || std::ranges::find(kDeliverableTypes, question->getType()) == std::end(kDeliverableTypes)) {
             kit::inform(formatMessage("Tests created for %s may include only multiple-choice, true-false, "
                                       "short-answer, or bimodal question types. Please modify the test to remove the "
@@ -151,10 +204,10 @@ bool CKvSaveAs::checkTest() {
 }
 
 bool CKvSaveAs::chooseDescriptor() {
-    const int n = window_.getQuestionCount();
+    const int n = questionCount();
     std::map<Descriptor, int> filled;
     for (int i = 1; i <= n; ++i) {
-        const auto question = window_.getQuestionNodeAt(i)->getQuestion();
+        const auto question = questions_[i - 1]->getQuestion();
         for (const Descriptor descriptor : kDescriptors)
             if (!question->getDescriptor(descriptor).isEmpty()) ++filled[descriptor];
     }
@@ -189,18 +242,18 @@ bool CKvSaveAs::chooseDescriptor() {
 }
 
 bool CKvSaveAs::askAboutValuesAndSources() {
-    const int n = window_.getQuestionCount();
+    const int n = questionCount();
     for (int i = 1; i <= n; ++i) {
-        if (window_.getQuestionNodeAt(i)->getQuestion()->getVariantCount() <= 1) continue;
+        if (questions_[i - 1]->getQuestion()->getVariantCount() <= 1) continue;
         const kit::Answer answer =
             kit::askYesNoCancel(formatMessage("Allow saved variables to regenerate in %s?", productWord_));
         if (answer == kit::Answer::Cancel) return false;
         keepSavedValues_ = answer == kit::Answer::No;
         break;
     }
-    sourceName_ = n > 0 ? sourceNameOf(window_.getQuestionNodeAt(1)->getIDLabel()) : MString{kUserSource};
+    sourceName_ = n > 0 ? sourceNameOf(questions_.first()->getIDLabel()) : MString{kUserSource};
     for (int i = 1; i <= n; ++i) {
-        const MString source = sourceNameOf(window_.getQuestionNodeAt(i)->getIDLabel());
+        const MString source = sourceNameOf(questions_[i - 1]->getIDLabel());
         if (source == sourceName_ && source != kUserSource) continue;
         const bool user = source == kUserSource;
         if (!kit::askOkCancel(user ? "Since this test contains one or more User-added questions, the program will be "
@@ -248,7 +301,7 @@ bool CKvSaveAs::buildVersions() {
         if (leaf->getQuestion()) byLabel.emplace(leaf->getIDLabel(), leaf);
 
     const Descriptor descriptor = descriptorOf(descriptor_);
-    const int n = window_.getQuestionCount();
+    const int n = questionCount();
     VersionCandidates draw;
     std::map<const MNode*, std::uint32_t> numbers;
     const auto numberOf = [&](const MNode& node) {
@@ -257,7 +310,7 @@ bool CKvSaveAs::buildVersions() {
     std::size_t fewest = kMostCandidates;
     candidates_.clear();
     for (int i = 1; i <= n; ++i) {
-        const auto node = window_.getQuestionNodeAt(i);
+        const auto node = questions_[i - 1];
         const auto own = byLabel.find(node->getIDLabel());
         if (own == byLabel.end()) {
             kit::inform(MString::concat("The question ", node->getIDLabel(), " is no longer in its testbank."));
@@ -304,11 +357,8 @@ bool CKvSaveAs::buildVersions() {
 }
 
 MRefArray<MNode> CKvSaveAs::versionNodes(int version) const {
+    if (picks_.empty()) return questions_;
     MRefArray<MNode> nodes;
-    if (picks_.empty()) {
-        for (int i = 1; i <= window_.getQuestionCount(); ++i) nodes.append(window_.getQuestionNodeAt(i));
-        return nodes;
-    }
     for (std::size_t q = 0; q < candidates_.size(); ++q)
         nodes.append(candidates_[q][picks_[q][static_cast<std::size_t>(version - 1)]]);
     return nodes;
@@ -355,6 +405,11 @@ bool CKvSaveAs::doIt() {
         return false;
     }
     if (const auto options = exam_->getLumenpraxisOptions()) options->setCategory(codeOf(descriptor_).category);
+    const int versions = std::max(forms_, 1);
+    kit::inform(MString::concat("\"", name_, "\" is published for the course ", MString::fromUtf8(publication.course),
+                                ": ", versions == 1 ? MString{"one version"} : countOf(versions, "version"), " of ",
+                                countOf(questionCount(), "question"),
+                                ". Students can take it at the delivery stations."));
     return true;
 }
 
@@ -388,9 +443,11 @@ void registerDeliveryCommands() {
                     return;
                 }
             }
-            if (!window.checkDeliveryContent(TestType::Delivery, 0, "Publish as is")) return;
+            const auto questions = questionsToPublish(window);
+            if (!questions || !window.checkQuestionsForDelivery(*questions, TestType::Delivery, "Publish as is"))
+                return;
             if (!kv_records_open_for_publish()) return;
-            const bool published = runCommand<CKvSaveAs>(window);
+            const bool published = runCommand<CKvSaveAs>(window, *questions);
             kv_records_close_after_publish();
             if (published) window.markExported();
         },

@@ -13,16 +13,17 @@ class MExam;
 class MNode;
 class VExamWin;
 
-/// Publishes the test of a test window for delivery under the current course, in one or more versions: the first is
-/// the test itself, each other one asks, for each question, a similar question of the same section of the source
-/// testbank with the same descriptor. The records must be open (`kv_records_open_for_publish`).
+/// Publishes questions of the test of a test window for delivery under the current course, in one or more versions:
+/// the first asks those questions, each other one asks, for each question, a similar question of the same section of
+/// the source testbank with the same descriptor. The records must be open (`kv_records_open_for_publish`).
 ///
 /// Prepare asks every question and builds the versions' question lists; the do step builds every version's test
 /// file first and then replaces the publication in the records in one transaction, so that a failure leaves the
 /// earlier publication whole.
 class CKvSaveAs final : public CCommand {
 public:
-    explicit CKvSaveAs(VExamWin& window);
+    /// `questions` are nodes of the window's test, in test order; the test itself is not changed.
+    CKvSaveAs(VExamWin& window, MRefArray<MNode> questions);
     ~CKvSaveAs() override;
 
 private:
@@ -30,6 +31,9 @@ private:
     bool doIt() override;
     std::size_t memoryNeeded() const override { return 1024; }
 
+    int questionCount() const { return questions_.count(); }
+    /// Every question counted as at least 1.
+    int totalPoints() const;
     bool checkTest();
     bool chooseDescriptor();
     bool askAboutValuesAndSources();
@@ -43,6 +47,7 @@ private:
 
     VExamWin& window_;
     MRefPtr<MExam> exam_;
+    MRefArray<MNode> questions_;
     MString productWord_;
     MString name_;
     MString sourceName_;

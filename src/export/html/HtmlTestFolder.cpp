@@ -9,6 +9,7 @@
 #include "model/text/MFormattedText.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/StagedFolder.h"
 #include "render/devices/ImageTagSink.h"
 #include "render/items/AbstractItem.h"
 #include "render/pages/ExamLayout.h"
@@ -23,6 +24,8 @@
 #include "util/files/AppFolders.h"
 #include "util/files/FileChecks.h"
 #include "util/files/LineFile.h"
+
+#include <optional>
 
 namespace quillet {
 namespace {
@@ -156,6 +159,10 @@ void HtmlQuestionData::append(const MNode& node, bool explanations) {
     if (!question) return;
     const bool trueFalse = question->getType() == QuestionType::TrueFalse;
     answers += base36(trueFalse ? question->getTrueFalseAnswer() : std::max(question->findCorrectAnswer(), 0));
+    if (!kinds.isEmpty()) rightAnswers += ",";
+    if (trueFalse) rightAnswers += base36(question->getTrueFalseAnswer());
+    for (int position = 1; !trueFalse && position <= question->getAnswerCount(); ++position)
+        if (question->getAnswer(position)->isCorrect()) rightAnswers += base36(position);
     maxAnswers += base36(std::max(question->getAnswerCount(), 1));
     choice += "9";
     instruction += question->getInstructionName().isEmpty() ? "0" : "1";
@@ -179,22 +186,26 @@ MString HtmlQuestionData::script() const {
     return MString::concat(line("all_answers", answers), line("all_maxAnswers", maxAnswers),
                            line("all_instruction", instruction), line("all_explain", explain),
                            line("all_choice", choice), "var currentQuestion = 0;\r",
-                           MString::concat("reference = new Array(", references, ");\r"), line("all_kinds", kinds));
+                           MString::concat("reference = new Array(", references, ");\r"), line("all_kinds", kinds),
+                           line("all_right", rightAnswers));
 }
 
 bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MString& name, const MString& folderName,
                            Progress& progress, const std::function<void(MNode&)>& beforeNode,
                            const std::function<void(const MString&)>& onNote) {
-    const MString testFolder = makeFilePath(parentFolder, folderName);
+    // The folder is written in private and takes the place of an earlier one only once it is whole.
+    std::optional<os::StagedFolder> staged;
+    MString testFolder;
+    const bool copied = succeeds([&] {
+                            staged.emplace(system(makeFilePath(parentFolder, folderName)));
+                            testFolder = MString::fromUtf8(staged->path());
+                        }) &&
+                        copyFolder(system(getHtmlSourcePath(kPracticeSource)), system(testFolder));
     const MString questions = makeFilePath(testFolder, kQuestionsFolder);
-    const bool copied = (!os::exists(system(testFolder)) || os::removeTree(system(testFolder))) &&
-                        copyFolder(system(getHtmlSourcePath(kPracticeSource)), system(testFolder)) &&
-                        succeeds([&] { os::createFolders(system(questions)); });
-    if (!copied) {
+    if (!copied || !succeeds([&] { os::createFolders(system(questions)); })) {
         report_error_alert("Unable to copy HTML source files.");
         return false;
     }
-    addHtmlIndexEntry(parentFolder, name, folderName);
 
     const ExportScope scope{testFolder, questions};
     scope->exportGraphicsFormat = TextFormat::Jpeg;
@@ -239,6 +250,8 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
                 // The key of a match is the place of its letter among the group's choices.
                 const int place = letter.isEmpty() ? 0 : letter[0] - u'A' + 1;
                 data.answers = data.answers.substring(0, data.answers.length() - 1) + base36(place);
+                const int ownRight = data.rightAnswers.findLast(u',') + 1;
+                data.rightAnswers = data.rightAnswers.substring(0, ownRight) + (place > 0 ? base36(place) : MString{});
                 data.maxAnswers =
                     data.maxAnswers.substring(0, data.maxAnswers.length() - 1) + base36(drawn.getChoiceCount());
             }
@@ -259,7 +272,13 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
     LineFile script{makeFilePath(testFolder, "data.js"), LineEnding::Cr};
     script.setUtf8(true);
     script.appendLine(data.script());
-    return script.writeToDisk();
+    if (!script.writeToDisk()) return false;
+    if (!succeeds([&] { staged->commit(); })) {
+        report_error_alert(MString::concat("The practice test could not be put in place in \"", parentFolder, "\"."));
+        return false;
+    }
+    addHtmlIndexEntry(parentFolder, name, folderName);
+    return true;
 }
 
 } // namespace quillet

@@ -179,8 +179,9 @@ bool PackageServer::requestPublisher() {
 
 std::optional<std::vector<PackageRecord>> PackageServer::requestPackages(const MString& searchWords) {
     if (!publisher_) return std::nullopt;
-    const std::string url = address_.toUtf8() + "/cgi-bin/list_packages.pl?publisher=" + escaped(publisher_->id) +
-                            "&password=&search=" + escaped(searchWords);
+    const std::string url =
+        address_.toUtf8() + "/cgi-bin/list_packages.pl?publisher=" + escaped(publisher_->id) +
+        "&password=&search=" + net::escapeQueryValue(searchWords.toUtf8(), net::QueryEscaping::LettersAndDigitsOnly);
     const auto reply = fetch(url, kPackageListReplyBytes);
     if (!reply) {
         report_error_alert("There was a problem trying to contact the server.");

@@ -29,13 +29,18 @@
 #include "model/text/MStyleRunStructure.h"
 #include "objectstore/CDbClassInfo.h"
 #include "objectstore/CDbStore.h"
+#include "platform/os/SystemMemory.h"
 #include "util/MemoryShortage.h"
 #include "util/files/FileChecks.h"
 
 namespace quillet {
 namespace {
 
-constexpr std::size_t kCacheBudget = 32 << 20;
+/// The least budget of the object cache. Above it the cache may take a share of the machine's memory, so that one
+/// command can hold what a test of tens of thousands of questions shows and prints; the objects that it charges take
+/// about as much again in the memory around them.
+constexpr std::size_t kLeastCacheBudget = 32 << 20;
+constexpr std::uint64_t kMemoryShareOfCache = 16;
 constexpr std::uint32_t kLastFileVersion = dbFileVersion(0x9999);
 
 /// The indexes have been the same since version 7.
@@ -143,7 +148,7 @@ constexpr Index kIndexes[] = {
 } // namespace
 
 MStoreEnvironment::MStoreEnvironment() {
-    dbStoreSettings() = {.cacheLimit = kCacheBudget,
+    dbStoreSettings() = {.cacheLimit = cacheBudgetFor(os::physicalMemory()),
                          .progress = [] { currentProgress().step(); },
                          .memoryShortage = memoryShortageHandler,
                          .commitTrace = {}};
@@ -159,6 +164,11 @@ MStoreEnvironment::~MStoreEnvironment() {
 std::unique_ptr<CDbFormat> MStoreEnvironment::makeFormat(std::uint32_t formatVersion, std::uint32_t fileVersion) const {
     if (fileVersion != 0 && fileVersion < dbFileVersion(1)) return nullptr;
     return std::make_unique<MVersionFormat>(formatVersion, fileVersion);
+}
+
+std::size_t cacheBudgetFor(std::uint64_t physicalMemory) {
+    const std::uint64_t share = physicalMemory / kMemoryShareOfCache;
+    return share > kLeastCacheBudget ? static_cast<std::size_t>(share) : kLeastCacheBudget;
 }
 
 VersionStatus getDatabaseVersionStatus(const CDbStore& store) {

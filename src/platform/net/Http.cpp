@@ -214,12 +214,14 @@ bool isWebAddress(std::string_view url) {
     return startsWithIgnoringCase("http://") || startsWithIgnoringCase("https://");
 }
 
-std::string escapeQueryValue(std::string_view value) {
+std::string escapeQueryValue(std::string_view value, QueryEscaping escaping) {
     constexpr char kHex[] = "0123456789ABCDEF";
+    constexpr std::string_view kUnreserved = "-._~";
     std::string escaped;
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x80 && std::isalnum(byte)) || c == '-' || c == '.' || c == '_' || c == '~') {
+        const bool kept = escaping == QueryEscaping::KeepUnreserved && kUnreserved.find(c) != std::string_view::npos;
+        if ((byte < 0x80 && std::isalnum(byte)) || kept) {
             escaped += c;
         } else {
             escaped += '%';

@@ -75,7 +75,16 @@ struct TransferOptions {
 /// Whether the address names http or https, the only schemes these functions follow.
 [[nodiscard]] bool isWebAddress(std::string_view url);
 
-/// Every byte but letters, digits and "-._~" as "%XX", so that a value cannot change the query that holds it.
-[[nodiscard]] std::string escapeQueryValue(std::string_view value);
+/// Which characters besides the ASCII letters and digits a query value keeps as they are.
+enum class QueryEscaping {
+    /// "-._~" too, which addresses never need escaped.
+    KeepUnreserved,
+    /// None: the package server's search words.
+    LettersAndDigitsOnly,
+};
+
+/// Every other byte as "%XX", so that a value cannot change the query that holds it.
+[[nodiscard]] std::string escapeQueryValue(std::string_view value,
+                                           QueryEscaping escaping = QueryEscaping::KeepUnreserved);
 
 } // namespace quillet::net

@@ -2,6 +2,7 @@
 
 #include "platform/os/Folders.h"
 #include "platform/os/Leftovers.h"
+#include "platform/os/StagedFolder.h"
 #include "platform/os/SystemError.h"
 
 #include <cerrno>
@@ -169,10 +170,12 @@ void FileReplacement::append(ByteSpan data) {
 }
 
 std::unique_ptr<File> FileReplacement::commit() {
-    file_->flush();
+    // A staged folder syncs all its files at once when it is put in place.
+    const bool staged = isStaged(path_);
+    if (!staged) file_->flush();
     fileSystem().rename(successorPath_, path_);
     listed_.reset();
-    flushFolder(parentFolder(path_));
+    if (!staged) flushFolder(parentFolder(path_));
     return std::move(file_);
 }
 

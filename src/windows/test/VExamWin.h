@@ -5,6 +5,7 @@
 
 namespace quillet {
 
+class DeliveryCheck;
 class ExamLayout;
 
 /// Shows one test as its printed pages, on which its questions are selected, edited and moved.
@@ -86,6 +87,8 @@ public:
     /// Checks every question for that type and platform, which default to the test's own. True when there is no issue,
     /// or the user chooses the button `goOnLabel`; otherwise the issues are shown, with `quiet` unasked.
     bool checkDeliveryContent(TestType type, int platform, const MString& goOnLabel, bool quiet = false);
+    /// The same for some of the test's questions, which leaves out what only the others would show.
+    bool checkQuestionsForDelivery(const MRefArray<MNode>& questions, TestType type, const MString& goOnLabel);
     bool canDeliverType(QuestionType type) const;
     /// False for a question with an error.
     bool checkNodeForDelivery(const MNode& node) const;
@@ -131,6 +134,8 @@ private:
     bool removeEmptiedResource(const MNode& row, TextKind kind);
     bool confirmSaveOnClose();
     bool confirmReminder();
+    /// Warns of the issues that the check found, as `checkDeliveryContent` does.
+    bool acceptDeliveryIssues(const DeliveryCheck& check, const MString& goOnLabel, bool quiet);
 
     std::unique_ptr<ExamLayout> layout_;
     bool askedAboutPinned_ = false;

@@ -177,7 +177,20 @@ bool VExamWin::checkDeliveryContent(TestType type, int platform, const MString& 
     DeliveryCheck check{*exam, type == TestType::Unspecified ? getTestType() : type,
                         platform == 0 ? getWebPlatform() : platform};
     check.checkTest();
+    return acceptDeliveryIssues(check, goOnLabel, quiet);
+}
+
+bool VExamWin::checkQuestionsForDelivery(const MRefArray<MNode>& questions, TestType type, const MString& goOnLabel) {
+    const auto exam = getExam();
+    if (!exam) return true;
+    DeliveryCheck check{*exam, type, getWebPlatform()};
+    for (const auto& node : questions) check.checkQuestion(*node);
+    return acceptDeliveryIssues(check, goOnLabel, false);
+}
+
+bool VExamWin::acceptDeliveryIssues(const DeliveryCheck& check, const MString& goOnLabel, bool quiet) {
     if (!check.hasIssues()) return true;
+    const auto exam = getExam();
     // The first issue says what is wrong, which need not be the type of the test.
     if (!quiet && kit::runAlert({kit::AlertKind::Warning,
                                  MString::concat("WARNING: This test may contain content that is not appropriate for "

@@ -1,4 +1,5 @@
 #include "model/documents/MScratchDocument.h"
+#include "model/documents/MStoreEnvironment.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -7,7 +8,9 @@
 #include "model/sets/MLumenpraxisOptions.h"
 #include "model/sets/MQuizOptions.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/DbCache.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/SystemMemory.h"
 #include "support/Builders.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
@@ -34,6 +37,22 @@ protected:
 
     const MString path = pathOf("Bank.BOK");
 };
+
+TEST_F(DocumentTest, TheCacheTakesAShareOfTheMachinesMemoryAndNeverLessThan32MB) {
+    constexpr std::uint64_t kMegabyte = 1 << 20, kGigabyte = kMegabyte << 10;
+    const struct {
+        std::uint64_t memory;
+        std::size_t budget;
+    } cases[] = {
+        {0, 32 * kMegabyte},
+        {256 * kMegabyte, 32 * kMegabyte},
+        {512 * kMegabyte, 32 * kMegabyte},
+        {1 * kGigabyte, 64 * kMegabyte},
+        {16 * kGigabyte, 1 * kGigabyte},
+    };
+    for (const auto& [memory, budget] : cases) EXPECT_EQ(cacheBudgetFor(memory), budget) << memory;
+    EXPECT_EQ(dbStoreSettings().cacheLimit, cacheBudgetFor(os::physicalMemory()));
+}
 
 TEST_F(DocumentTest, NewerAndForeignFilesAreRefusedUnchanged) {
     using enum VersionStatus;

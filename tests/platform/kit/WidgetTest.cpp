@@ -5,6 +5,7 @@
 #include "support/TestResources.h"
 #include "support/WindowDriver.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include <gmock/gmock.h>
@@ -77,6 +78,27 @@ TEST_F(WidgetTest, AFieldKeepsItsOwnCtrlKeysAheadOfTheMenus) {
     EXPECT_THAT(heard, ElementsAre("p", "menu"));
 }
 
+TEST_F(WidgetTest, EscapeFromAMenuGivesTheKeysBackToTheFieldThatHadThem) {
+    test::addResource("SampleMenu.menu.json", R"({"items": [{"text": "&File", "items": [{"id": 7, "text": "&Print"}]},
+        {"text": "&What", "items": [{"id": 8, "text": "&Is"}]}]})");
+    test::addResource("Sample.window.json", R"({"window": "document", "size": [400, 200], "menu": "SampleMenu",
+        "column": [{"field": "It"}]})");
+    window = loadWindow("sample");
+    window->activate();
+    ui.settle();
+    window->after(Msg::MenuChoice, [this] { heard.push_back("menu"); });
+    ui.click("It");
+    for (const char* opening : {"Alt+F", "Alt+W"}) {
+        ui.press(opening);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << opening;
+        ui.press("Escape");
+        ui.type("What is");
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << opening;
+    }
+    EXPECT_EQ(ui.text("It"), "What isWhat is");
+    EXPECT_THAT(heard, IsEmpty());
+}
+
 TEST_F(WidgetTest, EveryGridLineOfAListIsOnePixelThickWhereRowsEndBetweenPixels) {
     // At 96 dots to the inch the rows of 22 points end a third, two thirds and a whole way into a pixel.
     auto& list = show<ListBox>(R"({"list": "It", "gridLines": true, "rowHeight": 22, "columns": [{"width": 200}]})");
@@ -122,9 +144,11 @@ TEST_F(WidgetTest, AShadedOutlineFillsItsOddRowsUnderTheExpandControlsButNotTheS
     list.onDrawCell([](gfx::Port&, Cell, const gfx::Rect&) {});
     list.selectRow(3);
     ui.settle();
-    const gfx::Image& image = dynamic_cast<gfx::ImagePort&>(list.port()).image();
+    const auto& port = dynamic_cast<gfx::ImagePort&>(list.port());
     // Left of the cells lie the expand controls.
-    const auto leftEdgeOf = [&](int row) { return image.pixel(1, list.rowRect(row).center().y); };
+    const auto leftEdgeOf = [&](int row) {
+        return port.image().pixel(1, static_cast<int>(list.rowRect(row).center().y * port.scale()));
+    };
     EXPECT_EQ(leftEdgeOf(1), gfx::toPixel(gfx::Color::fromRgb(0xFFFFCC)));
     EXPECT_EQ(leftEdgeOf(2), gfx::kWhitePixel);
     EXPECT_NE(leftEdgeOf(3), gfx::toPixel(gfx::Color::fromRgb(0xFFFFCC)));

@@ -136,6 +136,8 @@ TEST(HttpTextTest, OnlyAStatusLineGivesAStatus) {
     EXPECT_EQ(statusOfStatusLine("Server: xHTTP/1 200\r\n"), std::nullopt);
     EXPECT_EQ(statusOfStatusLine("Via: HTTP/1.1 proxy\r\n"), std::nullopt);
     EXPECT_EQ(escapeQueryValue("a&b c%#+=Az09-._~é"), "a%26b%20c%25%23%2B%3DAz09-._~%C3%A9");
+    EXPECT_EQ(escapeQueryValue("a&b c%#+=Az09-._~é", QueryEscaping::LettersAndDigitsOnly),
+              "a%26b%20c%25%23%2B%3DAz09%2D%2E%5F%7E%C3%A9");
     EXPECT_TRUE(isWebAddress("HTTPS://example.org/x"));
     EXPECT_FALSE(isWebAddress("ftp://example.org/x"));
 }

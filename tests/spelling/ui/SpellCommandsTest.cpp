@@ -1,3 +1,4 @@
+#include "library/Library.h"
 #include "model/prefs/Preferences.h"
 #include "model/sets/MBook.h"
 #include "model/sets/MExam.h"
@@ -67,6 +68,29 @@ TEST_F(SpellCommandsTest, ATestIsCheckedTheSameWay) {
     replaceThroughout();
     auto& examWindow = dynamic_cast<VExamWin&>(*window);
     EXPECT_EQ(examWindow.getQuestionNodeAt(1)->getQuestion()->getText()->getPlainText(), "A friend in need.");
+}
+
+TEST_F(SpellCommandsTest, F7WhileTheLibraryHasTheFocusChecksTheTestBesideIt) {
+    {
+        TestExam exam{pathOf("Quiz.tst")};
+        exam.add({.type = QuestionType::TrueFalse, .text = "A freind in need.", .isTrue = true});
+        exam.close();
+        TestBank bank{pathOf("Bank.BOK")};
+        bank.add({.text = "Spelt right."});
+        bank.close();
+        openLibraryDocument();
+        EXPECT_TRUE(addTestbankToLibrary(bank.path));
+        closeLibraryDocument();
+    }
+    launch(false);
+    window = &open(pathOf("Quiz.tst"));
+    ui.clickCell("CLibraryWin.OutlineList", {1});
+    ui.expectDialog("VSpellChk", [&] {
+        ui.click("CPButStart");
+        EXPECT_EQ(ui.text("CTAreaWord"), "freind");
+        ui.click("CPButDone");
+    });
+    ui.press("F7");
 }
 
 } // namespace

@@ -154,6 +154,22 @@ TEST_F(TestbankWindowTest, KeysTypedAtOnceAfterAddingAQuestionAllGoIntoItsText) 
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankWindowTest, AnAddedQuestionIsTakenAwayByUndoWhileItsEmptyTextIsEditedAndAfterItsTextWasWritten) {
+    auto& window = dynamic_cast<VBookWin&>(open(savedTestbank()));
+    const int before = window.getBook()->questionCount();
+    for (const char* typed : {"", "Quick fox"}) {
+        SCOPED_TRACE(typed);
+        ui.clickCell("OutlineList", {1});
+        ui.chooseMenuThenType(Cmd::AddQuestion, typed);
+        if (*typed) ui.press("Escape");
+        ASSERT_EQ(window.getBook()->questionCount(), before + 1);
+        ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::Undo));
+        ui.chooseMenu(Cmd::Undo);
+        EXPECT_EQ(window.getBook()->questionCount(), before);
+    }
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(TestbankWindowTest, FeedbackIsWrittenWhereAQuestionHadNone) {
     struct Case {
         QuestionType type;

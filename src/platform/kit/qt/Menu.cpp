@@ -8,8 +8,11 @@
 #include "platform/kit/qt/MenuNative.h"
 #include "platform/kit/qt/Native.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillet::kit {
@@ -43,6 +46,20 @@ void addSeparatorTo(QWidget& into) {
     into.addAction(separator);
 }
 
+/// Escape in a menu of the bar closes it and leaves the keys with the bar, where the next letters would open menus;
+/// they go back to the control that had them before, as a desktop program's do. The bar's own Escape ends its
+/// keyboard mode and gives the focus back. A menu that closes for another reason leaves the bar without the focus, or
+/// opens the next menu.
+void leaveTheBarAfterEscape(QMenuBar& bar, QMenu& menu) {
+    QObject::connect(&menu, &QMenu::aboutToHide, &bar, [&bar] {
+        QTimer::singleShot(0, &bar, [&bar] {
+            if (!bar.hasFocus() || QApplication::activePopupWidget()) return;
+            QKeyEvent escape{QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier};
+            QCoreApplication::sendEvent(&bar, &escape);
+        });
+    });
+}
+
 } // namespace
 
 QAction* Menu::Native::find(Id id) const {
@@ -73,6 +90,7 @@ QMenu& Menu::Native::addSubmenu(QWidget& into, std::optional<Id> id, const Text&
     if (id) actions[id->value] = menu->menuAction();
     if (window && &into == root)
         window->native().onSignal(menu, &QMenu::aboutToShow, [target = window] { target->send(Msg::MenuOpening); });
+    if (auto* bar = qobject_cast<QMenuBar*>(&into)) leaveTheBarAfterEscape(*bar, *menu);
     return *menu;
 }
 
