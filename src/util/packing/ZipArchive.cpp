@@ -113,14 +113,15 @@ private:
     std::uint64_t readAheadStart_ = 0;
 };
 
-/// Where an entry is unpacked to. Beside the user's files it is a replacement that is whole or absent; in the
-/// process's private temporary folder, which is never the user's and goes whole, it is written plainly, in large
-/// writes and without syncs, since a package of many entries would otherwise wait for the disk at each of them.
+/// Where an entry is unpacked to. Beside the user's files, and over any file that is there already (a working copy
+/// that is open, say), it is a replacement that is whole or absent; as a new file of the process's private temporary
+/// folder, which is never the user's and goes whole, it is written plainly, in large writes and without syncs, since
+/// a package of many entries would otherwise wait for the disk at each of them.
 class EntryOutput {
 public:
     explicit EntryOutput(const std::string& path) : path_(path) {
-        if (path.starts_with(os::temporaryFolder() + "/"))
-            file_ = os::fileSystem().open(path, os::OpenMode::Create);
+        if (path.starts_with(os::temporaryFolder() + "/") && !os::exists(path))
+            file_ = os::fileSystem().open(path, os::OpenMode::CreateNew);
         else
             replacement_.emplace(path);
     }
