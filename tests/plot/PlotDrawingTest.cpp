@@ -213,6 +213,25 @@ TEST(PlotDrawingTest, ACurveLiftsThePenWhereEitherCoordinateIsNotDefined) {
     EXPECT_TRUE(drawn.anyNear(drawn.pixelOf(2, 1), isBlue));
 }
 
+TEST(PlotDrawingTest, ACurveThatBeginsWhereItBecomesDefinedIsDrawnFromItsFirstStep) {
+    DrawnPlot drawn;
+    auto& semicircle = drawn.add(std::make_unique<YEqualsStatement>(StatementType::YEquals));
+    semicircle.expressionText = "sqrt(16-x^2)";
+    semicircle.setColor(kBlue);
+    drawn.draw();
+    // Each end rises steeply from the axis: the left one reaches as far down as the right one.
+    const auto lowestInkNear = [&](double x) {
+        const gfx::Point end = drawn.pixelOf(x, 0);
+        int lowest = 0;
+        for (int column = end.x - 3; column <= end.x + 3; ++column)
+            for (int row = end.y - 40; row <= end.y + 2; ++row)
+                if (isBlue(drawn.at({column, row}))) lowest = std::max(lowest, row);
+        return end.y - lowest;
+    };
+    EXPECT_LE(lowestInkNear(-4), lowestInkNear(4) + 1);
+    EXPECT_TRUE(drawn.anyNear(drawn.pixelOf(0, 4), isBlue));
+}
+
 TEST(PlotDrawingTest, AnInfiniteShadingBoundOfANormalCurveReachesTheEdgeOfTheView) {
     DrawnPlot drawn;
     auto& normal = drawn.add(std::make_unique<NormalCurveStatement>());
