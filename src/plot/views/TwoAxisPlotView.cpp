@@ -269,7 +269,7 @@ void TwoAxisPlotView::draw() {
                         title);
         else
             target.turnedText(gfx::Rect::at({area.left + area.width() / 2 - size.height / 2, area.bottom + 2 - shift},
-                                            {size.height, frame().bottom - area.bottom}),
+                                            {size.height, size.width}),
                               title);
     }
     if (!yTitle.isEmpty()) {
@@ -280,7 +280,7 @@ void TwoAxisPlotView::draw() {
                         yTitle);
         else
             target.turnedText(gfx::Rect::at({frame().left + shift, area.top + area.height() / 2 - size.width / 2},
-                                            {size.height, static_cast<int>(yTitle.length()) * size.height}),
+                                            {size.height, size.width}),
                               yTitle);
     }
     target.end();
