@@ -237,6 +237,27 @@ TEST(PlotDrawingTest, ACurveThatBeginsWhereItBecomesDefinedIsDrawnFromItsFirstSt
     EXPECT_TRUE(drawn.anyNear(drawn.pixelOf(0, 4), isBlue));
 }
 
+TEST(PlotDrawingTest, ACurveRunsToTheEdgeOfTheViewWhereItsFunctionStopsBeingDefined) {
+    // Sampled from left to right, the first leaves its domain inside the view, the second enters it.
+    for (const auto& [expression, asymptote] : {std::pair("ln(-1-x)", -1.0), std::pair("ln(x-1)", 1.0)}) {
+        SCOPED_TRACE(expression);
+        DrawnPlot drawn;
+        auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
+        view.setYCentreText("-5");
+        auto& curve = drawn.add(std::make_unique<YEqualsStatement>(StatementType::YEquals));
+        curve.expressionText = expression;
+        curve.setColor(kBlue);
+        drawn.draw();
+        const gfx::Rect area = view.plotArea();
+        const gfx::Point near = drawn.pixelOf(asymptote, 0);
+        int lowest = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = near.x - 3; x <= near.x + 3; ++x)
+                if (isBlue(drawn.at({x, y}))) lowest = y;
+        EXPECT_GE(lowest, area.bottom - 2) << "down to y = " << view.pixelToPlot({near.x, lowest}).y.value;
+    }
+}
+
 TEST(PlotDrawingTest, AnInfiniteShadingBoundOfANormalCurveReachesTheEdgeOfTheView) {
     DrawnPlot drawn;
     auto& normal = drawn.add(std::make_unique<NormalCurveStatement>());
