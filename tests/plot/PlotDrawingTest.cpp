@@ -10,8 +10,10 @@
 #include "plot/statements/ConicStatements.h"
 #include "plot/statements/NormalCurveStatement.h"
 #include "plot/statements/ParametricStatement.h"
+#include "plot/statements/PolarStatement.h"
 #include "plot/statements/SegmentStatement.h"
 #include "plot/views/TwoAxisPlotView.h"
+#include "support/Pixels.h"
 #include "support/PlotFixtures.h"
 #include "support/Programs.h"
 #include "support/TempFolder.h"
@@ -255,6 +257,31 @@ TEST(PlotDrawingTest, ACurveRunsToTheEdgeOfTheViewWhereItsFunctionStopsBeingDefi
             for (int x = near.x - 3; x <= near.x + 3; ++x)
                 if (isBlue(drawn.at({x, y}))) lowest = y;
         EXPECT_GE(lowest, area.bottom - 2) << "down to y = " << view.pixelToPlot({near.x, lowest}).y.value;
+    }
+}
+
+TEST(PlotDrawingTest, ARoseDrawnLargeReachesTheTipOfEveryPetal) {
+    DrawnPlot drawn(PlotKind::Polar);
+    auto& rose = drawn.add(std::make_unique<PolarStatement>());
+    rose.rText = u"3.7sin(7\u03B8)";
+    rose.setColor(kBlue);
+    ASSERT_TRUE(rose.isComplete());
+    // As large as it prints on a page at 300 dots to the inch.
+    constexpr int kLarge = 4;
+    const gfx::Rect frame =
+        gfx::Rect::at({}, {kLarge * drawn.view().frame().width(), kLarge * drawn.view().frame().height()});
+    gfx::ImagePort port(frame.size());
+    drawPlot(drawn.plot(), port, frame);
+    const gfx::Image image = port.image();
+    const gfx::Point centre = drawn.pixelOf(0, 0);
+    for (int petal = 0; petal < 7; ++petal) {
+        const double theta = M_PI / 14 + petal * 2 * M_PI / 7;
+        const gfx::Point tip = drawn.pixelOf(3.7 * std::cos(theta), 3.7 * std::sin(theta));
+        if (std::abs(tip.x - centre.x) < kLarge) continue; // the axis hides it
+        bool inked = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) inked = inked || isBlue(gfx::toColor(image.pixel(tip.x + dx, tip.y + dy)));
+        EXPECT_TRUE(inked) << "petal " << petal << " at " << testing::PrintToString(tip);
     }
 }
 
