@@ -196,6 +196,36 @@ TEST_F(WidgetTest, AFieldOfSeveralLinesTakesReturnAndWholeCharacters) {
     EXPECT_THAT(heard, ElementsAre("a\n\U0001D465b"));
 }
 
+TEST_F(WidgetTest, ADateFieldTakesDigitsBetweenItsOwnSlashes) {
+    auto& field = show<TextField>(R"({"field": "It", "date": true}, {"field": "Next"})");
+    field.setText("12/29/26");
+    EXPECT_EQ(ui.text("It"), "12/29/26");
+    field.setText("120126");
+    EXPECT_EQ(ui.text("It"), "12/01/26") << "the digits alone fill the places";
+    const struct {
+        const char* typed;
+        const char* text;
+        int beeps;
+    } cases[] = {
+        {"030105", "03/01/05", 0}, {"3/7/5", "3/7/5", 0},       // a slash moves on to the next part
+        {"12/1/99", "12/1/99", 0}, {"12-01-26", "12/01/26", 2}, // other characters are refused
+        {"ab 1", "1//", 3},        {"1231990", "12/31/99", 1},  // no place for the seventh digit
+    };
+    for (const auto& [typed, text, beeps] : cases) {
+        const int before = ui.beeps();
+        ui.enter("It", typed);
+        EXPECT_EQ(ui.text("It"), text) << typed;
+        EXPECT_EQ(ui.beeps() - before, beeps) << typed;
+    }
+    ui.press("Backspace Backspace");
+    EXPECT_EQ(ui.text("It"), "12/31/") << "erasing keeps the slashes";
+    ui.type("26");
+    EXPECT_EQ(ui.text("It"), "12/31/26");
+    ui.press("Home");
+    ui.paste("0704");
+    EXPECT_EQ(ui.text("It"), "07/04/26") << "digits go over the places after the caret";
+}
+
 TEST_F(WidgetTest, ListsSelectAsTheirModeSays) {
     const struct {
         const char* mode;
