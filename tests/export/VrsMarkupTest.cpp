@@ -261,6 +261,25 @@ TEST_F(VrsMarkupTest, APatternMatchAcceptsOnlyItsCorrectAnswers) {
     }
 }
 
+TEST_F(VrsMarkupTest, AMatchingQuestionIsMatchedWithItsRightAnswerWhereverItStands) {
+    const auto sphere = bank.add({.type = QuestionType::Matching,
+                                  .text = "Sphere",
+                                  .answers = {"six faces", "*no edge"},
+                                  .instruction = "Match"});
+    for (const int variant : {1, 2}) {
+        CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+        command.getSettings().format = ExportFormat::Vrs;
+        command.getSettings().variant = variant;
+        VrsMarkupWriter writer{variant};
+        LineFile item;
+        writer.writeQuestion(command, item, *sphere);
+        const std::string markup = item.getText().toUtf8();
+        const std::size_t match = markup.find("<match ");
+        ASSERT_NE(match, std::string::npos) << variant << markup;
+        EXPECT_THAT(markup.substr(match, markup.find("</match>", match) - match), HasSubstr("no edge")) << variant;
+    }
+}
+
 TEST_F(VrsMarkupTest, AVocabularyItemAcceptsItsMeaningAndNotItsPronunciation) {
     const auto word = bank.add(
         {.type = QuestionType::Vocabulary, .text = "Prime", .answers = {"*Has two divisors"}, .secondAnswer = "PRYM"});

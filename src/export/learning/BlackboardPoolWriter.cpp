@@ -176,6 +176,13 @@ bool isCorrect(const MQuestion& question, int index) {
     return answer && answer->isCorrect();
 }
 
+/// The choice that the printed key pairs a matching question's premise with: its first right answer, else its first.
+MRefPtr<MAnswer> matchOf(const MQuestion& question) {
+    for (const auto& answer : question.getAnswers())
+        if (answer->isCorrect()) return answer;
+    return question.getAnswer(1);
+}
+
 /// The members of a matching group in order, or each put at a random place among those before it.
 std::vector<int> ordering(int count, bool shuffled) {
     std::vector<int> order;
@@ -375,7 +382,7 @@ void BlackboardPoolWriter::writeMatchingGroup(CExportCommand& command, LineFile&
     for (int position = 1; position <= count; ++position) {
         file.appendText("<CHOICE id=\"", id, "_c", MString{position}, "\" position=\"", MString{position},
                         "\" placement=\"right\">");
-        const auto match = members[static_cast<std::size_t>(right[position - 1])]->getAnswer(1);
+        const auto match = matchOf(*members[static_cast<std::size_t>(right[position - 1])]);
         if (const MString choice = match ? text(match->getText().get()) : MString{}; !choice.isEmpty())
             file.appendLine(choice);
         file.appendLine("</CHOICE>");

@@ -295,14 +295,22 @@ private:
             if (part->tag == "label") return choiceLabel(number);
             if (part->tag == "id") return answer ? uuidFor(answer->getID()) : MString{};
             if (part->tag == "correctindex") {
-                const auto first = question_ ? question_->getAnswer(1) : nullptr;
-                for (std::size_t index = 0; first && index < choices.size(); ++index)
-                    if (const auto entry = answerOf(choices[index]); entry && entry->getID() == first->getID())
+                const auto match = matchOf();
+                for (std::size_t index = 0; match && index < choices.size(); ++index)
+                    if (const auto entry = answerOf(choices[index]); entry && entry->getID() == match->getID())
                         return MString{static_cast<int>(index + 1)};
                 return MString{-1};
             }
         }
         return {};
+    }
+
+    /// The choice that the printed key pairs the question's premise with: its first right answer, else its first.
+    MRefPtr<MAnswer> matchOf() const {
+        if (!question_) return nullptr;
+        for (const auto& answer : question_->getAnswers())
+            if (answer->isCorrect()) return answer;
+        return question_->getAnswer(1);
     }
 
     /// What stands between the instruction and the question: in a text that is escaped for XML, the break is too.
