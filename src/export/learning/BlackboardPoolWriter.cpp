@@ -6,6 +6,7 @@
 #include "export/learning/ScriptFiles.h"
 #include "export/learning/TypedKey.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/SharedChoices.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -174,13 +175,6 @@ bool isCorrect(const MQuestion& question, int index) {
     if (question.getType() == QuestionType::TrueFalse) return question.getTrueFalseAnswer() == (index == 1);
     const auto answer = question.getAnswer(index);
     return answer && answer->isCorrect();
-}
-
-/// The choice that the printed key pairs a matching question's premise with: its first right answer, else its first.
-MRefPtr<MAnswer> matchOf(const MQuestion& question) {
-    for (const auto& answer : question.getAnswers())
-        if (answer->isCorrect()) return answer;
-    return question.getAnswer(1);
 }
 
 /// The members of a matching group in order, or each put at a random place among those before it.

@@ -9,6 +9,7 @@
 #include "export/learning/LearningTypes.h"
 #include "export/learning/TypedKey.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/SharedChoices.h"
 #include "export/markup/VariableDefinitions.h"
 #include "export/markup/XhtmlFieldText.h"
 #include "model/outline/MNode.h"
@@ -295,7 +296,7 @@ private:
             if (part->tag == "label") return choiceLabel(number);
             if (part->tag == "id") return answer ? uuidFor(answer->getID()) : MString{};
             if (part->tag == "correctindex") {
-                const auto match = matchOf();
+                const auto match = question_ ? matchOf(*question_) : nullptr;
                 for (std::size_t index = 0; match && index < choices.size(); ++index)
                     if (const auto entry = answerOf(choices[index]); entry && entry->getID() == match->getID())
                         return MString{static_cast<int>(index + 1)};
@@ -303,14 +304,6 @@ private:
             }
         }
         return {};
-    }
-
-    /// The choice that the printed key pairs the question's premise with: its first right answer, else its first.
-    MRefPtr<MAnswer> matchOf() const {
-        if (!question_) return nullptr;
-        for (const auto& answer : question_->getAnswers())
-            if (answer->isCorrect()) return answer;
-        return question_->getAnswer(1);
     }
 
     /// What stands between the instruction and the question: in a text that is escaped for XML, the break is too.
