@@ -1,6 +1,6 @@
 #include "export/html/WebText.h"
 
-#include <string>
+#include "platform/net/Http.h"
 
 namespace quillet {
 namespace {
@@ -59,21 +59,8 @@ MString escapeJavaScript(const MString& text) {
 }
 
 MString escapeUrlSegment(const MString& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : text.toUtf8()) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xF];
-        }
-    }
-    return MString::fromUtf8(escaped);
+    // The same bytes stay plain in a query's value.
+    return MString::fromUtf8(net::escapeQueryValue(text.toUtf8()));
 }
 
 } // namespace quillet
