@@ -48,6 +48,9 @@ Qt::WindowFlags flagsOf(WindowKind kind) {
     }
 }
 
+/// What a desktop's frame may add to a window that it has not shown yet: a border on each side and a title bar.
+constexpr QSize kFrameAllowance{16, 40};
+
 QRect availableArea(QPoint near) {
     const QScreen* screen = QApplication::screenAt(near);
     return (screen ? screen : QApplication::primaryScreen())->availableGeometry();
@@ -204,8 +207,9 @@ void Window::prepareFirstShowing() {
 
     const QWidget* owner = widget.parentWidget();
     const QRect area = availableArea(owner ? owner->geometry().center() : QCursor::pos());
-    widget.resize(widget.size().boundedTo(area.size()));
-    QRect place = widget.rect();
+    widget.resize(widget.size().boundedTo(area.size() - kFrameAllowance));
+    // The frame is not known until the desktop has shown the window; its top left corner goes where `move` says.
+    QRect place{{}, widget.size() + kFrameAllowance};
     place.moveCenter(owner && owner->isVisible() ? owner->geometry().center() : area.center());
     widget.move(keptWithin(area, place));
 }
