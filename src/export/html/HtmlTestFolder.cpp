@@ -173,7 +173,8 @@ MString HtmlQuestionData::script() const {
     return MString::concat(line("all_answers", answers), line("all_maxAnswers", maxAnswers),
                            line("all_instruction", instruction), line("all_explain", explain),
                            line("all_choice", choice), "var currentQuestion = 0;\r",
-                           MString::concat("reference = new Array(", references, ");\r"), line("all_kinds", kinds));
+                           MString::concat("reference = new Array(", references, ");\r"), line("all_kinds", kinds),
+                           line("all_title", escapeJavaScript(title)));
 }
 
 bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MString& name, const MString& folderName,
@@ -202,6 +203,7 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
     const bool explanations = exam.getOptionLetters().containsChar(u'E');
     HtmlQuestionData data;
     data.bimodalAsChoices = context.getBimodalMode();
+    data.title = exam.getTitle();
     const MRefArray<MNode> nodes = exam.getTopNode()->getChildren();
     progress.setStepCount(nodes.count());
     for (int index = 0; index < nodes.count() && !progress.isCancelled();) {

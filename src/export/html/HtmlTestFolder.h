@@ -53,13 +53,15 @@ struct HtmlQuestionData {
     /// How each question is answered: "c" by a choice, "m" by a letter of a matching list, "t" true or false, "w" in
     /// writing.
     MString kinds;
+    /// The name of the test, which heads the page.
+    MString title;
     /// False when the test shows bimodal questions as short answers, without their choices.
     bool bimodalAsChoices = true;
 
     /// `explanations` when the test shows explanations.
     void append(const MNode& node, bool explanations);
-    /// The lines of the practice page's "data.js", each ending in CR: the seven that every such page reads, and the
-    /// kinds of the questions.
+    /// The lines of the practice page's "data.js", each ending in CR: the seven that every such page reads, the kinds
+    /// of the questions and the title.
     [[nodiscard]] MString script() const;
 };
 
