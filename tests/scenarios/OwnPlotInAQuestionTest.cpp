@@ -80,21 +80,8 @@ protected:
 };
 
 TEST_F(OwnPlotInAQuestionTest, GraphsMadeFromTheInsertMenuAreKeptWithDoneAndDroppedWithNo) {
-    const MString bankPath = pathOf("Graphs.BOK");
     launch();
-    ui.expectDialog("CPrefs", [this] {
-        ui.click("RBEnableTestbankEdit");
-        ui.press("Return");
-    });
-    ui.chooseMenu(Cmd::Preferences);
-    ui.expectChooser(bankPath.toUtf8());
-    ui.expectDialog("CBookLevels", [this] { ui.press("Return"); });
-    ui.expectDialog("CBookSetup", [this] { ui.press("Return"); });
-    ui.chooseMenu(Cmd::NewTestbank);
-    ui.settle();
-    auto& bank = documentWindow<VBookWin>();
-    ui.setChecked("CCButQuestionText", true);
-    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+    auto& bank = newTestbank(pathOf("Graphs.BOK"));
 
     ui.doubleClickAt("OutlineList", pointOn(bank, QuestionTag::Body));
     ui.type("Sketch it: ");
