@@ -1,5 +1,6 @@
 // A word query over ten copies of a testbank of 1,000 questions whose indexes are built, beside opening the same ten
-// files and walking their outlines.
+// files and walking their outlines. And the first word query of a testbank of 10,000 questions, which builds its index,
+// beside that of one of 1,000.
 
 #include "library/search/TestbankSearch.h"
 #include "model/documents/MBookDocument.h"
@@ -88,6 +89,53 @@ void walkTestbanks(benchmark::State& state) {
     }
 }
 
+constexpr int kQuestionsPerChapter = 500;
+
+/// Questions as an import makes them, a word of which is in every one; saved and not yet indexed.
+struct UnindexedTestbank : test::ModelEnvironment {
+    explicit UnindexedTestbank(int questions) {
+        test::TestBank bank{original};
+        for (int number = 1; number <= questions; ++number) {
+            if (number % kQuestionsPerChapter == 1) bank.chapter("Imported Questions");
+            const MString n{number};
+            bank.add({.text = MString::concat("Which of these is answer ", n, " of the cell?"),
+                      .answers = {MString::concat("*", n, ".1"), MString::concat(n, ".2"), MString::concat(n, ".3")},
+                      .feedback = {"Because it is the first.", "Because not.", "Because not."}});
+            if (number % kQuestionsPerChapter == 0 && !bank.document->saveChanges())
+                throw std::runtime_error("not saved");
+        }
+        bank.close();
+    }
+
+    const MString original = pathOf("Imported.BOK");
+    const MString copy = pathOf("Copy.BOK");
+};
+
+void firstSearch(benchmark::State& state, int questions) {
+    UnindexedTestbank testbank{questions};
+    for (auto _ : state) {
+        state.PauseTiming();
+        os::copyFile(toSystemPath(testbank.original), toSystemPath(testbank.copy));
+        state.ResumeTiming();
+
+        const auto document = openTestbankForReading(testbank.copy, true);
+        const auto index = document ? document->buildKeywordIndex() : nullptr;
+        if (!index ||
+            index->lookup("cell", maskOf(KeywordKind::Question)).size() != static_cast<std::size_t>(questions))
+            state.SkipWithError("not found");
+    }
+}
+
+void firstSearchLarge(benchmark::State& state) {
+    firstSearch(state, 10000);
+}
+
+void firstSearchBase(benchmark::State& state) {
+    firstSearch(state, 1000);
+}
+
+BENCHMARK(firstSearchLarge)->Name("search/index")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(firstSearchBase)->Name("search/index/base")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(searchTestbanks)->Name("search/testbanks")->Unit(benchmark::kMillisecond);
 BENCHMARK(walkTestbanks)->Name("search/testbanks/base")->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 // Checking the spelling of every word of the sample testbank, in the parts that a check walks by default, beside
-// walking the same words without looking them up.
+// walking the same words without looking them up; and checking only the words that the lexicon knows, beside asking
+// the same words of the other dictionaries alone.
 
 #include "app/sample/SampleTestbank.h"
 #include "model/documents/MBookDocument.h"
@@ -76,8 +77,51 @@ void checkBase(benchmark::State& state) {
     walk(state, false);
 }
 
+/// The program's dictionaries, or all of them but the lexicon.
+spelling::SpellDictionarySet dictionariesFor(bool withLexicon) {
+    const std::string lexicon = withLexicon ? spelling::SpellDictionarySet::shippedLexiconPath()
+                                            : os::joinPath(os::temporaryFolder(), "no-lexicon");
+    return spelling::SpellDictionarySet{lexicon, spelling::SpellDictionarySet::defaultUserDictionaryPath()};
+}
+
+/// The sample's words, in their order, that only the lexicon accepts.
+std::vector<MString> knownWords(SampleWords& sample) {
+    auto others = dictionariesFor(false);
+    others.open();
+    std::vector<MString> known;
+    for (const auto& source : sample.sources()) {
+        for (MString word; source->nextWord(word);) {
+            if (sample.dictionaries.checkWord(word) == spelling::SpellDictionarySet::Verdict::Accepted &&
+                others.checkWord(word) == spelling::SpellDictionarySet::Verdict::Rejected)
+                known.push_back(word);
+        }
+    }
+    return known;
+}
+
+void checkKnown(benchmark::State& state, bool withLexicon) {
+    SampleWords sample;
+    const std::vector<MString> words = knownWords(sample);
+    auto dictionaries = dictionariesFor(withLexicon);
+    dictionaries.open();
+    for (auto _ : state)
+        for (const MString& word : words) benchmark::DoNotOptimize(dictionaries.checkWord(word));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(words.size()));
+    state.counters["words"] = static_cast<double>(words.size());
+}
+
+void known(benchmark::State& state) {
+    checkKnown(state, true);
+}
+
+void knownBase(benchmark::State& state) {
+    checkKnown(state, false);
+}
+
 BENCHMARK(check)->Name("spelling/check")->Unit(benchmark::kMillisecond);
 BENCHMARK(checkBase)->Name("spelling/check/base")->Unit(benchmark::kMillisecond);
+BENCHMARK(known)->Name("spelling/check/known")->Unit(benchmark::kMillisecond);
+BENCHMARK(knownBase)->Name("spelling/check/known/base")->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quillet

@@ -10,7 +10,8 @@
 using namespace quillet;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    test::TestBank bank{fuzz::newFile("Bank", ".BOK")};
+    const fuzz::InputFile own{"Bank", ".BOK"};
+    test::TestBank bank{own.path};
     bank.chapter("First").add({.text = "Already there."});
     const ImportResult result = importMoodleXml({data, size}, {.book = bank.book});
     if (result.questions < 0) std::abort();

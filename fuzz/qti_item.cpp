@@ -9,7 +9,8 @@
 using namespace quillet;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    test::TestExam exam{fuzz::newFile("Items", ".tst")};
+    const fuzz::InputFile own{"Items", ".tst"};
+    test::TestExam exam{own.path};
     if (const auto item = QtiItemReader{*exam.exam}.read({data, size}))
         for (const auto& question : item->questions) {
             const auto node = exam.exam->newOutlineNode();

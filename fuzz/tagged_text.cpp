@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ByteSpan file{data, size};
     const TaggedForm form = size > 0 && data[0] == '{' ? TaggedForm::Rtf : TaggedForm::PlainText;
 
-    test::TestBank bank{fuzz::newFile("Bank", ".BOK")};
+    const fuzz::InputFile own{"Bank", ".BOK"};
+    test::TestBank bank{own.path};
     bank.chapter("First").add({.text = "Already there."});
     const ImportResult result = importQuarrytomeData(file, form, {.book = bank.book});
     if (result.questions < 0) std::abort();

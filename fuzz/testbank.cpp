@@ -1,5 +1,6 @@
-// Takes the input as a testbank file from elsewhere, opens it for reading and reads every question: it may be
-// refused, and a reference that leads nowhere gives nothing, but nothing else.
+// Takes the input as a testbank file from elsewhere, opens it for reading and reads every question with its texts, as
+// the windows do: it may be refused, and a text that a damaged file names but lacks comes back empty, but nothing
+// else.
 
 #include "model/documents/MBookDocument.h"
 #include "model/outline/MNode.h"
@@ -29,10 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         top->collectContentNodes(leaves);
         for (const auto& leaf : leaves)
             if (const auto question = leaf->getQuestion()) {
-                // A reference that leads nowhere in a damaged file comes back empty.
                 if (const auto text = question->getText()) static_cast<void>(text->getPlainText());
-                for (const auto& answer : question->getAnswers())
-                    if (const auto text = answer->getText()) static_cast<void>(text->getPlainText());
+                // What every answer has: callers take it as there.
+                for (const auto& answer : question->getAnswers()) static_cast<void>(answer->getText()->getPlainText());
             }
     } catch (const Failure&) {
     }

@@ -12,7 +12,8 @@ using namespace quillet;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const MString archive = fuzz::environment().pathOf("package.zip");
     os::writeFile(archive.toUtf8(), {data, size});
-    test::TestExam exam{fuzz::newFile("Package", ".tst")};
+    const fuzz::InputFile own{"Package", ".tst"};
+    test::TestExam exam{own.path};
     {
         WebCTPackage package{archive};
         if (package.problem().isEmpty()) static_cast<void>(package.importInto(*exam.exam));

@@ -17,12 +17,14 @@
 #include "platform/kit/EventLoop.h"
 #include "platform/net/Http.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
 #include "render/devices/OutputDevice.h"
 #include "shell/VDebugWin.h"
 #include "shell/VMainWin.h"
 #include "util/Errors.h"
 #include "util/Random.h"
 #include "util/files/AppFolders.h"
+#include "util/files/FileChecks.h"
 
 namespace quillet {
 namespace {
@@ -66,6 +68,7 @@ Application::~Application() {
 }
 
 bool Application::open() {
+    os::listTemporariesIn(toSystemPath(getPrefsFolderPath()));
     net::readProxyPreference();
     const MString programFolder = MString::fromUtf8(os::programFolder());
     runCommand<CUnzipWebHelp>(programFolder, getWorkingFolderPath());

@@ -22,8 +22,8 @@ enum class BlackboardKind : std::int32_t {
     RtfLayout = 3, ///< For an RTF file: what stands side by side on the page stays so.
 };
 
-/// The form in which the texts of questions are written.
-enum class ExportTextKind : std::int32_t { Plain = 1, Rtf = 2, Html = 4, Pictures = 8, MathML = 16 };
+/// The form in which the texts of questions are written; `Markup` is the program's own question markup.
+enum class ExportTextKind : std::int32_t { Plain = 1, Rtf = 2, Html = 4, Markup = 8, MathML = 16 };
 
 /// What one output file holds.
 enum class ExportUnit : std::int32_t { Chapter = 1, Section = 2, Question = 3, Outline = 4 };

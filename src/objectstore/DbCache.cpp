@@ -4,6 +4,7 @@
 #include "objectstore/DbFailure.h"
 
 #include <new>
+#include <string>
 #include <thread>
 
 namespace quillet {
@@ -13,6 +14,7 @@ constexpr int kMaxFailedPasses = 5;
 /// A pass that only makes objects let go of each other frees nothing, so one failure proves little.
 constexpr int kPassesBeforeHeldBlobsGo = 2;
 constexpr std::size_t kShortageRequest = 518144;
+constexpr std::size_t kKilobyte = 1 << 10, kMegabyte = 1 << 20;
 
 std::size_t bytesCharged = 0;
 int passesFailed = 0;
@@ -20,6 +22,17 @@ int waivers = 0;
 
 std::new_handler previousHandler = nullptr;
 std::thread::id storeThread;
+
+std::string sizeText(std::size_t bytes) {
+    return bytes >= kMegabyte ? std::to_string(bytes / kMegabyte) + " MB" : std::to_string(bytes / kKilobyte) + " KB";
+}
+
+/// Only objects in use and changes not yet saved stay in the cache, so those are what was too large.
+[[noreturn]] void reportFullCache(std::size_t limit) {
+    dbThrow(DbError::OutOfMemory, "The object cache is full: the objects in use and the changes not yet saved need "
+                                  "more than its " +
+                                      sizeText(limit) + ".");
+}
 
 bool relieveShortage() {
     if (const auto& handler = dbStoreSettings().memoryShortage) return handler(kShortageRequest);
@@ -42,7 +55,7 @@ std::size_t DbCache::bytesInUse() {
 void DbCache::reserve(std::size_t bytes) {
     const std::size_t limit = dbStoreSettings().cacheLimit;
     for (int failed = 0; waivers == 0 && bytesCharged + bytes > limit;) {
-        if (failed == kMaxFailedPasses) dbThrow(DbError::OutOfMemory, "The object cache is full.");
+        if (failed == kMaxFailedPasses) reportFullCache(limit);
         const std::size_t before = bytesCharged;
         passesFailed = failed;
         CDbStore::purgeCache(bytesCharged + bytes - limit,

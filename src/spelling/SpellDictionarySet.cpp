@@ -15,8 +15,6 @@ constexpr std::uint32_t kSmallDictionaryWords = 1000;
 constexpr std::uint32_t kLexiconCacheBlocks = 15;
 constexpr std::size_t kLongestWord = 39;
 constexpr std::size_t kMostResults = 10;
-/// Candidates asked of the engine, of which the first ten that hold up are offered.
-constexpr std::size_t kMostCandidates = 30;
 constexpr const char* kLexiconName = "usadict";
 constexpr const char* kUserDictionaryName = "userdict";
 
@@ -128,43 +126,19 @@ bool SpellDictionarySet::isIgnorable(const MString& word) const {
 std::vector<MString> SpellDictionarySet::suggest(const MString& word) {
     const std::uint32_t mask = lexicon_ | user_;
     if (!engine_ || mask == 0) return {};
-    std::vector<std::string> candidates;
+    std::vector<MString> results;
     std::string narrow = engineWord(word);
     std::string suggestion;
     std::string second;
     std::uint16_t automatic = 0;
     const std::uint16_t types = kUserDictionary | kLexiconDictionary;
-    int found = spellSuggestFirst(engine_, mask, types, narrow, suggestion, second, automatic, neverCancel);
-    while (found == 1 && candidates.size() < kMostCandidates) {
-        candidates.push_back(suggestion);
-        found = spellSuggestNext(engine_, mask, types, narrow, suggestion, second, automatic, neverCancel);
-    }
-    // The pass is over; what the filters let through by chance is held to the words themselves now.
-    std::vector<MString> results;
-    for (const std::string& candidate : candidates) {
+    for (int found = spellSuggestFirst(engine_, mask, types, narrow, suggestion, second, automatic, neverCancel);
+         found == 1;
+         found = spellSuggestNext(engine_, mask, types, narrow, suggestion, second, automatic, neverCancel)) {
+        results.push_back(programWord(suggestion));
         if (results.size() == kMostResults) break;
-        if (isKnown(candidate)) results.push_back(programWord(candidate));
     }
     return results;
-}
-
-/// Whether every word of a candidate is spelt out in the lexicon's blocks or learned by the user.
-bool SpellDictionarySet::isKnown(const std::string& candidate) {
-    std::size_t start = 0;
-    while (start <= candidate.size()) {
-        const std::size_t end = std::min(candidate.find(' ', start), candidate.size());
-        const std::string part = candidate.substr(start, end - start);
-        std::string buffer = part;
-        SpellCheckResult result;
-        const bool inLexicon = lexicon_ &&
-                               spellMatchFirst(engine_, lexicon_, kLexiconDictionary, buffer, neverCancel) == 1 &&
-                               buffer == part;
-        buffer = part;
-        if (!inLexicon && !(user_ && spellCheckWord(engine_, user_, kUserDictionary, buffer, result) == 1))
-            return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 std::vector<MString> SpellDictionarySet::complete(const MString& word) {

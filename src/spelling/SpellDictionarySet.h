@@ -41,8 +41,8 @@ public:
     /// which. A word without a letter is never rejected, nor one in a script that the dictionaries' 8-bit
     /// characters cannot write, such as Hebrew, Cyrillic or Chinese: there is nothing to check it against.
     virtual Verdict checkWord(const MString& word);
-    /// Up to ten, nearest first; each spelt out in the lexicon or learned, so that no word that the filters take by
-    /// chance is offered.
+    /// Up to ten, nearest first, as the engine finds them: each a word of the lexicon or a learned one, or two such
+    /// words split by a blank.
     virtual std::vector<MString> suggest(const MString& word);
     /// Up to ten words of the main lexicon that begin with `word`, in its order.
     virtual std::vector<MString> complete(const MString& word);
@@ -60,7 +60,6 @@ public:
 
 private:
     Verdict checkOne(const MString& word);
-    bool isKnown(const std::string& candidate);
     [[nodiscard]] std::string engineWord(const MString& word) const;
     [[nodiscard]] MString programWord(std::string word) const;
 

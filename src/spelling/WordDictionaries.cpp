@@ -22,32 +22,31 @@ public:
 
 } // namespace
 
-DocumentDictionary::DocumentDictionary(std::uint32_t capacity)
-    : filter_(BloomFilter::forWords(capacity, kDocumentHashes)) {}
+DocumentDictionary::DocumentDictionary(std::uint32_t capacity) : words_(capacity, kDocumentHashes) {}
 
 int DocumentDictionary::lookup(std::string_view word) {
-    return filter_->test(word) ? 1 : 0;
+    return words_.contains(word) ? 1 : 0;
 }
 
 int DocumentDictionary::add(std::string_view word) {
-    filter_->clear();
-    filter_->add(word);
+    words_.clear();
+    words_.add(word);
     return 1;
 }
 
-SkipDictionary::SkipDictionary(std::uint32_t capacity) : filter_(BloomFilter::forWords(capacity, kSkipHashes)) {}
+SkipDictionary::SkipDictionary(std::uint32_t capacity) : words_(capacity, kSkipHashes) {}
 
 int SkipDictionary::lookup(std::string_view word) {
-    return filter_->test(word) ? 1 : 0;
+    return words_.contains(word) ? 1 : 0;
 }
 
 int SkipDictionary::add(std::string_view word) {
-    filter_->add(word);
+    words_.add(word);
     return 1;
 }
 
 UserDictionary::UserDictionary(std::uint32_t capacity, const std::string& path)
-    : filter_(BloomFilter::forWords(capacity, kUserHashes)), file_(path.empty() ? kDefaultName : path),
+    : words_(capacity, kUserHashes), file_(path.empty() ? kDefaultName : path),
       letters_(std::make_unique<ByteLetters>()), nearMiss_(std::make_unique<NearMissSearch>(*this, *letters_)) {
     valid_ = load();
     file_.close();
@@ -72,7 +71,7 @@ bool UserDictionary::load() {
     while (!file_.atEnd()) {
         const auto word = file_.readField();
         if (!word) break;
-        if (!word->empty()) filter_->add(*word);
+        if (!word->empty()) words_.add(*word);
     }
     spellClearError();
     return true;
@@ -80,12 +79,12 @@ bool UserDictionary::load() {
 
 int UserDictionary::lookup(std::string_view word) {
     if (!valid_) return spellFail(kSpellNotValid), kSpellNotValid;
-    return filter_->test(word) ? 1 : 0;
+    return words_.contains(word) ? 1 : 0;
 }
 
 int UserDictionary::add(std::string_view word) {
     if (!valid_) return spellFail(kSpellNotValid), kSpellNotValid;
-    filter_->add(word);
+    words_.add(word);
     const bool written = file_.open(SpellFile::Mode::Append) && file_.writeLine(word);
     file_.close();
     return written ? 1 : spellErrorState();

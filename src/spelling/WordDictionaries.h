@@ -1,17 +1,17 @@
 #pragma once
 
-#include "spelling/BloomFilter.h"
 #include "spelling/NearMiss.h"
 #include "spelling/SpellDictionary.h"
 #include "spelling/SpellFile.h"
+#include "spelling/WordSet.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace quillet::spelling {
 
-/// The word that a check accepted last, so that the same word again is answered at once.
+/// The word that a check accepted last, so that the same word again is answered at once. Every small dictionary answers
+/// for exactly the words it was given.
 class DocumentDictionary final : public SpellDictionary {
 public:
     explicit DocumentDictionary(std::uint32_t capacity);
@@ -20,7 +20,7 @@ public:
     int add(std::string_view word) override;
 
 private:
-    std::optional<BloomFilter> filter_;
+    WordSet words_;
 };
 
 /// The words the user skipped. They are forgotten when the dictionary closes.
@@ -31,7 +31,7 @@ public:
     int add(std::string_view word) override;
 
 private:
-    std::optional<BloomFilter> filter_;
+    WordSet words_;
 };
 
 /// The words the user taught, in a text file: the line "#UserDictionary", then one word a line, appended as they are
@@ -48,7 +48,7 @@ public:
 
     [[nodiscard]] bool isValid() const { return valid_; }
     int lookup(std::string_view word) override;
-    /// The word is in the filter even when the file cannot be written; then the answer is the file's error.
+    /// The word is known even when the file cannot be written; then the answer is the file's error.
     int add(std::string_view word) override;
     int nearMissFirst(const std::string& word, std::string& out, SpellPoll poll) override;
     int nearMissNext(const std::string& word, std::string& out, SpellPoll poll) override;
@@ -56,7 +56,7 @@ public:
 private:
     bool load();
 
-    std::optional<BloomFilter> filter_;
+    WordSet words_;
     SpellFile file_;
     bool valid_ = false;
     std::unique_ptr<NearMissSearch::Letters> letters_;

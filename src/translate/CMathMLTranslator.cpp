@@ -46,24 +46,29 @@ private:
     Enclosure before_ = enclosure;
 };
 
-/// Which of the lines between a table's columns or rows are drawn.
-enum class Lines { None, First, Last, FirstAndLast, All };
+/// Which of the lines between a table's columns or rows are drawn. A table leaves the list that it does not fill to
+/// its template, placeholder and all.
+enum class Lines { Unfilled, First, Last, FirstAndLast, All };
 struct TableLines {
     TemplateCode type;
     Lines columns;
     Lines rows;
 };
 constexpr TableLines kTableLines[] = {
-    {TemplateCode::AugmentedMatrix, Lines::Last, Lines::None},
+    {TemplateCode::AugmentedMatrix, Lines::Last, Lines::Unfilled},
     {TemplateCode::RowChart, Lines::First, Lines::All},
     {TemplateCode::ColumnChart, Lines::All, Lines::First},
     {TemplateCode::TwoWayTable, Lines::First, Lines::First},
     {TemplateCode::Tableau1, Lines::Last, Lines::Last},
     {TemplateCode::Tableau2, Lines::FirstAndLast, Lines::FirstAndLast},
-    {TemplateCode::Tableau3, Lines::None, Lines::First},
+    {TemplateCode::Tableau3, Lines::Unfilled, Lines::First},
 };
 
-MString borderList(Lines lines, int count) {
+constexpr std::u16string_view kColumnBorders = u"~%column_borders";
+constexpr std::u16string_view kRowBorders = u"~%row_borders";
+
+MString borderList(Lines lines, int count, std::u16string_view placeholder) {
+    if (lines == Lines::Unfilled) return MString{placeholder};
     MString list;
     for (int line = 1; line < count; ++line) {
         const bool solid = lines == Lines::All ||
@@ -96,14 +101,54 @@ MString CMathMLTranslator::getTemplate(RtSubref& object) {
     const MString pattern = CHtmlTranslator::getTemplate(object);
     if (isFieldEmbed(type) && getEmbedDelimiters(&object) != 0) return "<mathml:mtext>" + pattern + "</mathml:mtext>";
 
+    const GridSize size = gridSizeOf(object);
+    return withTableBorders(pattern, type, size.columns, size.rows);
+}
+
+MString withTableBorders(const MString& pattern, TemplateCode type, int columns, int rows) {
     const auto lines = std::ranges::find(kTableLines, type, &TableLines::type);
     if (lines == std::end(kTableLines)) return pattern;
-    const GridSize size = gridSizeOf(object);
-    return fillTemplate(pattern, {{u"~%column_borders", borderList(lines->columns, size.columns)},
-                                  {u"~%row_borders", borderList(lines->rows, size.rows)}});
+    return fillTemplate(pattern, {{kColumnBorders, borderList(lines->columns, columns, kColumnBorders)},
+                                  {kRowBorders, borderList(lines->rows, rows, kRowBorders)}});
+}
+
+bool CMathMLTranslator::writeText() {
+    const RtStyleInfo& style = run().style;
+    const bool inMathText = enclosure.mathDepth > 0 && !enclosure.mtextSuppressed && !run().isEmbed();
+    followScript(!inMathText                           ? Script::None
+                 : style.has(RtStyleItem::Superscript) ? Script::Raised
+                 : style.has(RtStyleItem::Subscript)   ? Script::Lowered
+                                                       : Script::None);
+    return CHtmlTranslator::writeText();
+}
+
+bool CMathMLTranslator::writesStyleElement(RtStyleItem item) const {
+    const bool script = item == RtStyleItem::Superscript || item == RtStyleItem::Subscript;
+    return !script || enclosure.mathDepth == 0 || enclosure.mtextSuppressed;
+}
+
+void CMathMLTranslator::endExport() {
+    followScript(Script::None);
+    CHtmlTranslator::endExport();
+}
+
+/// A script has an empty base: what it is raised above is the text before it, written already.
+void CMathMLTranslator::followScript(Script script) {
+    if (script == script_) return;
+    if (script_ != Script::None) {
+        closeCharacterTags();
+        writeString(script_ == Script::Raised ? u"</mathml:mtext></mathml:msup>" : u"</mathml:mtext></mathml:msub>");
+        openMtext();
+    }
+    script_ = script;
+    if (script == Script::None) return;
+    closeMtext();
+    writeString(script == Script::Raised ? u"<mathml:msup><mathml:mrow/><mathml:mtext>"
+                                         : u"<mathml:msub><mathml:mrow/><mathml:mtext>");
 }
 
 void CMathMLTranslator::translateObject(RtSubref& object, RtOffset offset) {
+    followScript(Script::None);
     const EnclosureScope scope;
     const TemplateCode type = getEmbedType(&object);
     // Fences are mathematics, whatever stands between them.

@@ -5,6 +5,8 @@
 #include "util/MString.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace quillet {
 
@@ -50,6 +52,9 @@ struct ExportContext {
     /// See `setPictureBaseName`.
     MString pictureBaseName;
     std::int32_t pictureCounter = 1;
+    /// The file of each graphic written under its own name, with the graphic's name and the file name it asked for:
+    /// another graphic never takes it.
+    std::vector<std::pair<MString, MString>> keptPictureFiles;
     /// The area in which `Gif` and `Jpeg` draw a whole text, and the size of the last picture drawn.
     gfx::Size pictureMaxSize{};
     gfx::Size pictureSize{};

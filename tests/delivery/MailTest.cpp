@@ -1,9 +1,14 @@
 #include "delivery/mail/MailFiles.h"
 #include "delivery/records/RecordFiles.h"
+#include "delivery/records/RecordsSession.h"
+#include "support/ChildProcess.h"
+#include "support/DatabaseWriteKill.h"
 #include "support/RecordsFixture.h"
 #include "support/ScriptedUser.h"
 
 #include <gmock/gmock.h>
+#include <map>
+#include <random>
 
 namespace quillet {
 namespace {
@@ -102,6 +107,79 @@ TEST_F(MailTest, AMessageThatCannotBeReadStaysUnreadAndShowsNothing) {
     mail_load_list(box, ann);
     EXPECT_EQ(box.list[0].mh_Readflag, 0);
     EXPECT_EQ(mail_has_unread(ann), 1);
+}
+
+/// What a crash must never leave: a header whose message is gone, or a message whose count is not its headers'.
+class MailKillTest : public MailTest {
+protected:
+    /// In another process: sends `sends` messages of the sizes drawn, each to three students, and deletes the
+    /// instructor's copy of the message sent before, dying at the database change `killAt`. True when it came through.
+    bool sendInAnotherProcess(int killAt, int sends, std::uint32_t seed) {
+        test::ChildProcess sender{[&](const std::function<void()>& done) {
+            kv_close_records(); // The parent's session, which this process must not use.
+            test::killAtDatabaseWrite(killAt);
+            if (!kv_open_records()) return;
+            std::minstd_rand draw{seed};
+            for (int i = 0; i < sends; ++i) {
+                Mailbox own;
+                mail_load_list(own, instructor_);
+                MailMessage sent = message(1 + draw() % 3000);
+                if (mail_send(instructor_, sent, "Quiz", "12/28/26", recipients(), "Section 01") != 0) return;
+                if (own.count() > 0 && mail_delete_header(own.list.back()) != 0) return;
+            }
+            done();
+        }};
+        return sender.waitUntilReady();
+    }
+
+    static std::vector<RecordKeyBuffer> recipients() {
+        std::vector<RecordKeyBuffer> keys;
+        for (const char* id : {"S1", "S2", "S3"}) keys.push_back(isam_student_raw_key(student("BIO", "01", id)));
+        return keys;
+    }
+
+    /// Reads the files as the next station to start would.
+    void expectEveryHeaderWithItsMessage() {
+        reopen();
+        std::map<std::uint32_t, int> headersOf;
+        std::array<std::uint8_t, MailHeader::kLength> header{};
+        for (int found = ctFirstRecord(MailKey, header); found != KeyNotFound; found = ctNextRecord(MailKey, header)) {
+            EXPECT_EQ(found, NoError);
+            if (found != NoError) break;
+            const auto id = readRecord<MailHeader>(header).mh_MessageID;
+            ++headersOf[ByteReader{id}.u32()];
+            EXPECT_GT(refcount(id), 0) << "a header names a message that is not stored";
+        }
+        std::array<std::uint8_t, MailMessageFixed::kLength> stored{};
+        for (int found = ctFirstRecord(MessageKey, stored); found != KeyNotFound;
+             found = ctNextRecord(MessageKey, stored)) {
+            EXPECT_EQ(found, NoError);
+            if (found != NoError) break;
+            const MailMessageFixed fixed = readRecord<MailMessageFixed>(stored);
+            const int named = headersOf[ByteReader{fixed.mm_MessageID}.u32()];
+            EXPECT_EQ(fixed.mm_Refcount, named) << "a message's count is not the number of its headers";
+        }
+    }
+};
+
+TEST_F(MailKillTest, ASendKilledAtAnyPointLeavesEveryHeaderWithItsMessage) {
+    constexpr int kEnough = 5000;
+    int writes = 1;
+    for (; writes < kEnough && !sendInAnotherProcess(writes, 2, 1); ++writes) {
+        expectEveryHeaderWithItsMessage();
+        ASSERT_FALSE(HasFailure()) << "killed at change " << writes;
+    }
+    ASSERT_LT(writes, kEnough) << "the sends never came through";
+    RecordProperty("kills at each change", writes - 1);
+
+    constexpr int kRandomKills = 200;
+    std::minstd_rand draw{47};
+    for (int kill = 0; kill < kRandomKills; ++kill) {
+        const int at = 1 + static_cast<int>(draw() % static_cast<unsigned>(2 * writes));
+        sendInAnotherProcess(at, 4, draw());
+        expectEveryHeaderWithItsMessage();
+        ASSERT_FALSE(HasFailure()) << "killed at change " << at;
+    }
 }
 
 TEST(MailDateTest, DatesTurnIntoRecordsDatesAndBack) {

@@ -9,6 +9,7 @@ namespace quillet {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 std::vector<std::string> textsOf(const ReportPage& page) {
     std::vector<std::string> texts;
@@ -118,12 +119,30 @@ TEST(PageNumberFieldTest, EveryFieldShowsTheNumberAndPlainTextStays) {
     EXPECT_EQ(withPageNumber("Page #", 3), "Page #");
 }
 
+TEST_F(ReportPagesTest, RtfTakesItsPaperAndMarginsFromThePageSetUp) {
+    body(1);
+    gfx::PageSetup landscape = reportPageSetup();
+    landscape.orientation = gfx::Orientation::Landscape;
+    gfx::PageSetup a4{.paperWidth = 595, .paperHeight = 842, .margins = {72, 54, 36, 18}};
+    const struct {
+        const char* name;
+        gfx::PageSetup setup;
+        const char* page;
+    } cases[] = {
+        {"the report's own", reportPageSetup(), "\\paperw12194\\paperh15780\\margt717\\margl717\\margb860\\margr717"},
+        {"turned", landscape, "\\paperw15780\\paperh12194\\margt717\\margl717\\margb860\\margr717"},
+        {"A4", a4, "\\paperw11855\\paperh16777\\margt1434\\margl1075\\margb717\\margr358"},
+    };
+    for (const auto& c : cases)
+        EXPECT_THAT(reportRtf(report_.pages(), report_.sheet(), c.setup), HasSubstr(c.page)) << c.name;
+}
+
 TEST_F(ReportPagesTest, RtfBreaksThePagesWhereTheScreenDoesAndKeepsValuesLiteral) {
     headings();
     body(4);
     report_.line(R"(O\Brien {x} caf)"
                  "\x8e"); // é in the records' 8-bit form
-    const std::string rtf = reportRtf(report_.pages(), report_.sheet());
+    const std::string rtf = reportRtf(report_.pages(), report_.sheet(), reportPageSetup());
     ASSERT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
     const std::size_t pageBreak = rtf.find("\\page");
     ASSERT_NE(pageBreak, std::string::npos);

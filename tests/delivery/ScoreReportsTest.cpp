@@ -118,7 +118,7 @@ TEST_F(ScoreReportsTest, NamesBeyondAsciiPrintAndSaveAsTheStudentDialogStoredThe
     const std::string pdf = folder() + "/names.pdf";
     os::writeFile(pdf, reportPdf(pages, report.sheet(), "QUIZ"));
     EXPECT_THAT(test::pdfPages(pdf).at(0), HasSubstr("Kühn, Zoë"));
-    EXPECT_THAT(reportRtf(pages, report.sheet()), HasSubstr("K\\u252?hn, Zo\\u235?"));
+    EXPECT_THAT(reportRtf(pages, report.sheet(), reportPageSetup()), HasSubstr("K\\u252?hn, Zo\\u235?"));
 }
 
 TEST_F(ScoreReportsTest, ALongListRepeatsItsHeadingsAndPageNumbersInPrintAndInRtf) {
@@ -142,7 +142,7 @@ TEST_F(ScoreReportsTest, ALongListRepeatsItsHeadingsAndPageNumbersInPrintAndInRt
     EXPECT_THAT(sheets[1], HasSubstr("Pupil79, Jane"));
     EXPECT_THAT(sheets[1], HasSubstr("Mean"));
 
-    const std::string rtf = reportRtf(pages, report.sheet());
+    const std::string rtf = reportRtf(pages, report.sheet(), reportPageSetup());
     const std::size_t pageBreak = rtf.find("\\page");
     ASSERT_NE(pageBreak, std::string::npos);
     EXPECT_LT(rtf.find("TEST SUMMARY BY SECTION\\tab \\tab 1"), pageBreak);

@@ -137,14 +137,6 @@ protected:
         return folder / "Pool.zip";
     }
 
-    std::vector<std::string> entries(const std::string& archive) {
-        std::istringstream listing{outputOf("unzip", {"-Z1", archive})};
-        std::vector<std::string> files;
-        for (std::string name; std::getline(listing, name);)
-            if (!name.empty() && name.back() != '/') files.push_back(name);
-        return files;
-    }
-
     void parse(tinyxml2::XMLDocument& document, const std::string& xml) {
         ASSERT_EQ(document.Parse(xml.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr() << "\n" << xml;
     }
@@ -189,7 +181,11 @@ TEST_F(Bb6PackageTest, EveryTypeIsWellFormedWithItsKeyAndPlaceholdersKeepTheNumb
     for (const int placeholder : {5, 6})
         EXPECT_THAT(items[placeholder].question, HasSubstr("ALERT....")) << placeholder;
     EXPECT_EQ(items[7].type, "Essay");
-    EXPECT_TRUE(log.empty()) << log;
+    EXPECT_EQ(log, "6\t\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers of the "
+                   "printed test: the one matching item of question 5 holds this pair.\r"
+                   "7\t\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers of the "
+                   "printed test: the one matching item of question 5 holds this pair.\r")
+        << "the placeholders are the only issues";
 }
 
 TEST_F(Bb6PackageTest, TheManifestListsThePoolAndEveryPictureAndThePackageFilesAreThere) {
@@ -197,7 +193,7 @@ TEST_F(Bb6PackageTest, TheManifestListsThePoolAndEveryPictureAndThePackageFilesA
     addPicture(*quiz.node(8)->getQuestion()->getText());
     // The folder is named after the pool, which may hold an ampersand.
     const std::string archive = exportPackage("ppg/r&d_unit");
-    const std::vector<std::string> files = entries(archive);
+    const std::vector<std::string> files = filesInZip(archive);
     tinyxml2::XMLDocument manifest;
     parse(manifest, outputOf("unzip", {"-p", archive, "imsmanifest.xml"}));
     const auto resources = all(manifest.RootElement(), "resource");
@@ -225,7 +221,7 @@ TEST_F(Bb6PackageTest, AMatchThatHoldsAPictureIsAnAlertOfItsMember) {
     EXPECT_THAT(log, HasSubstr("6\t\tAlert\tQuestion contains formatting that may not display properly online."));
     EXPECT_THAT(log, HasSubstr("5\t\tAlert\tQuestion contains graphic that will not display properly"))
         << "the picture in the item that the group's first question stands for";
-    EXPECT_EQ(std::ranges::count(log, '\r') + std::ranges::count(log, '\n'), 2);
+    EXPECT_EQ(std::ranges::count(log, '\r') + std::ranges::count(log, '\n'), 4) << "and the two placeholders";
 }
 
 TEST_F(Bb6PackageTest, BothVersionsAreWrittenByTheirOwnWriter) {

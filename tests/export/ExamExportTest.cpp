@@ -203,9 +203,11 @@ TEST_F(ExamExportTest, InRtfABlankStandsApartFromItsTextAndAnEquationSitsOnTheBa
     // A blank as well as a tab: a text that ends just before a tab stop would otherwise touch what follows.
     EXPECT_THAT(rtf, HasSubstr("Name the even prime.{} \\tab "));
     EXPECT_THAT(rtf, Not(ContainsRegex(R"(\{\}\\tab)")));
-    // The fraction is lowered by its descent; the graphic stands on the baseline.
-    EXPECT_THAT(rtf, ContainsRegex(R"(\{\\dn[1-9][0-9]* \{\\\*\\shppict)"));
-    EXPECT_EQ(countOf(rtf, "{\\dn"), 1);
+    // The text is raised by the fraction's descent instead of the fraction lowered, and both pictures stand on the
+    // line's baseline, the graphic with white below it to meet the text's.
+    EXPECT_THAT(rtf, ContainsRegex(R"(\\plain\\up[1-9][0-9]*\\f[0-9]+\\fs20\\cf1 Caf)"));
+    EXPECT_EQ(countOf(rtf, "{\\up0 {\\*\\shppict"), 2);
+    EXPECT_EQ(countOf(rtf, "{\\dn"), 0);
 }
 
 TEST_F(ExamExportTest, ThePdfHasThePagesOfThePrintout) {

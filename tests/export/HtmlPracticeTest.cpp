@@ -82,7 +82,9 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
 
     const Bytes index = os::readFile(getHtmlExportPath("index.htm").toUtf8());
     EXPECT_THAT(std::string(index.begin(), index.end()),
-                HasSubstr("javascript:takeTest('my_quiz','my_quiz');\">My Quiz</a></td></tr>\r<!-- newtest -->"));
+                HasSubstr("<a href=\"my_quiz/index.htm\" data-folder=\"my_quiz\" onclick=\"takeTest(this.getAttribute("
+                          "'data-folder'), this.getAttribute('data-folder')); return false;\">My Quiz</a></td></tr>\r"
+                          "<!-- newtest -->"));
 
     if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
     // Right, skipped, wrong, right, wrong, right, right: five of seven.
@@ -117,6 +119,38 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
     // Before then the statement shows only itself, not its explanation too.
     EXPECT_THAT(dom, HasSubstr("data-statement-pictures=\"1\""));
     EXPECT_THAT(dom, HasSubstr("<h1 id=\"title\">" + quiz.exam->getTitle().toUtf8() + "</h1>")) << "not the folder";
+}
+
+/// Asks to stop once the pictures of some questions are written.
+class CancellingProgress final : public Progress {
+public:
+    void step() override { ++steps_; }
+    bool isCancelled() override { return steps_ >= 3; }
+
+private:
+    int steps_ = 0;
+};
+
+TEST_F(HtmlPracticeTest, AnExportThatStopsHalfwayLeavesTheEarlierOneWholeAndNothingBeside) {
+    const MString exams = pathOf("exams");
+    os::createFolders(exams.toUtf8());
+    ASSERT_TRUE(writeHtmlPracticeTest(*quiz.exam, exams, "My Quiz", "my_quiz", noProgress()));
+    const std::string data = exams.toUtf8() + "/my_quiz/data.js";
+    const Bytes before = os::readFile(data);
+    const auto pictures = os::listFolder(exams.toUtf8() + "/my_quiz/questions").size();
+
+    quiz.add({.text = "One more", .answers = {"*yes", "no"}});
+    CancellingProgress cancelling;
+    EXPECT_FALSE(writeHtmlPracticeTest(*quiz.exam, exams, "My Quiz", "my_quiz", cancelling));
+    EXPECT_EQ(os::readFile(data), before);
+    EXPECT_EQ(os::listFolder(exams.toUtf8() + "/my_quiz/questions").size(), pictures);
+    const auto beside = os::listFolder(exams.toUtf8());
+    ASSERT_EQ(beside.size(), 1U);
+    EXPECT_EQ(beside.front().name, "my_quiz");
+
+    ASSERT_TRUE(writeHtmlPracticeTest(*quiz.exam, exams, "My Quiz", "my_quiz", noProgress()));
+    EXPECT_NE(os::readFile(data), before);
+    EXPECT_EQ(os::listFolder(exams.toUtf8()).size(), 1U);
 }
 
 // A foil gives the list one choice more than it has questions, and the first question's explanation is drawn after the
@@ -162,6 +196,37 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
     EXPECT_EQ(os::listFolder(pathOf("Squares/questions").toUtf8()).size(), 8U);
 }
 
+TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTheFeedbackNamesThemAll) {
+    TestExam odd{pathOf("Odd.tst")};
+    odd.add({.text = "Which are odd?", .answers = {"*1", "2", "*3", "*5"}});
+    odd.add({.text = "Which is even?", .answers = {"1", "3"}});
+    ASSERT_TRUE(writeHtmlPracticeTest(*odd.exam, pathOf(""), "Odd", "Odd", noProgress()));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    const std::string script = R"(
+        function drive() {
+            if (document.body.getAttribute("data-ready") !== "1") return setTimeout(drive, 50);
+            var said = [];
+            [1, 3, 4, 2].forEach(function (place) {
+                document.querySelector("input[name=q1][value='" + place + "']").click();
+                document.getElementById("check").click();
+                said.push(document.getElementById("score").getAttribute("data-right") + ":" +
+                          document.querySelector("#question1 .feedback p").textContent);
+            });
+            document.body.setAttribute("data-said", said.join("|"));
+            document.body.setAttribute("data-unkeyed", document.querySelector("#question2 .feedback p").textContent);
+        }
+        drive();
+    )";
+    const std::string dom = pageAfter(pathOf("Odd/index.htm").toUtf8(), script);
+    ASSERT_FALSE(dom.empty());
+    EXPECT_THAT(dom, HasSubstr("data-said=\"1:Right. Any of A, C or D is right.|1:Right. Any of A, C or D is right.|"
+                               "1:Right. Any of A, C or D is right.|0:Not quite. Any of A, C or D is right.\""));
+    // A question without a right answer is no question to score.
+    EXPECT_THAT(dom, HasSubstr("data-unkeyed=\"No answer of this question is marked right, so it is not scored.\""));
+    EXPECT_EQ(attribute(dom, "score", "data-scored"), "1");
+}
+
 TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeachersTexts) {
     std::vector<MString> answers;
     for (int n = 1; n <= 12; ++n) answers.push_back(n == 11 ? "*right" : "wrong");
@@ -170,6 +235,7 @@ TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeache
     data.append(*quiz.node(1), true);
     data.append(*many, true);
     EXPECT_EQ(data.answers, "3b");
+    EXPECT_EQ(data.rightAnswers, "3,b");
     EXPECT_EQ(data.maxAnswers, "4c");
     EXPECT_EQ(data.kinds, "cc");
     EXPECT_THAT(data.script().toUtf8(), HasSubstr(R"(reference = new Array("0","12\"\x3c/script>");)"));
@@ -191,13 +257,32 @@ TEST_F(HtmlPracticeTest, AChoiceQuestionIsExplainedByTheFeedbackOfItsFirstOrItsR
     EXPECT_EQ(data.explain, "1100");
 }
 
+TEST_F(HtmlPracticeTest, AFolderNameRunsNothingInTheIndexAndItsLinkStillLeadsToTheTest) {
+    ASSERT_TRUE(initHtmlExamsFolder());
+    // Decoded as part of a "javascript:" address, it would close the script's string and rename the page.
+    const std::string hostile = "Unit%27+(document.title=%27taken%27)+%27 \"1\" <b>";
+    const std::string test = getHtmlExportPath().toUtf8() + "/" + hostile;
+    os::createFolders(test);
+    os::writeFile(test + "/index.htm", asBytes("<html><head><title>arrived</title></head><body></body></html>"));
+    ASSERT_TRUE(addHtmlIndexEntry(getHtmlExportPath(), "Unit 1", MString::fromUtf8(hostile)));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    const std::string dom = pageAfter(getHtmlExportPath("index.htm").toUtf8(), R"(
+        window.addEventListener("load", function () { document.querySelector("td a").click(); });
+    )");
+    ASSERT_FALSE(dom.empty());
+    EXPECT_THAT(dom, HasSubstr("<title>arrived</title>")) << "the link leads to the test";
+    EXPECT_THAT(dom, Not(HasSubstr("taken")));
+}
+
 TEST_F(HtmlPracticeTest, TheIndexRowNamesTheRealFolderAndEscapesTheName) {
     os::writeFile(folder / "index.htm", asBytes("<table>\n<!-- newtest -->\n</table>"));
     EXPECT_TRUE(addHtmlIndexEntry(pathOf(""), "Unit1 <b>\"x\"", "Unit1"));
     const Bytes bytes = os::readFile(folder / "index.htm");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
               "<table>\n<!-- Unit1 &lt;b&gt;\"x\" --> <tr><td align=right>(Practice)</td><td><td align=left>"
-              "<a href=\"javascript:takeTest('Unit1','Unit1');\">Unit1 &lt;b&gt;\"x\"</a></td></tr>\r"
+              "<a href=\"Unit1/index.htm\" data-folder=\"Unit1\" onclick=\"takeTest(this.getAttribute('data-folder'), "
+              "this.getAttribute('data-folder')); return false;\">Unit1 &lt;b&gt;\"x\"</a></td></tr>\r"
               "<!-- newtest -->\n</table>");
 
     os::writeFile(folder / "index.htm", asBytes("<table></table>"));

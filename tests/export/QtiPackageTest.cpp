@@ -34,6 +34,10 @@ namespace {
 using testing::HasSubstr;
 
 constexpr const char16_t* kTypedText = u"R&D <b> \u00e9 \u03c0";
+/// The report's line for the item that stands for the second matching question, whose pair the first one's item holds.
+constexpr const char* kPairPlaceholder =
+    "8\t\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers of the printed test: "
+    "the one matching item of question 7 holds this pair.\r";
 
 /// What a teacher sees of a question: its type, text and each answer with its key and feedback, answers sorted
 /// where the target may shuffle them.
@@ -201,21 +205,29 @@ TEST_F(QtiPackageTest, OurImportReadsBackTheTextsKeysFeedbackAndPairs) {
     ASSERT_EQ(package.problem(), "");
     const PackageImport imported = package.importInto(*back.exam);
     EXPECT_TRUE(imported.imported) << imported.message.toUtf8();
-    EXPECT_EQ(describeAll(*back.exam->getTopNode()), before);
+    std::vector<std::string> read = describeAll(*back.exam->getTopNode());
+    ASSERT_EQ(read.size(), before.size() + 1) << "the placeholder that keeps question 8's number comes in as well";
+    EXPECT_THAT(read.back(), testing::StartsWith("1 | ALERT....THIS QUESTION COULD NOT BE FORMATTED"));
+    read.pop_back();
+    EXPECT_EQ(read, before);
     EXPECT_EQ(collectGraphicEmbeds(*back.node(5)->getQuestion()->getText()).size(), 1U);
-    EXPECT_EQ(log, "5\t\tAlert\tQuestion contains graphic that will not display properly in target delivery mode.\r")
-        << "the picture is the one issue";
+    EXPECT_EQ(log, std::string{"5\t\tAlert\tQuestion contains graphic that will not display properly in target "
+                               "delivery mode.\r"} +
+                       kPairPlaceholder)
+        << "the picture is the one issue besides the placeholder";
 }
 
 TEST_F(QtiPackageTest, TheValuesOfAnAlgorithmicQuestionAreNoGraphicButAFractionIs) {
     makeAlgorithmic(*quiz.node(6), R"(\v1(2,9))");
     setMarkup(*quiz.node(6)->getQuestion()->getText(), R"(Name the even prime after \v\o1\v.)");
     exportPackage();
-    EXPECT_EQ(log, "") << "the values go out as text";
+    EXPECT_EQ(log, kPairPlaceholder) << "the values go out as text";
 
     setMarkup(*quiz.node(6)->getQuestion()->getText(), R"(Name \f\o3\x4\x\f of \v\o1\v.)");
     exportPackage("Again.zip");
-    EXPECT_EQ(log, "6\t\tAlert\tQuestion contains graphic that will not display properly in target delivery mode.\r");
+    EXPECT_EQ(log, std::string{"6\t\tAlert\tQuestion contains graphic that will not display properly in target "
+                               "delivery mode.\r"} +
+                       kPairPlaceholder);
 }
 
 TEST_F(QtiPackageTest, EveryFileIsWellFormedAndTheManifestsListWhatThePackageHolds) {
@@ -269,7 +281,7 @@ TEST_F(QtiPackageTest, EachItemScoresItsOwnResponseOnTheCorrectAnswersAndThoseEa
         << "the typed question keeps its key";
 }
 
-TEST_F(QtiPackageTest, APictureOrARaisedDigitInAShortAnswerIsOneErrorWithItsPlaceAndTheExportGoesOn) {
+TEST_F(QtiPackageTest, APictureInAShortAnswerIsOneErrorWithItsPlaceAndARaisedDigitIsTypedAsAPower) {
     const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "Name the ratio.", .answers = {"*pi "}});
     addPicture(*node->getQuestion()->getAnswer(1)->getText());
     // Typed without its raised 2, the key would read 22 x 3.
@@ -280,15 +292,14 @@ TEST_F(QtiPackageTest, APictureOrARaisedDigitInAShortAnswerIsOneErrorWithItsPlac
     std::istringstream lines{log};
     for (std::string line; std::getline(lines, line, '\r');)
         if (line.find("\tError\t") != std::string::npos) errors.push_back(line);
-    ASSERT_EQ(errors.size(), 2U) << log;
-    for (const std::string& error : errors)
-        EXPECT_THAT(error, HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
-    EXPECT_NE(errors[0].find('9'), std::string::npos) << "the ninth question's place: " << errors[0];
-    EXPECT_NE(errors[1].find("10"), std::string::npos) << "the tenth question's place: " << errors[1];
+    ASSERT_EQ(errors.size(), 1U) << log;
+    EXPECT_THAT(errors[0], HasSubstr("9\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+    EXPECT_THAT(errors[0], HasSubstr("picture")) << "why";
+    EXPECT_THAT(outputOf("unzip", {"-p", archive, "*.xml"}), HasSubstr(">2^2 x 3</varequal>"));
 
     TestExam back{pathOf("Back.tst")};
     EXPECT_TRUE(WebCTPackage{MString::fromUtf8(archive)}.importInto(*back.exam).imported);
-    EXPECT_EQ(back.exam->getTopNode()->getChildCount(), 10);
+    EXPECT_EQ(back.exam->getTopNode()->getChildCount(), 11) << "with question 8's placeholder";
 }
 
 } // namespace

@@ -29,6 +29,7 @@ protected:
 TEST_F(QuestionFieldsTest, KeysLabelsAndCreditSharesOfTheAnswers) {
     const auto choice = quiz.add({.text = "Odd?", .answers = {"*1", "2", "*3", "*5"}});
     const auto truth = quiz.add({.type = QuestionType::TrueFalse, .text = "Zero is positive.", .isTrue = false});
+    const auto pair = quiz.add({.type = QuestionType::Matching, .text = "Square of 7", .answers = {"*49"}});
     choice->getQuestion()->setExportCategory("Odd & even");
     CExamExportCommand command{*quiz.exam, nullptr};
     struct Case {
@@ -66,6 +67,8 @@ TEST_F(QuestionFieldsTest, KeysLabelsAndCreditSharesOfTheAnswers) {
         {truth.get(), "question.answer[1].body[TYPE_TEXT]", "True"},
         {truth.get(), "question.answer[2].body[TYPE_TEXT]", "False"},
         {truth.get(), "question.answer[3].body[TYPE_TEXT]", ""},
+        {pair.get(), "question.points", "100"}, // a matching item alone is worth the whole hundred
+        {pair.get(), "question.points[%d]", "1.00"},
     };
     for (const Case& c : cases) EXPECT_EQ(field(*c.node, c.path), c.expected) << c.path;
 }

@@ -3,6 +3,7 @@
 #include "export/testbank/CTestbankExport.h"
 #include "model/sets/MBook.h"
 #include "render/context/ItemDisplayContext.h"
+#include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "translate/ExportContext.h"
@@ -50,6 +51,19 @@ TEST_F(RenderedItemTest, XhtmlWithMathMLIsWellFormed) {
     EXPECT_EQ(xml.Parse(page.c_str()), tinyxml2::XML_SUCCESS) << xhtml;
     EXPECT_THAT(xhtml, HasSubstr("&lt;prime&gt;"));
     EXPECT_THAT(xhtml, HasSubstr("5 &amp; 7"));
+}
+
+TEST_F(RenderedItemTest, HtmlAndMarkupModesWriteTheTextItselfNotPicturesOfIt) {
+    const auto node = bank.add({.text = "", .answers = {"*half", "a third"}});
+    setMarkup(*node->getQuestion()->getText(), uR"(Is \dhalf\d of it \f\o1\x2\x\f?)");
+    const std::string html = rendered(ExportTextKind::Html, *node);
+    EXPECT_THAT(html, HasSubstr("Is <b>half</b> of it "));
+    EXPECT_THAT(html, HasSubstr("a third"));
+    EXPECT_EQ(std::ranges::count(html, '<'), std::ranges::count(html, '>'));
+    const std::string markup = rendered(ExportTextKind::Markup, *node);
+    EXPECT_THAT(markup, HasSubstr(R"(Is half of it \f\o1\x2\x\f?)"));
+    EXPECT_THAT(markup, HasSubstr("a third"));
+    EXPECT_THAT(markup, testing::Not(HasSubstr("<img")));
 }
 
 } // namespace

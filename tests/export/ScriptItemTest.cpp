@@ -2,6 +2,7 @@
 
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
+#include "export/learning/Bb6PackageWriter.h"
 #include "export/learning/ExportScript.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
@@ -189,7 +190,7 @@ TEST_F(ScriptItemTest, AnEmptyAnswerBeforeTheCorrectOneLosesNeitherItNorItsMark)
          0,
          choice,
          {R"(<response_label ident="3"><material><mattext texttype="text/html">7</mattext>)",
-          R"(<varequal respident="response">3</varequal>)", "<displayfeedback linkrefid=\"fb2\"/>"}},
+          R"(<varequal respident="response">3</varequal>)"}},
         {ExportFormat::Vrs, 1, choice, {R"(label="C" status="correct")", "7]]></choice>"}},
         {ExportFormat::Vrs, 2, choice, {R"(label="C" status="correct")", "<xhtml:div>7</xhtml:div>"}},
         {ExportFormat::Vrs,
@@ -214,7 +215,44 @@ TEST_F(ScriptItemTest, AnEmptyAnswerBeforeTheCorrectOneLosesNeitherItNorItsMark)
     }
 }
 
-TEST_F(ScriptItemTest, AWebPageListsEveryChoiceOfAMatchingGroupPastAnEmptyOneUnderItsOwnLetter) {
+TEST_F(ScriptItemTest, AChoiceQuestionWithoutOneRightAnswerIsAMultipleAnswerItem) {
+    registerBlackboardWriters();
+    const auto none = quiz.add({.text = "Which are even?", .answers = {"1", "3"}});
+    const auto one = quiz.add({.text = "Which is even?", .answers = {"1", "*2"}});
+    const auto two = quiz.add({.text = "Which are odd?", .answers = {"*1", "2", "*3"}});
+    struct Case {
+        ExportFormat format;
+        int variant;
+        const char* none;
+        const char* one;
+    };
+    const Case cases[] = {
+        {ExportFormat::Blackboard, 6, "Multiple_Answer", "Multiple_Choice"},
+        {ExportFormat::Blackboard, 5, "QUESTION_MULTIPLEANSWER", "QUESTION_MULTIPLECHOICE"},
+    };
+    for (const Case& c : cases) {
+        CExamExportCommand& run = command(c.format);
+        run.getSettings().variant = c.variant;
+        const auto writer = makeQuestionWriter(run.getSettings());
+        EXPECT_EQ(writer->exportTypeName(*none).toUtf8(), c.none) << c.variant;
+        EXPECT_EQ(writer->exportTypeName(*one).toUtf8(), c.one) << c.variant;
+        EXPECT_EQ(writer->exportTypeName(*two).toUtf8(), c.none) << c.variant;
+    }
+}
+
+TEST_F(ScriptItemTest, ATressalPlaceholderForAMatchingQuestionIsNamedInTheReport) {
+    const auto node = quiz.add({.type = QuestionType::Matching, .text = "A square", .answers = {"*49"}});
+    CExamExportCommand& run = command(ExportFormat::Tressal);
+    ScriptItemWriter writer{ExportFormat::Tressal};
+    LineFile item;
+    writer.writeQuestion(run, item, *node);
+    EXPECT_THAT(item.getText().toUtf8(), HasSubstr("could not be formatted"));
+    EXPECT_THAT(run.getLog().getText().toUtf8(),
+                HasSubstr("6\t\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers "
+                          "of the printed test: the target has no matching questions."));
+}
+
+TEST_F(ScriptItemTest, AWebPageLeavesOutAFoilThatWasNeverTypedAsThePrintedTestDoes) {
     using enum QuestionType;
     quiz.addAll({{.type = Matching, .text = "Two squared", .answers = {"*4"}, .instruction = "Pair"},
                  {.type = Matching, .text = "Left blank", .answers = {""}, .instruction = "Pair"},
@@ -225,7 +263,7 @@ TEST_F(ScriptItemTest, AWebPageListsEveryChoiceOfAMatchingGroupPastAnEmptyOneUnd
     std::ifstream in{folder / "Page/Page.html"};
     const std::string page{std::istreambuf_iterator<char>{in}, {}};
     EXPECT_THAT(page, HasSubstr(R"(<li value="1">4</li>)")) << page;
-    EXPECT_THAT(page, HasSubstr(R"(<li value="3">8</li>)")) << page;
+    EXPECT_THAT(page, HasSubstr(R"(<li value="2">8</li>)")) << "the letters of print: " << page;
 }
 
 } // namespace

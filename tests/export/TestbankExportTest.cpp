@@ -176,7 +176,7 @@ TEST_F(TestbankExportTest, MarkupNestsTheOutlineAndPagesGetPartsForThisRunOnly) 
     ASSERT_TRUE(exportAs(markup, NodeList{bank.node(1)}, "Markup.zip"));
     const auto vrsml = lines(entry("Markup.zip", "testbank.vrsml"));
     ASSERT_GE(vrsml.size(), 6u);
-    EXPECT_THAT(vrsml[0], testing::EndsWith("<Cells>"));
+    EXPECT_THAT(vrsml[0], testing::EndsWith("<cells1>")) << "named as a file of the package is";
     EXPECT_THAT(vrsml, testing::Contains(testing::HasSubstr("<text>Parts</text>")));
     EXPECT_THAT(vrsml, testing::Not(testing::Contains(testing::HasSubstr("Cube"))));
 
@@ -272,6 +272,7 @@ TEST_F(TestbankExportTest, VerificationLogsWhatTheFormatCannotHoldWritesNothingA
     EXPECT_EQ(log.lineCount(), 2);
 
     // Pictures are written again by the next export.
+    addInlinePicture(*bank.book, *bank.node(2, 1, 3)->getQuestion()->getText());
     user.expectAlert("questions exported");
     ASSERT_TRUE(exportAs({.format = ExportFormat::Untagged, .textKind = ExportTextKind::Html}, NodeList{bank.node(2)},
                          "Out.zip"));
@@ -311,6 +312,26 @@ TEST(ExportNamingTest, NamesFromTheTeachersTextsStayInsideTheirFolder) {
 TEST_F(TestbankExportTest, ANodeNamedForAnotherFolderNamesAFileInThisOne) {
     bank.node(1, 1)->setName("../../Parts");
     EXPECT_TRUE(isPlainFileName(nodeFileName(*bank.node(1, 1))));
+}
+
+TEST_F(TestbankExportTest, AContainersFileNameHoldsItsPlaceAndBothEndsOfALongTitle) {
+    bank.chapter("Two").section("Sums").add({.text = "1 + 1 = ?"});
+    const auto section = bank.node(2, 1);
+    struct Case {
+        const char* title;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {"Chapter 1: Cells, Tissues?", "chapter1_cells_tissues_1"},
+        {"Forty Characters Of A Section Title Here", "fortycharacter--iontitlehere1"},
+        {"a/b\\c=d+e<f>g;h\"i[j]k", "a_b_c_d_e_f_g_h_i_j_k1"},
+    };
+    for (const Case& c : cases) {
+        section->setName(c.title);
+        EXPECT_EQ(nodeFileName(*section, 32).toUtf8(), c.fileName) << c.title;
+    }
+    bank.node(2)->setName("Two");
+    EXPECT_EQ(nodeFileName(*bank.node(2), 32).toUtf8(), "two2") << "the second chapter";
 }
 
 TEST_F(TestbankExportTest, TheProposedNameComesFromTheSelection) {

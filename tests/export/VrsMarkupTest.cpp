@@ -144,7 +144,7 @@ TEST_F(VrsMarkupTest, EveryReferenceHasItsListElementAndNoMarkerIsLeft) {
     ASSERT_NE(volume, nullptr);
     EXPECT_THAT(allTextOf(*volume->FirstChildElement("rulist")), HasSubstr("Work it out."));
     EXPECT_THAT(allTextOf(*volume->LastChildElement("rulist")), HasSubstr("Recall"));
-    EXPECT_STREQ(volume->LastChildElement()->Name(), "Numbers");
+    EXPECT_STREQ(volume->LastChildElement()->Name(), "numbers1");
 }
 
 TEST_F(VrsMarkupTest, APlotTravelsAsItsDescription) {

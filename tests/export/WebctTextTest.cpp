@@ -107,7 +107,7 @@ TEST_F(WebctTextTest, EachTypeGetsItsWeightsAnswersAndFeedback) {
     ASSERT_EQ(blocks.size(), 7U);
     EXPECT_THAT(blocks[0],
                 testing::IsSupersetOf({":TYPE:MC:N:0:A", ":QUESTION:H", "R&amp;D &lt;b&gt; &#233; &#960;",
-                                       ":LAYOUT:vertical", ":ANSWERORDER:randomized", ":INDICES:letters",
+                                       ":LAYOUT:horizontal", ":ANSWERORDER:randomized", ":INDICES:letters",
                                        ":ANSWER1:33:H", "1", ":REASON1:H", "Odd", ":ANSWER2:0:H", ":ANSWER5:33:H"}));
     EXPECT_THAT(blocks[1], testing::IsSupersetOf({":TYPE:MC:1:0:A", ":ANSWER1:0:H", "True", ":REASON1:H",
                                                   "Zero is neither", ":ANSWER2:100:H", "False", ":REASON2:H"}));
@@ -116,6 +116,21 @@ TEST_F(WebctTextTest, EachTypeGetsItsWeightsAnswersAndFeedback) {
     EXPECT_THAT(blocks[6], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", ":ANSWER:H"}))
         << "an answer longer than a short answer may be is an essay";
     for (const auto& block : blocks) EXPECT_THAT(block, Not(testing::Contains(HasSubstr(":SECTION:"))));
+}
+
+TEST_F(WebctTextTest, ChoicesThatThePrintedTestLaysInARowAreHorizontal) {
+    quiz.add({.text = "Which sentence is true?",
+              .answers = {"*Every square is a rectangle of four equal sides.",
+                          "Every rectangle is a square of four equal sides."}});
+    const auto blocks = blocksOf(exportText(4));
+    ASSERT_EQ(blocks.size(), 8U);
+    EXPECT_THAT(blocks[0], testing::Contains(":LAYOUT:horizontal")) << "five digits stand in one row";
+    EXPECT_THAT(blocks[7], testing::Contains(":LAYOUT:vertical")) << "two sentences stand one above another";
+
+    DisplayOptions options = quiz.exam->getDisplayOptions();
+    options.singleColumnChoices = true;
+    quiz.exam->setDisplayOptions(options);
+    EXPECT_THAT(blocksOf(exportText(4))[0], testing::Contains(":LAYOUT:vertical")) << "the test prints one column";
 }
 
 TEST_F(WebctTextTest, NumberedChoicesOfThePrintedTestAreNumberedIndices) {

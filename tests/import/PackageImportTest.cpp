@@ -26,6 +26,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StartsWith;
 
 std::string material(const std::string& html) {
     std::string escaped;
@@ -301,7 +302,7 @@ TEST_F(WebCTPackageTest, MatchingListsOfUnequalLengthKeepEveryEntry) {
     EXPECT_TRUE(more[2]->getAnswers().isEmpty());
 }
 
-TEST_F(WebCTPackageTest, AHostileOrDamagedPackageGivesOneMessageAndImportsNothing) {
+TEST_F(WebCTPackageTest, AHostileOrDamagedPackageOrOneWithoutAReadableItemGivesOneMessageAndImportsNothing) {
     const std::string outside = folder / "secret.xml";
     os::writeFile(outside, Bytes{'<', 'x', '/', '>'});
     const std::string tf = qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("?") + "</flow></presentation>");
@@ -328,21 +329,9 @@ TEST_F(WebCTPackageTest, AHostileOrDamagedPackageGivesOneMessageAndImportsNothin
          [&](const std::string& path) {
              WebCTPackageBuilder{true, "IMS Content"}.item(tf).write(path);
          }},
-        {"could not be loaded",
-         [&](const std::string& path) {
-             WebCTPackageBuilder{}.item(tf).item("<questestinterop><item>").item(tf).write(path);
-         }},
-        {"could not be loaded",
-         [&](const std::string& path) { WebCTPackageBuilder{}.item(tf).itemAt("../../secret.xml").write(path); }},
-        {"could not be loaded", [&](const std::string& path) { WebCTPackageBuilder{}.itemAt(outside).write(path); }},
-        {"could not be loaded",
-         [&](const std::string& path) {
-             WebCTPackageBuilder{}
-                 .file("items/tf.xml", tf)
-                 .file("files/pictures.xml", std::string{"<manifest><metadata>"})
-                 .itemAt("items/tf.xml", {"files/pictures.xml"})
-                 .write(path);
-         }},
+        {"was left out", [&](const std::string& path) { WebCTPackageBuilder{}.itemAt(outside).write(path); }},
+        {"was left out",
+         [&](const std::string& path) { WebCTPackageBuilder{}.itemAt("../../secret.xml").write(path); }},
     };
     int number = 0;
     for (const auto& [message, make] : cases) {
@@ -353,6 +342,17 @@ TEST_F(WebCTPackageTest, AHostileOrDamagedPackageGivesOneMessageAndImportsNothin
         EXPECT_THAT(result.message.toUtf8(), HasSubstr(message)) << zip;
         EXPECT_EQ(result.message.find(u'\n'), -1) << "one message: " << result.message;
     }
+    EXPECT_TRUE(packageFolders().empty());
+}
+
+TEST_F(WebCTPackageTest, ASmallPackageOfRepetitiveTextIsNoBomb) {
+    const std::string tf = qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Kept?") +
+                                                        "</flow></presentation>" + processing(condition("r", "true")));
+    const std::string zip = folder / "repetitive.zip";
+    WebCTPackageBuilder{}.file("files/notes.html", std::string(300000, 'b')).item(tf).write(zip);
+    ASSERT_LT(*os::fileSize(zip) * PackageFolder::kMostExpansion, 300000u) << "the ratio alone would refuse it";
+    const PackageImport result = WebCTPackage{MString::fromUtf8(zip)}.importInto(*exam.exam);
+    EXPECT_TRUE(result.imported) << result.message.toUtf8();
     EXPECT_TRUE(packageFolders().empty());
 }
 
@@ -389,6 +389,152 @@ TEST_F(WebCTPackageTest, FilesInUtf16OrLatin1KeepTheirAccents) {
     }
 }
 
+std::string trueFalseItem(const std::string& conditions) {
+    return qtiItem("WCT_TrueFalse",
+                   "<presentation><flow>" + material("Ice floats.") +
+                       "<response_lid ident=\"r\"><render_choice><flow_label><response_label ident=\"tf1\">" +
+                       material("<p>True</p>") + "</response_label><response_label ident=\"tf2\">" + material("False") +
+                       "</response_label></flow_label></render_choice></response_lid>" + "</flow></presentation>" +
+                       processing(conditions));
+}
+
+std::string shortAnswerItem(const std::string& conditions, const std::string& after = {}) {
+    return qtiItem("WCT_ShortAnswer",
+                   "<presentation><flow>" + material("How many legs has a cat?") +
+                       "<response_str ident=\"r\"><render_fib/></response_str></flow></presentation>" +
+                       processing(conditions) + after);
+}
+
+std::string credited(const std::string& conditionvar, const std::string& score = "100") {
+    return "<respcondition><conditionvar>" + conditionvar + "</conditionvar><setvar action=\"Set\">" + score +
+           "</setvar></respcondition>";
+}
+
+std::string equal(const std::string& value, const std::string& respident = "r") {
+    return "<varequal respident=\"" + respident + "\">" + value + "</varequal>";
+}
+
+TEST_F(WebCTPackageTest, ATrueFalseKeyThatNamesAChoiceMeansWhatTheChoiceSays) {
+    const std::pair<std::string, bool> cases[] = {
+        {condition("r", "tf1"), true},
+        {condition("r", "tf2"), false},
+        {condition("r", "tf2", "0") + condition("r", "tf1"), true},
+        {condition("r", "true"), true},
+        {condition("r", "False"), false},
+    };
+    for (const auto& [conditions, answer] : cases) {
+        const auto questions = read(trueFalseItem(conditions));
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0]->getTrueFalseAnswer(), answer) << conditions;
+    }
+}
+
+TEST_F(WebCTPackageTest, EveryChoiceThatACreditedConditionRequiresIsCorrectAndNoneThatItForbids) {
+    const std::pair<std::string, std::vector<bool>> cases[] = {
+        {credited("<and>" + equal("A") + "<not>" + equal("B") + "</not>" + equal("C") + equal("D") + "</and>"),
+         {true, false, true, true}},
+        {credited(equal("B") + equal("D") + "<not>" + equal("A") + "</not>"), {false, true, false, true}},
+        {credited("<or>" + equal("A") + equal("C") + "</or>"), {true, false, true, false}},
+        {credited("<and>" + equal("A") + equal("C") + "</and>", "0"), {false, false, false, false}},
+    };
+    for (const auto& [conditions, key] : cases) {
+        const auto questions = read(choiceItem("Which are odd?", {"1", "2", "3", "5"}, processing(conditions)));
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(keyOf(*questions[0]), key) << conditions;
+    }
+}
+
+TEST_F(WebCTPackageTest, ATypedAnswerIsEveryExactValueThatGivesCreditAndNeverAMessageOrNothing) {
+    struct Case {
+        const char* what;
+        std::string conditions;
+        std::vector<MString> forms; ///< The answer's text, then its further forms; none for no key.
+        const char* note = nullptr;
+    };
+    const std::string feedbackOnly = "<respcondition><conditionvar>" + equal("3") +
+                                     "</conditionvar><displayfeedback linkrefid=\"f\"/></respcondition>";
+    const Case cases[] = {
+        {"alternatives", credited("<or>" + equal("4") + equal("four") + "</or>"), {"4", "four"}},
+        {"several in one condition", credited(equal("4") + equal("Four")), {"4", "Four"}},
+        {"feedback without credit", feedbackOnly + credited(equal("4")), {"4"}},
+        {"a range",
+         credited("<and><vargte respident=\"r\">3</vargte><varlte respident=\"r\">5</varlte></and>"),
+         {},
+         "at least \"3\""},
+        {"a range beside a value",
+         credited("<or>" + equal("4") + "<vargt respident=\"r\">9</vargt></or>"),
+         {"4"},
+         "more than \"9\""},
+        {"no condition", "", {}, "no answer"},
+    };
+    for (const Case& test : cases) {
+        const auto item = QtiItemReader{*exam.exam}.read(asBytes(shortAnswerItem(test.conditions)));
+        ASSERT_TRUE(item) << test.what;
+        ASSERT_EQ(item->questions.size(), 1u);
+        const auto answers = item->questions[0]->getAnswers();
+        ASSERT_EQ(answers.count(), 1) << test.what;
+        const MAnswer& answer = *answers[0];
+        std::vector<MString> forms;
+        if (answer.isCorrect()) forms.push_back(plainTextOf(answer.getText()));
+        for (int form = 1; form <= answer.getEvaluatedTextCount(); ++form)
+            forms.push_back(plainTextOf(answer.getEvaluatedText(form)));
+        EXPECT_EQ(forms, test.forms) << test.what;
+        if (test.forms.empty()) {
+            EXPECT_FALSE(answer.isCorrect()) << test.what;
+        }
+        std::string notes;
+        for (const MString& note : item->notes) notes += note.toUtf8() + "\n";
+        if (test.note)
+            EXPECT_THAT(notes, HasSubstr(test.note)) << test.what;
+        else
+            EXPECT_EQ(notes, "") << test.what;
+    }
+}
+
+/// A matching item as QTI writes it outside WebCT: each premise a response of its own, the matches its choices.
+std::string premiseMatchingItem(const std::string& conditions) {
+    const std::string matches = "<render_choice><response_label ident=\"m1\">" + material("Kitten") +
+                                "</response_label><response_label ident=\"m2\">" + material("Calf") +
+                                "</response_label><response_label ident=\"m3\">" + material("Foal") +
+                                "</response_label></render_choice>";
+    return qtiItem("WCT_Matching", "<presentation>" + material("Match each animal with its young.") +
+                                       "<response_lid ident=\"cat\">" + material("Cat") + matches +
+                                       "</response_lid><response_lid ident=\"cow\">" + material("Cow") + matches +
+                                       "</response_lid></presentation>" + processing(conditions));
+}
+
+TEST_F(WebCTPackageTest, APackageLeavesOutOnlyWhatCannotBeReadAndSaysWhatAndWhy) {
+    const std::string zip = folder / "Mixed.zip";
+    const std::string tf = trueFalseItem(condition("r", "tf1"));
+    WebCTPackageBuilder{}
+        .item(tf)
+        .item("<questestinterop><item>")
+        .item(premiseMatchingItem(credited(equal("m1", "cat")) + credited(equal("m2", "cow"))))
+        .item(qtiItem("WCT_Matching", "<presentation>" + material("Match nothing.") + "</presentation>"))
+        .itemAt("items/gone.xml")
+        .item(shortAnswerItem(credited("<vargte respident=\"r\">3</vargte>")))
+        .write(zip);
+    const PackageImport result = WebCTPackage{MString::fromUtf8(zip)}.importInto(*exam.exam);
+    EXPECT_TRUE(result.imported) << result.message;
+    ASSERT_EQ(exam.node()->getChildCount(), 4);
+    EXPECT_EQ(result.questions, 4) << "questions placed, not items";
+
+    EXPECT_TRUE(question(1)->getTrueFalseAnswer());
+    EXPECT_EQ(plainTextOf(question(2)->getText()), "Cat");
+    EXPECT_THAT(answerTexts(*question(2)), ElementsAre("Kitten"));
+    EXPECT_EQ(plainTextOf(question(3)->getText()), "Cow");
+    EXPECT_THAT(answerTexts(*question(3)), ElementsAre("Calf", "Foal")) << "the foil stays on offer";
+    EXPECT_THAT(keyOf(*question(3)), ElementsAre(true, false));
+    EXPECT_EQ(question(2)->getInstructionName(), question(3)->getInstructionName());
+
+    const std::string message = result.message.toUtf8();
+    EXPECT_THAT(message, HasSubstr("\"items/item2.xml\", after question 1, was left out: it is not well-formed XML"));
+    EXPECT_THAT(message, HasSubstr("\"items/item4.xml\", after question 3, was left out: it holds no premises"));
+    EXPECT_THAT(message, HasSubstr("\"items/gone.xml\", after question 3, was left out: it is missing"));
+    EXPECT_THAT(message, HasSubstr("Question 4: it accepts any answer at least \"3\""));
+    EXPECT_THAT(message, StartsWith("4 questions were imported; these were not"));
+}
+
 TEST(PackageManifestTest, AResourceNamesTheFileOfItsFileEntryAfterItsOwnMetadata) {
     const std::string xml = "<manifest><metadata><schema>webct.cis</schema></metadata><resources>"
                             "<resource identifier=\"q1\" type=\"webct.manifest\"><metadata><lom/></metadata>"
@@ -400,6 +546,19 @@ TEST(PackageManifestTest, AResourceNamesTheFileOfItsFileEntryAfterItsOwnMetadata
     EXPECT_TRUE(manifest->isWebCT);
     EXPECT_TRUE(manifest->firstIsManifest);
     EXPECT_THAT(manifest->references, ElementsAre("questions/q1.xml", "questions/q2.xml"));
+}
+
+TEST(PackageManifestTest, ElementsWithANamespacePrefixAreReadByTheirNames) {
+    const std::string xml = "<imscp:manifest xmlns:imscp=\"http://www.imsglobal.org/xsd/imscp_v1p1\">"
+                            "<imscp:metadata><imscp:schema>webct.cis</imscp:schema></imscp:metadata>"
+                            "<imscp:resources><imscp:resource type=\"webct.manifest\">"
+                            "<imscp:file href=\"questions/q1.xml\"/></imscp:resource></imscp:resources>"
+                            "</imscp:manifest>";
+    const auto manifest = readPackageManifest(asBytes(xml));
+    ASSERT_TRUE(manifest);
+    EXPECT_TRUE(manifest->isWebCT);
+    EXPECT_TRUE(manifest->firstIsManifest);
+    EXPECT_THAT(manifest->references, ElementsAre("questions/q1.xml"));
 }
 
 class PackageImportCommandTest : public AppFixture {
@@ -422,9 +581,9 @@ TEST_F(PackageImportCommandTest, APackageOpensAsADockedTestAndLeavesNothingBehin
     EXPECT_THAT(folder.names(), ElementsAre("Unit 3.zip")) << "nothing is unpacked beside the package";
 
     const std::string damaged = folder / "Unit 4.zip";
-    WebCTPackageBuilder{}.item(tf).itemAt("missing.xml").write(damaged);
+    WebCTPackageBuilder{true, "IMS Content"}.item(tf).write(damaged);
     ui.expectChooser(damaged);
-    ui.expectAlert("could not be loaded");
+    ui.expectAlert("does not appear to be a valid");
     EXPECT_FALSE(runCommand<CImportWebCT>());
     EXPECT_EQ(&documentWindow<VExamWin>(), &window) << "a package that fails opens no test";
     for (const auto& entry : os::listFolder(toSystemPath(getTempFolderPath())))

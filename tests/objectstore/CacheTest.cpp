@@ -1,5 +1,7 @@
 #include "StoreTest.h"
 
+#include <gmock/gmock.h>
+
 namespace quillet::test {
 namespace {
 
@@ -81,7 +83,13 @@ TEST_F(CacheTest, MoreChangesThanTheBudgetHoldsFailAndLoseNothing) {
     const auto changeAll = [&] {
         for (; id <= kCards; ++id) store.find<Card>(id)->picture.setData(Bytes(kPictureLength, 0xEE));
     };
-    EXPECT_EQ(failureCodeOf(changeAll), os::OutOfMemory);
+    try {
+        changeAll();
+        ADD_FAILURE() << "all changes fitted";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.code(), os::OutOfMemory);
+        EXPECT_THAT(failure.what(), testing::HasSubstr("the changes not yet saved need more than its 195 KB"));
+    }
     commitAndReopen();
     EXPECT_EQ(store.find<Card>(id - 1)->picture.getData().front(), 0xEE);
     EXPECT_EQ(store.find<Card>(id)->picture.getData().front(), id);

@@ -73,6 +73,28 @@ TEST_F(DictionarySetTest, AMisspeltWordIsRejectedAndTheRightOneOfferedFirst) {
     EXPECT_EQ(capitals.front(), u"HELLO");
 }
 
+TEST_F(DictionarySetTest, AMisspellingThatTheListHoldsInNoFormIsRejected) {
+    // Each shares the filter's bits with words of the list, such as "number" and "lumber" for "mumber".
+    for (const MString misspelt : {u"mumber", u"xour", u"gost", u"rediculous", u"seaching", u"Mumber", u"GOST"})
+        EXPECT_EQ(shipped().checkWord(misspelt), SpellDictionarySet::Verdict::Rejected) << misspelt.toUtf8();
+}
+
+TEST_F(DictionarySetTest, AWordThatTheListSpellsWithAccentsPassesWithoutThem) {
+    for (const MString plain : {u"cafe", u"cliche", u"fiance", u"fiancee", u"jalapeno", u"matinee", u"attaches",
+                                u"Bogota", u"naivete", u"Cafe", u"CLICHE", u"café", u"jalapeño"})
+        EXPECT_EQ(shipped().checkWord(plain), SpellDictionarySet::Verdict::Accepted) << plain.toUtf8();
+    EXPECT_EQ(shipped().checkWord(u"cafee"), SpellDictionarySet::Verdict::Rejected);
+}
+
+TEST_F(DictionarySetTest, TheSuggestionsAreTheEnginesInItsOrder) {
+    // One letter off a short word: deleting, then replacing, then splitting, each as the engine finds it.
+    SpellDictionarySet small{test::writeLexicon(folder / "small", {"at", "ca", "cart", "cat", "coat"}),
+                             folder / "userdict"};
+    ASSERT_EQ(small.open(), SpellDictionarySet::Failure::None);
+    ASSERT_EQ(small.checkWord(u"Caat"), SpellDictionarySet::Verdict::Rejected);
+    EXPECT_EQ(small.suggest(u"Caat"), (std::vector<MString>{u"Cat", u"Coat", u"Cart", u"Ca at"}));
+}
+
 TEST_F(DictionarySetTest, EverySuggestionIsSpeltOutInTheLexicon) {
     LexiconDictionary lexicon{15, SpellDictionarySet::shippedLexiconPath()};
     for (const MString misspelt : {u"freind", u"wierd", u"becuase", u"definately", u"atest"}) {
@@ -150,7 +172,7 @@ TEST_F(DictionarySetTest, AnUnreadableLexiconFailsTheCheckInsteadOfPassingTheWor
     os::writeFile(folder / "damaged", bytes);
     SpellDictionarySet damaged{folder / "damaged", folder / "userdict"};
     ASSERT_EQ(damaged.open(), SpellDictionarySet::Failure::None);
-    EXPECT_EQ(damaged.checkWord(u"w100001"), SpellDictionarySet::Verdict::Failed);
+    EXPECT_EQ(damaged.checkWord(u"w100000"), SpellDictionarySet::Verdict::Failed);
     EXPECT_EQ(damaged.failure(), SpellDictionarySet::Failure::Lexicon);
 }
 

@@ -66,6 +66,53 @@ TEST_F(LexiconTest, SeekFindsWordsAndStandsBeforeTheNextOneWhenAWordIsMissing) {
     EXPECT_EQ(lexicon.lookup(words[2000]), 1);
 }
 
+TEST_F(LexiconTest, SeekStandsAtTheWordItFindsInAnyOrder) {
+    std::vector<std::string> words = test::manyWords(6000);
+    const CharTable& table = CharTable::shared();
+    std::ranges::sort(words, [&](const std::string& a, const std::string& b) { return table.compare(a, b) < 0; });
+    // Two blocks at a time, so that the blocks far away are read again and again.
+    LexiconDictionary lexicon{2, lexiconOf(words)};
+    // Words and the gaps between them, each after a walk on from its neighbour, back to it, ahead in its block, or
+    // from far away.
+    std::vector<std::string> probes;
+    for (std::size_t i = 0; i + 2 < words.size(); i += 7) {
+        for (const std::size_t at : {i, i + 1, i + 1, i, i + 2, words.size() - 1 - i}) probes.push_back(words[at]);
+        probes.push_back(words[i] + "0");
+    }
+    for (const std::string& probe : probes) {
+        const auto at = std::ranges::lower_bound(
+            words, probe, [&](const std::string& a, const std::string& b) { return table.compare(a, b) < 0; });
+        const bool listed = at != words.end() && *at == probe;
+        ASSERT_EQ(lexicon.seek(probe), listed ? 1 : 0) << probe;
+        const std::string current = lexicon.currentWord();
+        std::string after;
+        if (lexicon.nextWord(after) != 1) after.clear();
+        if (listed) {
+            EXPECT_EQ(current, probe);
+            EXPECT_EQ(after, at + 1 == words.end() ? "" : *(at + 1)) << probe;
+        } else if (at != words.end()) {
+            // The walk stands at the next word, or at the end of the block before it.
+            EXPECT_TRUE(current == *at || after == *at) << probe;
+        }
+    }
+}
+
+TEST_F(LexiconTest, AWordIsPresentOnlyWhenTheListSpellsIt) {
+    // Words one to three letters up the alphabet from a listed word share most of the filter's bits with it.
+    const std::vector<std::string> words = test::manyWords(3000);
+    LexiconDictionary lexicon{15, lexiconOf(words)};
+    std::vector<std::string> taken;
+    for (const std::string& word : words) {
+        ASSERT_EQ(lexicon.lookup(word), 1) << word;
+        for (const char shift : {1, 2, 3}) {
+            std::string moved = word;
+            moved[0] = static_cast<char>(moved[0] + shift);
+            if (lexicon.lookup(moved) != 0) taken.push_back(moved);
+        }
+    }
+    EXPECT_TRUE(taken.empty()) << taken.size() << " taken, such as " << taken.front();
+}
+
 TEST_F(LexiconTest, LongSharedBeginningsAndRareCharactersSurvive) {
     const std::vector<std::string> words = {"abcdefghijklmnopqrst", "abcdefghijklmnopqrsu",
                                             "abcdefghijklmnopqz",   "na\x96ve",
@@ -82,7 +129,35 @@ TEST_F(LexiconTest, WordsLongerThanALexiconHoldsAndRepeatsAreLeftOut) {
 
 TEST_F(LexiconTest, TheBuilderLowersConvertsAndMarksEnglish) {
     const auto words = lexicon::prepareWordList({"Caf\xC3\xA9", "Alice's", "\xE6\x97\xA5"});
-    EXPECT_EQ(words, (std::vector<std::string>{"caf\x8E", "alice's", "ENGLISH"}));
+    EXPECT_EQ(words, (std::vector<std::string>{"caf\x8E", "cafe", "alice's", "ENGLISH"}));
+}
+
+TEST_F(LexiconTest, AWordWithAccentsIsListedWithoutThemToo) {
+    struct Spelling {
+        const char* utf8;
+        std::vector<std::string> listed;
+    };
+    const Spelling spellings[] = {
+        {"clich\xC3\xA9", {"clich\x8E", "cliche"}},
+        {"jalape\xC3\xB1o", {"jalape\x96o", "jalapeno"}},
+        {"Bront\xC3\xAB", {"bront\x91", "bronte"}},
+        {"\xC3\x85ngstr\xC3\xB6m", {"\x8Cngstr\x9Am", "angstrom"}},
+        {"fa\xC3\xA7"
+         "ade",
+         {"fa\x8D"
+          "ade",
+          "facade"}},
+        {"na\xC3\xAFvet\xC3\xA9", {"na\x95vet\x8E", "naivete"}},
+        // Letters of their own, not accented ones, stay as they are.
+        {"\xC3\x86sop", {"\xBEsop"}},
+        {"\xC3\x98rsted", {"\xBFrsted"}},
+        {"plain", {"plain"}},
+    };
+    for (const Spelling& spelling : spellings) {
+        std::vector<std::string> expected = spelling.listed;
+        expected.emplace_back(lexicon::kEnglishMarker);
+        EXPECT_EQ(lexicon::prepareWordList({spelling.utf8}), expected) << spelling.utf8;
+    }
 }
 
 TEST_F(LexiconTest, AnEvictedBlockIsReadAgain) {
@@ -103,16 +178,14 @@ TEST_F(LexiconTest, AnEvictedBlockIsReadAgain) {
 
 TEST_F(LexiconTest, ALookUpReadsAtMostOneBlock) {
     const std::vector<std::string> words = test::manyWords(6000);
-    LexiconDictionary lexicon{15, lexiconOf(words)};
-    for (const std::string missing : {"w1000", "w2", "zz", "w135000q"}) {
+    LexiconDictionary lexicon{1, lexiconOf(words)};
+    const auto readsFor = [&](const std::string& word, int expected) {
         const std::uint64_t before = lexicon.blockReads();
-        EXPECT_EQ(lexicon.lookup(missing), 0);
-        EXPECT_LE(lexicon.blockReads() - before, 1u);
-    }
-    // Words in the filter are present without any block.
-    LexiconDictionary fresh{15, folder / "lexicon"};
-    for (const std::string& word : words) ASSERT_EQ(fresh.lookup(word), 1);
-    EXPECT_EQ(fresh.blockReads(), 0u);
+        EXPECT_EQ(lexicon.lookup(word), expected) << word;
+        return lexicon.blockReads() - before;
+    };
+    for (const std::string missing : {"w1000", "w2", "zz", "w135000q"}) EXPECT_LE(readsFor(missing, 0), 1u);
+    for (const std::size_t at : {5999, 0, 3000, 3001, 2999}) EXPECT_LE(readsFor(words[at], 1), 1u);
 }
 
 struct Damage {
@@ -155,7 +228,7 @@ TEST_F(LexiconTest, ADamagedBlockIsAReadErrorAndNeverAWord) {
     LexiconDictionary lexicon{15, folder / "damaged"};
     ASSERT_TRUE(lexicon.isOpen());
     spellClearError();
-    EXPECT_EQ(lexicon.lookup("w100001"), kSpellReadFailed);
+    EXPECT_EQ(lexicon.lookup("w100000"), kSpellReadFailed);
     EXPECT_EQ(spellErrorState(), kSpellReadFailed);
 }
 

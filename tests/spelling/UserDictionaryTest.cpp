@@ -3,6 +3,7 @@
 #include "spelling/SuggestionDictionary.h"
 #include "spelling/WordDictionaries.h"
 #include "support/FailingDisk.h"
+#include "support/SpellingFixture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,28 @@ TEST(SuggestionDictionaryTest, EntriesAreReadInOrderAndAddedOnesWritten) {
     const SuggestionDictionary refused{100, &path};
     EXPECT_EQ(spellErrorState(), kSpellWrongKind);
     EXPECT_EQ(contentsOf(path), "teh\nthe\n");
+}
+
+TEST(SmallDictionaryTest, AFullDictionaryKnowsOnlyItsOwnWords) {
+    const test::TempFolder folder;
+    UserDictionary user{1000, folder / "userdict"};
+    SkipDictionary skip{1000};
+    const std::vector<std::string> words = test::manyWords(1000);
+    for (const std::string& word : words) {
+        ASSERT_EQ(user.add(word), 1);
+        skip.add(word);
+    }
+    std::vector<std::string> taken;
+    for (SpellDictionary* dictionary : std::initializer_list<SpellDictionary*>{&user, &skip}) {
+        for (const std::string& word : words) {
+            ASSERT_EQ(dictionary->lookup(word), 1) << word;
+            // One letter up the alphabet, the word shares all its filter's bits but one with the word it came from.
+            std::string moved = word;
+            ++moved[0];
+            if (dictionary->lookup(moved) != 0) taken.push_back(moved);
+        }
+    }
+    EXPECT_TRUE(taken.empty()) << taken.size() << " taken, such as " << taken.front();
 }
 
 TEST(SmallDictionaryTest, TheDocumentDictionaryHoldsOnlyTheLastWord) {

@@ -103,13 +103,23 @@ void LoopbackHttpServer::answer(int connection) {
     }
 
     const Reply reply = handler_(target);
-    const std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) +
-                             "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n" +
-                             reply.headers + "\r\n";
+    const std::string length =
+        reply.undeclaredLength ? "" : "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    const std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) + "\r\n" +
+                             length + "Connection: close\r\n" + reply.headers + "\r\n";
     sendAll(connection, head);
+    if (reply.trickleMilliseconds > 0) return trickle(connection, reply.body, reply.trickleMilliseconds);
     if (!reply.stall) return sendAll(connection, reply.body);
     sendAll(connection, std::string_view{reply.body}.substr(0, reply.body.size() / 2));
     waitForHangUp(connection);
+}
+
+void LoopbackHttpServer::trickle(int connection, std::string_view body, int milliseconds) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds{kLongestStallMilliseconds};
+    for (std::size_t at = 0; at < body.size() && !stopping_ && std::chrono::steady_clock::now() < end; ++at) {
+        if (::send(connection, body.data() + at, 1, MSG_NOSIGNAL) != 1) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds{milliseconds});
+    }
 }
 
 void LoopbackHttpServer::waitForHangUp(int connection) const {

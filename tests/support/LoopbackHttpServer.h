@@ -20,6 +20,10 @@ public:
         std::string headers = {};
         /// Sends the headers and half the body, then nothing more until the client gives up.
         bool stall = false;
+        /// Sends the body a byte at a time, this long apart, until the client gives up (at most half a minute).
+        int trickleMilliseconds = 0;
+        /// Without Content-Length: the body ends when the connection closes.
+        bool undeclaredLength = false;
     };
     /// Given the request's target, such as "/cgi-bin/list?x=1".
     using Handler = std::function<Reply(const std::string& target)>;
@@ -41,6 +45,7 @@ private:
     void answer(int connection);
     /// Until the client closes the connection or the server stops, at most half a minute.
     void waitForHangUp(int connection) const;
+    void trickle(int connection, std::string_view body, int milliseconds) const;
 
     Handler handler_;
     int listener_ = -1;

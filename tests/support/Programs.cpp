@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace quillet::test {
 
 std::string outputOf(const char* program, std::initializer_list<std::string> arguments) {
@@ -23,6 +25,14 @@ QProcessEnvironment offscreenEnvironment(const std::string& home, const std::str
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DISPLAY"})
         environment.remove(variable);
     return environment;
+}
+
+std::vector<std::string> filesInZip(const std::string& archive) {
+    std::istringstream listing{outputOf("unzip", {"-Z1", archive})};
+    std::vector<std::string> files;
+    for (std::string name; std::getline(listing, name);)
+        if (!name.empty() && name.back() != '/') files.push_back(name);
+    return files;
 }
 
 } // namespace quillet::test

@@ -5,9 +5,11 @@
 #include "embed/graphics/GraphicRef.h"
 #include "platform/gfx/Clipboard.h"
 #include "platform/gfx/ImageFile.h"
+#include "support/Algorithmic.h"
 #include "support/FailingDisk.h"
 #include "support/Pixels.h"
 #include "support/RtFixture.h"
+#include "translate/CMathMLTranslator.h"
 #include "translate/CRtfTranslator.h"
 #include "translate/HtmlCleanup.h"
 #include "translate/pictures/PictureFiles.h"
@@ -129,6 +131,42 @@ TEST_F(RichTranslationTest, MathMLKeepsTextAndMathematicsApartAtEveryDepth) {
     EXPECT_TRUE(as(TextFormat::MathML).contains(R"(columnlines="solid none solid" rowlines="solid")"));
 }
 
+TEST(TableBordersTest, EachKindOfTableFillsOnlyTheListsThatItDraws) {
+    const MString both = u"c=~%column_borders r=~%row_borders";
+    const struct {
+        TemplateCode type;
+        int columns, rows;
+        const char* filled;
+    } cases[] = {
+        {AugmentedMatrix, 3, 3, "c=none solid r=~%row_borders"},
+        {Tableau3, 3, 3, "c=~%column_borders r=solid none"},
+        {Tableau2, 4, 2, "c=solid none solid r=solid"},
+        {RowChart, 2, 3, "c=solid r=solid solid"},
+        {ColumnChart, 1, 3, "c= r=solid none"},
+        {Fraction, 2, 2, "c=~%column_borders r=~%row_borders"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withTableBorders(both, c.type, c.columns, c.rows), c.filled) << static_cast<int>(c.type);
+}
+
+TEST_F(RichTranslationTest, RaisedAndLoweredTextInsideAnEquationIsAMathMLScriptAndStaysHtmlOutsideOne) {
+    scope->exportMarkupFlags = 0;
+    scope->exportCharMode = ExportCharMode::References;
+    doc = {};
+    setMarkup(*text, u"x\\r2\\l \\s\\ob\\r2\\l\u2212 4ac\\l1\\r\\x\\s");
+    doc = FormattedTextAccess{text};
+
+    MString mathML = as(TextFormat::MathML);
+    tinyxml2::XMLDocument xml;
+    ASSERT_EQ(xml.Parse(("<body>" + mathML + "</body>").toUtf8().c_str()), tinyxml2::XML_SUCCESS) << mathML;
+    std::string allText;
+    expectSoundMathML(*xml.RootElement()->FirstChildElement("mathml:math"), allText);
+    mathML.replace("mathml:", "");
+    EXPECT_EQ(mathML,
+              "x<xhtml:sup>2</xhtml:sup> <math><msqrt><mrow><mtext>b</mtext><msup><mrow/><mtext>2</mtext></msup>"
+              "<mtext>&#8722; 4ac</mtext><msub><mrow/><mtext>1</mtext></msub></mrow></msqrt></math>");
+}
+
 TEST_F(RichTranslationTest, AVariableIsItsValueOrTheMarkupThatTheWriterCompletes) {
     insertCalcField(*text, "V", R"(-\v\o1\v)", EmbedDisplayMode::Value, [](const MString&) { return MString("7"); });
     setStyleItem(*doc, {0, 1}, RtStyleItem::Bold);
@@ -201,6 +239,27 @@ TEST_F(RichTranslationTest, GraphicsAreWrittenUnderSafeNamesInTheFolderOrTheArch
     ASSERT_TRUE(archive.close());
     ASSERT_TRUE(ZipArchive{pathOf("Out.zip")}.extractAll(pathOf("Out"), false));
     EXPECT_EQ(gfx::readImage(os::readFile(folder / "Out/images/xz.gif")).size(), (gfx::Size{72, 36}));
+}
+
+TEST_F(RichTranslationTest, GraphicsThatKeepTheirNamesNeverShareAFile) {
+    scope->options = {.keepGraphicNames = true};
+    const auto graphicOf = [&](const MString& name, gfx::Pixel colour) {
+        GraphicRef graphic{bank.document->getResourceManager(), {}};
+        graphic.setImageData(gfx::writeImage(gfx::Image{{8, 8}, colour}, gfx::ImageEncoding::Jpeg), {72, 72});
+        graphic.getGraphicResource()->setName(name);
+        return graphic;
+    };
+    const GraphicRef graphics[] = {graphicOf("Sky?", gfx::makePixel(0, 0, 255)),
+                                   graphicOf("Sky*", gfx::makePixel(255, 0, 0)), graphicOf("", gfx::kBlackPixel),
+                                   graphicOf("", gfx::kWhitePixel)};
+    std::set<MString> files;
+    for (const GraphicRef& graphic : graphics) {
+        const MString file = writeGraphicPicture(graphic, TextFormat::Jpeg)->reference;
+        EXPECT_EQ(writeGraphicPicture(graphic, TextFormat::Jpeg)->reference, file) << "one file for each graphic";
+        EXPECT_EQ(os::readFile(folder / ("Images/" + file.toUtf8())), graphic.getImageData()) << file;
+        files.insert(file);
+    }
+    EXPECT_EQ(files.size(), std::size(graphics));
 }
 
 TEST_F(RichTranslationTest, APictureThatCannotBeWrittenIsReportedAndNotReferredTo) {

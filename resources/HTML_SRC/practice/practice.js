@@ -6,6 +6,7 @@
     var count = all_answers.length;
     var kinds = typeof all_kinds === "string" ? all_kinds : "";
     var references = typeof reference === "object" ? reference : [];
+    var rights = typeof all_right === "string" ? all_right.split(",") : [];
     var questions = [];
 
     function valueAt(text, index) {
@@ -22,6 +23,21 @@
 
     function letter(place) {
         return String.fromCharCode(64 + place);
+    }
+
+    // Every answer that is right: those that data.js lists, or else the one key of a page made before it listed them.
+    function rightAnswersAt(index, key) {
+        var listed = rights[index];
+        if (listed === undefined || listed === "") return [key];
+        var places = [];
+        for (var at = 0; at < listed.length; ++at) places.push(valueAt(listed, at));
+        return places;
+    }
+
+    // "A", "A or C", "A, C or D".
+    function either(names) {
+        if (names.length < 2) return names.join("");
+        return names.slice(0, -1).join(", ") + " or " + names[names.length - 1];
     }
 
     // Loads the pictures of a position in the order in which they were drawn, until one is missing.
@@ -137,18 +153,24 @@
             feedback.textContent = "";
             feedback.hidden = false;
             var answer = chosen(question);
-            if (question.kind === "w") {
+            // A choice question of which no answer is marked right cannot be scored either.
+            var unkeyed = question.kind !== "t" && question.rights.every(function (place) { return place < 1; });
+            if (question.kind === "w" || unkeyed) {
                 feedback.className = "feedback open";
-                feedback.appendChild(element("p", "", "Not scored."));
+                feedback.appendChild(element("p", "", unkeyed
+                    ? "No answer of this question is marked right, so it is not scored." : "Not scored."));
             } else {
                 ++scored;
-                var correct = answer !== null && answer === question.key;
+                var correct = answer !== null && question.rights.indexOf(answer) >= 0;
                 if (correct) ++right;
                 feedback.className = "feedback " + (correct ? "right" : "wrong");
-                var expected = question.kind === "t" ? (question.key ? "True" : "False") : letter(question.key);
-                feedback.appendChild(element("p", "", correct ? "Right." : answer === null
-                    ? "Not answered. The answer is " + expected + "."
-                    : "Not quite. The answer is " + expected + "."));
+                var expected = question.kind === "t" ? (question.key ? "True" : "False")
+                    : either(question.rights.map(letter));
+                var several = question.rights.length > 1;
+                feedback.appendChild(element("p", "", correct
+                    ? (several ? "Right. Any of " + expected + " is right." : "Right.")
+                    : (answer === null ? "Not answered. " : "Not quite. ") +
+                        (several ? "Any of " + expected + " is right." : "The answer is " + expected + ".")));
                 feedback.setAttribute("data-correct", correct ? "1" : "0");
             }
             if (question.explanation) {
@@ -190,6 +212,7 @@
         var question = {
             position: index + 1,
             key: valueAt(all_answers, index),
+            rights: rightAnswersAt(index, valueAt(all_answers, index)),
             choices: valueAt(all_maxAnswers, index),
             hasInstruction: all_instruction.charAt(index) === "1",
             hasExplanation: all_explain.charAt(index) === "1",

@@ -1,5 +1,6 @@
 #include "calc/expression/ExprMath.h"
 
+#include "calc/expression/DecimalTolerance.h"
 #include "calc/expression/Postfix.h"
 #include "calc/expression/ValueFormat.h"
 
@@ -24,6 +25,18 @@ double shiftPlaces(double x, int places, double (*toWhole)(double)) {
     x = toWhole(x);
     for (int i = 0; i < places; ++i) x /= 10;
     return x;
+}
+
+double roundAtPowerOfTen(double x, int power, double (*toWhole)(double)) {
+    if (x == 0) return 0;
+    // A negative power scales up by 10^-power, which is exact, where 10^power is not: 3 divided by 1e-5 and
+    // multiplied back comes out one unit in the last place above 3, and the floor of that is no longer 3.
+    const double scale = std::pow(10.0, std::abs(power));
+    if (power >= 0) return toWhole(x / scale) * scale;
+    const double scaled = x * scale;
+    // So large a number is already whole at that scale, and adding the half could carry it a unit up.
+    if (!(std::abs(scaled) < kLargestExactWhole / 2)) return x;
+    return toWhole(scaled) / scale;
 }
 
 template <typename Integer>
@@ -73,7 +86,7 @@ constexpr Formula kFormulas[] = {
     {ExprNegate, [](double x) { return x == 0 ? 0 : -x; }},
     {ExprReciprocal, [](double x) { return 1 / x; }},
     {ExprSqrt, [](double x) { return std::sqrt(x); }},
-    {ExprTrunc, [](double x) { return std::floor(x); }},
+    {ExprTrunc, decimalFloor},
     {ExprZeros, countZeros},
     {ExprSin, [](double x) { return std::sin(x); }},
     {ExprCos, [](double x) { return std::cos(x); }},
@@ -107,21 +120,21 @@ double roundHalfUp(double x) {
     return std::floor(x + kRoundingOffset);
 }
 
+double roundHalfUpDecimal(double x) {
+    return decimalFloor(x + kRoundingOffset);
+}
+
 double roundToPowerOfTen(double x, int power) {
-    if (x == 0) return 0;
-    // A negative power scales up by 10^-power, which is exact, where 10^power is not: 3 divided by 1e-5 and
-    // multiplied back comes out one unit in the last place above 3, and the floor of that is no longer 3.
-    const double scale = std::pow(10.0, std::abs(power));
-    if (power >= 0) return roundHalfUp(x / scale) * scale;
-    const double scaled = x * scale;
-    // So large a number is already whole at that scale, and adding the half could carry it a unit up.
-    if (!(std::abs(scaled) < kLargestExactWhole / 2)) return x;
-    return roundHalfUp(scaled) / scale;
+    return roundAtPowerOfTen(x, power, roundHalfUp);
+}
+
+double roundDecimalToPowerOfTen(double x, int power) {
+    return roundAtPowerOfTen(x, power, roundHalfUpDecimal);
 }
 
 std::optional<double> roundToPlaces(double x, double places) {
     if (!(places <= std::numeric_limits<double>::max_exponent10)) return std::nullopt;
-    return shiftPlaces(x, truncateToLong(places), roundHalfUp);
+    return shiftPlaces(x, truncateToLong(places), roundHalfUpDecimal);
 }
 
 double truncateToPlaces(double x, int places) {
@@ -152,18 +165,11 @@ std::int16_t signAsShort(double x) {
     return static_cast<std::int16_t>(exprSign(x));
 }
 
-std::optional<double> asWhole(double x) {
-    constexpr double kRelativeError = 1e-14;
-    const double nearest = std::round(x);
-    if (std::abs(x - nearest) <= kRelativeError * std::abs(x)) return nearest;
-    return std::nullopt;
-}
-
 std::optional<ScaledWholes> scaleToWholes(double a, double b) {
     constexpr double kLargestScale = 1e6;
     for (double scale = 1; scale <= kLargestScale; scale *= 10) {
-        const auto first = asWhole(a * scale);
-        const auto second = asWhole(b * scale);
+        const auto first = nearWhole(a * scale);
+        const auto second = nearWhole(b * scale);
         if (first && second) return ScaledWholes{*first, *second, scale};
     }
     return std::nullopt;
@@ -184,10 +190,13 @@ double remainderOf(double dividend, double divisor) {
 }
 
 double greatestCommonFactor(double a, double b) {
-    return isWholeNumber(a) && isWholeNumber(b) ? calcGcf(b, a) : 1;
+    const auto wholeA = nearWhole(a);
+    const auto wholeB = nearWhole(b);
+    return wholeA && wholeB ? calcGcf(*wholeB, *wholeA) : 1;
 }
 
 std::optional<double> exprFactorial(double n) {
+    n = decimalTrunc(n);
     if (!(n <= kLargestFactorial)) return std::nullopt;
     double product = 1;
     for (int factor = 2; factor <= n; ++factor) product *= factor;
@@ -195,6 +204,7 @@ std::optional<double> exprFactorial(double n) {
 }
 
 std::optional<double> largestSquareFactor(double x) {
+    x = snapToWhole(x);
     if (!(std::abs(x) <= kLargestExactWhole)) return std::nullopt;
     auto rest = static_cast<std::uint64_t>(std::abs(x));
     std::uint64_t root = 1;
@@ -211,13 +221,13 @@ double countZeros(double x) {
     return static_cast<double>(std::ranges::count(printFixed(x, 0), u'0'));
 }
 
-std::optional<double> exprStatistic(char16_t statistic, std::vector<double> values) {
+std::optional<double> exprStatistic(char16_t statistic, std::vector<double> values, std::size_t rangeSize) {
     enum Statistic : char16_t { Mean = u'1', Mode, ModeCount, Median, StandardDeviation };
     const double sum = std::accumulate(values.begin(), values.end(), 0.0);
     if (statistic < Mean || statistic > StandardDeviation) return sum;
     if (values.empty() || !std::isfinite(sum)) return std::nullopt;
 
-    const auto count = static_cast<double>(values.size());
+    const auto count = static_cast<double>(std::max(rangeSize, values.size()));
     const auto frequency = [&](double value) { return std::ranges::count(values, value); };
     const double mode = *std::ranges::max_element(values, {}, frequency);
     switch (statistic) {

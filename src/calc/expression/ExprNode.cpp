@@ -1,5 +1,6 @@
 #include "calc/expression/ExprNode.h"
 
+#include "calc/expression/DecimalTolerance.h"
 #include "calc/expression/ExprMath.h"
 #include "calc/expression/ExpressionHook.h"
 #include "calc/expression/ValueFormat.h"
@@ -39,7 +40,7 @@ struct Function {
 constexpr Function kFunctions[] = {
     {ExprAbs, "abs", Curve::AsOperand},
     {ExprFactor, "factor", Curve::AsOperand},
-    {ExprFactorial, "!", Curve::Broken, [](double x) { return x >= 0 && x == std::floor(x); }},
+    {ExprFactorial, "!", Curve::Broken, [](double x) { return x >= 0 && isDecimalWhole(x); }},
     {ExprLn, "ln", Curve::Broken, [](double x) { return x > 0; }},
     {ExprNegate, "-", Curve::AsOperand},
     {ExprReciprocal, "1/", Curve::Broken},
@@ -119,6 +120,7 @@ double divide(double dividend, double divisor) {
 }
 
 double power(double base, double exponent) {
+    if (base < 0) exponent = snapToWhole(exponent);
     if ((base == 0 && exponent < 0) || (base < 0 && !isWholeNumber(exponent))) return fail(ExprDomainError);
     return exprCheckResult(std::pow(base, exponent));
 }
@@ -136,7 +138,7 @@ double fractionalPower(double base, double numerator, double denominator) {
 }
 
 double significantDigits(double x, double digits) {
-    return x == 0 ? 0 : roundToPowerOfTen(x, decimalExponent(x) - truncateToShort(digits) + 1);
+    return x == 0 ? 0 : roundDecimalToPowerOfTen(x, decimalExponent(x) - truncateToShort(digits) + 1);
 }
 
 class ExprOperator final : public ExprNode {
@@ -153,8 +155,8 @@ public:
 
         const double r = right().evaluate();
         switch (code_) {
-        case ExprAdd: return exprCheckResult(l + r);
-        case ExprSubtract: return exprCheckResult(l - r);
+        case ExprAdd: return exprCheckResult(cancelResidue(l + r, l, r));
+        case ExprSubtract: return exprCheckResult(cancelResidue(l - r, l, r));
         case ExprMultiply: return exprCheckResult(l * r);
         case ExprDivide: return divide(l, r);
         case ExprPower: return power(l, r);
@@ -268,14 +270,17 @@ constexpr std::pair<char16_t, const char*> kStatisticNames[] = {
 } // namespace
 
 double ExprRangeStatistic::evaluate() const {
+    const std::int32_t first = std::max(first_, 1);
+    const std::int32_t last = std::min(last_, kLastVariableNumber);
     std::vector<double> values;
-    for (std::int32_t number = std::max(first_, 1); number <= std::min(last_, kLastVariableNumber); ++number) {
+    for (std::int32_t number = first; number <= last; ++number) {
         if (exprVariableValue != 0)
             values.push_back(exprVariableValue);
         else if (const auto value = hookedVariableValue(number))
             values.push_back(*value);
     }
-    const auto result = exprStatistic(statistic_, std::move(values));
+    const auto result =
+        exprStatistic(statistic_, std::move(values), static_cast<std::size_t>(std::max(last - first + 1, 0)));
     return result ? exprCheckResult(*result) : fail(ExprDomainError);
 }
 

@@ -1,5 +1,6 @@
 #include "calc/expression/ValueFormat.h"
 
+#include "calc/expression/ExprMath.h"
 #include "calc/expression/TextCursor.h"
 #include "util/Errors.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -19,6 +21,8 @@ namespace {
 using Notation = CalcFormat::Notation;
 
 constexpr int kMostPlaces = 9;
+/// Automatic decimals show no more significant digits than this, however many a value needs.
+constexpr int kMostNeededDigits = 15;
 constexpr std::size_t kGroupLength = 3;
 constexpr std::size_t kValueLengthLimit = 256;
 constexpr std::size_t kGroupedLengthLimit = 30;
@@ -57,8 +61,49 @@ struct Digits {
     std::u16string exponent; ///< Such as "e+05"; empty in the fixed notation.
 };
 
-Digits printWithExponent(double magnitude, int places) {
-    const std::u16string text = print(magnitude, std::chars_format::scientific, std::clamp(places, 0, kMostPlaces));
+/// The digits of the shortest decimal that reads back as the value, and the power of ten of the first one.
+struct ShortestDecimal {
+    int digits;
+    int exponent;
+};
+
+ShortestDecimal shortestDecimal(double value) {
+    std::array<char, printRoom(0)> room;
+    const char* const end =
+        std::to_chars(room.data(), room.data() + room.size(), value, std::chars_format::scientific).ptr;
+    const std::string_view text{room.data(), end};
+    const std::size_t mark = text.find('e');
+    int exponent = 0;
+    std::from_chars(text.data() + mark + 1 + (text[mark + 1] == '+' ? 1 : 0), end, exponent);
+    const std::string_view mantissa = text.substr(0, mark);
+    return {static_cast<int>(std::ranges::count_if(mantissa, [](char unit) { return unit >= '0' && unit <= '9'; })),
+            exponent};
+}
+
+/// The places after the first digit that show the value itself, when it is a decimal of few enough digits.
+std::optional<int> placesInExponentForm(double value) {
+    const ShortestDecimal decimal = shortestDecimal(value);
+    if (decimal.digits > kMostNeededDigits) return std::nullopt;
+    return decimal.digits - 1;
+}
+
+/// The places after the point that show the value itself, when it is a decimal of few enough digits.
+std::optional<int> placesInFixedForm(double value) {
+    const ShortestDecimal decimal = shortestDecimal(value);
+    if (decimal.digits > kMostNeededDigits) return std::nullopt;
+    return std::max(decimal.digits - 1 - decimal.exponent, 0);
+}
+
+/// The C library rounds a half to even; what is shown rounds it up, as keys are rounded (see `roundHalfUpDecimal`).
+double roundForPlaces(double value, int places) {
+    return roundDecimalToPowerOfTen(value, -places);
+}
+
+Digits printWithExponent(double value, int places) {
+    // The power of ten of the first digit that the value shows, before it is rounded at the last.
+    const int exponent = value == 0 || !std::isfinite(value) ? 0 : shortestDecimal(value).exponent;
+    const double rounded = std::isfinite(value) ? roundDecimalToPowerOfTen(value, exponent - places) : value;
+    const std::u16string text = print(std::abs(rounded), std::chars_format::scientific, places);
     const std::size_t mark = text.find(u'e');
     return {text.substr(0, mark), text.substr(mark)};
 }
@@ -117,12 +162,22 @@ Notation chooseNotation(double value, Notation wanted) {
                                                                                    : Notation::Exponent;
 }
 
+/// Automatic decimals keep nine significant digits; where those would show another number than the value, as
+/// 987654320.7 would show as 987654321, as many as the value needs.
+int automaticPlaces(double value, Notation notation) {
+    if (notation == Notation::Fixed) {
+        const int kept = std::clamp(kMostPlaces - static_cast<int>(wholeLength(value)), 0, kMostPlaces);
+        return std::max(kept, placesInFixedForm(value).value_or(0));
+    }
+    return std::max(kMostPlaces, placesInExponentForm(value).value_or(0));
+}
+
 Digits printMagnitude(double value, Notation notation, const CalcFormat& format) {
     const bool automatic = format.decimals == CalcFormat::kAutomaticDecimals;
-    const int places = automatic ? kMostPlaces : format.decimals;
     if (notation == Notation::TimesTen) {
-        const Digits digits =
-            printWithExponent(std::abs(value), format.significantDigits > 0 ? format.significantDigits - 1 : places);
+        const int places =
+            format.significantDigits > 0 ? format.significantDigits - 1 : (automatic ? kMostPlaces : format.decimals);
+        const Digits digits = printWithExponent(value, std::clamp(places, 0, kMostPlaces));
         return {digits.mantissa, timesTenMarkup(digits.exponent)};
     }
 
@@ -131,10 +186,13 @@ Digits printMagnitude(double value, Notation notation, const CalcFormat& format)
     if (notation == Notation::Fixed && automatic && isExactWhole(value)) {
         digits.mantissa = wholeDigits(std::abs(value));
     } else if (notation == Notation::Fixed) {
-        const int taken = automatic ? static_cast<int>(wholeLength(value)) : 0;
-        digits.mantissa = printFixed(std::abs(value), std::clamp(places - taken, 0, kMostPlaces));
+        const int places =
+            automatic ? automaticPlaces(value, notation) : std::clamp<int>(format.decimals, 0, kMostPlaces);
+        digits.mantissa = printFixed(std::abs(roundForPlaces(value, places)), places);
     } else {
-        digits = printWithExponent(std::abs(value), places);
+        const int places =
+            automatic ? automaticPlaces(value, notation) : std::clamp<int>(format.decimals, 0, kMostPlaces);
+        digits = printWithExponent(value, places);
     }
     if (automatic) cutTrailingZeros(digits.mantissa);
     return digits;

@@ -77,7 +77,7 @@ void runStatement(CalcListener& listener, TextCursor& text, CalcEngine& engine) 
     if (text.accept(u":")) {
         parseCalcNumber(text, engine);
         variable.decimals = truncateToShort(engine.numberRegister);
-        variable.current = roundToPowerOfTen(variable.current, -variable.decimals);
+        variable.current = roundDecimalToPowerOfTen(variable.current, -variable.decimals);
     } else {
         variable.decimals = result.decimals;
         variable.significantDigits = result.significantDigits;

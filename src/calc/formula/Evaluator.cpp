@@ -1,5 +1,6 @@
 #include "calc/formula/Evaluator.h"
 
+#include "calc/expression/DecimalTolerance.h"
 #include "calc/expression/ExprMath.h"
 #include "calc/expression/Postfix.h"
 #include "util/Format.h"
@@ -55,7 +56,7 @@ double calcNumberValue(std::u16string_view digits) {
 
 double calcFactorial(double x) {
     if (x <= -1) raiseCalcError("Negative number in factorial.", CalcDrawAgain);
-    return orDrawAgain(exprFactorial(std::trunc(x)));
+    return orDrawAgain(exprFactorial(x));
 }
 
 class Evaluator {
@@ -120,8 +121,8 @@ private:
         const double right = stack_.pop();
         const double left = stack_.pop();
         switch (code) {
-        case ExprAdd: return stack_.push(left + right);
-        case ExprSubtract: return stack_.push(left - right);
+        case ExprAdd: return stack_.push(cancelResidue(left + right, left, right));
+        case ExprSubtract: return stack_.push(cancelResidue(left - right, left, right));
         case ExprMultiply: return stack_.push(left * right);
         case ExprDivide:
             if (right == 0) raiseCalcError("Attempt to divide by 0.", CalcDrawAgain);
@@ -166,7 +167,8 @@ private:
         std::vector<double> values;
         for (int number = first; number <= last; ++number)
             if (const CalcValue* variable = calcFindValue(engine_, number)) values.push_back(variable->current);
-        stack_.push(orDrawAgain(exprStatistic(statistic, std::move(values))));
+        const auto rangeSize = static_cast<std::size_t>(std::max(last - first + 1, 0));
+        stack_.push(orDrawAgain(exprStatistic(statistic, std::move(values), rangeSize)));
     }
 
     double toSignificantDigits(double x, std::int16_t digits) {
@@ -176,7 +178,7 @@ private:
             return 0;
         }
         const int exponent = decimalExponent(x);
-        const double rounded = roundToPowerOfTen(x, exponent - digits + 1);
+        const double rounded = roundDecimalToPowerOfTen(x, exponent - digits + 1);
         const int wholeDigits = exponent + (std::abs(rounded) >= std::pow(10.0, exponent + 1) ? 2 : 1);
         if (digits > wholeDigits) result_.decimals = truncateToShort(digits - wholeDigits);
         return rounded;

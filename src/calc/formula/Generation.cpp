@@ -1,3 +1,4 @@
+#include "calc/expression/DecimalTolerance.h"
 #include "calc/expression/ExprMath.h"
 #include "calc/expression/Postfix.h"
 #include "calc/formula/Formula.h"
@@ -41,9 +42,12 @@ struct Range {
     double draw() const {
         if (const auto places = decimals())
             return truncateToPlaces(drawNonZero([&] { return lower + (upper - lower) * randomUnit(); }), *places);
-        if (option == u'p' || option == u'P') return drawPrime();
-        if (lower == upper) return upper;
-        return drawNonZero([&] { return std::floor(lower + (upper - lower + 1) * randomUnit()); });
+        // Bounds calculated from decimals count as the whole numbers that they stand for.
+        const double low = snapToWhole(lower);
+        const double high = snapToWhole(upper);
+        if (option == u'p' || option == u'P') return drawPrime(low, high);
+        if (low == high) return high;
+        return drawNonZero([&] { return std::floor(low + (high - low + 1) * randomUnit()); });
     }
 
     /// The number that was drawn, as far as it can be told from the single-precision one in a file.
@@ -54,9 +58,9 @@ struct Range {
     }
 
     /// Without a prime in the range, the next one above it.
-    double drawPrime() const {
-        const auto first = std::ranges::lower_bound(kPrimes, std::abs(lower)) - kPrimes;
-        const auto end = std::ranges::upper_bound(kPrimes, std::abs(upper)) - kPrimes;
+    static double drawPrime(double low, double high) {
+        const auto first = std::ranges::lower_bound(kPrimes, std::abs(low)) - kPrimes;
+        const auto end = std::ranges::upper_bound(kPrimes, std::abs(high)) - kPrimes;
         const auto index = first + truncateToLong(std::floor(static_cast<double>(end - first) * randomUnit()));
         return kPrimes[std::min(index, std::ssize(kPrimes) - 1)];
     }

@@ -1,5 +1,6 @@
 #include "calc/markup/ComputedForms.h"
 
+#include "calc/expression/DecimalTolerance.h"
 #include "calc/expression/ExprMath.h"
 #include "calc/expression/Postfix.h"
 #include "calc/markup/VariableReference.h"
@@ -80,7 +81,7 @@ ComputedValue simplifyRoot(double index, double radicand, const CalcFormat& form
     if (radicand == 0) return {false, "0"};
 
     const bool imaginary = radicand < 0 && std::fmod(index, 2) == 0;
-    const double magnitude = std::abs(asWhole(radicand).value_or(radicand));
+    const double magnitude = std::abs(nearWhole(radicand).value_or(radicand));
     const double coefficient = largestRootFactor(magnitude, index);
     const double rest = magnitude / std::pow(coefficient, index);
 

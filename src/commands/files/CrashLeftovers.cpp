@@ -34,6 +34,7 @@ std::set<std::string> foldersOfDocuments() {
 } // namespace
 
 void removeCrashLeftovers() {
+    os::removeListedLeftovers(toSystemPath(getPrefsFolderPath()));
     for (const std::string& folder : foldersOfDocuments()) {
         os::removeEndedSuccessors(folder);
         removeAbandonedWorkingCopies(folder);

@@ -254,7 +254,13 @@ bool CMarkCorrect::apply(ChangeBatch& batch) {
         if (!question || (!answer && !isTrueFalse)) continue;
         auto mark = std::ranges::find(marks_, question, &Mark::question);
         if (mark == marks_.end()) {
-            Mark fresh{question, parent, {}, {}, question->getTrueFalseAnswer(), question->getTrueFalseAnswer()};
+            Mark fresh{question,
+                       parent,
+                       parent->getIDLabel(),
+                       {},
+                       {},
+                       question->getTrueFalseAnswer(),
+                       question->getTrueFalseAnswer()};
             for (const auto& each : question->getAnswers()) fresh.before.push_back(each->isCorrect());
             fresh.after.assign(fresh.before.size(), false);
             marks_.push_back(std::move(fresh));
@@ -285,6 +291,7 @@ void CMarkCorrect::setAll(ChangeBatch& batch, bool after) {
             batch.addModified(answers[index]);
         }
         mark.question->setTrueFalseAnswer(after ? mark.trueFalseAfter : mark.trueFalseBefore);
+        if (!after) mark.node->setIDLabel(mark.labelBefore);
         markChanged(*mark.question, batch);
         // A test window hears of edited questions through their nodes, and gives them their "+".
         batch.addModified(mark.node);

@@ -98,6 +98,7 @@ private:
     struct Mark {
         MRefPtr<MQuestion> question;
         MRefPtr<MNode> node; ///< The question's.
+        MString labelBefore; ///< The node's, before a test window gave it the "+" of an edited copy.
         std::vector<bool> before, after;
         bool trueFalseBefore = false, trueFalseAfter = false;
     };

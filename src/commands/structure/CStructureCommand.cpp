@@ -4,6 +4,7 @@
 #include "model/question/MQuestion.h"
 #include "platform/os/Failure.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace quillet {
@@ -18,10 +19,10 @@ int positionOf(const MNode& parent, const MNode& node) {
 }
 
 void insertAt(MNode& parent, MNode& node, int position) {
+    // By position, without looking for a neighbour's: that would read the whole list of children for each node placed.
+    if (!parent.holdsContent()) return parent.insertChild(node, std::clamp(position, 1, parent.getChildCount() + 1));
     MRefPtr<MNode> reference;
-    if (position > 1 && !parent.holdsContent())
-        reference = parent.getChild(position - 1);
-    else if (position > 1)
+    if (position > 1)
         if (const auto question = parent.getQuestion(); question && question->getAnswer(position - 1))
             reference = question->getAnswer(position - 1)->getAnswerNode();
     if (position <= 1)
@@ -120,6 +121,22 @@ void CStructureCommand::repair(const NodeList& parents, ChangeBatch& batch) {
         if (!parent || !seen.appendUnique(parent) || !needsRepair(*parent)) continue;
         if (const auto made = getWindow().repairAfterDelete(*parent)) recordInsertion(made, batch);
     }
+}
+
+void CStructureCommand::makeRoomForMore() {
+    if (checkpointWhenCacheFills()) committedSteps_ = steps_.size();
+}
+
+void CStructureCommand::takeBackCheckpoints() {
+    // Nobody has heard of these steps, and the window shows the whole outline again after a failure.
+    ChangeBatch unheard = ChangeBatch::unheard();
+    for (std::size_t step = committedSteps_; step > 0; --step) steps_[step - 1].backward(unheard);
+    steps_.clear();
+    committedSteps_ = 0;
+    // The nodes made since the last checkpoint left with the store's revert; those it committed go now.
+    for (const auto& node : made_)
+        if (node->isStored() && !node->getParent()) getDocument().deleteNodeTree(*node);
+    made_.removeAll();
 }
 
 void CStructureCommand::perform(Step step, ChangeBatch& batch) {

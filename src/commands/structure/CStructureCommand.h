@@ -24,7 +24,8 @@ NodeList outermostNodes(const NodeList& nodes);
 /// undoes and redoes from the log.
 ///
 /// Nothing is deleted from the store while the command lives. Its destructor deletes the nodes that it leaves outside
-/// the outline: those it removed when it is done, and those it made when it is undone or has failed.
+/// the outline: those it removed when it is done, and those it made when it is undone or has failed. Those that a
+/// checkpoint has committed go as soon as the command fails.
 class CStructureCommand : public CDocumentCommand {
 public:
     ~CStructureCommand() override;
@@ -47,6 +48,8 @@ protected:
     void repair(const NodeList& parents, ChangeBatch& batch);
     /// What is selected when the command is done or redone. Undo brings back the selection from before.
     void selectAfterwards(NodeList nodes) { selectionAfter_ = std::move(nodes); }
+    /// Called between the steps of work that may make more nodes than the cache holds; see checkpointWhenCacheFills.
+    void makeRoomForMore();
 
     /// An override calls it first.
     void finish(State state) override;
@@ -59,11 +62,14 @@ private:
     bool apply(ChangeBatch& batch) final;
     void takeBack(ChangeBatch& batch) final;
     void applyAgain(ChangeBatch& batch) final;
+    void takeBackCheckpoints() final;
     void perform(Step step, ChangeBatch& batch);
     void nameResource(MRefPtr<MNode> question, ClassID resourceClass, const MString& name, ChangeBatch& batch);
     void deleteStrays();
 
     std::vector<Step> steps_;
+    /// Those that a checkpoint has committed.
+    std::size_t committedSteps_ = 0;
     MRefArray<MNode> made_, removed_;
     NodeList selectionBefore_, selectionAfter_;
     TestArrangement before_, after_;

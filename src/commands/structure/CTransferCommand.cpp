@@ -158,6 +158,8 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
                            (isPreferenceOn(Pref::RegenerateValues) || copies_.count() > 0);
         if (draws && !regenerateQuestion(*question, nullptr, true))
             regenerationFailures_ += MString::concat(source->getLabel(), "\n");
+        // The source stays listed to the end, but its question need not stay in the cache with it.
+        source->releaseContent();
     } else {
         copy = target.newSectionNode();
         adopt(copy);
@@ -165,9 +167,14 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
     }
 
     insert(copy, place, batch);
+    // The next copy of a question goes right behind this one.
+    placeAfterCopy_ = source->holdsContent() && !place.parent->holdsContent()
+                          ? std::optional{OutlinePlace{place.parent, place.position + 1}}
+                          : std::nullopt;
     copies_.add(copy);
     anchor_ = copy;
     before_ = false;
+    makeRoomForMore();
 }
 
 /// A question goes into a selected container or beside a question, a container beside one of its own depth or into one
@@ -175,6 +182,7 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
 OutlinePlace CInsertCopiesCommand::placeFor(const MNode& source) const {
     MProblemSet& target = getProblemSet();
     const auto root = target.getTopNode();
+    if (source.holdsContent() && placeAfterCopy_ && anchor_ == copies_.last() && !before_) return *placeAfterCopy_;
     MRefPtr<MNode> anchor = anchor_ && anchor_->getProblemSet().get() == &target ? anchor_ : nullptr;
     while (anchor && anchor->holdsContent() && !isQuestionNode(*anchor)) anchor = anchor->getParent();
     while (anchor && anchor != root && !source.holdsContent() && anchor->getLevelsBelow() < source.getLevelsBelow())

@@ -44,6 +44,8 @@ private:
     NodeList copies_;
     MRefPtr<MNode> anchor_;
     bool before_ = false;
+    /// Where the next question goes while the anchor is the last copy.
+    std::optional<OutlinePlace> placeAfterCopy_;
     Values values_;
 };
 

@@ -391,7 +391,7 @@ bool VManagerWin::exportRtf() {
                                              .filters = {{"Rich Text Format (*.RTF)", "*.RTF"}}});
     if (!path) return false;
     try {
-        saveReportRtf(pages_, sheet_, *path);
+        saveReportRtf(pages_, sheet_, pageSetup(), *path);
         return true;
     } catch (const Failure&) {
         kit::showError("Sorry, there was a problem creating the file.");

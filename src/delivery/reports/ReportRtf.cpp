@@ -1,6 +1,7 @@
 #include "delivery/reports/ReportRtf.h"
 
 #include "delivery/reports/ReportFormat.h"
+#include "platform/gfx/PageSetup.h"
 #include "platform/os/FileSystem.h"
 
 #include <cstdint>
@@ -10,7 +11,21 @@ namespace {
 
 constexpr int kTwipsPerPoint = 20;
 constexpr int kHalfPoints = 20; ///< Times at 10 points.
-constexpr int kMarginTwips = 720;
+
+/// A page set-up's points in twips, as word processors of the records' era measured them: 72.27 points to the
+/// inch, truncated, so that Letter is 12194 twips wide.
+std::string twips(double points) {
+    constexpr double kTwipsPerInch = 1440;
+    constexpr double kPointsPerInch = 72.27;
+    return std::to_string(static_cast<long>(points * kTwipsPerInch / kPointsPerInch));
+}
+
+void appendPage(std::string& rtf, const gfx::PageSetup& setup) {
+    const gfx::Size paper = setup.pageSize();
+    rtf += "\\paperw" + twips(paper.width) + "\\paperh" + twips(paper.height);
+    rtf += "\\margt" + twips(setup.margins.top) + "\\margl" + twips(setup.margins.left);
+    rtf += "\\margb" + twips(setup.margins.bottom) + "\\margr" + twips(setup.margins.right) + "\n";
+}
 
 /// The text's Mac OS Roman bytes, with every character beyond ASCII as its Unicode value.
 void appendEscaped(std::string& rtf, const std::string& text) {
@@ -38,11 +53,9 @@ void appendTabs(std::string& rtf, const ReportTabs& tabs) {
 
 } // namespace
 
-std::string reportRtf(const std::vector<ReportPage>& pages, const ReportSheet& sheet) {
+std::string reportRtf(const std::vector<ReportPage>& pages, const ReportSheet& sheet, const gfx::PageSetup& setup) {
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times;}}";
-    rtf += "\\paperw" + std::to_string((sheet.width * kTwipsPerPoint) + 2 * kMarginTwips);
-    rtf += "\\margl" + std::to_string(kMarginTwips) + "\\margr" + std::to_string(kMarginTwips);
-    rtf += "\\margt" + std::to_string(kMarginTwips) + "\\margb" + std::to_string(kMarginTwips) + "\n";
+    appendPage(rtf, setup);
     for (std::size_t index = 0; index < pages.size(); ++index) {
         for (const ReportLine& line : pages[index].lines) {
             rtf += "\\pard\\plain\\f0\\fs" + std::to_string(kHalfPoints) + "\\sl" +
@@ -58,8 +71,9 @@ std::string reportRtf(const std::vector<ReportPage>& pages, const ReportSheet& s
     return rtf + "}\n";
 }
 
-void saveReportRtf(const std::vector<ReportPage>& pages, const ReportSheet& sheet, const std::string& path) {
-    const std::string rtf = reportRtf(pages, sheet);
+void saveReportRtf(const std::vector<ReportPage>& pages, const ReportSheet& sheet, const gfx::PageSetup& setup,
+                   const std::string& path) {
+    const std::string rtf = reportRtf(pages, sheet, setup);
     os::writeFile(path, Bytes(rtf.begin(), rtf.end()));
 }
 

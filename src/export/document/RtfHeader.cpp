@@ -56,19 +56,6 @@ RtfControlWord readControlWord(const MString& rtf, int& position) {
     return word;
 }
 
-/// Just behind the brace that closes the group opened at `position`.
-int groupEndAfter(const MString& rtf, int position) {
-    for (int depth = 0; position < rtf.length(); ++position) {
-        if (rtf[position] == u'\\')
-            ++position;
-        else if (rtf[position] == u'{')
-            ++depth;
-        else if (rtf[position] == u'}' && --depth == 0)
-            return position + 1;
-    }
-    return rtf.length();
-}
-
 /// Cuts the group out of `rtf`, and answers what it held behind its control word.
 MString takeTable(MString& rtf, const MString& word) {
     const int start = rtf.find("{" + word);
@@ -123,6 +110,18 @@ std::optional<int> numberOfFont(const RtfHeader& header, const MString& descript
 }
 
 } // namespace
+
+int groupEndAfter(const MString& rtf, int position) {
+    for (int depth = 0; position < rtf.length(); ++position) {
+        if (rtf[position] == u'\\')
+            ++position;
+        else if (rtf[position] == u'{')
+            ++depth;
+        else if (rtf[position] == u'}' && --depth == 0)
+            return position + 1;
+    }
+    return rtf.length();
+}
 
 MString rtfControlWord(std::u16string_view name, int value) {
     return MString::concat("\\", name, MString{value});

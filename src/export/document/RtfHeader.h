@@ -45,6 +45,9 @@ struct RtfControlWord {
 MString rewriteControlWords(const MString& rtf,
                             const std::function<std::optional<MString>(const RtfControlWord&)>& replacement);
 
+/// Just behind the brace that closes the group opened at `position`; the end when none closes it.
+int groupEndAfter(const MString& rtf, int position);
+
 /// "\name" and the number.
 MString rtfControlWord(std::u16string_view name, int value);
 /// The same for a length in points, which RTF has in twips.

@@ -1,5 +1,6 @@
 #include "export/document/RtfWriter.h"
 
+#include "export/document/RtfBaseline.h"
 #include "export/document/RtfColumns.h"
 #include "export/document/RtfHeader.h"
 #include "model/text/MFormattedText.h"
@@ -13,6 +14,12 @@ namespace quillet {
 namespace {
 
 constexpr int kEndless = 120'000 * kRenderResolution;
+constexpr int kTwipsPerUnit = 1440 / kRenderResolution;
+/// A row whose last text ends this near the right margin is set flush against it, as answer blanks are.
+constexpr int kNearTheMargin = kRenderResolution / 8;
+/// A text is put behind a tab only where there is room for the blank in front of the tab: a tab set after the stop
+/// would go on to the next.
+constexpr int kRoomForABlank = kRenderResolution / 24;
 /// Pixels to the point in a drawn mark.
 constexpr int kMarkScale = 4;
 
@@ -46,7 +53,81 @@ bool hasForeignObject(const MString& body) {
     return found;
 }
 
+/// Puts `format` after every paragraph reset of a text, so that each of its paragraphs has it.
+MString withParagraphFormat(const MString& body, const MString& format) {
+    return rewriteControlWords(body, [&](const RtfControlWord& word) -> std::optional<MString> {
+        if (word.name == u"pard" && !word.value) return "\\pard" + format;
+        return std::nullopt;
+    });
+}
+
 } // namespace
+
+/// The texts of one row of the page, each behind what separates it from the one before.
+struct RtfWriter::Row {
+    std::vector<const PlainTextSink*> areas;
+    std::vector<MString> separators;
+};
+
+// Each row is a paragraph with a tab stop wherever the page starts one of its texts, and a right tab at the margin for
+// what the page sets flush against it. A first text set apart as a label (a question's number, a choice's letter)
+// hangs in front of the rest, which wraps under the second. The paragraphs of one drawing (a question with its
+// choices) stay together on one page, as the printed page keeps them.
+MString RtfWriter::collectedRows() const {
+    std::vector<Row> rows;
+    gfx::Rect previous;
+    for (const PlainTextSink* area : textAreasInReadingOrder()) {
+        if (rows.empty() || !sideBySide(previous, area->getArea())) rows.emplace_back();
+        rows.back().areas.push_back(area);
+        rows.back().separators.push_back(separatorBetween(previous, area->getArea()));
+        previous = area->getArea();
+    }
+    MString collected;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const MString format = setOut(rows[row], row + 1 < rows.size());
+        const std::vector<const PlainTextSink*>& areas = rows[row].areas;
+        int depth = 0;
+        for (const PlainTextSink* area : areas) depth = std::max(depth, rtfDeepestLowering(area->getText()));
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            MString separator = rows[row].separators[i];
+            if (i == 0) separator.replace(lineBreak(), lineBreak() + format);
+            MString text = withParagraphFormat(rtfOnTheBaseline(areas[i]->getText(), depth), format);
+            text.replace("\r", "\n");
+            collected += separator + text;
+        }
+    }
+    return collected;
+}
+
+MString RtfWriter::setOut(Row& row, bool keptWithNext) const {
+    const std::vector<const PlainTextSink*>& areas = row.areas;
+    std::size_t flushFrom = areas.size();
+    for (std::size_t i = areas.size(); i-- > 1;) {
+        if (row.separators[i] != wideSpace()) continue;
+        if (areas.back()->getRight() >= getWidth() - kNearTheMargin) flushFrom = i;
+        break;
+    }
+    MString stops;
+    int stop = areas.front()->getLeft();
+    for (std::size_t i = 1; i < flushFrom; ++i) {
+        // Stops run from left to right; a text that the page starts left of the last stop, or on top of the text
+        // before it, just follows that.
+        const int left = areas[i]->getLeft();
+        if (left <= stop || left - areas[i - 1]->getRight() < kRoomForABlank) continue;
+        stops += rtfControlWord(u"tx", left * kTwipsPerUnit);
+        row.separators[i] = wideSpace();
+        stop = left;
+    }
+    if (flushFrom < areas.size()) stops += "\\tqr" + rtfControlWord(u"tx", areas.back()->getRight() * kTwipsPerUnit);
+
+    MString format = keptWithNext ? "\\keep\\keepn" : "\\keep";
+    const int first = areas.front()->getLeft();
+    const bool hangs = areas.size() > 1 && flushFrom > 1 && row.separators[1] == wideSpace();
+    const int indent = hangs ? areas[1]->getLeft() : first;
+    if (indent > 0) format += rtfControlWord(u"li", indent * kTwipsPerUnit);
+    if (hangs) format += rtfControlWord(u"fi", (first - indent) * kTwipsPerUnit);
+    return format + stops + u' ';
+}
 
 RtfWriter::RtfWriter(int width, bool layoutMode, RtfHeader& documentHeader)
     : PlainTextSink({0, 0, width, kEndless}), layoutMode_(layoutMode), documentHeader_(documentHeader) {}
@@ -57,7 +138,8 @@ std::unique_ptr<OutputDevice> RtfWriter::clone() const {
 
 MString RtfWriter::getCollectedText() const {
     const std::vector<const PlainTextSink*> sinks = descendantSinks();
-    if (!layoutMode_ || sinks.empty()) return PlainTextSink::getCollectedText();
+    if (sinks.empty()) return layoutMode_ ? getText() : rtfOnTheBaseline(getText(), rtfDeepestLowering(getText()));
+    if (!layoutMode_) return collectedRows();
     std::vector<RtfArea> areas;
     for (const PlainTextSink* sink : sinks)
         if (!sink->getText().isEmpty()) areas.push_back({sink->getArea(), sink->getText()});
@@ -80,7 +162,9 @@ void RtfWriter::drawFormattedText(const MRefPtr<MFormattedText>& text, int, Text
     if (!text || !isVisible() || getShownArea().top != getTop()) return;
     const RtfPart part = splitRtfDocument(text->exportText(TextFormat::Rtf));
     mergeRtfHeader(documentHeader_, part.header);
-    const MString body = remapReferences(part, documentHeader_);
+    MString body = remapReferences(part, documentHeader_);
+    // Outside layout mode the texts of a row share a line, and meet the pictures' baselines together.
+    if (layoutMode_) body = rtfOnTheBaseline(body, rtfDeepestLowering(body));
     if (hasForeignObject(body))
         addNote("Alert\tQuestion contains graphic that will not display properly in target delivery mode.");
     setText(layoutMode_ ? body : asPartOfALine(body));

@@ -7,7 +7,8 @@ namespace quillet {
 struct RtfHeader;
 
 /// Turns what an item draws into a piece of an RTF document. The fonts and colours that it uses join the document's
-/// header at once, so its text has the document's numbers.
+/// header at once, so its text has the document's numbers. Outside layout mode each row of what was drawn is a
+/// paragraph with the indent and tab stops that the page gives it, and the rows of one drawing stay on one page.
 class RtfWriter final : public PlainTextSink {
 public:
     /// In layout mode what is drawn side by side becomes the columns of a section; otherwise it is set on one line.
@@ -29,7 +30,13 @@ public:
     void drawPicture(const kit::Icon& icon, ShowFlags flags, TextKind kind = kNoTextKind) override;
 
 private:
+    struct Row;
+
     RtfWriter(const RtfWriter&) = default;
+
+    MString collectedRows() const;
+    /// The paragraph format of a row's paragraph; each text that starts at one of its tab stops is put behind a tab.
+    MString setOut(Row& row, bool keptWithNext) const;
 
     bool layoutMode_;
     RtfHeader& documentHeader_;

@@ -129,14 +129,14 @@ bool CExamExportCommand::preparePracticeTest() {
         !confirmAlert("One or more descriptors are displayed for each test question. Do you want to continue "
                       "exporting with the descriptor(s) displayed as part of the HTML test questions?"))
         return false;
-    auto* window = dynamic_cast<VExamWin*>(getOwner());
-    if (window && !window->checkDeliveryContent(TestType::Web, WebPracticeTest, "Export as is")) return false;
-    return initHtmlExamsFolder();
+    return checkDelivery(WebPracticeTest) && initHtmlExamsFolder();
 }
 
 bool CExamExportCommand::checkDelivery(int platform) {
     auto* window = dynamic_cast<VExamWin*>(getOwner());
-    return !window || window->checkDeliveryContent(TestType::Web, platform, "Export as is");
+    // The check answers false only once it has shown its report.
+    issuesShown_ = window && !window->checkDeliveryContent(TestType::Web, platform, "Export as is");
+    return !issuesShown_;
 }
 
 bool CExamExportCommand::prepareBlackboard() {
@@ -258,10 +258,16 @@ bool CExamExportCommand::chooseFormat() {
     // The learning systems' formats come with their writers; without one a button cannot be chosen.
     for (const Format& each : kFormats)
         if (each.writer) dialog.radio(each.button).setEnabled(hasQuestionWriter(*each.writer));
-    if (!dialog.run()) return false;
-    format_ = std::ranges::find_if(kFormats, [&](const Format& each) { return dialog.radio(each.button).isChecked(); });
-    if (format_ == std::end(kFormats)) return false;
-    return !format_->prepare || (this->*format_->prepare)();
+    // The teacher who asked to see the issues comes back to the dialog as she left it, the report beside it.
+    do {
+        issuesShown_ = false;
+        if (!dialog.run()) return false;
+        format_ =
+            std::ranges::find_if(kFormats, [&](const Format& each) { return dialog.radio(each.button).isChecked(); });
+        if (format_ == std::end(kFormats)) return false;
+        if (!format_->prepare || (this->*format_->prepare)()) return true;
+    } while (issuesShown_);
+    return false;
 }
 
 bool CExamExportCommand::chooseFile() {

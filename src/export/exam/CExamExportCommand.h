@@ -37,7 +37,8 @@ private:
     bool prepareWebCT4();
     bool prepareVista();
     bool prepareWebPage();
-    /// The test window's check of the questions for that platform; true without a window.
+    /// The test window's check of the questions for that platform; true without a window. False when the teacher
+    /// chose to see the issues, which are then shown.
     bool checkDelivery(int platform);
     bool choosePracticeFolder();
 
@@ -57,6 +58,8 @@ private:
     MString targetPath_;
     int versions_ = 1;
     int descriptorChoice_ = 0;
+    /// The last check of the questions showed its report instead of going on.
+    bool issuesShown_ = false;
 };
 
 /// Export Test, the testbank exports and the writers that come with the program.

@@ -9,6 +9,7 @@
 #include "model/text/MFormattedText.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/StagedFolder.h"
 #include "render/devices/ImageTagSink.h"
 #include "render/items/AbstractItem.h"
 #include "render/pages/ExamLayout.h"
@@ -24,12 +25,17 @@
 #include "util/files/FileChecks.h"
 #include "util/files/LineFile.h"
 
+#include <optional>
+
 namespace quillet {
 namespace {
 
 constexpr const char16_t* kIndexPage = u"index.htm";
 constexpr const char16_t* kImagesFolder = u"images";
 constexpr const char16_t* kNewTestMarker = u"<!-- newtest -->";
+/// What a row's link runs: the index page's own function, given the folder that the link names.
+constexpr const char* kTakeTestHandler =
+    "takeTest(this.getAttribute('data-folder'), this.getAttribute('data-folder')); return false;";
 constexpr const char16_t* kOlderPageMark = u"function getCookie";
 constexpr const char16_t* kPracticeSource = u"practice";
 constexpr const char16_t* kQuestionsFolder = u"questions";
@@ -136,10 +142,13 @@ bool addHtmlIndexEntry(const MString& parentFolder, const MString& name, const M
     const MString index = makeFilePath(parentFolder, kIndexPage);
     MString text;
     if (!succeeds([&] { text = readText(index); }) || !text.contains(kNewTestMarker)) return false;
-    const MString link = escapeHtmlAttribute(escapeJavaScript(folderName));
-    const MString row = MString::concat("<!-- ", escapeHtmlComment(name), " --> <tr><td align=right>(Practice)",
-                                        "</td><td><td align=left><a href=\"javascript:takeTest('", link, "','", link,
-                                        "');\">", escapeHtmlText(name), "</a></td></tr>\r", kNewTestMarker);
+    // The folder's name reaches the script only as the value of an attribute: inside a "javascript:" address the
+    // browser would first decode its "%XX", and a name could close the string and run code of its own.
+    const MString row = MString::concat(
+        "<!-- ", escapeHtmlComment(name), " --> <tr><td align=right>(Practice)</td><td><td align=left><a href=\"",
+        escapeHtmlAttribute(escapeUrlSegment(folderName)), "/index.htm\" data-folder=\"",
+        escapeHtmlAttribute(folderName), "\" onclick=\"", kTakeTestHandler, "\">", escapeHtmlText(name),
+        "</a></td></tr>\r", kNewTestMarker);
     text.replace(kNewTestMarker, row);
     const std::string bytes = text.toUtf8();
     return succeeds([&] { os::writeFile(system(index), asBytes(bytes)); });
@@ -150,6 +159,10 @@ void HtmlQuestionData::append(const MNode& node, bool explanations) {
     if (!question) return;
     const bool trueFalse = question->getType() == QuestionType::TrueFalse;
     answers += base36(trueFalse ? question->getTrueFalseAnswer() : std::max(question->findCorrectAnswer(), 0));
+    if (!kinds.isEmpty()) rightAnswers += ",";
+    if (trueFalse) rightAnswers += base36(question->getTrueFalseAnswer());
+    for (int position = 1; !trueFalse && position <= question->getAnswerCount(); ++position)
+        if (question->getAnswer(position)->isCorrect()) rightAnswers += base36(position);
     maxAnswers += base36(std::max(question->getAnswerCount(), 1));
     choice += "9";
     instruction += question->getInstructionName().isEmpty() ? "0" : "1";
@@ -174,22 +187,25 @@ MString HtmlQuestionData::script() const {
                            line("all_instruction", instruction), line("all_explain", explain),
                            line("all_choice", choice), "var currentQuestion = 0;\r",
                            MString::concat("reference = new Array(", references, ");\r"), line("all_kinds", kinds),
-                           line("all_title", escapeJavaScript(title)));
+                           line("all_right", rightAnswers), line("all_title", escapeJavaScript(title)));
 }
 
 bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MString& name, const MString& folderName,
                            Progress& progress, const std::function<void(MNode&)>& beforeNode,
                            const std::function<void(const MString&)>& onNote) {
-    const MString testFolder = makeFilePath(parentFolder, folderName);
+    // The folder is written in private and takes the place of an earlier one only once it is whole.
+    std::optional<os::StagedFolder> staged;
+    MString testFolder;
+    const bool copied = succeeds([&] {
+                            staged.emplace(system(makeFilePath(parentFolder, folderName)));
+                            testFolder = MString::fromUtf8(staged->path());
+                        }) &&
+                        copyFolder(system(getHtmlSourcePath(kPracticeSource)), system(testFolder));
     const MString questions = makeFilePath(testFolder, kQuestionsFolder);
-    const bool copied = (!os::exists(system(testFolder)) || os::removeTree(system(testFolder))) &&
-                        copyFolder(system(getHtmlSourcePath(kPracticeSource)), system(testFolder)) &&
-                        succeeds([&] { os::createFolders(system(questions)); });
-    if (!copied) {
+    if (!copied || !succeeds([&] { os::createFolders(system(questions)); })) {
         report_error_alert("Unable to copy HTML source files.");
         return false;
     }
-    addHtmlIndexEntry(parentFolder, name, folderName);
 
     const ExportScope scope{testFolder, questions};
     scope->exportGraphicsFormat = TextFormat::Jpeg;
@@ -235,6 +251,8 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
                 // The key of a match is the place of its letter among the group's choices.
                 const int place = letter.isEmpty() ? 0 : letter[0] - u'A' + 1;
                 data.answers = data.answers.substring(0, data.answers.length() - 1) + base36(place);
+                const int ownRight = data.rightAnswers.findLast(u',') + 1;
+                data.rightAnswers = data.rightAnswers.substring(0, ownRight) + (place > 0 ? base36(place) : MString{});
                 data.maxAnswers =
                     data.maxAnswers.substring(0, data.maxAnswers.length() - 1) + base36(drawn.getChoiceCount());
             }
@@ -255,7 +273,13 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
     LineFile script{makeFilePath(testFolder, "data.js"), LineEnding::Cr};
     script.setUtf8(true);
     script.appendLine(data.script());
-    return script.writeToDisk();
+    if (!script.writeToDisk()) return false;
+    if (!succeeds([&] { staged->commit(); })) {
+        report_error_alert(MString::concat("The practice test could not be put in place in \"", parentFolder, "\"."));
+        return false;
+    }
+    addHtmlIndexEntry(parentFolder, name, folderName);
+    return true;
 }
 
 } // namespace quillet

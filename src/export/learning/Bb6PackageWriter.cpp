@@ -6,6 +6,7 @@
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/ScriptFiles.h"
+#include "export/learning/TypedKey.h"
 #include "export/learning/WordingWarnings.h"
 #include "export/learning/XmlText.h"
 #include "export/markup/SharedChoices.h"
@@ -116,9 +117,11 @@ void Bb6PackageWriter::writeMatchingGroup(CExportCommand& command, LineFile& fil
     checkMatchingAnswers(command, group);
     endMatchingGroup(command);
     // The members after the first keep their numbers of the printed test, each with an item that says why it is empty.
+    const int firstNumber = state.questionNumber;
     for (int member = 1; member < group.count(); ++member) {
         ++state.questionNumber;
         command.setCurrentNode(group[member]);
+        logPlaceholder(command, matchingMemberReason(firstNumber));
         expandExportScript("bb6_placeholder[item]", {file, group[member].get(), resolveQuestionField}, {},
                            poolBinding(command));
     }

@@ -1,10 +1,10 @@
 #include "export/learning/BlackboardPoolWriter.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/ScriptFiles.h"
+#include "export/learning/TypedKey.h"
 #include "export/learning/XmlText.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
@@ -52,7 +52,8 @@ ItemType itemTypeOf(const MQuestion& question) {
     case QuestionType::Bimodal: {
         const auto answers = question.getAnswers();
         const auto correct = std::ranges::count_if(answers, [](const auto& answer) { return answer->isCorrect(); });
-        return correct > 1 ? ItemType::MultipleAnswer : ItemType::MultipleChoice;
+        // One right answer makes a multiple-choice item; none or several, a multiple-answer item.
+        return correct == 1 ? ItemType::MultipleChoice : ItemType::MultipleAnswer;
     }
     case QuestionType::TrueFalse: return ItemType::TrueFalse;
     case QuestionType::Essay: return ItemType::Essay;
@@ -185,14 +186,6 @@ std::vector<int> ordering(int count, bool shuffled) {
     return order;
 }
 
-/// What a typed answer must be, which a picture cannot be part of. Asking names its pictures but writes none.
-bool holdsPicture(MFormattedText* text) {
-    if (!text) return false;
-    if (!collectGraphicEmbeds(*text).empty()) return true;
-    const ExportScope checking{getExportFolderPath(), kVerificationFolder};
-    return convertFieldText(text, field_flag::kHtml).contains("src=");
-}
-
 } // namespace
 
 void BlackboardPoolWriter::beginPackage(CExportCommand& command, const MString& /*name*/, MNode& /*root*/) {
@@ -291,15 +284,18 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
     writeDates(file, *question);
 
     const std::vector<int> range = answerRange(*question, type);
+    const auto key =
+        type == ItemType::FillInBlank && !range.empty() ? question->getAnswer(range.front())->getText() : nullptr;
+    const MString typed = key ? typedKeyText(*key) : MString{};
+    const MString why = key ? whyKeyCannotBeTyped(typed, key.get()) : MString{};
     // Converting the text writes its pictures, so a question that the placeholder stands for is not converted.
-    const bool typedAnswerHoldsPicture = (type == ItemType::Essay || type == ItemType::FillInBlank) && !range.empty() &&
-                                         holdsPicture(question->getAnswer(range.front())->getText().get());
-    MString body;
-    if (!typedAnswerHoldsPicture)
-        body = bodyText(*question, previewPrefix(command, node));
-    else if (question->getText()->getTextLength() > 0)
-        command.logIssue("\tError\tAnswer contains information that cannot be entered or evaluated in target delivery "
-                         "mode.");
+    const MString body = why.isEmpty() ? bodyText(*question, previewPrefix(command, node)) : MString{};
+    if (!why.isEmpty()) {
+        logUntypableKey(command, why);
+        logPlaceholder(command, "its key cannot be typed.");
+    } else if (body.isEmpty()) {
+        logPlaceholder(command, "it has no question text.");
+    }
     writeBody(file, body.isEmpty() ? MString{kPlaceholderText} : body);
     if (!body.isEmpty()) {
         int position = 0;
@@ -307,9 +303,11 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
         for (const int index : range) {
             ++position;
             file.appendText("<ANSWER id=\"", id, "_a", MString{position}, "\" position=\"", MString{position}, "\">");
+            // A typed key is the text that students type, escaped once, never the markup of its look.
             const MString answer = type == ItemType::TrueFalse
                                        ? MString::concat("<TEXT>", index == 1 ? "True" : "False", "</TEXT>")
-                                       : text(question->getAnswer(index)->getText().get());
+                                   : key && !typed.isEmpty() ? MString::concat("<TEXT>", xmlEscape(typed), "</TEXT>")
+                                                             : text(question->getAnswer(index)->getText().get());
             if (!answer.isEmpty()) file.appendLine(answer);
             if (answer.length() > kLongestAnswer + kTextElementLength)
                 command.logIssue("\tAlert\tAnswer length exceeds limit of 2000 characters. Please edit to avoid "
@@ -333,7 +331,9 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
     ++state.questionNumber;
 }
 
-void BlackboardPoolWriter::writePlaceholder(CExportCommand& command, LineFile& file) {
+void BlackboardPoolWriter::writePlaceholder(CExportCommand& command, LineFile& file, MNode& member, int firstNumber) {
+    command.setCurrentNode(&member);
+    logPlaceholder(command, matchingMemberReason(firstNumber));
     const int firstLine = file.lineCount();
     const MString type = nameOf(ItemType::Essay);
     file.appendText("<", type, " id=\"", itemId(command), "\">");
@@ -389,8 +389,9 @@ void BlackboardPoolWriter::writeMatchingGroup(CExportCommand& command, LineFile&
     file.appendLine("</GRADABLE>");
     file.appendText("</", type, ">");
     listItem(command, file, firstLine, type, members.front()->getPoints());
-    ++state.questionNumber;
-    for (int member = 1; member < count; ++member) writePlaceholder(command, file);
+    const int firstNumber = state.questionNumber++;
+    for (int member = 1; member < group.count(); ++member)
+        if (group[member]->getQuestion()) writePlaceholder(command, file, *group[member], firstNumber);
 }
 
 MString BlackboardPoolWriter::exportTypeName(const MNode& node) const {

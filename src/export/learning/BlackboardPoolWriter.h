@@ -23,7 +23,8 @@ public:
     [[nodiscard]] MString exportTypeName(const MNode& node) const override;
 
 private:
-    void writePlaceholder(CExportCommand& command, LineFile& file);
+    /// Stands in for a member of a matching run after the first, whose pair the item of `firstNumber` holds.
+    void writePlaceholder(CExportCommand& command, LineFile& file, MNode& member, int firstNumber);
     /// Lists the item in the pool's question list and keeps the pictures it names.
     void listItem(CExportCommand& command, LineFile& file, int firstLine, const MString& type, int points);
 

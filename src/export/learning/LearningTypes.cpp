@@ -79,7 +79,8 @@ ItemKind kindOf(const MQuestion& question) {
     case QuestionType::Bimodal: {
         const auto answers = question.getAnswers();
         const auto correct = std::ranges::count_if(answers, [](const auto& answer) { return answer->isCorrect(); });
-        return correct > 1 ? ItemKind::MultipleAnswer : ItemKind::Choice;
+        // Exactly one right answer makes a choice; none or several, a multiple-answer item.
+        return correct == 1 ? ItemKind::Choice : ItemKind::MultipleAnswer;
     }
     case QuestionType::TrueFalse: return ItemKind::TrueFalse;
     case QuestionType::Essay: return ItemKind::Essay;

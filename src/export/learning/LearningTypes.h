@@ -10,7 +10,8 @@ namespace quillet {
 class MQuestion;
 
 /// Such as "MultipleChoice" for the QTI packages, "Multiple_Choice" for Blackboard 6, "multiplechoice" for HTML;
-/// a multiple-choice question with more than one correct answer is a multiple-answer item where the target has one.
+/// a multiple-choice question with no correct answer, or more than one, is a multiple-answer item where the target has
+/// one.
 /// Empty for a type the target cannot hold. DVML and VRS markup (told apart by the variant of the export in force)
 /// write vocabulary and answer-rule questions as essays, but for VRS markup's own vocabulary item.
 [[nodiscard]] MString learningTypeName(ExportFormat format, const MQuestion& question);

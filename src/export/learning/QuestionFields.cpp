@@ -3,11 +3,11 @@
 #include "calc/answers/EmbedItems.h"
 #include "calc/expression/PlotValue.h"
 #include "embed/graphics/EmbedRefList.h"
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
 #include "export/learning/ExportScript.h"
 #include "export/learning/FieldPath.h"
 #include "export/learning/LearningTypes.h"
+#include "export/learning/TypedKey.h"
 #include "export/learning/XmlText.h"
 #include "export/markup/VariableDefinitions.h"
 #include "export/markup/XhtmlFieldText.h"
@@ -20,7 +20,6 @@
 #include "model/sets/MBook.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
-#include "model/text/ReadableText.h"
 #include "util/files/LineFile.h"
 
 #include <algorithm>
@@ -369,9 +368,9 @@ private:
             const MString& tag = part->tag;
             if (tag == "body") {
                 if (isTrueFalse()) return trueFalseWord(index, flagsOf(*part));
-                const MString text = answer ? convertFieldText(answer->getText().get(), flagsOf(*part)) : MString{};
-                if (answer) checkAnswerSources(text, answer->getText().get());
-                return text;
+                if (answer && answer->getText() && isTypedKey(flagsOf(*part)))
+                    return typedKey(*answer->getText(), flagsOf(*part));
+                return answer ? convertFieldText(answer->getText().get(), flagsOf(*part)) : MString{};
             }
             if (tag == "explanation") {
                 const Component* body = next(components);
@@ -410,21 +409,21 @@ private:
         return {};
     }
 
-    /// A typed answer is compared with what the student types, which a picture cannot be. Nor can a key that the
-    /// system marks hold raised text, whose plain form runs a power's digits into those before it.
-    void checkAnswerSources(const MString& text, MFormattedText* source) const {
+    /// Whether the answer's plain text is a key that students type: that of a short answer that the target marks.
+    bool isTypedKey(std::uint32_t flags) const {
         constexpr const char* kMarkedKinds[] = {"ShortAnswer", "Fill_in_the_Blank", "Short_Response", "patternmatch"};
-        constexpr const char* kWrittenKinds[] = {"Paragraph", "Essay", "essay"};
-        auto* command = CExportCommand::currentExportCommand();
-        if (!command || !question_) return;
+        if ((flags & kText) == 0 || !question_) return false;
         const MString kind = learningTypeName(currentFormat(), *question_);
-        const auto isKind = [&kind](const char* typed) { return kind == typed; };
-        const bool marked = std::ranges::any_of(kMarkedKinds, isKind);
-        if (!marked && std::ranges::none_of(kWrittenKinds, isKind)) return;
-        const bool pictured = text.contains("src=") || (source && !collectGraphicEmbeds(*source).empty());
-        if (!pictured && (!marked || !source || readableText(*source) == source->getPlainText())) return;
-        command->logIssue("\tError\tAnswer contains information that cannot be entered or evaluated in target "
-                          "delivery mode.");
+        return std::ranges::any_of(kMarkedKinds, [&kind](const char* typed) { return kind == typed; });
+    }
+
+    /// The key as students type it, checked as it is written: nothing that is typed can match a picture. An essay's
+    /// model answer is never such a key, since nothing typed is compared with it.
+    static MString typedKey(MFormattedText& source, std::uint32_t flags) {
+        const MString typed = typedKeyText(source);
+        if (auto* command = CExportCommand::currentExportCommand())
+            if (const MString why = whyKeyCannotBeTyped(typed, &source); !why.isEmpty()) logUntypableKey(*command, why);
+        return convertPlainField(typed, flags);
     }
 
     int labelNumber(int index) const {
@@ -681,8 +680,10 @@ private:
 
     MString pointsField(const MString& argument) const {
         double value = 0;
-        if (question_ && question_->getType() == QuestionType::Matching && pair_.count > 0) {
-            const int share = pairShare();
+        if (question_ && question_->getType() == QuestionType::Matching) {
+            // A matching item is worth a hundred, shared among its pairs when a pair is asked for.
+            constexpr int kWholeItem = 100;
+            const int share = pair_.count > 0 ? pairShare() : kWholeItem * kHundredths;
             if (share % kHundredths != 0)
                 return MString::concat(MString{share / kHundredths}, ".", twoDigits(share % kHundredths));
             value = share / kHundredths;

@@ -4,12 +4,19 @@
 #include "export/learning/ExportScript.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
+#include "export/learning/TypedKey.h"
 #include "export/markup/SharedChoices.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "util/files/LineFile.h"
 
 namespace quillet {
+namespace {
+
+/// The type of the item that stands for a question the target cannot hold.
+constexpr const char* kMissingType = "Missing";
+
+} // namespace
 
 void ScriptItemWriter::beginFile(CExportCommand& command, LineFile& file, const MString& /*title*/) {
     command.getRunState().questionNumber = 1;
@@ -27,6 +34,7 @@ void ScriptItemWriter::writeQuestion(CExportCommand& command, LineFile& file, MN
     command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
     if (const auto question = node.getQuestion()) {
         const MString type = learningTypeName(format_, *question);
+        if (type == kMissingType) logPlaceholder(command, "the target has no matching questions.");
         expandExportScript(MString::concat(scriptPrefix(format_), type, "[item]"), {file, &node, resolveQuestionField});
     }
     ++state.questionNumber;

@@ -4,6 +4,7 @@
 #include "export/learning/BlackboardPoolWriter.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
+#include "export/learning/TypedKey.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -11,6 +12,11 @@
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
+#include "render/devices/TextSinks.h"
+#include "render/items/AbstractItem.h"
+#include "render/items/MultipleChoiceItem.h"
+#include "render/pages/LayoutHost.h"
+#include "render/pages/PrintPage.h"
 #include "util/files/LineFile.h"
 
 #include <algorithm>
@@ -93,21 +99,6 @@ MString feedbackOf(const MQuestion& question, const MRefPtr<MAnswer>& answer, co
     return explanation ? text.of(explanation.get()) : MString{};
 }
 
-/// Whether a typed answer holds what students cannot type: a picture or a character reference.
-bool holdsUntypable(CExportCommand& command, MFormattedText* text) {
-    const MString html = convertFieldText(text, field_flag::kHtml);
-    bool untypable = html.contains("src=");
-    for (int amp = html.find(u'&'); amp >= 0 && !untypable; amp = html.find(u'&', amp + 1)) {
-        constexpr int kLongestReference = 7;
-        const int semicolon = html.find(u';', amp);
-        untypable = semicolon > amp && semicolon - amp < kLongestReference;
-    }
-    if (untypable)
-        command.logIssue("\tError\tAnswer contains information that cannot be entered or evaluated in target delivery "
-                         "mode.");
-    return untypable;
-}
-
 /// Whether the printed test numbers its choices rather than lettering them.
 bool numbersChoices(const CExportCommand& command) {
     constexpr int kFirstNumberedStyle = 5;
@@ -137,8 +128,10 @@ void writeBlockEnd(CExportCommand& command, LineFile& file, MNode& node, const M
     file.appendLine("");
 }
 
-void writePlaceholderBlock(CExportCommand& command, LineFile& file, MNode& node) {
+void writePlaceholderBlock(CExportCommand& command, LineFile& file, MNode& node, int firstNumber) {
     ExportRunState& state = command.getRunState();
+    command.setCurrentNode(&node);
+    logPlaceholder(command, matchingMemberReason(firstNumber));
     const MString number = padded(state.questionNumber, kNumberDigits);
     file.appendText("# Start of question:Question ", number);
     file.appendLine(":TYPE:P");
@@ -168,6 +161,22 @@ MString padWebctNumbers(const MString& text) {
     return result;
 }
 
+WebctTextWriter::WebctTextWriter() = default;
+WebctTextWriter::~WebctTextWriter() = default;
+
+bool WebctTextWriter::laysChoicesInARow(CExportCommand& command, MNode& node) {
+    if (!host_) host_ = std::make_unique<LayoutHost>(command.getProblemSet());
+    const auto item = createQuestionItem(node, host_->getDisplayContext(), DisplayCode::Printed);
+    auto* choices = dynamic_cast<MultipleChoiceItem*>(item.get());
+    const auto question = node.getQuestion();
+    if (!choices || !question || question->getAnswerCount() < 2) return false;
+    // A question is as wide as a column of its page.
+    const int columns = std::max(host_->getDisplayContext().getPageColumnCount(), 1);
+    const int width = (host_->printableWidth() - (columns - 1) * PrintPage::kColumnGap) / columns;
+    PlainTextSink measuring;
+    return choices->choicesPerRow(width, measuring) == question->getAnswerCount();
+}
+
 void WebctTextWriter::beginFile(CExportCommand& command, LineFile& file, const MString& /*title*/) {
     command.getRunState().questionNumber = 1;
     file.setUtf8(true);
@@ -182,6 +191,8 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     const MString type = exportTypeName(node);
     const bool trueFalse = question->getType() == QuestionType::TrueFalse;
     const bool typed = type == "S" || type == "P";
+    // Only a short answer's key is compared with what a student types; an essay's model answer is only shown.
+    const bool keyIsTyped = type == "S";
     command.setCurrentNode(&node);
 
     file.appendText("# Start of question:Question ", number);
@@ -193,19 +204,18 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     file.appendText(":QUESTION:", text.mark, type == "P" ? ":60:5" : "");
 
     const auto key = typed ? firstCorrectAnswer(*question) : nullptr;
-    bool ok = true;
-    if (key && key->getText()) {
-        command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "a");
-        ok = !holdsUntypable(command, key->getText().get());
-    }
+    const MString typedKey = keyIsTyped && key && key->getText() ? typedKeyText(*key->getText()) : MString{};
+    const MString why = typedKey.isEmpty() ? MString{} : whyKeyCannotBeTyped(typedKey, key->getText().get());
     command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
     const MString body = questionText(*question, text);
-    if (!ok || body.isEmpty()) {
+    if (!why.isEmpty() || body.isEmpty()) {
+        if (!why.isEmpty()) logUntypableKey(command, why);
+        logPlaceholder(command, why.isEmpty() ? "it has no question text." : "its key cannot be typed.");
         file.appendLine(kPlaceholder);
     } else {
         file.appendLine(body);
         if (command.getSettings().variant > 3 && type == "MC") {
-            file.appendLine(":LAYOUT:vertical");
+            file.appendLine(laysChoicesInARow(command, node) ? ":LAYOUT:horizontal" : ":LAYOUT:vertical");
             const auto answers = question->getAnswers();
             const bool pinned = std::ranges::any_of(answers, [](const auto& answer) { return answer->isPinned(); });
             file.appendLine(pinned ? ":ANSWERORDER:aslisted" : ":ANSWERORDER:randomized");
@@ -228,8 +238,9 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
         for (const int index : range) {
             command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, MString{letter});
             const auto answer = trueFalse ? question->getAnswer(1) : question->getAnswer(index);
-            const MString answerText =
-                trueFalse ? MString{index == 1 ? "True" : "False"} : text.of(answer->getText().get());
+            const MString answerText = trueFalse     ? MString{index == 1 ? "True" : "False"}
+                                       : type == "S" ? typedKey
+                                                     : text.of(answer->getText().get());
             if (answerText.isEmpty()) {
                 command.logIssue("\tError\tAnswer field for this question is empty. Please add an answer in order for "
                                  "software to evaluate student answer.");
@@ -302,9 +313,10 @@ void WebctTextWriter::writeMatchingGroup(CExportCommand& command, LineFile& file
         ++member;
     }
     writeBlockEnd(command, file, first, number, false);
-    ++state.questionNumber;
+    const int firstNumber = state.questionNumber++;
     // Each member after the first keeps its number of the printed test with a block that says why it is empty.
-    for (int index = 1; index < group.count(); ++index) writePlaceholderBlock(command, file, *group[index]);
+    for (int index = 1; index < group.count(); ++index)
+        writePlaceholderBlock(command, file, *group[index], firstNumber);
 }
 
 MString WebctTextWriter::exportTypeName(const MNode& node) const {

@@ -3,6 +3,7 @@
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
+#include "render/pages/MatchingGroupBlock.h"
 #include "util/Random.h"
 
 #include <algorithm>
@@ -18,6 +19,17 @@ MRefPtr<MAnswer> answerOf(const ExportRunState::SharedChoice& choice) {
 int positionOf(const ExportRunState::SharedChoice& choice) {
     const auto answer = answerOf(choice);
     return answer ? answer->getPosition() : 0;
+}
+
+/// The choices that the printed test lists for the question, by their answer numbers.
+std::vector<int> printedChoices(const MQuestion& question) {
+    constexpr bool kPrintShowsEmptyAnswers = true;
+    std::vector<int> numbers;
+    for (int index = 1; index <= question.getAnswerCount(); ++index)
+        if (const auto answer = question.getAnswer(index);
+            answer && listsAsMatchingChoice(*answer, kPrintShowsEmptyAnswers))
+            numbers.push_back(index);
+    return numbers;
 }
 
 } // namespace
@@ -38,9 +50,8 @@ void collectSharedChoices(CExportCommand& command, const MRefArray<MNode>& group
     state.groupFirstNumber = state.questionNumber;
     for (const auto& member : group) {
         const auto question = member->getQuestion();
-        for (int index = 1; question && index <= question->getAnswerCount(); ++index)
-            if (const auto answer = question->getAnswer(index);
-                answer && findEqualAnswer(state.sharedChoices, *answer) < 0)
+        for (const int index : question ? printedChoices(*question) : std::vector<int>{})
+            if (findEqualAnswer(state.sharedChoices, *question->getAnswer(index)) < 0)
                 state.sharedChoices.push_back({member, index});
     }
     // The shuffle of a matching item's right column shuffles the list the group shares as well.
@@ -74,7 +85,7 @@ void collectChildChoices(CExportCommand& command, const MRefArray<MNode>& group)
     choices.clear();
     for (const auto& member : group) {
         const auto question = member->getQuestion();
-        for (int answer = 1; question && answer <= question->getAnswerCount(); ++answer)
+        for (const int answer : question ? printedChoices(*question) : std::vector<int>{})
             choices.push_back({member, answer});
     }
 }

@@ -13,12 +13,13 @@ void beginMatchingGroup(CExportCommand& command, const MRefArray<MNode>& group);
 /// Forgets the group and its choices.
 void endMatchingGroup(CExportCommand& command);
 
-/// Every answer of the group's members, in order, as the choices of the one item that the group becomes.
+/// Every answer of the group's members that the printed test lists as a choice, in order, as the choices of the one
+/// item that the group becomes.
 void collectChildChoices(CExportCommand& command, const MRefArray<MNode>& group);
 
-/// Fills the run's shared choices with the answers of the group's questions, each text once, in the order of the
-/// answers' positions (shuffled when the export shuffles a matching item's right column), and notes the group's first
-/// question number.
+/// Fills the run's shared choices with the answers of the group's questions that the printed test lists, each text
+/// once, in the order of the answers' positions (shuffled when the export shuffles a matching item's right column), and
+/// notes the group's first question number.
 void collectSharedChoices(CExportCommand& command, const MRefArray<MNode>& group);
 void clearSharedChoices(CExportCommand& command);
 

@@ -104,7 +104,7 @@ void DCustomExportDialog::show(const ExportSettings& s) {
     switch (s.textKind) {
     case ExportTextKind::Plain: check("CRButPlainText"); break;
     case ExportTextKind::Rtf: check("CRButRTF"); break;
-    case ExportTextKind::Pictures: check("CRButGIF"); break;
+    case ExportTextKind::Markup: check("CRButGIF"); break;
     case ExportTextKind::MathML: check("CRButMML"); break;
     default: check("CRButHTML"); break;
     }
@@ -187,7 +187,7 @@ void DCustomExportDialog::store(ExportSettings& s) const {
 
     constexpr std::pair<std::string_view, ExportTextKind> kTextKinds[] = {{"CRButPlainText", ExportTextKind::Plain},
                                                                           {"CRButHTML", ExportTextKind::Html},
-                                                                          {"CRButGIF", ExportTextKind::Pictures},
+                                                                          {"CRButGIF", ExportTextKind::Markup},
                                                                           {"CRButMML", ExportTextKind::MathML},
                                                                           {"CRButRTF", ExportTextKind::Rtf}};
     for (const auto& [name, kind] : kTextKinds)

@@ -1,7 +1,10 @@
 #include "export/testbank/ExportNaming.h"
 
 #include "model/outline/MNode.h"
+#include "model/question/MQuestion.h"
 #include "util/Paths.h"
+
+#include <string_view>
 
 namespace quillet {
 namespace {
@@ -18,6 +21,16 @@ MString lowered(MString text) {
 MString withoutTrailingSpaces(MString text) {
     while (!text.isEmpty() && text[text.length() - 1] == u' ') text = text.substring(0, text.length() - 1);
     return text;
+}
+
+/// Without blanks, in lower case, and with "_" for each character that learning systems refuse in a file name.
+MString learningSystemName(MString name) {
+    constexpr std::u16string_view kRefused = u"?[]/\\=+<>:;\",.";
+    name.replace(" ", "");
+    MString cleaned;
+    for (int index = 0; index < name.length(); ++index)
+        cleaned.append(kRefused.find(name[index]) == kRefused.npos ? name[index] : u'_');
+    return lowered(cleaned);
 }
 
 } // namespace
@@ -78,8 +91,15 @@ MString proposedFileName(const MString& name, const MString& extension) {
 MString nodeFileName(const MNode& node, int longest) {
     MString name = node.getName();
     if (name.isEmpty()) name = node.getIDLabel();
-    if (longest > 0) name = name.substring(0, longest);
-    return safeComponent(withoutTrailingSpaces(name));
+    if (longest <= 0) return safeComponent(withoutTrailingSpaces(name));
+    if (node.getQuestion()) return safeComponent(withoutTrailingSpaces(name.substring(0, longest)));
+    // Its place among its siblings tells apart containers of the same title; a long name keeps both its ends.
+    name += MString{node.getIndexInParent()};
+    if (name.length() > longest) {
+        const int kept = longest / 2 - 1;
+        name = MString::concat(name.substring(0, kept), "--", name.substring(name.length() - kept));
+    }
+    return safeComponent(learningSystemName(name));
 }
 
 } // namespace quillet

@@ -21,7 +21,11 @@ MString numberedFileName(const MString& title, int number);
 /// extension.
 MString proposedFileName(const MString& name, const MString& extension);
 
-/// The name of an outline node as one path component, at most `longest` characters (0: any length).
+/// The name of an outline node as one path component, at most `longest` characters (0: any length, cleaned only of
+/// what a path cannot hold). With a length, a chapter's or section's name is followed by its place among its
+/// siblings, keeps its first and last characters around "--" where it is too long, and is written without blanks, in
+/// lower case, with "_" for the characters that learning systems refuse: "Chapter 1: Cells, Tissues?" second in
+/// its chapter gives "chapter1_cells_tissues_2".
 MString nodeFileName(const MNode& node, int longest = 0);
 
 /// The node's object number, or its first child's when it has a parent and children, with zeros to six digits,

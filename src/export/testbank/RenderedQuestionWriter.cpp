@@ -2,10 +2,10 @@
 
 #include "export/CExportCommand.h"
 #include "export/document/RtfWriter.h"
+#include "export/markup/ProductMarkupSink.h"
 #include "export/markup/XhtmlTextSink.h"
 #include "export/testbank/ExportItemContext.h"
 #include "model/outline/MNode.h"
-#include "render/devices/ImageTagSink.h"
 #include "render/items/AbstractItem.h"
 #include "render/pages/LayoutHost.h"
 
@@ -31,9 +31,11 @@ void RenderedQuestionWriter::writeQuestion(CExportCommand& command, LineFile& fi
     case ExportTextKind::Rtf:
         sink = std::make_unique<RtfWriter>(host.printableWidth(), false, command.getRtfHeader());
         break;
+    case ExportTextKind::Html: sink = std::make_unique<HtmlTextSink>(); break;
+    case ExportTextKind::Markup: sink = std::make_unique<ProductMarkupSink>(); break;
     case ExportTextKind::MathML: sink = std::make_unique<XhtmlTextSink>(); break;
-    default: sink = std::make_unique<ImageTagSink>(); break;
     }
+    if (!sink) return;
     item->draw(*sink);
     file.appendLine(sink->getCollectedText());
     if (textKind_ == ExportTextKind::Rtf)

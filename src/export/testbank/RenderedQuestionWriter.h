@@ -9,9 +9,9 @@ namespace quillet {
 class LayoutHost;
 
 /// Writes each question as it is printed, in the text kind of the settings: plain text, RTF whose fonts and colours
-/// join the command's header, XHTML with MathML, or HTML whose texts are pictures in the export's images folder. A
-/// true/false question gives its answer as one word. A matching question is written by itself, with the choices of
-/// its own.
+/// join the command's header, HTML whose equations and pictures are files of the export's images folder, question
+/// markup, or XHTML with MathML. A true/false question gives its answer as one word. A matching question is written by
+/// itself, with the choices of its own.
 class RenderedQuestionWriter final : public QuestionWriter {
 public:
     explicit RenderedQuestionWriter(const ExportSettings& settings);

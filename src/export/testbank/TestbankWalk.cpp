@@ -456,7 +456,7 @@ void TestbankWalk::exportHierarchy(MNode& node, const NodeList& selection) {
     if (shared_ && belowRoot) {
         shared_->appendText("<", elementName(name), ">");
         shared_->appendLine("<title>");
-        shared_->appendText("<text>", escapeHtmlText(name), "</text>");
+        shared_->appendText("<text>", escapeHtmlText(nodeFileName(node)), "</text>");
         shared_->appendLine("</title>");
     }
     // Pages with parts want a part above each chapter; a testbank without parts gets one for each, for this run only.

@@ -8,8 +8,9 @@
 
 namespace quillet {
 
-/// What an "imsmanifest.xml" of a WebCT export lists: its resources in order, each by the file that it names (the
-/// "href" of its "file" entry, else the first attribute of its first child element; empty when there is none).
+/// What an "imsmanifest.xml" of a WebCT export lists, whatever namespace prefix its elements carry: its resources in
+/// order, each by the file that it names (the "href" of its "file" entry, else the first attribute of its first child
+/// element; empty when there is none).
 struct PackageManifest {
     /// Its "metadata" has the "schema" "webct.cis".
     bool isWebCT = false;

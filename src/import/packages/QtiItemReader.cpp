@@ -4,17 +4,19 @@
 #include "import/XmlFile.h"
 #include "model/documents/MDocument.h"
 #include "model/question/MAnswer.h"
+#include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
-
-#include "model/resources/MFormattedTextResource.h"
+#include "objectstore/CDbPersist.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
+#include <tuple>
 
 namespace quillet {
 namespace {
@@ -49,8 +51,6 @@ constexpr ItemType kItemTypes[] = {
 
 constexpr const char* kQuestionTypeLabel = "wct_questiontype";
 constexpr const char* kUnsupportedAnswer = "change this";
-constexpr const char* kAlternativesRefused =
-    "Short Answer type not supported.  Only single answers are fully supported for round-tripping";
 constexpr const char* kSharedInstructionName = "inst";
 
 // Walking the item
@@ -127,6 +127,41 @@ bool anySetvarGivesCredit(const XMLElement& condition) {
          setvar = setvar->NextSiblingElement("setvar"))
         if (givesCredit(*setvar)) return true;
     return false;
+}
+
+/// What a condition's "conditionvar" asks of the response.
+struct ConditionTerms {
+    /// The "varequal" that it requires or accepts, inside "and" and "or" too; never one under "not".
+    std::vector<const XMLElement*> equal;
+    /// Limits ("vargte", "varlt" ...) and matches of a part ("varsubstring"), which no single answer can stand for.
+    std::vector<const XMLElement*> inexact;
+};
+
+struct InexactTerm {
+    std::string_view name;
+    const char* wording;
+};
+
+constexpr InexactTerm kInexactTerms[] = {
+    {"vargte", "at least"}, {"vargt", "more than"},         {"varlte", "at most"},
+    {"varlt", "less than"}, {"varsubstring", "containing"}, {"varinside", "inside"},
+};
+
+void collectTerms(const XMLElement* element, ConditionTerms& terms) {
+    for (const XMLElement* term = element ? element->FirstChildElement() : nullptr; term;
+         term = term->NextSiblingElement()) {
+        const std::string_view name = term->Name();
+        if (name == "varequal") terms.equal.push_back(term);
+        if (name == "and" || name == "or") collectTerms(term, terms);
+        if (std::ranges::find(kInexactTerms, name, &InexactTerm::name) != std::end(kInexactTerms))
+            terms.inexact.push_back(term);
+    }
+}
+
+ConditionTerms termsOf(const XMLElement* condition) {
+    ConditionTerms terms;
+    collectTerms(child(condition, "conditionvar"), terms);
+    return terms;
 }
 
 /// The conditions of a "resprocessing", after its "outcomes" when it has them.
@@ -211,7 +246,9 @@ private:
 
         const XMLElement* presentation = child(&item_, "presentation");
         const XMLElement* flow = child(presentation, "flow");
-        const XMLElement* stem = child(flow ? flow : presentation, "material");
+        container_ = flow ? flow : presentation;
+        presentation_ = presentation;
+        const XMLElement* stem = child(container_, "material");
         processing_ = nextNamed(presentation, "resprocessing");
         switch (reader) {
         case Reader::MultipleChoice: return readMultipleChoice(stem);
@@ -237,7 +274,7 @@ private:
 
     void readMultipleChoice(const XMLElement* stem) {
         fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
-        const XMLElement* choices = child(nextNamed(stem, "response_lid"), "render_choice");
+        const XMLElement* choices = child(responseLid(stem), "render_choice");
         const bool shuffle = firstAttributeValueOf(choices) == u"Yes";
 
         std::vector<MString> identifiers;
@@ -267,23 +304,46 @@ private:
         return labels;
     }
 
-    /// A condition that gives credit marks the choice that its "varequal" names, or else the choice at its own place.
+    /// A condition that gives credit marks each choice that it requires, and none that it forbids ("not"). One that
+    /// names a single response, but no choice by it, marks the choice at its own place.
     void markCorrectChoices(const std::vector<MString>& identifiers) {
         const auto conditions = conditionsOf(processing_);
         for (std::size_t place = 0; place < conditions.size(); ++place) {
-            const XMLElement* named = path(conditions[place], "conditionvar", "varequal");
-            if (!named || !anySetvarGivesCredit(*conditions[place])) continue;
-            const MString response = textOf(named).trimmed();
-            const auto match = std::ranges::find(identifiers, response);
-            const auto index = match != identifiers.end() && !response.isEmpty()
-                                   ? static_cast<std::size_t>(match - identifiers.begin())
-                                   : place;
-            if (index < answers_.size()) answers_[index]->setCorrect(true);
+            if (!anySetvarGivesCredit(*conditions[place])) continue;
+            const auto required = termsOf(conditions[place]).equal;
+            bool named = false;
+            for (const XMLElement* response : required) {
+                const MString identifier = textOf(response).trimmed();
+                const auto match = std::ranges::find(identifiers, identifier);
+                if (identifier.isEmpty() || match == identifiers.end()) continue;
+                answers_[static_cast<std::size_t>(match - identifiers.begin())]->setCorrect(true);
+                named = true;
+            }
+            if (!named && required.size() == 1 && place < answers_.size()) answers_[place]->setCorrect(true);
         }
     }
 
+    /// The text that each choice of the item shows, by its identifier.
+    std::vector<std::pair<MString, MString>> choiceTexts(const XMLElement* stem) const {
+        std::vector<std::pair<MString, MString>> texts;
+        for (const XMLElement* choice : responseLabelsOf(child(responseLid(stem), "render_choice"))) {
+            const auto scratch = dbNew<MFormattedText>();
+            fill(*scratch, mattextOf(choice), set_.getAnswerEditStyle());
+            texts.emplace_back(attributeOf(choice, "ident"), scratch->getPlainText().trimmed());
+        }
+        return texts;
+    }
+
+    /// The response of a choice question: the one after the stem, or else the first of the presentation.
+    const XMLElement* responseLid(const XMLElement* stem) const {
+        if (const XMLElement* after = nextNamed(stem, "response_lid")) return after;
+        return child(container_, "response_lid");
+    }
+
+    /// A response that names a choice means what that choice says ("True", "False"); any other is taken as it stands.
     void readTrueFalse(const XMLElement* stem) {
         fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
+        const auto choices = choiceTexts(stem);
         for (const XMLElement* processing = processing_; processing;
              processing = processing->NextSiblingElement("resprocessing")) {
             // The response that earns credit is the key, wherever it stands; without scores, the first response.
@@ -292,40 +352,37 @@ private:
             const auto credited = std::ranges::find_if(
                 conditions, [](const XMLElement* condition) { return anySetvarGivesCredit(*condition); });
             const XMLElement* key = credited != conditions.end() ? *credited : conditions.front();
-            if (const XMLElement* named = path(key, "conditionvar", "varequal"))
-                question_->setTrueFalseAnswer(textOf(named).trimmed().equals("true", Case::Ignore));
+            const XMLElement* named = path(key, "conditionvar", "varequal");
+            if (!named) continue;
+            const MString response = textOf(named).trimmed();
+            const auto choice = std::ranges::find(choices, response, &std::pair<MString, MString>::first);
+            const MString said = choice != choices.end() && !response.isEmpty() ? choice->second : response;
+            question_->setTrueFalseAnswer(said.equals("true", Case::Ignore));
         }
         answer_ = set_.newAnswer(question_);
         readFeedbackOfAnswer();
     }
 
-    /// Each response that a condition accepts is a form of the one answer: the first is its text, the others are
-    /// further forms that a typed response is compared with.
+    /// Each exact response that a condition giving credit accepts is a form of the one answer: the first is its text,
+    /// the others are further forms that a typed response is compared with. A condition that gives no credit
+    /// accepts nothing; what an answer cannot stand for (a range of numbers) is noted, and never becomes the key.
     void readShortAnswer(const XMLElement* stem) {
         fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
         answer_ = set_.newAnswer(question_);
         std::vector<MString> accepted;
-        bool alternativesRefused = false;
-        for (const XMLElement* processing = processing_; processing && !alternativesRefused;
+        const auto accept = [&](const MString& value) {
+            if (!value.isEmpty() && std::ranges::find(accepted, value) == accepted.end()) accepted.push_back(value);
+        };
+        for (const XMLElement* processing = processing_; processing;
              processing = processing->NextSiblingElement("resprocessing"))
             for (const XMLElement* condition : conditionsOf(processing)) {
-                if (condition->FirstChildElement("setvar") && !anySetvarGivesCredit(*condition)) continue;
-                const XMLElement* variable = child(condition, "conditionvar");
-                if (const MString value = textOf(child(variable, "varequal")); !value.isEmpty())
-                    accepted.push_back(value);
-                if (child(variable, "or")) {
-                    alternativesRefused = true;
-                    break;
-                }
-                if (const MString pattern = textOf(path(variable, "var_extension", "webct:varregex"));
-                    !pattern.isEmpty())
-                    accepted.push_back(pattern);
+                if (!anySetvarGivesCredit(*condition)) continue;
+                const ConditionTerms terms = termsOf(condition);
+                for (const XMLElement* value : terms.equal) accept(textOf(value).trimmed());
+                accept(textOf(path(condition, "conditionvar", "var_extension", "webct:varregex")));
+                for (const XMLElement* term : terms.inexact) noteInexact(*term);
             }
-        if (alternativesRefused) {
-            MString text;
-            for (const MString& value : accepted) text += value + u' ';
-            answer_->getText()->appendPlainText(text + kAlternativesRefused);
-        } else if (!accepted.empty()) {
+        if (!accepted.empty()) {
             answer_->getText()->appendPlainText(accepted.front());
             for (std::size_t index = 1; index < accepted.size(); ++index) {
                 const auto form = set_.getDocument()->newFormattedText();
@@ -335,8 +392,21 @@ private:
             }
         }
         answer_->getText()->clearUndo();
-        answer_->setCorrect(true);
         readFeedbackOfAnswer();
+        // A solution may have given the answer its text.
+        const bool keyed = answer_->getText()->getTextLength() > 0;
+        answer_->setCorrect(keyed);
+        if (!keyed) note("no answer that it accepts could be read, so it has no key.");
+    }
+
+    void noteInexact(const XMLElement& term) {
+        const auto known = std::ranges::find(kInexactTerms, std::string_view{term.Name()}, &InexactTerm::name);
+        note(MString::concat("it accepts any answer ", known->wording, " \"", textOf(&term).trimmed(),
+                             "\", which cannot be kept as a key; enter such answers by hand."));
+    }
+
+    void note(const MString& text) {
+        if (std::ranges::find(result_.notes, text) == result_.notes.end()) result_.notes.push_back(text);
     }
 
     void readParagraph(const XMLElement* stem) {
@@ -348,14 +418,20 @@ private:
         readFeedbackOfAnswer();
     }
 
+    /// The premises and the matches of a matching item: the two lists of the WebCT table after the stem or, as
+    /// QTI writes them elsewhere, a "response_lid" for each premise whose choices are the matches.
     void readMatching(const XMLElement* stem) {
         question_->setType(QuestionType::Matching);
         const XMLElement* leftFlow =
             path(nextNamed(stem, "material"), "mat_extension", "material_table", "webct:matching_ext_flow");
-        const auto left = entriesOf(leftFlow);
-        const auto right = entriesOf(nextNamed(leftFlow, "webct:matching_ext_flow"));
+        auto left = entriesOf(leftFlow);
+        auto right = entriesOf(nextNamed(leftFlow, "webct:matching_ext_flow"));
+        if (left.empty()) std::tie(left, right) = premisesAndMatches();
         // Without premises there is no question to place.
-        if (left.empty()) return result_.questions.clear();
+        if (left.empty()) {
+            note("it holds no premises to match.");
+            return result_.questions.clear();
+        }
 
         std::vector<MRefPtr<MQuestion>>& group = result_.questions;
         for (std::size_t index = 0; index < left.size(); ++index) {
@@ -386,6 +462,29 @@ private:
         return first ? runFrom(first) : std::vector<const XMLElement*>{};
     }
 
+    /// Each "response_lid" of the presentation is a premise; the choices of all of them, each once, the matches.
+    std::pair<std::vector<const XMLElement*>, std::vector<const XMLElement*>> premisesAndMatches() const {
+        std::vector<const XMLElement*> premises, matches;
+        collectNamed(presentation_, "response_lid", premises);
+        for (const XMLElement* premise : premises)
+            for (const XMLElement* match : responseLabelsOf(child(premise, "render_choice")))
+                if (std::ranges::none_of(matches, [&](const XMLElement* known) {
+                        return attributeOf(known, "ident") == attributeOf(match, "ident");
+                    }))
+                    matches.push_back(match);
+        return {premises, matches};
+    }
+
+    static void collectNamed(const XMLElement* element, std::string_view name, std::vector<const XMLElement*>& found) {
+        for (const XMLElement* inner = element ? element->FirstChildElement() : nullptr; inner;
+             inner = inner->NextSiblingElement()) {
+            if (inner->Name() == name)
+                found.push_back(inner);
+            else
+                collectNamed(inner, name, found);
+        }
+    }
+
     /// For each premise, the match that a condition giving credit names ("varequal" with the premise's identifier as
     /// its respident and the match's as its text); when no condition names any pair, premise and match by position.
     std::vector<std::optional<std::size_t>> pairsOf(const std::vector<const XMLElement*>& left,
@@ -400,13 +499,14 @@ private:
         std::vector<std::optional<std::size_t>> pairs(left.size());
         bool anyNamed = false;
         for (const XMLElement* condition : conditionsOf(processing_)) {
-            const XMLElement* named = path(condition, "conditionvar", "varequal");
-            if (!named || !anySetvarGivesCredit(*condition)) continue;
-            const auto premise = indexOf(left, attributeOf(named, "respident"));
-            const auto match = indexOf(right, textOf(named).trimmed());
-            if (!premise || !match) continue;
-            pairs[*premise] = match;
-            anyNamed = true;
+            if (!anySetvarGivesCredit(*condition)) continue;
+            for (const XMLElement* named : termsOf(condition).equal) {
+                const auto premise = indexOf(left, attributeOf(named, "respident"));
+                const auto match = indexOf(right, textOf(named).trimmed());
+                if (!premise || !match) continue;
+                pairs[*premise] = match;
+                anyNamed = true;
+            }
         }
         if (!anyNamed)
             for (std::size_t index = 0; index < std::min(left.size(), right.size()); ++index) pairs[index] = index;
@@ -445,14 +545,15 @@ private:
     }
 
     /// From the first "itemfeedback" that has a "material", one for each answer at most; the label of each one's
-    /// second "mattext" names its answer.
+    /// labelled "mattext" (the second, where a blank plain one comes first) names its answer.
     void readFeedbackByLabel() {
         const auto all = feedbackElements();
         const auto first =
             std::ranges::find_if(all, [](const XMLElement* feedback) { return child(feedback, "material"); });
         const auto count = std::min(static_cast<std::size_t>(all.end() - first), answers_.size());
         for (auto feedback = first; feedback != first + static_cast<std::ptrdiff_t>(count); ++feedback) {
-            const XMLElement* labelled = nextNamed(path(*feedback, "material", "mattext"), "mattext");
+            const XMLElement* labelled = path(*feedback, "material", "mattext");
+            while (labelled && !labelled->Attribute("label")) labelled = nextNamed(labelled, "mattext");
             const auto index = feedbackLabelIndex(attributeOf(labelled, "label"), answers_.size());
             if (!index) continue;
             if (const auto text = newText(labelled, set_.getExplanationStyle())) answers_[*index]->setFeedback(text);
@@ -467,7 +568,7 @@ private:
     // Texts
 
     /// A text that says it is plain goes in as it stands; "<" and "&" in it are no markup.
-    void fill(MFormattedText& text, const XMLElement* mattext, const MFont& style) {
+    static void fill(MFormattedText& text, const XMLElement* mattext, const MFont& style) {
         const MString content = htmlOf(mattext);
         if (content.isEmpty()) return;
         if (attributeOf(mattext, "texttype").equals("text/plain", Case::Ignore))
@@ -490,6 +591,9 @@ private:
     MRefPtr<MQuestion> question_;
     MRefPtr<MAnswer> answer_;
     std::vector<MRefPtr<MAnswer>> answers_;
+    const XMLElement* presentation_ = nullptr;
+    /// What holds the stem and the responses: the presentation's "flow", or the presentation itself.
+    const XMLElement* container_ = nullptr;
     const XMLElement* processing_ = nullptr;
 };
 
@@ -497,9 +601,16 @@ private:
 
 std::optional<QtiItem> QtiItemReader::read(ByteSpan item) {
     tinyxml2::XMLDocument xml;
-    if (!parseXmlFile(xml, item)) return std::nullopt;
+    problem_.clear();
+    if (!parseXmlFile(xml, item)) {
+        problem_ = MString::concat("it is not well-formed XML (line ", MString{xml.ErrorLineNum()}, ")");
+        return std::nullopt;
+    }
     const XMLElement* element = path(xml.RootElement(), "item");
-    if (!element || xml.RootElement()->Name() != std::string_view{"questestinterop"}) return std::nullopt;
+    if (!element || xml.RootElement()->Name() != std::string_view{"questestinterop"}) {
+        problem_ = "it holds no QTI item";
+        return std::nullopt;
+    }
     return ItemReader{set_, *element}.read();
 }
 

@@ -16,6 +16,9 @@ struct QtiItem {
     std::vector<MRefPtr<MQuestion>> questions;
     /// False for an item of a type that cannot be imported; its question then says so, or stays empty.
     bool typeSupported = true;
+    /// What the teacher must know of what came in, each beginning as what follows "Question n: ": a key that the item
+    /// gives in a form that a question cannot keep, or why the item gave no question.
+    std::vector<MString> notes;
 };
 
 /// Reads one IMS QTI item with the WebCT extensions: its question type from the metadata, then text, answers and
@@ -28,11 +31,14 @@ class QtiItemReader {
 public:
     explicit QtiItemReader(MProblemSet& set) : set_(set) {}
 
-    /// Nothing, and no new question, when the bytes are not a well-formed XML document.
+    /// Nothing, and no new question, when the bytes are not a well-formed XML document of a QTI item; `problem`
+    /// then says why.
     [[nodiscard]] std::optional<QtiItem> read(ByteSpan item);
+    [[nodiscard]] const MString& problem() const noexcept { return problem_; }
 
 private:
     MProblemSet& set_;
+    MString problem_;
 };
 
 } // namespace quillet

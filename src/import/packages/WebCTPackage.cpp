@@ -1,6 +1,7 @@
 #include "import/packages/WebCTPackage.h"
 
 #include "commands/graphics/GraphicCommands.h"
+#include "import/ImportChapter.h"
 #include "import/packages/QtiItemReader.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
@@ -28,9 +29,12 @@ constexpr const char* kTypesNotSupported =
 
 struct WebCTPackage::Reading {
     MExam& exam;
+    /// A file that the whole package needs could not be read.
     bool failed = false;
     bool allTypesSupported = true;
+    int items = 0;
     int questions = 0;
+    int skipped = 0;
     std::vector<MString> messages;
 
     void tell(const MString& message) {
@@ -60,72 +64,101 @@ PackageImport WebCTPackage::importInto(MExam& exam, Progress& progress) {
     std::span<const MString> questions = manifest_->references;
     if (!manifest_->firstIsManifest && !questions.empty()) {
         // The assessment itself says nothing that is imported, but a package without it is damaged.
-        (void)load(questions.front(), reading);
+        if (!load(questions.front())) {
+            reading.failed = true;
+            reading.tell(kFileNotLoaded);
+        }
         questions = questions.subspan(1);
     }
 
     progress.setStatusText("Importing WebCT Data...");
     progress.setStepCount(static_cast<int>(questions.size()));
     for (const MString& reference : questions) {
+        if (reading.failed) break;
         importQuestion(reference, reading);
         progress.step();
     }
     if (!reading.allTypesSupported) reading.tell(kTypesNotSupported);
+    // Of a package in which nothing could be read there is no test to show.
+    if (reading.questions == 0 && reading.skipped > 0) reading.failed = true;
+    // What came in heads the list of what did not, or not as it stood.
+    if (!reading.failed && reading.messages.size() > (reading.allTypesSupported ? 0u : 1u))
+        reading.messages.insert(reading.messages.begin(), MString::concat(countOfQuestions(reading.questions),
+                                                                          reading.questions == 1 ? " was" : " were",
+                                                                          " imported; these were not, "
+                                                                          "or not as the package gives them:"));
 
     MString message;
     for (const MString& line : reading.messages) message += (message.isEmpty() ? "" : "\n") + line;
     return {.imported = !reading.failed, .questions = reading.questions, .message = message};
 }
 
-std::optional<Bytes> WebCTPackage::load(const MString& reference, Reading& reading) const {
+std::optional<Bytes> WebCTPackage::load(const MString& reference) const {
     Bytes bytes;
     const auto path = folder_.find(reference);
     if (path && succeeds([&] { bytes = os::readFile(toSystemPath(*path)); })) return bytes;
-    reading.failed = true;
-    reading.tell(kFileNotLoaded);
     return std::nullopt;
+}
+
+std::optional<QtiItem> WebCTPackage::readItem(const MString& reference, Reading& reading) const {
+    MExam& exam = reading.exam;
+    const auto manifest = load(reference);
+    const auto files = manifest ? readPackageManifest(*manifest) : std::nullopt;
+    if (!files || files->references.empty()) {
+        skip(reading, reference, "it cannot be read");
+        return std::nullopt;
+    }
+    importPictures({files->references.begin() + 1, files->references.end()}, reading);
+    const MString& itemFile = files->references.front();
+    const auto bytes = load(itemFile);
+    if (!bytes) {
+        skip(reading, itemFile, "it is missing");
+        return std::nullopt;
+    }
+    QtiItemReader reader{exam};
+    auto item = reader.read(*bytes);
+    if (!item)
+        skip(reading, itemFile, reader.problem());
+    else if (item->questions.empty())
+        skip(reading, itemFile, item->notes.empty() ? MString{"it holds no question"} : item->notes.front());
+    return item && !item->questions.empty() ? item : std::nullopt;
+}
+
+void WebCTPackage::skip(Reading& reading, const MString& file, const MString& why) {
+    ++reading.skipped;
+    MString reason = why;
+    if (reason.endsWith(u".")) reason = reason.substring(0, reason.length() - 1);
+    const MString place = reading.questions == 0 ? MString{"before question 1"}
+                                                 : MString::concat("after question ", MString{reading.questions});
+    reading.tell(MString::concat("The item \"", file, "\", ", place, ", was left out: ", reason, "."));
 }
 
 void WebCTPackage::importQuestion(const MString& reference, Reading& reading) const {
     MExam& exam = reading.exam;
-    std::optional<QtiItem> item;
-    if (const auto manifest = load(reference, reading); manifest && !reading.failed) {
-        const auto files = readPackageManifest(*manifest);
-        if (!files || files->references.empty()) {
-            reading.failed = true;
-            reading.tell(kFileNotLoaded);
-        } else {
-            importPictures({files->references.begin() + 1, files->references.end()}, reading);
-            if (const auto bytes = load(files->references.front(), reading); bytes && !reading.failed)
-                item = QtiItemReader{exam}.read(*bytes);
-            if (!item) {
-                reading.failed = true;
-                reading.tell(kFileNotLoaded);
-            }
-        }
-    }
-    // A question that could not be read stands empty in its place, so that those after it keep their numbers.
-    if (!item) item = QtiItem{.questions = {exam.newQuestion()}};
+    const auto item = readItem(reference, reading);
+    if (reading.items++ % kQuestionsBetweenSaves == 0) exam.getDocument()->saveChanges();
+    if (!item) return;
     reading.allTypesSupported &= item->typeSupported;
+    for (const MString& note : item->notes)
+        reading.tell(MString::concat("Question ", MString{reading.questions + 1}, ": ", note));
 
-    if (reading.questions++ % kQuestionsBetweenSaves == 0) exam.getDocument()->saveChanges();
     const auto top = exam.getTopNode();
     for (const auto& question : item->questions) {
         const auto node = exam.newOutlineNode();
         node->setContent(question);
         top->appendChild(*node);
+        ++reading.questions;
     }
 }
 
 void WebCTPackage::importPictures(const std::vector<MString>& fileManifests, Reading& reading) const {
     for (const MString& reference : fileManifests) {
-        const auto manifest = load(reference, reading);
-        if (!manifest) continue;
+        const auto manifest = load(reference);
         // A listing that cannot be read would leave its pictures out without a word.
-        const auto pictures = readFileManifest(*manifest);
+        const auto pictures = manifest ? readFileManifest(*manifest) : std::nullopt;
         if (!pictures) {
-            reading.failed = true;
-            reading.tell(kFileNotLoaded);
+            reading.tell(MString::concat("The list of pictures \"", reference,
+                                         "\" cannot be read: the pictures that it names are missing."));
             continue;
         }
         for (const MString& picture : *pictures) {

@@ -2,6 +2,7 @@
 
 #include "import/packages/PackageFolder.h"
 #include "import/packages/PackageManifest.h"
+#include "import/packages/QtiItemReader.h"
 #include "model/base/Progress.h"
 
 #include <optional>
@@ -13,10 +14,12 @@ class MExam;
 
 /// What reading a package into a test gave.
 struct PackageImport {
-    /// False when a file of the package could not be read: the test is then incomplete and is to be discarded.
+    /// False when the package as a whole could not be read, or no question of it: the test is then to be discarded.
     bool imported = false;
+    /// The questions placed in the test.
     int questions = 0;
-    /// What the user must be told, each thing once; empty when all went well.
+    /// What the user must be told, each thing once, one to a line: each question left out, with the file that held
+    /// it and why, and each key that came in other than the item gave it; empty when all went well.
     MString message;
 };
 
@@ -30,14 +33,18 @@ public:
     [[nodiscard]] const MString& problem() const noexcept { return problem_; }
 
     /// Adds the pictures that the question manifests list to the test's graphics, and each item as a question, or a
-    /// matching group, at the end of its outline. Saves the test every 25 questions.
+    /// matching group, at the end of its outline. Saves the test every 25 items. An item that cannot be read is left
+    /// out, and the rest comes in.
     PackageImport importInto(MExam& exam, Progress& progress = noProgress());
 
 private:
     struct Reading;
 
-    /// The manifest or item that a reference names; nothing, after noting why, when it cannot be read.
-    std::optional<Bytes> load(const MString& reference, Reading& reading) const;
+    /// The file that a reference names; nothing when it is not there.
+    std::optional<Bytes> load(const MString& reference) const;
+    /// The item of a question manifest; nothing, after noting why, when it gives no question.
+    std::optional<QtiItem> readItem(const MString& reference, Reading& reading) const;
+    static void skip(Reading& reading, const MString& file, const MString& why);
     void importQuestion(const MString& reference, Reading& reading) const;
     void importPictures(const std::vector<MString>& fileManifests, Reading& reading) const;
 

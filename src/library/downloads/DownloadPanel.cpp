@@ -23,6 +23,7 @@ namespace {
 constexpr int kRowHeight = 38;
 constexpr int kRowPadding = 4;
 constexpr double kRowFontSize = 10;
+constexpr gfx::Color kOddRowShade = gfx::Color::fromRgb(0xE5EBF1); // red 229, green 235, blue 241
 
 kit::ListBox& packageList(const VPanel& window) {
     return window.listBox("CLBoxDownloads");
@@ -57,6 +58,7 @@ DownloadPanel::DownloadPanel(VPanel& window, std::function<void(const NodeList&)
 
     kit::ListBox& list = packageList(window);
     list.setDefaultRowHeight(kRowHeight);
+    list.setOddRowShade(kOddRowShade);
     list.onSelect([this] { refresh(); });
     list.onDoubleClick([this] { downloadSelected(); });
     list.onDrawCell([this](gfx::Port& port, kit::Cell cell, const gfx::Rect& rect) { drawRow(port, cell.row, rect); });

@@ -6,6 +6,7 @@
 #include "platform/kit/Choosers.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
 #include "util/Errors.h"
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
@@ -123,6 +124,8 @@ std::optional<InstalledFiles> installPackageFile(const MString& zipPath, const M
                                                  const MString& documentsFolder) {
     ZipArchive archive{zipPath};
     if (!archive.extractAll(root, false)) {
+        // What came out before the damage, and the package, would only fill the folder of downloads.
+        os::removeTree(toSystemPath(root));
         report_error_alert("Sorry. The download appears corrupt.");
         return std::nullopt;
     }
@@ -145,8 +148,12 @@ std::optional<InstalledFiles> downloadAndInstall(PackageServer& server, const Pa
         report_error_alert("Unable to save the file into: %s", downloads);
         return std::nullopt;
     }
+    const os::ListedTemporary listed{toSystemPath(root)};
     const MString zipPath = appendPathComponent(root, "package.zip");
-    if (!server.downloadPackage(package, zipPath, askPassword, progress)) return std::nullopt;
+    if (!server.downloadPackage(package, zipPath, askPassword, progress)) {
+        os::removeTree(toSystemPath(root));
+        return std::nullopt;
+    }
 
     auto installed = installPackageFile(zipPath, root, getDocumentsFolderPath());
     if (!installed || installed->empty()) return installed;

@@ -18,12 +18,13 @@ struct InstalledFiles {
 
 /// Unpacks the zip inside `root`, a folder of the download's own, and copies what it holds. A file that exists is
 /// replaced only after the user agreed, and only once its copy is whole; one open for editing is left alone. The
-/// folder goes when the unpacking succeeded; nothing, after the message, when the archive is damaged.
+/// folder goes, with the package and what it held: after the copies, or after the message when the archive is damaged.
 [[nodiscard]] std::optional<InstalledFiles> installPackageFile(const MString& zipPath, const MString& root,
                                                                const MString& documentsFolder);
 
 /// Downloads the package into a folder of its own under "Downloads" in the documents folder, installs it, tells the
-/// user what was installed and adds the testbanks to the library. The testbanks' entries, which the caller selects;
+/// user what was installed and adds the testbanks to the library. The folder goes in every case, and is listed for the
+/// next start to remove while it is there. The testbanks' entries, which the caller selects;
 /// nothing when nothing was installed.
 std::optional<InstalledFiles> downloadAndInstall(PackageServer& server, const PackageRecord& package,
                                                  const PackageServer::PasswordQuestion& askPassword,

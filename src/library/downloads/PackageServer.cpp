@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t kPublisherReplyBytes = 32000;
 constexpr std::size_t kPackageListReplyBytes = 4000000;
 constexpr int kUnauthorized = 401;
+constexpr int kFirstErrorStatus = 400;
 constexpr int kProgressSteps = 100;
 constexpr std::int32_t kPasswordKey = 0x5154;
 constexpr std::string_view kNoSuchPublisher = "<error type='parameter'>Error: No such publisher</error>";
@@ -71,6 +72,9 @@ void reportTransferError(int code) {
     case net::PartialFile:
     case net::HttpError:
     case net::TooManyRedirects: return report_error_alert("Couldn't download file.");
+    case net::TooLarge: return report_error_alert("The download is larger than a package can be, so it was stopped.");
+    case net::DeadlinePassed:
+        return report_error_alert("The download took too long and was stopped.  Try again later.");
     default: return report_error_alert("An error occured while trying to download the file.  Try again later.");
     }
 }
@@ -175,8 +179,9 @@ bool PackageServer::requestPublisher() {
 
 std::optional<std::vector<PackageRecord>> PackageServer::requestPackages(const MString& searchWords) {
     if (!publisher_) return std::nullopt;
-    const std::string url = address_.toUtf8() + "/cgi-bin/list_packages.pl?publisher=" + escaped(publisher_->id) +
-                            "&password=&search=" + escaped(searchWords);
+    const std::string url =
+        address_.toUtf8() + "/cgi-bin/list_packages.pl?publisher=" + escaped(publisher_->id) +
+        "&password=&search=" + net::escapeQueryValue(searchWords.toUtf8(), net::QueryEscaping::LettersAndDigitsOnly);
     const auto reply = fetch(url, kPackageListReplyBytes);
     if (!reply) {
         report_error_alert("There was a problem trying to contact the server.");
@@ -205,7 +210,7 @@ int PackageServer::download(const std::string& url, const MString& zipPath, Prog
     const int result = net::downloadToFile(url, toSystemPath(zipPath), options);
     // What follows, a message or the installing and its questions, would show beneath a bar that no longer moves.
     progress.pause();
-    if (result < net::CannotCreateFile) reportTransferError(result);
+    if (result != net::CannotCreateFile && result < kFirstErrorStatus) reportTransferError(result);
     if (result != kUnauthorized) reportDownloadStatus(result);
     return result;
 }

@@ -42,7 +42,9 @@ bool sameIgnoringCase(std::string a, std::string b) {
 void runCheck(std::string baseUrl, UpdateFiles files) {
     const int newer = checkForUpdate(baseUrl, files.versionFile);
     if (newer == 1) {
-        (void)net::downloadToFile(baseUrl + "versionname", files.flagFile);
+        // The flag file holds a version's name: anything longer is no reply of the update server.
+        (void)net::downloadToFile(baseUrl + "versionname", files.flagFile,
+                                  {.mostBytes = static_cast<std::int64_t>(kVersionBytes)});
     } else if (newer == 0) {
         std::error_code ignored;
         std::filesystem::copy_file(files.versionFile, files.flagFile, std::filesystem::copy_options::overwrite_existing,

@@ -50,7 +50,7 @@ MRefArray<MObservable> ChangeBatch::ancestorsOf(const MObservable& object) const
 }
 
 void ChangeBatch::notifyNow(MRefPtr<MObservable> object) {
-    if (!object) return;
+    if (!object || !heard_) return;
     const Lineage lineage{object, ancestorsOf(*object)};
     removals_.push_back({object, lineage.ancestors});
 
@@ -61,6 +61,7 @@ void ChangeBatch::notifyNow(MRefPtr<MObservable> object) {
 }
 
 void ChangeBatch::commit() {
+    if (!heard_) return;
     std::vector<Watch> watches;
     const auto trace = [&](const ObjectSet& objects) {
         std::vector<Lineage> lineages;

@@ -12,6 +12,12 @@ class ChangeBatch {
 public:
     /// `contentEdited` is handed on to the observers.
     explicit ChangeBatch(bool contentEdited = true) : contentEdited_(contentEdited) {}
+    /// A batch that tells nobody, not even at `notifyNow`: for taking back changes that nobody has heard of.
+    static ChangeBatch unheard() {
+        ChangeBatch batch;
+        batch.heard_ = false;
+        return batch;
+    }
 
     void addModified(MRefPtr<MObservable> object) { modified_.add(std::move(object)); }
     /// The inserted or deleted object itself, not its parent.
@@ -46,6 +52,7 @@ private:
     ObjectSet rearranged_;
     std::vector<Removal> removals_;
     bool contentEdited_;
+    bool heard_ = true;
 };
 
 } // namespace quillet

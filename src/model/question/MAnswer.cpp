@@ -14,7 +14,13 @@ MAnswer::MAnswer(MRefPtr<MFormattedText> text) {
 MAnswer::~MAnswer() = default;
 
 MRefPtr<MFormattedText> MAnswer::getText() const {
-    return follow<MFormattedText>(text_);
+    if (auto text = follow<MFormattedText>(text_)) return text;
+    if (text_.getID() == 0 && !isStored()) return nullptr;
+    // Every stored answer has a text, and a damaged file's answer is shown with an empty one in place of its own.
+    auto& self = const_cast<MAnswer&>(*this);
+    const auto text = textInPlaceOfMissing(self);
+    if (text->isStored()) self.link(self.text_, text);
+    return text;
 }
 
 bool MAnswer::hasText() const {

@@ -20,6 +20,8 @@ public:
     explicit MAnswer(MRefPtr<MFormattedText> text);
     ~MAnswer() override;
 
+    /// Null only for an answer that is not stored and has none yet; a damaged file's answer that lacks its text gets an
+    /// empty one (see `textInPlaceOfMissing`).
     MRefPtr<MFormattedText> getText() const;
     bool hasText() const;
 

@@ -134,7 +134,13 @@ void MQuestion::clearDates() {
 }
 
 MRefPtr<MFormattedText> MQuestion::getText() const {
-    return follow<MFormattedText>(text_);
+    if (auto text = follow<MFormattedText>(text_)) return text;
+    if (text_.getID() == 0) return nullptr;
+    // A damaged file names a text that it does not hold: the question is shown with an empty one in its place.
+    auto& self = const_cast<MQuestion&>(*this);
+    const auto text = textInPlaceOfMissing(self);
+    if (text->isStored()) self.link(self.text_, text);
+    return text;
 }
 
 MRefPtr<MFormattedText> MQuestion::getComment() const {

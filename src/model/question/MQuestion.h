@@ -132,6 +132,7 @@ public:
 
     // Texts and variables; null when the question has none
 
+    /// A text that a damaged file names but lacks comes back empty (see `textInPlaceOfMissing`).
     MRefPtr<MFormattedText> getText() const;
     MRefPtr<MFormattedText> getComment() const;
     MRefPtr<MFormattedText> getExplanation() const;

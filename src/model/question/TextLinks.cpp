@@ -24,6 +24,11 @@ MRefPtr<MFormattedText> newTextBeside(CDbPersist& owner) {
     return text;
 }
 
+MRefPtr<MFormattedText> textInPlaceOfMissing(CDbPersist& owner) {
+    const CDbStore* store = owner.getStore();
+    return store && !store->isReadOnly() ? newTextBeside(owner) : dbNew<MFormattedText>();
+}
+
 MRefPtr<MFormattedText> copyTextInto(MDocument& target, MFormattedText& text, MDocument* source,
                                      MRefPtr<MFormattedText> reused) {
     if (reused)

@@ -15,6 +15,11 @@ MRefPtr<MFormattedText> successorText(CDbPersist& owner, MRefPtr<MFormattedText>
 /// A new, empty text in the store of `owner`.
 MRefPtr<MFormattedText> newTextBeside(CDbPersist& owner);
 
+/// An empty text for `owner` to show where a damaged file names a text that it does not hold: a new one in the
+/// owner's store when that can change, so that what the teacher writes there is kept (the caller links it), else one
+/// that belongs to no store.
+MRefPtr<MFormattedText> textInPlaceOfMissing(CDbPersist& owner);
+
 /// A copy of `text` in `target`, with the resources it uses; made in `reused` when that is given.
 MRefPtr<MFormattedText> copyTextInto(MDocument& target, MFormattedText& text, MDocument* source,
                                      MRefPtr<MFormattedText> reused = nullptr);

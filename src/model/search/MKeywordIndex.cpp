@@ -53,32 +53,48 @@ WordMasks wordsOf(MNode& node) {
 } // namespace
 
 void MKeywordEntry::addReference(ObjectID node, std::uint32_t mask) {
-    ByteReader pairs{references_.getData(), ByteOrder::Little};
-    const std::size_t capacity = pairs.size() / kPairLength;
-    std::size_t slot = 0;
-    for (; slot < capacity; ++slot) {
-        const ObjectID id = pairs.u32();
-        const std::uint32_t known = pairs.u32();
-        if (id == node) mask |= known;
-        if (id == node || id == 0) break;
+    if (!added_.empty() && added_.back().node == node) {
+        added_.back().mask |= mask;
+        return;
     }
+    if (added_.empty()) {
+        // A block that holds references already has them in front of those added.
+        for (ByteReader pairs{references_.getData(), ByteOrder::Little}; pairs.remaining() >= kPairLength;) {
+            const ObjectID id = pairs.u32();
+            const std::uint32_t known = pairs.u32();
+            if (id != 0) added_.push_back({id, known});
+        }
+        if (!added_.empty() && added_.back().node == node) return addReference(node, mask);
+    }
+    added_.push_back({node, mask});
+}
+
+void MKeywordEntry::storeReferences() {
+    if (added_.empty()) return;
+    std::size_t capacity = references_.getLength() / kPairLength;
+    while (capacity < added_.size()) capacity = grownCapacity(capacity);
 
     ByteWriter block{ByteOrder::Little};
-    block.bytes(references_.getData());
-    if (slot == capacity) block.seek(grownCapacity(capacity) * kPairLength);
-    block.seek(slot * kPairLength);
-    block.u32(node).u32(mask);
+    for (const Reference& reference : added_) block.u32(reference.node).u32(reference.mask);
+    block.seek(capacity * kPairLength);
     references_.setData(block.take());
+    added_.clear();
 }
 
 void MKeywordEntry::clearReferences() {
+    added_.clear();
     references_.setData({});
 }
 
 void MKeywordEntry::collectNodeIDs(std::uint32_t mask, NodeIDSet& nodes) const {
+    if (!added_.empty()) {
+        for (const Reference& reference : added_)
+            if ((reference.mask & mask) != 0) nodes.insert(reference.node);
+        return;
+    }
     for (ByteReader pairs{references_.getData(), ByteOrder::Little}; pairs.remaining() >= kPairLength;) {
         const ObjectID id = pairs.u32();
-        if ((pairs.u32() & mask) != 0) nodes.insert(id);
+        if ((pairs.u32() & mask) != 0 && id != 0) nodes.insert(id);
     }
 }
 
@@ -92,19 +108,27 @@ void MKeywordEntry::copyFrom(const CDbPersist& other) {
     const auto& source = static_cast<const MKeywordEntry&>(other);
     keyword_ = source.keyword_;
     references_.copyFrom(source.references_);
+    added_ = source.added_;
 }
 
 void MKeywordIndex::clearEntries() {
+    unstored_.clear();
     for (const auto& entry : dbFailNil(getStore())->each<MKeywordEntry>()) entry->clearReferences();
 }
 
 void MKeywordIndex::indexNode(MNode& node, Progress& progress) {
+    indexBranch(node, progress);
+    storeReferences();
+    if (const auto document = MDocument::documentOf(this); document && document->isWritable()) document->saveChanges();
+}
+
+void MKeywordIndex::indexBranch(MNode& node, Progress& progress) {
     if (node.getContentClassID() == ModelClass::Question) {
         indexQuestionNode(node);
         progress.step();
     } else if (node.getChildCount() > 0) {
         for (const auto& child : node.getChildren())
-            if (child->getParentID() == node.getID() && child != &node) indexNode(*child, progress);
+            if (child->getParentID() == node.getID() && child != &node) indexBranch(*child, progress);
         // The index serves from memory as well, so a testbank that cannot be saved can still be searched.
         if (const auto document = MDocument::documentOf(this); document && document->isWritable())
             document->saveChanges();
@@ -113,9 +137,16 @@ void MKeywordIndex::indexNode(MNode& node, Progress& progress) {
 
 void MKeywordIndex::indexQuestionNode(MNode& node) {
     for (const auto& [word, mask] : wordsOf(node)) {
-        const auto entry = findEntry(word);
-        (entry ? entry : getStore()->add<MKeywordEntry>(word))->addReference(node.getID(), mask);
+        auto entry = findEntry(word);
+        if (!entry) entry = getStore()->add<MKeywordEntry>(word);
+        if (!entry->hasUnstoredReferences()) unstored_.push_back(entry);
+        entry->addReference(node.getID(), mask);
     }
+}
+
+void MKeywordIndex::storeReferences() {
+    for (const auto& entry : unstored_) entry->storeReferences();
+    unstored_.clear();
 }
 
 MRefPtr<MKeywordEntry> MKeywordIndex::findEntry(const MString& word) const {

@@ -20,10 +20,18 @@ public:
 
     explicit MKeywordEntry(const MString& keyword = {}) { keyword_ = keyword; }
 
-    /// `mask` holds `maskOf` bits.
+    /// Records that the word occurs in the node under `mask` (`maskOf` bits), in amortised constant time: the node's
+    /// pair takes the mask when the node was the last one added, else a pair is appended. Indexing adds the references
+    /// of one question together, so no node is listed twice. The block takes them at `storeReferences`.
     void addReference(ObjectID node, std::uint32_t mask);
+    /// Writes the references added since the last time into the block, with the length and the empty slots that adding
+    /// them one by one into it gives.
+    void storeReferences();
+    [[nodiscard]] bool hasUnstoredReferences() const { return !added_.empty(); }
     void clearReferences();
     void collectNodeIDs(std::uint32_t mask, NodeIDSet& nodes) const;
+    /// The block as stored: pairs of node ID and mask, then empty slots.
+    [[nodiscard]] ByteSpan getStoredReferences() const { return references_.getData(); }
 
     ClassID getClassID() const override { return kClassID; }
     std::optional<DbValue> getValue(DbTag tag) const override;
@@ -32,8 +40,14 @@ public:
 private:
     void listFields(RecordFields& record) override { record(keyword_, references_); }
 
+    struct Reference {
+        ObjectID node;
+        std::uint32_t mask;
+    };
+
     MPersistentString keyword_{this};
     CDbBlobData references_{this}; ///< Little-endian pairs of node ID and mask; ID 0 is an empty slot.
+    std::vector<Reference> added_; ///< Not yet in the block.
 };
 
 /// The words of a testbank's questions. The testbank's document decides when it is built anew.
@@ -47,7 +61,8 @@ public:
 
     /// The entries stay, without their references.
     void clearEntries();
-    /// Adds every question at or under the node, with a step of progress for each, and saves as it goes.
+    /// Adds every question at or under the node, with a step of progress for each, and saves as it goes. Each entry's
+    /// block is written once, at the end.
     void indexNode(MNode& node, Progress& progress = noProgress());
 
     MRefPtr<MKeywordEntry> findEntry(const MString& word) const;
@@ -58,11 +73,15 @@ public:
 
 private:
     void listFields(RecordFields& record) override { record(stamp_, reservedTexts_, reservedValues_); }
+    void indexBranch(MNode& node, Progress& progress);
     void indexQuestionNode(MNode& node);
+    void storeReferences();
 
     MPersistentString stamp_{this};
     std::array<MPersistentString, 2> reservedTexts_ = membersOf<MPersistentString, 2>(this);
     std::array<std::uint32_t, 2> reservedValues_{};
+    /// Held until their references are stored, so that the cache keeps them.
+    std::vector<MRefPtr<MKeywordEntry>> unstored_;
 };
 
 /// The words of a plain text, cut and lower-cased as the index holds them.

@@ -30,14 +30,17 @@ struct LabelPiece {
 std::weak_ordering compareNaturally(const MString& first, const MString& second) {
     std::u16string_view a = first;
     std::u16string_view b = second;
+    // The first word that differs only in case decides, but only when nothing else does.
+    std::weak_ordering byCase = std::weak_ordering::equivalent;
     while (!a.empty() && !b.empty()) {
         const LabelPiece left{a};
         const LabelPiece right{b};
         if (const int order = utf16Collate(left.word, right.word)) return order <=> 0;
         if (left.number != right.number) return left.number <=> right.number;
-        if (left.word != right.word) return left.word <=> right.word;
+        if (byCase == 0) byCase = left.word <=> right.word;
     }
-    return a.size() <=> b.size();
+    if (a.size() != b.size()) return a.size() <=> b.size();
+    return byCase;
 }
 
 void MProblemSet::sortByLabel() {

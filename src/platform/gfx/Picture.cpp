@@ -59,6 +59,12 @@ Picture Picture::fromPict(ByteSpan bytes) {
     }
 }
 
+Picture Picture::placeholder(const Rect& frame) {
+    Content content = PictureAccess::contentOf(crossedBox(frame.isEmpty() ? kPlaceholderFrame : frame));
+    content.placeholder = true;
+    return PictureAccess::make(std::move(content));
+}
+
 bool Picture::isPlaceholder() const {
     return content_ && content_->placeholder;
 }

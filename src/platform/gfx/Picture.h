@@ -22,6 +22,9 @@ public:
     /// As `readPict`, but bytes that cannot be read are kept and show as a crossed box. No bytes give no picture.
     [[nodiscard]] static Picture fromPict(ByteSpan bytes);
 
+    /// A crossed box in the frame, as a picture shows whose drawing cannot be read.
+    [[nodiscard]] static Picture placeholder(const Rect& frame);
+
     [[nodiscard]] bool isEmpty() const { return content_ == nullptr; }
     [[nodiscard]] bool isPlaceholder() const;
     [[nodiscard]] Rect frame() const;

@@ -128,6 +128,20 @@ void Port::drawText(Point baseline, std::u16string_view text) {
     drawText(text);
 }
 
+void Port::drawTurnedText(Point baseline, std::u16string_view text, double degrees) {
+    if (text.empty()) return;
+    const double width = state_.font.exactWidth(text, state_.textSpacing);
+    // Turned any way, the text stays within its length and a line's height of where it starts.
+    const double reach = std::abs(width) + 1.5 * state_.font.size() + 1;
+    const Rect around{limited(baseline.x - reach), limited(baseline.y - reach), limited(baseline.x + reach),
+                      limited(baseline.y + reach)};
+    if (!isVisible(around)) return;
+    PortState state = state_;
+    state.penPosition = baseline;
+    state.penFraction = 0;
+    put({Mark::Text{std::u16string{text}, degrees}}, state);
+}
+
 void Port::drawImage(const Image& image, const Rect& destination, Transfer mode) {
     drawImage(image, image.bounds(), destination, mode);
 }

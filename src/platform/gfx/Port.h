@@ -114,6 +114,9 @@ public:
     /// `font().exactWidth(text, textSpacing)` answers.
     void drawMeasuredText(std::u16string_view text, double width);
     void drawText(Point baseline, std::u16string_view text);
+    /// Draws on a baseline that starts at `baseline` and is turned `degrees` counter-clockwise about it, as a caption
+    /// up the side of a graph. Text stays text on paper. The pen does not move.
+    void drawTurnedText(Point baseline, std::u16string_view text, double degrees);
 
     /// Stretches the image, or its `source` pixels, over `destination`. What is transparent in it stays so.
     void drawImage(const Image& image, const Rect& destination, Transfer mode = Transfer::Copy);

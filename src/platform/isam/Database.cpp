@@ -16,15 +16,20 @@ Database::~Database() {
     close();
 }
 
-bool Database::open() {
+bool Database::open(const std::string& mainPath) {
     close();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(":memory:", &db_, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(fileUri(mainPath, "rwc").c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         close();
         return false;
     }
     sqlite3_busy_timeout(db_, kBusyMilliseconds);
     sqlite3_extended_result_codes(db_, 1);
+    // A file in write-ahead mode, or without a journal or syncs, would commit on its own.
+    if (execute("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL") != SQLITE_OK) {
+        close();
+        return false;
+    }
     return true;
 }
 

@@ -19,8 +19,10 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    /// A connection to no file, to which the data files are attached.
-    bool open();
+    /// A connection whose main database is the file at `mainPath`, made when missing, to which the data files are
+    /// attached. It holds no records; being a real file in the rollback journal's mode, it gives a transaction that
+    /// changes several attached files the shared journal beside it, through which they all commit or none does.
+    bool open(const std::string& mainPath);
     void close();
     bool isOpen() const { return db_ != nullptr; }
 

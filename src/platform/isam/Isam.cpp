@@ -15,6 +15,9 @@ namespace quillet::isam {
 namespace {
 
 constexpr const char* kFormat = "quillet-records-1";
+/// The session's main database in the records folder: it holds no records, but the journal of a transaction that
+/// changes several files is made beside it, so every station's commits of several files are whole.
+constexpr const char* kMainDatabase = "records.db";
 constexpr std::size_t kSerialLength = 4;
 
 /// Where a scan of one index stands.
@@ -55,8 +58,6 @@ struct Engine {
     int failNth = 0;
     bool failLasting = false;
     int writes = 0;
-    /// Inside a transaction, the last serial given in each file, written to the file when the transaction commits.
-    std::map<std::uint16_t, std::int64_t> pendingSerials;
 
     SetContext& context() { return sets[set]; }
 };
@@ -226,31 +227,15 @@ void writeSerial(const FileDefinition& definition, std::span<std::uint8_t> recor
                     record[segment.offset + i] = static_cast<std::uint8_t>(serial >> (8 * (kSerialLength - 1 - i)));
 }
 
-/// Inside a transaction the file's counter is read once and written at the commit; elsewhere at once.
-std::optional<std::int64_t> nextSerial(std::uint16_t fileNumber, const OpenFile& file) {
-    Engine& e = engine();
-    const auto pending = e.pendingSerials.find(fileNumber);
-    if (e.inTransaction && pending != e.pendingSerials.end()) return ++pending->second;
+/// Takes the file's next serial in the file itself, inside the caller's change: the counter's write lock is the
+/// file's, so two stations adding at once wait for each other instead of taking the same serial.
+std::optional<std::int64_t> nextSerial(const OpenFile& file) {
+    Step count{engine().db.statement(
+        "UPDATE " + file.schema + ".meta SET value = CAST(CAST(value AS INTEGER) + 1 AS TEXT) WHERE name = 'serial'")};
+    if (count.run() != SQLITE_DONE || engine().db.changes() != 1) return std::nullopt;
     const auto stored = metaValue(file.schema, "serial");
     if (!stored) return std::nullopt;
-    const std::int64_t serial = std::stoll(*stored) + 1;
-    if (e.inTransaction) {
-        e.pendingSerials[fileNumber] = serial;
-        return serial;
-    }
-    if (!setMetaValue(file.schema, "serial", std::to_string(serial))) return std::nullopt;
-    return serial;
-}
-
-/// Writes the counters that a transaction kept back.
-bool writePendingSerials() {
-    Engine& e = engine();
-    bool written = true;
-    for (const auto& [fileNumber, serial] : e.pendingSerials)
-        if (const OpenFile* file = findFile(fileNumber))
-            written = written && setMetaValue(file->schema, "serial", std::to_string(serial));
-    e.pendingSerials.clear();
-    return written;
+    return std::stoll(*stored);
 }
 
 int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
@@ -258,14 +243,16 @@ int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
     const OpenFile* file = findFile(fileNumber);
     if (!file) return done(BadFileNumber, fileNumber);
     if (writeFails()) return done(WriteFailed, fileNumber);
-    // The serial is taken before the record goes in; one that a failed add took is never given again, which leaves
-    // a gap and nothing worse.
-    const auto serial = nextSerial(fileNumber, *file);
+    // The counter is written first, so that the change takes the file's write lock before it reads anything.
+    Change change{e.db};
+    if (!change.ok()) return done(WriteFailed, fileNumber, e.db.lastCode());
+    const auto serial = nextSerial(*file);
     if (!serial) return done(WriteFailed, fileNumber, e.db.lastCode());
     writeSerial(file->definition, record, static_cast<std::uint32_t>(*serial));
     Step insert{e.db.statement(file->insertSql)};
     bindRecord(insert, file->definition, *serial, record);
     if (const int code = insert.run(); code != SQLITE_DONE) return storeError(code, fileNumber);
+    if (!change.keep()) return done(WriteFailed, fileNumber, e.db.lastCode());
     if (e.mode != LockMode::Free) e.locks.lock(fileNumber, *serial);
     e.context().current[fileNumber] = *serial;
     return done(NoError, fileNumber);
@@ -412,7 +399,7 @@ int ctInitSession(const std::string& folder) {
     Engine& e = engine();
     if (e.db.isOpen()) return done(SessionStarted);
     if (!os::isFolder(folder)) return done(FolderNotFound);
-    if (!e.db.open()) return done(ReadFailed);
+    if (!e.db.open(os::joinPath(folder, kMainDatabase))) return done(ReadFailed);
     e.folder = folder;
     e.mode = LockMode::Free;
     e.sets.assign(1, {});
@@ -424,7 +411,6 @@ int ctEndSession() {
     Engine& e = engine();
     if (e.inTransaction) e.db.execute("ROLLBACK");
     e.inTransaction = false;
-    e.pendingSerials.clear();
     e.locks.close();
     e.lockFileNumber.reset();
     for (auto& [number, file] : e.files) file.definition.closed = true;
@@ -763,9 +749,8 @@ int ctBeginTransaction() {
 int ctCommitTransaction() {
     Engine& e = engine();
     if (!e.inTransaction) return done(NoTransaction);
-    const bool counted = writePendingSerials();
     e.inTransaction = false;
-    if (counted && e.db.execute("COMMIT") == SQLITE_OK) return done(NoError);
+    if (e.db.execute("COMMIT") == SQLITE_OK) return done(NoError);
     const int code = e.db.lastCode();
     e.db.execute("ROLLBACK");
     return done(WriteFailed, 0, code);
@@ -774,7 +759,6 @@ int ctCommitTransaction() {
 int ctAbortTransaction() {
     Engine& e = engine();
     if (!e.inTransaction) return done(NoTransaction);
-    e.pendingSerials.clear();
     e.inTransaction = false;
     e.db.execute("ROLLBACK");
     return done(NoError);

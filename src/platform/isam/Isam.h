@@ -12,8 +12,11 @@
 /// indexes, kept in a records folder that several machines share.
 ///
 /// One session per process. Every data file is a database of its own ("NAME.dat"); the session opens them all on one
-/// connection, so that a transaction covers every file it touches. Records are the caller's bytes: the engine reads
-/// only the key segments out of them and writes only the serial segments into them.
+/// connection over a main file of the records folder ("records.db", made by the first session), so that a
+/// transaction covers every file it touches and, killed at any point, leaves all of them as they were before or all
+/// as after. Each change outside a transaction is whole on its own, also while other stations change the same file.
+/// Records are the caller's bytes: the engine reads only the key segments out of them and writes only the serial
+/// segments into them.
 ///
 /// Record locks are byte-range locks on the folder's lock file, one byte for each file and record, so they hold
 /// between processes and machines, and die with the process that took them. While the lock mode is `Lock` or

@@ -27,8 +27,13 @@ enum TransferResult : int {
     TimedOut = 28,
     Cancelled = 42,
     TooManyRedirects = 47,
+    TooLarge = 63, ///< More bytes than `TransferOptions::mostBytes`, declared by the server or sent.
     CannotCreateFile = 99,
+    DeadlinePassed = 100, ///< Still going after `TransferOptions::deadlineSeconds`.
 };
+
+/// The ceiling of a download that names no size of its own: far above any package, far below a full disk.
+inline constexpr std::int64_t kLargestDownload = std::int64_t{1} << 30;
 
 /// Reads the desktop's HTTP proxy, "http_proxy" or else "HTTP_PROXY" (at most 255 characters), which every transfer
 /// then goes through; none when neither is set. Called once at start-up, before any transfer and any worker thread,
@@ -42,15 +47,21 @@ struct TransferOptions {
     std::string cookieFile = {};
     /// In place of the desktop's.
     std::string proxy = {};
-    /// The transfer gives up, as timed out, when fewer than one byte a second came for this long.
+    /// The transfer gives up, as timed out, when fewer than `slowestBytesPerSecond` came a second for this long, so
+    /// that a trickle ends as a silence does.
     long stallSeconds = 60;
+    long slowestBytesPerSecond = 100;
     long connectSeconds = 30;
+    /// However fast it goes, the whole transfer ends, as `DeadlinePassed`, after this long.
+    long deadlineSeconds = 3600;
+    /// A download ends, as `TooLarge`, before it holds more bytes than this; a fetch reads no more than its buffer.
+    std::int64_t mostBytes = kLargestDownload;
     /// Told the total (0 while unknown) and the bytes so far; true cancels the transfer.
     std::function<bool(std::int64_t total, std::int64_t now)> progress = {};
 };
 
-/// The number of reply bytes stored, at most the buffer's size (a longer reply is cut there without an error), or the
-/// negated transfer code; a status of 400 or more gives `-HttpError`.
+/// The number of reply bytes stored, at most the buffer's size (a longer reply is cut there without an error, and
+/// read no further), or the negated transfer code; a status of 400 or more gives `-HttpError`.
 [[nodiscard]] std::int64_t fetchToBuffer(const std::string& url, std::span<std::byte> buffer,
                                          const TransferOptions& options = {});
 
@@ -64,7 +75,16 @@ struct TransferOptions {
 /// Whether the address names http or https, the only schemes these functions follow.
 [[nodiscard]] bool isWebAddress(std::string_view url);
 
-/// Every byte but letters, digits and "-._~" as "%XX", so that a value cannot change the query that holds it.
-[[nodiscard]] std::string escapeQueryValue(std::string_view value);
+/// Which characters besides the ASCII letters and digits a query value keeps as they are.
+enum class QueryEscaping {
+    /// "-._~" too, which addresses never need escaped.
+    KeepUnreserved,
+    /// None: the package server's search words.
+    LettersAndDigitsOnly,
+};
+
+/// Every other byte as "%XX", so that a value cannot change the query that holds it.
+[[nodiscard]] std::string escapeQueryValue(std::string_view value,
+                                           QueryEscaping escaping = QueryEscaping::KeepUnreserved);
 
 } // namespace quillet::net

@@ -2,6 +2,7 @@
 
 #include "platform/os/Folders.h"
 #include "platform/os/Leftovers.h"
+#include "platform/os/StagedFolder.h"
 #include "platform/os/SystemError.h"
 
 #include <cerrno>
@@ -150,6 +151,8 @@ FileReplacement::FileReplacement(const std::string& path, std::optional<std::uin
 
     for (int number = 0; successorPath_.empty() || exists(successorPath_); ++number)
         successorPath_ = joinPath(parentFolder(path_), successorName(number));
+    // A staged folder is listed, and goes whole, with every successor in it.
+    if (!isStaged(path_)) listed_ = std::make_unique<ListedTemporary>(successorPath_);
     file_ = fileSystem().open(successorPath_, OpenMode::CreateNew);
     // Some volumes have no permissions to keep.
     if (replacing)
@@ -168,9 +171,12 @@ void FileReplacement::append(ByteSpan data) {
 }
 
 std::unique_ptr<File> FileReplacement::commit() {
-    file_->flush();
+    // A staged folder syncs all its files at once when it is put in place.
+    const bool staged = isStaged(path_);
+    if (!staged) file_->flush();
     fileSystem().rename(successorPath_, path_);
-    flushFolder(parentFolder(path_));
+    listed_.reset();
+    if (!staged) flushFolder(parentFolder(path_));
     return std::move(file_);
 }
 

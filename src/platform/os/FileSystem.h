@@ -12,6 +12,8 @@
 /// Paths are UTF-8. Whatever fails throws `Failure` with an `os::Error`.
 namespace quillet::os {
 
+class ListedTemporary;
+
 /// An open file, closed when it is destroyed. Nothing is buffered.
 class File {
 public:
@@ -56,7 +58,8 @@ FileSystem& exchangeFileSystem(FileSystem& replacement);
 
 /// Replaces a file, or makes a new one, in one step: the successor is written beside it and takes its place, with its
 /// permissions, on `commit`. Until then the old file is untouched, and without a commit nothing is left behind.
-/// A symbolic link is followed. The old file's lock is not consulted: its holder is the usual caller.
+/// A symbolic link is followed. The old file's lock is not consulted: its holder is the usual caller. Inside a
+/// `StagedFolder` the successor is not synced on its own: the folder syncs all its files at once.
 class FileReplacement {
 public:
     /// A file at `path` that is read-only gives `NoWritePermission`. A new file gets `newFilePermissions` when they
@@ -76,6 +79,7 @@ public:
 private:
     std::string path_;
     std::string successorPath_;
+    std::unique_ptr<ListedTemporary> listed_; ///< The successor, until it is gone or has taken the file's place.
     std::unique_ptr<File> file_;
     std::uint64_t appended_ = 0;
 };

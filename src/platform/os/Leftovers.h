@@ -6,8 +6,9 @@
 #include <string_view>
 
 /// What a process that is killed leaves behind: the successors (".quillet-PID-N") beside the files that it was
-/// replacing, and its private temporary folder ("quillet-PID-XXXXXX"). The process's id is in each name, so that what
-/// belongs to a process that still runs is never touched.
+/// replacing, its private temporary folder ("quillet-PID-XXXXXX"), and whatever else it was making outside that
+/// folder, such as a download. The process's id is in each name or list, so that what belongs to a process that still
+/// runs is never touched.
 namespace quillet::os {
 
 /// The name of a successor that this process makes: `number` tells it from the others.
@@ -24,5 +25,27 @@ bool isProcessRunning(std::int64_t id);
 int removeEndedSuccessors(const std::string& folder) noexcept;
 /// Removes the user's private temporary folders of processes that no longer run, with all they hold.
 int removeEndedTemporaryFolders() noexcept;
+
+/// Where this process lists the files and folders that it is making outside its private temporary folder, so that the
+/// next start can remove what it leaves when it is killed: a list of its own in `folder` (the settings folder), which
+/// goes when it empties. Until this is called nothing is listed.
+void listTemporariesIn(const std::string& folder);
+/// Removes what the lists in `folder` of processes that no longer run name (files, and folders with all they hold;
+/// links and what belongs to another user are let be), and the lists. Answers how many went; never throws.
+int removeListedLeftovers(const std::string& folder) noexcept;
+
+/// A file or folder at `path` that this process makes outside its private temporary folder, listed for as long as
+/// this lives; the owner removes it or makes it the user's before then. Paths inside the private folder are not
+/// listed, since that folder goes whole.
+class ListedTemporary {
+public:
+    explicit ListedTemporary(std::string path);
+    ~ListedTemporary();
+    ListedTemporary(const ListedTemporary&) = delete;
+    ListedTemporary& operator=(const ListedTemporary&) = delete;
+
+private:
+    std::string path_;
+};
 
 } // namespace quillet::os

@@ -151,7 +151,7 @@ void NumberLinePlot::draw() {
                            title);
         else
             canvas()->turnedText(gfx::Rect::at({area.left + area.width() / 2 - size.height / 2, area.bottom + 2},
-                                               {size.height, frame().bottom - area.bottom - 2}),
+                                               {size.height, size.width}),
                                  title);
     }
     canvas()->end();

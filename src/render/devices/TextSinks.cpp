@@ -50,21 +50,27 @@ std::vector<const PlainTextSink*> PlainTextSink::descendantSinks() const {
     return sinks;
 }
 
+bool PlainTextSink::sideBySide(const gfx::Rect& previous, const gfx::Rect& next) {
+    return previous.top < next.bottom && previous.bottom > next.top;
+}
+
 MString PlainTextSink::separatorBetween(const gfx::Rect& previous, const gfx::Rect& next) const {
-    if (previous.top < next.bottom && previous.bottom > next.top)
-        return next.left - previous.right > kWordGap ? wideSpace() : space();
+    if (sideBySide(previous, next)) return next.left - previous.right > kWordGap ? wideSpace() : space();
     return next.top - previous.bottom > kLineGap ? lineBreak() + lineBreak() : lineBreak();
 }
 
-MString PlainTextSink::getCollectedText() const {
+std::vector<const PlainTextSink*> PlainTextSink::textAreasInReadingOrder() const {
     std::vector<const PlainTextSink*> areas = descendantSinks();
-    if (areas.empty()) return text_;
     std::erase_if(areas, [](const PlainTextSink* area) { return area->text_.isEmpty(); });
     sortIntoReadingOrder(areas);
+    return areas;
+}
 
+MString PlainTextSink::getCollectedText() const {
+    if (descendantSinks().empty()) return text_;
     MString collected;
     gfx::Rect previous;
-    for (const PlainTextSink* area : areas) {
+    for (const PlainTextSink* area : textAreasInReadingOrder()) {
         MString text = area->text_;
         text.replace("\r", "\n");
         collected += separatorBetween(previous, area->getArea()) + text;

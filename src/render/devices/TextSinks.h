@@ -52,10 +52,15 @@ protected:
     virtual TextFormat getFormat() const;
     void setText(MString text) { text_ = std::move(text); }
     std::vector<const PlainTextSink*> descendantSinks() const;
+    /// The descendants that hold text, rows from the top, each from the left.
+    std::vector<const PlainTextSink*> textAreasInReadingOrder() const;
+    /// What stands between the texts of two areas: a space or a wide one on a row, one or two line breaks between
+    /// rows.
+    MString separatorBetween(const gfx::Rect& previous, const gfx::Rect& next) const;
+    /// Whether two areas share a row.
+    static bool sideBySide(const gfx::Rect& previous, const gfx::Rect& next);
 
 private:
-    MString separatorBetween(const gfx::Rect& previous, const gfx::Rect& next) const;
-
     MString text_;
     MString notes_;
 };

@@ -76,6 +76,11 @@ int MultipleChoiceItem::countColumns(int width, int labelWidth, const ChoiceText
     return columns;
 }
 
+int MultipleChoiceItem::choicesPerRow(int width, OutputDevice& device) {
+    if (!getContext().showChoices() || getContext().useSideBySideLayout()) return 1;
+    return countColumns(bodyWidth(width, device), labelColumnWidth(device, true), choiceTexts(), device);
+}
+
 const MultipleChoiceItem::Grid& MultipleChoiceItem::grid(int width, const OutputDevice& device) {
     if (grid_ && grid_->width == width) return *grid_;
     const bool beside = getContext().useSideBySideLayout();

@@ -19,6 +19,9 @@ public:
     /// With its punctuation, which is "!" for a pinned choice when `markPinned`.
     MString choiceLabel(int number, bool markPinned = false) const;
     bool isChoicePinned(int number) const;
+    /// How many choices stand side by side in each row when the item is `width` wide, as a page lays them out: 1 when
+    /// they stand one above another.
+    int choicesPerRow(int width, OutputDevice& device);
 
 private:
     /// The body at one width, relative to its top left corner.

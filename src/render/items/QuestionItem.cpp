@@ -196,6 +196,13 @@ int QuestionItem::measureLeastWidth(OutputDevice& device) {
     return widest + kWide - columns.contentWidth() + kBodyRightMargin;
 }
 
+int QuestionItem::bodyWidth(int width, OutputDevice& device) {
+    Layout columns;
+    columns.width = columns.right = width;
+    layoutColumns(columns, device);
+    return columns.contentWidth() - kBodyRightMargin;
+}
+
 void QuestionItem::layoutBody(Layout& layout, OutputDevice& device) {
     if (inQuestionLayout()) {
         const TextExtent body = measureBody(layout.contentWidth() - kBodyRightMargin, device);

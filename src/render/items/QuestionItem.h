@@ -100,6 +100,10 @@ protected:
     void drawStatementExplanation(OutputDevice& part, int ascent) const;
     int statementExplanationBreak(const OutputDevice& part, int ascent, int y) const;
 
+    /// The room that the body of the item has when the whole item is `width` wide: less its number, its icons and
+    /// its answer blank.
+    int bodyWidth(int width, OutputDevice& device);
+
 private:
     enum class Part;
     struct Band;

@@ -110,6 +110,10 @@ std::unique_ptr<AbstractItem> MatchingQuestionRow::makeItem() const {
     return std::make_unique<FixedAnswerItem>(node(), getDisplayContext(), getDisplayCode(), letter_);
 }
 
+bool listsAsMatchingChoice(const MAnswer& answer, bool showEmptyAnswers) {
+    return answer.hasText() || (answer.isCorrect() && showEmptyAnswers);
+}
+
 MatchingGroupBlock::MatchingGroupBlock(ItemFlags displayCode, PrintElement& column) : displayCode_(displayCode) {
     setParent(&column);
     setRect(gfx::Rect::at({}, {column.getWidth(), 0}));
@@ -145,10 +149,8 @@ void MatchingGroupBlock::addQuestion(MNode& node, const MString& letter) {
     if (hasChoices()) {
         widestPremise_ = std::max(widestPremise_, rows_.back()->measureLeastWidth());
         cells_.push_back(&addChild(std::make_unique<MatchingBlankCell>(*rows_.back())));
-        // A foil that was never typed is no choice.
         for (const auto& answer : node.getQuestion()->getAnswers())
-            if (answer->hasText() || (answer->isCorrect() && getDisplayContext().showEmptyAnswers()))
-                addChoice(node, *answer);
+            if (listsAsMatchingChoice(*answer, getDisplayContext().showEmptyAnswers())) addChoice(node, *answer);
         shareWidth();
     }
     arrange();

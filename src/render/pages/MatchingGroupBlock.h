@@ -26,6 +26,11 @@ private:
 class MatchingAnswerEntry;
 class MatchingBlankCell;
 
+/// Whether a matching block lists the answer among its choices. A foil that was never typed is none; an empty right
+/// answer still is where the context shows empty answers, so that its premise has a letter to point to. Every other
+/// list of a matching run's choices (the learning-system packages among them) keeps to this one.
+[[nodiscard]] bool listsAsMatchingChoice(const MAnswer& answer, bool showEmptyAnswers);
+
 /// A run of matching questions: their instruction, the premises on the left, all their choices once each, lettered, on
 /// the right, and a blank beside each premise. With the display code of a key or an answer sheet it has only the rows.
 ///

@@ -322,7 +322,7 @@ void HtmlExportFilter::chooseTags() {
     }
     if (Tag font = fontTag(reference); !font.attributes.empty()) wanted_.push_back(std::move(font));
     for (const auto& [item, element] : kItemElements)
-        if (style.has(item) && !reference.has(item)) wanted_.push_back({element});
+        if (style.has(item) && !reference.has(item) && writesStyleElement(item)) wanted_.push_back({element});
 }
 
 HtmlExportFilter::Tag HtmlExportFilter::fontTag(const RtStyleInfo& reference) {

@@ -26,6 +26,9 @@ protected:
 
     /// Closes every element inside the paragraph or cell; the next character opens them again.
     void closeCharacterTags();
+    /// Whether a style item of the run becomes its element ("b", "sup" ...); a format that says it in another way
+    /// answers false.
+    [[nodiscard]] virtual bool writesStyleElement(RtStyleItem) const { return true; }
 
     /// When not empty, the namespace prefix of every element.
     std::u16string tagPrefix;

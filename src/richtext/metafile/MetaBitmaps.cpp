@@ -3,6 +3,7 @@
 #include "richtext/metafile/MetaStream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -23,6 +24,26 @@ std::vector<gfx::Pixel> readPalette(ByteSpan info, std::uint16_t bitCount, std::
         palette.push_back(gfx::makePixel(byte(2), byte(1), byte(0)));
     }
     return palette;
+}
+
+/// Red, green and blue of pixels of 16 bits are five bits each unless the bitmap says otherwise; of 32 bits, a byte
+/// each below the top one.
+constexpr std::array<std::uint32_t, 3> kMasks16{0x7C00, 0x03E0, 0x001F};
+constexpr std::array<std::uint32_t, 3> kMasks32{0x00FF0000, 0x0000FF00, 0x000000FF};
+constexpr std::size_t kMasksAt = 40;
+
+std::array<std::uint32_t, 3> readMasks(ByteSpan info, std::uint16_t bitCount, std::uint32_t compression) {
+    if (compression == RtMetaBitmap::BitFields && info.size() >= kMasksAt + 12)
+        return {rtGetLE32(info, kMasksAt), rtGetLE32(info, kMasksAt + 4), rtGetLE32(info, kMasksAt + 8)};
+    return bitCount == 16 ? kMasks16 : kMasks32;
+}
+
+/// The bits of `value` under `mask`, spread over 0 to 255.
+std::uint8_t channel(std::uint32_t value, std::uint32_t mask) {
+    if (mask == 0) return 0;
+    const int shift = std::countr_zero(mask);
+    const std::uint32_t most = mask >> shift;
+    return static_cast<std::uint8_t>(std::uint64_t{(value & mask) >> shift} * 255 / most);
 }
 
 /// Where the next nibble goes in 4-bit rows.
@@ -62,7 +83,9 @@ std::size_t rtDIBRowBytes(std::int32_t width, std::uint16_t bitCount) {
     case 1: return (pixels + 7) / 8;
     case 4: return (pixels + 1) / 2;
     case 8: return pixels;
+    case 16: return 2 * pixels;
     case 24: return 3 * pixels;
+    case 32: return 4 * pixels;
     default: return 0;
     }
 }
@@ -149,12 +172,13 @@ std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits) {
     if (bitmap.width > gfx::Image::kMaxSide || bitmap.height > gfx::Image::kMaxSide || area > gfx::Image::kMaxPixels)
         return std::nullopt;
     bitmap.palette = readPalette(info, bitmap.bitCount, rtGetLE32(info, 32));
+    bitmap.masks = readMasks(info, bitmap.bitCount, bitmap.compression);
     bitmap.rowLength = rtRound4(rtDIBRowBytes(bitmap.width, bitmap.bitCount));
     const auto rows = static_cast<std::size_t>(bitmap.height);
     if (bitmap.rowLength != 0 && rows > kLargestBitmap / bitmap.rowLength) return std::nullopt;
     bitmap.bits.assign(bitmap.rowLength * rows, 0);
 
-    if (bitmap.compression == RtMetaBitmap::None) {
+    if (bitmap.compression == RtMetaBitmap::None || bitmap.compression == RtMetaBitmap::BitFields) {
         std::copy_n(bits.begin(), std::min(bits.size(), bitmap.bits.size()), bitmap.bits.begin());
     } else if (bitmap.compression == RtMetaBitmap::Rle8 || bitmap.compression == RtMetaBitmap::Rle4) {
         if (rtDecodeDIBRLE(bitmap.bits, bitmap.rowLength, bitmap.compression, bits) == 0) return std::nullopt;
@@ -168,6 +192,10 @@ gfx::Image rtDIBImage(const RtMetaBitmap& bitmap, bool flip) {
     const auto colour = [&](std::size_t index) {
         return index < bitmap.palette.size() ? bitmap.palette[index] : gfx::kBlackPixel;
     };
+    const auto masked = [&](std::uint32_t value) {
+        return gfx::makePixel(channel(value, bitmap.masks[0]), channel(value, bitmap.masks[1]),
+                              channel(value, bitmap.masks[2]));
+    };
     for (std::int32_t row = 0; row < bitmap.height; ++row) {
         const std::uint8_t* stored = bitmap.bits.data() + static_cast<std::size_t>(row) * bitmap.rowLength;
         const std::span<gfx::Pixel> pixels = image.writableRow(flip ? bitmap.height - 1 - row : row);
@@ -177,6 +205,8 @@ gfx::Image rtDIBImage(const RtMetaBitmap& bitmap, bool flip) {
             case 1: pixels[i] = colour(stored[i / 8] >> (7 - i % 8) & 1); break;
             case 4: pixels[i] = colour(i % 2 == 0 ? stored[i / 2] >> 4 : stored[i / 2] & 0x0F); break;
             case 8: pixels[i] = colour(stored[i]); break;
+            case 16: pixels[i] = masked(stored[2 * i] | stored[2 * i + 1] << 8); break;
+            case 32: pixels[i] = masked(rtGetLE32({stored + 4 * i, 4}, 0)); break;
             default: pixels[i] = gfx::makePixel(stored[3 * i + 2], stored[3 * i + 1], stored[3 * i]); break;
             }
         }

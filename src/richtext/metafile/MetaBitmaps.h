@@ -4,6 +4,7 @@
 #include "platform/gfx/Pen.h"
 #include "platform/os/Bytes.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,18 +14,20 @@ namespace quillet {
 
 /// A bitmap's header and colour table, and its rows as stored: bottom row first, each `rowLength` bytes.
 struct RtMetaBitmap {
-    enum Compression : std::uint32_t { None = 0, Rle8 = 1, Rle4 = 2 };
+    enum Compression : std::uint32_t { None = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::uint16_t bitCount = 0;
     std::uint32_t compression = None;
     std::vector<gfx::Pixel> palette;
+    /// Where red, green and blue lie in a pixel of 16 or 32 bits.
+    std::array<std::uint32_t, 3> masks{};
     std::size_t rowLength = 0;
     Bytes bits;
 };
 
-/// The bytes of one row of pixels, before padding: 0 for bit counts other than 1, 4, 8 and 24.
+/// The bytes of one row of pixels, before padding: 0 for bit counts other than 1, 4, 8, 16, 24 and 32.
 [[nodiscard]] std::size_t rtDIBRowBytes(std::int32_t width, std::uint16_t bitCount);
 [[nodiscard]] constexpr std::size_t rtRound4(std::size_t length) {
     return (length + 3) / 4 * 4;

@@ -3,29 +3,37 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace quillet {
 namespace {
 
-/// Millimetres per logical unit of each fixed map mode, from LoMetric to Twips.
+/// Millimetres per page unit of each fixed map mode, from LoMetric to Twips.
 constexpr double kMillimetresPerUnit[] = {0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
 /// Pixels per millimetre of a device that does not say its size.
 constexpr double kDefaultPixelsPerMillimetre = 96 / 25.4;
 constexpr double kHundredthsPerMillimetre = 100;
-/// Far beyond any 16-bit coordinate, and still exact as a whole number in a double.
-constexpr double kFarOff = 1e12;
+/// Far beyond any picture, and still well within what a coordinate and a region hold.
+constexpr double kFarOff = 1 << 24;
 
 std::int32_t toCoordinate(double value) {
-    return rtCutTo16(static_cast<std::int64_t>(std::floor(std::clamp(value, -kFarOff, kFarOff) + 0.5)));
+    return static_cast<std::int32_t>(std::floor(std::clamp(value, -kFarOff, kFarOff) + 0.5));
 }
 
+/// No pen, corner or letter is longer than the format's pictures can be wide.
+constexpr double kLongest = INT16_MAX;
+
 std::int32_t toLength(std::int32_t length, double factor, std::int32_t least) {
-    const double scaled = std::floor(std::min(std::abs(length * factor), double{INT16_MAX}) + 0.5);
-    return std::clamp(static_cast<std::int32_t>(scaled), least, std::int32_t{INT16_MAX});
+    const double scaled = std::floor(std::min(std::abs(length * factor), kLongest) + 0.5);
+    return std::clamp(static_cast<std::int32_t>(scaled), least, static_cast<std::int32_t>(kLongest));
 }
 
 bool isFixed(RtMapMode mode) {
     return mode >= RtMapMode::LoMetric && mode <= RtMapMode::Twips;
+}
+
+bool isKnown(gfx::Size size) {
+    return size.width > 0 && size.height > 0;
 }
 
 double pixelsPerMillimetre(std::int32_t pixels, std::int32_t millimetres) {
@@ -38,25 +46,37 @@ std::int32_t rtCutTo16(std::int64_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
+RtMetaTransform RtMetaTransform::then(const RtMetaTransform& next) const {
+    return {.m11 = m11 * next.m11 + m12 * next.m21,
+            .m12 = m11 * next.m12 + m12 * next.m22,
+            .m21 = m21 * next.m11 + m22 * next.m21,
+            .m22 = m21 * next.m12 + m22 * next.m22,
+            .dx = dx * next.m11 + dy * next.m21 + next.dx,
+            .dy = dx * next.m12 + dy * next.m22 + next.dy};
+}
+
+// The frame is the picture's part of the device as its writer meant it, margins included, and is what the writer's
+// own system stretches onto the place a picture is played into; the bounds, which hold only the ink, stand in for a
+// frame whose device size is not known.
 RtMetaMapping::RtMetaMapping(const RtMetaDevice& device, gfx::Size picture) : device_(device) {
-    deviceWidth_ = picture.width, deviceHeight_ = picture.height;
-    if (device.right > device.left && device.bottom > device.top) {
-        deviceLeft_ = device.left, deviceTop_ = device.top;
-        deviceWidth_ = static_cast<double>(device.right) - device.left + 1;
-        deviceHeight_ = static_cast<double>(device.bottom) - device.top + 1;
-    } else if (device.frameRight > device.frameLeft && device.frameBottom > device.frameTop) {
+    const bool hasFrame = device.frameRight > device.frameLeft && device.frameBottom > device.frameTop;
+    const bool hasBounds = device.right > device.left && device.bottom > device.top;
+    double width = picture.width, height = picture.height;
+    if (hasFrame && ((isKnown(device.pixels) && isKnown(device.millimetres)) || !hasBounds)) {
         const double perX =
             pixelsPerMillimetre(device.pixels.width, device.millimetres.width) / kHundredthsPerMillimetre;
         const double perY =
             pixelsPerMillimetre(device.pixels.height, device.millimetres.height) / kHundredthsPerMillimetre;
         deviceLeft_ = device.frameLeft * perX, deviceTop_ = device.frameTop * perY;
-        deviceWidth_ = (static_cast<double>(device.frameRight) - device.frameLeft) * perX;
-        deviceHeight_ = (static_cast<double>(device.frameBottom) - device.frameTop) * perY;
+        width = (static_cast<double>(device.frameRight) - device.frameLeft) * perX;
+        height = (static_cast<double>(device.frameBottom) - device.frameTop) * perY;
+    } else if (hasBounds) {
+        deviceLeft_ = device.left, deviceTop_ = device.top;
+        width = static_cast<double>(device.right) - device.left + 1;
+        height = static_cast<double>(device.bottom) - device.top + 1;
     }
-    if (deviceWidth_ > 0 && deviceHeight_ > 0 && picture.width > 0 && picture.height > 0)
-        pictureScaleX_ = picture.width / deviceWidth_, pictureScaleY_ = picture.height / deviceHeight_;
-    else
-        deviceWidth_ = deviceHeight_ = 1;
+    if (width > 0 && height > 0 && isKnown(picture))
+        pictureScaleX_ = picture.width / width, pictureScaleY_ = picture.height / height;
 }
 
 void RtMetaMapping::setMapMode(std::uint32_t mode) {
@@ -71,13 +91,24 @@ void RtMetaMapping::setWindowExtent(gfx::Point extent) {
 }
 
 void RtMetaMapping::setViewportExtent(gfx::Point extent) {
-    if (extent.x == 0 || extent.y == 0) return;
-    viewportExtent_ = extent;
-    viewportExtentSet_ = true;
+    if (extent.x != 0 && extent.y != 0) viewportExtent_ = extent;
 }
 
-// A window whose viewport was never given stretches over the picture's part of the device: that is what a writer
-// that sets only the window means.
+void RtMetaMapping::setWorldTransform(const RtMetaTransform& transform) {
+    const double determinant = transform.m11 * transform.m22 - transform.m12 * transform.m21;
+    if (determinant != 0 && std::isfinite(determinant) && std::isfinite(transform.dx) && std::isfinite(transform.dy))
+        world_ = transform;
+}
+
+void RtMetaMapping::modifyWorldTransform(const RtMetaTransform& transform, std::uint32_t change) {
+    switch (static_cast<RtWorldChange>(change)) {
+    case RtWorldChange::Identity: world_ = {}; break;
+    case RtWorldChange::First: setWorldTransform(transform.then(world_)); break;
+    case RtWorldChange::After: setWorldTransform(world_.then(transform)); break;
+    case RtWorldChange::Replace: setWorldTransform(transform); break;
+    }
+}
+
 RtMetaMapping::Pair RtMetaMapping::deviceScale() const {
     if (mode_ == RtMapMode::Text) return {1, 1};
     if (isFixed(mode_)) {
@@ -85,9 +116,8 @@ RtMetaMapping::Pair RtMetaMapping::deviceScale() const {
         return {pixelsPerMillimetre(device_.pixels.width, device_.millimetres.width) * unit,
                 -pixelsPerMillimetre(device_.pixels.height, device_.millimetres.height) * unit};
     }
-    const Pair viewport = viewportExtentSet_ ? Pair{double(viewportExtent_.x), double(viewportExtent_.y)}
-                                             : Pair{deviceWidth_, deviceHeight_};
-    Pair scale{viewport.x / windowExtent_.x, viewport.y / windowExtent_.y};
+    Pair scale{static_cast<double>(viewportExtent_.x) / windowExtent_.x,
+               static_cast<double>(viewportExtent_.y) / windowExtent_.y};
     if (mode_ == RtMapMode::Isotropic) {
         const double both = std::min(std::abs(scale.x), std::abs(scale.y));
         scale = {std::copysign(both, scale.x), std::copysign(both, scale.y)};
@@ -95,33 +125,50 @@ RtMetaMapping::Pair RtMetaMapping::deviceScale() const {
     return scale;
 }
 
-RtMetaMapping::Pair RtMetaMapping::deviceOrigin() const {
-    const bool stretched = (mode_ == RtMapMode::Isotropic || mode_ == RtMapMode::Anisotropic) && !viewportExtentSet_;
-    return {viewportOrigin_.x + (stretched ? deviceLeft_ : 0), viewportOrigin_.y + (stretched ? deviceTop_ : 0)};
+RtMetaTransform RtMetaMapping::toPicture() const {
+    const Pair scale = deviceScale();
+    const double sx = scale.x * pictureScaleX_, sy = scale.y * pictureScaleY_;
+    const RtMetaTransform pageToPicture{
+        .m11 = sx,
+        .m22 = sy,
+        .dx = ((viewportOrigin_.x - windowOrigin_.x * scale.x) - deviceLeft_) * pictureScaleX_,
+        .dy = ((viewportOrigin_.y - windowOrigin_.y * scale.y) - deviceTop_) * pictureScaleY_,
+    };
+    return world_.then(pageToPicture);
 }
 
-double RtMetaMapping::xFactor() const {
-    return deviceScale().x * pictureScaleX_;
+gfx::FinePoint RtMetaMapping::fine(double x, double y) const {
+    return toPicture().apply(x, y);
 }
 
-double RtMetaMapping::yFactor() const {
-    return deviceScale().y * pictureScaleY_;
-}
-
-std::int32_t RtMetaMapping::mapX(std::int32_t x) const {
-    const double device = (static_cast<double>(x) - windowOrigin_.x) * deviceScale().x + deviceOrigin().x;
-    return toCoordinate((device - deviceLeft_) * pictureScaleX_);
-}
-
-std::int32_t RtMetaMapping::mapY(std::int32_t y) const {
-    const double device = (static_cast<double>(y) - windowOrigin_.y) * deviceScale().y + deviceOrigin().y;
-    return toCoordinate((device - deviceTop_) * pictureScaleY_);
+gfx::Point RtMetaMapping::map(gfx::Point point) const {
+    const gfx::FinePoint exact = fine(point.x, point.y);
+    return {toCoordinate(exact.x), toCoordinate(exact.y)};
 }
 
 gfx::Rect RtMetaMapping::mapRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const {
-    const std::int32_t x1 = mapX(left), x2 = mapX(right);
-    const std::int32_t y1 = mapY(top), y2 = mapY(bottom);
-    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    const std::vector<gfx::Point> corners = mapCorners(left, top, right, bottom);
+    gfx::Rect bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const gfx::Point corner : corners) {
+        bounds.left = std::min(bounds.left, corner.x), bounds.right = std::max(bounds.right, corner.x);
+        bounds.top = std::min(bounds.top, corner.y), bounds.bottom = std::max(bounds.bottom, corner.y);
+    }
+    return bounds;
+}
+
+std::vector<gfx::Point> RtMetaMapping::mapCorners(std::int32_t left, std::int32_t top, std::int32_t right,
+                                                  std::int32_t bottom) const {
+    return {map({left, top}), map({right, top}), map({right, bottom}), map({left, bottom})};
+}
+
+double RtMetaMapping::xFactor() const {
+    const RtMetaTransform all = toPicture();
+    return std::copysign(std::hypot(all.m11, all.m12), all.m11);
+}
+
+double RtMetaMapping::yFactor() const {
+    const RtMetaTransform all = toPicture();
+    return std::copysign(std::hypot(all.m21, all.m22), all.m22);
 }
 
 std::int32_t RtMetaMapping::width(std::int32_t length, std::int32_t least) const {
@@ -130,6 +177,14 @@ std::int32_t RtMetaMapping::width(std::int32_t length, std::int32_t least) const
 
 std::int32_t RtMetaMapping::height(std::int32_t length, std::int32_t least) const {
     return toLength(length, yFactor(), least);
+}
+
+double RtMetaMapping::turn() const {
+    const RtMetaTransform all = toPicture();
+    // The picture's y axis runs down, so a turn counter-clockwise on it takes y the other way. An axis that only runs
+    // against the picture's mirrors the drawing and turns no text.
+    if (all.m12 == 0) return 0;
+    return std::atan2(-all.m12, all.m11) * 180 / std::numbers::pi;
 }
 
 } // namespace quillet

@@ -4,6 +4,7 @@
 #include "platform/os/Bytes.h"
 #include "richtext/metafile/MetaMapping.h"
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -17,8 +18,13 @@ namespace quillet {
 /// Record types of the metafile format that the player knows by name.
 enum class EmrType : std::uint32_t {
     Header = 1,
+    PolyBezier = 2,
     Polygon = 3,
     Polyline = 4,
+    PolyBezierTo = 5,
+    PolylineTo = 6,
+    PolyPolyline = 7,
+    PolyPolygon = 8,
     SetWindowExtEx = 9,
     SetWindowOrgEx = 10,
     SetViewportExtEx = 11,
@@ -35,6 +41,8 @@ enum class EmrType : std::uint32_t {
     IntersectClipRect = 30,
     SaveDc = 33,
     RestoreDc = 34,
+    SetWorldTransform = 35,
+    ModifyWorldTransform = 36,
     SelectObject = 37,
     CreatePen = 38,
     CreateBrushIndirect = 39,
@@ -47,13 +55,28 @@ enum class EmrType : std::uint32_t {
     SelectPalette = 48,
     CreatePalette = 49,
     LineTo = 54,
+    BeginPath = 59,
+    EndPath = 60,
+    CloseFigure = 61,
+    FillPath = 62,
+    StrokeAndFillPath = 63,
+    StrokePath = 64,
+    FlattenPath = 65,
+    WidenPath = 66,
+    SelectClipPath = 67,
+    AbortPath = 68,
     StretchBlt = 77,
     StretchDiBits = 81,
     ExtCreateFontIndirectW = 82,
     ExtTextOutA = 83,
     ExtTextOutW = 84,
+    PolyBezier16 = 85,
     Polygon16 = 86,
     Polyline16 = 87,
+    PolyBezierTo16 = 88,
+    PolylineTo16 = 89,
+    PolyPolyline16 = 90,
+    PolyPolygon16 = 91,
     CreateMonoBrush = 93,
     CreateDibPatternBrushPt = 94,
     ExtCreatePen = 95,
@@ -83,6 +106,7 @@ struct RtMetaRecord {
     [[nodiscard]] std::uint32_t word(std::size_t at) const { return rtGetLE32(bytes, at); }
     [[nodiscard]] std::int32_t signedWord(std::size_t at) const { return static_cast<std::int32_t>(word(at)); }
     [[nodiscard]] std::int16_t shortAt(std::size_t at) const { return static_cast<std::int16_t>(rtGetLE16(bytes, at)); }
+    [[nodiscard]] float floatAt(std::size_t at) const { return std::bit_cast<float>(word(at)); }
 };
 
 /// Walks the records of a metafile after its header.

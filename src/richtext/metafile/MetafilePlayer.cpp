@@ -1,10 +1,12 @@
 #include "richtext/metafile/MetafilePlayer.h"
 
+#include "platform/gfx/Path.h"
 #include "platform/gfx/PictureRecorder.h"
 #include "platform/gfx/Port.h"
 #include "platform/os/Unicode.h"
 #include "richtext/metafile/MetaBitmaps.h"
 #include "richtext/metafile/MetaObjects.h"
+#include "richtext/metafile/MetaPath.h"
 #include "richtext/metafile/MetaStream.h"
 #include "richtext/metafile/WindowsMetafile.h"
 
@@ -29,6 +31,9 @@ constexpr std::uint32_t kAlignAcross = 6;
 constexpr std::uint32_t kAlignRight = 2;
 constexpr std::uint32_t kAlignCentre = 6;
 
+/// A turn of text smaller than this, in degrees, leaves it upright.
+constexpr double kUpright = 0.05;
+
 constexpr gfx::Pattern kHatches[] = {gfx::kHorizontalHatch, gfx::kVerticalHatch, gfx::kFallingHatch,
                                      gfx::kRisingHatch,     gfx::kCrossHatch,    gfx::kDiagonalCrossHatch};
 
@@ -49,13 +54,40 @@ public:
         : port_(port), handles_(header.handleCount != 0 ? header.handleCount : 0xFFFF),
           mapping_(header.device, destination.size()) {}
 
+    /// Whether any record drew, or would have drawn with another pen or brush.
+    [[nodiscard]] bool drewAnything() const { return drew_; }
+
     /// False when the record fails the playback.
     bool play(const RtMetaRecord& record) {
         switch (record.kind()) {
-        case EmrType::Polygon: polygon(record, false); break;
-        case EmrType::Polygon16: polygon(record, true); break;
-        case EmrType::Polyline: polyline(record, false); break;
-        case EmrType::Polyline16: polyline(record, true); break;
+        case EmrType::Polygon: polygon(record, Wide); break;
+        case EmrType::Polygon16: polygon(record, Short); break;
+        case EmrType::Polyline: polyline(record, Wide); break;
+        case EmrType::Polyline16: polyline(record, Short); break;
+        case EmrType::PolylineTo: polylineTo(record, Wide); break;
+        case EmrType::PolylineTo16: polylineTo(record, Short); break;
+        case EmrType::PolyBezier: bezier(record, Wide, FromFirstPoint); break;
+        case EmrType::PolyBezier16: bezier(record, Short, FromFirstPoint); break;
+        case EmrType::PolyBezierTo: bezier(record, Wide, FromCurrentPosition); break;
+        case EmrType::PolyBezierTo16: bezier(record, Short, FromCurrentPosition); break;
+        case EmrType::PolyPolygon: polyPolygon(record, Wide, Closed); break;
+        case EmrType::PolyPolygon16: polyPolygon(record, Short, Closed); break;
+        case EmrType::PolyPolyline: polyPolygon(record, Wide, Open); break;
+        case EmrType::PolyPolyline16: polyPolygon(record, Short, Open); break;
+        case EmrType::SetWorldTransform: mapping_.setWorldTransform(transformAt(record, 8)); break;
+        case EmrType::ModifyWorldTransform:
+            mapping_.modifyWorldTransform(transformAt(record, 8), record.word(32));
+            break;
+        case EmrType::BeginPath: path_.emplace(); break;
+        case EmrType::EndPath: endPath(); break;
+        case EmrType::AbortPath: path_.reset(), closedPath_ = {}; break;
+        case EmrType::CloseFigure:
+            if (path_) path_->close();
+            break;
+        case EmrType::FillPath: usePath(Fill); break;
+        case EmrType::StrokePath: usePath(Stroke); break;
+        case EmrType::StrokeAndFillPath: usePath(Fill | Stroke); break;
+        case EmrType::SelectClipPath: clipToPath(record.word(8)); break;
         case EmrType::SetMapMode: mapping_.setMapMode(record.word(8)); break;
         case EmrType::SetWindowExtEx: mapping_.setWindowExtent(pairAt(record, 8)); break;
         case EmrType::SetWindowOrgEx: mapping_.setWindowOrigin(pairAt(record, 8)); break;
@@ -65,7 +97,7 @@ public:
         case EmrType::SetTextAlign: textAlign_ = record.word(8); break;
         case EmrType::SetTextColor: textColor_ = rtColorRef(record.word(8)); break;
         case EmrType::SetBkColor: backColor_ = rtColorRef(record.word(8)); break;
-        case EmrType::MoveToEx: port_.moveTo(mapping_.map(pointAt(record, 8))); break;
+        case EmrType::MoveToEx: moveTo(record); break;
         case EmrType::LineTo: lineTo(record); break;
         case EmrType::IntersectClipRect: port_.clipTo(rectAt(record, 8)); break;
         case EmrType::SaveDc: saved_.push_back({port_.state().clip, mapping_}); break;
@@ -82,9 +114,9 @@ public:
         // Objects that are not drawn still take their handle, so that it names nothing that went before.
         case EmrType::CreateMonoBrush: handles_.free(record.word(8)); break;
         case EmrType::CreateDibPatternBrushPt: return createPatternBrush(record);
-        case EmrType::Ellipse: drawShape(gfx::Oval{rectAt(record, 8)}); break;
-        case EmrType::Rectangle: drawShape(rectAt(record, 8)); break;
-        case EmrType::RoundRect: drawShape(gfx::RoundRect{rectAt(record, 8), scaled(pointAt(record, 24))}); break;
+        case EmrType::Ellipse: ellipse(record); break;
+        case EmrType::Rectangle: rectangle(record); break;
+        case EmrType::RoundRect: roundRect(record); break;
         case EmrType::Arc: arc(record); break;
         case EmrType::Pie: pie(record); break;
         case EmrType::StretchDiBits:
@@ -105,13 +137,28 @@ private:
         std::size_t x, y, width, height, info, bits;
     };
 
+    /// How wide the coordinates of a record's points are.
+    enum PointWidth { Wide, Short };
+    /// Where a record's curves start.
+    enum CurveStart { FromFirstPoint, FromCurrentPosition };
+    enum Closing { Open, Closed };
+    /// What is done with the path.
+    enum PathUse { Fill = 1, Stroke = 2 };
+
     static Point pointAt(const RtMetaRecord& record, std::size_t at) {
         return {record.signedWord(at), record.signedWord(at + 4)};
     }
 
-    /// An extent or an origin, which the format keeps to 16 bits.
-    static Point pairAt(const RtMetaRecord& record, std::size_t at) {
-        return {rtCutTo16(record.signedWord(at)), rtCutTo16(record.signedWord(at + 4))};
+    /// An extent or an origin, 32-bit as every coordinate of the format.
+    static Point pairAt(const RtMetaRecord& record, std::size_t at) { return pointAt(record, at); }
+
+    static RtMetaTransform transformAt(const RtMetaRecord& record, std::size_t at) {
+        return {.m11 = record.floatAt(at),
+                .m12 = record.floatAt(at + 4),
+                .m21 = record.floatAt(at + 8),
+                .m22 = record.floatAt(at + 12),
+                .dx = record.floatAt(at + 16),
+                .dy = record.floatAt(at + 20)};
     }
 
     Rect rectAt(const RtMetaRecord& record, std::size_t at) const {
@@ -119,23 +166,40 @@ private:
                                 record.signedWord(at + 12));
     }
 
+    static Rect boxAt(const RtMetaRecord& record, std::size_t at) {
+        return {record.signedWord(at), record.signedWord(at + 4), record.signedWord(at + 8),
+                record.signedWord(at + 12)};
+    }
+
     /// Corners scale with the mapping, and so does a pen, with the mapping in force when it draws.
     gfx::Size scaled(Point size) const { return {mapping_.width(size.x, 1), mapping_.height(size.y, 1)}; }
 
-    std::vector<Point> pointsOf(const RtMetaRecord& record, bool shortPoints) const {
-        constexpr std::size_t kCountAt = 24;
-        constexpr std::size_t kPointsAt = 28;
-        const std::size_t pointSize = shortPoints ? 4 : 8;
-        const std::size_t room = record.bytes.size() > kPointsAt ? (record.bytes.size() - kPointsAt) / pointSize : 0;
-        const std::size_t count = std::min<std::size_t>(record.word(kCountAt), room);
-        std::vector<Point> points;
+    /// `count` points from `at`, on the picture; fewer when the record ends first.
+    std::vector<gfx::FinePoint> finePointsAt(const RtMetaRecord& record, std::size_t at, std::size_t count,
+                                             PointWidth width) const {
+        const std::size_t pointSize = width == Short ? 4 : 8;
+        const std::size_t room = record.bytes.size() > at ? (record.bytes.size() - at) / pointSize : 0;
+        count = std::min(count, room);
+        std::vector<gfx::FinePoint> points;
         points.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t at = kPointsAt + i * pointSize;
-            const Point logical = shortPoints ? Point{record.shortAt(at), record.shortAt(at + 2)}
-                                              : Point{record.signedWord(at), record.signedWord(at + 4)};
-            points.push_back(mapping_.map(logical));
+            const std::size_t point = at + i * pointSize;
+            points.push_back(width == Short ? mapping_.fine(record.shortAt(point), record.shortAt(point + 2))
+                                            : mapping_.fine(record.signedWord(point), record.signedWord(point + 4)));
         }
+        return points;
+    }
+
+    /// The points of a record that holds its bounds, a count and the points.
+    std::vector<gfx::FinePoint> finePointsOf(const RtMetaRecord& record, PointWidth width) const {
+        constexpr std::size_t kCountAt = 24;
+        constexpr std::size_t kPointsAt = 28;
+        return finePointsAt(record, kPointsAt, record.word(kCountAt), width);
+    }
+
+    std::vector<Point> pointsOf(const RtMetaRecord& record, PointWidth width) const {
+        std::vector<Point> points;
+        for (const gfx::FinePoint point : finePointsOf(record, width)) points.push_back(rtRounded(point));
         return points;
     }
 
@@ -148,28 +212,213 @@ private:
 
     void resetPen() { port_.setPenSize(1, 1); }
 
+    void setCurrent(gfx::FinePoint point) {
+        current_ = point;
+        port_.moveTo(rtRounded(point));
+    }
+
+    void moveTo(const RtMetaRecord& record) {
+        const Point to = pointAt(record, 8);
+        setCurrent(mapping_.fine(to.x, to.y));
+        if (path_) path_->moveTo(current_);
+    }
+
     void lineTo(const RtMetaRecord& record) {
-        const Point to = mapping_.map(pointAt(record, 8));
-        if (selection_.pen.isNull()) return port_.moveTo(to);
+        const Point logical = pointAt(record, 8);
+        const gfx::FinePoint to = mapping_.fine(logical.x, logical.y);
+        drew_ = true;
+        if (path_) {
+            path_->lineTo(to, current_);
+            return setCurrent(to);
+        }
+        if (selection_.pen.isNull()) return setCurrent(to);
         usePen();
-        port_.lineTo(to);
+        port_.lineTo(rtRounded(to));
+        current_ = to;
         resetPen();
     }
 
-    void polyline(const RtMetaRecord& record, bool shortPoints) {
-        const std::vector<Point> points = pointsOf(record, shortPoints);
+    /// Lines through the points with the pen, from the first, or from the current position.
+    void strokeLines(const std::vector<Point>& points, bool fromCurrent) {
         if (points.empty() || selection_.pen.isNull()) return;
         usePen();
-        port_.moveTo(points.front());
-        for (std::size_t i = 1; i < points.size(); ++i) port_.lineTo(points[i]);
+        if (!fromCurrent) port_.moveTo(points.front());
+        for (std::size_t i = fromCurrent ? 0 : 1; i < points.size(); ++i) port_.lineTo(points[i]);
         resetPen();
     }
 
-    void polygon(const RtMetaRecord& record, bool shortPoints) {
-        std::vector<Point> points = pointsOf(record, shortPoints);
+    void polyline(const RtMetaRecord& record, PointWidth width) {
+        drew_ = true;
+        const std::vector<Point> points = pointsOf(record, width);
         if (points.empty()) return;
+        if (path_) return path_->addFigure({points, false});
+        // A polyline leaves the current position where it was.
+        const Point before = port_.penPosition();
+        strokeLines(points, false);
+        port_.moveTo(before);
+    }
+
+    void polylineTo(const RtMetaRecord& record, PointWidth width) {
+        drew_ = true;
+        const std::vector<gfx::FinePoint> points = finePointsOf(record, width);
+        if (points.empty()) return;
+        if (path_) {
+            for (const gfx::FinePoint point : points) path_->lineTo(point, current_);
+        } else {
+            std::vector<Point> rounded;
+            for (const gfx::FinePoint point : points) rounded.push_back(rtRounded(point));
+            port_.moveTo(rtRounded(current_));
+            strokeLines(rounded, true);
+        }
+        setCurrent(points.back());
+    }
+
+    /// Cubic curves, each of two control points and an end, from the record's first point or the current position.
+    void bezier(const RtMetaRecord& record, PointWidth width, CurveStart start) {
+        drew_ = true;
+        std::vector<gfx::FinePoint> points = finePointsOf(record, width);
+        if (start == FromCurrentPosition) points.insert(points.begin(), current_);
+        if (points.size() < 4) return;
+        const std::size_t curves = (points.size() - 1) / 3;
+        if (path_) {
+            if (start == FromFirstPoint) path_->moveTo(points.front());
+            for (std::size_t i = 0; i < curves; ++i)
+                path_->curveTo(points[3 * i + 1], points[3 * i + 2], points[3 * i + 3], current_);
+        } else {
+            strokeCurves(points, curves);
+        }
+        if (start == FromCurrentPosition) setCurrent(points[3 * curves]);
+    }
+
+    /// Drawn as curves rather than lines, so that they stay smooth however large the picture is shown. The pen hangs
+    /// below and right of the curve, as it does of a line.
+    void strokeCurves(const std::vector<gfx::FinePoint>& points, std::size_t curves) {
+        if (selection_.pen.isNull()) return;
+        const std::int32_t width = selection_.pen.width;
+        const gfx::Size pen = width == 0 ? gfx::Size{1, 1} : scaled({width, width});
+        const auto hanging = [&](gfx::FinePoint point) {
+            return gfx::FinePoint{point.x + pen.width / 2.0, point.y + pen.height / 2.0};
+        };
+        gfx::Path path{.strokeWidth = static_cast<double>(std::max(pen.width, pen.height))};
+        path.moveTo(hanging(points.front()));
+        for (std::size_t i = 0; i < curves; ++i)
+            path.curveTo(hanging(points[3 * i + 1]), hanging(points[3 * i + 2]), hanging(points[3 * i + 3]));
+        const gfx::SavedPortState saved{port_};
+        port_.setForeColor(selection_.pen.color);
+        port_.drawPath(std::move(path));
+    }
+
+    void polygon(const RtMetaRecord& record, PointWidth width) {
+        drew_ = true;
+        std::vector<Point> points = pointsOf(record, width);
+        if (points.empty()) return;
+        if (path_) return path_->addFigure({std::move(points), true});
         if (points.back() != points.front()) points.push_back(points.front());
         drawShape(gfx::Polygon{std::move(points)});
+    }
+
+    /// Several polygons filled as one, by the even-odd rule, or several polylines.
+    void polyPolygon(const RtMetaRecord& record, PointWidth width, Closing closing) {
+        constexpr std::size_t kFiguresAt = 24, kTotalAt = 28, kCountsAt = 32;
+        drew_ = true;
+        const std::size_t figures = record.word(kFiguresAt);
+        if (figures == 0 || figures > (record.bytes.size() - std::min(record.bytes.size(), kCountsAt)) / 4) return;
+        const std::size_t firstPoint = kCountsAt + 4 * figures;
+        const std::vector<gfx::FinePoint> all = finePointsAt(record, firstPoint, record.word(kTotalAt), width);
+        RtMetaPath outline;
+        std::size_t next = 0;
+        for (std::size_t figure = 0; figure < figures && next < all.size(); ++figure) {
+            const std::size_t count = std::min<std::size_t>(record.word(kCountsAt + 4 * figure), all.size() - next);
+            RtMetaPath::Figure points{{}, closing == Closed};
+            for (std::size_t i = next; i < next + count; ++i) points.points.push_back(rtRounded(all[i]));
+            next += count;
+            (path_ ? *path_ : outline).addFigure(std::move(points));
+        }
+        if (!path_) drawOutline(outline, closing == Closed ? Fill | Stroke : Stroke);
+    }
+
+    /// Fills what the figures enclose with the brush and strokes them with the pen, as a shape is drawn.
+    void drawOutline(const RtMetaPath& outline, int use) {
+        if (outline.isEmpty()) return;
+        if (use & Fill) {
+            const gfx::Shape area = outline.area();
+            if (paintsBackground(area)) port_.fill(area, backColor_);
+            fillShape(area);
+        }
+        if ((use & Stroke) && !selection_.pen.isNull()) {
+            usePen();
+            for (const RtMetaPath::Figure& figure : outline.figures()) {
+                port_.moveTo(figure.points.front());
+                for (const Point point : figure.points) port_.lineTo(point);
+                if (figure.closed || (use & Fill)) port_.lineTo(figure.points.front());
+            }
+        }
+        resetPen();
+        port_.moveTo(rtRounded(current_));
+    }
+
+    /// A shape that the mapping keeps along the axes is drawn as itself; a turned one, or one in a path, as its
+    /// outline.
+    template <class Shape, class Outline>
+    void drawBox(Shape shape, Outline outline) {
+        drew_ = true;
+        if (!path_ && mapping_.keepsAxes()) return drawShape(shape());
+        RtMetaPath::Figure figure = outline();
+        if (path_) return path_->addFigure(std::move(figure));
+        RtMetaPath turned;
+        turned.addFigure(std::move(figure));
+        drawOutline(turned, Fill | Stroke);
+    }
+
+    void rectangle(const RtMetaRecord& record) {
+        drawBox([&] { return gfx::Shape{rectAt(record, 8)}; },
+                [&] { return rtRectangleFigure(mapping_, boxAt(record, 8)); });
+    }
+
+    void ellipse(const RtMetaRecord& record) {
+        drawBox([&] { return gfx::Shape{gfx::Oval{rectAt(record, 8)}}; },
+                [&] { return rtEllipseFigure(mapping_, boxAt(record, 8)); });
+    }
+
+    void roundRect(const RtMetaRecord& record) {
+        const Point corner = pointAt(record, 24);
+        drawBox(
+            [&] {
+                return gfx::Shape{gfx::RoundRect{rectAt(record, 8), scaled(corner)}};
+            },
+            [&] { return rtRoundRectFigure(mapping_, boxAt(record, 8), corner); });
+    }
+
+    /// The path is kept for the record that uses it, its last figure closed.
+    void endPath() {
+        if (!path_) return;
+        closedPath_ = std::move(*path_);
+        path_.reset();
+    }
+
+    void usePath(int use) {
+        drew_ = true;
+        if (path_) endPath();
+        drawOutline(closedPath_, use);
+        closedPath_ = {};
+    }
+
+    /// How a path is combined with the clip, by the format's numbers.
+    enum ClipCombination : std::uint32_t { And = 1, Or = 2, Xor = 3, Diff = 4, Copy = 5 };
+
+    void clipToPath(std::uint32_t combination) {
+        if (path_) endPath();
+        const gfx::Region area = closedPath_.region();
+        closedPath_ = {};
+        const gfx::Region clip = port_.clip();
+        switch (combination) {
+        case And: port_.setClip(clip & area); break;
+        case Or: port_.setClip(clip | area); break;
+        case Xor: port_.setClip(clip ^ area); break;
+        case Diff: port_.setClip(clip - area); break;
+        case Copy: port_.setClip(area); break;
+        default: break;
+        }
     }
 
     bool paintsBackground(const gfx::Shape& shape) const {
@@ -221,6 +470,7 @@ private:
     }
 
     void arc(const RtMetaRecord& record) {
+        drew_ = true;
         Point start, end;
         const auto shape = arcOf(record, start, end);
         if (!shape || selection_.pen.isNull()) return;
@@ -230,6 +480,7 @@ private:
     }
 
     void pie(const RtMetaRecord& record) {
+        drew_ = true;
         Point start, end;
         const auto shape = arcOf(record, start, end);
         if (!shape) return;
@@ -261,6 +512,7 @@ private:
     }
 
     bool drawBitmap(const RtMetaRecord& record, const BitmapFields& fields) {
+        drew_ = true;
         const std::uint32_t infoLength = record.word(fields.info + 4);
         if (infoLength == 0) return true; // A plain raster fill draws nothing here.
         const auto bitmap = rtReadDIB(slice(record, record.word(fields.info), infoLength),
@@ -314,11 +566,10 @@ private:
 
     void drawText(const RtMetaRecord& record, TextUnits units) {
         constexpr std::size_t kTextAt = 36;
+        drew_ = true;
         const Point reference = pointAt(record, kTextAt);
         const std::u16string text = textOf(record, record.word(kTextAt + 8), record.word(kTextAt + 12), units);
 
-        const std::int32_t x = mapping_.mapX(reference.x);
-        const std::int32_t y = mapping_.mapY(reference.y);
         std::int32_t size = mapping_.height(selection_.font.height);
         if (selection_.font.underline) size += 2;
         if (text.empty() || size <= 0) return;
@@ -328,14 +579,23 @@ private:
         gfx::Font font = textFont(size);
         const std::int32_t recorded = recordedWidth(record, static_cast<std::uint32_t>(text.size()));
         if (const double natural = font.exactWidth(text); recorded > 0 && natural > recorded)
-            font = font.withSize(size * recorded / natural);
+            font = font.withSize(size * static_cast<double>(recorded) / natural);
         port_.setFont(font);
         port_.setForeColor(textColor_);
-        const bool onBaseline = (textAlign_ & kAlignBaseline) != 0;
+
+        // Where the baseline starts, from the reference point, along the text and down from it.
+        const bool onBaseline = (textAlign_ & (kAlignBaseline | kAlignBottom)) != 0;
         const std::uint32_t across = textAlign_ & kAlignAcross;
         const std::int32_t width = across == kAlignRight || across == kAlignCentre ? port_.textWidth(text) : 0;
-        const std::int32_t left = x - (across == kAlignCentre ? width / 2 : width);
-        port_.drawText({left, onBaseline || (textAlign_ & kAlignBottom) ? y : y + size}, text);
+        const double along = -(across == kAlignCentre ? width / 2 : width);
+        const double down = onBaseline ? 0 : size;
+        const gfx::FinePoint at = mapping_.fine(reference.x, reference.y);
+        const double degrees = std::remainder(selection_.font.escapement / 10.0 + mapping_.turn(), 360);
+        if (std::abs(degrees) < kUpright) return port_.drawText(rtRounded({at.x + along, at.y + down}), text);
+        const double radians = degrees * std::numbers::pi / 180;
+        const double cos = std::cos(radians), sin = std::sin(radians);
+        port_.drawTurnedText(rtRounded({at.x + along * cos + down * sin, at.y - along * sin + down * cos}), text,
+                             degrees);
     }
 
     void restore(std::int32_t level) {
@@ -367,14 +627,21 @@ private:
     gfx::Color textColor_ = gfx::kBlack;
     std::uint16_t palettes_ = 0;
     std::vector<Saved> saved_;
+    /// The path being traced, from EMR_BEGINPATH to EMR_ENDPATH, and the last one traced, until it is used.
+    std::optional<RtMetaPath> path_;
+    RtMetaPath closedPath_;
+    /// The current position, on the picture.
+    gfx::FinePoint current_;
+    bool drew_ = false;
 };
 
-} // namespace
+/// How a playback ended.
+enum class Playback { Failed, Blank, Drawn };
 
-bool rtPlayMetafile(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destination) {
+Playback playRecords(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destination) {
     RtMetaHeader header;
     auto cursor = RtMetaCursor::open(metafile, &header);
-    if (!cursor) return false;
+    if (!cursor) return Playback::Failed;
 
     const gfx::SavedPortState saved{port};
     port.setForeColor(gfx::kBlack);
@@ -383,9 +650,15 @@ bool rtPlayMetafile(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destina
     Player player{port, destination, header};
     while (const auto record = cursor->next()) {
         if (record->kind() == EmrType::Eof) break;
-        if (!player.play(*record)) return false;
+        if (!player.play(*record)) return Playback::Failed;
     }
-    return true;
+    return player.drewAnything() ? Playback::Drawn : Playback::Blank;
+}
+
+} // namespace
+
+bool rtPlayMetafile(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destination) {
+    return playRecords(metafile, port, destination) != Playback::Failed;
 }
 
 gfx::Picture rtMetafileToPicture(ByteSpan metafile, const gfx::Rect& frame) {
@@ -397,7 +670,12 @@ gfx::Picture rtMetafileToPicture(ByteSpan metafile, const gfx::Rect& frame) {
     if (metafile.size() < RtMetaHeader::kMinSize) return {};
     gfx::PictureRecorder recorder{frame};
     recorder.setOrigin({0, 0});
-    if (!rtPlayMetafile(metafile, recorder, Rect::at({}, frame.size()))) return {};
+    switch (playRecords(metafile, recorder, Rect::at({}, frame.size()))) {
+    case Playback::Failed: return {};
+    // A white frame would look like a drawing; nothing in it was one that could be read.
+    case Playback::Blank: return gfx::Picture::placeholder(frame);
+    case Playback::Drawn: break;
+    }
     return recorder.takePicture();
 }
 

@@ -104,6 +104,16 @@ class Translator {
 public:
     explicit Translator(std::size_t objects) : slots_(objects) { emit(EmrType::SetMapMode, {kAnisotropic}); }
 
+    /// The device that the enhanced metafile is played from is the box that the window or the file header gives.
+    /// Every window the records set is stretched over it, as the holder of a 16-bit metafile stretches the window over
+    /// the place it shows it in.
+    void setViewport(Box bounds) {
+        const auto [left, right] = std::minmax(bounds.left, bounds.right);
+        const auto [top, bottom] = std::minmax(bounds.top, bounds.bottom);
+        emit(EmrType::SetViewportOrgEx, {left, top});
+        emit(EmrType::SetViewportExtEx, {std::max(right - left, 1), std::max(bottom - top, 1)});
+    }
+
     void setWindow(Box window) {
         emit(EmrType::SetWindowOrgEx, {window.left, window.top});
         emit(EmrType::SetWindowExtEx, {window.right - window.left, window.bottom - window.top});
@@ -389,6 +399,7 @@ std::optional<Bytes> rtEnhancedFromWindowsMetafile(ByteSpan metafile) {
     const std::optional<Box> window = firstWindow(records);
     const Box bounds = window.value_or(placed.value_or(kSomeWindow));
     Translator translator{rtGetLE16(metafile, 10)};
+    translator.setViewport(bounds);
     if (!window) translator.setWindow(bounds);
     for (std::size_t at = 0; at + kRecordHeaderSize <= records.size();) {
         const std::size_t size = 2 * std::size_t{rtGetLE32(records, at)};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "spelling/lexicon/LexiconFormat.h"
+
 #include <array>
 #include <cstdint>
 #include <list>
@@ -14,7 +16,7 @@ namespace lexicon {
 /// The 2048 bytes of one block of a lexicon.
 struct Block {
     std::int32_t number = -1;
-    std::array<std::uint8_t, 2048> data{};
+    std::array<std::uint8_t, kBlockSize> data{};
 };
 
 /// The blocks read most recently, at most a given number of them; the one used longest ago makes room.
@@ -35,6 +37,7 @@ private:
     std::uint64_t base_;
     std::size_t maximum_;
     std::list<std::shared_ptr<Block>> blocks_;
+    std::array<std::uint8_t, kBlockSize> scratch_{};
     std::uint64_t reads_ = 0;
 };
 

@@ -127,12 +127,15 @@ bool LexiconDictionary::openFile(std::size_t cacheBlocks) {
         return false;
     }
     cache_ = std::make_unique<BlockCache>(file_, *firstBlock, cacheBlocks);
-    return index_.load(file_, *indexOffset, *indexSize, *blocks);
+    if (!index_.load(file_, *indexOffset, *indexSize, *blocks)) return false;
+    marks_.emplace(*blocks);
+    return true;
 }
 
 int LexiconDictionary::lookup(std::string_view word) {
     if (!open_) return spellFail(kSpellNotValid), kSpellNotValid;
-    if (filter_->test(word)) return 1;
+    // The filter holds every word of the list, and many more by chance: only its "no" is an answer.
+    if (!filter_->test(word)) return 0;
     return seek(word);
 }
 
@@ -142,6 +145,9 @@ bool LexiconDictionary::enterBlock(std::int32_t number) {
     block_ = std::move(block);
     blockNumber_ = number;
     nibble_ = 0;
+    currentStart_ = 0;
+    kept_ = 0;
+    ordinal_ = -1;
     atEndOfBlock_ = false;
     current_.clear();
     previous_.clear();
@@ -154,56 +160,96 @@ std::optional<std::uint8_t> LexiconDictionary::nibble() {
     return static_cast<std::uint8_t>(nibble_++ % 2 == 0 ? byte >> 4 : byte & 0x0F);
 }
 
+/// The word after the current one, built in a spare buffer from the part it keeps of the current word, so that the
+/// walk allocates nothing.
 LexiconDictionary::Decoded LexiconDictionary::decode() {
     using namespace lexicon;
-    const auto shared = nibble();
-    if (!shared || *shared > current_.size()) return Decoded::Damaged;
-    std::string word = current_.substr(0, *shared);
+    const std::uint32_t start = nibble_;
+    const auto kept = nibble();
+    if (!kept || *kept > current_.size()) return Decoded::Damaged;
+    spare_.assign(current_, 0, *kept);
     for (;;) {
         std::uint32_t row = 0;
         std::optional<std::uint8_t> code;
         while ((code = nibble()) && *code == kEscapeCode) ++row;
-        if (!code) return Decoded::Damaged;
+        // An escape leads to a character, never to the end of the word.
+        if (!code || (*code == kEndCode && row > 0)) return Decoded::Damaged;
         if (*code == kEndCode) break;
         const std::uint32_t index = row * kCodesPerRow + (*code - kFirstCharCode);
-        if (index >= sizeof decode_ || word.size() >= kLongestWord) return Decoded::Damaged;
-        word.push_back(static_cast<char>(decode_[index]));
+        if (index >= sizeof decode_ || spare_.size() >= kLongestWord) return Decoded::Damaged;
+        spare_.push_back(static_cast<char>(decode_[index]));
     }
-    if (*shared == 0 && word.empty()) return Decoded::EndOfBlock;
-    previous_ = std::exchange(current_, std::move(word));
+    if (*kept == 0 && spare_.empty()) return Decoded::EndOfBlock;
+    previous_.swap(current_);
+    current_.swap(spare_);
+    currentStart_ = start;
+    kept_ = *kept;
+    marks_->note(blockNumber_, static_cast<std::uint32_t>(++ordinal_), nibble_, current_);
     return Decoded::Word;
 }
 
-/// Decodes on until a word is not less than `word`.
+/// From a word not greater than `word`, or from before the first word of the block, decodes on until a word is not
+/// less than `word`. Only the characters that a word does not keep from the one before are compared: a word that
+/// keeps more of it than that one had in common with `word` is less than `word` too.
 int LexiconDictionary::scanTo(std::string_view word) {
+    std::size_t common = 0;
+    while (common < current_.size() && common < word.size() && current_[common] == word[common]) ++common;
+    if (!current_.empty() && common == word.size() && common == current_.size()) return 1;
     for (;;) {
         switch (decode()) {
         case Decoded::Damaged: spellFail(kSpellReadFailed); return kSpellReadFailed;
         case Decoded::EndOfBlock: atEndOfBlock_ = true; return 0;
         case Decoded::Word: break;
         }
-        const int order = table_.compare(current_, word);
-        if (order >= 0) return order == 0 ? 1 : 0;
+        if (kept_ > common) continue;
+        common = kept_;
+        while (common < current_.size() && common < word.size() && current_[common] == word[common]) ++common;
+        if (common == word.size()) return common == current_.size() ? 1 : 0;
+        if (common < current_.size() && table_.compareChars(static_cast<unsigned char>(current_[common]),
+                                                            static_cast<unsigned char>(word[common])) > 0)
+            return 0;
     }
+}
+
+/// Ahead to the last mark of the block that is not past `word`, unless the walk stands there or beyond.
+void LexiconDictionary::skipToMark(std::string_view word) {
+    const lexicon::WordMarks::Mark* mark = marks_->before(blockNumber_, word);
+    if (!mark || static_cast<std::int32_t>(mark->ordinal) <= ordinal_) return;
+    current_ = mark->word;
+    previous_.clear();
+    nibble_ = mark->next;
+    ordinal_ = static_cast<std::int32_t>(mark->ordinal);
+    atEndOfBlock_ = false;
+}
+
+/// Back to the word before the current one, which the walk still holds.
+void LexiconDictionary::stepBack() {
+    current_.swap(previous_);
+    previous_.clear();
+    nibble_ = currentStart_;
+    --ordinal_;
+    atEndOfBlock_ = false;
 }
 
 int LexiconDictionary::seek(std::string_view word) {
     if (!open_) return spellFail(kSpellNotValid), kSpellNotValid;
     const std::int32_t number = index_.findBlock(word, blockNumber_);
-    if (number != blockNumber_ || !block_) {
+    // Within the same block, a word ahead is found from where the walk stands; the word just passed, by stepping
+    // back to it.
+    const std::string& behind = previous_.empty() ? current_ : previous_;
+    if (number != blockNumber_ || !block_ || current_.empty() || table_.compare(word, behind) < 0) {
         if (!enterBlock(number)) return spellErrorState();
+        skipToMark(word);
         return scanTo(word);
     }
-    // Within the same block, a word ahead is found from where the walk stands.
-    const int againstPrevious = table_.compare(word, previous_);
-    if (againstPrevious == 0 && !previous_.empty()) return 1;
-    if (againstPrevious < 0 || current_.empty()) {
-        if (!enterBlock(number)) return spellErrorState();
-        return scanTo(word);
+    if (!previous_.empty() && table_.compare(word, previous_) == 0) {
+        stepBack();
+        return 1;
     }
     const int againstCurrent = table_.compare(word, current_);
     if (againstCurrent <= 0) return againstCurrent == 0 ? 1 : 0;
     if (atEndOfBlock_) return 0;
+    skipToMark(word);
     return scanTo(word);
 }
 

@@ -6,6 +6,7 @@
 #include "spelling/SpellDictionary.h"
 #include "spelling/SpellFile.h"
 #include "spelling/lexicon/BlockCache.h"
+#include "spelling/lexicon/WordMarks.h"
 
 #include <memory>
 #include <optional>
@@ -34,9 +35,9 @@ private:
 } // namespace lexicon
 
 /// The main word list: a read-only lexicon file, of which only the header, the filter and the index are read at
-/// opening, and the blocks on demand through a small cache. A word that the filter holds is present without a block
-/// being read; the blocks answer for the rest. It also walks its words in order from any word, for completions and
-/// suggestions.
+/// opening, and the blocks on demand through a small cache. A word that the filter lacks is absent without a block
+/// being read; the blocks answer for the rest, so a word is present only when the list spells it. It also walks its
+/// words in order from any word, for completions and suggestions.
 class LexiconDictionary final : public NearMissDictionary {
 public:
     /// Opens the file; on failure the error state says why (-2 missing, -3 not a lexicon, -8 unreadable).
@@ -46,8 +47,8 @@ public:
     [[nodiscard]] bool isOpen() const { return open_; }
 
     int lookup(std::string_view word) override;
-    /// 1 when the word is there, 0 when not; either way the walk stands at the first word not less than it, or at the
-    /// end of its block. Negative on failure.
+    /// 1 when the word is there, 0 when not; either way the walk stands at the first word not less than it (the word
+    /// itself when it is there), or at the end of its block. Negative on failure.
     int seek(std::string_view word);
     /// 1 with the next word; -4, without setting the error state, after the last word. Only after a seek.
     int nextWord(std::string& out);
@@ -72,6 +73,8 @@ private:
     Decoded decode();
     std::optional<std::uint8_t> nibble();
     int scanTo(std::string_view word);
+    void skipToMark(std::string_view word);
+    void stepBack();
 
     const CharTable& table_ = CharTable::shared();
     SpellFile file_;
@@ -80,13 +83,21 @@ private:
     std::optional<BloomFilter> filter_;
     lexicon::BlockIndex index_;
     std::unique_ptr<lexicon::BlockCache> cache_;
+    std::optional<lexicon::WordMarks> marks_;
 
     std::shared_ptr<const lexicon::Block> block_;
     std::int32_t blockNumber_ = -1;
     std::uint32_t nibble_ = 0;
+    /// Where the current word begins, and how many characters it keeps of the one before.
+    std::uint32_t currentStart_ = 0;
+    std::uint32_t kept_ = 0;
+    /// The current word's place in its block; -1 before its first word.
+    std::int32_t ordinal_ = -1;
     bool atEndOfBlock_ = false;
     std::string current_;
+    /// Empty when the walk does not know the word before the current one.
     std::string previous_;
+    std::string spare_;
 
     std::unique_ptr<Letters> letters_;
     std::unique_ptr<NearMissSearch> nearMiss_;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
+#include <string_view>
 
 namespace quillet::spelling::lexicon {
 namespace {
@@ -38,6 +40,29 @@ std::size_t sharedPrefix(const std::string& a, const std::string& b) {
 
 void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+/// The letter without its accent for each of U+00C0 to U+00FF, or a blank for a character that has no accent to lose:
+/// Æ, Ð, ×, Ø, Þ, ß, æ, ð, ÷, ø and þ.
+constexpr std::u16string_view kPlainLatin1 = u"AAAAAA CEEEEIIII NOOOOO  UUUUY  aaaaaa ceeeeiiii nooooo  uuuuy y";
+constexpr char16_t kFirstLatin1Letter = 0xC0;
+constexpr char16_t kCapitalYWithDiaeresis = 0x178;
+
+char16_t withoutAccent(char16_t unit) {
+    if (unit == kCapitalYWithDiaeresis) return u'Y';
+    if (unit < kFirstLatin1Letter || unit >= kFirstLatin1Letter + kPlainLatin1.size()) return unit;
+    const char16_t plain = kPlainLatin1[unit - kFirstLatin1Letter];
+    return plain == u' ' ? unit : plain;
+}
+
+/// The word in Mac OS Roman and lower case, as the lexicon holds it; nothing for a word it cannot spell.
+std::optional<std::string> lexiconForm(const std::u16string& text) {
+    // A word that Mac OS Roman cannot spell is left out rather than misspelt.
+    if (std::ranges::any_of(text, [](char16_t unit) { return !encodeUnit(CodePage::MacRoman, unit); })) return {};
+    std::string word = MString{text}.getCString();
+    CharTable::shared().lowerWord(word);
+    if (word.empty()) return {};
+    return word;
 }
 
 } // namespace
@@ -139,14 +164,16 @@ std::vector<std::uint8_t> LexiconWriter::bytes() const {
 std::vector<std::string> prepareWordList(const std::vector<std::string>& utf8Words) {
     std::vector<std::string> words;
     words.reserve(utf8Words.size() + 1);
-    const CharTable& table = CharTable::shared();
     for (const std::string& line : utf8Words) {
-        const MString text = MString::fromUtf8(line).trimmed();
-        // A word that Mac OS Roman cannot spell is left out rather than misspelt.
-        if (std::ranges::any_of(text, [](char16_t unit) { return !encodeUnit(CodePage::MacRoman, unit); })) continue;
-        std::string word = text.getCString();
-        table.lowerWord(word);
-        if (!word.empty()) words.push_back(std::move(word));
+        const std::u16string text = MString::fromUtf8(line).trimmed().str();
+        const auto word = lexiconForm(text);
+        if (!word) continue;
+        words.push_back(*word);
+        // A word written with accents is also written without them, as lists of both spellings have it.
+        std::u16string plain = text;
+        std::ranges::transform(plain, plain.begin(), withoutAccent);
+        if (plain == text) continue;
+        if (const auto plainWord = lexiconForm(plain)) words.push_back(*plainWord);
     }
     words.emplace_back(kEnglishMarker);
     return words;

@@ -29,8 +29,8 @@ private:
     std::vector<std::string> firstWords_;
 };
 
-/// The builder's preparation of a word list: each word converted from UTF-8 to Mac OS Roman and lower-cased, and the
-/// entry that marks English added.
+/// The builder's preparation of a word list: each word converted from UTF-8 to Mac OS Roman and lower-cased, a word
+/// with accents followed by its form without them, and the entry that marks English added.
 [[nodiscard]] std::vector<std::string> prepareWordList(const std::vector<std::string>& utf8Words);
 
 } // namespace quillet::spelling::lexicon

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <unordered_set>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -107,10 +109,24 @@ MString resolvedGraphicName(const MResourceManager& manager, const MString& name
     return name;
 }
 
-void addFinding(CheckFindings& findings, int check, const MRefPtr<MNode>& node) {
-    auto& list = findings[check];
-    if (std::ranges::find(list, node) == list.end()) list.push_back(node);
-}
+/// The findings of a run: each question once under each check that it fails, in the order found, in constant time.
+class Findings {
+public:
+    void add(int check, const MRefPtr<MNode>& node) {
+        if (listed_.insert({check, node.get()}).second) findings_[check].push_back(node);
+    }
+    CheckFindings take() { return std::move(findings_); }
+
+private:
+    struct Hash {
+        std::size_t operator()(const std::pair<int, const MNode*>& key) const noexcept {
+            return std::hash<const MNode*>{}(key.second) ^ (static_cast<std::size_t>(key.first) << 1);
+        }
+    };
+
+    CheckFindings findings_;
+    std::unordered_set<std::pair<int, const MNode*>, Hash> listed_;
+};
 
 /// Whether some of the draws that the plan allows makes two choices of the question equal. The question's values
 /// and texts are as before afterwards.
@@ -313,9 +329,14 @@ bool ContentChecks::hasPlacedGraphic(const MQuestion& question, bool outsideOnly
     return outsideOnly ? facts.placedOutside : facts.placed;
 }
 
+int ContentChecks::lowestPlotHeight(int limit) {
+    // Three quarters of the plan's figure, with half of what the quarters leave over; both parts truncate.
+    return 3 * limit / 4 + limit % 4 / 2;
+}
+
 bool ContentChecks::hasLowPlot(const MQuestion& question, int limit) const {
     const auto manager = set_.getResourceManager();
-    const int lowest = unitsToPoints(limit);
+    const int lowest = lowestPlotHeight(limit);
     return std::ranges::any_of(graphicsOf(question).names, [&](const MString& name) {
         const auto plot = manager->getFunctionPlot(name);
         return plot && plot->getPixelSize().height < lowest;
@@ -340,8 +361,8 @@ bool CheckDebugDump::writeLine(const MString& text) {
 
 std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions,
                                                 CheckDebugDump* dump) {
-    CheckFindings findings;
-    if (questions.empty()) return findings;
+    if (questions.empty()) return CheckFindings{};
+    Findings findings;
     ContentChecks checks{*questions.front()->getProblemSet()};
     const std::optional<int> lower = plan.checkBelow ? std::optional{plan.lowerBound} : std::nullopt;
     const std::optional<int> upper = plan.checkAbove ? std::optional{plan.upperBound} : std::nullopt;
@@ -358,14 +379,14 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
     };
     const auto test = [&findings](int check, std::function<bool(MQuestion&)> fails) -> Visit {
         return [&findings, check, fails = std::move(fails)](const MRefPtr<MNode>& node, MQuestion& question) {
-            if (fails(question)) addFinding(findings, check, node);
+            if (fails(question)) findings.add(check, node);
         };
     };
     /// The variable checks, for questions that have variables; they show no progress of their own.
     const auto testVariables =
         [&findings](
-            std::function<void(const MRefPtr<MNode>&, MQuestion&, MCalcVariant&, EditorialCheckRun&, CheckFindings&)>
-                visit) -> Visit {
+            std::function<void(const MRefPtr<MNode>&, MQuestion&, MCalcVariant&, EditorialCheckRun&, Findings&)> visit)
+        -> Visit {
         return [&findings, visit = std::move(visit)](const MRefPtr<MNode>& node, MQuestion& question) {
             const auto variables = question.getVariables();
             if (!variables) return;
@@ -374,8 +395,8 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
             visit(node, question, *variables, run, findings);
         };
     };
-    const auto flagIf = [](CheckFindings& found, int check, const MRefPtr<MNode>& node, bool fails) {
-        if (fails) addFinding(found, check, node);
+    const auto flagIf = [](Findings& found, int check, const MRefPtr<MNode>& node, bool fails) {
+        if (fails) found.add(check, node);
     };
 
     for (int index = 0; index < kPlanDescriptors; ++index) {
@@ -397,7 +418,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         test(kCheckMoreThanOneCorrect, &ContentChecks::hasSeveralCorrectAnswers));
     add(plan.checkDuplicateAnswers, "Checking for duplicate MC answers",
         testVariables([&plan, flagIf](const MRefPtr<MNode>& node, MQuestion& question, MCalcVariant& variables,
-                                      EditorialCheckRun& run, CheckFindings& found) {
+                                      EditorialCheckRun& run, Findings& found) {
             flagIf(found, kCheckDuplicateAnswers, node,
                    drawsDuplicateChoices(question, variables, run, plan.duplicateRegenerations));
         }));
@@ -408,41 +429,40 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
     add(plan.checkOneInstruction, "Checking for one instruction per problem type",
         [&norms, &findings](const MRefPtr<MNode>& node, MQuestion& question) {
             const auto [norm, first] = norms.try_emplace(node->getParentID(), question.getInstructionName());
-            if (!first && norm->second != question.getInstructionName())
-                addFinding(findings, kCheckOneInstruction, node);
+            if (!first && norm->second != question.getInstructionName()) findings.add(kCheckOneInstruction, node);
         });
     add(plan.checkBoldInstruction, "Checking for bold instructions",
         test(kCheckBoldInstruction, [&checks](MQuestion& question) { return checks.hasInstructionNotBold(question); }));
 
-    using VariableVisit = void (*)(const MRefPtr<MNode>&, EditorialCheckRun&, CheckFindings&);
+    using VariableVisit = void (*)(const MRefPtr<MNode>&, EditorialCheckRun&, Findings&);
     const std::array<std::pair<const char*, VariableVisit>, 5> variablePasses{{
         {"Checking for unused/undefined variables",
-         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, CheckFindings& found) {
+         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, Findings& found) {
              const auto usage = run.findUndefinedAndUnused();
-             if (!usage.unused.empty()) addFinding(found, kCheckUnusedVariables, node);
-             if (!usage.undefined.empty()) addFinding(found, kCheckUndefinedVariables, node);
+             if (!usage.unused.empty()) found.add(kCheckUnusedVariables, node);
+             if (!usage.undefined.empty()) found.add(kCheckUndefinedVariables, node);
          }},
         {"Checking for bad calculations in variables",
-         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, CheckFindings& found) {
-             if (!run.findBadCalculations().empty()) addFinding(found, kCheckBadCalculations, node);
+         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, Findings& found) {
+             if (!run.findBadCalculations().empty()) found.add(kCheckBadCalculations, node);
          }},
         {"Checking for bad calculations in booleans",
-         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, CheckFindings& found) {
-             if (!run.findBadBooleans().empty()) addFinding(found, kCheckBadBooleans, node);
+         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, Findings& found) {
+             if (!run.findBadBooleans().empty()) found.add(kCheckBadBooleans, node);
          }},
         {"Checking for mismatched Parens in variables",
-         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, CheckFindings& found) {
-             if (!run.findUnbalancedParentheses().empty()) addFinding(found, kCheckUnbalancedParentheses, node);
+         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, Findings& found) {
+             if (!run.findUnbalancedParentheses().empty()) found.add(kCheckUnbalancedParentheses, node);
          }},
         {"Checking for misplaced booleans",
-         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, CheckFindings& found) {
-             if (!run.findMisplacedBooleans().empty()) addFinding(found, kCheckMisplacedBooleans, node);
+         [](const MRefPtr<MNode>& node, EditorialCheckRun& run, Findings& found) {
+             if (!run.findMisplacedBooleans().empty()) found.add(kCheckMisplacedBooleans, node);
          }},
     }};
     for (const auto& [title, visit] : variablePasses)
         add(plan.checksVariables(), title,
             testVariables([visit](const MRefPtr<MNode>& node, MQuestion&, MCalcVariant&, EditorialCheckRun& run,
-                                  CheckFindings& found) { visit(node, run, found); }));
+                                  Findings& found) { visit(node, run, found); }));
 
     add(plan.checkGraphicFiles, "Checking for missing graphics",
         test(kCheckMissingGraphics, [&checks](MQuestion& question) { return checks.lacksGraphic(question); }));
@@ -456,7 +476,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
              [&checks, &plan](MQuestion& question) { return checks.hasLowPlot(question, plan.numberLineMaxHeight); }));
     add(plan.checkRegeneration, "Checking regeneration",
         testVariables([&plan, flagIf](const MRefPtr<MNode>& node, MQuestion&, MCalcVariant&, EditorialCheckRun& run,
-                                      CheckFindings& found) {
+                                      Findings& found) {
             flagIf(found, kCheckRegeneration, node,
                    !run.checkRegeneration(plan.regenerationSets, plan.regenerationTries));
         }));
@@ -476,7 +496,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
             if (const auto question = node->getQuestion()) visit(node, *question);
         }
     }
-    return findings;
+    return findings.take();
 }
 
 namespace {

@@ -79,6 +79,9 @@ public:
     [[nodiscard]] bool hasPlacedGraphic(const MQuestion& question, bool outsideOnly) const;
     /// Whether one of its function plots is lower than the limit, which is in 1/96 inch.
     [[nodiscard]] bool hasLowPlot(const MQuestion& question, int limit) const;
+    /// The plot height in points below which `hasLowPlot` reports, for a limit in 1/96 inch: never rounded up, so
+    /// that 10 gives 8 and 9 gives 6.
+    [[nodiscard]] static int lowestPlotHeight(int limit);
 
 private:
     /// What the graphics checks need of a text, or of all the texts of a question.

@@ -14,6 +14,8 @@
 #include "util/files/AppFolders.h"
 #include "util/files/FileSink.h"
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
 
@@ -110,6 +112,32 @@ Bytes encodeGraphic(const GraphicRef& graphic, gfx::Size size, TextFormat format
     return encode(port.image(), format);
 }
 
+/// "namea.ext", "nameb.ext" ... "nameaa.ext" ... for the attempts 1, 2 ... 27.
+MString withLetterSuffix(const MString& name, int attempt) {
+    constexpr int kLetters = 26;
+    MString suffix;
+    for (int rest = attempt; rest > 0; rest = (rest - 1) / kLetters)
+        suffix.insert(0, MString(static_cast<char16_t>(u'a' + (rest - 1) % kLetters)));
+    return getFileBaseName(name) + suffix + u'.' + getExtension(name);
+}
+
+/// The file of a graphic that keeps its name: the one it was given before, else `name` or the first variant of it
+/// that no other graphic has. Names that differ only where a file name cannot, and empty names, stay apart so.
+MString keptFileName(const GraphicRef& graphic, const MString& name) {
+    auto& kept = exportContext().keptPictureFiles;
+    // The same graphic may be written in another form or size, under another name.
+    const MString identity = graphic.getName() + u'\t' + name;
+    const auto own = std::ranges::find(kept, identity, &std::pair<MString, MString>::second);
+    if (own != kept.end()) return own->first;
+    const auto claimed = [&](const MString& file) {
+        return std::ranges::find(kept, file, &std::pair<MString, MString>::first) != kept.end();
+    };
+    MString candidate = name;
+    for (int attempt = 1; claimed(candidate); ++attempt) candidate = withLetterSuffix(name, attempt);
+    kept.emplace_back(candidate, identity);
+    return candidate;
+}
+
 std::optional<PictureFile> fileOf(const std::optional<MString>& reference, gfx::Size size) {
     return reference ? std::optional(PictureFile{*reference, size}) : std::nullopt;
 }
@@ -130,14 +158,8 @@ MString nextPictureFileName() {
 }
 
 MString makeUniqueFileName(const MString& name) {
-    constexpr int kLetters = 26;
     MString candidate = name;
-    for (int attempt = 1; isTaken(candidate); ++attempt) {
-        MString suffix;
-        for (int rest = attempt; rest > 0; rest = (rest - 1) / kLetters)
-            suffix.insert(0, MString(static_cast<char16_t>(u'a' + (rest - 1) % kLetters)));
-        candidate = getFileBaseName(name) + suffix + u'.' + getExtension(name);
-    }
+    for (int attempt = 1; isTaken(candidate); ++attempt) candidate = withLetterSuffix(name, attempt);
     return candidate;
 }
 
@@ -157,7 +179,7 @@ std::optional<PictureFile> writeGraphicPicture(const GraphicRef& graphic, TextFo
     if (resolution != kScreenResolution) base += "_" + MString(resolution);
     const MString name = fileNameFrom(base, extensionOf(format));
     const auto makeBytes = [&] { return encodeGraphic(graphic, size, format); };
-    return fileOf(store(keepsName ? name : makeUniqueFileName(name), makeBytes), size);
+    return fileOf(store(keepsName ? keptFileName(graphic, name) : makeUniqueFileName(name), makeBytes), size);
 }
 
 std::optional<PictureFile> writeTextPicture(RtDocument& doc, RtOptionalRange range, TextFormat format) {

@@ -41,15 +41,18 @@ std::vector<TemplateCode> embedTypesOf(MFormattedText& text) {
 bool DeliveryCheck::canDeliverType(QuestionType type) const {
     const bool paper = type_ == TestType::Unspecified || type_ == TestType::Paper;
     const bool takesText = isWebFor(kLearningSystems) || (type_ == TestType::Web && platform_ == WebTressal);
+    // The practice page shows every question as it prints, and scores those with choices.
+    const bool practice = isWebFor(WebPracticeTest);
     switch (type) {
     case QuestionType::MultipleChoice:
     case QuestionType::TrueFalse:
     case QuestionType::Bimodal: return true;
     case QuestionType::Essay:
-    case QuestionType::Vocabulary: return paper || takesText;
-    case QuestionType::ShortAnswer: return paper || takesText || isWebFor(WebPlugIn) || type_ == TestType::Delivery;
-    case QuestionType::Matching: return paper || isWebFor(kLearningSystems);
-    case QuestionType::MultiplePart: return paper;
+    case QuestionType::Vocabulary: return paper || takesText || practice;
+    case QuestionType::ShortAnswer:
+        return paper || takesText || practice || isWebFor(WebPlugIn) || type_ == TestType::Delivery;
+    case QuestionType::Matching: return paper || isWebFor(kLearningSystems) || practice;
+    case QuestionType::MultiplePart: return paper || practice;
     }
     return false;
 }
@@ -108,7 +111,7 @@ void DeliveryCheck::checkChoices(const MNode& node, const MQuestion& question) {
         add(node, Severity::Error, MString{"This question has more than 25 answer choices."} + kRemoveChoices);
     }
 
-    if (question.countCorrectAnswers() > 1 && (type_ == TestType::Delivery || isWebFor(WebPlugIn | WebPracticeTest)))
+    if (question.countCorrectAnswers() > 1 && (type_ == TestType::Delivery || isWebFor(WebPlugIn)))
         add(node, Severity::Error, "Multiple correct answers are not supported for online use.");
 }
 

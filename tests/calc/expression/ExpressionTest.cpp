@@ -126,6 +126,22 @@ TEST(ExprNodeTest, EvaluatesAndFlagsWhatIsUndefined) {
     }
 }
 
+TEST(ExprNodeTest, WholeNumberTestsAndCancellationsGiveWhatExactDecimalArithmeticGives) {
+    const std::pair<const char*, double> cases[] = {
+        {"0.57 100 * z", 57},       {"2.47i 100 * z", -247},
+        {"2.18 100 * i z i", 218},  {"1.19 100 * 7 / z", 17},
+        {"0.7 0.1 / !", 5040},      {"1.2 0.1 / f", 2},
+        {"0.6 0.1 / 4 g", 2},       {"2i 0.3 0.1 / ^", -8},
+        {"3 0.1 * 3 10 / -", 0},    {"0.3 7 * 7 10 / 3 * -", 0},
+        {"1.005 2 d", 1.01},        {"2.5i z", -3},
+        {"99999999.9 z", 99999999}, {"0.0000000005 0.0000000001 -", 4e-10},
+    };
+    for (const auto& [postfix, value] : cases) {
+        EXPECT_DOUBLE_EQ(valueOf(postfix), value) << postfix;
+        EXPECT_EQ(exprMathStatus(), 0) << postfix;
+    }
+}
+
 TEST(ExprNodeTest, VariablesGetTheirExactValuesFromTheHook) {
     const ExpressionHookScope hook{{.variableValue = [](int number) { return number * 12345.5; }}};
     EXPECT_EQ(valueOf("\\v1 \\v\\o2\\o +"), 3 * 12345.5);
@@ -140,7 +156,7 @@ TEST(ExprNodeTest, AStatisticOfAVariableRangeReadsAsTheFormulaEngineReadsIt) {
     const std::pair<const char*, double> cases[] = {
         {"(@4(\\v1,\\v5))", 13},  {"(@1(\\v1,\\v5))", 13.4},        {"(@2(\\v1,\\v6))", 18},
         {"(@3(\\v1,\\v6))", 1},   {"(@0(\\v1,\\v5) 1 +)", 68},      {"(@4(\\v5,\\v9))", 21.5},
-        {"(@5(\\v3,\\v4))", 2.5}, {"(\\v1>2?@4(\\v1,\\v3):0)", 13},
+        {"(@5(\\v3,\\v4))", 2.5}, {"(\\v1>2?@4(\\v1,\\v3):0)", 13}, {"(@1(\\v5,\\v9))", 8.6},
     };
     for (const auto& [postfix, value] : cases) {
         EXPECT_NEAR(valueOf(postfix), value, 1e-12) << postfix;

@@ -18,8 +18,7 @@ TEST(ValueFormatTest, ShowsAValueAsItsFormatAsks) {
         {1234.5678, {}, u"1234.5678"},
         {-1234567, {}, u"-1,234,567"},
         {1.0 / 3, {}, u"0.33333333"},
-        {99999999.5, {}, u"100,000,000"},
-        {-99999998.5, {}, u"-99,999,998"},
+        {200000000.0 / 3, {}, u"66,666,666.7"},
         {100, {}, u"100"},
         {-123456789, {}, u"-123,456,789"},
         {1e15, {.notation = Fixed}, u"1,000,000,000,000,000"},
@@ -38,6 +37,46 @@ TEST(ValueFormatTest, ShowsAValueAsItsFormatAsks) {
         {0.1234567, {.separators = european}, u"0,123.456.7"},
     };
     for (const auto& [value, format, text] : cases) EXPECT_EQ(formatCalcValue(value, format), text);
+}
+
+TEST(ValueFormatTest, RoundsHalvesUpAsKeysAreRounded) {
+    using enum CalcFormat::Notation;
+    const struct {
+        double value;
+        CalcFormat format;
+        const char16_t* text;
+    } cases[] = {
+        {1234567.125, {.decimals = 2}, u"1,234,567.13"},
+        {0.125, {.decimals = 2}, u"0.13"},
+        {2.675, {.decimals = 2}, u"2.68"},
+        {2.5, {.decimals = 0}, u"3"},
+        {-2.5, {.decimals = 0}, u"-2"},
+        {-0.4, {.decimals = 0}, u"0"},
+        {10000000005, {.decimals = 9, .notation = Exponent}, u"1.000000001e+10"},
+        {1250, {.significantDigits = 2, .notation = TimesTen}, u"1.3 × 10\\r3\\l"},
+        {1234567.1249999998, {}, u"1,234,567.13"},
+    };
+    for (const auto& [value, format, text] : cases) EXPECT_EQ(formatCalcValue(value, format), text) << value;
+}
+
+TEST(ValueFormatTest, AutomaticDecimalsShowTheDigitsThatTheValueNeedsUpToFifteen) {
+    const std::pair<double, const char16_t*> cases[] = {
+        {987654321 - 0.3, u"987,654,320.7"},
+        {987654321 + 0.3, u"987,654,321.3"},
+        {99999999.5, u"99,999,999.5"},
+        {-99999998.5, u"-99,999,998.5"},
+        {-12345.6789, u"-12,345.6789"},
+        {9876543217, u"9.876543217e+09"},
+        {123456.789012345, u"123,456.789012345"},
+        {0.000000001234, u"0.000000001234"},
+        {4e-10, u"4e-10"},
+        // Not decimals of fifteen digits: nine are kept.
+        {1.0 / 3, u"0.33333333"},
+        {0.1 + 0.2, u"0.3"},
+        {123456.7890123456, u"123,456.789"},
+        {1234567890123456789.0, u"1.23456789e+18"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(formatCalcValueDefault(value), text) << value;
 }
 
 TEST(ValueFormatTest, PrintsEveryDigitOfTheLargestValueAndAnyNumberOfPlaces) {

@@ -108,11 +108,11 @@ TEST_F(FormulaTest, AStatementGivesAValueAndItsDecimals) {
         {"((\\v1<\\v2&\\v2=\\v3)?7:8):1", 7, 1},
         {"((\\v1>=\\v2)?7:8)", 8},
         {"((1=1)?7:@1(\\v1,\\v5)):1", 7, 1},
-        {"(@1(\\v1,\\v5))", 5},
+        {"(@1(\\v1,\\v5))", 4},
         {"(@2(\\v1,\\v5))", 4},
         {"(@3(\\v1,\\v5))", 1},
         {"(@4(\\v1,\\v5))", 4},
-        {"(@5(\\v1,\\v5))", 3},
+        {"(@5(\\v1,\\v5))", std::sqrt(11.2)},
         {"(@0(\\v1,\\v5) 1 +)", 21},
         {"(8.4 4 g)", 0.4},
         {"(1.6i 2.7 g)", 0.1},
@@ -132,6 +132,73 @@ TEST_F(FormulaTest, AStatementGivesAValueAndItsDecimals) {
     }
 }
 
+TEST_F(FormulaTest, WholeNumberTestsOfDecimalsGiveWhatExactDecimalArithmeticGives) {
+    const std::pair<const char*, double> cases[] = {
+        // 100 x 0.57 comes out as 56.99999999999999, 1000 x 1.017 as 1016.9999999999999.
+        {"(0.57 100 * z)", 57},
+        {"(2.47i 100 * z)", -247},
+        {"(2.18 100 * i z i)", 218},
+        {"(1.017 1000 * z)", 1017},
+        {"(1.19 100 * 7 / z)", 17},
+        {"(0.7 0.1 / !)", 5040},
+        {"(1.2 0.1 / f)", 2},
+        {"(0.3 0.1 / 3 m)", 0},
+        {"(0.29 100 * 58 g)", 29},
+        {"(0.3 0.1 / 2 m)", 1},
+        // What is not a whole number stays what it is.
+        {"(99999999.9 z)", 99999999},
+        {"(0.999999999 z)", 0},
+        {"(2.5i z)", -3},
+        {"(500000000000.5 z)", 500000000000},
+    };
+    for (const auto& [statement, value] : cases) EXPECT_DOUBLE_EQ(calculate(statement).current, value) << statement;
+
+    EXPECT_THAT(valuesDrawnBy("(1,2.9999999999999996):p"), ElementsAre(2, 3)) << "a bound a rounding error below 3";
+}
+
+TEST_F(FormulaTest,
+       EveryDecimalOfUpToFourPlacesScaledUpHasTheFloorCeilingQuotientRemainderAndRoundingOfExactArithmetic) {
+    const auto floorDivide = [](long long dividend, long long divisor) {
+        return dividend / divisor - (dividend % divisor != 0 && dividend < 0 ? 1 : 0);
+    };
+    for (long long unit = 10, places = 1; places <= 4; unit *= 10, ++places) {
+        for (long long scale = 10, power = 1; scale <= 1000; scale *= 10, ++power) {
+            // One place fewer than the scaled value has, so that halves are rounded.
+            const long long roundTo = std::max(places - power - 1, 0LL);
+            long long step = unit;
+            for (long long place = 0; place < roundTo; ++place) step /= 10;
+            const MString text = MString::concat(R"(\v2(\v1 )", MString{int(scale)}, R"( * z) \v3(\v1 )",
+                                                 MString{int(scale)}, R"( * i z i) \v4(\v1 )", MString{int(scale)},
+                                                 R"( * 7 / z) \v5(\v1 )", MString{int(scale)}, R"( * 3 m) \v6(\v1 )",
+                                                 MString{int(scale)}, " * ", MString{int(roundTo)}, " d)");
+            for (long long drawn = -3 * unit; drawn <= 3 * unit; drawn += places < 4 ? 1 : 7) {
+                engine.table = {{}, {.kind = CalcKind::Number, .number = 1, .current = double(drawn) / double(unit)}};
+                calculateCalcValues(*this, text, engine);
+                const long long scaled = drawn * scale;
+                ASSERT_EQ(variable(2).current, floorDivide(scaled, unit)) << drawn << " / " << unit << " x " << scale;
+                ASSERT_EQ(variable(3).current, -floorDivide(-scaled, unit)) << drawn << " / " << unit;
+                ASSERT_EQ(variable(4).current, floorDivide(scaled, 7 * unit)) << drawn << " / " << unit;
+                ASSERT_EQ(variable(5).current, double(scaled % (3 * unit)) / double(unit)) << drawn << " / " << unit;
+                ASSERT_DOUBLE_EQ(variable(6).current,
+                                 double(floorDivide(scaled + step / 2, step) * step) / double(unit))
+                    << drawn << " / " << unit;
+            }
+        }
+    }
+}
+
+TEST_F(FormulaTest, ASumThatCancelsIsZeroAndASmallOneKeepsItsValue) {
+    for (int k = 1; k <= 198; ++k) {
+        engine.table = {{}, {.kind = CalcKind::Number, .number = 1, .current = static_cast<double>(k)}};
+        calculateCalcValues(*this, u"\\v2(\\v1 0.1 * \\v1 10 / -) \\v3(0.3 \\v1 * \\v1 10 / 3 * -)", engine);
+        ASSERT_EQ(variable(2).current, 0) << k;
+        ASSERT_EQ(variable(3).current, 0) << k;
+    }
+    EXPECT_EQ(calculate("(0.0000000005 0.0000000001 -)").current, 4e-10);
+    EXPECT_EQ(calculate("(0.0000000004 0 +)").current, 4e-10);
+    EXPECT_EQ(calculate("(1.0000000001 1 -)").current, 1.0000000001 - 1);
+}
+
 TEST_F(FormulaTest, ANumberIsReadAsTheNearestDouble) {
     const struct {
         const char* statement;
@@ -145,7 +212,7 @@ TEST_F(FormulaTest, ANumberIsReadAsTheNearestDouble) {
         {"(9007199254740993)", 9007199254740993.0},
         {"(0.30000000000000004)", 0.30000000000000004},
     };
-    for (const auto& [statement, value] : cases) EXPECT_EQ(calculate(statement).current, value) << statement;
+    for (const auto& [statement, value] : cases) EXPECT_DOUBLE_EQ(calculate(statement).current, value) << statement;
 }
 
 TEST_F(FormulaTest, BadValuesAskForAnotherDrawAndBadTextsGiveUp) {

@@ -1,16 +1,25 @@
 #include "commands/files/CrashLeftovers.h"
 
 #include "library/Library.h"
+#include "platform/net/Http.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
+#include "platform/os/StagedFolder.h"
 #include "support/Builders.h"
+#include "support/ChildProcess.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ModelFixture.h"
 #include "support/ScriptedUser.h"
+#include "util/files/AppFolders.h"
+#include "util/files/FileChecks.h"
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quillet::test {
@@ -59,6 +68,46 @@ TEST_F(CrashLeftoversTest, WhatKilledProcessesLeftIsRemovedAndNothingOfARunningO
     EXPECT_FALSE(os::exists(temporary + ended + "-keys01"));
     EXPECT_TRUE(os::exists(temporary + running + "-keys01/Unit3.TMP"));
     os::removeTree(temporary + running + "-keys01");
+}
+
+TEST_F(CrashLeftoversTest, WhatAKilledProcessWasMakingOutsideTheKnownFoldersIsRemovedAtTheNextStart) {
+    LoopbackHttpServer server{
+        [](const std::string&) { return LoopbackHttpServer::Reply{.body = std::string(200000, 'z'), .stall = true}; }};
+    TempFolder elsewhere;
+    os::writeFile(elsewhere / "Unit 3.rtf", asBytes("the last export"));
+    const std::string settings = toSystemPath(getPrefsFolderPath());
+    const auto settingsNames = [&] {
+        std::vector<std::string> names;
+        for (const os::FolderEntry& entry : os::listFolder(settings)) names.push_back(entry.name);
+        return names;
+    };
+    ASSERT_THAT(settingsNames(), testing::Each(testing::Not(testing::StartsWith("files-being-made-"))));
+
+    ChildProcess killed{[&](const std::function<void()>& ready) {
+        os::listTemporariesIn(settings);
+        os::FileReplacement exporting{elsewhere / "Unit 3.rtf"};
+        exporting.append(asBytes("{\\rtf1 half an export"));
+        const os::StagedFolder publishing{elsewhere / "Unit 3 web"};
+        os::writeFile(publishing.path() + "/index.htm", asBytes("half a page"));
+        os::createFolders(elsewhere / "file01");
+        const os::ListedTemporary unpacking{elsewhere / "file01"};
+        os::writeFile(elsewhere / "file01/Unit3.BOK", asBytes("unpacked"));
+        std::thread downloading{
+            [&] { (void)net::downloadToFile(server.url("/package.zip"), elsewhere / "package.zip"); }};
+        for (int wait = 0; wait < 500 && os::fileSize(elsewhere / "package.zip.part").value_or(0) == 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds{10});
+        ready();
+    }};
+    ASSERT_TRUE(killed.waitUntilReady());
+    EXPECT_EQ(elsewhere.names().size(), 5u)
+        << "the export's successor, the staged folder, the unpacking, the download and the old file";
+    killed.kill();
+
+    removeCrashLeftovers();
+    EXPECT_THAT(elsewhere.names(), testing::ElementsAre("Unit 3.rtf"));
+    EXPECT_THAT(os::readFile(elsewhere / "Unit 3.rtf"), testing::ElementsAreArray(asBytes("the last export")));
+    EXPECT_THAT(settingsNames(), testing::Each(testing::Not(testing::StartsWith("files-being-made-"))))
+        << "the list went with what it named";
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "commands/structure/CTransferCommand.h"
 #include "library/Library.h"
 #include "library/MLibraryDocument.h"
+#include "model/base/ModelClasses.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/resources/NameList.h"
+#include "objectstore/CDbStore.h"
+#include "objectstore/DbCache.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
 #include "util/Random.h"
@@ -116,6 +119,74 @@ TEST_F(StructureCommandsTest, ASectionDrawnFromWithItsChapterRepeatsNothingUnask
     EXPECT_EQ(std::set<MString>(texts.begin() + 3, texts.end()), (std::set<MString>{"b1", "b2", "b3"}));
 }
 
+/// A section whose copies, unsaved, take the cache many times over, while the test's pages fit in it.
+class LargeTransferTest : public StructureCommandsTest {
+protected:
+    static constexpr int kQuestions = 300;
+    static constexpr std::size_t kRoom = 2 << 20;
+
+    LargeTransferTest() {
+        book->section("Many");
+        for (int number = 1; number <= kQuestions; ++number)
+            book->add({.text = MString::concat("m", MString{number}), .answers = {"*yes", "no", "maybe"}});
+        book->close();
+        // Through the library, which holds its testbanks read-only, as Add Items takes them.
+        openLibraryDocument();
+        EXPECT_TRUE(addTestbankToLibrary(book->path));
+        many = findLibraryEntry(book->path)->getRemoteNode()->getChild(1)->getChild(2);
+        usualBudget = std::exchange(dbStoreSettings().cacheLimit, DbCache::bytesInUse() + kRoom);
+    }
+    ~LargeTransferTest() override {
+        dbStoreSettings().cacheLimit = usualBudget;
+        closeLibraryDocument();
+    }
+
+    bool transferAll() { return test->run<CTransferCommand>(*test, NodeList{many}, kQuestions); }
+    std::uint32_t storedQuestions() const {
+        return test->getDocument()->getStore().getObjectCount(ModelClass::Question);
+    }
+
+    MRefPtr<MNode> many;
+    std::size_t usualBudget = 0;
+};
+
+TEST_F(LargeTransferTest, ASectionOfManyTimesTheCacheIsTransferredWholeAndTakenBack) {
+    select({3});
+    ASSERT_TRUE(transferAll());
+    EXPECT_EQ(test->getProblemSet()->countQuestionNodes(), kQuestions + 3);
+    EXPECT_LE(DbCache::bytesInUse(), dbStoreSettings().cacheLimit);
+    undo();
+    EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3"));
+    redo();
+    EXPECT_EQ(shown().size(), std::size_t{kQuestions + 3});
+    EXPECT_EQ(shown()[3].toUtf8().substr(0, 1), "m");
+}
+
+TEST_F(LargeTransferTest, AFailureAfterTheCacheHadTheCopiesWrittenLeavesTheTestAsItWas) {
+    FailingDisk disk;
+    ui.click("CPButCloseExam");
+    ui.settle();
+    test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    const std::uint32_t questionsBefore = storedQuestions();
+
+    // Each of the copies' commits takes some twenty writes: the first have reached the disk when one fails.
+    int copiesAtFailure = 0;
+    disk.arm(
+        {.firstWrite = 60, .beforeFailing = [&] { copiesAtFailure = test->getProblemSet()->countQuestionNodes(); }});
+    ui.expectAlert("Sorry I could not complete that task, a database error occurred.");
+    EXPECT_FALSE(transferAll());
+    ASSERT_TRUE(disk.failed());
+    EXPECT_GT(copiesAtFailure, kQuestions / 4);
+    EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3"));
+    EXPECT_FALSE(test->isModified());
+
+    disk.arm();
+    test->getDocument()->saveChanges();
+    EXPECT_EQ(storedQuestions(), questionsBefore);
+    ui.click("CPButCloseExam");
+    ui.settle();
+}
+
 TEST_F(StructureCommandsTest, ATransferWithinOneWindowIsRefused) {
     select({1});
     ui.expectAlert("transfers within one window are not currently supported");
@@ -198,6 +269,7 @@ TEST_F(StructureCommandsTest, AStoreFailureInACommandIsShownAndLeavesTheTestAsIt
     EXPECT_FALSE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 1, 2)}));
     ASSERT_TRUE(disk.failed());
     EXPECT_THAT(shown(), ElementsAre("q1", "q2", "q3"));
+    EXPECT_FALSE(test->isModified());
     EXPECT_FALSE(ui.isMenuItemEnabled(Cmd::Undo));
 
     disk.arm();

@@ -3,6 +3,7 @@
 #include "library/downloads/PackageServer.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
+#include "platform/gfx/ImagePort.h"
 #include "platform/kit/ListBox.h"
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
@@ -92,6 +93,16 @@ TEST_F(DownloadPageTest, APackageFromTheThirdPageIsInstalledAndSelectedInTheLibr
     ui.click("CLibraryWin.CTAreaPrevious");
     EXPECT_EQ(ui.text("CLibraryWin.CTAreaPageInfo"), "45 files -- page 2 of 3");
     ui.click("CLibraryWin.CTAreaNext");
+
+    ui.settle();
+    auto& list = ui.get<kit::ListBox>("CLibraryWin.CLBoxDownloads");
+    const auto& port = dynamic_cast<gfx::ImagePort&>(list.port());
+    const auto rowShade = [&](int row) {
+        return port.image().pixel(1, static_cast<int>(list.rowRect(row).center().y * port.scale()));
+    };
+    EXPECT_EQ(rowShade(1), gfx::toPixel(gfx::Color::fromRgb(0xE5EBF1))) << "odd rows are shaded";
+    EXPECT_EQ(rowShade(2), gfx::kWhitePixel);
+    EXPECT_EQ(rowShade(3), rowShade(1));
 
     ui.clickCell("CLibraryWin.CLBoxDownloads", {3});
     ASSERT_TRUE(ui.isEnabled("CLibraryWin.CPButDownload"));

@@ -92,6 +92,9 @@ protected:
 TEST_F(PackageDownloadTest, APackageFromTheThirdPageInstallsIntoTheDocumentsFolderAndTheLibrary) {
     PackageServer packages = connectedServer();
     EXPECT_EQ(packages.publisher()->name, u"Bio & Co");
+    // Every character of the search words but letters and digits is escaped.
+    ASSERT_TRUE(packages.requestPackages("x-ray 1.5_b~c"));
+    EXPECT_TRUE(server.targets().back().ends_with("&search=x%2Dray%201%2E5%5Fb%7Ec")) << server.targets().back();
     const auto list = packages.requestPackages("a&b c%");
     ASSERT_TRUE(list);
     EXPECT_TRUE(server.targets().back().ends_with("&search=a%26b%20c%25"));
@@ -231,6 +234,8 @@ TEST_F(PackageDownloadTest, AFailedDownloadInstallsNothingAndHarmsNoFile) {
         EXPECT_FALSE(installed) << c.location;
         EXPECT_EQ(os::readFile(toSystemPath(installedTestbank())), (Bytes{'m', 'i', 'n', 'e'})) << c.location;
         EXPECT_FALSE(isTestbankInLibrary(installedTestbank())) << c.location;
+        EXPECT_THAT(os::listFolder(toSystemPath(getDocumentsFolderPath("Downloads"))), testing::IsEmpty())
+            << c.location << ": neither the package nor what came out of it stays";
     }
 }
 

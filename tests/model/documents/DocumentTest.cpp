@@ -1,9 +1,17 @@
 #include "model/documents/MScratchDocument.h"
+#include "model/documents/MStoreEnvironment.h"
+#include "model/outline/MNode.h"
+#include "model/question/MAnswer.h"
+#include "model/question/MQuestion.h"
 #include "model/resources/MFormattedTextResource.h"
+#include "model/sets/MBook.h"
 #include "model/sets/MLumenpraxisOptions.h"
 #include "model/sets/MQuizOptions.h"
+#include "model/text/MRichText.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/DbCache.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/SystemMemory.h"
 #include "support/Builders.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
@@ -30,6 +38,26 @@ protected:
 
     const MString path = pathOf("Bank.BOK");
 };
+
+TEST_F(DocumentTest, TheCacheAndTheLoadedTextsTakeAShareOfTheMachinesMemoryAndNeverLessThanBefore) {
+    constexpr std::uint64_t kMegabyte = 1 << 20, kGigabyte = kMegabyte << 10;
+    const struct {
+        std::uint64_t memory;
+        std::size_t budget;
+    } cases[] = {
+        {0, 32 * kMegabyte},
+        {256 * kMegabyte, 32 * kMegabyte},
+        {512 * kMegabyte, 32 * kMegabyte},
+        {1 * kGigabyte, 64 * kMegabyte},
+        {16 * kGigabyte, 1 * kGigabyte},
+    };
+    for (const auto& [memory, budget] : cases) EXPECT_EQ(cacheBudgetFor(memory), budget) << memory;
+    EXPECT_EQ(dbStoreSettings().cacheLimit, cacheBudgetFor(os::physicalMemory()));
+    // The loaded texts take as much, and never less than 16 MB.
+    EXPECT_EQ(textMemoryCeilingFor(256 * kMegabyte), 16 * kMegabyte);
+    EXPECT_EQ(textMemoryCeilingFor(16 * kGigabyte), 1 * kGigabyte);
+    EXPECT_EQ(MRichText::getMemoryCeiling(), textMemoryCeilingFor(os::physicalMemory()));
+}
 
 TEST_F(DocumentTest, NewerAndForeignFilesAreRefusedUnchanged) {
     using enum VersionStatus;
@@ -88,6 +116,43 @@ TEST_F(DocumentTest, AnOlderTestbankThatCannotBeConvertedSafelyOpensReadOnly) {
         }
         EXPECT_EQ(os::readFile(path.toUtf8()), old);
     }
+}
+
+TEST_F(DocumentTest, ATextThatADamagedFileNamesButLacksIsEmptyAndWhatIsWrittenThereIsKept) {
+    {
+        TestBank bank{path};
+        const auto question = bank.add({.text = "Pick one.", .answers = {"*lost", "kept"}})->getQuestion();
+        for (const auto& text : {question->getText(), question->getAnswer(1)->getText()})
+            bank.document->getStore().removeObject(*text);
+        bank.close();
+    }
+    const auto questionIn = [](MBookDocument& document) {
+        NodeList leaves;
+        document.findBook()->getTopNode()->collectContentNodes(leaves);
+        return leaves.at(0)->getQuestion();
+    };
+    {
+        const auto reading = openTestbankForReading(path);
+        ASSERT_TRUE(reading);
+        const auto question = questionIn(*reading);
+        ASSERT_TRUE(question->getText());
+        EXPECT_EQ(question->getText()->getPlainText(), "");
+        ASSERT_TRUE(question->getAnswer(1)->getText());
+        EXPECT_EQ(question->getAnswer(1)->getText()->getPlainText(), "");
+        EXPECT_EQ(question->getAnswer(2)->getText()->getPlainText(), "kept");
+        reading->close();
+    }
+    {
+        const auto editing = openTestbankForReading(path, true);
+        ASSERT_TRUE(editing);
+        questionIn(*editing)->getAnswer(1)->getText()->setPlainText("written again");
+        ASSERT_TRUE(editing->saveChanges());
+        editing->close();
+    }
+    const auto reading = openTestbankForReading(path);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(questionIn(*reading)->getAnswer(1)->getText()->getPlainText(), "written again");
+    reading->close();
 }
 
 TEST_F(DocumentTest, OpenTestbanksAreFoundByFileAndByTitle) {

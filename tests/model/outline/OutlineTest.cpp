@@ -112,7 +112,9 @@ TEST_F(OutlineTest, SortingATestTwiceChangesNothing) {
 }
 
 TEST(LabelOrderTest, NumbersCountByValueAndCaseComesLast) {
-    const MString ascending[] = {"A5", "a5", "Q1", "Q1a", "q2", "Q10"};
+    // Case decides only between labels whose words and numbers are all alike.
+    const MString ascending[] = {"A5",         "a5",         "Bio 1.2-1", "bio 1.2-1", "Bio 1.2-2", "bio 1.10-1",
+                                 "Bio 1.10-2", "bio 1.10-2", "Q1",        "Q1a",       "q2",        "Q10"};
     for (auto label = std::begin(ascending) + 1; label != std::end(ascending); ++label)
         EXPECT_TRUE(compareNaturally(label[-1], *label) < 0) << *label;
 }

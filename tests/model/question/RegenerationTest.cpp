@@ -207,5 +207,22 @@ TEST_F(RegenerationTest, ChoicesAreDuplicatesExactlyWhenTheyReadAlikeAsPlainText
     }
 }
 
+TEST_F(RegenerationTest, ChoicesApartBeyondNineDigitsPrintApartAndThoseThatPrintAlikeAreDrawnAgain) {
+    const auto tenths = add({.answers = {R"(*\v\o2\v)", R"(\v\o3\v)"}}, R"(\v1(100000000,999999999))",
+                            R"(\v2(\v1 0.3 +) \v3(\v1 0.3 -))");
+    const auto thirds = add({.answers = {R"(*\v\o2\v)", R"(\v\o3\v)"}}, R"(\v1(100000000,999999999))",
+                            R"(\v2(\v1 3 /) \v3(\v1 1 + 3 /))");
+    for (int draw = 0; draw < 20; ++draw) {
+        ASSERT_TRUE(regenerateQuestion(*tenths));
+        const auto choices = shown(*tenths);
+        EXPECT_THAT(choices[1], testing::EndsWith(".3"));
+        EXPECT_THAT(choices[2], testing::EndsWith(".7"));
+
+        // A third apart, two values of nine digits print alike for two draws in three.
+        ASSERT_TRUE(regenerateQuestion(*thirds));
+        EXPECT_NE(shown(*thirds)[1], shown(*thirds)[2]);
+    }
+}
+
 } // namespace
 } // namespace quillet::test

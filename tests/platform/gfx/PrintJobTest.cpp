@@ -97,6 +97,34 @@ TEST_F(PrintJobTest, APdfShowsWhatAnImageDoesAndKeepsItsTextAndFonts) {
                 AllOf(HasSubstr("Pagella"), Not(testing::ContainsRegex("Identity-H +no"))));
 }
 
+TEST_F(PrintJobTest, TurnedTextReadsUpTheSideOnScreenAndStaysTextInAPdf) {
+    const auto draw = [](Port& port) {
+        port.setFont({u"Palatino", 12});
+        port.moveTo({5, 5});
+        port.drawTurnedText({30, 130}, u"Distance (m)", 90);
+        // The pen stays where it was.
+        EXPECT_EQ(port.penPosition(), (Point{5, 5}));
+    };
+    ImagePort screen{kCard.pageSize()};
+    draw(screen);
+    const Rect onScreen = test::inkBounds(screen.image());
+    // Read from the bottom up, it starts at its baseline's start, its letters left of the baseline and only the
+    // brackets' tails beyond it.
+    EXPECT_GT(onScreen.height(), 4 * onScreen.width()) << testing::PrintToString(onScreen);
+    EXPECT_THAT(onScreen.bottom, AllOf(testing::Ge(128), testing::Le(131))) << testing::PrintToString(onScreen);
+    EXPECT_THAT(onScreen.right, AllOf(testing::Ge(28), testing::Le(34))) << testing::PrintToString(onScreen);
+
+    PrintJob job{kCard, {.pdfPath = pdf}, "Quiz"};
+    draw(job.beginPage());
+    job.finish();
+    EXPECT_THAT(outputOf("pdftotext", {pdf, "-"}), HasSubstr("Distance (m)"));
+    const Image printed = readImage(asBytes(outputOf("pdftoppm", {"-png", "-r", "72", pdf})));
+    const Rect onPaper = test::inkBounds(printed);
+    EXPECT_NEAR(onPaper.top, onScreen.top, 2) << testing::PrintToString(onPaper);
+    EXPECT_NEAR(onPaper.left, onScreen.left, 2) << testing::PrintToString(onPaper);
+    EXPECT_NEAR(onPaper.bottom, onScreen.bottom, 2) << testing::PrintToString(onPaper);
+}
+
 TEST_F(PrintJobTest, TextMeasuresTheSameOnEveryPortAndInADecimalCommaLocale) {
     ImagePort small{kCard.pageSize()};
     const Point end = drawPage(small);

@@ -6,6 +6,8 @@
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
+#include <memory>
+#include <set>
 
 namespace quillet::isam {
 namespace {
@@ -300,6 +302,40 @@ TEST(IsamTest, LockModeFreeLetsAnotherProcessTakeTheRecord) {
     ctSetLockMode(LockMode::Free);
     test::ChildProcess other = holdRecord(folder.path(), "ANN");
     EXPECT_TRUE(other.waitUntilReady());
+}
+
+TEST(IsamTest, StationsAddingAtOnceAllHaveTheirRecordsAdded) {
+    constexpr int kStations = 4;
+    constexpr int kAddsEach = 250;
+    test::TempFolder folder;
+    { ASSERT_TRUE(Session{folder.path()}.ok()); }
+    std::vector<std::unique_ptr<test::ChildProcess>> stations;
+    for (int station = 0; station < kStations; ++station)
+        stations.push_back(std::make_unique<test::ChildProcess>([&folder, station](const std::function<void()>& done) {
+            Session session{folder.path()};
+            for (int i = 0; i < kAddsEach; ++i) {
+                Record bytes = record(std::to_string(station * kAddsEach + i), "050");
+                if (!session.ok() || ctAddRecord(kFile, bytes) != NoError) return;
+            }
+            done();
+        }));
+    for (int station = 0; station < kStations; ++station)
+        EXPECT_TRUE(stations[static_cast<std::size_t>(station)]->waitUntilReady()) << "station " << station;
+
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    std::set<std::string> names;
+    std::set<std::uint32_t> serials;
+    Record bytes{};
+    int records = 0;
+    for (int found = ctFirstRecord(kByName, bytes); found == NoError; found = ctNextRecord(kByName, bytes)) {
+        ++records;
+        names.insert(nameOf(bytes));
+        serials.insert(serialOf(bytes));
+    }
+    EXPECT_EQ(records, kStations * kAddsEach);
+    EXPECT_EQ(names.size(), std::size_t{kStations * kAddsEach}) << "each record once";
+    EXPECT_EQ(serials.size(), names.size());
 }
 
 TEST(IsamTest, SetContextsKeepTheirOwnPlaces) {

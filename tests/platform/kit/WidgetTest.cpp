@@ -145,9 +145,11 @@ TEST_F(WidgetTest, AShadedOutlineFillsItsOddRowsUnderTheExpandControlsButNotTheS
     list.onDrawCell([](gfx::Port&, Cell, const gfx::Rect&) {});
     list.selectRow(3);
     ui.settle();
-    const gfx::Image& image = dynamic_cast<gfx::ImagePort&>(list.port()).image();
+    const auto& port = dynamic_cast<gfx::ImagePort&>(list.port());
     // Left of the cells lie the expand controls.
-    const auto leftEdgeOf = [&](int row) { return image.pixel(1, list.rowRect(row).center().y); };
+    const auto leftEdgeOf = [&](int row) {
+        return port.image().pixel(1, static_cast<int>(list.rowRect(row).center().y * port.scale()));
+    };
     EXPECT_EQ(leftEdgeOf(1), gfx::toPixel(gfx::Color::fromRgb(0xFFFFCC)));
     EXPECT_EQ(leftEdgeOf(2), gfx::kWhitePixel);
     EXPECT_NE(leftEdgeOf(3), gfx::toPixel(gfx::Color::fromRgb(0xFFFFCC)));

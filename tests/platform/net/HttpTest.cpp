@@ -24,11 +24,17 @@ std::string contentsOf(const std::string& path) {
 
 class HttpTest : public testing::Test {
 protected:
+    static constexpr std::size_t kHuge = 1 << 20;
+
     test::LoopbackHttpServer server{[](const std::string& target) -> Reply {
         if (target == "/package.zip") return {.body = "PK new package"};
         if (target == "/moved") return {.status = 301, .headers = "Location: /package.zip\r\n"};
         if (target == "/elsewhere") return {.status = 302, .headers = "Location: file:///etc/passwd\r\n"};
         if (target == "/stalled") return {.body = std::string(1000, 'x'), .stall = true};
+        if (target == "/huge") return {.body = std::string(kHuge, 'x')};
+        if (target == "/huge-undeclared") return {.body = std::string(kHuge, 'x'), .undeclaredLength = true};
+        if (target == "/trickle") return {.body = std::string(100, 'x'), .trickleMilliseconds = 300};
+        if (target == "/drip") return {.body = std::string(1000, 'x'), .trickleMilliseconds = 20};
         if (target.starts_with("/secret")) return {.status = 302, .headers = "Location: /package.zip\r\n"};
         return {
             .status = 404, .body = "<html>Not here</html>", .headers = "Server: xHTTP/1\r\nVia: 1.1 HTTP-cache\r\n"};
@@ -70,6 +76,31 @@ TEST_F(HttpTest, FailedDownloadsLeaveTheOldFileAndNoOther) {
     EXPECT_EQ(downloadToFile(server.url("/package.zip"), folder / "Gone/Package.zip"), CannotCreateFile);
 }
 
+TEST_F(HttpTest, TooLargeTooSlowAndTooLongTransfersEndAndSayWhich) {
+    const TransferOptions capped{.mostBytes = 64 * 1024};
+    const TransferOptions impatient{.stallSeconds = 1, .slowestBytesPerSecond = 100};
+    const TransferOptions hurried{.slowestBytesPerSecond = 1, .deadlineSeconds = 1};
+    const struct {
+        std::string target;
+        TransferOptions options;
+        int expected;
+    } cases[] = {
+        {"/huge", capped, TooLarge},            // as the server declares it
+        {"/huge-undeclared", capped, TooLarge}, // as it arrives
+        {"/trickle", impatient, TimedOut},      // a byte every 0.3 s is no download
+        {"/drip", hurried, DeadlinePassed},     // quick enough, but endless
+    };
+    for (const auto& c : cases) {
+        keepAnOldFile();
+        EXPECT_EQ(downloadToFile(server.url(c.target), target, c.options), c.expected) << c.target;
+        EXPECT_EQ(contentsOf(target), "the user's own") << c.target;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator{folder.path()}, {}), 1) << c.target;
+    }
+    std::array<std::byte, 100> page{};
+    EXPECT_EQ(fetchToBuffer(server.url("/drip"), page, hurried), -DeadlinePassed);
+    EXPECT_EQ(fetchToBuffer(server.url("/huge-undeclared"), page), 100) << "a page is read no further than its buffer";
+}
+
 TEST_F(HttpTest, AFetchIsCutAtTheBufferAndAnErrorStatusIsATransferError) {
     std::array<std::byte, 5> buffer{};
     EXPECT_EQ(fetchToBuffer(server.url("/package.zip"), buffer), 5);
@@ -105,6 +136,8 @@ TEST(HttpTextTest, OnlyAStatusLineGivesAStatus) {
     EXPECT_EQ(statusOfStatusLine("Server: xHTTP/1 200\r\n"), std::nullopt);
     EXPECT_EQ(statusOfStatusLine("Via: HTTP/1.1 proxy\r\n"), std::nullopt);
     EXPECT_EQ(escapeQueryValue("a&b c%#+=Az09-._~é"), "a%26b%20c%25%23%2B%3DAz09-._~%C3%A9");
+    EXPECT_EQ(escapeQueryValue("a&b c%#+=Az09-._~é", QueryEscaping::LettersAndDigitsOnly),
+              "a%26b%20c%25%23%2B%3DAz09%2D%2E%5F%7E%C3%A9");
     EXPECT_TRUE(isWebAddress("HTTPS://example.org/x"));
     EXPECT_FALSE(isWebAddress("ftp://example.org/x"));
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace quillet {
 namespace {
@@ -190,8 +191,6 @@ TEST(MetafileTest, TheTextOfAnOlderMetafileIsReadInItsFontsCharacterSet) {
 }
 
 TEST(MetafileTest, AHeaderOfAnySizeWithinItsRecordIsTakenAndThePictureHoldsOnlyTheDrawing) {
-    EXPECT_EQ(Emf{}.drawn({3, 2}), "...|...|");
-    EXPECT_TRUE(rtMetafileToPicture(Emf::header(1), gfx::Rect::at({}, {3, 2})).frame() == gfx::Rect::at({}, {3, 2}));
     // The plain header, one with a pixel format, the usual one, and one that carries a description.
     for (const std::uint32_t size : {88u, 100u, 108u, 140u}) {
         Emf emf = Emf::after(Emf::header(2, size));
@@ -204,6 +203,21 @@ TEST(MetafileTest, AHeaderOfAnySizeWithinItsRecordIsTakenAndThePictureHoldsOnlyT
     Bytes reserved = Emf::header(1);
     reserved[58] = 1;
     EXPECT_TRUE(rtMetafileToPicture(reserved, gfx::Rect::at({}, {3, 2})).isEmpty());
+}
+
+TEST(MetafileTest, APictureWithNothingThatCanBeReadShowsAsUnreadable) {
+    const gfx::Rect frame = gfx::Rect::at({}, {3, 2});
+    // A comment, a raster operation and a colour adjustment: records of its kind that draw nothing here.
+    Emf unreadable;
+    unreadable.add(static_cast<EmrType>(70), {4, 0}).add(static_cast<EmrType>(20), {13});
+    unreadable.add(static_cast<EmrType>(23), {0, 0, 0, 0, 0, 0});
+    for (Emf emf : {Emf{}, unreadable}) {
+        const gfx::Picture picture = emf.played(frame.size());
+        EXPECT_TRUE(picture.isPlaceholder());
+        EXPECT_EQ(picture.frame(), frame);
+    }
+    // A shape that happens to draw nothing is still a drawing.
+    EXPECT_FALSE(Emf{}.select(kNullPen).select(kNullBrush).rectangle(0, 0, 2, 2).played(frame.size()).isPlaceholder());
 }
 
 TEST(MetafileTest, ShapesFillWithTheBrushAndFrameWithThePen) {
@@ -369,10 +383,25 @@ TEST(MetafileTest, EveryMapModeLandsOnThePicturesPartOfTheDevice) {
           {EmrType::SetWindowExtEx, {1000, -500}},
           {EmrType::SetViewportExtEx, {80, 40}}},
          {0, 500, 500, 250}},
-        {"window alone",
+        // As diagramming tools write them: the viewport keeps its extent of one pixel, and so does the window.
+        {"window of one unit without a viewport",
          kDevice,
-         {{EmrType::SetMapMode, {Anisotropic}}, {EmrType::SetWindowExtEx, {1000, 500}}},
-         {0, 0, 500, 250}},
+         {{EmrType::SetMapMode, {Anisotropic}}, {EmrType::SetWindowExtEx, {1, 1}}},
+         {0, 0, 40, 20}},
+        {"window without a viewport",
+         kDevice,
+         {{EmrType::SetMapMode, {Anisotropic}}, {EmrType::SetWindowExtEx, {10, 10}}},
+         {0, 0, 400, 200}},
+        {"the frame rather than the ink's bounds",
+         {.bounds = {10, 10, 19, 19}, .frame = {0, 0, 2032, 1016}, .size = kDevice.size},
+         {},
+         {0, 0, 40, 20}},
+        {"extents and coordinates beyond 16 bits",
+         kDevice,
+         {{EmrType::SetMapMode, {Anisotropic}},
+          {EmrType::SetWindowExtEx, {84186, 84186}},
+          {EmrType::SetViewportExtEx, {80, 80}}},
+         {0, 0, 42093, 21047}},
         {"one scale on both axes",
          kDevice,
          {{EmrType::SetMapMode, {Isotropic}},
@@ -399,12 +428,13 @@ TEST(MetafileTest, APenIsScaledWithTheMappingInForceWhenItDraws) {
     Emf emf{10, {.bounds = {0, 0, 79, 39}}};
     emf.add(EmrType::CreatePen, {1, 0, 15, 0, 0}).select(1);
     emf.add(EmrType::SetMapMode, {8}).add(EmrType::SetWindowExtEx, {1500, 750});
+    emf.add(EmrType::SetViewportExtEx, {80, 40});
     emf.add(EmrType::MoveToEx, {0, 375}).add(EmrType::LineTo, {1500, 375});
     EXPECT_EQ(emf.drawn(), "........|........|########|........|");
     // The same pen under a mapping that enlarges it, hanging below its line as every pen does.
     Emf wide{10, {.bounds = {0, 0, 7, 3}}};
     wide.add(EmrType::CreatePen, {1, 0, 1, 0, 0}).select(1);
-    wide.add(EmrType::SetMapMode, {8}).add(EmrType::SetWindowExtEx, {4, 2});
+    wide.add(EmrType::SetMapMode, {8}).add(EmrType::SetWindowExtEx, {4, 2}).add(EmrType::SetViewportExtEx, {8, 4});
     wide.add(EmrType::MoveToEx, {0, 1}).add(EmrType::LineTo, {4, 1});
     EXPECT_EQ(wide.drawn(), "........|........|########|########|");
 }
@@ -491,6 +521,206 @@ TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceAndOneThatCannotBeReadFailsThePicture
     EXPECT_EQ(withBitmap(-2), "none");
     // A destination whose far edge lies beyond any coordinate is drawn off the picture.
     EXPECT_EQ(withBitmap(2, INT32_MAX - 1, INT32_MAX), "....|....|....|....|");
+}
+
+TEST(MetafileTest, BitmapsOfSixteenAndThirtyTwoBitsReadTheirColours) {
+    constexpr gfx::Pixel kRedPixel = gfx::makePixel(255, 0, 0), kWhitePixel = gfx::makePixel(255, 255, 255);
+    constexpr gfx::Pixel kBlackPixel = gfx::makePixel(0, 0, 0);
+    // A row of two pixels, red and then white or black, with the masks of the bit fields when there are any.
+    const struct {
+        const char* name;
+        std::uint16_t bitCount;
+        std::vector<std::uint32_t> masks;
+        Bytes row;
+        gfx::Pixel second;
+    } cases[] = {
+        {"16 bits, five each", 16, {}, {0x00, 0x7C, 0xFF, 0x7F}, kWhitePixel},
+        {"16 bits, six of green", 16, {0xF800, 0x07E0, 0x001F}, {0x00, 0xF8, 0x00, 0x00}, kBlackPixel},
+        {"32 bits", 32, {}, {0x00, 0x00, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00}, kWhitePixel},
+        {"32 bits, red lowest", 32, {0xFF, 0xFF00, 0xFF0000}, {0xFF, 0, 0, 0, 0, 0, 0, 0}, kBlackPixel},
+    };
+    for (const auto& [name, bitCount, masks, row, second] : cases) {
+        Bytes info(40 + 4 * masks.size(), 0);
+        info[0] = 40, info[4] = 2, info[8] = 1, info[12] = 1, info[14] = static_cast<std::uint8_t>(bitCount);
+        info[16] = masks.empty() ? 0 : 3;
+        for (std::size_t i = 0; i < masks.size(); ++i)
+            for (std::size_t b = 0; b < 4; ++b) info[40 + 4 * i + b] = static_cast<std::uint8_t>(masks[i] >> (8 * b));
+        const auto bitmap = rtReadDIB(info, row);
+        ASSERT_TRUE(bitmap) << name;
+        const gfx::Image image = rtDIBImage(*bitmap, true);
+        ASSERT_EQ(image.size(), (gfx::Size{2, 1})) << name;
+        EXPECT_EQ(image.pixel(0, 0), kRedPixel) << name;
+        EXPECT_EQ(image.pixel(1, 0), second) << name;
+    }
+}
+
+constexpr std::int32_t kNullPenWord = static_cast<std::int32_t>(kNullPen);
+
+/// A metafile whose records build a path or draw curves, as text at one pixel per point.
+std::string drawnWith(const std::vector<std::pair<EmrType, std::vector<std::int32_t>>>& records,
+                      gfx::Size size = {8, 4}) {
+    Emf emf;
+    emf.brush(1, kBlack).select(1).pen(2, kRed).select(2);
+    for (const auto& [type, words] : records) emf.add(type, words);
+    return emf.drawn(size);
+}
+
+/// Two 16-bit coordinates in one word, as the short forms of the records hold them.
+constexpr std::int32_t xy(std::int16_t x, std::int16_t y) {
+    return static_cast<std::int32_t>(static_cast<std::uint16_t>(x) | static_cast<std::uint32_t>(y) << 16);
+}
+
+TEST(MetafileTest, APathIsFilledStrokedOrMadeTheClip) {
+    const std::vector<std::pair<EmrType, std::vector<std::int32_t>>> square{
+        {EmrType::BeginPath, {}},  {EmrType::MoveToEx, {0, 0}}, {EmrType::LineTo, {4, 0}}, {EmrType::LineTo, {4, 4}},
+        {EmrType::LineTo, {0, 4}}, {EmrType::CloseFigure, {}},  {EmrType::EndPath, {}},
+    };
+    const auto with = [&](std::vector<std::pair<EmrType, std::vector<std::int32_t>>> after) {
+        auto records = square;
+        records.insert(records.end(), after.begin(), after.end());
+        return drawnWith(records);
+    };
+    const std::vector<std::int32_t> bounds{0, 0, 8, 4};
+    EXPECT_EQ(with({{EmrType::FillPath, bounds}}), "####....|####....|####....|####....|");
+    EXPECT_EQ(with({{EmrType::StrokePath, bounds}}), "+++++...|+...+...|+...+...|+...+...|");
+    EXPECT_EQ(with({{EmrType::StrokeAndFillPath, bounds}}), "+++++...|+###+...|+###+...|+###+...|");
+    // As the clip, the path lets through only what lies inside it; used once, it is gone.
+    EXPECT_EQ(with({{EmrType::SelectClipPath, {5}},
+                    {EmrType::SelectObject, {kNullPenWord}},
+                    {EmrType::Rectangle, {0, 2, 8, 4}}}),
+              "........|........|####....|####....|");
+    EXPECT_EQ(with({{EmrType::FillPath, bounds}, {EmrType::StrokePath, bounds}}),
+              "####....|####....|####....|####....|");
+    // Nothing is drawn while the path is traced, and an abandoned path is not filled.
+    EXPECT_EQ(with({{EmrType::AbortPath, {}}, {EmrType::FillPath, bounds}}), "........|........|........|........|");
+}
+
+TEST(MetafileTest, CurvesRunFromTheirStartThroughTheirControlsToTheirEnd) {
+    // An arch from (0, 3) to (7, 3), drawn by every form of the curve record.
+    const std::vector<std::int32_t> wide{0, 0, 8, 4, 4, 0, 3, 0, 0, 7, 0, 7, 3};
+    const std::vector<std::int32_t> narrow{0, 0, 8, 4, 4, xy(0, 3), xy(0, 0), xy(7, 0), xy(7, 3)};
+    const std::vector<std::int32_t> wideTo{0, 0, 8, 4, 3, 0, 0, 7, 0, 7, 3};
+    const std::vector<std::int32_t> narrowTo{0, 0, 8, 4, 3, xy(0, 0), xy(7, 0), xy(7, 3)};
+    const std::string arch = drawnWith({{EmrType::PolyBezier, wide}});
+    EXPECT_EQ(arch.front(), '.');
+    EXPECT_EQ(arch.substr(27, 8), "+......+") << arch;
+    EXPECT_THAT(arch.substr(0, 18), testing::HasSubstr("+")) << arch;
+    EXPECT_EQ(drawnWith({{EmrType::PolyBezier16, narrow}}), arch);
+    EXPECT_EQ(drawnWith({{EmrType::MoveToEx, {0, 3}}, {EmrType::PolyBezierTo, wideTo}}), arch);
+    EXPECT_EQ(drawnWith({{EmrType::MoveToEx, {0, 3}}, {EmrType::PolyBezierTo16, narrowTo}}), arch);
+    // A curve to a point moves the current position there, as a line does.
+    EXPECT_EQ(drawnWith({{EmrType::MoveToEx, {0, 3}}, {EmrType::PolyBezierTo16, narrowTo}, {EmrType::LineTo, {7, 0}}})
+                  .substr(7, 1),
+              "+");
+    // Curves traced into a path are filled as the rest of it.
+    EXPECT_EQ(drawnWith({{EmrType::BeginPath, {}},
+                         {EmrType::PolyBezier16, narrow},
+                         {EmrType::CloseFigure, {}},
+                         {EmrType::EndPath, {}},
+                         {EmrType::FillPath, {0, 0, 8, 4}}})
+                  .substr(18, 8),
+              "#######.");
+}
+
+TEST(MetafileTest, SeveralPolygonsFillAsOneAndSeveralLinesDrawEach) {
+    // A frame: the inner square is a hole by the even-odd rule.
+    const std::vector<std::int32_t> frame{0, 0, 8, 4, 2, 8, 4, 4, 0, 0, 8, 0, 8, 4, 0, 4, 2, 1, 6, 1, 6, 3, 2, 3};
+    EXPECT_EQ(drawnWith({{EmrType::SelectObject, {kNullPenWord}}, {EmrType::PolyPolygon, frame}}),
+              "########|##....##|##....##|########|");
+    const std::vector<std::int32_t> frame16{
+        0, 0, 8, 4, 2, 8, 4, 4, xy(0, 0), xy(8, 0), xy(8, 4), xy(0, 4), xy(2, 1), xy(6, 1), xy(6, 3), xy(2, 3)};
+    EXPECT_EQ(drawnWith({{EmrType::SelectObject, {kNullPenWord}}, {EmrType::PolyPolygon16, frame16}}),
+              "########|##....##|##....##|########|");
+    const std::vector<std::int32_t> twoLines{0, 0, 8, 4, 2, 4, 2, 2, xy(0, 0), xy(7, 0), xy(0, 2), xy(7, 2)};
+    EXPECT_EQ(drawnWith({{EmrType::PolyPolyline16, twoLines}}), "++++++++|........|++++++++|........|");
+    // Counts beyond the points that the record holds draw what there is.
+    const std::vector<std::int32_t> short16{0, 0, 8, 4, 2, 9, 2, 7, xy(0, 0), xy(7, 0)};
+    EXPECT_EQ(drawnWith({{EmrType::PolyPolyline16, short16}}), "++++++++|........|........|........|");
+}
+
+/// The six numbers of a world transform, as the records hold them.
+std::vector<std::int32_t> transform(float m11, float m12, float m21, float m22, float dx, float dy) {
+    std::vector<std::int32_t> words;
+    for (const float value : {m11, m12, m21, m22, dx, dy}) words.push_back(std::bit_cast<std::int32_t>(value));
+    return words;
+}
+
+TEST(MetafileTest, TheWorldTransformMovesTurnsAndScalesEverythingDrawn) {
+    const auto modified = [](std::vector<std::int32_t> words, std::int32_t change) {
+        words.push_back(change);
+        return words;
+    };
+    constexpr std::int32_t kIdentity = 1, kFirst = 2, kAfter = 3, kReplace = 4;
+    const auto quarterTurn = transform(0, 1, -1, 0, 4, 0);
+    const auto twice = transform(2, 0, 0, 2, 0, 0);
+    const auto oneRight = transform(1, 0, 0, 1, 1, 0);
+    using Records = std::vector<std::pair<EmrType, std::vector<std::int32_t>>>;
+    const auto twiceThenOneRight = [&](std::int32_t change) {
+        return Records{{EmrType::SetWorldTransform, twice},
+                       {EmrType::ModifyWorldTransform, modified(oneRight, change)}};
+    };
+    const struct {
+        const char* name;
+        Records records;
+        std::array<std::int32_t, 4> rectangle;
+        const char* drawn;
+    } cases[] = {
+        {"scaled", {{EmrType::SetWorldTransform, twice}}, {0, 0, 2, 1}, "####....|####....|........|........|"},
+        {"turned a quarter",
+         {{EmrType::SetWorldTransform, quarterTurn}},
+         {0, 0, 4, 2},
+         "..##....|..##....|..##....|..##....|"},
+        {"moved after scaling", twiceThenOneRight(kAfter), {0, 0, 1, 1}, ".##.....|.##.....|........|........|"},
+        {"moved before scaling", twiceThenOneRight(kFirst), {0, 0, 1, 1}, "..##....|..##....|........|........|"},
+        {"replaced", twiceThenOneRight(kReplace), {0, 0, 1, 1}, ".#......|........|........|........|"},
+        {"back to none", twiceThenOneRight(kIdentity), {0, 0, 1, 1}, "#.......|........|........|........|"},
+        {"restored",
+         {{EmrType::SaveDc, {}}, {EmrType::SetWorldTransform, twice}, {EmrType::RestoreDc, {-1}}},
+         {0, 0, 1, 1},
+         "#.......|........|........|........|"},
+        {"flat, refused",
+         {{EmrType::SetWorldTransform, transform(1, 1, 1, 1, 0, 0)}},
+         {0, 0, 1, 1},
+         "#.......|........|........|........|"},
+    };
+    for (const auto& [name, records, rectangle, drawn] : cases) {
+        auto all = records;
+        all.insert(all.begin(), {EmrType::SelectObject, {kNullPenWord}});
+        const auto [left, top, right, bottom] = rectangle;
+        all.push_back({EmrType::Rectangle, {left, top, right, bottom}});
+        EXPECT_EQ(drawnWith(all), drawn) << name;
+    }
+    // Lines and curves turn with it.
+    EXPECT_EQ(
+        drawnWith({{EmrType::SetWorldTransform, quarterTurn}, {EmrType::MoveToEx, {0, 1}}, {EmrType::LineTo, {3, 1}}}),
+        "...+....|...+....|...+....|...+....|");
+}
+
+TEST(MetafileTest, TextTurnsWithItsEscapementAndTheWorldTransform) {
+    // "HHHH" 12 points high, its baseline starting at (20, 30).
+    const auto ink = [](std::int32_t escapement, std::vector<std::int32_t> world = {}) {
+        Emf emf;
+        emf.add(EmrType::ExtCreateFontIndirectW,
+                {1, -12, 0, escapement, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        emf.select(1).add(EmrType::SetTextAlign, {24});
+        if (!world.empty()) emf.add(EmrType::SetWorldTransform, world);
+        emf.add(EmrType::ExtTextOutW, {0, 0, 0, 0, 1, 0, 0, 20, 30, 4, 76, 0, 0, 0, 0, 0, 0, 0x00480048, 0x00480048});
+        return test::inkBounds(emf.played({60, 60}).toImage());
+    };
+    const gfx::Rect upright = ink(0), up = ink(900), down = ink(-900);
+    EXPECT_GT(upright.width(), 2 * upright.height()) << testing::PrintToString(upright);
+    // Turned a quarter to the left, it reads upwards from where it starts; to the right, downwards.
+    EXPECT_GT(up.height(), 2 * up.width()) << testing::PrintToString(up);
+    EXPECT_THAT(up.bottom, testing::AllOf(testing::Ge(29), testing::Le(31))) << testing::PrintToString(up);
+    EXPECT_LE(up.right, 20 + 1) << testing::PrintToString(up);
+    EXPECT_GT(down.height(), 2 * down.width()) << testing::PrintToString(down);
+    EXPECT_GE(down.top, 29) << testing::PrintToString(down);
+    EXPECT_GE(down.left, 20 - 1) << testing::PrintToString(down);
+    // A world transform that turns a quarter clockwise on the picture turns the text with it; its reference point
+    // (20, 30) lands at (30, 20).
+    const gfx::Rect turned = ink(0, transform(0, 1, -1, 0, 50, 0));
+    EXPECT_GT(turned.height(), 2 * turned.width()) << testing::PrintToString(turned);
+    EXPECT_GE(turned.top, 19) << testing::PrintToString(turned);
 }
 
 TEST(MetafileTest, DamagedRecordsReadNothingBeyondTheData) {

@@ -180,9 +180,12 @@ TEST_F(VSpellCheckTest, ADamagedLexiconIsReportedAndNothingIsChecked) {
 }
 
 TEST_F(VSpellCheckTest, AnUnreadableLexiconStopsTheCheckWithOneMessage) {
-    Bytes bytes = spelling::lexicon::LexiconWriter{manyWords(3000)}.bytes();
-    const auto firstBlock = static_cast<std::ptrdiff_t>(
-        bytes.size() - 2048 * spelling::lexicon::LexiconWriter{manyWords(3000)}.blockCount());
+    // The testbank's first word stands in the first block, which is damaged.
+    std::vector<std::string> words = manyWords(3000);
+    words.emplace_back("a");
+    const spelling::lexicon::LexiconWriter writer{words};
+    Bytes bytes = writer.bytes();
+    const auto firstBlock = static_cast<std::ptrdiff_t>(bytes.size() - 2048 * writer.blockCount());
     std::fill(bytes.begin() + firstBlock + 1, bytes.begin() + firstBlock + 200, std::uint8_t{0x11});
     os::writeFile(folder / "usadict", bytes);
     check(

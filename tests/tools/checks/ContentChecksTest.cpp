@@ -215,6 +215,23 @@ TEST_F(ContentChecksTest, BoundsAreInRangeAndEitherMayBeLeftOut) {
     EXPECT_FALSE(ContentChecks::isOutsideRange(hard, std::nullopt, std::nullopt));
 }
 
+TEST_F(ContentChecksTest, ThePlotHeightLimitIsTruncatedNotRounded) {
+    const struct {
+        int limit, lowest;
+    } cases[] = {{10, 8}, {9, 6}, {13, 9}, {40, 30}, {41, 30}, {43, 33}, {1, 0}, {0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(ContentChecks::lowestPlotHeight(c.limit), c.lowest) << c.limit;
+
+    const auto resources = bank.book->getResourceManager();
+    const auto plot = resources->newFunctionPlotResource();
+    plot->setDefinitionData(Bytes(16, 1), 1, {96, 40}); // 30 points high
+    bank.section("Plots");
+    const auto node = bank.add({.text = "Plot"});
+    insertInlineReference(*FormattedTextAccess{node->getQuestion()->getText()}, plot->getUniqueName());
+    const ContentChecks checks{*bank.book};
+    EXPECT_FALSE(checks.hasLowPlot(*node->getQuestion(), 41)) << "41 allows 30 points, where rounding asked for 31";
+    EXPECT_TRUE(checks.hasLowPlot(*node->getQuestion(), 43));
+}
+
 TEST_F(ContentChecksTest, GraphicsThatAreMissingPlacedOverTheTextOrTooLowAreReported) {
     const auto resources = bank.book->getResourceManager();
     const auto picture = resources->newGraphicResource(GraphicKind::Image);

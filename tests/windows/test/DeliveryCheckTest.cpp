@@ -53,5 +53,23 @@ TEST_F(DeliveryCheckTest, AMatchingGroupIsTooSmallOnlyWhenItPrintsAsOneQuestion)
     EXPECT_THAT(reportOnPaper().toUtf8(), HasSubstr("5\tError\t" + std::string{kTooSmall}));
 }
 
+TEST_F(DeliveryCheckTest, ThePracticePageIsRefusedNothingThatItShowsAndScores) {
+    for (const QuestionSpec& spec : everyQuestionType()) {
+        if (spec.type != QuestionType::Matching) quiz.add(spec);
+    }
+    for (const char* premise : {"Dog", "Cat", "Cow"}) addMatching(premise, "Match each animal.");
+    quiz.add({.text = "Which are odd?", .answers = {"*1", "2", "*3", "*5"}});
+
+    DeliveryCheck practice{*quiz.exam, TestType::Web, WebPracticeTest};
+    practice.checkTest();
+    EXPECT_EQ(practice.getReport(), "");
+
+    DeliveryCheck plugIn{*quiz.exam, TestType::Web, WebPlugIn};
+    plugIn.checkTest();
+    const std::string report = plugIn.getReport().toUtf8();
+    EXPECT_THAT(report, HasSubstr("could not be formatted for online display"));
+    EXPECT_THAT(report, HasSubstr("Multiple correct answers are not supported"));
+}
+
 } // namespace
 } // namespace quillet::test

@@ -117,6 +117,37 @@ TEST_F(TestWindowTest, TheContentWarningNamesTheProblemAndIsNotAskedAgainAtQuitF
     // Quitting, in the tear-down, asks nothing more.
 }
 
+TEST_F(TestWindowTest, ShowingTheIssuesOfAnExportShowsTheReportAndKeepsTheExportDialogAsItWas) {
+    {
+        test::TestExam exam{pathOf("Crowd.tst")};
+        std::vector<MString> answers{"*1"};
+        for (int number = 2; number <= 26; ++number) answers.push_back(MString{number});
+        exam.add({.text = "Which is the first?", .answers = answers});
+        exam.exam->setOptionLetters("B");
+        exam.close();
+    }
+    open(pathOf("Crowd.tst"));
+    ui.expectDialog("CExamExport", [this] {
+        ui.click("CRButHTML2");
+        ui.click("CPButExport");
+    });
+    ui.expectAlert("more than 25 answer choices", "Show me issues");
+    bool reportShown = false;
+    ui.expectDialog("CExamExport", [&] {
+        reportShown = ui.findWindow("VRprtWin") != nullptr;
+        EXPECT_TRUE(ui.isChecked("CRButHTML2"));
+        ui.click("CPButCancel");
+    });
+    ui.chooseMenu(Cmd::ExportTest);
+    EXPECT_TRUE(reportShown);
+    ASSERT_NE(ui.findWindow("VRprtWin"), nullptr);
+    EXPECT_THAT(ui.text("VRprtWin.CMTEdPrompt"), testing::Not(testing::IsEmpty()));
+    ui.expectAlert("close the report without saving", "Yes");
+    ui.closeWindow();
+    ui.settle();
+    EXPECT_EQ(ui.findWindow("VRprtWin"), nullptr);
+}
+
 TEST_F(TestWindowTest, ANoteOrPageBreakAddedAfterACommandLeavesNothingToUndo) {
     auto& window = dynamic_cast<VExamWin&>(open(savedTest()));
     for (const Cmd change : {Cmd::AddNote, Cmd::PageBreak}) {
@@ -152,7 +183,7 @@ TEST_F(TestWindowTest, AQuestionEditedOnThePageGainsOnePlusAndLeavesTheTestbankA
 }
 
 // Without the mark, the test's copy passes for its testbank's, whose key is another.
-TEST_F(TestWindowTest, AChoiceMarkedRightInTheTestGainsOnePlusAndLeavesTheTestbankAlone) {
+TEST_F(TestWindowTest, AChoiceMarkedRightInTheTestGainsOnePlusThatUndoTakesBackAndLeavesTheTestbankAlone) {
     test::TestBank bank{pathOf("Algebra.BOK")};
     auto& window = openCopyOfATestbanksQuestion(bank);
     const auto node = window.getQuestionNodeAt(1);
@@ -160,6 +191,11 @@ TEST_F(TestWindowTest, AChoiceMarkedRightInTheTestGainsOnePlusAndLeavesTheTestba
 
     window.selectNodes(NodeList{node->getQuestion()->getAnswer(2)->getAnswerNode()});
     ui.chooseMenu(Cmd::MarkCorrect);
+    EXPECT_EQ(node->getIDLabel(), label + "+");
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(node->getIDLabel(), label);
+    EXPECT_FALSE(node->getQuestion()->getAnswer(2)->isCorrect());
+    ui.chooseMenu(Cmd::Redo);
     ui.chooseMenu(Cmd::Save);
     EXPECT_EQ(node->getIDLabel(), label + "+");
     EXPECT_TRUE(node->getQuestion()->getAnswer(2)->isCorrect());

@@ -39,9 +39,10 @@ struct Mark {
     struct Highlight {
         Region area;
     };
-    /// Starts at the pen.
+    /// Starts at the pen, on a baseline turned `turn` degrees counter-clockwise about it.
     struct Text {
         std::u16string units;
+        double turn = 0;
     };
     struct ImageCopy {
         Image image;

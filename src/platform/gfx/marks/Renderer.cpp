@@ -4,6 +4,7 @@
 #include "platform/gfx/qt/QtBridge.h"
 
 #include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +55,21 @@ void draw(const Canvas& canvas, const Mark::Fill& fill) {
     fillShape(canvas, fill.shape, fill.ink);
 }
 void draw(const Canvas& canvas, const Mark::Text& text) {
+    if (text.turn == 0) return drawText(canvas, text.units);
+    // Turned in points, about where the text starts, so that a picture stretched unevenly turns it as it was drawn.
+    QPainter& painter = canvas.painter;
+    const PortState& state = canvas.state;
+    const QPointF start = canvas.map.exact(state.penPosition.x + state.penFraction, state.penPosition.y);
+    const QTransform before = painter.worldTransform();
+    QTransform turned;
+    turned.translate(start.x(), start.y());
+    turned.scale(canvas.map.scaleX, canvas.map.scaleY);
+    turned.rotate(-text.turn);
+    turned.scale(1 / canvas.map.scaleX, 1 / canvas.map.scaleY);
+    turned.translate(-start.x(), -start.y());
+    painter.setWorldTransform(turned, true);
     drawText(canvas, text.units);
+    painter.setWorldTransform(before);
 }
 void draw(const Canvas&, const Mark::Highlight&) {}
 
@@ -201,7 +216,9 @@ void fetchContentSoon(const Mark& mark) {
 
 /// Marks that change more of the painter than `Canvas` allows for, or carry a clip of their own.
 bool drawnOnItsOwn(const Mark& mark) {
-    return std::holds_alternative<Mark::ImageCopy>(mark.what) || std::holds_alternative<Mark::PictureCopy>(mark.what);
+    const auto* text = std::get_if<Mark::Text>(&mark.what);
+    return std::holds_alternative<Mark::ImageCopy>(mark.what) || std::holds_alternative<Mark::PictureCopy>(mark.what) ||
+           (text && text->turn != 0);
 }
 
 bool within(const QRectF& reach, const std::vector<QRectF>& rects) {

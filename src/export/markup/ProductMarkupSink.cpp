@@ -1,0 +1,15 @@
+#include "export/markup/ProductMarkupSink.h"
+
+#include "translate/TextFormat.h"
+
+namespace quillet {
+
+std::unique_ptr<OutputDevice> ProductMarkupSink::clone() const {
+    return std::unique_ptr<OutputDevice>(new ProductMarkupSink(*this));
+}
+
+TextFormat ProductMarkupSink::getFormat() const {
+    return TextFormat::Markup;
+}
+
+} // namespace quillet

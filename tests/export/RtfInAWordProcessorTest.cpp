@@ -1,0 +1,164 @@
+#include "export/exam/CExamExportCommand.h"
+
+#include "platform/gfx/ImageFile.h"
+#include "platform/os/Folders.h"
+#include "support/Algorithmic.h"
+#include "support/ModelFixture.h"
+#include "support/Programs.h"
+#include "support/WindowDriver.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <regex>
+
+namespace quillet::test {
+namespace {
+
+/// A word of a PDF page where poppler finds it, in points from the page's top left corner.
+struct Word {
+    std::string text;
+    int page = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::vector<Word> wordsOf(const std::string& pdf) {
+    const std::string boxes = outputOf("pdftotext", {"-bbox", pdf, "-"});
+    static const std::regex kPage{"<page "};
+    static const std::regex kWord{
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"};
+    std::vector<Word> words;
+    int page = 0;
+    for (std::size_t at = 0; at < boxes.size();) {
+        const std::size_t next = boxes.find('\n', at);
+        const std::string line = boxes.substr(at, next - at);
+        at = next == std::string::npos ? boxes.size() : next + 1;
+        std::smatch match;
+        if (std::regex_search(line, kPage)) ++page;
+        if (!std::regex_search(line, match, kWord)) continue;
+        words.push_back(
+            {match[5], page, std::stod(match[1]), std::stod(match[2]), std::stod(match[3]), std::stod(match[4])});
+    }
+    return words;
+}
+
+const Word* find(const std::vector<Word>& words, const std::string& text) {
+    const auto found = std::ranges::find(words, text, &Word::text);
+    return found == words.end() ? nullptr : &*found;
+}
+
+/// Pixels to the point of the pictures of pages, fine enough for a fraction's bar to show dark.
+constexpr int kPixelsPerPoint = 4;
+
+/// The height, in points, of the longest dark run across the page's picture within the rectangle, in points.
+double heightOfLongestLine(const gfx::Image& page, const gfx::Rect& within) {
+    const auto [left, top, right, bottom] = within;
+    int best = -1, longest = 0;
+    for (int y = std::max(top * kPixelsPerPoint, 0); y < std::min(bottom * kPixelsPerPoint, page.height()); ++y) {
+        int run = 0;
+        for (int x = std::max(left * kPixelsPerPoint, 0); x < std::min(right * kPixelsPerPoint, page.width()); ++x) {
+            const gfx::Color colour = gfx::toColor(page.pixel(x, y));
+            run = colour.red < 128 && colour.green < 128 && colour.blue < 128 ? run + 1 : 0;
+            if (run > longest) longest = run, best = y;
+        }
+    }
+    return (best + 0.5) / kPixelsPerPoint;
+}
+
+constexpr int kChoices = 4;
+constexpr int kQuestions = 60;
+
+/// A test long enough to fill pages, with a blank, choices short enough to run together and a fraction, exported as
+/// RTF and opened in a word processor, which writes it as a PDF.
+class RtfInAWordProcessorTest : public ModelFixture {
+protected:
+    RtfInAWordProcessorTest() {
+        quiz.add({.type = QuestionType::ShortAnswer, .text = "Name the even prime.", .answers = {"2"}});
+        const auto fraction = quiz.add({.text = "", .answers = {"*9", "8", "6", "3"}});
+        setMarkup(*fraction->getQuestion()->getText(), uR"(What is \f\o3\x4\x\f of twelve?)");
+        for (int question = 1; question <= kQuestions; ++question) {
+            const MString number{question};
+            std::vector<MString> answers;
+            for (const char letter : {'a', 'b', 'c', 'd'})
+                answers.push_back("w" + number + MString{std::u16string(1, letter)});
+            answers.front() = "*" + answers.front();
+            quiz.add({.text = "Stem q" + number + " asks which of these is right.", .answers = answers});
+        }
+    }
+
+    /// The words of the test as exported to `format` and, for RTF, as the word processor lays it out.
+    std::vector<Word> exported(const std::string& button, const std::string& name) {
+        ui.expectDialog("CExamExport", [&] {
+            ui.click(button);
+            ui.click("CPButExport");
+        });
+        ui.expectChooser(folder / name);
+        EXPECT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
+        if (!name.ends_with(".rtf")) return wordsOf(folder / name);
+        // A profile of its own, so that the conversion neither meets nor changes the user's.
+        outputOf("soffice", {"-env:UserInstallation=file://" + (folder / "profile"), "--headless", "--convert-to",
+                             "pdf", "--outdir", folder / "processor", folder / name});
+        return wordsOf(os::joinPath(folder / "processor", "quiz.pdf"));
+    }
+
+    WindowDriver ui;
+    TestExam quiz{pathOf("Quiz.tst")};
+};
+
+TEST_F(RtfInAWordProcessorTest, ItsBlanksChoicesQuestionsAndFractionsStandAsOnThePrintedPage) {
+    const std::vector<Word> printed = exported("CRButPDF", "quiz.pdf");
+    const std::vector<Word> words = exported("CRButFormated2", "quiz.rtf");
+    ASSERT_FALSE(words.empty());
+
+    // Every blank ends at the right margin, as on paper: letter paper with the test's margins of half an inch.
+    constexpr double kRightMargin = 612 - 36;
+    int blanks = 0;
+    for (const Word& word : words) {
+        if (!word.text.starts_with("_____")) continue;
+        ++blanks;
+        EXPECT_NEAR(word.right, kRightMargin, 3) << word.text << " on page " << word.page;
+    }
+    EXPECT_GE(blanks, kQuestions);
+
+    // Choices start where the page starts them, and each question stays on one page with all its choices.
+    std::map<int, int> pagesOfQuestions;
+    for (int question = 1; question <= kQuestions; ++question) {
+        const std::string number = std::to_string(question);
+        const Word* stem = find(words, "q" + number);
+        ASSERT_TRUE(stem) << question;
+        for (const char letter : {'a', 'b', 'c', 'd'}) {
+            const std::string choice = "w" + number + letter;
+            const Word* inProcessor = find(words, choice);
+            const Word* onPaper = find(printed, choice);
+            ASSERT_TRUE(inProcessor && onPaper) << choice;
+            EXPECT_NEAR(inProcessor->left, onPaper->left, 3) << choice;
+            EXPECT_EQ(inProcessor->page, stem->page) << choice;
+        }
+        ++pagesOfQuestions[stem->page];
+    }
+    EXPECT_GE(pagesOfQuestions.size(), 2u) << "the questions must fill more than one page";
+
+    // The fraction's bar lies within the line of the words around it.
+    const auto what = std::ranges::find(words, "What", &Word::text);
+    ASSERT_LT(what + 1, words.end());
+    const Word* before = &*(what + 1);
+    const auto onItsLine = [&](const Word& word) {
+        return word.text == "of" && word.page == before->page && std::abs(word.bottom - before->bottom) < 3 &&
+               word.left > before->right;
+    };
+    const auto after = std::ranges::find_if(words, onItsLine);
+    ASSERT_NE(after, words.end());
+    const gfx::Image page = gfx::readImage(asBytes(
+        outputOf("pdftoppm", {"-png", "-r", std::to_string(72 * kPixelsPerPoint), "-f", std::to_string(before->page),
+                              "-l", std::to_string(before->page), os::joinPath(folder / "processor", "quiz.pdf")})));
+    // Anywhere from a line above to a line below it.
+    const double line = before->bottom - before->top;
+    const double bar =
+        heightOfLongestLine(page, {static_cast<int>(before->right) + 1, static_cast<int>(before->top - line),
+                                   static_cast<int>(after->left) - 1, static_cast<int>(before->bottom + line)});
+    EXPECT_GT(bar, before->top);
+    EXPECT_LT(bar, before->bottom);
+}
+
+} // namespace
+} // namespace quillet::test

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace quillet::test {
+
+/// From now on this process kills itself, as a power cut would, just before its nth change of a database file (a
+/// write, sync, truncation or deletion of a file, journals included, counted from 1), so that a test can end a
+/// writer at each step of a commit in turn. For a child process; databases opened before the call are not counted.
+void killAtDatabaseWrite(int n);
+
+} // namespace quillet::test

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "support/Builders.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quillet::test {
+
+/// One question as the printed test has it, and what any reader of an export must find for it.
+struct PrintedQuestion {
+    std::string text; ///< The start of what the question shows.
+    /// The printed key: the texts of the right choices, "True" or "False", or what a student types, as typed.
+    std::vector<std::string> key;
+    std::map<std::string, std::string> pairs; ///< Of a matching question: its premise and its choice.
+    bool essay = false;                       ///< Nothing is keyed; its model answer is only shown.
+};
+
+/// A test of every question type, as a teacher sets one, with what learning systems trip on: a picture in a question
+/// and in an essay, typed keys with a raised digit ("2² × 3 × 7", "4 g/cm³") and with a fraction (1/6), an
+/// algorithmic question, a multiple-answer question, a matching run of three whose premises carry a typed foil and,
+/// as a question changed to matching does, three foils that were never typed, and an essay whose model answer holds
+/// "&", "<" and letters beyond ASCII. Make it inside a `ModelFixture`.
+class EveryTypeExam {
+public:
+    explicit EveryTypeExam(const MString& path);
+
+    TestExam exam;
+    /// By the number that the test prints, from 1; the matching run is three questions.
+    std::vector<PrintedQuestion> printed;
+    /// The numbers of the matching run's members, which an export writes as one item.
+    static constexpr int kFirstPair = 9, kLastPair = 11;
+};
+
+} // namespace quillet::test
