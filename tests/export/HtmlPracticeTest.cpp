@@ -118,6 +118,7 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
     EXPECT_THAT(dom, HasSubstr("data-last-choices=\"2\""));
     // Before then the statement shows only itself, not its explanation too.
     EXPECT_THAT(dom, HasSubstr("data-statement-pictures=\"1\""));
+    EXPECT_THAT(dom, HasSubstr("<h1 id=\"title\">" + quiz.exam->getTitle().toUtf8() + "</h1>")) << "not the folder";
 }
 
 /// Asks to stop once the pictures of some questions are written.
@@ -238,6 +239,8 @@ TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeache
     EXPECT_EQ(data.maxAnswers, "4c");
     EXPECT_EQ(data.kinds, "cc");
     EXPECT_THAT(data.script().toUtf8(), HasSubstr(R"(reference = new Array("0","12\"\x3c/script>");)"));
+    data.title = R"(Unit "3")";
+    EXPECT_THAT(data.script().toUtf8(), HasSubstr(R"(var all_title = "Unit \"3\"";)"));
     // A test that shows bimodal questions as short answers gives the page no choices to offer.
     data.bimodalAsChoices = false;
     data.append(*quiz.node(8), true);

@@ -187,7 +187,7 @@ MString HtmlQuestionData::script() const {
                            line("all_instruction", instruction), line("all_explain", explain),
                            line("all_choice", choice), "var currentQuestion = 0;\r",
                            MString::concat("reference = new Array(", references, ");\r"), line("all_kinds", kinds),
-                           line("all_right", rightAnswers));
+                           line("all_right", rightAnswers), line("all_title", escapeJavaScript(title)));
 }
 
 bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MString& name, const MString& folderName,
@@ -219,6 +219,7 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
     const bool explanations = exam.getOptionLetters().containsChar(u'E');
     HtmlQuestionData data;
     data.bimodalAsChoices = context.getBimodalMode();
+    data.title = exam.getTitle();
     const MRefArray<MNode> nodes = exam.getTopNode()->getChildren();
     progress.setStepCount(nodes.count());
     for (int index = 0; index < nodes.count() && !progress.isCancelled();) {

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 namespace quillet::kit {
@@ -369,6 +370,35 @@ TEST_F(WidgetTest, APaletteOpensFivePointsBelowItsAnchorAndIsKeptOnTheScreen) {
     const gfx::Rect kept = popup->rect();
     EXPECT_EQ(kept.bottom, screen.bottom) << "on the screen's bottom, not flipped above the anchor";
     EXPECT_EQ(kept.right, screen.right);
+}
+
+TEST_F(WidgetTest, AWindowPlacedBesideAnAnchorLeavesItInSightOnTheSideThatHasRoom) {
+    const gfx::Rect screen = screenRect();
+    struct Case {
+        const char* side;
+        gfx::Rect anchor;
+        std::function<bool(const gfx::Rect& placed, const gfx::Rect& anchor)> holds;
+    };
+    const Case cases[] = {
+        {"right", gfx::Rect::at({screen.left + 10, screen.top + 10}, {100, 40}),
+         [](const gfx::Rect& placed, const gfx::Rect& anchor) { return placed.left >= anchor.right; }},
+        {"left", gfx::Rect::at({screen.right - 110, screen.top + 10}, {100, 40}),
+         [](const gfx::Rect& placed, const gfx::Rect& anchor) { return placed.right <= anchor.left; }},
+        {"below", gfx::Rect::at({screen.left, screen.top + 10}, {screen.width(), 40}),
+         [](const gfx::Rect& placed, const gfx::Rect& anchor) { return placed.top >= anchor.bottom; }},
+        {"above", gfx::Rect::at({screen.left, screen.bottom - 50}, {screen.width(), 40}),
+         [](const gfx::Rect& placed, const gfx::Rect& anchor) { return placed.bottom <= anchor.top; }},
+    };
+    for (const auto& [side, anchor, holds] : cases) {
+        test::addResource("Tool.window.json",
+                          R"({"window": "document", "size": [160, 120], "column": [{"label": "", "text": "tool"}]})");
+        const auto tool = loadWindow("Tool");
+        tool->placeBeside(anchor);
+        tool->activate();
+        ui.settle();
+        EXPECT_TRUE(holds(tool->rect(), anchor)) << side;
+        EXPECT_TRUE(screen.contains(tool->rect())) << side;
+    }
 }
 
 TEST_F(WidgetTest, EveryLineOfALabelReadsFromLeftToRightWhateverItsFirstWord) {
