@@ -648,6 +648,23 @@ TEST(PlotDrawingTest, ANumberLineShowsAnOpenCircleABracketAndAnArrowedRay) {
     (void)image;
 }
 
+TEST(PlotDrawingTest, ANewNumberLineHoldsItsLineTicksAndLabelsWhole) {
+    DrawnPlot drawn(PlotKind::NumberLine);
+    const gfx::Image& image = drawn.draw();
+    const gfx::Rect frame = drawn.view().frame();
+    const gfx::Rect ink = test::inkBounds(image);
+    EXPECT_GT(ink.top, frame.top) << "nothing is cut at the top";
+    EXPECT_LT(ink.bottom, frame.bottom) << "nor at the bottom";
+    EXPECT_LT(frame.height(), 3 * ink.height()) << "and little is left empty";
+    // Every label under its tick, whole: the lowest ink lies a line of text below the axis.
+    const int axis = drawn.pixelOf(0, 0).y;
+    for (const int value : {-4, -1, 0, 3}) {
+        const gfx::Point tick = drawn.pixelOf(value, 0);
+        const gfx::Rect label = inkWithin(image, {tick.x - 8, axis + 4, tick.x + 9, frame.bottom});
+        EXPECT_GE(label.height(), 7) << "label " << value << " " << testing::PrintToString(label);
+    }
+}
+
 } // namespace
 } // namespace quillet
 
