@@ -1,9 +1,12 @@
 #include "delivery/stored/StoredFiles.h"
 #include "delivery/records/RecordFiles.h"
 #include "delivery/stored/StoredFileRecords.h"
+#include "platform/kit/Window.h"
 #include "platform/os/FileSystem.h"
+#include "support/FailingDisk.h"
 #include "support/RecordsFixture.h"
 #include "support/ScriptedUser.h"
+#include "support/WindowDriver.h"
 
 #include <gmock/gmock.h>
 #include <random>
@@ -50,6 +53,24 @@ protected:
 };
 
 const StoredFileName kFile{"BIO", "KVTEST", "QUIZ.KVA"};
+
+TEST_F(StoredFilesTest, AskedForProgressATransferShowsItsWindowWhileThePiecesMove) {
+    const test::TempFolder disk;
+    test::WindowDriver ui;
+    os::writeFile(disk / "in", noise(3 * kStoredPieceSize));
+    ASSERT_TRUE(ctfiler_store_file(disk / "in", kFile, true));
+    EXPECT_EQ(ui.findWindow("Busy"), nullptr) << "gone when the transfer ends";
+
+    std::string shown;
+    // The second piece written out: the window has been up since the first.
+    test::FailingDisk failing{{.firstWrite = 3, .beforeFailing = [&] {
+                                   const kit::Window* busy = ui.findWindow("Busy");
+                                   if (busy && busy->isShown()) shown = ui.text("Busy.CTAreaMessage");
+                               }}};
+    ui.expectAlert("Can't open");
+    EXPECT_FALSE(ctfiler_retrieve_file(disk / "out", kFile, true));
+    EXPECT_EQ(shown, "Retrieving file...");
+}
 
 TEST_F(StoredFilesTest, AStoredFileComesBackByteForByte) {
     const test::TempFolder disk;

@@ -82,7 +82,9 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
 
     const Bytes index = os::readFile(getHtmlExportPath("index.htm").toUtf8());
     EXPECT_THAT(std::string(index.begin(), index.end()),
-                HasSubstr("javascript:takeTest('my_quiz','my_quiz');\">My Quiz</a></td></tr>\r<!-- newtest -->"));
+                HasSubstr("<a href=\"my_quiz/index.htm\" data-folder=\"my_quiz\" onclick=\"takeTest(this.getAttribute("
+                          "'data-folder'), this.getAttribute('data-folder')); return false;\">My Quiz</a></td></tr>\r"
+                          "<!-- newtest -->"));
 
     if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
     // Right, skipped, wrong, right, wrong, right, right: five of seven.
@@ -196,6 +198,7 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
 TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTheFeedbackNamesThemAll) {
     TestExam odd{pathOf("Odd.tst")};
     odd.add({.text = "Which are odd?", .answers = {"*1", "2", "*3", "*5"}});
+    odd.add({.text = "Which is even?", .answers = {"1", "3"}});
     ASSERT_TRUE(writeHtmlPracticeTest(*odd.exam, pathOf(""), "Odd", "Odd", noProgress()));
 
     if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
@@ -210,6 +213,7 @@ TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTh
                           document.querySelector("#question1 .feedback p").textContent);
             });
             document.body.setAttribute("data-said", said.join("|"));
+            document.body.setAttribute("data-unkeyed", document.querySelector("#question2 .feedback p").textContent);
         }
         drive();
     )";
@@ -217,6 +221,9 @@ TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTh
     ASSERT_FALSE(dom.empty());
     EXPECT_THAT(dom, HasSubstr("data-said=\"1:Right. Any of A, C or D is right.|1:Right. Any of A, C or D is right.|"
                                "1:Right. Any of A, C or D is right.|0:Not quite. Any of A, C or D is right.\""));
+    // A question without a right answer is no question to score.
+    EXPECT_THAT(dom, HasSubstr("data-unkeyed=\"No answer of this question is marked right, so it is not scored.\""));
+    EXPECT_EQ(attribute(dom, "score", "data-scored"), "1");
 }
 
 TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeachersTexts) {
@@ -247,13 +254,32 @@ TEST_F(HtmlPracticeTest, AChoiceQuestionIsExplainedByTheFeedbackOfItsFirstOrItsR
     EXPECT_EQ(data.explain, "1100");
 }
 
+TEST_F(HtmlPracticeTest, AFolderNameRunsNothingInTheIndexAndItsLinkStillLeadsToTheTest) {
+    ASSERT_TRUE(initHtmlExamsFolder());
+    // Decoded as part of a "javascript:" address, it would close the script's string and rename the page.
+    const std::string hostile = "Unit%27+(document.title=%27taken%27)+%27 \"1\" <b>";
+    const std::string test = getHtmlExportPath().toUtf8() + "/" + hostile;
+    os::createFolders(test);
+    os::writeFile(test + "/index.htm", asBytes("<html><head><title>arrived</title></head><body></body></html>"));
+    ASSERT_TRUE(addHtmlIndexEntry(getHtmlExportPath(), "Unit 1", MString::fromUtf8(hostile)));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    const std::string dom = pageAfter(getHtmlExportPath("index.htm").toUtf8(), R"(
+        window.addEventListener("load", function () { document.querySelector("td a").click(); });
+    )");
+    ASSERT_FALSE(dom.empty());
+    EXPECT_THAT(dom, HasSubstr("<title>arrived</title>")) << "the link leads to the test";
+    EXPECT_THAT(dom, Not(HasSubstr("taken")));
+}
+
 TEST_F(HtmlPracticeTest, TheIndexRowNamesTheRealFolderAndEscapesTheName) {
     os::writeFile(folder / "index.htm", asBytes("<table>\n<!-- newtest -->\n</table>"));
     EXPECT_TRUE(addHtmlIndexEntry(pathOf(""), "Unit1 <b>\"x\"", "Unit1"));
     const Bytes bytes = os::readFile(folder / "index.htm");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
               "<table>\n<!-- Unit1 &lt;b&gt;\"x\" --> <tr><td align=right>(Practice)</td><td><td align=left>"
-              "<a href=\"javascript:takeTest('Unit1','Unit1');\">Unit1 &lt;b&gt;\"x\"</a></td></tr>\r"
+              "<a href=\"Unit1/index.htm\" data-folder=\"Unit1\" onclick=\"takeTest(this.getAttribute('data-folder'), "
+              "this.getAttribute('data-folder')); return false;\">Unit1 &lt;b&gt;\"x\"</a></td></tr>\r"
               "<!-- newtest -->\n</table>");
 
     os::writeFile(folder / "index.htm", asBytes("<table></table>"));

@@ -26,6 +26,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StartsWith;
 
 std::string material(const std::string& html) {
     std::string escaped;
@@ -344,6 +345,17 @@ TEST_F(WebCTPackageTest, AHostileOrDamagedPackageOrOneWithoutAReadableItemGivesO
     EXPECT_TRUE(packageFolders().empty());
 }
 
+TEST_F(WebCTPackageTest, ASmallPackageOfRepetitiveTextIsNoBomb) {
+    const std::string tf = qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Kept?") +
+                                                        "</flow></presentation>" + processing(condition("r", "true")));
+    const std::string zip = folder / "repetitive.zip";
+    WebCTPackageBuilder{}.file("files/notes.html", std::string(300000, 'b')).item(tf).write(zip);
+    ASSERT_LT(*os::fileSize(zip) * PackageFolder::kMostExpansion, 300000u) << "the ratio alone would refuse it";
+    const PackageImport result = WebCTPackage{MString::fromUtf8(zip)}.importInto(*exam.exam);
+    EXPECT_TRUE(result.imported) << result.message.toUtf8();
+    EXPECT_TRUE(packageFolders().empty());
+}
+
 /// The bytes of UTF-8 text in UTF-16, little-endian after its mark.
 Bytes inMarkedUtf16(const std::string& text) {
     Bytes bytes{0xFF, 0xFE};
@@ -520,7 +532,7 @@ TEST_F(WebCTPackageTest, APackageLeavesOutOnlyWhatCannotBeReadAndSaysWhatAndWhy)
     EXPECT_THAT(message, HasSubstr("\"items/item4.xml\", after question 3, was left out: it holds no premises"));
     EXPECT_THAT(message, HasSubstr("\"items/gone.xml\", after question 3, was left out: it is missing"));
     EXPECT_THAT(message, HasSubstr("Question 4: it accepts any answer at least \"3\""));
-    EXPECT_THAT(message, HasSubstr("4 questions were imported."));
+    EXPECT_THAT(message, StartsWith("4 questions were imported; these were not"));
 }
 
 TEST(PackageManifestTest, AResourceNamesTheFileOfItsFileEntryAfterItsOwnMetadata) {

@@ -153,9 +153,12 @@
             feedback.textContent = "";
             feedback.hidden = false;
             var answer = chosen(question);
-            if (question.kind === "w") {
+            // A choice question of which no answer is marked right cannot be scored either.
+            var unkeyed = question.kind !== "t" && question.rights.every(function (place) { return place < 1; });
+            if (question.kind === "w" || unkeyed) {
                 feedback.className = "feedback open";
-                feedback.appendChild(element("p", "", "Not scored."));
+                feedback.appendChild(element("p", "", unkeyed
+                    ? "No answer of this question is marked right, so it is not scored." : "Not scored."));
             } else {
                 ++scored;
                 var correct = answer !== null && question.rights.indexOf(answer) >= 0;

@@ -5,11 +5,13 @@
 #include "delivery/stored/StoredFileRecords.h"
 #include "platform/kit/Alerts.h"
 #include "platform/os/FileSystem.h"
+#include "shell/VBusyWin.h"
 #include "util/Dates.h"
 #include "util/Errors.h"
 #include "util/packing/Packing.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quillet {
 namespace {
@@ -136,8 +138,33 @@ int ctfiler_add_segment(const StoredFileHeader& header, std::int32_t piece, Byte
     return result;
 }
 
+/// What a transfer shows while its pieces move: a progress window with a bar of one step a piece when the caller
+/// asked for it, else the busy cursor.
+class TransferProgress {
+public:
+    TransferProgress(const char* message, bool shown) {
+        if (shown) window_.emplace(message);
+    }
+
+    void setPieces(std::size_t count) {
+        if (!window_) return;
+        window_->setStepCount(static_cast<int>(count));
+        window_->show();
+    }
+    void advance() {
+        if (window_)
+            window_->step();
+        else
+            kit::spinBusyCursor();
+    }
+
+private:
+    std::optional<VBusyWin> window_;
+};
+
 /// Stores the pieces that `nextPiece` hands over, in one transaction with the removal of the earlier file.
-bool storePieces(const StoredFileName& file, std::size_t size, const std::function<ByteSpan(std::int32_t)>& nextPiece) {
+bool storePieces(const StoredFileName& file, std::size_t size, const std::function<ByteSpan(std::int32_t)>& nextPiece,
+                 TransferProgress& progress) {
     const FilerScope filer;
     if (!filer.ok()) return false;
     StoredFileHeader header = headerFor(file);
@@ -146,9 +173,10 @@ bool storePieces(const StoredFileName& file, std::size_t size, const std::functi
     const LockModeScope lock{LockMode::Lock, "Unable to get lock on ct_hfile record."};
     RecordsTransaction transaction;
     int result = transaction.begun() ? ctfiler_add_header(header) : WriteFailed;
+    progress.setPieces(static_cast<std::size_t>(header.fh_NumberOfSegments));
     for (std::int32_t piece = 0; result == NoError && piece < header.fh_NumberOfSegments; ++piece) {
         result = ctfiler_add_segment(header, piece, nextPiece(piece));
-        kit::spinBusyCursor();
+        progress.advance();
     }
     if (result == NoError) result = transaction.commit();
     return result == NoError;
@@ -156,7 +184,8 @@ bool storePieces(const StoredFileName& file, std::size_t size, const std::functi
 
 /// Hands each piece of the stored file to `take`, in order, after checking it; false at the first fault, with the
 /// fault reported.
-bool readPieces(const StoredFileName& file, const std::function<bool(ByteSpan)>& take, std::size_t& size) {
+bool readPieces(const StoredFileName& file, const std::function<bool(ByteSpan)>& take, std::size_t& size,
+                TransferProgress& progress) {
     const FilerScope filer;
     if (!filer.ok()) return false;
     StoredFileHeader header = headerFor(file);
@@ -169,6 +198,7 @@ bool readPieces(const StoredFileName& file, const std::function<bool(ByteSpan)>&
     size = static_cast<std::uint32_t>(header.fh_FIleSize);
     const std::size_t pieces = (size + kStoredPieceSize - 1) / kStoredPieceSize;
     if (size == 0 || header.fh_NumberOfSegments != static_cast<std::int16_t>(pieces)) return false;
+    progress.setPieces(pieces);
 
     Bytes buffer(kSegmentBuffer, 0);
     std::size_t length = 0;
@@ -191,7 +221,7 @@ bool readPieces(const StoredFileName& file, const std::function<bool(ByteSpan)>&
         }
         if (!take(*unpacked)) return false;
         total += unpacked->size();
-        kit::spinBusyCursor();
+        progress.advance();
         result = ctNextInSetVar(SegmentKey, buffer, length);
     }
     if (result != KeyNotFound) {
@@ -246,7 +276,8 @@ void ctfiler_delete() {
     ctfiler_close_segments();
 }
 
-bool ctfiler_store_file(const std::string& path, const StoredFileName& file, bool) {
+bool ctfiler_store_file(const std::string& path, const StoredFileName& file, bool showProgress) {
+    TransferProgress progress{"Sending file...", showProgress};
     std::unique_ptr<os::File> source;
     try {
         source = os::fileSystem().open(path, os::OpenMode::Read);
@@ -257,31 +288,39 @@ bool ctfiler_store_file(const std::string& path, const StoredFileName& file, boo
     Bytes piece(kStoredPieceSize);
     bool readFailed = false;
     const std::uint64_t size = source->length();
-    const bool stored = storePieces(file, size, [&](std::int32_t index) -> ByteSpan {
-        try {
-            const std::size_t read = source->read(static_cast<std::uint64_t>(index) * kStoredPieceSize, piece);
-            return ByteSpan{piece}.first(read);
-        } catch (const Failure&) {
-            readFailed = true;
-            return {};
-        }
-    });
+    const bool stored = storePieces(
+        file, size,
+        [&](std::int32_t index) -> ByteSpan {
+            try {
+                const std::size_t read = source->read(static_cast<std::uint64_t>(index) * kStoredPieceSize, piece);
+                return ByteSpan{piece}.first(read);
+            } catch (const Failure&) {
+                readFailed = true;
+                return {};
+            }
+        },
+        progress);
     return stored && !readFailed;
 }
 
-bool ctfiler_store_data(ByteSpan data, const StoredFileName& file, bool) {
-    return storePieces(file, data.size(), [&](std::int32_t index) {
-        const std::size_t start = static_cast<std::size_t>(index) * kStoredPieceSize;
-        return data.subspan(start, std::min(kStoredPieceSize, data.size() - start));
-    });
+bool ctfiler_store_data(ByteSpan data, const StoredFileName& file, bool showProgress) {
+    TransferProgress progress{"Sending data...", showProgress};
+    return storePieces(
+        file, data.size(),
+        [&](std::int32_t index) {
+            const std::size_t start = static_cast<std::size_t>(index) * kStoredPieceSize;
+            return data.subspan(start, std::min(kStoredPieceSize, data.size() - start));
+        },
+        progress);
 }
 
-bool ctfiler_retrieve_file(const std::string& path, const StoredFileName& file, bool) {
+bool ctfiler_retrieve_file(const std::string& path, const StoredFileName& file, bool showProgress) {
+    TransferProgress progress{"Retrieving file...", showProgress};
     try {
         os::FileReplacement target{path};
         std::size_t size = 0;
         if (!readPieces(
-                file, [&](ByteSpan piece) { return target.append(piece), true; }, size))
+                file, [&](ByteSpan piece) { return target.append(piece), true; }, size, progress))
             return false;
         target.commit();
         return true;
@@ -291,11 +330,13 @@ bool ctfiler_retrieve_file(const std::string& path, const StoredFileName& file, 
     }
 }
 
-std::optional<Bytes> ctfiler_retrieve_data(const StoredFileName& file, bool) {
+std::optional<Bytes> ctfiler_retrieve_data(const StoredFileName& file, bool showProgress) {
+    TransferProgress progress{"Retrieving data...", showProgress};
     Bytes data;
     std::size_t size = 0;
     if (!readPieces(
-            file, [&](ByteSpan piece) { return data.insert(data.end(), piece.begin(), piece.end()), true; }, size))
+            file, [&](ByteSpan piece) { return data.insert(data.end(), piece.begin(), piece.end()), true; }, size,
+            progress))
         return std::nullopt;
     return data;
 }

@@ -1,5 +1,7 @@
 #include "export/html/WebText.h"
 
+#include <string>
+
 namespace quillet {
 namespace {
 
@@ -54,6 +56,24 @@ MString escapeJavaScript(const MString& text) {
         default: return nullptr;
         }
     });
+}
+
+MString escapeUrlSegment(const MString& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : text.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xF];
+        }
+    }
+    return MString::fromUtf8(escaped);
 }
 
 } // namespace quillet

@@ -1,6 +1,5 @@
 #include "export/learning/BlackboardPoolWriter.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"

@@ -81,9 +81,12 @@ PackageImport WebCTPackage::importInto(MExam& exam, Progress& progress) {
     if (!reading.allTypesSupported) reading.tell(kTypesNotSupported);
     // Of a package in which nothing could be read there is no test to show.
     if (reading.questions == 0 && reading.skipped > 0) reading.failed = true;
+    // What came in heads the list of what did not, or not as it stood.
     if (!reading.failed && reading.messages.size() > (reading.allTypesSupported ? 0u : 1u))
-        reading.tell(MString::concat(countOfQuestions(reading.questions), reading.questions == 1 ? " was" : " were",
-                                     " imported."));
+        reading.messages.insert(reading.messages.begin(), MString::concat(countOfQuestions(reading.questions),
+                                                                          reading.questions == 1 ? " was" : " were",
+                                                                          " imported; these were not, "
+                                                                          "or not as the package gives them:"));
 
     MString message;
     for (const MString& line : reading.messages) message += (message.isEmpty() ? "" : "\n") + line;

@@ -69,6 +69,7 @@ TEST(ValueFormatTest, AutomaticDecimalsShowTheDigitsThatTheValueNeedsUpToFifteen
         {9876543217, u"9.876543217e+09"},
         {123456.789012345, u"123,456.789012345"},
         {0.000000001234, u"0.000000001234"},
+        {4e-10, u"4e-10"},
         // Not decimals of fifteen digits: nine are kept.
         {1.0 / 3, u"0.33333333"},
         {0.1 + 0.2, u"0.3"},

@@ -156,6 +156,37 @@ TEST_F(FormulaTest, WholeNumberTestsOfDecimalsGiveWhatExactDecimalArithmeticGive
     EXPECT_THAT(valuesDrawnBy("(1,2.9999999999999996):p"), ElementsAre(2, 3)) << "a bound a rounding error below 3";
 }
 
+TEST_F(FormulaTest,
+       EveryDecimalOfUpToFourPlacesScaledUpHasTheFloorCeilingQuotientRemainderAndRoundingOfExactArithmetic) {
+    const auto floorDivide = [](long long dividend, long long divisor) {
+        return dividend / divisor - (dividend % divisor != 0 && dividend < 0 ? 1 : 0);
+    };
+    for (long long unit = 10, places = 1; places <= 4; unit *= 10, ++places) {
+        for (long long scale = 10, power = 1; scale <= 1000; scale *= 10, ++power) {
+            // One place fewer than the scaled value has, so that halves are rounded.
+            const long long roundTo = std::max(places - power - 1, 0LL);
+            long long step = unit;
+            for (long long place = 0; place < roundTo; ++place) step /= 10;
+            const MString text = MString::concat(R"(\v2(\v1 )", MString{int(scale)}, R"( * z) \v3(\v1 )",
+                                                 MString{int(scale)}, R"( * i z i) \v4(\v1 )", MString{int(scale)},
+                                                 R"( * 7 / z) \v5(\v1 )", MString{int(scale)}, R"( * 3 m) \v6(\v1 )",
+                                                 MString{int(scale)}, " * ", MString{int(roundTo)}, " d)");
+            for (long long drawn = -3 * unit; drawn <= 3 * unit; drawn += places < 4 ? 1 : 7) {
+                engine.table = {{}, {.kind = CalcKind::Number, .number = 1, .current = double(drawn) / double(unit)}};
+                calculateCalcValues(*this, text, engine);
+                const long long scaled = drawn * scale;
+                ASSERT_EQ(variable(2).current, floorDivide(scaled, unit)) << drawn << " / " << unit << " x " << scale;
+                ASSERT_EQ(variable(3).current, -floorDivide(-scaled, unit)) << drawn << " / " << unit;
+                ASSERT_EQ(variable(4).current, floorDivide(scaled, 7 * unit)) << drawn << " / " << unit;
+                ASSERT_EQ(variable(5).current, double(scaled % (3 * unit)) / double(unit)) << drawn << " / " << unit;
+                ASSERT_DOUBLE_EQ(variable(6).current,
+                                 double(floorDivide(scaled + step / 2, step) * step) / double(unit))
+                    << drawn << " / " << unit;
+            }
+        }
+    }
+}
+
 TEST_F(FormulaTest, ASumThatCancelsIsZeroAndASmallOneKeepsItsValue) {
     for (int k = 1; k <= 198; ++k) {
         engine.table = {{}, {.kind = CalcKind::Number, .number = 1, .current = static_cast<double>(k)}};
