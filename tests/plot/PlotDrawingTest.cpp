@@ -1,3 +1,4 @@
+#include "platform/gfx/ImageFile.h"
 #include "platform/gfx/ImagePort.h"
 #include "platform/gfx/PageSetup.h"
 #include "platform/gfx/PictureRecorder.h"
@@ -492,6 +493,59 @@ TEST(PlotDrawingTest, TurnedAxisTitlesReadUpTheirSideAsOneLineOnScreenInPictures
     EXPECT_THAT(printed, testing::HasSubstr("Time (s)"));
 }
 
+/// The plot as it comes off the printer, at 72 dots to the inch.
+gfx::Image printedPlot(FunctionPlot& plot) {
+    test::TempFolder folder;
+    const std::string pdf = folder / "graph.pdf";
+    const gfx::Size size = plot.getPlot()->frame().size();
+    {
+        gfx::PrintJob job({.paperWidth = 300, .paperHeight = 300}, {.pdfPath = pdf}, "Graph");
+        drawPlot(plot, job.beginPage(), gfx::Rect::at({}, size));
+        job.finish();
+    }
+    return gfx::readImage(asBytes(test::outputOf("pdftoppm", {"-png", "-r", "72", pdf})))
+        .cropped(gfx::Rect::at({}, size));
+}
+
+TEST(PlotDrawingTest, TickLabelsStayReadableOverTheDefaultShadingOnScreenAndInPrint) {
+    DrawnPlot bare;
+    const gfx::Image screenBare = bare.draw();
+    const gfx::Image printBare = printedPlot(bare.plot());
+    DrawnPlot shaded;
+    auto& region = shaded.add(std::make_unique<YEqualsStatement>(StatementType::YEquals));
+    region.expressionText = "x^2-3";
+    region.relation = Relation::Greater;
+    ASSERT_EQ(region.fillPatternCode(), kDottedFine);
+    const gfx::Image screen = shaded.draw();
+    const gfx::Image print = printedPlot(shaded.plot());
+
+    // Round each label of the y axis that the region covers, and of the x axis under it, the labels stand as on a
+    // plot without shading, and the shading is there beside them.
+    const gfx::Point origin = shaded.pixelOf(0, 0);
+    const auto labelOfY = [&](int value) {
+        const int y = shaded.pixelOf(0, value).y;
+        return gfx::Rect{origin.x - 18, y - 4, origin.x - 6, y + 5};
+    };
+    const auto labelOfX = [&](int value) {
+        const int x = shaded.pixelOf(value, 0).x;
+        return gfx::Rect{x - 3, origin.y + 6, x + 4, origin.y + 14};
+    };
+    std::vector<std::pair<std::string, gfx::Rect>> labels;
+    for (const int value : {1, 2, 3, 4, -1, -2}) labels.emplace_back("y " + std::to_string(value), labelOfY(value));
+    for (const int value : {-1, 1}) labels.emplace_back("x " + std::to_string(value), labelOfX(value));
+    for (const auto& [name, around] : labels) {
+        SCOPED_TRACE(name);
+        const gfx::Rect onScreen = inkWithin(screenBare, around);
+        ASSERT_FALSE(onScreen.isEmpty());
+        EXPECT_TRUE(test::sameImage(screen.cropped(onScreen), screenBare.cropped(onScreen)));
+        const gfx::Rect onPaper = inkWithin(printBare, around);
+        ASSERT_FALSE(onPaper.isEmpty());
+        EXPECT_TRUE(test::sameImage(print.cropped(onPaper), printBare.cropped(onPaper), 40));
+    }
+    EXPECT_NE(inkWithin(screen, labelOfY(3).inset(-12, 0)), inkWithin(screenBare, labelOfY(3).inset(-12, 0)))
+        << "the region is shaded round the label";
+}
+
 struct ConicCase {
     const char* name;
     std::function<std::unique_ptr<PlotStatement>(Relation)> make;
@@ -580,6 +634,8 @@ std::vector<ConicCase> conicCases() {
 }
 
 TEST(PlotDrawingTest, EveryConicShadesExactlyWhereItsInequalityHolds) {
+    // Shading keeps clear of the tick labels beside the axes.
+    constexpr int kLabelRoom = 18;
     for (const ConicCase& conicCase : conicCases()) {
         for (const Relation relation : {Relation::Less, Relation::Greater}) {
             SCOPED_TRACE(std::string(conicCase.name) + (relation == Relation::Less ? " with <" : " with >"));
@@ -593,7 +649,9 @@ TEST(PlotDrawingTest, EveryConicShadesExactlyWhereItsInequalityHolds) {
                 for (double y = -4.75; y <= 4.75; y += 0.25) {
                     const gfx::Point p = drawn.pixelOf(x, y);
                     if (!area.inset(3, 3).contains(p)) continue;
-                    // Leave out what lies on or next to the boundary, and what the axes cover.
+                    // Leave out what lies on or next to the boundary, and what the axes and their labels cover.
+                    const gfx::Point axes = drawn.pixelOf(0, 0);
+                    if (std::abs(p.x - axes.x) < kLabelRoom || std::abs(p.y - axes.y) < kLabelRoom) continue;
                     const double step = 0.15;
                     const bool less = relation == Relation::Less;
                     const auto inside = [&](double px, double py) { return (conicCase.excess(px, py) < 0) == less; };
@@ -646,6 +704,23 @@ TEST(PlotDrawingTest, ANumberLineShowsAnOpenCircleABracketAndAnArrowedRay) {
         for (int y = closedEnd.y - 8; y <= closedEnd.y - 3; ++y) arrowhead += isBlack(drawn.at({x, y})) ? 1 : 0;
     EXPECT_GT(arrowhead, 2) << "the ray ends in an arrowhead";
     (void)image;
+}
+
+TEST(PlotDrawingTest, ANewNumberLineHoldsItsLineTicksAndLabelsWhole) {
+    DrawnPlot drawn(PlotKind::NumberLine);
+    const gfx::Image& image = drawn.draw();
+    const gfx::Rect frame = drawn.view().frame();
+    const gfx::Rect ink = test::inkBounds(image);
+    EXPECT_GT(ink.top, frame.top) << "nothing is cut at the top";
+    EXPECT_LT(ink.bottom, frame.bottom) << "nor at the bottom";
+    EXPECT_LT(frame.height(), 3 * ink.height()) << "and little is left empty";
+    // Every label under its tick, whole: the lowest ink lies a line of text below the axis.
+    const int axis = drawn.pixelOf(0, 0).y;
+    for (const int value : {-4, -1, 0, 3}) {
+        const gfx::Point tick = drawn.pixelOf(value, 0);
+        const gfx::Rect label = inkWithin(image, {tick.x - 8, axis + 4, tick.x + 9, frame.bottom});
+        EXPECT_GE(label.height(), 7) << "label " << value << " " << testing::PrintToString(label);
+    }
 }
 
 } // namespace

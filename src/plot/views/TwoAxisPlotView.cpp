@@ -255,11 +255,14 @@ void TwoAxisPlotView::draw() {
     target.setPenSize({horizontalAxis.penWidth, horizontalAxis.penHeight});
     const bool lowerEnds = rangeMode == LowerEnds;
     const gfx::Rect& area = axesArea();
-    // Labels may stand anywhere in the frame: an axis pinned to an edge lies outside the axes area.
-    horizontalAxis.draw(
-        target, {area, origin().x, crossing_.x, crossing_.y, xOffset_, false, lowerEnds && xLower == 0, frame()});
-    verticalAxis.draw(target,
-                      {area, origin().y, crossing_.y, crossing_.x, yOffset_, false, lowerEnds && yLower == 0, frame()});
+    // Labels may stand anywhere in the frame: an axis pinned to an edge lies outside the axes area. Dense shading
+    // would hide them, so it keeps clear of them.
+    gfx::Region labels;
+    horizontalAxis.draw(target, {area, origin().x, crossing_.x, crossing_.y, xOffset_, false, lowerEnds && xLower == 0,
+                                 frame(), &labels});
+    verticalAxis.draw(target, {area, origin().y, crossing_.y, crossing_.x, yOffset_, false, lowerEnds && yLower == 0,
+                               frame(), &labels});
+    keepClearOfShading(std::move(labels));
     target.setPenSize({1, 1});
     if (!title.isEmpty()) {
         const gfx::Size size = measureText(title);
