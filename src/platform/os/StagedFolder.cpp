@@ -2,6 +2,7 @@
 
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
 #include "platform/os/SystemError.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ StagedFolder::StagedFolder(const std::string& target) : target_(canonicalPath(ta
     std::string pattern = joinPath(parentFolder(target_), "." + fileNameOf(target_) + kStagingSuffix);
     if (!::mkdtemp(pattern.data())) failFromErrno(pattern);
     staging_ = pattern;
+    listed_ = std::make_unique<ListedTemporary>(staging_);
     stagingFolders().push_back(staging_);
 }
 
@@ -75,6 +77,7 @@ void StagedFolder::commit() {
         throw;
     }
     committed_ = true;
+    listed_.reset();
     std::erase(stagingFolders(), staging_);
     flushFolder(parentFolder(target_));
     if (!replaced.empty()) removeTree(replaced);

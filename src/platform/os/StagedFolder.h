@@ -1,13 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace quillet::os {
 
+class ListedTemporary;
+
 /// A folder that is written in private and put in place whole, for work that writes many files. What is written goes
 /// into a private folder beside the target, and a file replaced there is not synced on its own; `commit` syncs them
 /// all at once, puts the folder in the target's place and only then removes the folder that was there. Until the
-/// commit the target is untouched; without one, what was written goes. Throws `Failure`.
+/// commit the target is untouched; without one, what was written goes, also when the process is killed: the next
+/// start removes the private folder. Throws `Failure`.
 class StagedFolder {
 public:
     explicit StagedFolder(const std::string& target);
@@ -22,6 +26,7 @@ public:
 private:
     std::string target_;
     std::string staging_;
+    std::unique_ptr<ListedTemporary> listed_;
     bool committed_ = false;
 };
 
