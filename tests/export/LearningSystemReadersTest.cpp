@@ -1,16 +1,8 @@
-#include "export/QuestionWriter.h"
-#include "export/exam/CExamExportCommand.h"
-#include "export/exam/ExamVersions.h"
-#include "export/learning/Bb6PackageWriter.h"
-#include "export/learning/QtiPackageWriter.h"
-#include "export/learning/WebctTextWriter.h"
-#include "model/base/Progress.h"
-#include "render/pages/LayoutHost.h"
 #include "support/EveryTypeExam.h"
+#include "support/LearningPackages.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
 #include "support/ShownText.h"
-#include "translate/ExportContext.h"
 
 #include <gmock/gmock.h>
 #include <tinyxml2.h>
@@ -288,26 +280,7 @@ class LearningSystemReadersTest : public ModelFixture {
 protected:
     /// Exports the test and answers the archive; the report's lines go to `log`.
     std::string exportTo(ExportFormat format, int variant, const char* name) {
-        registerBlackboardWriters();
-        registerWebctTextWriter();
-        registerQtiPackageWriter();
-        CExamExportCommand command{*test.exam.exam, nullptr};
-        ExportSettings& settings = command.getSettings();
-        settings.textKind = ExportTextKind::Html;
-        settings.format = format;
-        settings.variant = variant;
-        settings.exportUnit = format == ExportFormat::WebCTVista ? ExportUnit::Question : settings.exportUnit;
-        settings.blackboardKind = BlackboardKind::Pool;
-        settings.charMode = ExportCharMode::References;
-        settings.baseName = "unit";
-        settings.poolTitle = "Unit";
-        settings.imagesFolder = "ppg/unit";
-        const auto writer = makeQuestionWriter(settings);
-        LayoutHost host{*test.exam.exam};
-        const ExportScope scope;
-        scope->exportCharMode = settings.charMode;
-        EXPECT_TRUE(writeExamPackage(command, *writer, host, pathOf(name), noProgress()));
-        log = command.getLog().getText().toUtf8();
+        log = exportLearningPackage(*test.exam.exam, format, variant, pathOf(name));
         return folder / name;
     }
 
