@@ -13,6 +13,7 @@
 #include "plot/statements/ParametricStatement.h"
 #include "plot/statements/PolarStatement.h"
 #include "plot/statements/SegmentStatement.h"
+#include "plot/statements/XEqualsStatement.h"
 #include "plot/views/TwoAxisPlotView.h"
 #include "support/Pixels.h"
 #include "support/PlotFixtures.h"
@@ -259,6 +260,23 @@ TEST(PlotDrawingTest, ACurveRunsToTheEdgeOfTheViewWhereItsFunctionStopsBeingDefi
                 if (isBlue(drawn.at({x, y}))) lowest = y;
         EXPECT_GE(lowest, area.bottom - 2) << "down to y = " << view.pixelToPlot({near.x, lowest}).y.value;
     }
+}
+
+TEST(PlotDrawingTest, ASidewaysCurveRunsToTheEdgeOfTheViewToo) {
+    DrawnPlot drawn;
+    auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
+    view.setCentreText("-5");
+    auto& curve = drawn.add(std::make_unique<XEqualsStatement>());
+    curve.expressionText = "ln(y-1)";
+    curve.setColor(kBlue);
+    drawn.draw();
+    const gfx::Rect area = view.plotArea();
+    const gfx::Point near = drawn.pixelOf(0, 1);
+    int leftmost = area.right;
+    for (int x = area.left; x < area.right; ++x)
+        for (int y = near.y - 3; y <= near.y + 3; ++y)
+            if (isBlue(drawn.at({x, y}))) leftmost = std::min(leftmost, x);
+    EXPECT_LE(leftmost, area.left + 1) << "out to x = " << view.pixelToPlot({leftmost, near.y}).x.value;
 }
 
 TEST(PlotDrawingTest, ARoseDrawnLargeReachesTheTipOfEveryPetal) {

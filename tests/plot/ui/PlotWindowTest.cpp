@@ -171,6 +171,8 @@ TEST_F(PlotWindowTest, ANewNumberLineOpensOnlyAsHighAsItNeedsAndIsResizedAsAGrap
     EXPECT_TRUE(edit(definition, [&] {
         choose(VPlotWindow::NewNumberLine);
         EXPECT_EQ(ui.widget("PlotCanvas").rect().size(), opened) << "in a window that held a graph";
+        ui.settle();
+        EXPECT_LT(ui.frontWindow().size().height, 225) << "and the window closes up round it";
         ui.expectDialog("PlotResize", [&] {
             EXPECT_EQ(ui.text("CSTEdHeight"), std::to_string(opened.height));
             ui.enter("CSTEdWidth", "320");
