@@ -40,7 +40,12 @@ struct LargeTestbank : test::ModelEnvironment {
             if ((number + 1) % kQuestionsPerSave == 0 && !bank.document->saveChanges())
                 throw std::runtime_error("not saved");
         }
-        // As a teacher's testbank is: saved, its texts not yet read.
+        reopen();
+    }
+
+    /// As a teacher's testbank is: saved, its texts not yet read.
+    void reopen() {
+        questions.clear();
         bank.reopen();
         NodeList chapters{bank.node(1)};
         for (const auto& node : FindSearch::collectQuestions(chapters)) questions.push_back(node);
@@ -71,10 +76,16 @@ TestPlan everyCheck() {
     return asShown(plan);
 }
 
-void checkAll(benchmark::State& state, int count) {
+/// `unread`: each time from a testbank whose texts have not been read yet.
+void checkAll(benchmark::State& state, int count, bool unread) {
     LargeTestbank large{count};
     const TestPlan plan = everyCheck();
     for (auto _ : state) {
+        if (unread) {
+            state.PauseTiming();
+            large.reopen();
+            state.ResumeTiming();
+        }
         const auto findings = runEditorialChecks(plan, large.questions);
         if (!findings || findings->empty()) state.SkipWithError("nothing found");
         benchmark::DoNotOptimize(findings);
@@ -82,11 +93,15 @@ void checkAll(benchmark::State& state, int count) {
 }
 
 void testbank(benchmark::State& state) {
-    checkAll(state, kQuestions);
+    checkAll(state, kQuestions, false);
 }
 
 void scale(benchmark::State& state) {
-    checkAll(state, 10 * kQuestions);
+    checkAll(state, 10 * kQuestions, true);
+}
+
+void scaleBase(benchmark::State& state) {
+    checkAll(state, kQuestions, true);
 }
 
 void testbankBase(benchmark::State& state) {
@@ -104,7 +119,7 @@ void testbankBase(benchmark::State& state) {
 BENCHMARK(testbank)->Name("checks/testbank")->Unit(benchmark::kMillisecond);
 BENCHMARK(testbankBase)->Name("checks/testbank/base")->Unit(benchmark::kMillisecond);
 BENCHMARK(scale)->Name("checks/scale")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(testbank)->Name("checks/scale/base")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(scaleBase)->Name("checks/scale/base")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace quillet

@@ -37,10 +37,7 @@ struct Testbank : test::ModelEnvironment {
             }
             bank.close();
         }
-        document = makeRef<MBookDocument>(path);
-        if (!document->openStore(false)) throw std::runtime_error("not opened");
-        chapter = document->getProblemSet()->getTopNode()->getChild(1);
-
+        reopen();
         kit::start();
         registerFeatures();
         main = &makeWindow<VMainWin>();
@@ -50,6 +47,15 @@ struct Testbank : test::ModelEnvironment {
     ~Testbank() {
         main->close();
         kit::handlePendingEvents();
+    }
+
+    /// As a teacher's testbank is when it is opened: none of its texts read yet.
+    void reopen() {
+        chapter = nullptr;
+        if (document) document->close();
+        document = makeRef<MBookDocument>(path);
+        if (!document->openStore(false)) throw std::runtime_error("not opened");
+        chapter = document->getProblemSet()->getTopNode()->getChild(1);
     }
 
     const MString path = pathOf("Imported.BOK");
@@ -62,6 +68,7 @@ void addItems(benchmark::State& state, int questions) {
     Testbank testbank{questions};
     for (auto _ : state) {
         state.PauseTiming();
+        testbank.reopen();
         auto& test = makeWindow<VExamWin>();
         test.setDocument(createExamDocument(TestKind{TestType::Paper}));
         state.ResumeTiming();

@@ -34,6 +34,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(${false_alarms})
     # Generating the whole program's code at link time raises them again, and one more inside Qt's containers.
     add_link_options(${false_alarms} -Wno-alloc-size-larger-than)
+    # Two definitions of one class, or of its table of virtual functions, are a fault; the whole-program link finds them.
+    add_link_options(-Werror=odr)
 endif()
 
 if(QUILLET_SANITIZE)

@@ -26,6 +26,7 @@
 #include "model/sets/MLumenpraxisOptions.h"
 #include "model/sets/MQuizOptions.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/MRichText.h"
 #include "model/text/MStyleRunStructure.h"
 #include "objectstore/CDbClassInfo.h"
 #include "objectstore/CDbStore.h"
@@ -36,9 +37,10 @@
 namespace quillet {
 namespace {
 
-/// The least budget of the object cache. Above it the cache may take a share of the machine's memory, so that one
-/// command can hold what a test of tens of thousands of questions shows and prints; the objects that it charges take
-/// about as much again in the memory around them.
+/// The least budget of the object cache. Above it the cache, and the loaded texts beside it, may each take a share of
+/// the machine's memory, so that one command can hold what a test of tens of thousands of questions shows and prints,
+/// and a pass over a large testbank need not read its texts again for every check; the objects that the cache charges
+/// take about as much again in the memory around them.
 constexpr std::size_t kLeastCacheBudget = 32 << 20;
 constexpr std::uint64_t kMemoryShareOfCache = 16;
 constexpr std::uint32_t kLastFileVersion = dbFileVersion(0x9999);
@@ -152,6 +154,7 @@ MStoreEnvironment::MStoreEnvironment() {
                          .progress = [] { currentProgress().step(); },
                          .memoryShortage = memoryShortageHandler,
                          .commitTrace = {}};
+    MRichText::setMemoryCeiling(textMemoryCeilingFor(os::physicalMemory()));
     registerPersistentClasses();
     for (const Index& index : kIndexes)
         CDbClassInfo::lookup(index.owner)->addIndex(index.kind, index.key, index.owner, index.subclasses);
@@ -159,6 +162,7 @@ MStoreEnvironment::MStoreEnvironment() {
 
 MStoreEnvironment::~MStoreEnvironment() {
     dbStoreSettings() = {};
+    MRichText::setMemoryCeiling(MRichText::kLeastMemoryCeiling);
 }
 
 std::unique_ptr<CDbFormat> MStoreEnvironment::makeFormat(std::uint32_t formatVersion, std::uint32_t fileVersion) const {
@@ -166,9 +170,17 @@ std::unique_ptr<CDbFormat> MStoreEnvironment::makeFormat(std::uint32_t formatVer
     return std::make_unique<MVersionFormat>(formatVersion, fileVersion);
 }
 
-std::size_t cacheBudgetFor(std::uint64_t physicalMemory) {
+std::size_t shareOfMemory(std::uint64_t physicalMemory, std::size_t least) {
     const std::uint64_t share = physicalMemory / kMemoryShareOfCache;
-    return share > kLeastCacheBudget ? static_cast<std::size_t>(share) : kLeastCacheBudget;
+    return share > least ? static_cast<std::size_t>(share) : least;
+}
+
+std::size_t cacheBudgetFor(std::uint64_t physicalMemory) {
+    return shareOfMemory(physicalMemory, kLeastCacheBudget);
+}
+
+std::size_t textMemoryCeilingFor(std::uint64_t physicalMemory) {
+    return shareOfMemory(physicalMemory, MRichText::kLeastMemoryCeiling);
 }
 
 VersionStatus getDatabaseVersionStatus(const CDbStore& store) {

@@ -21,6 +21,9 @@ private:
 
 /// The object cache's budget on a machine with this much memory: a share of it, and never less than 32 MB.
 [[nodiscard]] std::size_t cacheBudgetFor(std::uint64_t physicalMemory);
+/// The same share for the bytes of loaded texts, and never less than the 16 MB past which texts have always been
+/// unloaded.
+[[nodiscard]] std::size_t textMemoryCeilingFor(std::uint64_t physicalMemory);
 
 /// The store need not be open. A file that cannot be read, or is too short for a database, is foreign.
 VersionStatus getDatabaseVersionStatus(const CDbStore& store);

@@ -57,6 +57,7 @@ constexpr std::uint32_t kKeptOption = 0x200;
 
 int instanceCount = 0;
 int loadedCount = 0;
+std::size_t memoryCeiling = MRichText::kLeastMemoryCeiling;
 
 using TextRing = std::list<MRichText*>;
 
@@ -141,6 +142,14 @@ void MRichText::walkLoaded(bool skipHead, Visit visit) {
     }
 }
 
+std::size_t MRichText::getMemoryCeiling() {
+    return memoryCeiling;
+}
+
+void MRichText::setMemoryCeiling(std::size_t bytes) {
+    memoryCeiling = bytes;
+}
+
 MRichText::MRichText() : placeInRing_(ring().insert(ring().end(), this)), streamVersion_(kRtVersion) {
     ++instanceCount;
 }
@@ -180,7 +189,7 @@ bool MRichText::ensureLoaded() {
 
 bool MRichText::load() {
     const BusyScope busy{*this};
-    if (rtAllocatedBytes() > kMemoryCeiling) purgeLoadedTexts(true);
+    if (rtAllocatedBytes() > memoryCeiling) purgeLoadedTexts(true);
     try {
         const auto master = streamVersion_ < kRtVersion ? getStyleRunStructure() : nullptr;
         RtDocument* masterDocument = master ? master->getDocument() : nullptr;

@@ -25,8 +25,11 @@ struct RtDocument;
 class MRichText : public Observed<MRecord<CDbBlob>>, public RtOwner {
 public:
     static constexpr ClassID kClassID = ModelClass::RichText;
-    /// A load first unloads other texts while the engine holds more bytes than this.
-    static constexpr std::size_t kMemoryCeiling = 0x1000000;
+    /// A load first unloads other texts while the engine holds more bytes than the ceiling: this one, unless the
+    /// program sets one for the machine.
+    static constexpr std::size_t kLeastMemoryCeiling = 0x1000000;
+    [[nodiscard]] static std::size_t getMemoryCeiling();
+    static void setMemoryCeiling(std::size_t bytes);
 
     enum class State {
         Empty,    ///< Cleared while unloaded.

@@ -4,6 +4,9 @@
 #include "objectstore/stream/CDbStream.h"
 
 namespace quillet {
+
+template class CDbNodeOf<DbClass::ClassIndex, std::unique_ptr<DbClassEntry>, 16>;
+template class CDbNodeOf<DbClass::Subclass, ClassID, 8>;
 namespace {
 
 bool isPadded(const CDbFormat& format) {

@@ -34,6 +34,11 @@ struct DbClassEntry {
     bool changed = false;              ///< Its node must be written at the next commit.
 };
 
+/// Each node class's base is instantiated once, in the node's own source file, so that its table of virtual functions
+/// has one definition.
+extern template class CDbNodeOf<DbClass::ClassIndex, std::unique_ptr<DbClassEntry>, 16>;
+extern template class CDbNodeOf<DbClass::Subclass, ClassID, 8>;
+
 /// A leaf of the class index. Entries keep their addresses when nodes split.
 class CDbClass final : public CDbNodeOf<DbClass::ClassIndex, std::unique_ptr<DbClassEntry>, 16> {
     [[nodiscard]] std::uint32_t getEntrySize(const CDbFormat& format) const override;

@@ -8,6 +8,8 @@
 #include <utility>
 
 namespace quillet {
+
+template class CDbNodeOf<DbClass::FreeList, DbFreeRange>;
 namespace {
 
 constexpr std::uint32_t kMaxFileLength = 0x7FFFFFF8;

@@ -19,6 +19,10 @@ struct DbFreeRange {
     bool operator==(const DbFreeRange&) const = default;
 };
 
+/// Each node class's base is instantiated once, in the node's own source file, so that its table of virtual functions
+/// has one definition.
+extern template class CDbNodeOf<DbClass::FreeList, DbFreeRange>;
+
 /// A leaf of the free list as it is stored.
 class CDbFreeListNode final : public CDbNodeOf<DbClass::FreeList, DbFreeRange> {
     [[nodiscard]] std::uint32_t getEntrySize(const CDbFormat&) const override { return 8; }

@@ -14,6 +14,8 @@
 
 namespace quillet {
 
+template class CDbNodeOf<DbClass::Inode, DbNodeLink>;
+
 namespace {
 
 /// Where the nodes live. A node may stay loaded through many commits while the objects around it come and go: taken

@@ -100,6 +100,10 @@ struct DbNodeLink {
     [[nodiscard]] FileMark getMark() const { return node ? node->getMark() : mark; }
 };
 
+/// Each node class's base is instantiated once, in the node's own source file, so that its table of virtual functions
+/// has one definition.
+extern template class CDbNodeOf<DbClass::Inode, DbNodeLink>;
+
 /// An interior node. It stores no keys: a search looks at the first entry below each child.
 class CDbInode final : public CDbNodeOf<DbClass::Inode, DbNodeLink> {
 public:

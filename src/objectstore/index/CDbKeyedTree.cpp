@@ -5,6 +5,11 @@
 
 namespace quillet {
 
+template class CDbNodeOf<DbClass::IDIndex, DbObjectEntry, 32, CDbKeyedLeaf>;
+template class CDbNodeOf<DbClass::IDList, ObjectID, 32, CDbKeyedLeaf>;
+template class CDbNodeOf<DbClass::LongIndex, DbValueEntry<std::int32_t>, 32, CDbKeyedLeaf>;
+template class CDbNodeOf<DbClass::StringIndex, DbValueEntry<DbIndexKey::Text>, 32, CDbKeyedLeaf>;
+
 std::uint32_t CDbIDIndex::getEntrySize(const CDbFormat& format) const {
     return format.formatVersion <= DbLayout::Padded ? 12 : 8;
 }

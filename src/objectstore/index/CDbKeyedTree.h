@@ -21,6 +21,11 @@ struct DbObjectEntry {
     MRefPtr<CDbPersist> object; ///< The cache: a loaded object is held here and nowhere else in the store.
 };
 
+/// Each node class's base is instantiated once, in the node's own source file, so that its table of virtual functions
+/// has one definition.
+extern template class CDbNodeOf<DbClass::IDIndex, DbObjectEntry, 32, CDbKeyedLeaf>;
+extern template class CDbNodeOf<DbClass::IDList, ObjectID, 32, CDbKeyedLeaf>;
+
 /// A leaf of a class's primary index, which leads from IDs to records.
 class CDbIDIndex final : public CDbNodeOf<DbClass::IDIndex, DbObjectEntry, 32, CDbKeyedLeaf> {
 public:
@@ -51,6 +56,9 @@ struct DbValueEntry {
     ObjectID id = 0;
     Value value{};
 };
+
+extern template class CDbNodeOf<DbClass::LongIndex, DbValueEntry<std::int32_t>, 32, CDbKeyedLeaf>;
+extern template class CDbNodeOf<DbClass::StringIndex, DbValueEntry<DbIndexKey::Text>, 32, CDbKeyedLeaf>;
 
 class CDbLongIndex final : public CDbNodeOf<DbClass::LongIndex, DbValueEntry<std::int32_t>, 32, CDbKeyedLeaf> {
 public:

@@ -7,6 +7,7 @@
 #include "model/sets/MBook.h"
 #include "model/sets/MLumenpraxisOptions.h"
 #include "model/sets/MQuizOptions.h"
+#include "model/text/MRichText.h"
 #include "objectstore/CDbStore.h"
 #include "objectstore/DbCache.h"
 #include "platform/os/FileSystem.h"
@@ -38,7 +39,7 @@ protected:
     const MString path = pathOf("Bank.BOK");
 };
 
-TEST_F(DocumentTest, TheCacheTakesAShareOfTheMachinesMemoryAndNeverLessThan32MB) {
+TEST_F(DocumentTest, TheCacheAndTheLoadedTextsTakeAShareOfTheMachinesMemoryAndNeverLessThanBefore) {
     constexpr std::uint64_t kMegabyte = 1 << 20, kGigabyte = kMegabyte << 10;
     const struct {
         std::uint64_t memory;
@@ -52,6 +53,10 @@ TEST_F(DocumentTest, TheCacheTakesAShareOfTheMachinesMemoryAndNeverLessThan32MB)
     };
     for (const auto& [memory, budget] : cases) EXPECT_EQ(cacheBudgetFor(memory), budget) << memory;
     EXPECT_EQ(dbStoreSettings().cacheLimit, cacheBudgetFor(os::physicalMemory()));
+    // The loaded texts take as much, and never less than 16 MB.
+    EXPECT_EQ(textMemoryCeilingFor(256 * kMegabyte), 16 * kMegabyte);
+    EXPECT_EQ(textMemoryCeilingFor(16 * kGigabyte), 1 * kGigabyte);
+    EXPECT_EQ(MRichText::getMemoryCeiling(), textMemoryCeilingFor(os::physicalMemory()));
 }
 
 TEST_F(DocumentTest, NewerAndForeignFilesAreRefusedUnchanged) {

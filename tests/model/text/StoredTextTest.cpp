@@ -40,8 +40,10 @@ TEST_F(StoredTextTest, OpeningAndWalkingATestbankLoadsNoText) {
 TEST_F(StoredTextTest, PassingTheMemoryCeilingUnloadsTextsAndLosesNoEdit) {
     constexpr int kCount = 60;
     // Leaves room under the ceiling for a few texts only.
+    const std::size_t usualCeiling = MRichText::getMemoryCeiling();
+    MRichText::setMemoryCeiling(MRichText::kLeastMemoryCeiling);
     RtBytes ballast;
-    ballast.setCount(static_cast<std::int32_t>(MRichText::kMemoryCeiling - rtAllocatedBytes() - 100'000));
+    ballast.setCount(static_cast<std::int32_t>(MRichText::kLeastMemoryCeiling - rtAllocatedBytes() - 100'000));
 
     const FormattedTextAccess busy{addText(u"busy")};
     std::vector<ObjectID> ids;
@@ -57,6 +59,7 @@ TEST_F(StoredTextTest, PassingTheMemoryCeilingUnloadsTextsAndLosesNoEdit) {
     bank.reopen();
     for (int n = 0; n < kCount; ++n)
         EXPECT_EQ(find(ids[n])->getPlainText(), u"Edit " + MString(n) + (ids[n] == last ? u"!" : u""));
+    MRichText::setMemoryCeiling(usualCeiling);
 }
 
 TEST_F(StoredTextTest, ADamagedTextFailsToLoadAndItsBytesSurviveASave) {
