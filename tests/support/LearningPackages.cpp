@@ -32,8 +32,13 @@ std::string exportLearningPackage(MExam& exam, ExportFormat format, int variant,
     settings.imagesFolder = "ppg/unit";
     const auto writer = makeQuestionWriter(settings);
     LayoutHost host{exam};
+    // As the export command hands its settings to the translators.
     const ExportScope scope;
     scope->exportCharMode = settings.charMode;
+    scope->exportGraphicsFormat = settings.graphicsFormat;
+    scope->options.relativeReferences = settings.partialPath;
+    scope->options.keepGraphicNames = settings.originalNames;
+    scope->options.screenResolution = settings.screenResolution;
     EXPECT_TRUE(writeExamPackage(command, *writer, host, path, noProgress()));
     return command.getLog().getText().toUtf8();
 }
