@@ -21,7 +21,7 @@ void addQuestionEditorCommand(Cmd command, Show show) {
             for (Editor* open : openWindows<Editor>())
                 if (open->getQuestionNode() && open->getQuestionNode()->getProblemSet() == window.getProblemSet())
                     editor = open;
-            if (!editor) editor = &openWindow<Editor>();
+            if (!editor) editor = &makeWindow<Editor>();
             window.keepAbove(*editor);
             show(*editor, window, node);
             editor->show();

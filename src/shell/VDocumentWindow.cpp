@@ -65,7 +65,10 @@ void VDocumentWindow::syncQuestionWindows() {
 }
 
 void VDocumentWindow::keepAbove(VWindow& tool) {
-    tool.window().setOwner(&window().topWindow());
+    kit::Window& owned = tool.window();
+    const bool opening = !owned.isShown();
+    owned.setOwner(&window().topWindow());
+    if (const auto question = opening ? getCurrentQuestionScreenRect() : std::nullopt) owned.placeBeside(*question);
 }
 
 void VDocumentWindow::onClosed() {

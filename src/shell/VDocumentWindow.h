@@ -3,7 +3,10 @@
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
 #include "model/question/QuestionType.h"
+#include "platform/gfx/Geometry.h"
 #include "shell/VAppWindow.h"
+
+#include <optional>
 
 namespace quillet {
 
@@ -40,8 +43,11 @@ public:
     virtual MRefPtr<MNode> getCurrentQuestionNode() const;
     /// Tells the other windows that the selection has changed.
     void syncQuestionWindows();
-    /// Keeps a window that serves this one, such as an editor of its selected question, above it and beside it.
+    /// Keeps a window that serves this one, such as an editor of its selected question, above it; one that opens for
+    /// the first time opens beside the question, where it shows.
     void keepAbove(VWindow& tool);
+    /// Where the current question shows on the screen, in points; empty where it does not show.
+    virtual std::optional<gfx::Rect> getCurrentQuestionScreenRect() const { return std::nullopt; }
 
     // What commands ask of it
 

@@ -79,13 +79,14 @@ bool isPlausible(const WindowPosition& place) {
            within(place.height, 1);
 }
 
-/// The place, moved and shrunk as need be to lie wholly inside the area, frame and all.
+/// The place, moved and shrunk as need be to lie wholly inside the area, frame and all. The window's place is where its
+/// frame's top left corner goes; the frame's title bar and borders add to its size.
 gfx::Rect fittedInto(const gfx::Rect& area, const gfx::Rect& wanted) {
-    const gfx::Rect room{area.left + kBorderRoom, area.top + kTitleBarRoom, area.right - kBorderRoom,
-                         area.bottom - kBorderRoom};
-    const gfx::Size size{std::min(wanted.width(), room.width()), std::min(wanted.height(), room.height())};
-    return gfx::Rect::at({std::clamp(wanted.left, room.left, room.right - size.width),
-                          std::clamp(wanted.top, room.top, room.bottom - size.height)},
+    const gfx::Size frame{2 * kBorderRoom, kTitleBarRoom + kBorderRoom};
+    const gfx::Size size{std::min(wanted.width(), area.width() - frame.width),
+                         std::min(wanted.height(), area.height() - frame.height)};
+    return gfx::Rect::at({std::clamp(wanted.left, area.left, area.right - frame.width - size.width),
+                          std::clamp(wanted.top, area.top, area.bottom - frame.height - size.height)},
                          size);
 }
 

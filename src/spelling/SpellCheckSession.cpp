@@ -8,6 +8,11 @@ namespace {
 /// The document is written after each replacement but every tenth.
 constexpr int kReplacementsPerDeferredSave = 10;
 
+/// Algebra ("3x", "x2", "x^2") and codes: a word with a digit in it is left alone, as word processors leave it.
+bool holdsADigit(const MString& word) {
+    return std::ranges::any_of(word.view(), [](char16_t unit) { return unit >= u'0' && unit <= u'9'; });
+}
+
 } // namespace
 
 SpellCheckSession::SpellCheckSession(SpellDictionarySet& dictionaries, Sources sources, ChangeBatch& changes,
@@ -48,6 +53,8 @@ bool SpellCheckSession::findNextRejected(Progress& progress) {
     while (nextWord(word)) {
         progress.tick();
         if (progress.isCancelled()) break;
+        // Equations and variables are mathematics, whose letters are names rather than words.
+        if (currentSource()->isCurrentWordInsideObject() || holdsADigit(word)) continue;
         const auto verdict = dictionaries_.checkWord(word);
         if (verdict == SpellDictionarySet::Verdict::Failed) {
             failure_ = dictionaries_.failure();

@@ -7,6 +7,8 @@ namespace quillet::spelling {
 namespace {
 
 constexpr std::size_t kLongestField = 255;
+/// A line is read from memory: one read of the disk serves some thousands of words.
+constexpr std::size_t kReadAheadBytes = 64 * 1024;
 
 bool isControl(std::uint8_t byte) {
     return byte < 0x20 || byte == 0x7F;
@@ -28,6 +30,7 @@ bool SpellFile::open(Mode mode) {
     }
     mode_ = mode;
     position_ = 0;
+    forgetReadAhead();
     return true;
 }
 
@@ -41,6 +44,7 @@ bool SpellFile::create() {
     }
     mode_ = Mode::Append;
     position_ = 0;
+    forgetReadAhead();
     return true;
 }
 
@@ -49,11 +53,39 @@ bool SpellFile::exists() const {
 }
 
 std::uint64_t SpellFile::size() const {
+    if (!file_) return 0;
+    if (size_) return *size_;
     try {
-        return file_ ? file_->length() : 0;
+        size_ = file_->length();
+        return *size_;
     } catch (const Failure&) {
         return 0;
     }
+}
+
+void SpellFile::forgetReadAhead() {
+    readAhead_.clear();
+    readAheadStart_ = 0;
+    size_.reset();
+}
+
+std::optional<std::uint8_t> SpellFile::byteAt(std::uint64_t at, bool reportFailure) {
+    if (at < readAheadStart_ || at >= readAheadStart_ + readAhead_.size()) {
+        readAhead_.resize(kReadAheadBytes);
+        std::size_t count = 0;
+        try {
+            if (file_) count = file_->read(at, readAhead_);
+        } catch (const Failure&) {
+            count = 0;
+        }
+        readAhead_.resize(count);
+        readAheadStart_ = at;
+        if (count == 0) {
+            if (reportFailure) spellFail(kSpellReadFailed);
+            return std::nullopt;
+        }
+    }
+    return readAhead_[at - readAheadStart_];
 }
 
 bool SpellFile::seek(std::uint64_t offset) {
@@ -96,6 +128,7 @@ std::optional<std::uint32_t> SpellFile::readWord32() {
 bool SpellFile::write(std::string_view bytes) {
     try {
         if (!file_) throw Failure(os::NotOpen);
+        forgetReadAhead();
         if (mode_ == Mode::Append) position_ = file_->length();
         file_->write(position_, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         position_ += bytes.size();
@@ -118,39 +151,34 @@ bool SpellFile::writeLine(std::string_view line) {
 }
 
 std::optional<std::string> SpellFile::readField() {
+    const std::uint64_t end = size();
+    std::uint64_t at = position_;
     std::string line;
-    std::uint8_t byte = 0;
     bool ended = false;
-    while (line.size() < kLongestField) {
-        if (atEnd()) break;
-        if (read({&byte, 1}) != 1) return std::nullopt;
-        if (byte == '\n' || byte == '\r') {
+    while (line.size() < kLongestField && at < end) {
+        const auto byte = byteAt(at, true);
+        if (!byte) return std::nullopt;
+        ++at;
+        if (*byte == '\n' || *byte == '\r') {
             ended = true;
             break;
         }
-        line.push_back(static_cast<char>(byte));
+        line.push_back(static_cast<char>(*byte));
     }
     if (line.empty() && !ended) {
         spellFail(kSpellReadFailed);
         return std::nullopt;
     }
     // The field ends at the first control character; the file goes on just after it.
-    std::size_t end = 0;
-    while (end < line.size() && !isControl(static_cast<std::uint8_t>(line[end]))) ++end;
-    const std::uint64_t lineStart = position_ - line.size() - (ended ? 1 : 0);
-    std::uint64_t after = lineStart + end + 1;
-    if (end == line.size() && !ended) after = position_;
-    position_ = std::min(after, size());
+    std::size_t length = 0;
+    while (length < line.size() && !isControl(static_cast<std::uint8_t>(line[length]))) ++length;
+    position_ = length == line.size() && !ended ? at : std::min(position_ + length + 1, end);
     // A control character directly followed by LF or CR is taken with it.
-    if (!atEnd()) {
-        std::uint8_t following = 0;
-        const std::uint64_t here = position_;
-        try {
-            if (file_->read(here, {&following, 1}) == 1 && (following == '\n' || following == '\r')) ++position_;
-        } catch (const Failure&) {
-        }
+    if (position_ < end) {
+        const auto following = byteAt(position_, false);
+        if (following && (*following == '\n' || *following == '\r')) ++position_;
     }
-    return line.substr(0, end);
+    return line.substr(0, length);
 }
 
 } // namespace quillet::spelling

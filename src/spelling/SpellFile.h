@@ -54,10 +54,18 @@ public:
     std::optional<std::string> readField();
 
 private:
+    /// The byte at `at`, read ahead a block at a time; nothing when it cannot be read, with -8 if `reportFailure`.
+    std::optional<std::uint8_t> byteAt(std::uint64_t at, bool reportFailure);
+    void forgetReadAhead();
+
     std::string path_;
     std::unique_ptr<os::File> file_;
     Mode mode_ = Mode::Read;
     std::uint64_t position_ = 0;
+    /// Bytes of the file from `readAheadStart_`, and its length, as this object last saw them: only it writes there.
+    Bytes readAhead_;
+    std::uint64_t readAheadStart_ = 0;
+    mutable std::optional<std::uint64_t> size_;
 };
 
 } // namespace quillet::spelling

@@ -135,6 +135,19 @@ MRefPtr<MNode> VPrintableWindow::getCurrentQuestionNode() const {
     return edited ? questionNodeOf(*edited) : VDocumentWindow::getCurrentQuestionNode();
 }
 
+std::optional<gfx::Rect> VPrintableWindow::getCurrentQuestionScreenRect() const {
+    ElementRoot* elements = getElements();
+    const auto node = getCurrentQuestionNode();
+    // The outermost element of the question comes first, and holds all of it.
+    const PrintElement* shown =
+        elements && node
+            ? elements->find([&node](const PrintElement& element) { return element.getEnclosingNode() == node.get(); })
+            : nullptr;
+    if (!shown) return std::nullopt;
+    const gfx::Rect& rect = shown->getRect();
+    return gfx::Rect::at(view_.toScreen(rect.topLeft()), rect.size());
+}
+
 bool VPrintableWindow::selectionHasType(std::initializer_list<QuestionType> types) const {
     const NodeList selection = getSelectedNodes();
     return std::ranges::any_of(selection.items(), [types](const MRefPtr<MNode>& node) {

@@ -36,6 +36,7 @@ public:
     NodeList getSelectedNodes() const override;
     void selectNodes(const NodeList& nodes, MRefPtr<MNode> shown = nullptr) override;
     MRefPtr<MNode> getCurrentQuestionNode() const override;
+    std::optional<gfx::Rect> getCurrentQuestionScreenRect() const override;
     /// Whether a selected question has one of these stored types.
     bool selectionHasType(std::initializer_list<QuestionType> types) const;
     /// Whether no selected node is locked.

@@ -52,16 +52,19 @@ TEST(EveryResourceTest, WindowsLoadWithTheirIconsAndHandlersAndNothingIsClipped)
     });
 }
 
-TEST(EveryResourceTest, EveryWindowFitsASmallLaptopScreenWithItsFrame) {
-    // 1280 x 800 pixels at scale 1, less the desktop's panel and the window's title bar and borders.
-    static constexpr gfx::Size kRoom{1280 - 16, 800 - 80};
+TEST(EveryResourceTest, EveryWindowOpensAndFitsASmallLaptopScreenWithItsFrame) {
+    // The work area of 1366 x 768 pixels at scale 1 beside a panel of 40, less the window's title bar and borders.
+    static constexpr gfx::Size kRoom{1366 - 16, 768 - 40 - 40};
     const test::WindowDriver ui;
     registerFeatures();
     forEach(ResourceKind::Window, [](const std::string& name) {
         const auto window = kit::loadWindow(name);
+        const gfx::Size opening = kit::openingPixelSize(*window);
+        EXPECT_TRUE(opening.width <= kRoom.width && opening.height <= kRoom.height)
+            << "opens at " << opening.width << " x " << opening.height << " pixels";
         const gfx::Size least = kit::leastPixelSize(*window, kRoom);
         EXPECT_TRUE(least.width <= kRoom.width && least.height <= kRoom.height)
-            << least.width << " x " << least.height << " pixels";
+            << "needs " << least.width << " x " << least.height << " pixels";
     });
 }
 

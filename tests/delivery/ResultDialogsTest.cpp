@@ -1,10 +1,13 @@
 #include "delivery/practice/ResultDialogs.h"
+#include "delivery/manager/ScoreErasure.h"
 #include "delivery/practice/PracticeLog.h"
 #include "support/RecordsFixture.h"
 #include "support/ScriptedUser.h"
 #include "support/WindowDriver.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace quillet {
 namespace {
@@ -43,6 +46,51 @@ TEST(ResultDialogsTest, AReversedRangeKeepsTheDialogOpenAndNothingChosenErasesNo
     EraseScoresChoice choice;
     EXPECT_TRUE(kv_erase_scores_dialog(student, {}, choice, RecordsScope::Student));
     EXPECT_FALSE(choice.eraseTests || choice.erasePractice);
+}
+
+TEST(ResultDialogsTest, EveryRecordsDialogTakesItsDatesAsDigitsBetweenFixedSlashes) {
+    test::WindowDriver ui;
+    const StudentRecord student = test::RecordsFixture::student("BIO", "01", "S1", "Smith", "Ann");
+    std::string start;
+    std::string end;
+    bool byChapter = false;
+    bool brief = false;
+    EraseScoresChoice choice;
+    const struct {
+        const char* name;
+        bool confirms;
+        std::function<bool()> run;
+    } dialogs[] = {
+        {"TestRslt", false, [&] { return kv_test_results_dialog(student, start, end, RecordsScope::Student); }},
+        {"RprtInfo", false, [&] { return kv_report_info_dialog(student, start, end, byChapter, brief); }},
+        {"ErsCh_St", true,
+         [&] {
+             choice = {.erasePractice = true, .startDate = start, .endDate = end};
+             const bool ok = kv_erase_scores_dialog(student, {}, choice, RecordsScope::Student);
+             start = choice.startDate;
+             end = choice.endDate;
+             return ok;
+         }},
+        {"ErsMail", true, [&] { return kv_erase_mail_dialog(student, start, end, RecordsScope::Student); }},
+    };
+    for (const auto& [name, confirms, run] : dialogs) {
+        start = "12/01/26";
+        end = "12/29/26";
+        ui.expectDialog(name, [&] {
+            EXPECT_EQ(ui.text("FTEd_StartDate"), "12/01/26") << name;
+            const int beeps = ui.beeps();
+            ui.enter("FTEd_EndDate", "0201-05");
+            EXPECT_EQ(ui.text("FTEd_EndDate"), "02/01/05") << name;
+            EXPECT_EQ(ui.beeps(), beeps + 1) << name << ": the dash is refused";
+            ui.expectAlert("Date from may not exceed date to.");
+            test::submitDateRange(ui, "030105", "020105");
+            test::submitDateRange(ui, "12/1/99", "011500");
+        });
+        if (confirms) ui.expectAlert("Are you sure", "Yes");
+        EXPECT_TRUE(run()) << name;
+        EXPECT_EQ(start, "12/01/99") << name;
+        EXPECT_EQ(end, "01/15/00") << name;
+    }
 }
 
 TEST(ResultDialogsTest, TheEraseDialogOpensAtTheEndDateOnlyWhenPracticeSessionsAreToGo) {

@@ -124,8 +124,8 @@ TEST_F(ScoreErasureTest, TheMailDatesAreCheckedOneMessageAtATimeAndMustBeInOrder
         EXPECT_EQ(ui.focus(), "FTEd_EndDate");
         EXPECT_EQ(ui.text("TArea_ID"), "S1");
         EXPECT_EQ(ui.text("TArea_Name"), "Adams, Ann");
-        ui.expectAlert("as a separator");
-        ui.enter("FTEd_StartDate", "12-01-26");
+        ui.expectAlert("improper date");
+        ui.enter("FTEd_StartDate", "13/01/26");
         ui.click("CPButOK");
         ui.expectAlert("Date from may not exceed date to.");
         test::submitDateRange(ui, "12/31/26", "12/1/26");

@@ -3,6 +3,7 @@
 #include "embed/graphics/GraphicEmbeds.h"
 #include "embed/graphics/GraphicRef.h"
 #include "export/DExportOptionsDialog.h"
+#include "export/html/HtmlTestFolder.h"
 #include "model/prefs/Preferences.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/FileSystem.h"
@@ -16,6 +17,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <regex>
 
 namespace quillet::test {
@@ -70,6 +72,7 @@ protected:
         if (button == "CRButPlainText") ui.expectAlert("lost upon conversion to TEXT", "Yes");
         ui.expectChooser(folder / name);
         if (!alert.empty()) ui.expectAlert(alert);
+        if (alert.empty()) ui.expectAlert("The test \"Quiz\" was exported to " + (folder / name) + ".");
         return runCommand<CExamExportCommand>(*quiz.exam, nullptr);
     }
 
@@ -81,6 +84,29 @@ protected:
     WindowDriver ui;
     TestExam quiz{pathOf("Quiz.tst")};
 };
+
+TEST_F(ExamExportTest, APracticeTestNamesTheFolderItBecomesAndWhereItWentAndWarnsOnlyOfDescriptorsThatShow) {
+    ASSERT_TRUE(initHtmlExamsFolder());
+    const auto practice = [&](const std::function<void()>& descriptorWarning) {
+        ui.expectDialog("CExamExport", [&] {
+            ui.click("CRButHTML2");
+            ui.click("CPButExport");
+        });
+        descriptorWarning();
+        ui.expectChooser(folder / "Unit 3 Quiz");
+        ui.expectAlert("The folder name \"Unit 3 Quiz\" cannot contain spaces. The test will be exported to the folder "
+                       "\"unit_3_quiz\" instead.");
+        ui.expectAlert("was exported to " + (folder / "unit_3_quiz") + ".");
+        EXPECT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
+    };
+    // The topic is asked for, and no question has one.
+    quiz.exam->setOptionLetters("BT");
+    practice([] {});
+    EXPECT_TRUE(os::isFolder(folder / "unit_3_quiz"));
+
+    quiz.node(1)->getQuestion()->setDescriptor(Descriptor::Topic, "Squares");
+    practice([&] { ui.expectAlert("One or more descriptors are displayed", "Yes"); });
+}
 
 TEST_F(ExamExportTest, TextIsUtf8KeepsEquationsAndHasTheLettersOfItsOwnMatchingGroup) {
     ASSERT_TRUE(exportAs("CRButPlainText", "quiz.txt"));

@@ -82,7 +82,9 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
 
     const Bytes index = os::readFile(getHtmlExportPath("index.htm").toUtf8());
     EXPECT_THAT(std::string(index.begin(), index.end()),
-                HasSubstr("javascript:takeTest('my_quiz','my_quiz');\">My Quiz</a></td></tr>\r<!-- newtest -->"));
+                HasSubstr("<a href=\"my_quiz/index.htm\" data-folder=\"my_quiz\" onclick=\"takeTest(this.getAttribute("
+                          "'data-folder'), this.getAttribute('data-folder')); return false;\">My Quiz</a></td></tr>\r"
+                          "<!-- newtest -->"));
 
     if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
     // Right, skipped, wrong, right, wrong, right, right: five of seven.
@@ -116,6 +118,7 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
     EXPECT_THAT(dom, HasSubstr("data-last-choices=\"2\""));
     // Before then the statement shows only itself, not its explanation too.
     EXPECT_THAT(dom, HasSubstr("data-statement-pictures=\"1\""));
+    EXPECT_THAT(dom, HasSubstr("<h1 id=\"title\">" + quiz.exam->getTitle().toUtf8() + "</h1>")) << "not the folder";
 }
 
 /// Asks to stop once the pictures of some questions are written.
@@ -236,6 +239,8 @@ TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeache
     EXPECT_EQ(data.maxAnswers, "4c");
     EXPECT_EQ(data.kinds, "cc");
     EXPECT_THAT(data.script().toUtf8(), HasSubstr(R"(reference = new Array("0","12\"\x3c/script>");)"));
+    data.title = R"(Unit "3")";
+    EXPECT_THAT(data.script().toUtf8(), HasSubstr(R"(var all_title = "Unit \"3\"";)"));
     // A test that shows bimodal questions as short answers gives the page no choices to offer.
     data.bimodalAsChoices = false;
     data.append(*quiz.node(8), true);
@@ -252,13 +257,32 @@ TEST_F(HtmlPracticeTest, AChoiceQuestionIsExplainedByTheFeedbackOfItsFirstOrItsR
     EXPECT_EQ(data.explain, "1100");
 }
 
+TEST_F(HtmlPracticeTest, AFolderNameRunsNothingInTheIndexAndItsLinkStillLeadsToTheTest) {
+    ASSERT_TRUE(initHtmlExamsFolder());
+    // Decoded as part of a "javascript:" address, it would close the script's string and rename the page.
+    const std::string hostile = "Unit%27+(document.title=%27taken%27)+%27 \"1\" <b>";
+    const std::string test = getHtmlExportPath().toUtf8() + "/" + hostile;
+    os::createFolders(test);
+    os::writeFile(test + "/index.htm", asBytes("<html><head><title>arrived</title></head><body></body></html>"));
+    ASSERT_TRUE(addHtmlIndexEntry(getHtmlExportPath(), "Unit 1", MString::fromUtf8(hostile)));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    const std::string dom = pageAfter(getHtmlExportPath("index.htm").toUtf8(), R"(
+        window.addEventListener("load", function () { document.querySelector("td a").click(); });
+    )");
+    ASSERT_FALSE(dom.empty());
+    EXPECT_THAT(dom, HasSubstr("<title>arrived</title>")) << "the link leads to the test";
+    EXPECT_THAT(dom, Not(HasSubstr("taken")));
+}
+
 TEST_F(HtmlPracticeTest, TheIndexRowNamesTheRealFolderAndEscapesTheName) {
     os::writeFile(folder / "index.htm", asBytes("<table>\n<!-- newtest -->\n</table>"));
     EXPECT_TRUE(addHtmlIndexEntry(pathOf(""), "Unit1 <b>\"x\"", "Unit1"));
     const Bytes bytes = os::readFile(folder / "index.htm");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
               "<table>\n<!-- Unit1 &lt;b&gt;\"x\" --> <tr><td align=right>(Practice)</td><td><td align=left>"
-              "<a href=\"javascript:takeTest('Unit1','Unit1');\">Unit1 &lt;b&gt;\"x\"</a></td></tr>\r"
+              "<a href=\"Unit1/index.htm\" data-folder=\"Unit1\" onclick=\"takeTest(this.getAttribute('data-folder'), "
+              "this.getAttribute('data-folder')); return false;\">Unit1 &lt;b&gt;\"x\"</a></td></tr>\r"
               "<!-- newtest -->\n</table>");
 
     os::writeFile(folder / "index.htm", asBytes("<table></table>"));

@@ -1,16 +1,8 @@
-#include "export/QuestionWriter.h"
-#include "export/exam/CExamExportCommand.h"
-#include "export/exam/ExamVersions.h"
-#include "export/learning/Bb6PackageWriter.h"
-#include "export/learning/QtiPackageWriter.h"
-#include "export/learning/WebctTextWriter.h"
-#include "model/base/Progress.h"
-#include "render/pages/LayoutHost.h"
 #include "support/EveryTypeExam.h"
+#include "support/LearningPackages.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
 #include "support/ShownText.h"
-#include "translate/ExportContext.h"
 
 #include <gmock/gmock.h>
 #include <tinyxml2.h>
@@ -18,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 // Each learning system's reader, written from what its format says, reads back what a test of every question type
@@ -288,26 +282,7 @@ class LearningSystemReadersTest : public ModelFixture {
 protected:
     /// Exports the test and answers the archive; the report's lines go to `log`.
     std::string exportTo(ExportFormat format, int variant, const char* name) {
-        registerBlackboardWriters();
-        registerWebctTextWriter();
-        registerQtiPackageWriter();
-        CExamExportCommand command{*test.exam.exam, nullptr};
-        ExportSettings& settings = command.getSettings();
-        settings.textKind = ExportTextKind::Html;
-        settings.format = format;
-        settings.variant = variant;
-        settings.exportUnit = format == ExportFormat::WebCTVista ? ExportUnit::Question : settings.exportUnit;
-        settings.blackboardKind = BlackboardKind::Pool;
-        settings.charMode = ExportCharMode::References;
-        settings.baseName = "unit";
-        settings.poolTitle = "Unit";
-        settings.imagesFolder = "ppg/unit";
-        const auto writer = makeQuestionWriter(settings);
-        LayoutHost host{*test.exam.exam};
-        const ExportScope scope;
-        scope->exportCharMode = settings.charMode;
-        EXPECT_TRUE(writeExamPackage(command, *writer, host, pathOf(name), noProgress()));
-        log = command.getLog().getText().toUtf8();
+        log = exportLearningPackage(*test.exam.exam, format, variant, pathOf(name));
         return folder / name;
     }
 
@@ -358,6 +333,35 @@ TEST_F(LearningSystemReadersTest, Webct4ReadsThePrintedKeys) {
 
 TEST_F(LearningSystemReadersTest, QtiAndVistaReadThePrintedKeys) {
     expectThePrintedTest(readQti(exportTo(ExportFormat::WebCTVista, 3, "Vista.zip")));
+}
+
+TEST_F(LearningSystemReadersTest, EveryPictureThatAQuestionShowsIsInThePackageWhereItsTextLooks) {
+    struct Case {
+        ExportFormat format;
+        int variant;
+        const char* name;
+    };
+    for (const Case& c : {Case{ExportFormat::Blackboard, 5, "Bb5.zip"}, Case{ExportFormat::Blackboard, 6, "Bb6.zip"},
+                          Case{ExportFormat::WebCT, 4, "Webct.zip"}, Case{ExportFormat::WebCTVista, 3, "Vista.zip"}}) {
+        const std::string archive = exportTo(c.format, c.variant, c.name);
+        const std::vector<std::string> files = filesInZip(archive);
+        std::set<std::string> shown;
+        for (const std::string& file : files) {
+            if (!file.ends_with(".dat") && !file.ends_with(".txt") && !file.ends_with("_r.xml")) continue;
+            const std::string text = outputOf("unzip", {"-p", archive, file});
+            const std::regex source{R"(src=(?:"|&quot;)([^"&]+))"};
+            for (auto match = std::sregex_iterator{text.begin(), text.end(), source}; match != std::sregex_iterator{};
+                 ++match) {
+                const std::string reference = (*match)[1];
+                const std::string beside = file.substr(0, file.rfind('/') + 1) + reference;
+                // A package's own folder, or that of the text, as learning systems resolve a relative reference.
+                EXPECT_TRUE(std::ranges::count(files, reference) + std::ranges::count(files, beside) > 0)
+                    << c.name << ": " << file << " shows " << reference;
+                shown.insert(reference);
+            }
+        }
+        EXPECT_EQ(shown.size(), 2U) << c.name << ": the prime's picture and the essay's";
+    }
 }
 
 TEST_F(LearningSystemReadersTest, EveryFormatSaysWhichKeyCannotBeTypedAndWhy) {

@@ -205,11 +205,8 @@ TEST_F(QtiPackageTest, OurImportReadsBackTheTextsKeysFeedbackAndPairs) {
     ASSERT_EQ(package.problem(), "");
     const PackageImport imported = package.importInto(*back.exam);
     EXPECT_TRUE(imported.imported) << imported.message.toUtf8();
-    std::vector<std::string> read = describeAll(*back.exam->getTopNode());
-    ASSERT_EQ(read.size(), before.size() + 1) << "the placeholder that keeps question 8's number comes in as well";
-    EXPECT_THAT(read.back(), testing::StartsWith("1 | ALERT....THIS QUESTION COULD NOT BE FORMATTED"));
-    read.pop_back();
-    EXPECT_EQ(read, before);
+    const std::vector<std::string> read = describeAll(*back.exam->getTopNode());
+    EXPECT_EQ(read, before) << "the placeholder that keeps question 8's number stays out";
     EXPECT_EQ(collectGraphicEmbeds(*back.node(5)->getQuestion()->getText()).size(), 1U);
     EXPECT_EQ(log, std::string{"5\t\tAlert\tQuestion contains graphic that will not display properly in target "
                                "delivery mode.\r"} +
@@ -299,7 +296,7 @@ TEST_F(QtiPackageTest, APictureInAShortAnswerIsOneErrorWithItsPlaceAndARaisedDig
 
     TestExam back{pathOf("Back.tst")};
     EXPECT_TRUE(WebCTPackage{MString::fromUtf8(archive)}.importInto(*back.exam).imported);
-    EXPECT_EQ(back.exam->getTopNode()->getChildCount(), 11) << "with question 8's placeholder";
+    EXPECT_EQ(back.exam->getTopNode()->getChildCount(), 10) << "without question 8's placeholder";
 }
 
 } // namespace

@@ -93,6 +93,7 @@ protected:
             ui.click("CPButExport");
         });
         ui.expectChooser(folder / name);
+        ui.expectAlert("was exported to " + (folder / name) + ".");
         EXPECT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
         if (!name.ends_with(".rtf")) return wordsOf(folder / name);
         // A profile of its own, so that the conversion neither meets nor changes the user's.

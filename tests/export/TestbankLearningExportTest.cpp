@@ -199,10 +199,9 @@ TEST_F(TestbankLearningExportTest, AVistaPackageOfAChapterReadsBackWithItsKeysAn
     for (const auto& node : back.exam->getTopNode()->getChildren()) read.push_back(describe(*node));
     EXPECT_THAT(read, testing::ElementsAre(std::string{"0 "} + kTyped + " *7 4 9", "4 Zero is positive. F",
                                            "2 Name the even prime. *2", "3 A square *49", "3 A cube *27",
-                                           testing::StartsWith("1 ALERT....THIS QUESTION COULD NOT BE FORMATTED"),
                                            testing::StartsWith("1 Explain.")))
-        << "the placeholder that keeps the number of the matching run's second question comes in as well";
-    EXPECT_EQ(collectGraphicEmbeds(*back.node(7)->getQuestion()->getText()).size(), 1U);
+        << "the placeholder that keeps the number of the matching run's second question stays out";
+    EXPECT_EQ(collectGraphicEmbeds(*back.node(6)->getQuestion()->getText()).size(), 1U);
 }
 
 } // namespace

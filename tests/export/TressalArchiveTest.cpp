@@ -110,6 +110,7 @@ protected:
             ui.click("CPButOK");
         });
         ui.expectChooser(folder / name);
+        ui.expectAlert("was exported to " + (folder / name) + ".");
         return runCommand<CExamExportCommand>(*quiz.exam, nullptr);
     }
 
@@ -158,6 +159,7 @@ TEST_F(TressalArchiveTest, TheDialogRefusesAVersionCountPastTwentySixAndTheExpor
         ui.click("CPButOK");
     });
     ui.expectChooser(folder / "Unit2.QLN");
+    ui.expectAlert("was exported to " + (folder / "Unit2.QLN") + ".");
     ASSERT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
     EXPECT_THAT(lines(outputOf("unzip", {"-Z1", folder / "Unit2.QLN"})), ElementsAre("Unit2-A.xml", "Unit2-B.xml"));
 
@@ -196,6 +198,7 @@ TEST_F(TressalArchiveTest, APoolOrAVistaPackageHoldsTheTestThroughItsFormatsWrit
         ui.click("CPButOK");
     });
     ui.expectChooser(folder / "Pool.zip");
+    ui.expectAlert("was exported to " + (folder / "Pool.zip") + ".");
     ASSERT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
     const Version pool =
         readVersion("<pool>" + outputOf("unzip", {"-p", folder / "Pool.zip", "res00001.dat"}) + "</pool>");
@@ -206,6 +209,7 @@ TEST_F(TressalArchiveTest, APoolOrAVistaPackageHoldsTheTestThroughItsFormatsWrit
         ui.click("CPButExport");
     });
     ui.expectChooser(folder / "Vista.zip");
+    ui.expectAlert("was exported to " + (folder / "Vista.zip") + ".");
     ASSERT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
     const auto entries = lines(outputOf("unzip", {"-Z1", folder / "Vista.zip"}));
     EXPECT_EQ(entries.size(), 7u);

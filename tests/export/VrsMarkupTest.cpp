@@ -89,6 +89,17 @@ protected:
         return outputOf("unzip", {"-p", folder / "Markup.zip", entry});
     }
 
+    /// The one item that the writer of that variant writes for the question.
+    std::string itemOf(int variant, MNode& question) {
+        CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+        command.getSettings().format = ExportFormat::Vrs;
+        command.getSettings().variant = variant;
+        VrsMarkupWriter writer{variant};
+        LineFile item;
+        writer.writeQuestion(command, item, question);
+        return item.getText().toUtf8();
+    }
+
     TestBank bank{pathOf("Numbers.BOK"), "NUM"};
     ScriptedUser user;
 };
@@ -247,17 +258,24 @@ TEST_F(VrsMarkupTest, APatternMatchAcceptsOnlyItsCorrectAnswers) {
                                    .text = "Name the capital of France.",
                                    .answers = {"Lyon", "*Paris", "Nice", "*Lutetia"}});
     for (const int variant : {1, 2}) {
-        CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
-        command.getSettings().format = ExportFormat::Vrs;
-        command.getSettings().variant = variant;
-        VrsMarkupWriter writer{variant};
-        LineFile item;
-        writer.writeQuestion(command, item, *capital);
-        const std::string markup = item.getText().toUtf8();
+        const std::string markup = itemOf(variant, *capital);
         EXPECT_THAT(markup, HasSubstr(R"(<problem type="patternmatch")")) << variant;
         EXPECT_EQ(countOf(markup, "<answer "), 2) << variant << markup;
         EXPECT_THAT(markup, AllOf(HasSubstr("Paris"), HasSubstr("Lutetia"))) << variant;
         EXPECT_THAT(markup, AllOf(testing::Not(HasSubstr("Lyon")), testing::Not(HasSubstr("Nice")))) << variant;
+    }
+}
+
+TEST_F(VrsMarkupTest, AMatchingQuestionIsMatchedWithItsRightAnswerWhereverItStands) {
+    const auto sphere = bank.add({.type = QuestionType::Matching,
+                                  .text = "Sphere",
+                                  .answers = {"six faces", "*no edge"},
+                                  .instruction = "Match"});
+    for (const int variant : {1, 2}) {
+        const std::string markup = itemOf(variant, *sphere);
+        const std::size_t match = markup.find("<match ");
+        ASSERT_NE(match, std::string::npos) << variant << markup;
+        EXPECT_THAT(markup.substr(match, markup.find("</match>", match) - match), HasSubstr("no edge")) << variant;
     }
 }
 

@@ -117,6 +117,7 @@ protected:
             ui.click("CPButExport");
         });
         ui.expectChooser(folder / name);
+        ui.expectAlert("was exported to " + (folder / name) + ".");
         return runCommand<CExamExportCommand>(*every.exam.exam, nullptr);
     }
 

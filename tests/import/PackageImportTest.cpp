@@ -345,6 +345,17 @@ TEST_F(WebCTPackageTest, AHostileOrDamagedPackageOrOneWithoutAReadableItemGivesO
     EXPECT_TRUE(packageFolders().empty());
 }
 
+TEST_F(WebCTPackageTest, ASmallPackageOfRepetitiveTextIsNoBomb) {
+    const std::string tf = qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Kept?") +
+                                                        "</flow></presentation>" + processing(condition("r", "true")));
+    const std::string zip = folder / "repetitive.zip";
+    WebCTPackageBuilder{}.file("files/notes.html", std::string(300000, 'b')).item(tf).write(zip);
+    ASSERT_LT(*os::fileSize(zip) * PackageFolder::kMostExpansion, 300000u) << "the ratio alone would refuse it";
+    const PackageImport result = WebCTPackage{MString::fromUtf8(zip)}.importInto(*exam.exam);
+    EXPECT_TRUE(result.imported) << result.message.toUtf8();
+    EXPECT_TRUE(packageFolders().empty());
+}
+
 /// The bytes of UTF-8 text in UTF-16, little-endian after its mark.
 Bytes inMarkedUtf16(const std::string& text) {
     Bytes bytes{0xFF, 0xFE};

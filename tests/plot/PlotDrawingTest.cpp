@@ -1,4 +1,8 @@
+#include "platform/gfx/ImageFile.h"
 #include "platform/gfx/ImagePort.h"
+#include "platform/gfx/PageSetup.h"
+#include "platform/gfx/PictureRecorder.h"
+#include "platform/gfx/PrintJob.h"
 #include "platform/gfx/marks/Mark.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
@@ -7,11 +11,16 @@
 #include "plot/statements/ConicStatements.h"
 #include "plot/statements/NormalCurveStatement.h"
 #include "plot/statements/ParametricStatement.h"
+#include "plot/statements/PolarStatement.h"
 #include "plot/statements/SegmentStatement.h"
+#include "plot/statements/XEqualsStatement.h"
 #include "plot/views/TwoAxisPlotView.h"
+#include "support/Pixels.h"
 #include "support/PlotFixtures.h"
+#include "support/Programs.h"
+#include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cmath>
 #include <functional>
@@ -213,6 +222,88 @@ TEST(PlotDrawingTest, ACurveLiftsThePenWhereEitherCoordinateIsNotDefined) {
     EXPECT_TRUE(drawn.anyNear(drawn.pixelOf(2, 1), isBlue));
 }
 
+TEST(PlotDrawingTest, ACurveThatBeginsWhereItBecomesDefinedIsDrawnFromItsFirstStep) {
+    DrawnPlot drawn;
+    auto& semicircle = drawn.add(std::make_unique<YEqualsStatement>(StatementType::YEquals));
+    semicircle.expressionText = "sqrt(16-x^2)";
+    semicircle.setColor(kBlue);
+    drawn.draw();
+    // Each end rises steeply from the axis: the left one reaches as far down as the right one.
+    const auto lowestInkNear = [&](double x) {
+        const gfx::Point end = drawn.pixelOf(x, 0);
+        int lowest = 0;
+        for (int column = end.x - 3; column <= end.x + 3; ++column)
+            for (int row = end.y - 40; row <= end.y + 2; ++row)
+                if (isBlue(drawn.at({column, row}))) lowest = std::max(lowest, row);
+        return end.y - lowest;
+    };
+    EXPECT_LE(lowestInkNear(-4), lowestInkNear(4) + 1);
+    EXPECT_TRUE(drawn.anyNear(drawn.pixelOf(0, 4), isBlue));
+}
+
+TEST(PlotDrawingTest, ACurveRunsToTheEdgeOfTheViewWhereItsFunctionStopsBeingDefined) {
+    // Sampled from left to right, the first leaves its domain inside the view, the second enters it.
+    for (const auto& [expression, asymptote] : {std::pair("ln(-1-x)", -1.0), std::pair("ln(x-1)", 1.0)}) {
+        SCOPED_TRACE(expression);
+        DrawnPlot drawn;
+        auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
+        view.setYCentreText("-5");
+        auto& curve = drawn.add(std::make_unique<YEqualsStatement>(StatementType::YEquals));
+        curve.expressionText = expression;
+        curve.setColor(kBlue);
+        drawn.draw();
+        const gfx::Rect area = view.plotArea();
+        const gfx::Point near = drawn.pixelOf(asymptote, 0);
+        int lowest = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = near.x - 3; x <= near.x + 3; ++x)
+                if (isBlue(drawn.at({x, y}))) lowest = y;
+        EXPECT_GE(lowest, area.bottom - 2) << "down to y = " << view.pixelToPlot({near.x, lowest}).y.value;
+    }
+}
+
+TEST(PlotDrawingTest, ASidewaysCurveRunsToTheEdgeOfTheViewToo) {
+    DrawnPlot drawn;
+    auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
+    view.setCentreText("-5");
+    auto& curve = drawn.add(std::make_unique<XEqualsStatement>());
+    curve.expressionText = "ln(y-1)";
+    curve.setColor(kBlue);
+    drawn.draw();
+    const gfx::Rect area = view.plotArea();
+    const gfx::Point near = drawn.pixelOf(0, 1);
+    int leftmost = area.right;
+    for (int x = area.left; x < area.right; ++x)
+        for (int y = near.y - 3; y <= near.y + 3; ++y)
+            if (isBlue(drawn.at({x, y}))) leftmost = std::min(leftmost, x);
+    EXPECT_LE(leftmost, area.left + 1) << "out to x = " << view.pixelToPlot({leftmost, near.y}).x.value;
+}
+
+TEST(PlotDrawingTest, ARoseDrawnLargeReachesTheTipOfEveryPetal) {
+    DrawnPlot drawn(PlotKind::Polar);
+    auto& rose = drawn.add(std::make_unique<PolarStatement>());
+    rose.rText = u"3.7sin(7\u03B8)";
+    rose.setColor(kBlue);
+    ASSERT_TRUE(rose.isComplete());
+    // As large as it prints on a page at 300 dots to the inch.
+    constexpr int kLarge = 4;
+    const gfx::Rect frame =
+        gfx::Rect::at({}, {kLarge * drawn.view().frame().width(), kLarge * drawn.view().frame().height()});
+    gfx::ImagePort port(frame.size());
+    drawPlot(drawn.plot(), port, frame);
+    const gfx::Image image = port.image();
+    const gfx::Point centre = drawn.pixelOf(0, 0);
+    for (int petal = 0; petal < 7; ++petal) {
+        const double theta = M_PI / 14 + petal * 2 * M_PI / 7;
+        const gfx::Point tip = drawn.pixelOf(3.7 * std::cos(theta), 3.7 * std::sin(theta));
+        if (std::abs(tip.x - centre.x) < kLarge) continue; // the axis hides it
+        bool inked = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) inked = inked || isBlue(gfx::toColor(image.pixel(tip.x + dx, tip.y + dy)));
+        EXPECT_TRUE(inked) << "petal " << petal << " at " << testing::PrintToString(tip);
+    }
+}
+
 TEST(PlotDrawingTest, AnInfiniteShadingBoundOfANormalCurveReachesTheEdgeOfTheView) {
     DrawnPlot drawn;
     auto& normal = drawn.add(std::make_unique<NormalCurveStatement>());
@@ -341,6 +432,138 @@ TEST(PlotDrawingTest, BothAxesLabelTheirEndTicksBesideTheirOwnLabels) {
     EXPECT_TRUE(inkIn({top.x + 4, area.top, top.x + 16, area.top + 14})) << "the y beside the top of its axis";
 }
 
+/// A port that keeps the texts drawn on it, each with how far it is turned.
+class TextsDrawn final : public gfx::Port {
+public:
+    explicit TextsDrawn(gfx::Size size) : size_(size) {}
+    std::vector<std::pair<std::u16string, double>> texts;
+
+private:
+    gfx::Size surfaceSize() const override { return size_; }
+    void put(gfx::Mark&& mark, const gfx::PortState&) override {
+        if (const auto* text = std::get_if<gfx::Mark::Text>(&mark.what)) texts.emplace_back(text->units, text->turn);
+    }
+    gfx::Size size_;
+};
+
+/// The smallest rectangle round the dark pixels inside `box`.
+gfx::Rect inkWithin(const gfx::Image& image, const gfx::Rect& box) {
+    gfx::Rect ink{box.right, box.bottom, box.left, box.top};
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (isBlack(gfx::toColor(image.pixel(x, y))))
+                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                       std::max(ink.bottom, y + 1)};
+    return ink;
+}
+
+TEST(PlotDrawingTest, TurnedAxisTitlesReadUpTheirSideAsOneLineOnScreenInPicturesAndInPrint) {
+    const MString yTitle{"Height (m)"};
+    const MString xTitle{"Time (s)"};
+    DrawnPlot drawn;
+    auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
+    view.yTitle = yTitle;
+    view.title = xTitle;
+    view.titleHorizontal = false;
+    const gfx::Image& screen = drawn.draw();
+
+    gfx::ImagePort measure({10, 10});
+    PlotCanvas canvas(measure);
+    canvas.setTextSize(view.labelPointSize());
+    const gfx::Rect frame = view.frame();
+    const gfx::Rect area = view.axesArea();
+    struct Side {
+        const char* name;
+        const MString& title;
+        gfx::Rect strip;
+    };
+    const Side sides[] = {{"y title", yTitle, {frame.left, frame.top, area.left, frame.bottom}},
+                          {"x title", xTitle, {area.left, area.bottom + 1, frame.right, frame.bottom}}};
+
+    gfx::PictureRecorder recorder(gfx::Rect::at({}, frame.size()));
+    drawPlot(drawn.plot(), recorder, gfx::Rect::at({}, frame.size()));
+    gfx::ImagePort exported(frame.size());
+    exported.drawPicture(recorder.takePicture(), gfx::Rect::at({}, frame.size()));
+    const gfx::Image picture = exported.image();
+
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        // As tall as the title is long, as wide as a line is high: not a column of upright letters.
+        for (const gfx::Image* image : {&screen, &picture}) {
+            const gfx::Rect ink = inkWithin(*image, side.strip);
+            EXPECT_NEAR(ink.height(), canvas.textWidth(side.title), 3) << testing::PrintToString(ink);
+            EXPECT_LE(ink.width(), canvas.textHeight()) << testing::PrintToString(ink);
+        }
+    }
+
+    TextsDrawn paper{frame.size()};
+    drawPlot(drawn.plot(), paper, gfx::Rect::at({}, frame.size()));
+    for (const Side& side : sides)
+        EXPECT_THAT(paper.texts, testing::Contains(std::pair(side.title.str(), 90.0))) << side.name;
+
+    test::TempFolder folder;
+    const std::string pdf = folder / "graph.pdf";
+    gfx::PrintJob job({.paperWidth = 300, .paperHeight = 300}, {.pdfPath = pdf}, "Graph");
+    drawPlot(drawn.plot(), job.beginPage(), gfx::Rect::at({20, 20}, frame.size()));
+    job.finish();
+    const std::string printed = test::outputOf("pdftotext", {pdf, "-"});
+    EXPECT_THAT(printed, testing::HasSubstr("Height (m)"));
+    EXPECT_THAT(printed, testing::HasSubstr("Time (s)"));
+}
+
+/// The plot as it comes off the printer, at 72 dots to the inch.
+gfx::Image printedPlot(FunctionPlot& plot) {
+    test::TempFolder folder;
+    const std::string pdf = folder / "graph.pdf";
+    const gfx::Size size = plot.getPlot()->frame().size();
+    {
+        gfx::PrintJob job({.paperWidth = 300, .paperHeight = 300}, {.pdfPath = pdf}, "Graph");
+        drawPlot(plot, job.beginPage(), gfx::Rect::at({}, size));
+        job.finish();
+    }
+    return gfx::readImage(asBytes(test::outputOf("pdftoppm", {"-png", "-r", "72", pdf})))
+        .cropped(gfx::Rect::at({}, size));
+}
+
+TEST(PlotDrawingTest, TickLabelsStayReadableOverTheDefaultShadingOnScreenAndInPrint) {
+    DrawnPlot bare;
+    const gfx::Image screenBare = bare.draw();
+    const gfx::Image printBare = printedPlot(bare.plot());
+    DrawnPlot shaded;
+    auto& region = shaded.add(std::make_unique<YEqualsStatement>(StatementType::YEquals));
+    region.expressionText = "x^2-3";
+    region.relation = Relation::Greater;
+    ASSERT_EQ(region.fillPatternCode(), kDottedFine);
+    const gfx::Image screen = shaded.draw();
+    const gfx::Image print = printedPlot(shaded.plot());
+
+    // Round each label of the y axis that the region covers, and of the x axis under it, the labels stand as on a
+    // plot without shading, and the shading is there beside them.
+    const gfx::Point origin = shaded.pixelOf(0, 0);
+    const auto labelOfY = [&](int value) {
+        const int y = shaded.pixelOf(0, value).y;
+        return gfx::Rect{origin.x - 18, y - 4, origin.x - 6, y + 5};
+    };
+    const auto labelOfX = [&](int value) {
+        const int x = shaded.pixelOf(value, 0).x;
+        return gfx::Rect{x - 3, origin.y + 6, x + 4, origin.y + 14};
+    };
+    std::vector<std::pair<std::string, gfx::Rect>> labels;
+    for (const int value : {1, 2, 3, 4, -1, -2}) labels.emplace_back("y " + std::to_string(value), labelOfY(value));
+    for (const int value : {-1, 1}) labels.emplace_back("x " + std::to_string(value), labelOfX(value));
+    for (const auto& [name, around] : labels) {
+        SCOPED_TRACE(name);
+        const gfx::Rect onScreen = inkWithin(screenBare, around);
+        ASSERT_FALSE(onScreen.isEmpty());
+        EXPECT_TRUE(test::sameImage(screen.cropped(onScreen), screenBare.cropped(onScreen)));
+        const gfx::Rect onPaper = inkWithin(printBare, around);
+        ASSERT_FALSE(onPaper.isEmpty());
+        EXPECT_TRUE(test::sameImage(print.cropped(onPaper), printBare.cropped(onPaper), 40));
+    }
+    EXPECT_NE(inkWithin(screen, labelOfY(3).inset(-12, 0)), inkWithin(screenBare, labelOfY(3).inset(-12, 0)))
+        << "the region is shaded round the label";
+}
+
 struct ConicCase {
     const char* name;
     std::function<std::unique_ptr<PlotStatement>(Relation)> make;
@@ -429,6 +652,8 @@ std::vector<ConicCase> conicCases() {
 }
 
 TEST(PlotDrawingTest, EveryConicShadesExactlyWhereItsInequalityHolds) {
+    // Shading keeps clear of the tick labels beside the axes.
+    constexpr int kLabelRoom = 18;
     for (const ConicCase& conicCase : conicCases()) {
         for (const Relation relation : {Relation::Less, Relation::Greater}) {
             SCOPED_TRACE(std::string(conicCase.name) + (relation == Relation::Less ? " with <" : " with >"));
@@ -442,7 +667,9 @@ TEST(PlotDrawingTest, EveryConicShadesExactlyWhereItsInequalityHolds) {
                 for (double y = -4.75; y <= 4.75; y += 0.25) {
                     const gfx::Point p = drawn.pixelOf(x, y);
                     if (!area.inset(3, 3).contains(p)) continue;
-                    // Leave out what lies on or next to the boundary, and what the axes cover.
+                    // Leave out what lies on or next to the boundary, and what the axes and their labels cover.
+                    const gfx::Point axes = drawn.pixelOf(0, 0);
+                    if (std::abs(p.x - axes.x) < kLabelRoom || std::abs(p.y - axes.y) < kLabelRoom) continue;
                     const double step = 0.15;
                     const bool less = relation == Relation::Less;
                     const auto inside = [&](double px, double py) { return (conicCase.excess(px, py) < 0) == less; };
@@ -495,6 +722,23 @@ TEST(PlotDrawingTest, ANumberLineShowsAnOpenCircleABracketAndAnArrowedRay) {
         for (int y = closedEnd.y - 8; y <= closedEnd.y - 3; ++y) arrowhead += isBlack(drawn.at({x, y})) ? 1 : 0;
     EXPECT_GT(arrowhead, 2) << "the ray ends in an arrowhead";
     (void)image;
+}
+
+TEST(PlotDrawingTest, ANewNumberLineHoldsItsLineTicksAndLabelsWhole) {
+    DrawnPlot drawn(PlotKind::NumberLine);
+    const gfx::Image& image = drawn.draw();
+    const gfx::Rect frame = drawn.view().frame();
+    const gfx::Rect ink = test::inkBounds(image);
+    EXPECT_GT(ink.top, frame.top) << "nothing is cut at the top";
+    EXPECT_LT(ink.bottom, frame.bottom) << "nor at the bottom";
+    EXPECT_LT(frame.height(), 3 * ink.height()) << "and little is left empty";
+    // Every label under its tick, whole: the lowest ink lies a line of text below the axis.
+    const int axis = drawn.pixelOf(0, 0).y;
+    for (const int value : {-4, -1, 0, 3}) {
+        const gfx::Point tick = drawn.pixelOf(value, 0);
+        const gfx::Rect label = inkWithin(image, {tick.x - 8, axis + 4, tick.x + 9, frame.bottom});
+        EXPECT_GE(label.height(), 7) << "label " << value << " " << testing::PrintToString(label);
+    }
 }
 
 } // namespace

@@ -42,11 +42,13 @@ TEST_F(StoredPlotTest, ThePictureOfAStoredPlotIsItsDrawingAtItsSize) {
     registerPlotHooks();
     test::TestBank bank{pathOf("Graphs.BOK")};
     GraphicRef reference(bank.document->getResourceManager(), {});
-    reference.setPlot(storedPlot(*test::numberLineOfEveryType()));
-    EXPECT_EQ(reference.getSize(), (gfx::Size{225, 225}));
+    const auto line = test::numberLineOfEveryType();
+    const gfx::Size size = line->getPlot()->frame().size();
+    reference.setPlot(storedPlot(*line));
+    EXPECT_EQ(reference.getSize(), size);
     const gfx::Picture picture = reference.getPicture();
     ASSERT_FALSE(picture.isEmpty());
-    EXPECT_EQ(picture.frame().size(), (gfx::Size{225, 225}));
+    EXPECT_EQ(picture.frame().size(), size);
     const gfx::Rect ink = test::inkBounds(picture.toImage());
     EXPECT_GT(ink.width(), 200) << "the number line runs across";
     EXPECT_LT(ink.height(), 60);

@@ -187,6 +187,7 @@ TEST_F(FirstTestRoadTest, WizardEditThreeFormsRtfSaveQuitAndReopenFromTheRecentL
         ui.click("CPButExport");
     });
     ui.expectChooser(rtf);
+    ui.expectAlert("was exported to " + rtf + ".");
     ui.chooseMenu(Cmd::ExportTest);
     const Bytes exported = os::readFile(rtf);
     const std::string written{exported.begin(), exported.end()};

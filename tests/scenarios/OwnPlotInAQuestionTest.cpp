@@ -1,13 +1,16 @@
-// A teacher draws graphs into a question of their own testbank, keeps some and drops one, saves and opens it again.
+// A teacher draws graphs into a question of their own testbank, keeps some and drops one; and follows the help's page
+// on graphs to a shaded inequality and a number line.
 
 #include "editor/toolbar/EditToolbar.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
+#include "platform/kit/PageView.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
 #include "plot/ui/PlotWindow.h"
+#include "shell/VHelpWin.h"
 #include "support/AppFixture.h"
 #include "support/OutlinePoints.h"
 #include "windows/book/VBookWin.h"
@@ -17,8 +20,52 @@
 namespace quillet::test {
 namespace {
 
+/// The graph window's toolbar.
+constexpr int kDoneTool = 3;
+constexpr int kStatementsTool = 4;
+
 class OwnPlotInAQuestionTest : public AppFixture {
 protected:
+    VBookWin& newTestbank(const MString& path) {
+        ui.expectDialog("CPrefs", [this] {
+            ui.click("RBEnableTestbankEdit");
+            ui.press("Return");
+        });
+        ui.chooseMenu(Cmd::Preferences);
+        ui.expectChooser(path.toUtf8());
+        ui.expectDialog("CBookLevels", [this] { ui.press("Return"); });
+        ui.expectDialog("CBookSetup", [this] { ui.press("Return"); });
+        ui.chooseMenu(Cmd::NewTestbank);
+        ui.settle();
+        ui.setChecked("CCButQuestionText", true);
+        for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+        return documentWindow<VBookWin>();
+    }
+
+    /// In the graph window: one statement of that type, made in its dialog by `fill`.
+    void addStatement(const char* listWindow, const char* type, const char* dialog, const std::function<void()>& fill) {
+        ui.expectDialog(listWindow, [&] {
+            ui.expectDialog(dialog, [&] {
+                fill();
+                ui.click("PButOK");
+            });
+            ui.pick("CBoxType", type);
+            ui.click("PButOK");
+        });
+        ui.clickTool("PlotToolbar", kStatementsTool);
+    }
+
+    /// The plots in the text of the first question, in order.
+    static std::vector<std::unique_ptr<FunctionPlot>> plotsOf(VBookWin& bank) {
+        MRefPtr<MNode> node = bank.getChapter(1);
+        while (node && !node->getQuestion()) node = node->getChildCount() > 0 ? node->getChild(1) : nullptr;
+        std::vector<std::unique_ptr<FunctionPlot>> plots;
+        if (!node) return plots;
+        for (const PlotEmbed& embed : collectPlotEmbeds(*node->getQuestion()->getText()))
+            if (const auto plot = readPlot(embed)) plots.push_back(plotOf(*plot));
+        return plots;
+    }
+
     /// The kinds of the plots in the text of the first question, in order.
     static std::vector<PlotKind> plotKinds(VBookWin& bank) {
         MRefPtr<MNode> node = bank.getChapter(1);
@@ -33,21 +80,8 @@ protected:
 };
 
 TEST_F(OwnPlotInAQuestionTest, GraphsMadeFromTheInsertMenuAreKeptWithDoneAndDroppedWithNo) {
-    const MString bankPath = pathOf("Graphs.BOK");
     launch();
-    ui.expectDialog("CPrefs", [this] {
-        ui.click("RBEnableTestbankEdit");
-        ui.press("Return");
-    });
-    ui.chooseMenu(Cmd::Preferences);
-    ui.expectChooser(bankPath.toUtf8());
-    ui.expectDialog("CBookLevels", [this] { ui.press("Return"); });
-    ui.expectDialog("CBookSetup", [this] { ui.press("Return"); });
-    ui.chooseMenu(Cmd::NewTestbank);
-    ui.settle();
-    auto& bank = documentWindow<VBookWin>();
-    ui.setChecked("CCButQuestionText", true);
-    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+    auto& bank = newTestbank(pathOf("Graphs.BOK"));
 
     ui.doubleClickAt("OutlineList", pointOn(bank, QuestionTag::Body));
     ui.type("Sketch it: ");
@@ -73,6 +107,50 @@ TEST_F(OwnPlotInAQuestionTest, GraphsMadeFromTheInsertMenuAreKeptWithDoneAndDrop
     ui.chooseMenu(Cmd::Save);
     ui.settle();
     EXPECT_THAT(plotKinds(bank), testing::ElementsAre(PlotKind::Cartesian, PlotKind::NumberLine));
+}
+
+TEST_F(OwnPlotInAQuestionTest, TheHelpsRecipeForGraphsMakesAShadedGraphAndANumberLine) {
+    launch();
+    ui.chooseMenu(Cmd::Help);
+    ui.settle();
+    auto* help = findWindow<VHelpWin>();
+    ASSERT_TRUE(help);
+    auto& page = help->get<kit::PageView>("CPageHelp");
+    page.followLink("graphs.html");
+    for (const char* heading :
+         {"Putting a graph into a question", "Statements", "Shading", "Number lines", "Editing a graph again", "Size"})
+        EXPECT_THAT(MString{page.text()}.toUtf8(), testing::HasSubstr(heading));
+    ui.click("VHelpWin.CPButClose");
+    ui.settle();
+
+    auto& bank = newTestbank(pathOf("Graphs.BOK"));
+    // Putting a graph into a question: the caret where it goes, Insert > Graph, its statements, Done.
+    ui.doubleClickAt("OutlineList", pointOn(bank, QuestionTag::Body));
+    ui.press("Home");
+    ui.expectDialog("PlotWindow", [this] {
+        addStatement("FuncList", "y = f(x)", "GetF", [this] {
+            ui.enter("TEdExpression", "x^2-3");
+            ui.pick("CBoxRelation", ">");
+        });
+        ui.clickTool("PlotToolbar", kDoneTool);
+    });
+    ui.chooseMenu(Cmd::CartesianPlot);
+    ui.press("End");
+    ui.type(" and ");
+    ui.expectDialog("PlotWindow", [this] {
+        addStatement("NLinList", "Point", "GetNlnPt", [this] { ui.enter("XCoord", "2"); });
+        ui.clickTool("PlotToolbar", kDoneTool);
+    });
+    ui.chooseMenu(Cmd::NumberLinePlot);
+    ui.press("Escape");
+    const auto plots = plotsOf(bank);
+    ASSERT_EQ(plots.size(), 2u);
+    EXPECT_EQ(plots[0]->getPlot()->kind(), PlotKind::Cartesian);
+    EXPECT_EQ(plots[0]->getStatementList()->count(), 1);
+    EXPECT_EQ(plots[1]->getPlot()->kind(), PlotKind::NumberLine);
+    EXPECT_EQ(plots[1]->getStatementList()->count(), 1);
+    ui.chooseMenu(Cmd::Save);
+    ui.settle();
 }
 
 } // namespace

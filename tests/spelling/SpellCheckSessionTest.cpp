@@ -52,7 +52,7 @@ struct SpellCheckSessionTest : test::ModelFixture {
     int saves = 0;
 };
 
-TEST_F(SpellCheckSessionTest, ReplaceAllReachesQuestionAnswerAndCommentAndKeepsStyleAndEquation) {
+TEST_F(SpellCheckSessionTest, ReplaceAllReachesQuestionAnswerAndCommentKeepsStyleAndLeavesTheEquation) {
     ChangeBatch changes;
     SpellCheckSession check = session(changes);
     ASSERT_TRUE(check.findNextRejected());
@@ -60,12 +60,12 @@ TEST_F(SpellCheckSessionTest, ReplaceAllReachesQuestionAnswerAndCommentAndKeepsS
     EXPECT_EQ(check.statusText(), u"Checking questions...");
     ASSERT_TRUE(check.replaceAll(u"the"));
     EXPECT_FALSE(check.findNextRejected());
-    EXPECT_EQ(check.replacementCount(), 4);
+    EXPECT_EQ(check.replacementCount(), 3);
     EXPECT_EQ(check.statusText(), u"Done checking spelling.");
-    EXPECT_EQ(saves, 4);
+    EXPECT_EQ(saves, 3);
 
     bank.reopen();
-    EXPECT_EQ(wordsOf(QuestionTextWords{questions()}), u"A|bold|the|here|the|");
+    EXPECT_EQ(wordsOf(QuestionTextWords{questions()}), u"A|bold|the|here|teh|") << "the equation's is a name";
     EXPECT_EQ(wordsOf(AnswerTextWords{questions()}), u"other|the|answer|");
     EXPECT_EQ(wordsOf(CommentTextWords{questions()}), u"the|comment|");
     const auto text = question()->getText();
@@ -104,8 +104,22 @@ TEST_F(SpellCheckSessionTest, EveryTenthReplacementWaitsForTheNextSave) {
     ASSERT_TRUE(check.findNextRejected());
     check.replaceAll(u"the");
     while (check.findNextRejected()) check.replace(u"the");
-    EXPECT_EQ(check.replacementCount(), 12);
-    EXPECT_EQ(saves, 11);
+    EXPECT_EQ(check.replacementCount(), 11);
+    EXPECT_EQ(saves, 10);
+}
+
+TEST_F(SpellCheckSessionTest, AlgebraAndEquationsAreLeftAloneAndMisspellingsBesideThemAreFound) {
+    bank.add({.text = u"Explane why 3x + x2 = 2x and x^2 grow; thinkng helps"});
+    ChangeBatch changes;
+    SpellCheckSession::Sources all;
+    NodeList nodes;
+    bank.node()->collectContentNodes(nodes);
+    all.push_back(std::make_unique<QuestionTextWords>(nodes));
+    SpellCheckSession check{dictionaries, std::move(all), changes, {}};
+    std::vector<MString> rejected;
+    while (check.findNextRejected()) rejected.push_back(check.currentWord());
+    // The fixture's first question has "teh" in its text, and again in its equation.
+    EXPECT_EQ(rejected, (std::vector<MString>{u"teh", u"Explane", u"thinkng"}));
 }
 
 } // namespace

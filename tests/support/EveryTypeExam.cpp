@@ -2,6 +2,8 @@
 
 #include "support/Algorithmic.h"
 
+#include <algorithm>
+
 namespace quillet::test {
 namespace {
 
@@ -42,9 +44,13 @@ EveryTypeExam::EveryTypeExam(const MString& path) : exam{path} {
     printed.back().key = {twice->getQuestion()->getAnswer(1)->getText()->getPlainText().toUtf8()};
 
     for (const auto& [premise, answers] : std::initializer_list<std::pair<const char*, std::vector<MString>>>{
-             {"A square", {"*49", "50"}}, {"A cube", {"*27", "", "", ""}}, {"A prime", {"*7"}}})
+             {"A square", {"*49", "50"}}, {"A cube", {"*27", "", "", ""}}, {"A prime", {"4", "*7"}}})
         add({.type = Matching, .text = premise, .answers = answers, .instruction = kMatchInstruction},
-            {premise, {}, {{premise, answers.front().substring(1).toUtf8()}}});
+            {premise,
+             {},
+             {{premise, std::ranges::find_if(answers, [](const MString& answer) { return answer.startsWith("*"); })
+                            ->substring(1)
+                            .toUtf8()}}});
     // Every pair is the run's, whichever member an item stands for.
     std::map<std::string, std::string> run;
     for (int member = kFirstPair; member <= kLastPair; ++member) run.merge(printed[member - 1].pairs);

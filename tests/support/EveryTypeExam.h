@@ -19,8 +19,9 @@ struct PrintedQuestion {
 
 /// A test of every question type, as a teacher sets one, with what learning systems trip on: a picture in a question
 /// and in an essay, typed keys with a raised digit ("2² × 3 × 7", "4 g/cm³") and with a fraction (1/6), an
-/// algorithmic question, a multiple-answer question, a matching run of three whose premises carry a typed foil and,
-/// as a question changed to matching does, three foils that were never typed, and an essay whose model answer holds
+/// algorithmic question, a multiple-answer question, a matching run of three whose premises carry a typed foil, a
+/// right answer that is not the first and, as a question changed to matching does, three foils that were never
+/// typed, and an essay whose model answer holds
 /// "&", "<" and letters beyond ASCII. Make it inside a `ModelFixture`.
 class EveryTypeExam {
 public:

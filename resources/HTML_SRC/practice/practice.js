@@ -200,9 +200,10 @@
     function showTitle() {
         var parts = decodeURIComponent(window.location.pathname).split("/");
         var folder = parts.length > 1 ? parts[parts.length - 2] : "";
-        if (!folder) return;
-        document.title = folder + " - Practice Test";
-        document.getElementById("title").textContent = folder;
+        var title = typeof all_title === "string" && all_title ? all_title : folder;
+        if (!title) return;
+        document.title = title + " - Practice Test";
+        document.getElementById("title").textContent = title;
     }
 
     var main = document.getElementById("questions");

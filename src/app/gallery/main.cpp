@@ -13,8 +13,9 @@ namespace {
 
 using namespace quillet;
 
-/// A screen of 1280 x 800 pixels at scale 1, less the desktop's panel and a window's title bar and borders.
-constexpr gfx::Size kSmallScreen{1280 - 16, 800 - 80};
+/// The work area of a screen of 1366 x 768 pixels at scale 1 beside a panel of 40, less a window's title bar and
+/// borders.
+constexpr gfx::Size kSmallScreen{1366 - 16, 768 - 40 - 40};
 
 /// Writes NAME.png, and NAME-2.png and so on for further notebook pages. False when the window has a fault.
 bool portray(const std::string& name, const std::string& folder) {
@@ -28,6 +29,11 @@ bool portray(const std::string& name, const std::string& folder) {
         const std::vector<std::string> clipped = kit::findClippedLabels(*window);
         for (const std::string& text : clipped)
             std::fprintf(stderr, "%s: \"%s\" is clipped\n", name.c_str(), text.c_str());
+        const gfx::Size opening = kit::openingPixelSize(*window);
+        if (opening.width > kSmallScreen.width || opening.height > kSmallScreen.height) {
+            std::fprintf(stderr, "%s: opens at %d x %d pixels\n", name.c_str(), opening.width, opening.height);
+            return false;
+        }
         const gfx::Size least = kit::leastPixelSize(*window, kSmallScreen);
         const bool fits = least.width <= kSmallScreen.width && least.height <= kSmallScreen.height;
         if (!fits) std::fprintf(stderr, "%s: needs %d x %d pixels\n", name.c_str(), least.width, least.height);

@@ -397,6 +397,31 @@ std::optional<MString> compileLinearExpression(MString text, std::u16string_view
     }
 }
 
+MString unknownNameIn(const MString& text, std::u16string_view variables) {
+    MString typed = convertMarkupToLinear(text);
+    applyExpressionTextHook(typed);
+    Text original{typed.view()};
+    std::erase(original, u' ');
+    const Text lower = lowerWithoutBlanks(original);
+    // As the names are read when compiling: a whole word that is a function, else a variable letter or the "p" of pi
+    // at a time.
+    for (std::size_t at = 0; at < lower.size();) {
+        const View word = TextCursor{View{lower}.substr(at)}.takeWhileAnyOf(kNameLetters);
+        if (word.empty()) {
+            ++at;
+        } else if (std::ranges::find(kFunctionNames, word, &FunctionName::name) != std::end(kFunctionNames)) {
+            at += word.size();
+        } else if (isIn(variables, word.front())) {
+            ++at;
+        } else if (word.front() == u'p') {
+            at += word.starts_with(u"pi") ? 2 : 1;
+        } else {
+            return MString{View{original}.substr(at, word.size())};
+        }
+    }
+    return {};
+}
+
 std::optional<MString> expressionToEquation(const MString& text, std::u16string_view variables) {
     return compileLinearExpression(convertMarkupToLinear(text), variables);
 }

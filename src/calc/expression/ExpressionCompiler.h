@@ -20,6 +20,10 @@ inline constexpr char16_t kLogBaseMark = u'\u00C8';
 /// is no constant.
 std::optional<MString> expressionToEquation(const MString& text, std::u16string_view variables = {});
 
+/// The first name in the text that is neither a function nor made of the variable letters, as it was typed; empty
+/// when every name is known. "exp(x)" with the variable "x" gives "exp", and "e^x" gives "e", for the number is ℯ.
+[[nodiscard]] MString unknownNameIn(const MString& text, std::u16string_view variables = {});
+
 /// The same for a text whose markup was already made linear. "2 3/4" and "2 (3)/(4)" are mixed numbers.
 std::optional<MString> compileLinearExpression(MString text, std::u16string_view variables = {});
 

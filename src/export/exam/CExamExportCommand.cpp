@@ -11,6 +11,7 @@
 #include "export/testbank/CTestbankExport.h"
 #include "export/testbank/DCustomExportDialog.h"
 #include "export/testbank/RenderedQuestionWriter.h"
+#include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MResourceManager.h"
 #include "model/resources/MStringResource.h"
@@ -18,6 +19,7 @@
 #include "platform/kit/Alerts.h"
 #include "platform/kit/Choosers.h"
 #include "platform/os/Folders.h"
+#include "render/items/InfoBlock.h"
 #include "render/pages/LayoutHost.h"
 #include "shell/CommandTable.h"
 #include "shell/VBusyWin.h"
@@ -49,6 +51,14 @@ struct CExamExportCommand::Format {
 namespace {
 
 constexpr int kMostVersions = 26;
+
+/// Whether the test's pages show a descriptor beneath one of its questions.
+bool showsDescriptors(const MExam& exam) {
+    const MString codes = exam.getOptionLetters();
+    for (const auto& node : exam.getTopNode()->getChildren())
+        if (const auto question = node->getQuestion(); question && showsFilledDescriptor(*question, codes)) return true;
+    return false;
+}
 
 /// How many versions of a Tressal archive, and by which descriptor its questions are labelled.
 class DTressalExportDialog final : public DModalDialog {
@@ -115,8 +125,7 @@ bool CExamExportCommand::prepareRtfLayout() {
 }
 
 bool CExamExportCommand::preparePracticeTest() {
-    const MString letters = exam().getOptionLetters();
-    if (!letters.isEmpty() && letters != "B" &&
+    if (showsDescriptors(exam()) &&
         !confirmAlert("One or more descriptors are displayed for each test question. Do you want to continue "
                       "exporting with the descriptor(s) displayed as part of the HTML test questions?"))
         return false;
@@ -233,13 +242,13 @@ bool CExamExportCommand::chooseFormat() {
          &CExamExportCommand::writePracticeTest},
         {"CRButTressal", "Text File", "QLN", &CExamExportCommand::prepareTressal, &CExamExportCommand::writeTressal,
          ExportFormat::Tressal},
-        {"CRButBB6", "Text File", "ZIP", &CExamExportCommand::prepareBlackboard, &CExamExportCommand::writePackage,
+        {"CRButBB6", "Zip Package", "ZIP", &CExamExportCommand::prepareBlackboard, &CExamExportCommand::writePackage,
          ExportFormat::Blackboard},
-        {"CRButWebCT", "Text File", "ZIP", &CExamExportCommand::prepareWebCT3, &CExamExportCommand::writePackage,
+        {"CRButWebCT", "Zip Package", "ZIP", &CExamExportCommand::prepareWebCT3, &CExamExportCommand::writePackage,
          ExportFormat::WebCT},
-        {"CRButWebCT4", "Text File", "ZIP", &CExamExportCommand::prepareWebCT4, &CExamExportCommand::writePackage,
+        {"CRButWebCT4", "Zip Package", "ZIP", &CExamExportCommand::prepareWebCT4, &CExamExportCommand::writePackage,
          ExportFormat::WebCT},
-        {"CRButVISTA", "Text File", "ZIP", &CExamExportCommand::prepareVista, &CExamExportCommand::writePackage,
+        {"CRButVISTA", "Zip Package", "ZIP", &CExamExportCommand::prepareVista, &CExamExportCommand::writePackage,
          ExportFormat::WebCTVista},
         {"CRButHTML", "HTML Format", "", &CExamExportCommand::prepareWebPage, &CExamExportCommand::writePackage,
          ExportFormat::Html},
@@ -300,9 +309,10 @@ bool CExamExportCommand::choosePracticeFolder() {
 bool CExamExportCommand::writePracticeTest() {
     const MString parent = getFolderPath(targetPath_);
     const MString name = getFileName(targetPath_);
-    if (name.containsChar(u' ') &&
-        !kit::askOkCancel(MString::concat("The exam folder name cannot contain spaces. ", exam().getTitle(),
-                                          " will replace spaces with the underscore character.")))
+    if (name.containsChar(u' ') && !kit::askOkCancel(MString::concat("The folder name \"", name,
+                                                                     "\" cannot contain spaces. The test will be "
+                                                                     "exported to the folder \"",
+                                                                     htmlTestFolderName(name), "\" instead.")))
         return false;
     VBusyWin busy{"Exporting Exam...", *this};
     return writeHtmlPracticeTest(
@@ -334,8 +344,15 @@ bool CExamExportCommand::doIt() {
     configureTranslators(scope);
     const bool written = (this->*format_->write)();
     releaseTranslatorTemplates();
-    if (written) showIssues();
-    return written;
+    if (!written) return false;
+    kit::inform(MString::concat("The test \"", exam().getTitle(), "\" was exported to ", writtenPath(), "."));
+    showIssues();
+    return true;
+}
+
+MString CExamExportCommand::writtenPath() const {
+    if (format_->write != &CExamExportCommand::writePracticeTest) return targetPath_;
+    return makeFilePath(getFolderPath(targetPath_), htmlTestFolderName(getFileName(targetPath_)));
 }
 
 bool CExamExportCommand::writeText() {

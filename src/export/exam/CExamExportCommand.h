@@ -51,6 +51,8 @@ private:
     bool writeDocument(LayoutHost& host, QuestionDocument& document);
 
     MExam& exam() const;
+    /// Where the export went: the chosen file, or the folder that a practice test was written into.
+    [[nodiscard]] MString writtenPath() const;
 
     const Format* format_ = nullptr;
     MString targetPath_;

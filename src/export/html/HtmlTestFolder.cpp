@@ -33,6 +33,9 @@ namespace {
 constexpr const char16_t* kIndexPage = u"index.htm";
 constexpr const char16_t* kImagesFolder = u"images";
 constexpr const char16_t* kNewTestMarker = u"<!-- newtest -->";
+/// What a row's link runs: the index page's own function, given the folder that the link names.
+constexpr const char* kTakeTestHandler =
+    "takeTest(this.getAttribute('data-folder'), this.getAttribute('data-folder')); return false;";
 constexpr const char16_t* kOlderPageMark = u"function getCookie";
 constexpr const char16_t* kPracticeSource = u"practice";
 constexpr const char16_t* kQuestionsFolder = u"questions";
@@ -139,10 +142,13 @@ bool addHtmlIndexEntry(const MString& parentFolder, const MString& name, const M
     const MString index = makeFilePath(parentFolder, kIndexPage);
     MString text;
     if (!succeeds([&] { text = readText(index); }) || !text.contains(kNewTestMarker)) return false;
-    const MString link = escapeHtmlAttribute(escapeJavaScript(folderName));
-    const MString row = MString::concat("<!-- ", escapeHtmlComment(name), " --> <tr><td align=right>(Practice)",
-                                        "</td><td><td align=left><a href=\"javascript:takeTest('", link, "','", link,
-                                        "');\">", escapeHtmlText(name), "</a></td></tr>\r", kNewTestMarker);
+    // The folder's name reaches the script only as the value of an attribute: inside a "javascript:" address the
+    // browser would first decode its "%XX", and a name could close the string and run code of its own.
+    const MString row = MString::concat(
+        "<!-- ", escapeHtmlComment(name), " --> <tr><td align=right>(Practice)</td><td><td align=left><a href=\"",
+        escapeHtmlAttribute(escapeUrlSegment(folderName)), "/index.htm\" data-folder=\"",
+        escapeHtmlAttribute(folderName), "\" onclick=\"", kTakeTestHandler, "\">", escapeHtmlText(name),
+        "</a></td></tr>\r", kNewTestMarker);
     text.replace(kNewTestMarker, row);
     const std::string bytes = text.toUtf8();
     return succeeds([&] { os::writeFile(system(index), asBytes(bytes)); });
@@ -181,7 +187,7 @@ MString HtmlQuestionData::script() const {
                            line("all_instruction", instruction), line("all_explain", explain),
                            line("all_choice", choice), "var currentQuestion = 0;\r",
                            MString::concat("reference = new Array(", references, ");\r"), line("all_kinds", kinds),
-                           line("all_right", rightAnswers));
+                           line("all_right", rightAnswers), line("all_title", escapeJavaScript(title)));
 }
 
 bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MString& name, const MString& folderName,
@@ -213,6 +219,7 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
     const bool explanations = exam.getOptionLetters().containsChar(u'E');
     HtmlQuestionData data;
     data.bimodalAsChoices = context.getBimodalMode();
+    data.title = exam.getTitle();
     const MRefArray<MNode> nodes = exam.getTopNode()->getChildren();
     progress.setStepCount(nodes.count());
     for (int index = 0; index < nodes.count() && !progress.isCancelled();) {

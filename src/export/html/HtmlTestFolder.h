@@ -56,13 +56,15 @@ struct HtmlQuestionData {
     /// Every answer that is right, by question: the places of the right choices (each a character as in `answers`),
     /// with "," between questions. `answers` holds only the first, as every such page has read it.
     MString rightAnswers;
+    /// The name of the test, which heads the page.
+    MString title;
     /// False when the test shows bimodal questions as short answers, without their choices.
     bool bimodalAsChoices = true;
 
     /// `explanations` when the test shows explanations.
     void append(const MNode& node, bool explanations);
     /// The lines of the practice page's "data.js", each ending in CR: the seven that every such page reads, the
-    /// kinds of the questions and their right answers.
+    /// kinds of the questions, their right answers and the title.
     [[nodiscard]] MString script() const;
 };
 

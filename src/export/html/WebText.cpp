@@ -1,5 +1,7 @@
 #include "export/html/WebText.h"
 
+#include "platform/net/Http.h"
+
 namespace quillet {
 namespace {
 
@@ -54,6 +56,11 @@ MString escapeJavaScript(const MString& text) {
         default: return nullptr;
         }
     });
+}
+
+MString escapeUrlSegment(const MString& text) {
+    // The same bytes stay plain in a query's value.
+    return MString::fromUtf8(net::escapeQueryValue(text.toUtf8()));
 }
 
 } // namespace quillet

@@ -13,5 +13,8 @@ namespace quillet {
 [[nodiscard]] MString escapeHtmlComment(const MString& text);
 /// Inside a quoted script string: backslashes, both quotes, line breaks and "<" as escapes.
 [[nodiscard]] MString escapeJavaScript(const MString& text);
+/// As one segment of a URL's path: every byte of its UTF-8 but letters, digits and "-._~" as "%XX", as a script's
+/// encodeURIComponent writes it.
+[[nodiscard]] MString escapeUrlSegment(const MString& text);
 
 } // namespace quillet

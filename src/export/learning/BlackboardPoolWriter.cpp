@@ -1,12 +1,12 @@
 #include "export/learning/BlackboardPoolWriter.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
 #include "export/learning/LearningTypes.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/ScriptFiles.h"
 #include "export/learning/TypedKey.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/SharedChoices.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -376,7 +376,7 @@ void BlackboardPoolWriter::writeMatchingGroup(CExportCommand& command, LineFile&
     for (int position = 1; position <= count; ++position) {
         file.appendText("<CHOICE id=\"", id, "_c", MString{position}, "\" position=\"", MString{position},
                         "\" placement=\"right\">");
-        const auto match = members[static_cast<std::size_t>(right[position - 1])]->getAnswer(1);
+        const auto match = matchOf(*members[static_cast<std::size_t>(right[position - 1])]);
         if (const MString choice = match ? text(match->getText().get()) : MString{}; !choice.isEmpty())
             file.appendLine(choice);
         file.appendLine("</CHOICE>");

@@ -9,6 +9,7 @@
 #include "export/learning/LearningTypes.h"
 #include "export/learning/TypedKey.h"
 #include "export/learning/XmlText.h"
+#include "export/markup/SharedChoices.h"
 #include "export/markup/VariableDefinitions.h"
 #include "export/markup/XhtmlFieldText.h"
 #include "model/outline/MNode.h"
@@ -295,9 +296,9 @@ private:
             if (part->tag == "label") return choiceLabel(number);
             if (part->tag == "id") return answer ? uuidFor(answer->getID()) : MString{};
             if (part->tag == "correctindex") {
-                const auto first = question_ ? question_->getAnswer(1) : nullptr;
-                for (std::size_t index = 0; first && index < choices.size(); ++index)
-                    if (const auto entry = answerOf(choices[index]); entry && entry->getID() == first->getID())
+                const auto match = question_ ? matchOf(*question_) : nullptr;
+                for (std::size_t index = 0; match && index < choices.size(); ++index)
+                    if (const auto entry = answerOf(choices[index]); entry && entry->getID() == match->getID())
                         return MString{static_cast<int>(index + 1)};
                 return MString{-1};
             }

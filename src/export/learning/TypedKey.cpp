@@ -18,16 +18,25 @@ constexpr const char* kPlaceholderWritten =
 /// The longest character reference that the answer checks look for, from its "&" to its ";".
 constexpr std::size_t kLongestReference = 7;
 
-bool isAtomUnit(char16_t unit) {
-    return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
-           unit == u'.';
+bool isDigit(char16_t unit) {
+    return (unit >= u'0' && unit <= u'9') || unit == u'.';
 }
 
-/// The length of the lone number or name in brackets at `at`, brackets included; 0 when there is none.
+bool isLetter(char16_t unit) {
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+}
+
+bool isAtomUnit(char16_t unit) {
+    return isDigit(unit) || isLetter(unit);
+}
+
+/// The length of the lone number or name in brackets at `at`, brackets included; 0 when there is none. "(2a)" is
+/// neither: without its brackets, "x/2a" could be read as half of x times a.
 std::size_t bracketedAtomAt(std::u16string_view text, std::size_t at) {
     if (at >= text.size() || text[at] != u'(') return 0;
     std::size_t end = at + 1;
-    while (end < text.size() && isAtomUnit(text[end])) ++end;
+    const bool number = end < text.size() && isDigit(text[end]);
+    while (end < text.size() && (number ? isDigit(text[end]) : isLetter(text[end]))) ++end;
     if (end == at + 1 || end >= text.size() || text[end] != u')') return 0;
     return end - at + 1;
 }

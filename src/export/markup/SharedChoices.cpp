@@ -34,6 +34,12 @@ std::vector<int> printedChoices(const MQuestion& question) {
 
 } // namespace
 
+MRefPtr<MAnswer> matchOf(const MQuestion& question) {
+    for (const auto& answer : question.getAnswers())
+        if (answer->isCorrect()) return answer;
+    return question.getAnswer(1);
+}
+
 int findEqualAnswer(const std::vector<ExportRunState::SharedChoice>& choices, MAnswer& answer) {
     const auto text = answer.getText();
     for (std::size_t i = 0; i < choices.size(); ++i) {

@@ -6,6 +6,7 @@
 namespace quillet {
 
 class MAnswer;
+class MQuestion;
 
 /// Makes the group the one being written: its first member the current node, its pictures named from the number of
 /// its first question, which `fGroupFirstNumber` keeps.
@@ -22,6 +23,9 @@ void collectChildChoices(CExportCommand& command, const MRefArray<MNode>& group)
 /// notes the group's first question number.
 void collectSharedChoices(CExportCommand& command, const MRefArray<MNode>& group);
 void clearSharedChoices(CExportCommand& command);
+
+/// The choice that the printed key pairs a matching question's premise with: its first right answer, else its first.
+[[nodiscard]] MRefPtr<MAnswer> matchOf(const MQuestion& question);
 
 /// The first entry whose answer has the same text; -1 when there is none.
 [[nodiscard]] int findEqualAnswer(const std::vector<ExportRunState::SharedChoice>& choices, MAnswer& answer);

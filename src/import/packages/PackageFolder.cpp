@@ -20,7 +20,7 @@ constexpr int kAttemptBeforeWarning = 990;
 } // namespace
 
 std::uint64_t PackageFolder::mostUnpackedBytes(std::uint64_t archiveSize) {
-    return std::min(kMostUnpackedBytes, archiveSize * kMostExpansion);
+    return std::min(kMostUnpackedBytes, std::max(kSmallPackageBytes, archiveSize * kMostExpansion));
 }
 
 PackageFolder::PackageFolder(const MString& archive) {

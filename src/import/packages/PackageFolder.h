@@ -17,8 +17,10 @@ public:
     enum class Problem { None, Unreadable, TooLarge };
 
     static constexpr std::size_t kMostEntries = 20000;
-    /// At most this many times the archive's size, and never more than a fixed ceiling.
+    /// At most this many times the archive's size, and never more than a fixed ceiling; but any archive may unpack to
+    /// `kSmallPackageBytes`, since a small one of repetitive text packs far tighter than the ratio and fills nothing.
     static constexpr std::uint64_t kMostExpansion = 100;
+    static constexpr std::uint64_t kSmallPackageBytes = std::uint64_t{16} << 20;
     static constexpr std::uint64_t kMostUnpackedBytes = std::uint64_t{1} << 30;
     [[nodiscard]] static std::uint64_t mostUnpackedBytes(std::uint64_t archiveSize);
 

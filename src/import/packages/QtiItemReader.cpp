@@ -51,6 +51,7 @@ constexpr ItemType kItemTypes[] = {
 
 constexpr const char* kQuestionTypeLabel = "wct_questiontype";
 constexpr const char* kUnsupportedAnswer = "change this";
+constexpr const char* kPlaceholderWords = "ALERT....THIS QUESTION COULD NOT BE FORMATTED FOR ON-LINE DISPLAY.";
 constexpr const char* kSharedInstructionName = "inst";
 
 // Walking the item
@@ -200,11 +201,21 @@ public:
         } else {
             if (known->type != QuestionType::Matching) question_->setType(known->type);
             readBody(known->reader);
+            if (standsInForAQuestion()) {
+                note("it only stands in the place of a question that the program which wrote it could not export.");
+                result_.questions.clear();
+            }
         }
         return std::move(result_);
     }
 
 private:
+    /// Exports write such an item where a target cannot hold a question, to keep the numbers of the printed test.
+    bool standsInForAQuestion() const {
+        return !result_.questions.empty() &&
+               result_.questions.front()->getText()->getPlainText().trimmed().startsWith(kPlaceholderWords);
+    }
+
     /// The last type field of all the item's metadata.
     MString questionTypeName() const {
         MString name;

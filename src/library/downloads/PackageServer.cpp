@@ -206,7 +206,8 @@ int PackageServer::download(const std::string& url, const MString& zipPath, Prog
         progress.tick();
         return progress.isCancelled();
     };
-    const net::TransferOptions options{.stallSeconds = stallSeconds_, .progress = follow};
+    net::TransferOptions options = limits_;
+    options.progress = follow;
     const int result = net::downloadToFile(url, toSystemPath(zipPath), options);
     // What follows, a message or the installing and its questions, would show beneath a bar that no longer moves.
     progress.pause();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/base/Progress.h"
+#include "platform/net/Http.h"
 #include "util/MString.h"
 
 #include <functional>
@@ -68,7 +69,9 @@ public:
     explicit PackageServer(MString address = packageServerAddress(), std::optional<MString> publisherCode = {});
 
     /// A transfer gives up when the server sends nothing for this long.
-    void setStallSeconds(long seconds) { stallSeconds_ = seconds; }
+    void setStallSeconds(long seconds) { limits_.stallSeconds = seconds; }
+    /// How slow, how long and how large a download may be; its progress is the caller's of `downloadPackage`.
+    void setLimits(const net::TransferOptions& limits) { limits_ = limits; }
 
     /// True when the publisher is known afterwards.
     bool requestPublisher();
@@ -91,7 +94,7 @@ private:
     MString address_;
     MString publisherCode_;
     std::optional<PublisherRecord> publisher_;
-    long stallSeconds_ = 60;
+    net::TransferOptions limits_;
 };
 
 } // namespace quillet

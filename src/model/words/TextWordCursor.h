@@ -40,6 +40,9 @@ public:
     bool findNext(const MString& pattern, bool exact);
     /// False, changing nothing, when the cursor stands on a graphic or in a variable's value.
     bool replaceWord(const MString& replacement);
+    /// Whether the current range lies in an equation, a variable or another object inside the text, rather than in the
+    /// text itself.
+    [[nodiscard]] bool isInsideObject() const { return !path_.empty(); }
     /// Whether `replaceWord` would change the text.
     [[nodiscard]] bool canReplaceWord() const;
     /// The bottom right corner of the current range, when the text is laid out that wide.

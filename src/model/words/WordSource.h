@@ -29,6 +29,9 @@ public:
     /// False where a replacement would change nothing: in a graphic's name, a variable's value or a flattened text.
     [[nodiscard]] bool canReplaceCurrentWord() const { return !flatten_ && cursor_.canReplaceWord(); }
 
+    /// Whether the current word lies in an equation, a variable or another object inside its text.
+    [[nodiscard]] bool isCurrentWordInsideObject() const { return cursor_.isInsideObject(); }
+
     /// Both are null before the first word and after the last.
     MRefPtr<MFormattedText> getCurrentText() const { return cursor_.getText(); }
     MRefPtr<MNode> getCurrentNode() const { return node_; }

@@ -51,6 +51,8 @@ void showEachPage(Window& window, const std::function<void()>& look);
 /// The least size in pixels, at the present scale, in which the window shows every page without clipping anything:
 /// at most as wide as `screen`, and as tall as it then needs. A window that fits has room for the desktop's frame too.
 [[nodiscard]] gfx::Size leastPixelSize(Window& window, gfx::Size screen);
+/// The size in pixels, at the present scale, at which the window opens on a screen large enough for it.
+[[nodiscard]] gfx::Size openingPixelSize(const Window& window);
 /// Writes a PNG picture of the window as it looks now.
 void saveScreenshot(Window& window, const std::string& path);
 

@@ -11,7 +11,15 @@ namespace quillet::kit {
 /// KeyTyped messages of one unit each, so one procedure checks them all; a paste stops at the first refused unit.
 class TextField : public Widget {
 public:
-    enum class Kind { OneLine, SeveralLines, Password };
+    enum class Kind {
+        OneLine,
+        SeveralLines,
+        Password,
+        /// MM/DD/YY in six digit places with the two slashes fixed between them. A digit fills the place at the caret
+        /// and the caret moves on over a slash; "/" moves it to the next part; any other character beeps and is
+        /// refused, as is a digit with no place left after the caret. Erasing empties places and keeps the slashes.
+        Date,
+    };
 
     /// Positions between units; both are the caret when nothing is selected.
     struct Selection {
@@ -22,8 +30,11 @@ public:
 
     explicit TextField(Kind kind = Kind::OneLine);
 
-    /// Lines are separated by "\n".
+    /// Lines are separated by "\n". A date field's text has its two slashes and the digits of the places that are
+    /// filled: "12/01/26", "3/7/5" with places left empty, "//" with none filled.
     [[nodiscard]] std::u16string text() const;
+    /// A date field takes the digits of `text` in order, with or without slashes, and a slash moves on to the next
+    /// part; its caret is then at the start.
     void setText(const Text& text);
     [[nodiscard]] int length() const { return static_cast<int>(text().size()); }
     [[nodiscard]] bool empty() const { return text().empty(); }
@@ -54,7 +65,7 @@ public:
     /// Edited since the last EntryEnded: the text is the user's, not yet handed on.
     [[nodiscard]] bool isEdited() const { return edited_; }
 
-    /// Typing beyond it beeps. 0 is no limit.
+    /// Typing beyond it beeps. 0 is no limit. A date field has its own fixed length and ignores it.
     [[nodiscard]] int maxLength() const { return maxLength_; }
     void setMaxLength(int units) { maxLength_ = units; }
     void setReadOnly(bool readOnly);

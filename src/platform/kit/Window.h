@@ -43,7 +43,8 @@ public:
     /// A docked window is active while its host is and it was the last one worked in.
     [[nodiscard]] bool isActive() const { return active_; }
 
-    /// Keeps it above `owner`, which it moves with.
+    /// Keeps it above `owner`, which it moves with. A document window that has an owner becomes a tool window of the
+    /// owner's, as desktops show them: it stays in front of the owner while the user works there.
     void setOwner(Window* owner);
     /// Null for none.
     [[nodiscard]] Window* owner() const;
@@ -61,6 +62,9 @@ public:
     /// Puts its top left corner 5 points below `anchor`'s bottom left, then moves it back as far as it must go to lie
     /// wholly on the screen: near the screen's bottom it sits on that bottom, over the anchor.
     void placeBelow(const gfx::Rect& anchorOnScreen);
+    /// Puts it, frame and all, beside `anchor` without covering it: to its right, to its left, below or above it,
+    /// whichever side first has room; where none has, on the side with the most room, as near as the screen allows.
+    void placeBeside(const gfx::Rect& anchorOnScreen);
 
     /// Shows it and handles events, with all other windows out of reach, until `endModal`; answers its result.
     /// Modal loops nest, and a window may be run again.

@@ -151,7 +151,8 @@ FileReplacement::FileReplacement(const std::string& path, std::optional<std::uin
 
     for (int number = 0; successorPath_.empty() || exists(successorPath_); ++number)
         successorPath_ = joinPath(parentFolder(path_), successorName(number));
-    listed_ = std::make_unique<ListedTemporary>(successorPath_);
+    // A staged folder is listed, and goes whole, with every successor in it.
+    if (!isStaged(path_)) listed_ = std::make_unique<ListedTemporary>(successorPath_);
     file_ = fileSystem().open(successorPath_, OpenMode::CreateNew);
     // Some volumes have no permissions to keep.
     if (replacing)

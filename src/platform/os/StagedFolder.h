@@ -10,8 +10,8 @@ class ListedTemporary;
 /// A folder that is written in private and put in place whole, for work that writes many files. What is written goes
 /// into a private folder beside the target, and a file replaced there is not synced on its own; `commit` syncs them
 /// all at once, puts the folder in the target's place and only then removes the folder that was there. Until the
-/// commit the target is untouched; without one, what was written goes, and the next start removes it after a crash.
-/// Throws `Failure`.
+/// commit the target is untouched; without one, what was written goes, and what a killed process left is listed for
+/// the next start to remove (see `listTemporariesIn`). Throws `Failure`.
 class StagedFolder {
 public:
     explicit StagedFolder(const std::string& target);

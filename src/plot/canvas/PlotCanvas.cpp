@@ -12,6 +12,8 @@ namespace {
 
 /// The one font of plot text: it has every symbol that plots show (π, θ, ℯ, ∞, ≤, ≥).
 constexpr std::u16string_view kPlotFontFamily = u"DejaVu Sans";
+/// Counter-clockwise, so that a title reads from the bottom up.
+constexpr double kQuarterTurn = 90;
 
 } // namespace
 
@@ -122,13 +124,10 @@ void PlotCanvas::text(gfx::Point baseline, std::u16string_view text) {
 }
 
 void PlotCanvas::turnedText(const gfx::Rect& box, std::u16string_view text) {
-    // The port draws no turned text: the characters go one below another, which reads as well in a narrow box.
-    int y = box.top + textAscent();
-    for (const char16_t unit : text) {
-        const std::u16string_view character(&unit, 1);
-        port_->drawText({box.left + (box.width() - textWidth(character)) / 2, y}, character);
-        y += textHeight();
-    }
+    // Read upwards, the text starts at the bottom of the box and its letters stand left of their baseline.
+    const int across = (box.width() - textHeight()) / 2;
+    const int along = (box.height() - textWidth(text)) / 2;
+    port_->drawTurnedText({box.left + across + textAscent(), box.bottom - along}, text, kQuarterTurn);
 }
 
 ImageCanvas::ImageCanvas(gfx::Size size) : PlotCanvas(gfx::nullPort()), image_(std::make_unique<gfx::ImagePort>(size)) {

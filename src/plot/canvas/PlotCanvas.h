@@ -69,7 +69,7 @@ public:
     [[nodiscard]] int textHeight() const;
     [[nodiscard]] int textAscent() const;
     void text(gfx::Point baseline, std::u16string_view text);
-    /// Turned by 90 degrees, reading upwards, in `box`.
+    /// Turned by 90 degrees, reading upwards, centred in `box`; on paper it stays text.
     void turnedText(const gfx::Rect& box, std::u16string_view text);
 
     /// Asks for the whole canvas to be shown again; a canvas that keeps no picture of its own ignores it.

@@ -2,6 +2,7 @@
 
 #include "calc/expression/ExprParser.h"
 #include "calc/expression/ExpressionCompiler.h"
+#include "plot/statements/CurveTracer.h"
 #include "plot/stream/PlotStream.h"
 
 #include <array>
@@ -201,12 +202,9 @@ void YEqualsStatement::drawCurve() {
     else
         view->setCoarseStep(tree->isContinuous());
     const double dx = view->stepSize();
-    const auto sample = [&](double x) {
-        const PlotPoint point{PlotValue::finite(x), evaluateAt(*tree, x)};
-        point.y.isFinite() ? view->lineTo(point) : view->moveTo(point);
-        return point;
-    };
-    view->moveTo({PlotValue::finite(start), evaluateAt(*tree, start)});
+    CurveTracer curve(*view, [&](double x) { return PlotPoint{PlotValue::finite(x), evaluateAt(*tree, x)}; });
+    const auto sample = [&](double x) { return curve.visit(x); };
+    curve.moveTo(start);
     if (relation == Relation::Equal || relation == Relation::NotEqual || !(end > start)) {
         const int count = sampleCount(start, end, dx);
         for (int i = 0; i < count; ++i) sample(start + i * dx);

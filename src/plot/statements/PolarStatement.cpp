@@ -2,6 +2,9 @@
 
 #include "plot/stream/PlotStream.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quillet {
 namespace {
 
@@ -12,6 +15,8 @@ using Status = PlotValue::Status;
 
 constexpr std::uint32_t kBoundValueVersion = 5;
 constexpr int kSamplesPerFactor = 15;
+/// However wide its range of angles, a curve is sampled no more often than this.
+constexpr double kMostPolarSamples = 1 << 16;
 
 double valueOf(const MString& text) {
     return evaluatePlotValue(text, true).value;
@@ -95,6 +100,19 @@ bool PolarStatement::equals(const PolarStatement& other) const {
            rText == other.rText;
 }
 
+double PolarStatement::sampleCountFor(const PlotView& view) const {
+    // Steps of no more than a pixel at the plot's farthest corner keep every point of the curve within a pixel of it.
+    const gfx::Point centre = view.plotToPixel({PlotValue::finite(0), PlotValue::finite(0)});
+    const gfx::Rect& area = view.plotArea();
+    double farthest = 0;
+    for (const gfx::Point corner : {area.topLeft(), gfx::Point{area.right, area.top},
+                                    gfx::Point{area.left, area.bottom}, gfx::Point{area.right, area.bottom}})
+        farthest = std::max(farthest, std::hypot(corner.x - centre.x, corner.y - centre.y));
+    const double bySetting = std::max(fineSamplingFactor, 1) * static_cast<double>(kSamplesPerFactor);
+    const double byPixels = std::ceil(std::abs(thetaMax - thetaMin) * farthest);
+    return std::clamp(byPixels, bySetting, std::max(bySetting, kMostPolarSamples));
+}
+
 void PolarStatement::draw() {
     changed = false;
     PlotView* view = plot();
@@ -104,8 +122,7 @@ void PolarStatement::draw() {
         const auto at = [&](double theta) { return polarPoint(evaluateAt(*tree, theta), PlotValue::finite(theta)); };
         view->moveTo(at(thetaMin));
         view->setCoarseStep(false);
-        const double step =
-            (thetaMax - thetaMin) / (std::max(fineSamplingFactor, 1) * static_cast<double>(kSamplesPerFactor));
+        const double step = (thetaMax - thetaMin) / sampleCountFor(*view);
         const int count = sampleCount(thetaMin, thetaMax, step);
         for (int i = 0; i < count; ++i) visit(*view, at(thetaMin + i * step));
         visit(*view, at(count > 0 ? thetaMin + count * step : thetaMin));

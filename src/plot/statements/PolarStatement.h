@@ -33,6 +33,9 @@ public:
 private:
     friend ClonedStatement;
     PolarStatement(const PolarStatement&) = default;
+    /// How many steps the range of angles takes on the view: as many as the setting asks, and more where the plot is
+    /// large enough that a step would be longer than a pixel.
+    [[nodiscard]] double sampleCountFor(const PlotView& view) const;
 };
 
 } // namespace quillet

@@ -1,5 +1,6 @@
 #include "plot/statements/XEqualsStatement.h"
 
+#include "plot/statements/CurveTracer.h"
 #include "plot/stream/PlotStream.h"
 
 namespace quillet {
@@ -90,12 +91,9 @@ void XEqualsStatement::draw() {
     if (!beginStatementDrawing(*this, relationDash(relation, dashStyle), fineSamplingFactor)) return;
     const auto [y0, y1] = getXRange(true);
     if (const ExprTree tree = parseCompiled(compiledExpression)) {
-        const auto sample = [&](double y) {
-            const PlotPoint point{evaluateAt(*tree, y), PlotValue::finite(y)};
-            point.x.isFinite() ? view->lineTo(point) : view->moveTo(point);
-            return point;
-        };
-        view->moveTo({evaluateAt(*tree, y0), PlotValue::finite(y0)});
+        CurveTracer curve(*view, [&](double y) { return PlotPoint{evaluateAt(*tree, y), PlotValue::finite(y)}; });
+        const auto sample = [&](double y) { return curve.visit(y); };
+        curve.moveTo(y0);
         if (samplingMode != kByExpression)
             view->setCoarseStep(samplingMode == kPerPixel);
         else

@@ -48,6 +48,16 @@ bool comparisonHolds(const PlotValue& a, ComparisonCode code, const PlotValue& b
     return true;
 }
 
+MString unknownNameMessage(const MString& name, FieldKind kind) {
+    const std::u16string_view v = variableOf(kind);
+    MString message = MString::concat(u"Formulas do not know \u201C", name, u"\u201D: the variable is ", v,
+                                      u", and functions are written as sin(", v, u"), ln(", v, u") or sqrt(", v, u").");
+    // Euler's number has a sign of its own, so that the letter stays free for a variable.
+    if (name.view().starts_with(u"e") || name.view().starts_with(u"E"))
+        message += MString::concat(u" For the number e, type \u212F (Ctrl+E), as in \u212F^", v, u".");
+    return message;
+}
+
 bool isAcceptableFieldText(const MString& text, FieldKind kind) {
     switch (kind) {
     case FieldKind::FiniteNumber: return evaluatePlotValue(text).isFinite();
@@ -91,6 +101,17 @@ bool FieldCheckList::isValid() const {
            std::ranges::all_of(comparisons_, [](const Comparison& comparison) {
                return comparisonHolds(valueOf(*comparison.a), comparison.code, valueOf(*comparison.b));
            });
+}
+
+MString FieldCheckList::problem() const {
+    for (const std::vector<Checked>* group : {&fields_, &optionalFields_})
+        for (const Checked& entry : *group) {
+            const std::u16string_view variable = variableOf(entry.kind);
+            if (variable.empty() || !entry.applies() || passes(*entry.field, entry.kind)) continue;
+            if (const MString name = unknownNameIn(fieldText(*entry.field), variable); !name.isEmpty())
+                return unknownNameMessage(name, entry.kind);
+        }
+    return {};
 }
 
 bool FieldCheckList::empty() const {

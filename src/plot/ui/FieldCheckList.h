@@ -46,6 +46,9 @@ public:
     void addComparison(const kit::TextField& a, ComparisonCode code, const kit::TextField& b);
 
     [[nodiscard]] bool isValid() const;
+    /// What the user must be told so that the checks can pass: for the first formula that names something formulas
+    /// do not know, a sentence that names it; empty otherwise, when a field's state shows well enough what is wrong.
+    [[nodiscard]] MString problem() const;
     /// Whether nothing was registered.
     [[nodiscard]] bool empty() const;
 
@@ -78,6 +81,9 @@ private:
 /// Whether `a` stands in that relation to `b`, the infinities ordered round the finite values. Nothing holds for an
 /// undefined value.
 [[nodiscard]] bool comparisonHolds(const PlotValue& a, ComparisonCode code, const PlotValue& b);
+
+/// The sentence that tells the user that a formula in that variable uses `name`, which formulas do not know.
+[[nodiscard]] MString unknownNameMessage(const MString& name, FieldKind kind);
 
 /// Whether `text` is acceptable as a field of that kind.
 [[nodiscard]] bool isAcceptableFieldText(const MString& text, FieldKind kind);

@@ -188,6 +188,8 @@ bool VPlotWindow::startAnotherKind(PlotKind kind) {
     detachPlot();
     plot_.createPlot(kind);
     bindPlot();
+    // A new plot comes at its own size: a number line is much lower than a graph.
+    if (const PlotView* view = plot_.getPlot()) fitCanvasTo(view->frame().size());
     return true;
 }
 

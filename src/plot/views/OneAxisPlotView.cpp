@@ -12,6 +12,10 @@ namespace {
 constexpr std::uint32_t kTitleVersion = 6;
 /// Room left of a number line's lowest value in lower-ends mode.
 constexpr int kNumberLineLowMargin = 15;
+/// A new number line is as high as its line in the middle needs, with the ticks across it and a line of labels
+/// below, and as much room above for the marks of its points. A multiple of 3 points, it is stored in 96ths of an
+/// inch exactly.
+constexpr int kNewNumberLineHeight = 42;
 
 double valueOf(const MString& text) {
     const PlotValue value = evaluatePlotValue(text, true);
@@ -104,7 +108,11 @@ gfx::Size OneAxisPlotView::measureText(const MString& text) const {
     return {canvas()->textWidth(text), canvas()->textHeight()};
 }
 
-NumberLinePlot::NumberLinePlot(PlotDialogs dialogs) : OneAxisPlotView(std::move(dialogs)) {}
+NumberLinePlot::NumberLinePlot(PlotDialogs dialogs) : OneAxisPlotView(std::move(dialogs)) {
+    setFrame(gfx::Rect::at({}, {frame().width(), kNewNumberLineHeight}));
+    setPlotArea(frame());
+    setAxesArea(frame());
+}
 
 NumberLinePlot::NumberLinePlot(PlotStreamReader& stream, PlotDialogs dialogs)
     : OneAxisPlotView(stream, std::move(dialogs)) {}
@@ -151,7 +159,7 @@ void NumberLinePlot::draw() {
                            title);
         else
             canvas()->turnedText(gfx::Rect::at({area.left + area.width() / 2 - size.height / 2, area.bottom + 2},
-                                               {size.height, frame().bottom - area.bottom - 2}),
+                                               {size.height, size.width}),
                                  title);
     }
     canvas()->end();

@@ -71,6 +71,7 @@ private:
 /// A number line: every point lies on the axis in the middle of the plot.
 class NumberLinePlot final : public OneAxisPlotView {
 public:
+    /// As wide as a new graph, and only as high as the line with its ticks and labels needs.
     explicit NumberLinePlot(PlotDialogs dialogs = {});
     NumberLinePlot(PlotStreamReader& stream, PlotDialogs dialogs = {});
 

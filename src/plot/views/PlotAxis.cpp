@@ -221,6 +221,11 @@ void PlotAxis::drawEndMark(PlotCanvas& canvas, gfx::Point at, int pin) const {
     canvas.setPenSize(pen);
 }
 
+void PlotAxis::keepLabelBox(const AxisPlacement& placement, const PlotCanvas& canvas, gfx::Point topLeft, int width) {
+    if (placement.labelBoxes)
+        *placement.labelBoxes |= gfx::Rect::at(topLeft, {width, canvas.textHeight()}).inset(-1, -1);
+}
+
 void PlotAxis::draw(PlotCanvas& canvas, const AxisPlacement& placement) {
     direction_ == Direction::Horizontal ? drawHorizontal(canvas, placement) : drawVertical(canvas, placement);
 }
@@ -254,13 +259,13 @@ void PlotAxis::drawHorizontal(PlotCanvas& canvas, const AxisPlacement& p) {
     if (!axisLabel.isEmpty()) {
         const int width = canvas.textWidth(axisLabel);
         const int baseline = p.line + arrow * 3 / 4 + canvas.textHeight() * 4 / 5;
-        if (p.pin < 0) {
-            canvas.text({area.left, baseline}, axisLabel);
+        const int left = p.pin < 0 ? area.left : area.right - width;
+        canvas.text({left, baseline}, axisLabel);
+        keepLabelBox(p, canvas, {left, baseline - canvas.textAscent()}, width);
+        if (p.pin < 0)
             labels.left = area.left + width + 1;
-        } else {
-            canvas.text({area.right - width, baseline}, axisLabel);
+        else
             labels.right = area.right - width - 1;
-        }
     }
     if (!showLabels) return;
     MString numerator;
@@ -272,7 +277,9 @@ void PlotAxis::drawHorizontal(PlotCanvas& canvas, const AxisPlacement& p) {
         const int x = p.origin + k * pixelsPerTick;
         const gfx::Rect cell{x - size.width / 2 - 1, p.line + half + 1, x + size.width - size.width / 2 + 1,
                              p.line + half + 1 + size.height};
-        if (labels.contains(cell)) drawLabel(canvas, cell, numerator, denominator, false);
+        if (!labels.contains(cell)) continue;
+        drawLabel(canvas, cell, numerator, denominator, false);
+        if (p.labelBoxes) *p.labelBoxes |= cell.inset(-1, -1);
     }
 }
 
@@ -305,6 +312,7 @@ void PlotAxis::drawVertical(PlotCanvas& canvas, const AxisPlacement& p) {
     if (!axisLabel.isEmpty()) {
         const int top = p.pin > 0 ? area.top + arrow + 2 : area.top;
         canvas.text({p.line + half + 3, top + canvas.textAscent()}, axisLabel);
+        keepLabelBox(p, canvas, {p.line + half + 3, top}, canvas.textWidth(axisLabel));
     }
     if (!showLabels) return;
     MString numerator;
@@ -318,7 +326,9 @@ void PlotAxis::drawVertical(PlotCanvas& canvas, const AxisPlacement& p) {
         const int y = p.origin - k * pixelsPerTick;
         const gfx::Rect cell{p.line - half - 2 - size.width, y - size.height / 2, p.line - half - 2,
                              y - size.height / 2 + size.height};
-        if (labels.contains(cell)) drawLabel(canvas, cell, numerator, denominator, true);
+        if (!labels.contains(cell)) continue;
+        drawLabel(canvas, cell, numerator, denominator, true);
+        if (p.labelBoxes) *p.labelBoxes |= cell.inset(-1, -1);
     }
 }
 

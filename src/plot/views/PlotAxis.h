@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Region.h"
 #include "util/MString.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct AxisPlacement {
     bool suppressLow = false;  ///< the axis starts at the origin: no low arrow
     /// Where labels may stand; the axes area when empty. An axis pinned to an edge stands outside that area.
     gfx::Rect labelBounds;
+    /// When set, gathers where the axis label and every tick label were drawn.
+    gfx::Region* labelBoxes = nullptr;
 };
 
 /// One axis of a plot: its ticks and their spacing, the value of a tick as the user typed it (1, 0.5 or π/2), which
@@ -78,6 +81,8 @@ private:
     void drawLabel(PlotCanvas& canvas, const gfx::Rect& cell, const MString& numerator, const MString& denominator,
                    bool rightAligned) const;
     void drawArrowhead(PlotCanvas& canvas, gfx::Point tip, int degrees, int length) const;
+    /// Adds a line of text of that width, with a pixel round it, to the placement's label boxes.
+    static void keepLabelBox(const AxisPlacement& placement, const PlotCanvas& canvas, gfx::Point topLeft, int width);
     /// The zigzag of a break, filling the |pin| pixels before `at`.
     void drawEndMark(PlotCanvas& canvas, gfx::Point at, int pin) const;
 

@@ -217,7 +217,7 @@ bool PlotView::takeShadingColumn(const PlotValue& x) {
 void PlotView::flushShading() {
     lastShadedColumn_ = kNoColumn;
     if (pendingShade_.empty()) return;
-    if (canvas_ && canvas_->isDrawing()) canvas_->paintRegion(unionOf(pendingShade_), fillPattern_);
+    if (canvas_ && canvas_->isDrawing()) canvas_->paintRegion(unionOf(pendingShade_) - clearOfShading_, fillPattern_);
     pendingShade_.clear();
 }
 

@@ -131,6 +131,8 @@ public:
 protected:
     void setFrame(const gfx::Rect& frame) { frame_ = frame; }
     void setPlotArea(const gfx::Rect& area) { plotArea_ = area; }
+    /// Where shading must not go, so that the labels drawn there stay readable over any pattern.
+    void keepClearOfShading(gfx::Region area) { clearOfShading_ = std::move(area); }
     void setAxesArea(const gfx::Rect& area) { axesArea_ = area; }
     void setOrigin(gfx::Point origin) { origin_ = origin; }
     void setDashLength(int length) { dashLength_ = length; }
@@ -161,6 +163,7 @@ private:
     double yScale_ = 1.0;
     gfx::Pattern fillPattern_ = gfx::kSolidPattern;
     std::vector<gfx::Rect> pendingShade_;
+    gfx::Region clearOfShading_;
     std::int32_t lastShadedColumn_ = kNoColumn;
 };
 

@@ -255,11 +255,14 @@ void TwoAxisPlotView::draw() {
     target.setPenSize({horizontalAxis.penWidth, horizontalAxis.penHeight});
     const bool lowerEnds = rangeMode == LowerEnds;
     const gfx::Rect& area = axesArea();
-    // Labels may stand anywhere in the frame: an axis pinned to an edge lies outside the axes area.
-    horizontalAxis.draw(
-        target, {area, origin().x, crossing_.x, crossing_.y, xOffset_, false, lowerEnds && xLower == 0, frame()});
-    verticalAxis.draw(target,
-                      {area, origin().y, crossing_.y, crossing_.x, yOffset_, false, lowerEnds && yLower == 0, frame()});
+    // Labels may stand anywhere in the frame: an axis pinned to an edge lies outside the axes area. Dense shading
+    // would hide them, so it keeps clear of them.
+    gfx::Region labels;
+    horizontalAxis.draw(target, {area, origin().x, crossing_.x, crossing_.y, xOffset_, false, lowerEnds && xLower == 0,
+                                 frame(), &labels});
+    verticalAxis.draw(target, {area, origin().y, crossing_.y, crossing_.x, yOffset_, false, lowerEnds && yLower == 0,
+                               frame(), &labels});
+    keepClearOfShading(std::move(labels));
     target.setPenSize({1, 1});
     if (!title.isEmpty()) {
         const gfx::Size size = measureText(title);
@@ -269,7 +272,7 @@ void TwoAxisPlotView::draw() {
                         title);
         else
             target.turnedText(gfx::Rect::at({area.left + area.width() / 2 - size.height / 2, area.bottom + 2 - shift},
-                                            {size.height, frame().bottom - area.bottom}),
+                                            {size.height, size.width}),
                               title);
     }
     if (!yTitle.isEmpty()) {
@@ -280,7 +283,7 @@ void TwoAxisPlotView::draw() {
                         yTitle);
         else
             target.turnedText(gfx::Rect::at({frame().left + shift, area.top + area.height() / 2 - size.width / 2},
-                                            {size.height, static_cast<int>(yTitle.length()) * size.height}),
+                                            {size.height, size.width}),
                               yTitle);
     }
     target.end();
@@ -359,8 +362,10 @@ bool TwoAxisPlotView::passesJumpTest() {
     const int dx = currentPixel_.x - lastPixel_.x;
     const int dy = currentPixel_.y - lastPixel_.y;
     bool passes = true;
-    if (changesSign(dy, previousDy_) && std::abs(dy - previousDy_) > kLargestJump) passes = false;
-    if (changesSign(dx, previousDx_) && std::abs(dx - previousDx_) > kLargestJump) passes = false;
+    // The first step after the pen is lifted has no step before it to turn back from.
+    const bool followsAStep = previousDx_ != kNoStep && previousDy_ != kNoStep;
+    if (followsAStep && changesSign(dy, previousDy_) && std::abs(dy - previousDy_) > kLargestJump) passes = false;
+    if (followsAStep && changesSign(dx, previousDx_) && std::abs(dx - previousDx_) > kLargestJump) passes = false;
     const auto inside = [](int v) { return v > -32000 && v < 32000; };
     if (!inside(lastPixel_.x) || !inside(lastPixel_.y) || !inside(currentPixel_.x) || !inside(currentPixel_.y))
         passes = false;

@@ -4,6 +4,8 @@
 #include "model/question/MQuestion.h"
 #include "model/resources/MResourceManager.h"
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
 
@@ -25,6 +27,12 @@ struct InfoBlock::Source {
     bool asks(char16_t code) const { return codes.containsChar(code); }
     bool shows(bool hasValue) const { return hasValue || context.showEmptyFields(); }
 };
+
+bool showsFilledDescriptor(const MQuestion& question, const MString& partCodes) {
+    return std::ranges::any_of(kDescriptorCodes, [&](const auto& entry) {
+        return partCodes.containsChar(entry.first) && !question.getDescriptor(entry.second).isEmpty();
+    });
+}
 
 MString formatDate(const MString& stamp) {
     constexpr int kWeekday = 4, kYear = 5, kAllButMonthAndDay = 18;

@@ -46,6 +46,9 @@ private:
     std::vector<Cell> cells_;
 };
 
+/// Whether the part codes ask for a descriptor that the question fills in, as the block then shows it.
+bool showsFilledDescriptor(const MQuestion& question, const MString& partCodes);
+
 /// " Jan 02 2006" for "Mon Jan 02 10:20:30 2006".
 MString formatDate(const MString& stamp);
 

@@ -55,6 +55,16 @@ enum class RtFitState : std::int16_t {
     Moving = 1,   ///< an unchanged line being placed again
 };
 
+/// The directions of the characters of the paragraph being laid out, by the bidirectional algorithm over the whole of
+/// it, found once for all its lines.
+struct RtParagraphDirections {
+    const RtTextBlock* block = nullptr;
+    RtOffset begin = 0; ///< the paragraph, within the block, up to its break character
+    RtOffset end = -1;
+    std::vector<std::uint8_t> levels; ///< from `begin`; empty when it holds nothing written right to left
+    std::uint8_t baseLevel = 0;       ///< 1 for a paragraph that reads right to left
+};
+
 /// Everything the procedures that lay out one block share. Lines are appended to `block->lines`, whose last
 /// record is always the open one: it holds only the offset at which the next piece starts.
 struct RtLayoutState {
@@ -80,6 +90,7 @@ struct RtLayoutState {
     /// How line adjustment aligns the lines, where that is not what their paragraphs say.
     std::optional<RtJustification> justification;
     std::vector<RtLineStop> stops;
+    RtParagraphDirections directions;
     /// While the line carries on the last one of the previous block: that line's last piece.
     std::optional<RtRect> continued;
 

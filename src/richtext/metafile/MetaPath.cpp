@@ -40,7 +40,8 @@ gfx::Point rtRounded(gfx::FinePoint point) {
 void rtFlattenCurve(gfx::FinePoint from, gfx::FinePoint control1, gfx::FinePoint control2, gfx::FinePoint to,
                     std::vector<gfx::Point>& points) {
     const double length = distance(from, control1) + distance(control1, control2) + distance(control2, to);
-    const int steps = std::isfinite(length) ? std::clamp(static_cast<int>(length / kStepLength), 1, kMostSteps) : 1;
+    const int steps =
+        std::isfinite(length) ? static_cast<int>(std::clamp(length / kStepLength, 1.0, double{kMostSteps})) : 1;
     for (int step = 1; step <= steps; ++step) {
         const double t = static_cast<double>(step) / steps, u = 1 - t;
         const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;

@@ -1,5 +1,6 @@
 #include "richtext/metafile/MetafilePlayer.h"
 
+#include "platform/gfx/Path.h"
 #include "platform/gfx/PictureRecorder.h"
 #include "platform/gfx/Port.h"
 #include "platform/os/Unicode.h"
@@ -284,14 +285,27 @@ private:
             for (std::size_t i = 0; i < curves; ++i)
                 path_->curveTo(points[3 * i + 1], points[3 * i + 2], points[3 * i + 3], current_);
         } else {
-            std::vector<Point> flattened{rtRounded(points.front())};
-            for (std::size_t i = 0; i < curves; ++i)
-                rtFlattenCurve(points[3 * i], points[3 * i + 1], points[3 * i + 2], points[3 * i + 3], flattened);
-            const Point before = port_.penPosition();
-            strokeLines(flattened, false);
-            port_.moveTo(before);
+            strokeCurves(points, curves);
         }
         if (start == FromCurrentPosition) setCurrent(points[3 * curves]);
+    }
+
+    /// Drawn as curves rather than lines, so that they stay smooth however large the picture is shown. The pen hangs
+    /// below and right of the curve, as it does of a line.
+    void strokeCurves(const std::vector<gfx::FinePoint>& points, std::size_t curves) {
+        if (selection_.pen.isNull()) return;
+        const std::int32_t width = selection_.pen.width;
+        const gfx::Size pen = width == 0 ? gfx::Size{1, 1} : scaled({width, width});
+        const auto hanging = [&](gfx::FinePoint point) {
+            return gfx::FinePoint{point.x + pen.width / 2.0, point.y + pen.height / 2.0};
+        };
+        gfx::Path path{.strokeWidth = static_cast<double>(std::max(pen.width, pen.height))};
+        path.moveTo(hanging(points.front()));
+        for (std::size_t i = 0; i < curves; ++i)
+            path.curveTo(hanging(points[3 * i + 1]), hanging(points[3 * i + 2]), hanging(points[3 * i + 3]));
+        const gfx::SavedPortState saved{port_};
+        port_.setForeColor(selection_.pen.color);
+        port_.drawPath(std::move(path));
     }
 
     void polygon(const RtMetaRecord& record, PointWidth width) {

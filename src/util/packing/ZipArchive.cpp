@@ -20,6 +20,8 @@ namespace quillet {
 namespace {
 
 constexpr std::size_t kPieceSize = 16384;
+constexpr std::size_t kReadAheadBytes = 65536;
+constexpr std::size_t kPlainWriteBytes = 262144;
 constexpr uLong kUtf8NameFlag = 0x800;
 
 void check(int minizipResult) {
@@ -41,13 +43,14 @@ public:
             .zopen64_file = [](void* self, const void*, int) { return self; },
             .zread_file =
                 [](void* self, void*, void* buffer, uLong size) {
-                    return from(self).transfer([&](os::File& file, std::uint64_t position) {
-                        return file.read(position, {static_cast<std::uint8_t*>(buffer), size});
+                    return from(self).transfer([&](os::File&, std::uint64_t position) {
+                        return from(self).read(position, {static_cast<std::uint8_t*>(buffer), size});
                     });
                 },
             .zwrite_file =
                 [](void* self, void*, const void* buffer, uLong size) {
                     from(self).transfer([&](os::File& file, std::uint64_t position) {
+                        from(self).readAhead_.clear();
                         file.write(position, {static_cast<const std::uint8_t*>(buffer), size});
                         return size;
                     });
@@ -64,6 +67,22 @@ public:
 
 private:
     static MinizipFile& from(void* self) { return *static_cast<MinizipFile*>(self); }
+
+    /// minizip reads the headers of an archive a few bytes at a time: they come from memory, read ahead in blocks.
+    std::size_t read(std::uint64_t position, std::span<std::uint8_t> buffer) {
+        if (buffer.size() >= kReadAheadBytes) return file_.read(position, buffer);
+        const bool held =
+            position >= readAheadStart_ && position + buffer.size() <= readAheadStart_ + readAhead_.size();
+        if (!held) {
+            readAhead_.resize(kReadAheadBytes);
+            readAhead_.resize(file_.read(position, readAhead_));
+            readAheadStart_ = position;
+        }
+        const std::size_t offset = static_cast<std::size_t>(position - readAheadStart_);
+        const std::size_t count = std::min(buffer.size(), readAhead_.size() - std::min(offset, readAhead_.size()));
+        std::copy_n(readAhead_.begin() + static_cast<std::ptrdiff_t>(offset), count, buffer.begin());
+        return count;
+    }
 
     template <class Transfer>
     uLong transfer(Transfer move) noexcept {
@@ -90,6 +109,59 @@ private:
     os::File& file_;
     std::uint64_t position_ = 0;
     bool failed_ = false;
+    Bytes readAhead_;
+    std::uint64_t readAheadStart_ = 0;
+};
+
+/// Where an entry is unpacked to. Beside the user's files, and over any file that is there already (a working copy
+/// that is open, say), it is a replacement that is whole or absent; as a new file of the process's private temporary
+/// folder, which is never the user's and goes whole, it is written plainly, in large writes and without syncs, since
+/// a package of many entries would otherwise wait for the disk at each of them.
+class EntryOutput {
+public:
+    explicit EntryOutput(const std::string& path) : path_(path) {
+        if (path.starts_with(os::temporaryFolder() + "/") && !os::exists(path))
+            file_ = os::fileSystem().open(path, os::OpenMode::CreateNew);
+        else
+            replacement_.emplace(path);
+    }
+    ~EntryOutput() {
+        if (!file_ || committed_) return;
+        file_.reset();
+        os::removeFile(path_);
+    }
+    EntryOutput(const EntryOutput&) = delete;
+    EntryOutput& operator=(const EntryOutput&) = delete;
+
+    void append(ByteSpan bytes) {
+        if (replacement_) return replacement_->append(bytes);
+        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+        if (pending_.size() >= kPlainWriteBytes) flush();
+    }
+
+    void commit() {
+        if (replacement_) {
+            replacement_->commit();
+            return;
+        }
+        flush();
+        committed_ = true;
+    }
+
+private:
+    void flush() {
+        if (pending_.empty()) return;
+        file_->write(written_, pending_);
+        written_ += pending_.size();
+        pending_.clear();
+    }
+
+    std::string path_;
+    std::optional<os::FileReplacement> replacement_;
+    std::unique_ptr<os::File> file_;
+    Bytes pending_;
+    std::uint64_t written_ = 0;
+    bool committed_ = false;
 };
 
 struct EntryInfo {
@@ -199,7 +271,7 @@ public:
     }
 
     void extractTo(const std::string& path) {
-        std::optional<os::FileReplacement> out;
+        std::optional<EntryOutput> out;
         try {
             out.emplace(path);
         } catch (const Failure&) {

@@ -62,6 +62,24 @@ TEST(ExpressionCompilerTest, RefusesWhatIsNoExpression) {
         EXPECT_EQ(compileLinearExpression(text, u"x"), std::nullopt) << text;
 }
 
+TEST(ExpressionCompilerTest, NamesTheFirstWordThatIsNeitherAFunctionNorItsVariables) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"exp(x)", u"exp"},
+        {u"e^x", u"e"},
+        {u"2 Exp(x)", u"Exp"},
+        {u"x+y", u"y"},
+        {u"\u212F^x", u""},
+        {u"xsin(x)", u""},
+        {u"pi*x+p", u""},
+        {u"sqrt(x)/ln(x)", u""},
+        {u"x^2+", u""},
+        {u"log(foo)", u"foo"},
+        {u"arcsin(x)+asin(x)", u"asin"},
+    };
+    for (const auto& [text, unknown] : cases) EXPECT_EQ(unknownNameIn(text, u"x"), unknown) << MString{text};
+    EXPECT_EQ(unknownNameIn(u"sin(\u03B8)+t", u"\u03B8"), u"t");
+}
+
 TEST(ExprParserTest, SaysWhyATextMakesNoTree) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "Stack underflow."},      {"3 +", "Stack underflow."},    {"1 2 3 4 5 6 7 8 9 10 11", "Stack overflow."},

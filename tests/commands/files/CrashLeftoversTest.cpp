@@ -5,6 +5,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Leftovers.h"
+#include "platform/os/StagedFolder.h"
 #include "support/Builders.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackHttpServer.h"
@@ -86,6 +87,8 @@ TEST_F(CrashLeftoversTest, WhatAKilledProcessWasMakingOutsideTheKnownFoldersIsRe
         os::listTemporariesIn(settings);
         os::FileReplacement exporting{elsewhere / "Unit 3.rtf"};
         exporting.append(asBytes("{\\rtf1 half an export"));
+        const os::StagedFolder publishing{elsewhere / "Unit 3 web"};
+        os::writeFile(publishing.path() + "/index.htm", asBytes("half a page"));
         os::createFolders(elsewhere / "file01");
         const os::ListedTemporary unpacking{elsewhere / "file01"};
         os::writeFile(elsewhere / "file01/Unit3.BOK", asBytes("unpacked"));
@@ -96,7 +99,8 @@ TEST_F(CrashLeftoversTest, WhatAKilledProcessWasMakingOutsideTheKnownFoldersIsRe
         ready();
     }};
     ASSERT_TRUE(killed.waitUntilReady());
-    EXPECT_EQ(elsewhere.names().size(), 4u) << "the export's successor, the unpacking, the download and the old file";
+    EXPECT_EQ(elsewhere.names().size(), 5u)
+        << "the export's successor, the staged folder, the unpacking, the download and the old file";
     killed.kill();
 
     removeCrashLeftovers();

@@ -70,6 +70,9 @@ protected:
         if (target.starts_with("/packages/corrupt.zip")) return {.body = "PK\3\4 not really a zip"};
         if (target.starts_with("/packages/stalled.zip")) return {.body = std::string(4000, 'x'), .stall = true};
         if (target.starts_with("/packages/elsewhere.zip")) return {.status = 302, .headers = "Location: ftp://x/y\r\n"};
+        if (target.starts_with("/packages/huge.zip")) return {.body = std::string(100000, 'x')};
+        if (target.starts_with("/packages/endless.zip"))
+            return {.body = std::string(1000, 'x'), .trickleMilliseconds = 20};
         return {.status = 404, .body = "<html>gone</html>", .headers = "Server: xHTTP/1\r\n"};
     }
 
@@ -216,6 +219,7 @@ TEST_F(PackageDownloadTest, AFailedDownloadInstallsNothingAndHarmsNoFile) {
         std::string location;
         std::vector<std::string> messages;
         bool cancel = false;
+        bool limited = false; ///< To 10,000 bytes and 2 seconds.
     } cases[] = {
         {server.url("/packages/missing.zip"), {"Couldn't download file."}},
         {"file://" + toSystemPath(pathOf("good.zip")), {"An error occured", "connection error"}},
@@ -223,8 +227,13 @@ TEST_F(PackageDownloadTest, AFailedDownloadInstallsNothingAndHarmsNoFile) {
         {server.url("/packages/corrupt.zip"), {"The download appears corrupt."}},
         {server.url("/packages/stalled.zip"), {"Couldn't connect to server.", "connection error"}},
         {server.url("/packages/43.zip"), {"connection error"}, true},
+        {server.url("/packages/huge.zip"), {"larger than a package can be", "connection error"}, false, true},
+        {server.url("/packages/endless.zip"), {"took too long"}, false, true},
     };
     for (const auto& c : cases) {
+        packages.setLimits(
+            c.limited ? net::TransferOptions{.slowestBytesPerSecond = 1, .deadlineSeconds = 2, .mostBytes = 10000}
+                      : net::TransferOptions{.stallSeconds = 1});
         for (const std::string& message : c.messages) user.expectAlert(message);
         Cancelling cancelling;
         const PackageRecord package{"Biology", "", MString::fromUtf8(c.location)};

@@ -125,6 +125,25 @@ TEST_F(PrintJobTest, TurnedTextReadsUpTheSideOnScreenAndStaysTextInAPdf) {
     EXPECT_NEAR(onPaper.bottom, onScreen.bottom, 2) << testing::PrintToString(onPaper);
 }
 
+TEST_F(PrintJobTest, BracketsOfHebrewFaceTheirTextOnPaperAndThePdfHoldsThemAsWritten) {
+    constexpr std::u16string_view kWritten = u"\u05E9\u05DC\u05D5\u05DD (\u05E2\u05D5\u05DC\u05DD) \u05D8\u05D5\u05D1";
+    const auto draw = [&](Port& port) {
+        port.setFont({u"DejaVu Sans", 14});
+        port.drawText({10, 40}, kWritten);
+    };
+    PrintJob job{kCard, {.pdfPath = pdf}, "Quiz"};
+    draw(job.beginPage());
+    job.finish();
+    EXPECT_THAT(outputOf("pdftotext", {pdf, "-"}),
+                HasSubstr(QString::fromUtf16(kWritten.data(), kWritten.size()).toStdString()));
+    // Read from the right, the word in brackets comes second, each bracket facing it as on screen.
+    ImagePort screen{kCard.pageSize(), 4};
+    draw(screen);
+    const Image printed = readImage(asBytes(outputOf("pdftoppm", {"-png", "-r", "288", pdf})));
+    // The bracket turned over on paper and the mirrored one on screen differ only as two drawings of a glyph do.
+    EXPECT_TRUE(test::sameImage(printed.scaled({72, 48}), screen.image().scaled({72, 48}), 48));
+}
+
 TEST_F(PrintJobTest, TextMeasuresTheSameOnEveryPortAndInADecimalCommaLocale) {
     ImagePort small{kCard.pageSize()};
     const Point end = drawPage(small);

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 namespace quillet::kit {
@@ -196,6 +197,36 @@ TEST_F(WidgetTest, AFieldOfSeveralLinesTakesReturnAndWholeCharacters) {
     EXPECT_THAT(heard, ElementsAre("a\n\U0001D465b"));
 }
 
+TEST_F(WidgetTest, ADateFieldTakesDigitsBetweenItsOwnSlashes) {
+    auto& field = show<TextField>(R"({"field": "It", "date": true}, {"field": "Next"})");
+    field.setText("12/29/26");
+    EXPECT_EQ(ui.text("It"), "12/29/26");
+    field.setText("120126");
+    EXPECT_EQ(ui.text("It"), "12/01/26") << "the digits alone fill the places";
+    const struct {
+        const char* typed;
+        const char* text;
+        int beeps;
+    } cases[] = {
+        {"030105", "03/01/05", 0}, {"3/7/5", "3/7/5", 0},       // a slash moves on to the next part
+        {"12/1/99", "12/1/99", 0}, {"12-01-26", "12/01/26", 2}, // other characters are refused
+        {"ab 1", "1//", 3},        {"1231990", "12/31/99", 1},  // no place for the seventh digit
+    };
+    for (const auto& [typed, text, beeps] : cases) {
+        const int before = ui.beeps();
+        ui.enter("It", typed);
+        EXPECT_EQ(ui.text("It"), text) << typed;
+        EXPECT_EQ(ui.beeps() - before, beeps) << typed;
+    }
+    ui.press("Backspace Backspace");
+    EXPECT_EQ(ui.text("It"), "12/31/") << "erasing keeps the slashes";
+    ui.type("26");
+    EXPECT_EQ(ui.text("It"), "12/31/26");
+    ui.press("Home");
+    ui.paste("0704");
+    EXPECT_EQ(ui.text("It"), "07/04/26") << "digits go over the places after the caret";
+}
+
 TEST_F(WidgetTest, ListsSelectAsTheirModeSays) {
     const struct {
         const char* mode;
@@ -339,6 +370,35 @@ TEST_F(WidgetTest, APaletteOpensFivePointsBelowItsAnchorAndIsKeptOnTheScreen) {
     const gfx::Rect kept = popup->rect();
     EXPECT_EQ(kept.bottom, screen.bottom) << "on the screen's bottom, not flipped above the anchor";
     EXPECT_EQ(kept.right, screen.right);
+}
+
+TEST_F(WidgetTest, AWindowPlacedBesideAnAnchorLeavesItInSightOnTheSideThatHasRoom) {
+    const gfx::Rect screen = screenRect();
+    struct Case {
+        const char* side;
+        gfx::Rect anchor;
+        std::function<bool(const gfx::Rect& placed, const gfx::Rect& anchor)> holds;
+    };
+    const Case cases[] = {
+        {"right", gfx::Rect::at({screen.left + 10, screen.top + 10}, {100, 40}),
+         [](const gfx::Rect& placed, const gfx::Rect& anchor) { return placed.left >= anchor.right; }},
+        {"left", gfx::Rect::at({screen.right - 110, screen.top + 10}, {100, 40}),
+         [](const gfx::Rect& placed, const gfx::Rect& anchor) { return placed.right <= anchor.left; }},
+        {"below", gfx::Rect::at({screen.left, screen.top + 10}, {screen.width(), 40}),
+         [](const gfx::Rect& placed, const gfx::Rect& anchor) { return placed.top >= anchor.bottom; }},
+        {"above", gfx::Rect::at({screen.left, screen.bottom - 50}, {screen.width(), 40}),
+         [](const gfx::Rect& placed, const gfx::Rect& anchor) { return placed.bottom <= anchor.top; }},
+    };
+    for (const auto& [side, anchor, holds] : cases) {
+        test::addResource("Tool.window.json",
+                          R"({"window": "document", "size": [160, 120], "column": [{"label": "", "text": "tool"}]})");
+        const auto tool = loadWindow("Tool");
+        tool->placeBeside(anchor);
+        tool->activate();
+        ui.settle();
+        EXPECT_TRUE(holds(tool->rect(), anchor)) << side;
+        EXPECT_TRUE(screen.contains(tool->rect())) << side;
+    }
 }
 
 TEST_F(WidgetTest, EveryLineOfALabelReadsFromLeftToRightWhateverItsFirstWord) {

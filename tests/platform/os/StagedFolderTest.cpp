@@ -2,7 +2,9 @@
 
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
 
+#include "support/ChildProcess.h"
 #include "support/FailingDisk.h"
 #include "support/TempFolder.h"
 
@@ -78,6 +80,23 @@ TEST_F(StagedFolderTest, ItsFilesAreSyncedOnceForAllAndAFailureAtAnyStepLeavesTh
     }
     EXPECT_EQ(read("data.js"), "new");
     EXPECT_THAT(namesBeside(), ElementsAre("my_quiz"));
+}
+
+TEST_F(StagedFolderTest, WhatAKilledExportWasStagingGoesAtTheNextStartAndTheOldFolderStays) {
+    const TempFolder settings;
+    ChildProcess killed{[&](const std::function<void()>& ready) {
+        listTemporariesIn(settings.path());
+        const StagedFolder staged{target};
+        writeExport(staged.path(), "half");
+        ready();
+    }};
+    ASSERT_TRUE(killed.waitUntilReady());
+    ASSERT_EQ(namesBeside().size(), 2u) << "the old folder and the one being staged";
+    killed.kill();
+
+    EXPECT_EQ(removeListedLeftovers(settings.path()), 1);
+    EXPECT_THAT(namesBeside(), ElementsAre("my_quiz"));
+    EXPECT_EQ(read("data.js"), "old");
 }
 
 } // namespace

@@ -198,6 +198,45 @@ TEST_F(FunctionDialogTest, AReadyMadeExpressionGoesIntoTheFieldLastInUse) {
     });
 }
 
+TEST_F(FunctionDialogTest, AFormulaThatNamesWhatFormulasDoNotKnowIsRefusedWithTheName) {
+    create(StatementType::YEquals, "GetF", [&] {
+        EXPECT_EQ(ui.text("LblProblem"), "");
+        for (const char* unknown : {"exp(x)", "e^x"}) {
+            ui.enter("TEdExpression", unknown);
+            EXPECT_FALSE(ui.isEnabled("PButOK")) << unknown;
+            const std::string name = std::string(unknown).substr(0, std::string(unknown).find_first_of("(^"));
+            EXPECT_NE(ui.text("LblProblem").find("\u201C" + name + "\u201D"), std::string::npos)
+                << ui.text("LblProblem");
+            EXPECT_NE(ui.text("LblProblem").find("\u212F"), std::string::npos) << "the sign of Euler's number";
+        }
+        ui.enter("TEdExpression", "\u212F^x");
+        EXPECT_TRUE(ui.isEnabled("PButOK"));
+        EXPECT_EQ(ui.text("LblProblem"), "");
+        ui.enter("TEdExpression", "x^2+");
+        EXPECT_FALSE(ui.isEnabled("PButOK"));
+        EXPECT_EQ(ui.text("LblProblem"), "") << "only what is not known is named";
+        ui.click("PButCancel");
+    });
+}
+
+TEST_F(FunctionDialogTest, EveryReadyMadeExpressionIsOneThatFormulasRead) {
+    struct Dialog {
+        StatementType type;
+        const char* resource;
+        FieldKind kind;
+    };
+    for (const Dialog& dialog : {Dialog{StatementType::YEquals, "GetF", FieldKind::EquationInX},
+                                 Dialog{StatementType::XEquals, "GetX", FieldKind::EquationInY},
+                                 Dialog{StatementType::Parametric, "GetParm", FieldKind::EquationInT},
+                                 Dialog{StatementType::Polar, "GetR", FieldKind::EquationInTheta}})
+        create(dialog.type, dialog.resource, [&] {
+            for (const std::string& expression : ui.rows("LBoxExpressions"))
+                EXPECT_TRUE(isAcceptableFieldText(MString::fromUtf8(expression), dialog.kind))
+                    << dialog.resource << ": " << expression;
+            ui.click("PButCancel");
+        });
+}
+
 TEST_F(FunctionDialogTest, TheStyleBoxesWriteIntoTheStatementAndEnterAndEscapeWork) {
     ASSERT_TRUE(create(StatementType::YEquals, "GetF", [&] {
         ui.enter("TEdExpression", "x");

@@ -159,6 +159,32 @@ TEST_F(PlotWindowTest, TheCanvasTakesThePlotsSizeAndARightClickResizesIt) {
     EXPECT_EQ(plotOf(definition)->getPlot()->frame().size(), (gfx::Size{300, 180}));
 }
 
+TEST_F(PlotWindowTest, ANewNumberLineOpensOnlyAsHighAsItNeedsAndIsResizedAsAGraphIs) {
+    FunctionPlot inserted;
+    inserted.createPlot(PlotKind::NumberLine);
+    PlotDefinition definition = storedPlot(inserted);
+    const gfx::Size opened = inserted.getPlot()->frame().size();
+    EXPECT_EQ(opened.width, 225);
+    EXPECT_LT(opened.height, 60) << "a number line has no vertical extent";
+
+    definition = storedCartesianOfEveryType();
+    EXPECT_TRUE(edit(definition, [&] {
+        choose(VPlotWindow::NewNumberLine);
+        EXPECT_EQ(ui.widget("PlotCanvas").rect().size(), opened) << "in a window that held a graph";
+        ui.settle();
+        EXPECT_LT(ui.frontWindow().size().height, 225) << "and the window closes up round it";
+        ui.expectDialog("PlotResize", [&] {
+            EXPECT_EQ(ui.text("CSTEdHeight"), std::to_string(opened.height));
+            ui.enter("CSTEdWidth", "320");
+            ui.enter("CSTEdHeight", "60");
+            ui.click("CPButOK");
+        });
+        ui.rightClickAt("PlotCanvas", {10, 10});
+        ui.clickTool("PlotToolbar", kDoneTool);
+    }));
+    EXPECT_EQ(plotOf(definition)->getPlot()->frame().size(), (gfx::Size{320, 60}));
+}
+
 TEST_F(PlotWindowTest, TheArrowsAndTabMoveATraceOnTheCanvasAndClosingEndsIt) {
     const std::unique_ptr<FunctionPlot> plot = test::cartesianPlotOfEveryType();
     PlotStatementList& list = *plot->getStatementList();

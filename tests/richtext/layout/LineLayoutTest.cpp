@@ -9,6 +9,10 @@
 #include "richtext/layout/lines/LineAdjust.h"
 #include "richtext/layout/lines/Tabs.h"
 #include "richtext/layout/lines/WordRuns.h"
+#include "richtext/layout/query/CaretMovement.h"
+#include "richtext/layout/query/Positions.h"
+#include "richtext/selection/HitTest.h"
+#include "richtext/selection/Selection.h"
 #include "support/RtFixture.h"
 #include "support/RtLines.h"
 
@@ -231,6 +235,29 @@ TEST_F(LineLayoutTest, RightToLeftPiecesRunBackwardsAndFollowTheSystemDirection)
     EXPECT_EQ(lineEdges(*doc), (Edges{{400, 500}}));
     rtInsertText(*doc, u"!");
     EXPECT_EQ(lineEdges(*doc), (Edges{{390, 500}}));
+}
+
+TEST_F(LineLayoutTest, AParagraphIsOrderedByTheBidirectionalAlgorithmAcrossItsStyleRuns) {
+    // "ab ", three Hebrew words of two letters, the middle one bold, and " cd"; every character is 10 wide.
+    const auto doc = makeDocument(u"ab \u05D0\u05D1 \u05D2\u05D3 \u05D4\u05D5 cd");
+    setStyleItem(*doc, {6, 8}, RtStyleItem::Bold);
+    // The Hebrew reads from the right: its first word, with the blank after it, rightmost, and its last leftmost.
+    EXPECT_EQ(pieceEdges(*doc), (Edges{{0, 30}, {80, 110}, {60, 80}, {30, 60}, {110, 140}}));
+    // A click lands on the character that shows there: the right half of the first Hebrew letter is before it, and
+    // the left end of the run is after the last.
+    for (const auto& [x, offset] : {std::pair{108, 3}, {32, 11}, {75, 7}, {135, 14}})
+        EXPECT_EQ(rtFindOffsetAtPoint(*doc, {x, 6}).offset, offset) << x;
+    // The caret within a Hebrew word stands left of the letters before it, with the next letter left of it, and the
+    // arrows move it the way it shows.
+    rtSetSelection(*doc, 4, 4);
+    const RtRect second = rtGetCharRect(*doc, 4).rect;
+    EXPECT_EQ(std::pair(second.left, second.right), std::pair(90, 100));
+    EXPECT_EQ(rtMoveByChar(*doc, 1, 0, false), 3);
+    EXPECT_EQ(rtMoveByChar(*doc, -1, 0, false), 4);
+    EXPECT_EQ(rtMoveByChar(*doc, -1, 0, false), 5);
+    // A number within the Hebrew keeps its digits from left to right, and its place among the words.
+    const auto number = makeDocument(u"\u05D0 12 \u05D1");
+    EXPECT_EQ(pieceEdges(*number), (Edges{{40, 60}, {20, 40}, {0, 20}}));
 }
 
 TEST_F(LineLayoutTest, ScansWordsAndCaseRuns) {

@@ -10,6 +10,7 @@
 #include "model/text/ParagraphFormat.h"
 #include "objectstore/CDbStore.h"
 #include "objectstore/DbCache.h"
+#include "platform/kit/qt/Native.h"
 #include "shell/VStartupWin.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
@@ -166,6 +167,28 @@ TEST_F(TestbankWindowTest, AnAddedQuestionIsTakenAwayByUndoWhileItsEmptyTextIsEd
         ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::Undo));
         ui.chooseMenu(Cmd::Undo);
         EXPECT_EQ(window.getBook()->questionCount(), before);
+    }
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankWindowTest, CalculationsOpenAsAToolWindowOfTheMainWindowAndLeaveTheQuestionInSight) {
+    auto& window = dynamic_cast<VBookWin&>(open(savedTestbank()));
+    ui.clickCell("OutlineList", {1});
+    ui.chooseMenuThenType(Cmd::AddQuestion, "What is twice 4?");
+    ui.press("Escape");
+    ui.chooseMenu(Cmd::Calculations);
+    const auto* calculations = findWindow<VIVarWin>();
+    ASSERT_NE(calculations, nullptr);
+    EXPECT_EQ(calculations->window().owner(), &mainWindow().window());
+    EXPECT_EQ(calculations->window().native().outer->windowType(), Qt::Tool) << "a desktop keeps it above its owner";
+    const auto question = window.getCurrentQuestionScreenRect();
+    ASSERT_TRUE(question);
+    const gfx::Rect screen = kit::screenRect();
+    const gfx::Rect placed = calculations->window().rect();
+    // Where the screen has room beside the question; this one may be too small for that.
+    if (screen.height() - question->height() > placed.height() + 40) {
+        EXPECT_FALSE(placed.intersects(*question)) << "at " << placed.left << ", " << placed.top << "; question at "
+                                                   << question->left << ", " << question->top;
     }
     ui.expectAlert("Do you want to save your changes", "No");
 }

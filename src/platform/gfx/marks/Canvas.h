@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QTransform>
 
 #include <optional>
 #include <vector>
@@ -52,6 +53,19 @@ struct TextRoom {
     std::vector<SetGlyph> logical;
     std::vector<char32_t> characters;
     std::vector<ShownCharacter> order;
+
+    /// A bracket of right-to-left text, drawn as its own glyph turned over: it faces the other way as the text
+    /// requires, and a PDF still holds the character that was written.
+    struct TurnedGlyph {
+        const GlyphSource* source;
+        quint32 index;
+        QPointF position;
+        double advance;            ///< in the run's units
+        std::size_t beforeStretch; ///< drawn before the run's stretch of this index
+        /// From the glyph's own coordinates to the run's.
+        [[nodiscard]] QTransform placing() const { return {-1, 0, 0, 1, position.x() + advance, position.y()}; }
+    };
+    std::vector<TurnedGlyph> turned;
 };
 
 /// What drawing one mark has to work with: a painter in device units, and the port's state.

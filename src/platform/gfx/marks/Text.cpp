@@ -44,6 +44,7 @@ struct SetRun {
     double emSize;
     ThreadFonts* fonts;
     std::span<const Stretch> stretches;
+    std::span<const TextRoom::TurnedGlyph> turned;
     QPainterPath drawnGlyphs;
     double width = 0;   ///< in points
     QRectF glyphsInk{}; ///< the boxes that the fonts keep in ems, at this size and grown by a unit; null without ink
@@ -57,6 +58,8 @@ struct SetRun {
                 path.addPath(font.pathForGlyph(stretch.glyphs[i]).translated(stretch.positions[i]));
             }
         }
+        for (const TextRoom::TurnedGlyph& glyph : turned)
+            path.addPath(glyph.placing().map(sizedFont(fonts, *glyph.source, emSize).pathForGlyph(glyph.index)));
         return path;
     }
 
@@ -69,6 +72,8 @@ struct SetRun {
                 bounds |= font.boundingRect(stretch.glyphs[i]).translated(stretch.positions[i]);
             }
         }
+        for (const TextRoom::TurnedGlyph& glyph : turned)
+            bounds |= glyph.placing().mapRect(sizedFont(fonts, *glyph.source, emSize).boundingRect(glyph.index));
         return bounds;
     }
 
@@ -103,6 +108,12 @@ public:
         glyphs_[count_] = glyph;
         positions_[count_++] = position;
     }
+    /// Ends the stretch, so that the glyph that follows starts another.
+    void close() {
+        cut();
+        stretch_ = nullptr;
+    }
+    [[nodiscard]] std::size_t count() const { return room_.used; }
     /// The run's stretches.
     [[nodiscard]] std::span<const Stretch> end() {
         cut();
@@ -145,15 +156,29 @@ private:
     double bottom_ = -std::numeric_limits<double>::infinity();
 };
 
+/// With `turnsBrackets`, as on paper, a bracket of right-to-left text is turned over rather than drawn as its mirror
+/// image, so that a PDF holds the text as it was written.
 SetRun setRun(TextRoom& room, ThreadFonts* fonts, const PortState& state, std::u16string_view text, double emSize,
-              QPointF origin = {}) {
+              QPointF origin = {}, bool turnsBrackets = false) {
     SetRun run{emSize, fonts};
     StretchFiller stretches{room, text.size()};
     Bounds glyphsInk;
     const double unitsPerPoint = emSize / state.font.size();
-    const auto place = [&](char32_t character, const Glyph& glyph, double advance) {
+    room.turned.clear();
+    const auto place = [&](char32_t character, const Glyph& glyph, double advance, bool turnedOver = false) {
         const double x = origin.x() + run.width * unitsPerPoint;
         run.width += advance;
+        if (turnedOver) {
+            stretches.close();
+            room.turned.push_back(
+                {glyph.source, glyph.index, {x, origin.y()}, advance * unitsPerPoint, stretches.count()});
+            const EmBox ink = inkBoxOf(fonts, *glyph.source, glyph.index);
+            const double right = x + advance * unitsPerPoint;
+            if (!ink.isNull())
+                glyphsInk.add(right - ink.right * emSize - 1, origin.y() + ink.top * emSize - 1,
+                              right - ink.left * emSize + 1, origin.y() + ink.bottom * emSize + 1);
+            return;
+        }
         if (glyph.kind == Glyph::Kind::Drawn) {
             // An empty path holds no memory; most runs never need one.
             if (run.drawnGlyphs.isEmpty()) run.drawnGlyphs.setFillRule(Qt::WindingFill);
@@ -187,11 +212,17 @@ SetRun setRun(TextRoom& room, ThreadFonts* fonts, const PortState& state, std::u
         const Typeface& typeface = state.font.typeface();
         for (const ShownCharacter shown : room.order) {
             const TextRoom::SetGlyph& set = room.logical[shown.index];
+            if (turnsBrackets && shown.mirrored && set.glyph->kind == Glyph::Kind::FromFont &&
+                set.glyph->source != nullptr) {
+                place(set.character, *set.glyph, set.advance, true);
+                continue;
+            }
             const Glyph& mirror = shown.mirrored ? typeface.glyph(QChar::mirroredChar(set.character)) : *set.glyph;
             place(set.character, mirror.kind == Glyph::Kind::FromFont ? mirror : *set.glyph, set.advance);
         }
     }
     run.stretches = stretches.end();
+    run.turned = room.turned;
     run.glyphsInk = glyphsInk.rect();
     return run;
 }
@@ -200,12 +231,28 @@ void drawSolid(const Canvas& canvas, TextRoom& room, const SetRun& run, const QC
     QPainter& painter = canvas.painter;
     canvas.textPen(color);
     QGlyphRun& glyphs = room.glyphRun;
-    for (const Stretch& stretch : run.stretches) {
+    // Glyphs go to the page in the order they show, turned ones among them, as a PDF reader reads them back.
+    auto turned = run.turned.begin();
+    const auto drawTurnedBefore = [&](std::size_t stretch) {
+        for (; turned != run.turned.end() && turned->beforeStretch == stretch; ++turned) {
+            const QTransform before = painter.worldTransform();
+            painter.setWorldTransform(turned->placing(), true);
+            glyphs.setRawFont(sizedFont(run.fonts, *turned->source, run.emSize));
+            glyphs.setGlyphIndexes({turned->index});
+            glyphs.setPositions({QPointF{}});
+            painter.drawGlyphRun({0, 0}, glyphs);
+            painter.setWorldTransform(before);
+        }
+    };
+    for (std::size_t i = 0; i < run.stretches.size(); ++i) {
+        drawTurnedBefore(i);
+        const Stretch& stretch = run.stretches[i];
         glyphs.setRawFont(sizedFont(run.fonts, *stretch.source, run.emSize));
         glyphs.setGlyphIndexes(stretch.glyphs);
         glyphs.setPositions(stretch.positions);
         painter.drawGlyphRun({0, 0}, glyphs);
     }
+    drawTurnedBefore(run.stretches.size());
     // Shared lists would be copied when the stretches are set again.
     glyphs.setGlyphIndexes({});
     glyphs.setPositions({});
@@ -249,7 +296,7 @@ void drawText(const Canvas& canvas, std::u16string_view text) {
     const double emSize = inPlace ? em.height() : map.pixels ? std::min(em.height(), kMaxPixelSize) : 64;
     std::optional<TextRoom> ownRoom;
     TextRoom& room = canvas.room ? *canvas.room : ownRoom.emplace();
-    const SetRun run = setRun(room, canvas.fonts, state, text, emSize, inPlace ? start : QPointF{});
+    const SetRun run = setRun(room, canvas.fonts, state, text, emSize, inPlace ? start : QPointF{}, !map.pixels);
     const double width = run.width * map.scaleX;
 
     const QTransform runToDevice =

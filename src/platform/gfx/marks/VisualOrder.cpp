@@ -1,5 +1,7 @@
 #include "platform/gfx/marks/VisualOrder.h"
 
+#include "platform/gfx/Characters.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -37,11 +39,6 @@ Bidi bidiClassOf(char32_t character) {
     case QChar::DirNSM: return Bidi::Mark;
     default: return Bidi::Neutral;
     }
-}
-
-bool isRightToLeft(char32_t character) {
-    const Bidi kind = bidiClassOf(character);
-    return kind == Bidi::Right || kind == Bidi::Arabic;
 }
 
 /// The strong direction that a resolved class counts as next to neutrals: numbers count as right to left.
@@ -114,17 +111,7 @@ std::vector<int> levelsOf(const std::vector<Bidi>& kinds) {
 } // namespace
 
 bool hasRightToLeft(std::u16string_view text) {
-    constexpr char16_t kFirstRightToLeft = 0x0590; // Hebrew, the first script written right to left
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t character = text[i];
-        if (character < kFirstRightToLeft) continue;
-        if (QChar::isHighSurrogate(character) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1])) {
-            character = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        if (isRightToLeft(character)) return true;
-    }
-    return false;
+    return holdsRightToLeft(text);
 }
 
 void visualOrder(std::span<const char32_t> characters, std::vector<ShownCharacter>& order) {

@@ -114,6 +114,11 @@ gfx::Size leastPixelSize(Window& window, gfx::Size screen) {
     return least;
 }
 
+gfx::Size openingPixelSize(const Window& window) {
+    const QSize size = window.native().outer->size();
+    return {size.width(), size.height()};
+}
+
 void saveScreenshot(Window& window, const std::string& path) {
     flushUpdates();
     QByteArray bytes;

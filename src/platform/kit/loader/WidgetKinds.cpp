@@ -24,6 +24,8 @@ constexpr int kWrappedLabelWidth = 340;
 /// A field for this many characters or fewer is no wider than they need.
 constexpr int kLongestShortField = 10;
 constexpr int kFieldWidth = 200;
+/// MM/DD/YY
+constexpr int kDateLength = 8;
 constexpr int kUntitledColumnWidth = 110, kNarrowestColumn = 60;
 
 Align alignmentOf(Description& description) {
@@ -146,7 +148,9 @@ MadeWidget makeField(Widget& parent, std::string name, Description& description)
     using Kind = TextField::Kind;
     const int lines = description.integer("lines").value_or(1);
     const bool secret = description.flag("password").value_or(false);
+    const bool date = description.flag("date").value_or(false);
     auto& field = parent.add<TextField>(std::move(name), secret      ? Kind::Password
+                                                         : date      ? Kind::Date
                                                          : lines > 1 ? Kind::SeveralLines
                                                                      : Kind::OneLine);
     field.setText(description.text("text"));
@@ -156,7 +160,7 @@ MadeWidget makeField(Widget& parent, std::string name, Description& description)
 
     QWidget& widget = *field.native().outer;
     const bool numeric = !field.attribute("filter").empty() || !field.attribute("highest").empty();
-    const int longest = field.maxLength() > 0 ? field.maxLength() : numeric ? 6 : 0;
+    const int longest = date ? kDateLength : field.maxLength() > 0 ? field.maxLength() : numeric ? 6 : 0;
     const int characters =
         description.integer("chars").value_or(longest > 0 && longest <= kLongestShortField ? std::max(longest, 4) : 0);
     widget.setMinimumWidth(characters > 0 ? widthOfCharacters(field, characters) : kFieldWidth);

@@ -50,6 +50,22 @@ QLocale numberLocale() {
 
 enum class EditItem { Cut = 1, Copy, Paste, SelectAll };
 
+/// Qt keeps the slashes of this mask in place and shows each empty place as "_".
+const QString kDateMask = QStringLiteral("99/99/99;_");
+constexpr int kDateLength = 8;
+/// Where the year begins: a "/" typed before it, or just after the slash in front of it, is taken.
+constexpr int kYearStart = 6;
+
+bool isDigit(char16_t unit) {
+    return unit >= u'0' && unit <= u'9';
+}
+
+/// Whether a date field has a place for `unit` typed over `selection`.
+bool fitsDate(char16_t unit, TextField::Selection selection) {
+    if (isDigit(unit)) return !selection.empty() || selection.start < kDateLength;
+    return unit == u'/' && selection.start <= kYearStart;
+}
+
 } // namespace
 
 TextField::TextField(Kind kind) : kind_(kind) {
@@ -66,10 +82,12 @@ TextField::TextField(Kind kind) : kind_(kind) {
     } else {
         auto* line = new QLineEdit;
         line->setEchoMode(kind == Kind::Password ? QLineEdit::Password : QLineEdit::Normal);
+        if (kind == Kind::Date) line->setInputMask(kDateMask);
         made = line;
     }
     made->setAcceptDrops(false);
     native().attach(made);
+    if (kind == Kind::Date) setToolTip("Month/Day/Year");
 }
 
 std::u16string TextField::text() const {
@@ -80,6 +98,7 @@ void TextField::setText(const Text& text) {
     keyApplied_ = false;
     const Editor editor{*this};
     editor.line ? editor.line->setText(toQt(text)) : editor.lines->setPlainText(toQtLines(text));
+    if (kind_ == Kind::Date) return editor.line->setCursorPosition(0);
     // Of a long text that nobody is typing in, the beginning is what should show.
     if (editor.line && !hasFocus() &&
         editor.line->fontMetrics().horizontalAdvance(editor.text()) > editor.line->width())
@@ -185,7 +204,9 @@ void TextField::applyTyped(const Message& message) {
         // The two halves of a character go in together or not at all.
         const int needed = isHighSurrogate(message.character) ? 2 : 1;
         const Selection replaced = selection();
-        if (maxLength_ > 0 && length() - (replaced.end - replaced.start) + needed > maxLength_) return beep();
+        if (kind_ == Kind::Date && !fitsDate(message.character, replaced)) return beep();
+        if (kind_ != Kind::Date && maxLength_ > 0 && length() - (replaced.end - replaced.start) + needed > maxLength_)
+            return beep();
         if (isHighSurrogate(message.character)) {
             pendingHalf_ = message.character;
         } else {

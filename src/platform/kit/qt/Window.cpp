@@ -48,6 +48,9 @@ Qt::WindowFlags flagsOf(WindowKind kind) {
     }
 }
 
+/// What a desktop's frame may add to a window that it has not shown yet: a border on each side and a title bar.
+constexpr QSize kFrameAllowance{16, 40};
+
 QRect availableArea(QPoint near) {
     const QScreen* screen = QApplication::screenAt(near);
     return (screen ? screen : QApplication::primaryScreen())->availableGeometry();
@@ -204,8 +207,9 @@ void Window::prepareFirstShowing() {
 
     const QWidget* owner = widget.parentWidget();
     const QRect area = availableArea(owner ? owner->geometry().center() : QCursor::pos());
-    widget.resize(widget.size().boundedTo(area.size()));
-    QRect place = widget.rect();
+    widget.resize(widget.size().boundedTo(area.size() - kFrameAllowance));
+    // The frame is not known until the desktop has shown the window; its top left corner goes where `move` says.
+    QRect place{{}, widget.size() + kFrameAllowance};
     place.moveCenter(owner && owner->isVisible() ? owner->geometry().center() : area.center());
     widget.move(keptWithin(area, place));
 }
@@ -277,7 +281,10 @@ void Window::setOwner(Window* owner) {
     QWidget* above = owner ? owner->native().outer->window() : nullptr;
     if (pane() || widget.parentWidget() == above || above == &widget) return;
     const bool wasVisible = widget.isVisible();
-    widget.setParent(above, widget.windowFlags());
+    const Qt::WindowFlags flags = kind_ == WindowKind::Document
+                                      ? (widget.windowFlags() & ~Qt::WindowType_Mask) | (above ? Qt::Tool : Qt::Window)
+                                      : widget.windowFlags();
+    widget.setParent(above, flags);
     if (wasVisible) widget.show();
 }
 
@@ -331,6 +338,42 @@ void Window::placeBelow(const gfx::Rect& anchorOnScreen) {
     const QRect place{toPixels(gfx::Point{anchorOnScreen.left, anchorOnScreen.bottom + kGap}), widget.size()};
     placed_ = true;
     widget.move(keptWithin(area, place));
+}
+
+void Window::placeBeside(const gfx::Rect& anchorOnScreen) {
+    QWidget& widget = *native().outer;
+    realize();
+    fitToContent(widget);
+    const QRect anchor = toPixels(anchorOnScreen);
+    const QRect area = availableArea(anchor.center());
+    widget.resize(widget.size().boundedTo(area.size() - kFrameAllowance));
+    // Below or above the anchor, a window may give up height down to what its content needs.
+    const QSize framed = widget.size() + kFrameAllowance;
+    const int least = std::min(framed.height(), widget.minimumSizeHint().height() + kFrameAllowance.height());
+    struct Side {
+        int room; ///< across the side, in pixels
+        int needed;
+        bool givesUpHeight;
+    };
+    const Side sides[] = {
+        {area.right() - anchor.right(), framed.width(), false},
+        {anchor.left() - area.left(), framed.width(), false},
+        {area.bottom() - anchor.bottom(), least, true},
+        {anchor.top() - area.top(), least, true},
+    };
+    const auto fits = std::ranges::find_if(sides, [](const Side& side) { return side.room >= side.needed; });
+    const Side& chosen = fits != std::end(sides) ? *fits : *std::ranges::max_element(sides, {}, [](const Side& side) {
+        return side.room - side.needed;
+    });
+    const QSize size{framed.width(),
+                     chosen.givesUpHeight ? std::clamp(chosen.room, least, framed.height()) : framed.height()};
+    widget.resize(size - kFrameAllowance);
+    const QPoint places[] = {{anchor.right() + 1, anchor.top()},
+                             {anchor.left() - size.width(), anchor.top()},
+                             {anchor.left(), anchor.bottom() + 1},
+                             {anchor.left(), anchor.top() - size.height()}};
+    placed_ = true;
+    widget.move(keptWithin(area, {places[&chosen - sides], size}));
 }
 
 void Window::showModal() {

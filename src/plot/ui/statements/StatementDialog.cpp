@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kOkButton = "PButOK";
 constexpr const char* kApplyButton = "PButApply";
 constexpr const char* kCancelButton = "PButCancel";
+/// Where a dialog with formulas says what in them is not known.
+constexpr const char* kProblemLabel = "LblProblem";
 
 } // namespace
 
@@ -43,6 +45,7 @@ void DStatementDialog::updateButtons() {
     const bool valid = checks_.isValid();
     button(kOkButton).setEnabled(valid);
     button(kApplyButton).setEnabled(valid);
+    if (kit::Label* problem = getWidget()->find<kit::Label>(kProblemLabel)) problem->setText(checks_.problem());
 }
 
 bool DStatementDialog::store() {

@@ -19,7 +19,8 @@ class PlotStatementList;
 /// close box store nothing more. What a run answers is 1 as soon as the values were stored once, Cancel after Apply
 /// included, else 0.
 ///
-/// The combo boxes "CBoxColor", "CBoxDash" and "CBoxPattern" show the copy's style and change it at once.
+/// The combo boxes "CBoxColor", "CBoxDash" and "CBoxPattern" show the copy's style and change it at once. A label
+/// "LblProblem", where the dialog has one, names what its formulas use that formulas do not know.
 class DStatementDialog : public DModalDialog {
 public:
     DStatementDialog(std::string_view resource, PlotStatement& statement);

@@ -1,5 +1,6 @@
 #include "richtext/layout/lines/LineBuilder.h"
 
+#include "platform/gfx/Characters.h"
 #include "richtext/document/Document.h"
 #include "richtext/format/Lookup.h"
 #include "richtext/format/StyleWalker.h"
@@ -7,6 +8,7 @@
 #include "richtext/layout/Decoration.h"
 #include "richtext/layout/areas/Exclusions.h"
 #include "richtext/layout/areas/PageAreas.h"
+#include "richtext/layout/lines/Direction.h"
 #include "richtext/layout/lines/LineAdjust.h"
 #include "richtext/layout/lines/LineHeight.h"
 #include "richtext/layout/lines/WordRuns.h"
@@ -22,6 +24,8 @@ namespace {
 using namespace RtCharClass;
 
 constexpr std::int32_t kBulletGap = 5;
+/// Hebrew, the first script written right to left.
+constexpr char16_t kFirstRightToLeft = 0x0590;
 
 /// A stretch of the line that text may fill: all of it, or what lies between two exclusions.
 struct Segment {
@@ -64,6 +68,7 @@ public:
         seek(start_);
         paragraph_ = walker_.paragraph;
         state.earlierFlags = state.previousFlags;
+        findDirections();
     }
 
     void build() {
@@ -209,10 +214,53 @@ private:
 
     bool isObject(RtOffset at) const { return at < limit_ && (classes_[at] & Object) == Object; }
 
-    /// A piece ends with its style run or link, at a stop, and on both sides of a sub-document.
+    /// The directions of the paragraph that the line starts in, by the bidirectional algorithm over all of it, when it
+    /// holds text written right to left; without any, the pieces keep the one direction of their style runs.
+    void findDirections() {
+        RtParagraphDirections& directions = state_.directions;
+        if (directions.block == &block_ && start_ >= directions.begin && start_ <= directions.end) return;
+        const auto size = static_cast<RtOffset>(std::min(classes_.size(), state_.text.size()));
+        RtOffset begin = std::min(start_, size), end = begin;
+        while (begin > 0 && !(classes_[begin - 1] & ParagraphBreak)) --begin;
+        // The scripts before Hebrew are all written left to right: a paragraph of them needs no second look.
+        bool mayReadRightToLeft = false;
+        for (; end < size && !(classes_[end] & ParagraphBreak); ++end)
+            mayReadRightToLeft = mayReadRightToLeft || state_.text[static_cast<std::size_t>(end)] >= kFirstRightToLeft;
+        directions = {.block = &block_, .begin = begin, .end = end};
+        const std::u16string_view paragraph =
+            state_.text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+        if (!mayReadRightToLeft || !gfx::holdsRightToLeft(paragraph)) return;
+        directions.baseLevel = rtParagraphDirection(doc_, *paragraph_) == kRtRightToLeft ? 1 : 0;
+        directions.levels = gfx::bidiLevels(paragraph, directions.baseLevel == 1);
+    }
+
+    [[nodiscard]] bool hasDirections() const { return !state_.directions.levels.empty(); }
+
+    [[nodiscard]] std::uint8_t levelAt(RtOffset at) const {
+        const RtParagraphDirections& directions = state_.directions;
+        const RtOffset index = at - directions.begin;
+        return index >= 0 && index < static_cast<RtOffset>(directions.levels.size())
+                   ? directions.levels[static_cast<std::size_t>(index)]
+                   : directions.baseLevel;
+    }
+
+    /// Whether the character at `at` is laid out in a run read right to left: in a paragraph that reads left to right,
+    /// everything set within it the other way, numbers within Hebrew among it.
+    [[nodiscard]] bool readsRightToLeft(RtOffset at) const {
+        const std::uint8_t level = levelAt(at);
+        return state_.directions.baseLevel == 0 ? level > 0 : level % 2 == 1;
+    }
+
+    /// A piece ends with its style run or link, at a stop, where the direction changes, and on both sides of a
+    /// sub-document.
     RtOffset pieceEnd(RtOffset begin, RtOffset end) const {
         if (begin == end || isObject(begin)) return std::min(begin + 1, end);
         end = std::min(end, begin + rtDistanceToRunEnd(walker_));
+        if (hasDirections()) {
+            const std::uint8_t level = levelAt(begin);
+            for (RtOffset at = begin + 1; at < end; ++at)
+                if (levelAt(at) != level) end = at;
+        }
         if (block_.subrefs.empty()) return end;
         while (begin < end && !isObject(begin)) ++begin;
         return begin;
@@ -233,7 +281,9 @@ private:
                            .cellFlags = state_.cellWord,
                            .area = state_.area.index};
         rtSetFlag(piece.flags, RtPiece::NeedsErase, style.styleFlags & RtStyleFlag::MarksPiece);
-        rtSetFlag(piece.flags, RtPiece::RightToLeft, style.styleFlags & RtStyleFlag::RightToLeft);
+        const bool rightToLeft =
+            !hasDirections() ? (style.styleFlags & RtStyleFlag::RightToLeft) != 0 : readsRightToLeft(at);
+        rtSetFlag(piece.flags, RtPiece::RightToLeft, rightToLeft);
         rtSetFlag(piece.flags, RtPiece::Hidden, doc_.has(RtAttr::HideHiddenText) && style.has(RtStyleItem::Hidden));
         const RtSubref* subref = isObject(at) ? rtBlockSubrefAt(block_, at) : nullptr;
         if (isObject(at)) piece.measure = RtPieceMeasure::Object;

@@ -137,8 +137,18 @@ RtOffset rtNextCharPosition(RtDocument& doc, RtOffset offset, int direction) {
     return offset;
 }
 
+/// The arrow keys go the way the text shows: within text read right to left, the right arrow goes back to the
+/// character before.
+int shownDelta(RtDocument& doc, bool extend, int delta) {
+    const RtSelectPoint point = startingPoint(doc, extend, delta);
+    const RtTextBlock& block = rtFindTextBlock(doc, point.offset, RtBlockNeed::Lines);
+    if (!block.lines.hasIndex(point.line)) return delta;
+    return block.lines[point.line].has(RtPiece::RightToLeft) ? -delta : delta;
+}
+
 RtOffset rtMoveByChar(RtDocument& doc, int delta, RtModifiers modifiers, bool draw) {
     const bool extend = (modifiers & RtSelect::Extend) != 0;
+    delta = shownDelta(doc, extend, delta);
     if (modifiers & RtSelect::WordMove) {
         rtMoveCaret(doc, delta > 0 ? RtCaretMove::NextWord : RtCaretMove::PreviousWord, extend, draw);
         return rtGetInsertionOffset(doc);

@@ -21,7 +21,8 @@ void rtMoveCaret(RtDocument& doc, RtCaretMove move, bool extend = false, bool dr
 /// character or in text that is hidden.
 [[nodiscard]] RtOffset rtNextCharPosition(RtDocument& doc, RtOffset offset, int direction);
 
-/// The left and right arrow keys (`delta` -1 and +1). Answers the new insertion offset.
+/// The left and right arrow keys (`delta` -1 and +1), which move the way the text shows, also within text read right
+/// to left. Answers the new insertion offset.
 RtOffset rtMoveByChar(RtDocument& doc, int delta, RtModifiers modifiers, bool draw);
 
 /// The up and down arrow keys (`direction` -1 and +1). Nothing moves on the first or last line.

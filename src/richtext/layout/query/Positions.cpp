@@ -67,7 +67,10 @@ RtCharRect rtGetCharRect(RtDocument& doc, RtOffset offset, bool scrolled, bool s
     RtRect rect{line.x, line.rect.top, line.x, line.rect.bottom};
     if (const RtOffset units = rtLength(rtGetCharCluster(doc, point.offset)); units > 0) {
         const RtOffset at = point.offset - block.begin;
-        rect.right += rtMeasureBlock(doc, block)->width(at, at + units);
+        const std::int32_t width = rtMeasureBlock(doc, block)->width(at, at + units);
+        // Read right to left, the character stands left of the caret before it.
+        const bool leftward = block.lines.hasIndex(point.line) && block.lines[point.line].has(RtPiece::RightToLeft);
+        (leftward ? rect.left : rect.right) += leftward ? -width : width;
     }
     const RtPoint shift = scrolled ? -doc.scrollPosition : RtPoint{};
     rect = rect.translated(shift);

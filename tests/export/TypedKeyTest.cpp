@@ -1,0 +1,52 @@
+#include "export/learning/TypedKey.h"
+
+#include "support/Algorithmic.h"
+#include "support/Builders.h"
+#include "support/ModelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet::test {
+namespace {
+
+class TypedKeyTest : public ModelFixture {
+protected:
+    std::string typed(const char* markup) {
+        const auto text = quiz.exam->getDocument()->newFormattedText();
+        setMarkup(*text, MString::fromUtf8(markup));
+        return typedKeyText(*text).toUtf8();
+    }
+
+    TestExam quiz{pathOf("Quiz.tst")};
+};
+
+TEST_F(TypedKeyTest, AKeyIsWhatAStudentTypesForIt) {
+    struct Case {
+        const char* markup;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"2\\r2\\l \u00d7 3 \u00d7 7", "2^2 \u00d7 3 \u00d7 7"}, // not 22 x 3 x 7, another number
+        {"4 g/cm\\r3\\l", "4 g/cm^3"},
+        {"\\f\\o1\\x6\\x\\f", "1/6"},
+        {"\\f\\o3.5\\xx\\x\\f", "3.5/x"},
+        {"\\f\\ox\\x2a\\x\\f", "(x)/(2a)"}, // x/2a could be read as half of x, times a
+        {"10\\r-3\\l", "10^(-3)"},
+        {"f(x) = (2)", "f(x) = (2)"}, // the teacher's own brackets stay
+        {"R&D <b>", "R&D <b>"},       // characters stay characters; escaping is the writer's
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed(c.markup), c.typed) << c.markup;
+}
+
+TEST_F(TypedKeyTest, OnlyAPictureOrACharacterReferenceKeepsAKeyFromBeingTyped) {
+    const auto text = quiz.exam->getDocument()->newFormattedText();
+    text->insertPlainText("pi");
+    EXPECT_TRUE(whyKeyCannotBeTyped("pi", text.get()).isEmpty());
+    EXPECT_TRUE(whyKeyCannotBeTyped("R&D department; x", text.get()).isEmpty()) << "the ; is too far for a reference";
+    EXPECT_TRUE(whyKeyCannotBeTyped("AT&T; ltd", text.get()).contains("\"&T;\""));
+    addInlinePicture(*quiz.exam, *text);
+    EXPECT_TRUE(whyKeyCannotBeTyped("pi", text.get()).contains("picture"));
+}
+
+} // namespace
+} // namespace quillet::test
