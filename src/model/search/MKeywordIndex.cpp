@@ -136,12 +136,16 @@ void MKeywordIndex::indexBranch(MNode& node, Progress& progress) {
 }
 
 void MKeywordIndex::indexQuestionNode(MNode& node) {
+    // Texts that were read only to be indexed go again, as they would once memory ran short, so that a large testbank
+    // is indexed in the memory of a small one.
+    const bool readForIndex = node.hasUnloadedText();
     for (const auto& [word, mask] : wordsOf(node)) {
         auto entry = findEntry(word);
         if (!entry) entry = getStore()->add<MKeywordEntry>(word);
         if (!entry->hasUnstoredReferences()) unstored_.push_back(entry);
         entry->addReference(node.getID(), mask);
     }
+    if (readForIndex) node.closeTextDocuments();
 }
 
 void MKeywordIndex::storeReferences() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -64,10 +65,12 @@ void StagedFolder::commit() {
     ::chmod(staging_.c_str(), usualFolderBits());
 
     std::string replaced;
+    std::optional<ListedTemporary> listedReplaced;
     if (exists(target_)) {
         for (int number = 0; replaced.empty() || exists(replaced); ++number)
             replaced =
                 joinPath(parentFolder(target_), "." + fileNameOf(target_) + kReplacedSuffix + std::to_string(number));
+        listedReplaced.emplace(replaced);
         fileSystem().rename(target_, replaced);
     }
     try {
