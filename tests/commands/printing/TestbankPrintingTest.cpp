@@ -92,7 +92,7 @@ TEST_F(TestbankPrintingTest, CameraCopyInRtfHasBothFormsAndTheLettersOfItsGroups
 
     const Bytes rtf = os::readFile(folder / "book.rtf");
     const std::string text =
-        std::regex_replace(std::string{rtf.begin(), rtf.end()}, std::regex{R"(\\[a-z]+\d*|[{}\s])"}, "");
+        std::regex_replace(std::string{rtf.begin(), rtf.end()}, std::regex{R"(\\[a-z]+-?\d*|[{}\s])"}, "");
     EXPECT_EQ(countOf(text, "2)Stemtwo"), 2);
     EXPECT_THAT(text, AllOf(HasSubstr("B)nineC!none"), HasSubstr("1)A2)B2)nine")));
     for (const auto& [number, square] : {std::pair{"3", "49"}, {"4", "64"}, {"5", "81"}}) {
