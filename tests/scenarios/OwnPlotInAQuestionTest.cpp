@@ -153,5 +153,48 @@ TEST_F(OwnPlotInAQuestionTest, TheHelpsRecipeForGraphsMakesAShadedGraphAndANumbe
     ui.settle();
 }
 
+TEST_F(OwnPlotInAQuestionTest, AGraphOpenedAgainInTheOutlineAndResizedIsKeptWithDoneSavingAndOpeningAgain) {
+    const MString path = pathOf("Graphs.BOK");
+    launch();
+    auto* bank = &newTestbank(path);
+    ui.doubleClickAt("OutlineList", pointOn(*bank, QuestionTag::Body));
+    ui.expectDialog("PlotWindow", [this] {
+        addStatement("FuncList", "y = f(x)", "GetF", [this] { ui.enter("TEdExpression", "x^2-3"); });
+        ui.clickTool("PlotToolbar", kDoneTool);
+    });
+    ui.chooseMenu(Cmd::CartesianPlot);
+    ui.press("Escape");
+
+    // A new size makes the text taller while it is being edited, which stores it.
+    const gfx::Point graph = pointOn(*bank, QuestionTag::Body) + gfx::Point{37, 37};
+    ui.doubleClickAt("OutlineList", graph);
+    ui.expectDialog("PlotWindow", [this] {
+        ui.expectDialog("PlotResize", [this] {
+            ui.enter("CSTEdWidth", "300");
+            ui.enter("CSTEdHeight", "260");
+            ui.click("CPButOK");
+        });
+        ui.rightClickAt("PlotCanvas", {10, 10});
+        ui.clickTool("PlotToolbar", kDoneTool);
+    });
+    ui.doubleClickAt("OutlineList", graph);
+    const auto keptWithSize = [](VBookWin& window) {
+        const auto plots = plotsOf(window);
+        ASSERT_EQ(plots.size(), 1U);
+        EXPECT_EQ(plots.front()->getStatementList()->count(), 1);
+        EXPECT_EQ(plots.front()->getPlot()->frame().size(), (gfx::Size{300, 260}));
+    };
+    keptWithSize(*bank);
+    ui.press("Escape");
+    keptWithSize(*bank);
+    ui.chooseMenu(Cmd::Save);
+    ui.settle();
+    quit();
+
+    launch(false);
+    bank = &dynamic_cast<VBookWin&>(open(path));
+    keptWithSize(*bank);
+}
+
 } // namespace
 } // namespace quillet::test

@@ -131,7 +131,9 @@ void MFormattedText::copyFrom(const MRefPtr<MFormattedText>& source) {
     const FormattedTextAccess doc{this};
     if (!doc) return;
     appendCopyOf(*source);
-    if (sourceFile) {
+    // A text of the same file, such as the copy that an editor works on, names the file's own resources: only the
+    // uses change, and a plot that both name stays.
+    if (sourceFile && sourceFile != ownFile) {
         copyResourcesInto(sourceFile.get(), ownFile.get());
         uses.releaseAllOld();
     } else {
