@@ -27,16 +27,7 @@ constexpr int kStatementsTool = 4;
 class OwnPlotInAQuestionTest : public AppFixture {
 protected:
     VBookWin& newTestbank(const MString& path) {
-        ui.expectDialog("CPrefs", [this] {
-            ui.click("RBEnableTestbankEdit");
-            ui.press("Return");
-        });
-        ui.chooseMenu(Cmd::Preferences);
-        ui.expectChooser(path.toUtf8());
-        ui.expectDialog("CBookLevels", [this] { ui.press("Return"); });
-        ui.expectDialog("CBookSetup", [this] { ui.press("Return"); });
-        ui.chooseMenu(Cmd::NewTestbank);
-        ui.settle();
+        startNewTestbank(path);
         ui.setChecked("CCButQuestionText", true);
         for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
         return documentWindow<VBookWin>();

@@ -149,17 +149,7 @@ TEST_F(OwnTestbankToTestTest, AQuestionWithAnEquationOneWithVariablesAndImported
     const MString bankPath = pathOf("Physics.BOK");
     const MString quiz = moodleFile();
     launch();
-    ui.expectDialog("CPrefs", [this] {
-        ui.click("RBEnableTestbankEdit");
-        ui.press("Return");
-    });
-    ui.chooseMenu(Cmd::Preferences);
-
-    ui.expectChooser(bankPath.toUtf8());
-    ui.expectDialog("CBookLevels", [this] { ui.press("Return"); });
-    ui.expectDialog("CBookSetup", [this] { ui.press("Return"); });
-    ui.chooseMenu(Cmd::NewTestbank);
-    ui.settle();
+    startNewTestbank(bankPath);
     auto& bank = documentWindow<VBookWin>();
     ui.setChecked("CCButQuestionText", true);
     ui.chooseMenu(Cmd::EquationToolbar);

@@ -39,4 +39,17 @@ void AppFixture::quit() {
     application_.reset();
 }
 
+void AppFixture::startNewTestbank(const MString& path) {
+    ui.expectDialog("CPrefs", [this] {
+        ui.click("RBEnableTestbankEdit");
+        ui.press("Return");
+    });
+    ui.chooseMenu(Cmd::Preferences);
+    ui.expectChooser(path.toUtf8());
+    ui.expectDialog("CBookLevels", [this] { ui.press("Return"); });
+    ui.expectDialog("CBookSetup", [this] { ui.press("Return"); });
+    ui.chooseMenu(Cmd::NewTestbank);
+    ui.settle();
+}
+
 } // namespace quillet::test

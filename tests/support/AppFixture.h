@@ -22,6 +22,9 @@ protected:
     VDocumentWindow& open(const MString& path);
     /// Chooses Quit, whose questions must have been announced, and shuts down.
     void quit();
+    /// As a teacher's first testbank: turns testbank editing on in the preferences, then makes a new testbank at
+    /// `path` with the levels and set-up that it proposes. The testbank window is the document pane's.
+    void startNewTestbank(const MString& path);
 
     VMainWin& mainWindow() const { return *VMainWin::instance(); }
     /// The window in the document pane; throws when it is of another class.
