@@ -19,6 +19,8 @@
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
 #include "editor/documents/VDocsEdWin.h"
+#include "editor/graphics/VGfxLib.h"
+#include "editor/graphics/VGraphicList.h"
 #include "editor/macros/VMacroEdWin.h"
 #include "editor/study/VChapTopicEdWin.h"
 #include "editor/study/VTitleWin.h"
@@ -68,6 +70,8 @@ void installMetafilePlayer() {
 void registerFeatures() {
     CommandTable::clear();
     registerRichTextWidgets();
+    registerPlacedGraphicsCommand();
+    registerGraphicsLibraryHandlers();
     registerShellCommands();
     registerFileCommands();
     registerStructureCommands();

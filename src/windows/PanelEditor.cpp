@@ -3,7 +3,7 @@
 #include "model/text/MFormattedText.h"
 #include "richtext/layout/query/Positions.h"
 #include "richtext/selection/HitTest.h"
-#include "widgets/VEditWin.h"
+#include "shell/VEditWin.h"
 
 namespace quillet {
 

@@ -1,5 +1,4 @@
 #include "commands/structure/CCopy.h"
-#include "editor/toolbar/EditToolbar.h"
 #include "library/Library.h"
 #include "library/VLibraryWindow.h"
 #include "model/library/MRemoteNode.h"
@@ -9,6 +8,7 @@
 #include "model/sets/MExam.h"
 #include "platform/kit/qt/Native.h"
 #include "platform/os/FileSystem.h"
+#include "shell/toolbar/EditToolbar.h"
 #include "support/AppFixture.h"
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"

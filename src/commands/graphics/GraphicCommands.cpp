@@ -1,9 +1,9 @@
 #include "commands/graphics/GraphicCommands.h"
 
+#include "editor/graphics/VGfxImp.h"
+#include "editor/graphics/VGfxLib.h"
 #include "embed/graphics/GraphicRef.h"
 #include "embed/ui/CRichTextWidget.h"
-#include "embed/ui/VGfxImp.h"
-#include "embed/ui/VGfxLib.h"
 #include "model/documents/MDocument.h"
 #include "model/prefs/Preferences.h"
 #include "platform/gfx/ImageFile.h"

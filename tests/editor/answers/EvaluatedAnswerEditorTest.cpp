@@ -2,7 +2,6 @@
 
 #include "calc/answers/AnswerOptions.h"
 #include "calc/answers/EmbedItems.h"
-#include "editor/toolbar/EditToolbar.h"
 #include "embed/TemplateCode.h"
 #include "model/documents/MExamDocument.h"
 #include "model/outline/MNode.h"
@@ -17,6 +16,7 @@
 #include "platform/os/Bytes.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "shell/toolbar/EditToolbar.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"

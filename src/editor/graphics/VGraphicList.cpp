@@ -1,4 +1,4 @@
-#include "embed/ui/VGraphicList.h"
+#include "editor/graphics/VGraphicList.h"
 
 #include "editor/dialogs/CTextCommand.h"
 #include "embed/graphics/EmbedRefList.h"

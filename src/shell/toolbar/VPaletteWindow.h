@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/toolbar/EditToolbar.h"
+#include "shell/toolbar/EditToolbar.h"
 #include "widgets/VWindow.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
+#include "editor/graphics/VGraphicList.h"
 #include "embed/graphics/EmbedRefList.h"
 #include "embed/graphics/GraphicRef.h"
 #include "embed/ui/PlotEditing.h"
-#include "embed/ui/VGraphicList.h"
 #include "platform/gfx/ImageFile.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "editor/toolbar/EditToolbar.h"
 #include "embed/ui/CRichText.h"
+#include "embed/ui/RichTextHost.h"
+#include "shell/toolbar/EditToolbar.h"
 #include "util/MRefPtr.h"
 #include "widgets/CommandIDs.h"
 #include "widgets/VWindow.h"
@@ -21,7 +22,7 @@ class MObservable;
 ///
 /// Its resource may have `{"include": "EditToolbars"}` and `{"include": "EditRuler"}`, which then work by themselves.
 /// A docked window without toolbars uses its host's.
-class VEditWin : public VWindow, public ToolbarHost {
+class VEditWin : public VWindow, public ToolbarHost, public RichTextHost {
 public:
     enum class EditState { Saved = 1, Modified = 2 };
 
@@ -64,16 +65,16 @@ public:
     [[nodiscard]] std::uint32_t getTextStyle() override;
 
     /// Keeps `area` the active rich text while the focus is elsewhere, until one of the next two.
-    void rememberFocus(CRichTextWidget& area);
+    void rememberFocus(CRichTextWidget& area) override;
     void restoreFocus() override;
     void forgetFocus() override { rememberedArea_ = nullptr; }
 
     /// One of its texts has gained or lost the focus.
-    virtual void focusChanged() { refreshTextEditCommands(); }
+    void focusChanged() override { refreshTextEditCommands(); }
     /// One of its texts has changed: marks the window modified.
-    virtual void textChanged() { markModified(); }
+    void textChanged() override { markModified(); }
     /// A letter or digit with Ctrl that no menu took: B, I and U; X, C, V, A, Z and Y.
-    virtual void commandKeyPressed(char16_t key);
+    void commandKeyPressed(char16_t key) override;
 
     // Commands
 

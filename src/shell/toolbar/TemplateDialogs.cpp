@@ -1,4 +1,4 @@
-#include "editor/toolbar/TemplateDialogs.h"
+#include "shell/toolbar/TemplateDialogs.h"
 
 namespace quillet {
 

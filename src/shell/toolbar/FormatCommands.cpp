@@ -1,4 +1,4 @@
-#include "editor/toolbar/FormatCommands.h"
+#include "shell/toolbar/FormatCommands.h"
 
 #include "model/text/ParagraphFormat.h"
 #include "richtext/format/StyleInfo.h"

@@ -1,6 +1,5 @@
-#include "editor/toolbar/VPaletteWindow.h"
+#include "shell/toolbar/VPaletteWindow.h"
 
-#include "editor/toolbar/TemplateDialogs.h"
 #include "embed/EmbedDisplay.h"
 #include "embed/EmbedTree.h"
 #include "embed/Symbols.h"
@@ -15,6 +14,7 @@
 #include "richtext/control/messages/State.h"
 #include "richtext/document/Settings.h"
 #include "richtext/selection/Caret.h"
+#include "shell/toolbar/TemplateDialogs.h"
 
 #include <algorithm>
 #include <charconv>

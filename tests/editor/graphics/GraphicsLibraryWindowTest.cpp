@@ -1,6 +1,6 @@
+#include "editor/graphics/VGfxImp.h"
+#include "editor/graphics/VGfxLib.h"
 #include "embed/graphics/GraphicEmbeds.h"
-#include "embed/ui/VGfxImp.h"
-#include "embed/ui/VGfxLib.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/kit/ComboBox.h"
 #include "support/Builders.h"

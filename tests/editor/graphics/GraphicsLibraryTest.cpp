@@ -1,4 +1,4 @@
-#include "embed/ui/GraphicsLibraryPrinting.h"
+#include "editor/graphics/GraphicsLibraryPrinting.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/Folders.h"
 #include "render/pages/VPrintableDocument.h"

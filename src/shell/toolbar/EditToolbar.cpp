@@ -1,12 +1,12 @@
-#include "editor/toolbar/EditToolbar.h"
+#include "shell/toolbar/EditToolbar.h"
 
-#include "editor/toolbar/VPaletteWindow.h"
 #include "embed/ui/RichTextAreaProc.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Port.h"
 #include "platform/kit/Kit.h"
 #include "platform/kit/Theme.h"
 #include "platform/os/Unicode.h"
+#include "shell/toolbar/VPaletteWindow.h"
 #include "widgets/CommandIDs.h"
 
 #include <algorithm>

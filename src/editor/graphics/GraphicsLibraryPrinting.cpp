@@ -1,4 +1,4 @@
-#include "embed/ui/GraphicsLibraryPrinting.h"
+#include "editor/graphics/GraphicsLibraryPrinting.h"
 
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"

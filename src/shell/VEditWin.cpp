@@ -1,4 +1,4 @@
-#include "widgets/VEditWin.h"
+#include "shell/VEditWin.h"
 
 #include "calc/variant/MCalcVariant.h"
 #include "embed/EmbedTree.h"

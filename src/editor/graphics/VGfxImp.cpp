@@ -1,4 +1,4 @@
-#include "embed/ui/VGfxImp.h"
+#include "editor/graphics/VGfxImp.h"
 
 #include "embed/graphics/GraphicEmbeds.h"
 #include "embed/ui/CRichTextWidget.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/toolbar/FormatCommands.h"
 #include "platform/kit/Message.h"
+#include "shell/toolbar/FormatCommands.h"
 #include "util/MString.h"
 
 #include <initializer_list>

@@ -1,8 +1,8 @@
-#include "editor/toolbar/FormatCommands.h"
 #include "embed/fields/Fields.h"
 #include "model/prefs/Preferences.h"
 #include "platform/os/Unicode.h"
-#include "widgets/VEditWin.h"
+#include "shell/VEditWin.h"
+#include "shell/toolbar/FormatCommands.h"
 
 #include <algorithm>
 
