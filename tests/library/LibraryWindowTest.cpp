@@ -1,6 +1,6 @@
 #include "commands/structure/CCopy.h"
-#include "library/Library.h"
 #include "library/VLibraryWindow.h"
+#include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/outline/MNode.h"
 #include "model/prefs/Preferences.h"

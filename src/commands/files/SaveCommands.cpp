@@ -1,7 +1,7 @@
 #include "commands/files/SaveCommands.h"
 
 #include "commands/files/FileAccess.h"
-#include "library/Library.h"
+#include "model/library/Library.h"
 #include "model/prefs/RecentFiles.h"
 #include "platform/os/Folders.h"
 #include "shell/VBusyWin.h"

@@ -1,7 +1,7 @@
 #include "windows/book/VBookWin.h"
 
 #include "commands/files/SaveCommands.h"
-#include "library/Library.h"
+#include "model/library/Library.h"
 #include "model/prefs/WindowPositions.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"

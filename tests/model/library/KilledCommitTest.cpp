@@ -1,6 +1,6 @@
-#include "library/Library.h"
-#include "library/MLibraryDocument.h"
 #include "model/documents/MBookDocument.h"
+#include "model/documents/MLibraryDocument.h"
+#include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
 #include "model/sets/MProblemSet.h"

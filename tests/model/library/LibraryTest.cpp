@@ -1,5 +1,5 @@
-#include "library/Library.h"
-#include "library/MLibraryDocument.h"
+#include "model/library/Library.h"
+#include "model/documents/MLibraryDocument.h"
 #include "model/library/MRemoteNode.h"
 #include "platform/os/Bytes.h"
 #include "platform/os/FileSystem.h"

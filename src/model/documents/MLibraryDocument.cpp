@@ -1,4 +1,4 @@
-#include "library/MLibraryDocument.h"
+#include "model/documents/MLibraryDocument.h"
 
 #include "model/library/MLibrary.h"
 #include "model/question/MAnswer.h"
