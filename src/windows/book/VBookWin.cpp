@@ -8,6 +8,7 @@
 #include "model/search/MQuestionNodeFilter.h"
 #include "model/sets/MBook.h"
 #include "render/pages/LayoutHost.h"
+#include "shell/CDatabaseSave.h"
 #include "util/Errors.h"
 #include "windows/book/BookOutline.h"
 #include "windows/book/PropertiesPane.h"

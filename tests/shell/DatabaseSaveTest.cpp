@@ -1,6 +1,6 @@
-#include "commands/files/SaveCommands.h"
 #include "objectstore/CDbStore.h"
 #include "platform/os/FileSystem.h"
+#include "shell/CDatabaseSave.h"
 #include "support/Builders.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
