@@ -1,5 +1,6 @@
 #include "library/VLibraryWindow.h"
 
+#include "commands/files/CTestWiz.h"
 #include "commands/files/CTestbankSetup.h"
 #include "commands/files/OpenCommands.h"
 #include "commands/properties/CSearch.h"
@@ -21,7 +22,6 @@
 #include "widgets/DModalDialog.h"
 #include "windows/lists/CDocumentInfo.h"
 #include "windows/test/VExamWin.h"
-#include "windows/wizard/CTestWiz.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "windows/wizard/CTestWiz.h"
+#include "commands/files/CTestWiz.h"
 
 #include "commands/files/CNewExamCommand.h"
 #include "commands/structure/CTransferCommand.h"
