@@ -3,6 +3,8 @@
 #include "commands/files/FileCommands.h"
 #include "commands/graphics/GraphicCommands.h"
 #include "commands/graphics/PlotCommands.h"
+#include "commands/graphics/VGfxLib.h"
+#include "commands/graphics/VGraphicList.h"
 #include "commands/order/OrderCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/properties/PropertyCommands.h"
@@ -16,11 +18,10 @@
 #include "editor/answers/VEAnsEd.h"
 #include "editor/calculations/VIVarWin.h"
 #include "editor/dialogs/AnswerRules.h"
+#include "editor/dialogs/CGlobalStyle.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
 #include "editor/documents/VDocsEdWin.h"
-#include "editor/graphics/VGfxLib.h"
-#include "editor/graphics/VGraphicList.h"
 #include "editor/macros/VMacroEdWin.h"
 #include "editor/study/VChapTopicEdWin.h"
 #include "editor/study/VTitleWin.h"
@@ -77,6 +78,7 @@ void registerFeatures() {
     registerStructureCommands();
     registerOrderCommands();
     registerPropertyCommands();
+    registerGlobalStyleCommand();
     registerGraphicCommands();
     registerPlotCommands();
     registerLibraryCommands();

@@ -1,7 +1,7 @@
 #include "commands/graphics/GraphicCommands.h"
 
-#include "editor/graphics/VGfxImp.h"
-#include "editor/graphics/VGfxLib.h"
+#include "commands/graphics/VGfxImp.h"
+#include "commands/graphics/VGfxLib.h"
 #include "embed/graphics/GraphicRef.h"
 #include "embed/ui/CRichTextWidget.h"
 #include "model/documents/MDocument.h"

@@ -1,6 +1,5 @@
 #include "commands/properties/PropertyCommands.h"
 
-#include "commands/properties/CGlobalStyle.h"
 #include "commands/properties/CSearch.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
@@ -49,9 +48,6 @@ void registerPropertyCommands() {
             const auto problemSet = window.getProblemSet();
             return problemSet && canRevertSearch(*problemSet);
         });
-    CommandTable::add<VPrintableWindow>(
-        Cmd::GlobalStyle, [](VPrintableWindow& window) { window.run<CGlobalStyle>(window); },
-        [](VPrintableWindow& window) { return window.isEditable() && window.getProblemSet()->getTopNode(); });
 }
 
 } // namespace quillet

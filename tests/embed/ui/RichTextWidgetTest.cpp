@@ -1,4 +1,4 @@
-#include "editor/graphics/VGfxImp.h"
+#include "commands/graphics/VGfxImp.h"
 #include "embed/Links.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "embed/graphics/GraphicRef.h"

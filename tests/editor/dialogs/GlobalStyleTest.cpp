@@ -1,4 +1,4 @@
-#include "commands/properties/CGlobalStyle.h"
+#include "editor/dialogs/CGlobalStyle.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"

@@ -1,7 +1,7 @@
-#include "editor/graphics/VGfxLib.h"
+#include "commands/graphics/VGfxLib.h"
 
-#include "editor/graphics/GraphicsLibraryPrinting.h"
-#include "editor/graphics/VGfxImp.h"
+#include "commands/graphics/GraphicsLibraryPrinting.h"
+#include "commands/graphics/VGfxImp.h"
 #include "embed/graphics/LibraryExport.h"
 #include "embed/ui/PlotEditing.h"
 #include "platform/gfx/Port.h"

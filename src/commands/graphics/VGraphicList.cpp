@@ -1,10 +1,10 @@
-#include "editor/graphics/VGraphicList.h"
+#include "commands/graphics/VGraphicList.h"
 
-#include "editor/dialogs/CTextCommand.h"
 #include "embed/graphics/EmbedRefList.h"
 #include "embed/ui/CRichTextWidget.h"
 #include "embed/ui/PlotEditing.h"
 #include "model/documents/MDocument.h"
+#include "shell/CTextCommand.h"
 
 namespace quillet {
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/graphics/VGraphicList.h"
+#include "commands/graphics/VGraphicList.h"
 #include "embed/graphics/EmbedRefList.h"
 #include "embed/graphics/GraphicRef.h"
 #include "embed/ui/PlotEditing.h"

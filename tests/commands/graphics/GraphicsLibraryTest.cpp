@@ -1,4 +1,4 @@
-#include "editor/graphics/GraphicsLibraryPrinting.h"
+#include "commands/graphics/GraphicsLibraryPrinting.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/Folders.h"
 #include "render/pages/VPrintableDocument.h"

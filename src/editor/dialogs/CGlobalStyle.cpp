@@ -1,4 +1,4 @@
-#include "commands/properties/CGlobalStyle.h"
+#include "editor/dialogs/CGlobalStyle.h"
 
 #include "commands/properties/EachQuestion.h"
 #include "editor/dialogs/DParagraphDialog.h"
@@ -6,6 +6,8 @@
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/Font.h"
+#include "shell/CommandTable.h"
+#include "windows/VPrintableWindow.h"
 
 namespace quillet {
 namespace {
@@ -114,6 +116,12 @@ bool CGlobalStyle::apply(ChangeBatch& batch) {
     if (settings_.explanations) problemSet.setStyle(StyleRole::Explanation, settings_.font);
     batch.addModified(&problemSet);
     return true;
+}
+
+void registerGlobalStyleCommand() {
+    CommandTable::add<VPrintableWindow>(
+        Cmd::GlobalStyle, [](VPrintableWindow& window) { window.run<CGlobalStyle>(window); },
+        [](VPrintableWindow& window) { return window.isEditable() && window.getProblemSet()->getTopNode(); });
 }
 
 } // namespace quillet

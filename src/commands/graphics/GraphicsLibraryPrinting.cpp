@@ -1,4 +1,4 @@
-#include "editor/graphics/GraphicsLibraryPrinting.h"
+#include "commands/graphics/GraphicsLibraryPrinting.h"
 
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"

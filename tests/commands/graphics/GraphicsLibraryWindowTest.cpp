@@ -1,5 +1,5 @@
-#include "editor/graphics/VGfxImp.h"
-#include "editor/graphics/VGfxLib.h"
+#include "commands/graphics/VGfxImp.h"
+#include "commands/graphics/VGfxLib.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/kit/ComboBox.h"

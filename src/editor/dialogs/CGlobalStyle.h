@@ -29,4 +29,7 @@ private:
     Settings settings_;
 };
 
+/// Global Style, for a test or testbank window that can be edited.
+void registerGlobalStyleCommand();
+
 } // namespace quillet
