@@ -69,7 +69,7 @@ std::vector<std::uint8_t> rtPieceLevels(const RtLayoutState& state, bool paragra
 }
 
 void rtOrderLinePieces(std::span<RtLineRecord> line, std::span<const std::uint8_t> levels, bool mirroredAfter) {
-    if (line.empty()) return;
+    if (line.empty() || levels.size() != line.size()) return;
     // The pieces from left to right; a turn lays those it turns out one after another from where the first stood.
     std::vector<std::size_t> shown(line.size());
     std::iota(shown.begin(), shown.end(), std::size_t{0});
