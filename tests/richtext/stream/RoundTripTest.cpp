@@ -256,6 +256,8 @@ TEST_F(RoundTripTest, ABorrowingDocumentSavesRunsThatIndexTheLendersLists) {
     RtBytes bytes = saved(*answer);
     EXPECT_TRUE(asText(bytes).starts_with("0001"));
 
+    // Its own text uses none of the records, yet they are all kept.
+    lender->saveOmitFlags |= RtOmit::UnusedRecords;
     const RtDocumentPtr newLender = readBack(saved(*lender));
     answer = makeDocument();
     rtBorrowRecords(*answer, *newLender);

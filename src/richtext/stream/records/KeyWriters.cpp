@@ -43,9 +43,10 @@ void keepOnlyInUse(std::vector<bool>& kept, const std::vector<bool>& inUse) {
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = kept[i] && inUse[i];
 }
 
-/// Only a save that writes every list may renumber them: runs and back references follow them in the same stream.
+/// Only a save that writes every list may renumber them: runs and back references follow them in the same stream. A
+/// lender's lists are indexed by the texts that borrow them.
 bool leavesOutUnusedRecords(const RtDocument& doc, const RtKeyTable& keys) {
-    if ((doc.saveOmitFlags & RtOmit::UnusedRecords) == 0) return false;
+    if ((doc.saveOmitFlags & RtOmit::UnusedRecords) == 0 || !doc.borrowers.empty()) return false;
     return std::ranges::all_of(std::array{RtKey::Styles, RtKey::Paragraphs, RtKey::Fonts, RtKey::NamedStyles},
                                [&](RtKey key) { return rtWritesKey(doc, key) && rtFindKeyHandler(keys, key); });
 }
