@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/CCommand.h"
+#include "windows/DocumentWindowCommands.h"
 #include "windows/test/TestTypeChoice.h"
 
 /// The commands that write documents. Run them with `runCommand`: a save is never an undo step.
@@ -10,9 +11,6 @@ namespace quillet {
 class VBookWin;
 class VDocumentWindow;
 class VExamWin;
-
-/// Whether a test is first checked for content that its type cannot deliver.
-enum class CheckContent : bool { No, Yes };
 
 /// Writes a test that has a file back to it.
 class CSaveExam final : public CCommand {

@@ -1,6 +1,5 @@
 #include "windows/book/VBookWin.h"
 
-#include "commands/files/SaveCommands.h"
 #include "model/library/Library.h"
 #include "model/prefs/WindowPositions.h"
 #include "model/question/MAnswer.h"
@@ -10,6 +9,7 @@
 #include "render/pages/LayoutHost.h"
 #include "shell/CDatabaseSave.h"
 #include "util/Errors.h"
+#include "windows/DocumentWindowCommands.h"
 #include "windows/book/BookOutline.h"
 #include "windows/book/PropertiesPane.h"
 #include "windows/book/StudyGuideOptions.h"
@@ -285,7 +285,7 @@ bool VBookWin::commitStore() {
 bool VBookWin::save() {
     endEditing();
     clearLastCommand(); // what could still be undeleted is not to be written
-    return runCommand<CSaveTestbank>(*this);
+    return documentWindowCommands().saveTestbank(*this);
 }
 
 bool VBookWin::confirmClose() {

@@ -1,4 +1,4 @@
-#include "windows/book/CSetQuestionProperty.h"
+#include "commands/properties/CSetQuestionProperty.h"
 
 namespace quillet {
 namespace {

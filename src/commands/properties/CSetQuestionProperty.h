@@ -1,21 +1,9 @@
 #pragma once
 
 #include "commands/properties/CResetValues.h"
+#include "windows/book/QuestionProperties.h"
 
 namespace quillet {
-
-/// What can be set from a text. The last six take a resource's unique name, or an empty one for none.
-enum class QuestionProperty : DbTag {
-    Difficulty = QuestionTag::Difficulty,
-    PageReference,
-    Workspace,
-    Topic = QuestionTag::Topic,
-    Skill = QuestionTag::Skill,
-    Objective = QuestionTag::Objective,
-    User1 = QuestionTag::User1,
-    User2 = QuestionTag::User2,
-    Instruction = QuestionTag::Instruction,
-};
 
 /// Gives one property to every question at or under some nodes, after asking when there are several.
 class CSetQuestionProperty final : public CResetValues {
