@@ -2,12 +2,12 @@
 
 #include "calc/markup/CalcTextReader.h"
 #include "calc/markup/RichTextMarkupReader.h"
-#include "calc/variant/MCalcVariant.h"
 #include "embed/EmbedTree.h"
 #include "embed/fields/Fields.h"
 #include "embed/graphics/EmbedRefList.h"
 #include "embed/graphics/GraphicRef.h"
 #include "model/prefs/Product.h"
+#include "model/question/MCalcVariant.h"
 #include "richtext/document/Errors.h"
 #include "richtext/format/InsertionStyle.h"
 #include "richtext/subdoc/Subref.h"

@@ -2,12 +2,12 @@
 
 #include "calc/expression/ExprParser.h"
 #include "calc/markup/RichTextMarkupReader.h"
-#include "calc/variant/MCalcVariant.h"
 #include "commands/order/Regeneration.h"
 #include "embed/ui/CRichText.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"

@@ -1,7 +1,7 @@
 #include "embed/graphics/PlotVariables.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "embed/graphics/GraphicEmbeds.h"
+#include "model/question/MCalcVariant.h"
 
 namespace quillet {
 namespace {

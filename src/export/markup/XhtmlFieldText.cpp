@@ -1,6 +1,5 @@
 #include "export/markup/XhtmlFieldText.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "embed/fields/Fields.h"
 #include "embed/graphics/EmbedRefList.h"
 #include "embed/graphics/GraphicRef.h"
@@ -11,6 +10,7 @@
 #include "export/markup/XhtmlTextSink.h"
 #include "import/GraphicLineGrouping.h"
 #include "model/outline/MNode.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
 #include "richtext/subdoc/SubrefStack.h"

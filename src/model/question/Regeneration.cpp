@@ -1,7 +1,7 @@
-#include "calc/variant/MCalcVariant.h"
 #include "embed/fields/Fields.h"
 #include "embed/graphics/PlotVariables.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "util/Errors.h"

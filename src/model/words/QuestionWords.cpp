@@ -1,8 +1,8 @@
 #include "model/words/QuestionWords.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "model/documents/MDocument.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"

@@ -1,7 +1,7 @@
-#include "calc/variant/MCalcVariant.h"
 #include "embed/EmbedTree.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MGraphicResource.h"
 #include "model/resources/MResourceManager.h"

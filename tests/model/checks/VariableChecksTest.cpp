@@ -1,5 +1,5 @@
-#include "calc/checks/EditorialCheckRun.h"
 #include "model/base/Progress.h"
+#include "model/checks/EditorialCheckRun.h"
 #include "support/Algorithmic.h"
 #include "support/ModelFixture.h"
 

@@ -1,4 +1,4 @@
-#include "calc/checks/VariableUses.h"
+#include "model/checks/VariableUses.h"
 
 #include "calc/expression/Postfix.h"
 #include "calc/markup/VariableReference.h"

@@ -1,5 +1,5 @@
-#include "calc/variant/MCalcVariant.h"
 #include "calc/variant/OldCalcTexts.h"
+#include "model/question/MCalcVariant.h"
 
 #include "util/Errors.h"
 

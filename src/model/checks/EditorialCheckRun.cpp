@@ -1,10 +1,10 @@
-#include "calc/checks/EditorialCheckRun.h"
+#include "model/checks/EditorialCheckRun.h"
 
-#include "calc/checks/VariableUses.h"
 #include "calc/expression/ExprParser.h"
 #include "calc/expression/Postfix.h"
 #include "embed/fields/Fields.h"
 #include "model/base/Progress.h"
+#include "model/checks/VariableUses.h"
 
 #include <algorithm>
 

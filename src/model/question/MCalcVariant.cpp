@@ -1,4 +1,4 @@
-#include "calc/variant/MCalcVariant.h"
+#include "model/question/MCalcVariant.h"
 
 #include "calc/expression/ExprMath.h"
 #include "calc/expression/TextCursor.h"
