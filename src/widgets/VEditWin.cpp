@@ -1,8 +1,8 @@
 #include "widgets/VEditWin.h"
 
 #include "embed/EmbedTree.h"
-#include "embed/fields/Fields.h"
 #include "model/documents/MDocument.h"
+#include "model/fields/Fields.h"
 #include "model/prefs/Preferences.h"
 #include "model/prefs/SettingsFile.h"
 #include "model/question/MCalcVariant.h"

@@ -1,6 +1,6 @@
 #include "embed/EmbedTree.h"
 #include "embed/Links.h"
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "platform/os/Clock.h"
 #include "richtext/document/Document.h"
 #include "richtext/stream/Medium.h"

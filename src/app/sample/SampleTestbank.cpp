@@ -1,6 +1,5 @@
 #include "app/sample/SampleTestbank.h"
 
-#include "calc/markup/RichTextMarkupReader.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "model/documents/MBookDocument.h"
 #include "model/outline/MNode.h"
@@ -15,6 +14,7 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/RichTextMarkupReader.h"
 #include "platform/gfx/ImagePort.h"
 #include "platform/kit/Icon.h"
 #include "platform/os/Clock.h"

@@ -1,7 +1,6 @@
 #include "editor/answers/VEAnsEd.h"
 
 #include "calc/answers/AnswerMatching.h"
-#include "calc/answers/EmbedItems.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/documents/MExamDocument.h"
@@ -13,6 +12,7 @@
 #include "model/sets/MExam.h"
 #include "model/sets/MProblemSet.h"
 #include "model/sets/MQuizOptions.h"
+#include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
 #include "objectstore/CDbPersist.h"
 #include "platform/kit/Alerts.h"

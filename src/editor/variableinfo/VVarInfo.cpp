@@ -1,7 +1,6 @@
 #include "editor/variableinfo/VVarInfo.h"
 
 #include "calc/expression/ExprParser.h"
-#include "calc/markup/RichTextMarkupReader.h"
 #include "commands/order/Regeneration.h"
 #include "embed/ui/CRichText.h"
 #include "model/base/ChangeBatch.h"
@@ -12,6 +11,7 @@
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/ParagraphFormat.h"
+#include "model/text/RichTextMarkupReader.h"
 #include "platform/gfx/Port.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/Canvas.h"

@@ -1,6 +1,6 @@
 #include "editor/variables/VariableInsertion.h"
 
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "model/outline/MNode.h"
 #include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"

@@ -1,6 +1,5 @@
 #include "export/learning/QuestionFields.h"
 
-#include "calc/answers/EmbedItems.h"
 #include "calc/expression/PlotValue.h"
 #include "embed/graphics/EmbedRefList.h"
 #include "export/CExportCommand.h"
@@ -20,6 +19,7 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MBook.h"
 #include "model/sets/MProblemSet.h"
+#include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
 #include "util/files/LineFile.h"
 

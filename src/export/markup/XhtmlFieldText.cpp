@@ -1,6 +1,5 @@
 #include "export/markup/XhtmlFieldText.h"
 
-#include "embed/fields/Fields.h"
 #include "embed/graphics/EmbedRefList.h"
 #include "embed/graphics/GraphicRef.h"
 #include "export/CExportCommand.h"
@@ -9,6 +8,7 @@
 #include "export/markup/XhtmlMarkupWriter.h"
 #include "export/markup/XhtmlTextSink.h"
 #include "import/GraphicLineGrouping.h"
+#include "model/fields/Fields.h"
 #include "model/outline/MNode.h"
 #include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"

@@ -2,9 +2,9 @@
 
 #include "calc/expression/ExprParser.h"
 #include "calc/expression/Postfix.h"
-#include "embed/fields/Fields.h"
 #include "model/base/Progress.h"
 #include "model/checks/VariableUses.h"
+#include "model/fields/Fields.h"
 
 #include <algorithm>
 

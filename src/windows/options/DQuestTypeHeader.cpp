@@ -1,11 +1,11 @@
 #include "windows/options/DQuestTypeHeader.h"
 
-#include "calc/markup/RichTextMarkupReader.h"
 #include "commands/files/SaveCommands.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/prefs/Preferences.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/RichTextMarkupReader.h"
 #include "translate/TextFormat.h"
 
 namespace quillet {

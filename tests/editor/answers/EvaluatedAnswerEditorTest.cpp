@@ -1,7 +1,6 @@
 #include "editor/answers/VEAnsEd.h"
 
 #include "calc/answers/AnswerOptions.h"
-#include "calc/answers/EmbedItems.h"
 #include "editor/toolbar/EditToolbar.h"
 #include "embed/TemplateCode.h"
 #include "model/documents/MExamDocument.h"
@@ -9,6 +8,7 @@
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"
+#include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
 #include "platform/kit/ComboBox.h"
 #include "platform/kit/Controls.h"

@@ -1,4 +1,4 @@
-#include "embed/fields/FieldNumbers.h"
+#include "model/fields/FieldNumbers.h"
 
 #include "calc/expression/TextCursor.h"
 #include "embed/EmbedTree.h"

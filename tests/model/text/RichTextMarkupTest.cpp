@@ -1,7 +1,7 @@
-#include "calc/answers/EmbedItems.h"
-#include "calc/markup/RichTextMarkupReader.h"
 #include "embed/EmbedTree.h"
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
+#include "model/text/EmbedItems.h"
+#include "model/text/RichTextMarkupReader.h"
 #include "support/ModelFixture.h"
 #include "translate/TextFormat.h"
 

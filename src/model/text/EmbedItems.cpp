@@ -1,4 +1,4 @@
-#include "calc/answers/EmbedItems.h"
+#include "model/text/EmbedItems.h"
 
 #include "embed/EmbedTree.h"
 

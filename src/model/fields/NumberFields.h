@@ -1,6 +1,6 @@
 #pragma once
 
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 
 /// The fields of a testbank's headers and footers that show the chapter number.
 namespace quillet {

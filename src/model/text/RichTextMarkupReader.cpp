@@ -1,4 +1,4 @@
-#include "calc/markup/RichTextMarkupReader.h"
+#include "model/text/RichTextMarkupReader.h"
 
 #include "calc/expression/Postfix.h"
 #include "calc/markup/ComputedForms.h"
@@ -6,9 +6,9 @@
 #include "embed/EmbedTree.h"
 #include "embed/Symbols.h"
 #include "embed/equations/Templates.h"
-#include "embed/fields/Fields.h"
 #include "embed/graphics/GraphicEmbeds.h"
 #include "embed/graphics/GraphicRef.h"
+#include "model/fields/Fields.h"
 #include "richtext/editing/Edit.h"
 #include "richtext/selection/Selection.h"
 

@@ -1,4 +1,4 @@
-#include "embed/fields/NumberFields.h"
+#include "model/fields/NumberFields.h"
 
 #include "embed/EmbedTree.h"
 
