@@ -1,8 +1,8 @@
 #include "model/CoreServices.h"
 
-#include "embed/TextEngine.h"
 #include "model/documents/MScratchDocument.h"
 #include "model/prefs/Preferences.h"
+#include "model/text/TextEngine.h"
 #include "platform/os/Failure.h"
 #include "translate/Translate.h"
 #include "util/files/AppFolders.h"

@@ -1,7 +1,7 @@
 #include "plot/PlotHooks.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
-#include "embed/graphics/PlotVariables.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/graphics/PlotVariables.h"
 #include "model/resources/MFunctionPlotResource.h"
 #include "model/resources/PackedPicture.h"
 #include "model/text/RichTextMarkupReader.h"

@@ -2,9 +2,9 @@
 
 #include "calc/markup/CalcTextReader.h"
 #include "embed/EmbedTree.h"
-#include "embed/graphics/EmbedRefList.h"
-#include "embed/graphics/GraphicRef.h"
 #include "model/fields/Fields.h"
+#include "model/graphics/EmbedRefList.h"
+#include "model/graphics/GraphicRef.h"
 #include "model/prefs/Product.h"
 #include "model/question/MCalcVariant.h"
 #include "model/text/RichTextMarkupReader.h"

@@ -1,7 +1,7 @@
 #include "app/sample/SampleTestbank.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "model/documents/MBookDocument.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/prefs/DefaultExam.h"
 #include "model/prefs/Preferences.h"

@@ -1,6 +1,6 @@
 #include "editor/documents/VDocsEdWin.h"
 
-#include "embed/Links.h"
+#include "model/text/Links.h"
 #include "model/text/MFormattedText.h"
 #include "platform/kit/Canvas.h"
 #include "platform/kit/Choosers.h"

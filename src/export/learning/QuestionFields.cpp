@@ -1,7 +1,6 @@
 #include "export/learning/QuestionFields.h"
 
 #include "calc/expression/PlotValue.h"
-#include "embed/graphics/EmbedRefList.h"
 #include "export/CExportCommand.h"
 #include "export/learning/ExportScript.h"
 #include "export/learning/FieldPath.h"
@@ -11,6 +10,7 @@
 #include "export/markup/SharedChoices.h"
 #include "export/markup/VariableDefinitions.h"
 #include "export/markup/XhtmlFieldText.h"
+#include "model/graphics/EmbedRefList.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"

@@ -1,7 +1,5 @@
 #include "export/markup/XhtmlFieldText.h"
 
-#include "embed/graphics/EmbedRefList.h"
-#include "embed/graphics/GraphicRef.h"
 #include "export/CExportCommand.h"
 #include "export/learning/XmlText.h"
 #include "export/markup/PlotFields.h"
@@ -9,6 +7,8 @@
 #include "export/markup/XhtmlTextSink.h"
 #include "import/GraphicLineGrouping.h"
 #include "model/fields/Fields.h"
+#include "model/graphics/EmbedRefList.h"
+#include "model/graphics/GraphicRef.h"
 #include "model/outline/MNode.h"
 #include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"

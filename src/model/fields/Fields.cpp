@@ -2,8 +2,8 @@
 
 #include "embed/EmbedTree.h"
 #include "embed/equations/Templates.h"
-#include "embed/graphics/GraphicEmbeds.h"
 #include "model/fields/FieldNumbers.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/resources/MResourceManager.h"
 #include "model/text/RichTextMarkupReader.h"
 #include "richtext/control/messages/Styles.h"

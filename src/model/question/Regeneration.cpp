@@ -1,5 +1,5 @@
-#include "embed/graphics/PlotVariables.h"
 #include "model/fields/Fields.h"
+#include "model/graphics/PlotVariables.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"

@@ -6,9 +6,9 @@
 #include "embed/EmbedTree.h"
 #include "embed/Symbols.h"
 #include "embed/equations/Templates.h"
-#include "embed/graphics/GraphicEmbeds.h"
-#include "embed/graphics/GraphicRef.h"
 #include "model/fields/Fields.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicRef.h"
 #include "richtext/editing/Edit.h"
 #include "richtext/selection/Selection.h"
 

@@ -1,9 +1,9 @@
 #include "tools/checks/ContentChecks.h"
 
-#include "embed/graphics/EmbedRefList.h"
-#include "embed/graphics/GraphicEmbeds.h"
 #include "model/base/Progress.h"
 #include "model/checks/EditorialCheckRun.h"
+#include "model/graphics/EmbedRefList.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MRowNodes.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MCalcVariant.h"

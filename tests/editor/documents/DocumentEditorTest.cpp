@@ -1,6 +1,6 @@
 #include "editor/documents/VDocsEdWin.h"
 
-#include "embed/Links.h"
+#include "model/text/Links.h"
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/FileSystem.h"

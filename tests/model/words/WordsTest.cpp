@@ -1,5 +1,5 @@
 #include "embed/EmbedTree.h"
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MCalcVariant.h"
 #include "model/resources/MFormattedTextResource.h"

@@ -1,5 +1,5 @@
 #include "ItemFixture.h"
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MRowNodes.h"
 #include "model/resources/MGraphicResource.h"
 #include "model/text/RichTextMarkupReader.h"

@@ -1,6 +1,6 @@
 #include "PagesFixture.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/resources/MGraphicResource.h"
 #include "objectstore/CDbStore.h"
 #include "render/pages/PrintLoop.h"

@@ -1,9 +1,9 @@
-#include "embed/EmbedDisplay.h"
+#include "model/graphics/EmbedDisplay.h"
 
 #include "embed/EmbedTree.h"
 #include "embed/equations/TemplateLayout.h"
-#include "embed/graphics/GraphicEmbeds.h"
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicRef.h"
 #include "richtext/drawing/Device.h"
 #include "richtext/subdoc/Subref.h"
 

@@ -1,6 +1,6 @@
 #include "embed/EmbedTree.h"
-#include "embed/Links.h"
 #include "model/fields/Fields.h"
+#include "model/text/Links.h"
 #include "platform/os/Clock.h"
 #include "richtext/document/Document.h"
 #include "richtext/stream/Medium.h"

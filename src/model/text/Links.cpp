@@ -1,4 +1,4 @@
-#include "embed/Links.h"
+#include "model/text/Links.h"
 
 #include "richtext/control/messages/State.h"
 #include "richtext/document/Lifecycle.h"

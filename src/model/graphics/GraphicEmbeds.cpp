@@ -1,10 +1,10 @@
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 
 #include "embed/EmbedTree.h"
 #include "embed/equations/Templates.h"
-#include "embed/graphics/EmbedRefList.h"
-#include "embed/graphics/GraphicRef.h"
 #include "model/documents/MDocument.h"
+#include "model/graphics/EmbedRefList.h"
+#include "model/graphics/GraphicRef.h"
 #include "richtext/control/messages/Objects.h"
 #include "richtext/control/messages/State.h"
 #include "richtext/document/Document.h"

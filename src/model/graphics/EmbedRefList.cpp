@@ -1,4 +1,4 @@
-#include "embed/graphics/EmbedRefList.h"
+#include "model/graphics/EmbedRefList.h"
 
 #include "embed/TemplateCode.h"
 #include "richtext/document/Document.h"

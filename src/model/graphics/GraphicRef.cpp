@@ -1,6 +1,6 @@
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicRef.h"
 
-#include "embed/graphics/EmbedRefList.h"
+#include "model/graphics/EmbedRefList.h"
 #include "platform/gfx/Port.h"
 #include "platform/os/Failure.h"
 #include "platform/os/FileSystem.h"

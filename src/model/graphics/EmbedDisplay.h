@@ -14,10 +14,4 @@ bool measureEmbed(RtEmbedRecord& record, MFormattedText* owner);
 /// Draws a graphic or plot, in the line or placed over the text; a crossed box for one that is missing.
 void drawResourceEmbed(const RtEmbedRecord& record, MFormattedText* owner);
 
-/// Whether the boxes of empty slots and the guides round an equation's parts are drawn.
-enum class Guides { Hidden, Shown };
-
-/// Draws a template's bars, radicals, arrows, operator, fences and mark round the record's `drawRect`.
-void drawTemplateDecorations(const RtEmbedRecord& record, Guides guides = Guides::Shown);
-
 } // namespace quillet

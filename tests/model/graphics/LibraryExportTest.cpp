@@ -1,4 +1,4 @@
-#include "embed/graphics/LibraryExport.h"
+#include "model/graphics/LibraryExport.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/Picture.h"
 #include "platform/os/FileSystem.h"
