@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/text/TextFormat.h"
 #include "platform/os/Bytes.h"
 #include "richtext/document/Types.h"
-#include "translate/TextFormat.h"
 #include "util/MString.h"
 
 /// Rich text to and from other forms. All of it throws `Failure`, with the code 769 for a format that it does not know.

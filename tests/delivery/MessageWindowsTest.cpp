@@ -11,12 +11,12 @@
 #include "embed/ui/CRichTextWidget.h"
 #include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "platform/os/FileSystem.h"
 #include "support/Mnemonics.h"
 #include "support/ModelFixture.h"
 #include "support/RecordsFixture.h"
 #include "support/WindowDriver.h"
-#include "translate/TextFormat.h"
 
 #include <gmock/gmock.h>
 

@@ -14,6 +14,7 @@
 #include "model/sets/MQuizOptions.h"
 #include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "objectstore/CDbPersist.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/ComboBox.h"
@@ -24,7 +25,6 @@
 #include "platform/os/Folders.h"
 #include "shell/CommandTable.h"
 #include "shell/VDocumentWindow.h"
-#include "translate/TextFormat.h"
 #include "util/Launching.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "model/text/Links.h"
 
+#include "model/text/TextFormat.h"
 #include "richtext/control/messages/State.h"
 #include "richtext/document/Lifecycle.h"
 #include "richtext/selection/Links.h"
 #include "richtext/selection/Selection.h"
-#include "translate/TextFormat.h"
 
 namespace quillet {
 namespace {

@@ -7,8 +7,8 @@
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/resources/MStringResource.h"
+#include "model/text/TextFormat.h"
 #include "richtext/document/Blocks.h"
-#include "translate/TextFormat.h"
 
 namespace quillet {
 namespace {

@@ -5,8 +5,8 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/RichTextMarkupReader.h"
+#include "model/text/TextFormat.h"
 #include "shell/VDocumentWindow.h"
-#include "translate/TextFormat.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "model/prefs/Preferences.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/RichTextMarkupReader.h"
-#include "translate/TextFormat.h"
+#include "model/text/TextFormat.h"
 
 namespace quillet {
 namespace {

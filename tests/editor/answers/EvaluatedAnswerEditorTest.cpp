@@ -10,6 +10,7 @@
 #include "model/sets/MExam.h"
 #include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "platform/kit/ComboBox.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/TextField.h"
@@ -20,7 +21,6 @@
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
-#include "translate/TextFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "model/fields/Fields.h"
 #include "model/text/EmbedItems.h"
 #include "model/text/RichTextMarkupReader.h"
+#include "model/text/TextFormat.h"
 #include "support/ModelFixture.h"
-#include "translate/TextFormat.h"
 
 #include <gmock/gmock.h>
 
