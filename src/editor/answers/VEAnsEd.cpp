@@ -12,6 +12,7 @@
 #include "model/sets/MExam.h"
 #include "model/sets/MProblemSet.h"
 #include "model/sets/MQuizOptions.h"
+#include "model/text/ColorCode.h"
 #include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/TextFormat.h"
@@ -65,6 +66,15 @@ std::uint32_t bitsOf(AnswerKind kind) {
 void clearKind(MFormattedText& text, std::optional<AnswerKind> kept = {}) {
     for (const AnswerKind other : kKinds)
         if (other != kept && (text.getTextStyle(true) & bitsOf(other))) text.setTextStyle(bitsOf(other));
+}
+
+/// The background that shows the kind while an answer is edited.
+ColorCode answerKindColor(AnswerKind kind) {
+    switch (kind) {
+    case AnswerKind::Numeric: return ColorCode::Green;
+    case AnswerKind::Expression: return ColorCode::Cyan;
+    default: return ColorCode::Yellow;
+    }
 }
 
 /// Gives the whole text one kind: its style bit and the background that shows it.
