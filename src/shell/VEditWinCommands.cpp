@@ -1,4 +1,4 @@
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "model/prefs/Preferences.h"
 #include "platform/os/Unicode.h"
 #include "shell/VEditWin.h"

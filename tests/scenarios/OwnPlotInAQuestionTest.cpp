@@ -1,7 +1,7 @@
 // A teacher draws graphs into a question of their own testbank, keeps some and drops one; and follows the help's page
 // on graphs to a shaded inequality and a number line.
 
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"

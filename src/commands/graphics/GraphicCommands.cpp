@@ -2,9 +2,9 @@
 
 #include "commands/graphics/VGfxImp.h"
 #include "commands/graphics/VGfxLib.h"
-#include "embed/graphics/GraphicRef.h"
 #include "embed/ui/CRichTextWidget.h"
 #include "model/documents/MDocument.h"
+#include "model/graphics/GraphicRef.h"
 #include "model/prefs/Preferences.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/kit/Choosers.h"

@@ -2,8 +2,8 @@
 
 #include "commands/graphics/GraphicsLibraryPrinting.h"
 #include "commands/graphics/VGfxImp.h"
-#include "embed/graphics/LibraryExport.h"
 #include "embed/ui/PlotEditing.h"
+#include "model/graphics/LibraryExport.h"
 #include "platform/gfx/Port.h"
 #include "platform/kit/Canvas.h"
 #include "platform/kit/ListBox.h"

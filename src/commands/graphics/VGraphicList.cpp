@@ -1,9 +1,9 @@
 #include "commands/graphics/VGraphicList.h"
 
-#include "embed/graphics/EmbedRefList.h"
 #include "embed/ui/CRichTextWidget.h"
 #include "embed/ui/PlotEditing.h"
 #include "model/documents/MDocument.h"
+#include "model/graphics/EmbedRefList.h"
 #include "shell/CTextCommand.h"
 
 namespace quillet {

@@ -1,6 +1,6 @@
 #include "commands/graphics/VGfxImp.h"
 #include "commands/graphics/VGfxLib.h"
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/kit/ComboBox.h"
 #include "support/Builders.h"

@@ -1,6 +1,6 @@
 #include "embed/Symbols.h"
 #include "embed/equations/Templates.h"
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "shell/toolbar/VPaletteWindow.h"
 #include "support/EditorFixture.h"
 #include "support/Pixels.h"
