@@ -2,10 +2,12 @@
 
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
+#include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "model/words/QuestionWords.h"
 #include "model/words/TextWordCursor.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/DbCache.h"
 #include "objectstore/DbFailure.h"
 #include "objectstore/query/CDbSelect.h"
 
@@ -113,10 +115,12 @@ void MKeywordEntry::copyFrom(const CDbPersist& other) {
 
 void MKeywordIndex::clearEntries() {
     unstored_.clear();
+    unstoredByWord_.clear();
     for (const auto& entry : dbFailNil(getStore())->each<MKeywordEntry>()) entry->clearReferences();
 }
 
 void MKeywordIndex::indexNode(MNode& node, Progress& progress) {
+    cachedBefore_ = DbCache::bytesInUse();
     indexBranch(node, progress);
     storeReferences();
     if (const auto document = MDocument::documentOf(this); document && document->isWritable()) document->saveChanges();
@@ -132,25 +136,34 @@ void MKeywordIndex::indexBranch(MNode& node, Progress& progress) {
         // The index serves from memory as well, so a testbank that cannot be saved can still be searched.
         if (const auto document = MDocument::documentOf(this); document && document->isWritable())
             document->saveChanges();
+        // The questions of the saved branch are not read again: however large the testbank, the build holds no more
+        // than one branch's questions and the entries of its words.
+        if (DbCache::bytesInUse() > cachedBefore_) getStore()->purgeObjects(cachedBefore_);
     }
 }
 
 void MKeywordIndex::indexQuestionNode(MNode& node) {
     // Texts that were read only to be indexed go again, as they would once memory ran short, so that a large testbank
-    // is indexed in the memory of a small one.
-    const bool readForIndex = node.hasUnloadedText();
-    for (const auto& [word, mask] : wordsOf(node)) {
-        auto entry = findEntry(word);
-        if (!entry) entry = getStore()->add<MKeywordEntry>(word);
-        if (!entry->hasUnstoredReferences()) unstored_.push_back(entry);
-        entry->addReference(node.getID(), mask);
-    }
-    if (readForIndex) node.closeTextDocuments();
+    // is indexed in the memory of a small one, and each save on the way has only the texts open elsewhere to look at.
+    const auto question = node.getQuestion();
+    const auto readForIndex = question ? question->getUnloadedTexts() : MRefArray<MFormattedText>{};
+    for (const auto& [word, mask] : wordsOf(node)) entryFor(word)->addReference(node.getID(), mask);
+    for (const auto& text : readForIndex) text->closeDocument();
+}
+
+MRefPtr<MKeywordEntry> MKeywordIndex::entryFor(const MString& word) {
+    auto& entry = unstoredByWord_[word.getCString()];
+    if (entry) return entry;
+    entry = findEntry(word);
+    if (!entry) entry = getStore()->add<MKeywordEntry>(word);
+    unstored_.push_back(entry);
+    return entry;
 }
 
 void MKeywordIndex::storeReferences() {
     for (const auto& entry : unstored_) entry->storeReferences();
     unstored_.clear();
+    unstoredByWord_.clear();
 }
 
 MRefPtr<MKeywordEntry> MKeywordIndex::findEntry(const MString& word) const {

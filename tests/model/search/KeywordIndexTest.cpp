@@ -1,5 +1,6 @@
 #include "model/documents/MBookDocument.h"
 #include "model/search/MKeywordIndex.h"
+#include "model/text/MRichText.h"
 #include "objectstore/CDbStore.h"
 #include "objectstore/index/CDbFreeList.h"
 #include "support/Builders.h"
@@ -78,6 +79,23 @@ TEST_F(KeywordIndexTest, AWordOfEveryQuestionIsWrittenOnceAndRebuildingAgainFind
     // A block copied anew at each step would leave the space of all its smaller copies free in the file.
     EXPECT_LT(freeBytes(), freeBefore + kQuestions * kPairLength);
     EXPECT_EQ(build()->lookup("cell", maskOf(KeywordKind::Question)).size(), std::size_t{kQuestions});
+}
+
+TEST_F(KeywordIndexTest, EveryTextReadOnlyToBeIndexedIsLetGoAgain) {
+    bank.chapter("Biology");
+    for (int number = 1; number <= 3; ++number)
+        bank.add({.text = "Name the cell's parts.",
+                  .answers = {"*Wall", "Spoke"},
+                  .feedback = {"Right.", "Wheels have spokes."},
+                  .explanation = "Plants have walls."});
+    bank.close();
+    bank.reopen();
+    const int loadedBefore = MRichText::getLoadedCount();
+
+    const auto index = build();
+    EXPECT_EQ(MRichText::getLoadedCount(), loadedBefore) << "feedback and explanations go as well";
+    EXPECT_EQ(index->lookup("spokes", maskOf(KeywordKind::Explanation)).size(), 3U);
+    EXPECT_EQ(index->lookup("walls", maskOf(KeywordKind::Explanation)).size(), 3U);
 }
 
 } // namespace
