@@ -17,6 +17,8 @@ namespace quillet {
 namespace {
 
 constexpr std::size_t kPairLength = 8;
+/// The questions already indexed leave the cache whenever what the build has read since fills this share of it.
+constexpr std::size_t kCacheShareBetweenPurges = 8;
 
 /// A block grows in steps, so that most additions fit the file space it has.
 std::size_t grownCapacity(std::size_t pairs) {
@@ -120,7 +122,7 @@ void MKeywordIndex::clearEntries() {
 }
 
 void MKeywordIndex::indexNode(MNode& node, Progress& progress) {
-    cachedBefore_ = DbCache::bytesInUse();
+    cachedBefore_ = cachedAfterPurge_ = DbCache::bytesInUse();
     indexBranch(node, progress);
     storeReferences();
     if (const auto document = MDocument::documentOf(this); document && document->isWritable()) document->saveChanges();
@@ -130,16 +132,26 @@ void MKeywordIndex::indexBranch(MNode& node, Progress& progress) {
     if (node.getContentClassID() == ModelClass::Question) {
         indexQuestionNode(node);
         progress.step();
+        makeRoom();
     } else if (node.getChildCount() > 0) {
         for (const auto& child : node.getChildren())
             if (child->getParentID() == node.getID() && child != &node) indexBranch(*child, progress);
         // The index serves from memory as well, so a testbank that cannot be saved can still be searched.
         if (const auto document = MDocument::documentOf(this); document && document->isWritable())
             document->saveChanges();
-        // The questions of the saved branch are not read again: however large the testbank, the build holds no more
-        // than one branch's questions and the entries of its words.
-        if (DbCache::bytesInUse() > cachedBefore_) getStore()->purgeObjects(cachedBefore_);
+        // The questions of the saved branch are not read again.
+        letGoOfIndexedQuestions();
     }
+}
+
+void MKeywordIndex::makeRoom() {
+    if (DbCache::bytesInUse() > cachedAfterPurge_ + dbStoreSettings().cacheLimit / kCacheShareBetweenPurges)
+        letGoOfIndexedQuestions();
+}
+
+void MKeywordIndex::letGoOfIndexedQuestions() {
+    if (DbCache::bytesInUse() > cachedBefore_) getStore()->purgeObjects(cachedBefore_);
+    cachedAfterPurge_ = DbCache::bytesInUse();
 }
 
 void MKeywordIndex::indexQuestionNode(MNode& node) {
@@ -149,6 +161,8 @@ void MKeywordIndex::indexQuestionNode(MNode& node) {
     const auto readForIndex = question ? question->getUnloadedTexts() : MRefArray<MFormattedText>{};
     for (const auto& [word, mask] : wordsOf(node)) entryFor(word)->addReference(node.getID(), mask);
     for (const auto& text : readForIndex) text->closeDocument();
+    // The node stays listed by its branch, but need not keep its question in the cache with it.
+    node.releaseContent();
 }
 
 MRefPtr<MKeywordEntry> MKeywordIndex::entryFor(const MString& word) {

@@ -78,6 +78,10 @@ private:
     void indexBranch(MNode& node, Progress& progress);
     void indexQuestionNode(MNode& node);
     void storeReferences();
+    /// However large a testbank or one of its branches, the build holds no more than a share of the cache in the
+    /// questions it has read, besides the entries of their words.
+    void makeRoom();
+    void letGoOfIndexedQuestions();
 
     MPersistentString stamp_{this};
     std::array<MPersistentString, 2> reservedTexts_ = membersOf<MPersistentString, 2>(this);
@@ -87,7 +91,8 @@ private:
 
     /// Held until their references are stored, so that the cache keeps them, in the order they were first used.
     std::vector<MRefPtr<MKeywordEntry>> unstored_;
-    std::size_t cachedBefore_ = 0; ///< What the cache held when the build began.
+    std::size_t cachedBefore_ = 0;     ///< What the cache held when the build began.
+    std::size_t cachedAfterPurge_ = 0; ///< What it held when the build last let questions go.
     /// The same entries by their 8-bit text, so that each word of a build is looked up in the store only once.
     std::unordered_map<std::string, MRefPtr<MKeywordEntry>> unstoredByWord_;
 };

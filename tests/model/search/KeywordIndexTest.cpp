@@ -2,13 +2,16 @@
 #include "model/search/MKeywordIndex.h"
 #include "model/text/MRichText.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/DbCache.h"
 #include "objectstore/index/CDbFreeList.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -96,6 +99,30 @@ TEST_F(KeywordIndexTest, EveryTextReadOnlyToBeIndexedIsLetGoAgain) {
     EXPECT_EQ(MRichText::getLoadedCount(), loadedBefore) << "feedback and explanations go as well";
     EXPECT_EQ(index->lookup("spokes", maskOf(KeywordKind::Explanation)).size(), 3U);
     EXPECT_EQ(index->lookup("walls", maskOf(KeywordKind::Explanation)).size(), 3U);
+}
+
+TEST_F(KeywordIndexTest, ALargeSectionIsIndexedInAShareOfTheCache) {
+    constexpr int kQuestions = 1000;
+    constexpr std::size_t kBudget = 16 << 20;
+    addQuestions(kQuestions);
+    bank.close();
+    bank.reopen();
+    const std::size_t usualBudget = std::exchange(dbStoreSettings().cacheLimit, kBudget);
+    const std::size_t before = DbCache::bytesInUse();
+
+    struct CacheWatch : Progress {
+        void step() override { most = std::max(most, DbCache::bytesInUse()); }
+        std::size_t most = 0;
+    } watch;
+    MRefPtr<MKeywordIndex> index;
+    {
+        const ProgressScope scope{watch};
+        index = build();
+    }
+    dbStoreSettings().cacheLimit = usualBudget;
+    // The words' entries stay, the questions go: what their texts take is past that share many times over.
+    EXPECT_LT(watch.most - before, kBudget / 4) << watch.most - before;
+    EXPECT_EQ(index->lookup("cell", maskOf(KeywordKind::Question)).size(), std::size_t{kQuestions});
 }
 
 } // namespace
