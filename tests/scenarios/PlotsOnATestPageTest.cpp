@@ -1,7 +1,7 @@
 // A teacher graphs three questions of a test on its pages, a cartesian plot, a polar plot and a number line, each
 // with one statement of every type it offers, saves the test, opens it again and finds every graph as it was made.
 
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
@@ -126,7 +126,6 @@ protected:
     /// In the question's text on the page, a double click on its graph opens it.
     void openGraph(VExamWin& window, int position, const std::function<void()>& script) {
         const gfx::Point graph = bodyOf(window, position).getRect().topLeft() + gfx::Point{40, 40};
-        ui.doubleClickAt("CExam.SPanl1", graph);
         ui.expectDialog("PlotWindow", script);
         ui.doubleClickAt("CExam.SPanl1", graph);
         ui.press("Escape");
