@@ -1,6 +1,6 @@
 // A teacher's work with a testbank of any size, one step to a run, so that the time and the peak memory of each can be
 // taken from outside: what the program's menus do, without the dialogs that choose their options. Not a benchmark,
-// and not run with them.
+// and not run with them. The spelling check needs the lexicon target built beside it.
 //
 //   quillet-trial import MOODLE.xml BANK.BOK        a new testbank with the questions of a Moodle XML file
 //   quillet-trial search BANK.BOK WORD              the first search of a word in its questions, which indexes them
