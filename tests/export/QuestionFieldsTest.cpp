@@ -1,4 +1,4 @@
-#include "export/learning/QuestionFields.h"
+#include "export/scripts/QuestionFields.h"
 
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"

@@ -3,7 +3,7 @@
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
-#include "export/learning/QuestionFields.h"
+#include "export/scripts/QuestionFields.h"
 #include "model/base/Progress.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"

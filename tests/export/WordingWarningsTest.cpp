@@ -1,4 +1,4 @@
-#include "export/learning/WordingWarnings.h"
+#include "export/scripts/WordingWarnings.h"
 
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"

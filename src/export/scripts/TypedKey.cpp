@@ -1,4 +1,4 @@
-#include "export/learning/TypedKey.h"
+#include "export/scripts/TypedKey.h"
 
 #include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
