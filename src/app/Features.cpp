@@ -32,6 +32,7 @@
 #include "export/learning/WebctTextWriter.h"
 #include "export/markup/VrsMarkupWriter.h"
 #include "import/CTestbankImport.h"
+#include "import/packages/CImportWebCT.h"
 #include "library/VLibraryWindow.h"
 #include "library/install/UpdateCheckCommands.h"
 #include "library/search/SearchCommands.h"
@@ -89,6 +90,7 @@ void registerFeatures() {
     registerManagerCommands();
     registerMessageWindows();
     registerImportCommands();
+    registerPackageImportCommands();
     registerFindCommands();
     registerPageReferenceCommands();
     registerInsertDescriptorCommand();

@@ -3,7 +3,6 @@
 #include "import/MoodleReader.h"
 #include "import/StudyGuideIndex.h"
 #include "import/TaggedTextReader.h"
-#include "import/packages/CImportWebCT.h"
 #include "model/base/ChangeBatch.h"
 #include "model/sets/MBook.h"
 #include "platform/kit/Choosers.h"
@@ -136,7 +135,6 @@ void CTestbankImport::recoverFromFailure() {
 void registerImportCommands() {
     CommandTable::add<VDocumentWindow>(
         Cmd::ImportIntoTestbank, [](VDocumentWindow& window) { window.run<CTestbankImport>(window); }, takesImports);
-    CommandTable::add(Cmd::ImportPackageAsTest, [](VAppWindow&) { runCommand<CImportWebCT>(); });
     setStudyGuideIndexBuilder([](MBook& guide) { runCommand<CBuildLumenpraxisIndex>(guide); });
 }
 
