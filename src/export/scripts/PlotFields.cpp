@@ -1,12 +1,12 @@
 #include "export/scripts/PlotFields.h"
 
-#include "embed/graphics/GraphicRef.h"
 #include "export/CExportCommand.h"
 #include "export/scripts/ExportScript.h"
 #include "export/scripts/FieldPath.h"
 #include "export/scripts/QuestionFields.h"
 #include "export/scripts/VariableDefinitions.h"
 #include "export/scripts/XmlText.h"
+#include "model/graphics/GraphicRef.h"
 #include "model/sets/MProblemSet.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"

@@ -1,8 +1,6 @@
 #include "export/scripts/QuestionFields.h"
 
-#include "calc/answers/EmbedItems.h"
 #include "calc/expression/PlotValue.h"
-#include "embed/graphics/EmbedRefList.h"
 #include "export/CExportCommand.h"
 #include "export/scripts/ExportScript.h"
 #include "export/scripts/FieldPath.h"
@@ -12,6 +10,7 @@
 #include "export/scripts/VariableDefinitions.h"
 #include "export/scripts/XhtmlFieldText.h"
 #include "export/scripts/XmlText.h"
+#include "model/graphics/EmbedRefList.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -20,6 +19,7 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MBook.h"
 #include "model/sets/MProblemSet.h"
+#include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
 #include "util/files/LineFile.h"
 

@@ -1,9 +1,9 @@
 #include "export/scripts/WordingWarnings.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
 #include "export/scripts/ExportScript.h"
 #include "export/scripts/QuestionFields.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
