@@ -35,6 +35,7 @@
 #include "export/learning/WebctTextWriter.h"
 #include "export/markup/VrsMarkupWriter.h"
 #include "import/CTestbankImport.h"
+#include "import/packages/CImportWebCT.h"
 #include "library/VLibraryWindow.h"
 #include "library/install/UpdateCheckCommands.h"
 #include "library/search/SearchCommands.h"
@@ -95,6 +96,7 @@ void registerFeatures() {
     registerManagerCommands();
     registerMessageWindows();
     registerImportCommands();
+    registerPackageImportCommands();
     registerFindCommands();
     registerPageReferenceCommands();
     registerInsertDescriptorCommand();

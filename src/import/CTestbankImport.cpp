@@ -3,8 +3,6 @@
 #include "import/MoodleReader.h"
 #include "import/StudyGuideIndex.h"
 #include "import/TaggedTextReader.h"
-#include "import/TaggedTextWriter.h"
-#include "import/packages/CImportWebCT.h"
 #include "model/base/ChangeBatch.h"
 #include "model/sets/MBook.h"
 #include "platform/kit/Choosers.h"
@@ -137,8 +135,6 @@ void CTestbankImport::recoverFromFailure() {
 void registerImportCommands() {
     CommandTable::add<VDocumentWindow>(
         Cmd::ImportIntoTestbank, [](VDocumentWindow& window) { window.run<CTestbankImport>(window); }, takesImports);
-    CommandTable::add(Cmd::ImportPackageAsTest, [](VAppWindow&) { runCommand<CImportWebCT>(); });
-    registerTaggedTextWriter();
     setStudyGuideIndexBuilder([](MBook& guide) { runCommand<CBuildLumenpraxisIndex>(guide); });
 }
 

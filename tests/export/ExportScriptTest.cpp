@@ -1,4 +1,4 @@
-#include "export/learning/ExportScript.h"
+#include "export/scripts/ExportScript.h"
 
 #include "export/exam/CExamExportCommand.h"
 #include "platform/os/FileSystem.h"

@@ -1,6 +1,6 @@
-#include "export/markup/PlotFields.h"
+#include "export/scripts/PlotFields.h"
 
-#include "export/markup/VariableDefinitions.h"
+#include "export/scripts/VariableDefinitions.h"
 #include "plot/FunctionPlot.h"
 #include "plot/LegacyPlotCode.h"
 #include "plot/views/PlotDescription.h"

@@ -1,9 +1,9 @@
-#include "export/markup/SharedChoices.h"
+#include "export/scripts/SharedChoices.h"
 
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
-#include "export/learning/QuestionFields.h"
 #include "export/learning/ScriptItemWriter.h"
+#include "export/scripts/QuestionFields.h"
 #include "model/base/Progress.h"
 #include "model/sets/MExam.h"
 #include "render/pages/LayoutHost.h"

@@ -1,4 +1,4 @@
-#include "export/learning/TypedKey.h"
+#include "export/scripts/TypedKey.h"
 
 #include "support/Algorithmic.h"
 #include "support/Builders.h"

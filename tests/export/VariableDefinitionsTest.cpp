@@ -1,4 +1,4 @@
-#include "export/markup/VariableDefinitions.h"
+#include "export/scripts/VariableDefinitions.h"
 
 #include "support/Algorithmic.h"
 #include "support/ModelFixture.h"

@@ -1,5 +1,5 @@
-#include "export/markup/XhtmlFieldText.h"
-#include "export/learning/QuestionFields.h"
+#include "export/scripts/XhtmlFieldText.h"
+#include "export/scripts/QuestionFields.h"
 #include "export/testbank/CTestbankExport.h"
 #include "model/graphics/EmbedRefList.h"
 #include "model/graphics/GraphicRef.h"

@@ -1,4 +1,4 @@
-#include "export/markup/XhtmlMarkupWriter.h"
+#include "export/scripts/XhtmlMarkupWriter.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

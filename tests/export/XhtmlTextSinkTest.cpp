@@ -1,4 +1,4 @@
-#include "export/markup/XhtmlTextSink.h"
+#include "export/scripts/XhtmlTextSink.h"
 #include "translate/TranslateFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
-#include "export/learning/XmlText.h"
-#include "export/learning/QuestionFields.h"
+#include "export/scripts/XmlText.h"
+#include "export/scripts/QuestionFields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "export/testbank/CTestbankExport.h"
+#include "export/testbank/TaggedTextWriter.h"
 #include "import/TaggedTextReader.h"
-#include "import/TaggedTextWriter.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MFormattedTextResource.h"

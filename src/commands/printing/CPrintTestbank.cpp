@@ -1,9 +1,9 @@
 #include "commands/printing/CPrintTestbank.h"
 
-#include "export/outline/ChapterOutlineLayout.h"
 #include "model/sets/MBook.h"
 #include "render/pages/BookLayout.h"
 #include "render/pages/BookSelectionPrintContext.h"
+#include "render/pages/ChapterOutlineLayout.h"
 #include "render/pages/LayoutHost.h"
 #include "render/pages/PrintLoop.h"
 #include "shell/VDocumentWindow.h"

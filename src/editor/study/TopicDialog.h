@@ -10,9 +10,6 @@ namespace quillet {
 
 class MResourceManager;
 
-/// "I", "II", ... in upper case; empty for 0 and below. Thousands repeat "M".
-MString romanNumeral(std::int32_t number);
-
 /// Asks for the title of a study guide's topic: a new one of a chapter, with an empty text, or one that exists. OK
 /// stores it; it cannot be pressed while the title is empty.
 class VCtLsWin final : public DModalDialog {

@@ -1,6 +1,5 @@
 #include "editor/study/VChapTopicEdWin.h"
 
-#include "editor/study/TopicDialog.h"
 #include "editor/study/VChapTopicListWin.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
@@ -11,6 +10,7 @@
 #include "shell/CommandTable.h"
 #include "shell/VDocumentWindow.h"
 #include "util/Errors.h"
+#include "util/RomanNumeral.h"
 
 #include <algorithm>
 

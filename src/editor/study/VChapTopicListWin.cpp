@@ -8,6 +8,7 @@
 #include "model/sets/MProblemSet.h"
 #include "platform/kit/Canvas.h"
 #include "platform/kit/ListBox.h"
+#include "util/RomanNumeral.h"
 
 namespace quillet {
 namespace {

@@ -11,6 +11,7 @@
 #include "export/testbank/CTestbankExport.h"
 #include "export/testbank/DCustomExportDialog.h"
 #include "export/testbank/RenderedQuestionWriter.h"
+#include "export/testbank/TaggedTextWriter.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MResourceManager.h"
@@ -387,6 +388,7 @@ void registerExportCommands() {
         },
         [](VExamWin& window) { return window.getExam() && window.getExam()->questionCount() > 0; });
     registerRenderedQuestionWriter();
+    registerTaggedTextWriter();
     registerTestbankExportCommands();
     DCustomExportDialog::registerHandlers();
     DHtmExamOptions::registerHandlers();

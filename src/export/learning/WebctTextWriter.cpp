@@ -2,9 +2,9 @@
 
 #include "export/CExportCommand.h"
 #include "export/learning/BlackboardPoolWriter.h"
-#include "export/learning/LearningTypes.h"
-#include "export/learning/QuestionFields.h"
-#include "export/learning/TypedKey.h"
+#include "export/scripts/LearningTypes.h"
+#include "export/scripts/QuestionFields.h"
+#include "export/scripts/TypedKey.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"

@@ -1,9 +1,9 @@
 #include "export/markup/VrsFields.h"
 
-#include "export/learning/FieldPath.h"
-#include "export/learning/QuestionFields.h"
-#include "export/learning/XmlText.h"
 #include "export/markup/VrsReferences.h"
+#include "export/scripts/FieldPath.h"
+#include "export/scripts/QuestionFields.h"
+#include "export/scripts/XmlText.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MResourceManager.h"

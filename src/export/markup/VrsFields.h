@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/learning/ExportScript.h"
+#include "export/scripts/ExportScript.h"
 
 namespace quillet {
 

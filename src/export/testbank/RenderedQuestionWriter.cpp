@@ -2,8 +2,8 @@
 
 #include "export/CExportCommand.h"
 #include "export/document/RtfWriter.h"
-#include "export/markup/ProductMarkupSink.h"
-#include "export/markup/XhtmlTextSink.h"
+#include "export/scripts/ProductMarkupSink.h"
+#include "export/scripts/XhtmlTextSink.h"
 #include "export/testbank/ExportItemContext.h"
 #include "model/outline/MNode.h"
 #include "render/items/AbstractItem.h"

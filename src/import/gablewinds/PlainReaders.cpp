@@ -1,6 +1,5 @@
 #include "import/gablewinds/GablewindsReaders.h"
 
-#include "editor/study/TopicDialog.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
@@ -10,6 +9,7 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
+#include "util/RomanNumeral.h"
 
 #include <array>
 

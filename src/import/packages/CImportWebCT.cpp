@@ -6,6 +6,7 @@
 #include "model/documents/MExamDocument.h"
 #include "model/sets/MExam.h"
 #include "platform/kit/Choosers.h"
+#include "shell/CommandTable.h"
 #include "shell/VBusyWin.h"
 #include "shell/VMainWin.h"
 #include "util/Errors.h"
@@ -68,6 +69,10 @@ bool CImportWebCT::doIt() {
     if (result.imported && openTestWindow()) return true;
     discardTargetTest();
     return false;
+}
+
+void registerPackageImportCommands() {
+    CommandTable::add(Cmd::ImportPackageAsTest, [](VAppWindow&) { runCommand<CImportWebCT>(); });
 }
 
 } // namespace quillet

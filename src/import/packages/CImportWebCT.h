@@ -51,4 +51,7 @@ private:
     bool doIt() override;
 };
 
+/// Lets the main window import a package as a new test.
+void registerPackageImportCommands();
+
 } // namespace quillet

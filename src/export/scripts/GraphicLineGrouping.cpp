@@ -1,4 +1,4 @@
-#include "import/GraphicLineGrouping.h"
+#include "export/scripts/GraphicLineGrouping.h"
 
 #include "embed/EmbedTree.h"
 #include "embed/TemplateCode.h"

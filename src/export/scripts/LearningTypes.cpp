@@ -1,4 +1,4 @@
-#include "export/learning/LearningTypes.h"
+#include "export/scripts/LearningTypes.h"
 
 #include "export/CExportCommand.h"
 #include "model/question/MAnswer.h"

@@ -1,4 +1,4 @@
-#include "import/TaggedTextWriter.h"
+#include "export/testbank/TaggedTextWriter.h"
 
 #include "export/CExportCommand.h"
 #include "export/QuestionWriter.h"

@@ -1,8 +1,8 @@
-#include "export/learning/WordingWarnings.h"
+#include "export/scripts/WordingWarnings.h"
 
 #include "export/CExportCommand.h"
-#include "export/learning/ExportScript.h"
-#include "export/learning/QuestionFields.h"
+#include "export/scripts/ExportScript.h"
+#include "export/scripts/QuestionFields.h"
 #include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"

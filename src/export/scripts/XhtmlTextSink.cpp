@@ -1,4 +1,4 @@
-#include "export/markup/XhtmlTextSink.h"
+#include "export/scripts/XhtmlTextSink.h"
 
 #include "model/text/TextFormat.h"
 

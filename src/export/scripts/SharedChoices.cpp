@@ -1,4 +1,4 @@
-#include "export/markup/SharedChoices.h"
+#include "export/scripts/SharedChoices.h"
 
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"

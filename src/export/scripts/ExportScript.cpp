@@ -1,4 +1,4 @@
-#include "export/learning/ExportScript.h"
+#include "export/scripts/ExportScript.h"
 
 #include "export/CExportCommand.h"
 #include "platform/os/Folders.h"

@@ -1,4 +1,4 @@
-#include "export/outline/ChapterOutlineLayout.h"
+#include "render/pages/ChapterOutlineLayout.h"
 
 #include "model/documents/MDocument.h"
 #include "model/resources/MFormattedTextResource.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/learning/ExportScript.h"
+#include "export/scripts/ExportScript.h"
 
 /// Package files that export scripts write whole.
 namespace quillet {

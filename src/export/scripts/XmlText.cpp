@@ -1,4 +1,4 @@
-#include "export/learning/XmlText.h"
+#include "export/scripts/XmlText.h"
 
 #include <algorithm>
 #include <array>

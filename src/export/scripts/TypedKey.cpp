@@ -1,4 +1,4 @@
-#include "export/learning/TypedKey.h"
+#include "export/scripts/TypedKey.h"
 
 #include "export/CExportCommand.h"
 #include "model/graphics/GraphicEmbeds.h"

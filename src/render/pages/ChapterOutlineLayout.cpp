@@ -1,6 +1,5 @@
-#include "export/outline/ChapterOutlineLayout.h"
+#include "render/pages/ChapterOutlineLayout.h"
 
-#include "editor/study/TopicDialog.h"
 #include "model/outline/MNode.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"
@@ -10,6 +9,7 @@
 #include "render/elements/SimpleElements.h"
 #include "render/elements/TextElements.h"
 #include "render/pages/LayoutHost.h"
+#include "util/RomanNumeral.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "export/learning/FieldPath.h"
+#include "export/scripts/FieldPath.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "export/markup/ProductMarkupSink.h"
+#include "export/scripts/ProductMarkupSink.h"
 
 #include "model/text/TextFormat.h"
 

@@ -1,4 +1,4 @@
-#include "export/markup/XhtmlMarkupWriter.h"
+#include "export/scripts/XhtmlMarkupWriter.h"
 
 #include "calc/expression/Postfix.h"
 #include "calc/expression/TextCursor.h"

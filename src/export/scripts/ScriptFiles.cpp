@@ -1,7 +1,7 @@
-#include "export/learning/ScriptFiles.h"
+#include "export/scripts/ScriptFiles.h"
 
 #include "export/CExportCommand.h"
-#include "export/learning/QuestionFields.h"
+#include "export/scripts/QuestionFields.h"
 #include "richtext/filters/html/HtmlNames.h"
 #include "util/files/FileSink.h"
 #include "util/files/LineFile.h"
