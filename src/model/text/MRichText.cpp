@@ -7,13 +7,13 @@
 #include "model/text/MStyleRunStructure.h"
 #include "model/text/TextDocuments.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/MemoryShortage.h"
 #include "richtext/control/messages/Files.h"
 #include "richtext/control/messages/State.h"
 #include "richtext/document/Errors.h"
 #include "richtext/document/Lifecycle.h"
 #include "richtext/editing/CopyPaste.h"
 #include "util/Errors.h"
-#include "util/MemoryShortage.h"
 
 #include <utility>
 
