@@ -1,6 +1,8 @@
 #include "windows/PanelEditor.h"
 
 #include "model/text/MFormattedText.h"
+#include "platform/kit/Canvas.h"
+#include "richtext/control/Events.h"
 #include "richtext/layout/query/Positions.h"
 #include "richtext/selection/HitTest.h"
 #include "widgets/VEditWin.h"
@@ -49,6 +51,15 @@ void PanelEditor::placeCaret(gfx::Point point) {
     if (!isOpen()) return;
     const RtOffset offset = rtPointToOffset(*panel_.document(), point);
     panel_.getText()->setSelection(offset, offset);
+}
+
+void PanelEditor::doubleClickAt(gfx::Point point) {
+    if (!isOpen()) return;
+    constexpr int kDoubleClick = 2;
+    rtHandleEvent({.kind = RtEvent::Kind::MouseDown,
+                   .port = &panel_.canvas().port(),
+                   .point = point,
+                   .clickCount = kDoubleClick});
 }
 
 } // namespace quillet

@@ -18,6 +18,8 @@ public:
     bool wasChanged() const { return wasChanged_; }
     void showTextMarks(bool shown);
     void placeCaret(gfx::Point point);
+    /// What a double click there does in an edited text: selects the word, or opens the graphic or graph.
+    void doubleClickAt(gfx::Point point);
 
     void open(const Request& request) override;
     void setAreaRects(const std::vector<gfx::Rect>& areas) override { panel_.setAreaRects(areas); }

@@ -177,7 +177,7 @@ void VPrintableWindow::mouseDown(kit::Message& message) {
     view_.setFocus();
     if (!takesClickAt(message.point)) return message.passOn();
     if (editor_->isOpen() && editor_->panel().containsPoint(message.point)) return;
-    if (message.secondary || (message.clickCount > 1 && !message.modifiers.command)) return openAt(message.point);
+    if (message.secondary || (message.clickCount > 1 && !message.modifiers.command)) return open(message);
 
     const NodeList before = getSelectedNodes();
     getElements()->handleClick(message.point, clickOptions(message.modifiers, true));
@@ -197,6 +197,14 @@ void VPrintableWindow::mouseUp(kit::Message& message) {
     elements.selectElement(elements.getCurrent(), clickOptions(message.modifiers));
     if (before.items() != getSelectedNodes().items()) selectionChanged();
     clickEnded(message.point, clickedSelection_);
+}
+
+void VPrintableWindow::open(const kit::Message& press) {
+    openAt(press.point);
+    // The text opened too late to hear this double click, which is its own as much as the question's: on a graph it
+    // opens the graph, on a word it selects the word.
+    if (!press.secondary && editor_->isOpen() && editor_->panel().containsPoint(press.point))
+        editor_->doubleClickAt(press.point);
 }
 
 void VPrintableWindow::openAt(gfx::Point point) {

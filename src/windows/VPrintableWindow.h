@@ -124,6 +124,8 @@ private:
     void connectView();
     void mouseDown(kit::Message& message);
     void mouseUp(kit::Message& message);
+    /// A double or secondary click: `openAt`, and a double click that began an edit goes on into the edited text.
+    void open(const kit::Message& press);
     void keyDown(kit::Message& message);
     void followFocus();
     void setUpPage();

@@ -5,13 +5,19 @@
 #include "model/sets/MBook.h"
 #include "model/text/MRichText.h"
 #include "model/text/ParagraphFormat.h"
+#include "model/text/TextDocuments.h"
 #include "objectstore/DbCache.h"
 #include "richtext/document/Blocks.h"
+#include "richtext/document/Document.h"
+#include "richtext/format/Lookup.h"
+#include "richtext/format/NamedStyles.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/ScriptedUser.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace quillet::test {
 namespace {
@@ -53,6 +59,54 @@ protected:
     ScriptedUser user;
     TestBank bank{pathOf("Imports.BOK")};
 };
+
+/// The text as runs of one look, "font points [bold] [italic] [indent n]: characters" one to a line, with paragraph
+/// ends as "¶".
+std::string looksOf(const MRefPtr<MFormattedText>& text) {
+    const FormattedTextAccess doc{text};
+    const std::u16string characters = rtGetText(*doc);
+    std::string looks;
+    std::string last;
+    for (RtOffset offset = 0; offset < doc->textSize; ++offset) {
+        const RtStyleInfo& style = rtGetStyleAtOffset(*doc, offset);
+        const std::int32_t indent = rtGetParInfoAtOffset(*doc, offset).leftIndent;
+        std::string look = MString{doc->fonts[style.fontIndex].name}.toUtf8() + " " +
+                           std::to_string(style.pointSize >> 16) + (style.has(RtStyleItem::Bold) ? " bold" : "") +
+                           (style.has(RtStyleItem::Italic) ? " italic" : "") +
+                           (indent != 0 ? " indent " + std::to_string(indent) : "");
+        if (look != last) looks += (looks.empty() ? "" : "\n") + look + ": ";
+        const char16_t character = characters[static_cast<std::size_t>(offset)];
+        looks += character == u'\r' ? "¶" : MString{character}.toUtf8();
+        last = std::move(look);
+    }
+    return looks;
+}
+
+/// "name; name; ..." in their order.
+std::string namedStylesOf(const MRefPtr<MFormattedText>& text) {
+    const FormattedTextAccess doc{text};
+    std::string names;
+    for (std::int32_t index = 1; index <= rtCountNamedStyles(*doc); ++index)
+        names += MString{rtGetNamedStyle(*doc, index)->name}.toUtf8() + ";";
+    return names;
+}
+
+/// Every text of every question under the node: its own, then each answer's and its feedback.
+std::vector<MRefPtr<MFormattedText>> textsUnder(MNode& top) {
+    NodeList leaves;
+    top.collectContentNodes(leaves);
+    std::vector<MRefPtr<MFormattedText>> texts;
+    for (const auto& node : leaves) {
+        const auto question = node->getQuestion();
+        if (!question) continue;
+        texts.push_back(question->getText());
+        for (const auto& answer : question->getAnswers()) {
+            texts.push_back(answer->getText());
+            if (const auto feedback = answer->getFeedback()) texts.push_back(feedback);
+        }
+    }
+    return texts;
+}
 
 TEST_F(ImportTest, MoodleQuestionsKeepTheirAccentsAnswersAndFeedback) {
     const ImportResult result = moodle(
@@ -327,6 +381,85 @@ TEST_F(ImportTest, EachSaveOfAnImportGivesBackTheCacheThatItsQuestionsTook) {
     for (const int saved : {99, 199, 299})
         EXPECT_LE(watcher.cached[saved] - cachedBefore, (saved + 1) / 100 * firstHundred / 20) << saved;
     EXPECT_LE(*std::ranges::max_element(watcher.cached) - cachedBefore, firstHundred + firstHundred / 10);
+}
+
+TEST_F(ImportTest, AnImportedQuestionCostsTheFileOnlyWhatItsTextsUse) {
+    // Nine short texts, each with the styles, paragraph formats, fonts and named style that it uses, and the records of
+    // the question, its answers and their index entries come to about 5.8 KB. Texts that kept all fifteen named
+    // styles of imported HTML, used or not, made it 12.4 KB.
+    constexpr std::uintmax_t kMostBytesPerQuestion = 8'000;
+    constexpr int kQuestions = 200;
+    bank.reopen();
+    const std::uintmax_t before = std::filesystem::file_size(bank.path.toUtf8());
+    ASSERT_EQ(importMoodleXml(asBytes(moodleQuestions(kQuestions)), {.book = bank.book}).questions, kQuestions);
+    bank.reopen();
+    EXPECT_LT((std::filesystem::file_size(bank.path.toUtf8()) - before) / kQuestions, kMostBytesPerQuestion);
+
+    const std::vector<MRefPtr<MQuestion>> questions = imported();
+    ASSERT_EQ(questions.size(), static_cast<std::size_t>(kQuestions));
+    for (int number = 1; number <= kQuestions; ++number) {
+        const MQuestion& question = *questions[static_cast<std::size_t>(number - 1)];
+        const std::string n = std::to_string(number);
+        EXPECT_EQ(looksOf(question.getText()), "Palatino 10: Question \nPalatino 10 bold: " + n + "\nPalatino 10: ?");
+        EXPECT_EQ(namedStylesOf(question.getText()), "HTML Body;");
+        for (int choice = 1; choice <= 4; ++choice) {
+            const MAnswer& answer = *question.getAnswer(choice);
+            const std::string c = std::to_string(choice);
+            EXPECT_EQ(looksOf(answer.getText()), "Palatino 10: " + n + "." + c);
+            EXPECT_EQ(looksOf(answer.getFeedback()), "Palatino 10: Because " + c + ".");
+            EXPECT_EQ(namedStylesOf(answer.getText()) + namedStylesOf(answer.getFeedback()), "HTML Body;HTML Body;");
+        }
+    }
+}
+
+TEST_F(ImportTest, ATestbankImportedBeforeOpensAsItDidAndKeepsItsLookWhenItsTextsAreSavedAgain) {
+    // Imported while every text kept all the named styles of imported HTML, used or not.
+    const MString path = pathOf("OldImports.BOK");
+    std::filesystem::copy_file(QUILLET_IMPORT_FILES "/OldImports.BOK", path.toUtf8());
+    const std::string allHtmlStyles = "HTML Body;HTML Pre-tag;HTML Teletype;HTML Code;HTML Code Def;HTML Var;"
+                                      "HTML Blockquote;HTML Address;HTML Cite;HTML Heading 1;HTML Heading 2;"
+                                      "HTML Heading 3;HTML Heading 4;HTML Heading 5;HTML Heading 6;";
+    struct Text {
+        std::string looks;
+        std::string namedStylesInUse;
+    };
+    const Text texts[] = {
+        {"Palatino 10: Which \nPalatino 10 bold: bold\nPalatino 10:  and \nPalatino 10 italic: italic\n"
+         "Palatino 10:  word?",
+         "HTML Body;"},
+        {"Palatino 10: the \nPalatino 10 bold: first", "HTML Body;"},
+        {"Palatino 10: Right.", "HTML Body;"},
+        {"Palatino 10: the second", "HTML Body;"},
+        {"Palatino 10: No.", "HTML Body;"},
+        {"Palatino 10: Heading¶¶Code: x = 1", "HTML Body;HTML Heading 3;"},
+        {"Palatino 10: x", ""},
+        {"Palatino 10: for i in a¶\nPalatino 10 indent 36: Quoted", "HTML Body;HTML Pre-tag;"},
+    };
+    const auto open = [&] {
+        auto document = makeRef<MBookDocument>(path);
+        EXPECT_TRUE(document->openStore(true));
+        return document;
+    };
+
+    auto document = open();
+    std::vector<MRefPtr<MFormattedText>> found = textsUnder(*document->findBook()->getTopNode());
+    ASSERT_EQ(found.size(), std::size(texts));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(looksOf(found[i]), texts[i].looks) << i;
+        EXPECT_EQ(namedStylesOf(found[i]), texts[i].namedStylesInUse.empty() ? "" : allHtmlStyles) << i;
+        editText(*found[i], [](RtDocument&) {});
+    }
+    found.clear();
+    ASSERT_TRUE(document->save());
+    document->close();
+
+    document = open();
+    found = textsUnder(*document->findBook()->getTopNode());
+    ASSERT_EQ(found.size(), std::size(texts));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(looksOf(found[i]), texts[i].looks) << i;
+        EXPECT_EQ(namedStylesOf(found[i]), texts[i].namedStylesInUse) << i;
+    }
 }
 
 } // namespace

@@ -158,7 +158,6 @@ TEST_F(OwnPlotInAQuestionTest, AGraphOpenedAgainInTheOutlineAndResizedIsKeptWith
 
     // A new size makes the text taller while it is being edited, which stores it.
     const gfx::Point graph = pointOn(*bank, QuestionTag::Body) + gfx::Point{37, 37};
-    ui.doubleClickAt("OutlineList", graph);
     ui.expectDialog("PlotWindow", [this] {
         ui.expectDialog("PlotResize", [this] {
             ui.enter("CSTEdWidth", "300");

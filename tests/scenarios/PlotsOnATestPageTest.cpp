@@ -126,7 +126,6 @@ protected:
     /// In the question's text on the page, a double click on its graph opens it.
     void openGraph(VExamWin& window, int position, const std::function<void()>& script) {
         const gfx::Point graph = bodyOf(window, position).getRect().topLeft() + gfx::Point{40, 40};
-        ui.doubleClickAt("CExam.SPanl1", graph);
         ui.expectDialog("PlotWindow", script);
         ui.doubleClickAt("CExam.SPanl1", graph);
         ui.press("Escape");

@@ -7,6 +7,8 @@
 #include "model/resources/MGraphicResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/resources/MStringResource.h"
+#include "plot/FunctionPlot.h"
+#include "plot/PlotHooks.h"
 
 #include <stdexcept>
 
@@ -106,6 +108,13 @@ void addInlinePicture(MProblemSet& set, MFormattedText& text) {
     graphic->setFromKitImage(gfx::Image{{24, 24}, gfx::kBlackPixel}, {72, 72});
     text.setSelection(text.getTextLength(), text.getTextLength());
     insertGraphicReference(text, *graphic, GraphicPlacement::Inline);
+}
+
+void addInlineGraph(MFormattedText& text) {
+    FunctionPlot plot;
+    plot.createPlot(PlotKind::Cartesian);
+    text.setSelection(text.getTextLength(), text.getTextLength());
+    (void)insertPlotReference(text, storedPlot(plot), GraphicPlacement::Inline);
 }
 
 MRefPtr<MNode> addQuestion(MNode& parent, const QuestionSpec& spec) {

@@ -44,6 +44,8 @@ MRefPtr<MNode> addQuestion(MNode& parent, const QuestionSpec& spec);
 std::vector<MString> questionTexts(MNode& node);
 /// Puts a small black picture, a new graphic of the text's problem set, at the end of the text.
 void addInlinePicture(MProblemSet& set, MFormattedText& text);
+/// Puts an empty Cartesian graph, a new plot of the text's problem set, at the end of the text.
+void addInlineGraph(MFormattedText& text);
 
 /// A new testbank of chapters, sections and questions, open in place. Failures are thrown.
 class TestBank {

@@ -10,6 +10,7 @@
 #include "objectstore/MemoryShortage.h"
 #include "richtext/control/messages/Files.h"
 #include "richtext/control/messages/State.h"
+#include "richtext/document/Document.h"
 #include "richtext/document/Errors.h"
 #include "richtext/document/Lifecycle.h"
 #include "richtext/editing/CopyPaste.h"
@@ -235,6 +236,8 @@ bool MRichText::saveIfChanged() {
     try {
         StreamRoom room;
         RtBytes& stream = room.bytes();
+        // Imported HTML brings fifteen named styles into every text, which it hardly ever uses.
+        const RtFlagScope inUseOnly{document_->saveOmitFlags, RtOmit::UnusedRecords};
         rtmsg::saveToMemory(*document_, stream);
         PackedData packed = packData(stream, packingModeFor(getStore()));
         getBlob().setData(std::move(packed.bytes));

@@ -32,6 +32,9 @@ struct PortState {
     Font font;
     Transfer textMode = Transfer::Over;
     TextSpacing textSpacing;
+    /// Text is set within text that reads right to left: a run reads from the right as a whole, blanks and brackets
+    /// too, and only what is written left to right within it, such as a number, from the left.
+    bool rightToLeft = false;
 };
 
 /// Something to draw on, at any time, in points: a window or an offscreen image (`ImagePort`), a page (`PrintJob`) or
@@ -107,6 +110,7 @@ public:
     void setFont(const Font& font) { state_.font = font; }
     void setTextMode(Transfer mode) { state_.textMode = mode; }
     void setTextSpacing(TextSpacing spacing) { state_.textSpacing = spacing; }
+    void setRightToLeft(bool rightToLeft) { state_.rightToLeft = rightToLeft; }
     [[nodiscard]] std::int32_t textWidth(std::u16string_view text) const;
     /// Draws on the baseline that starts at the pen, and moves the pen past the text.
     void drawText(std::u16string_view text);

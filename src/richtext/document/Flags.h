@@ -85,6 +85,8 @@ inline constexpr std::uint32_t Paragraphs = 0x4;
 inline constexpr std::uint32_t Format = 0x8;
 inline constexpr std::uint32_t PageArea = 0x10;
 inline constexpr std::uint32_t NamedStyles = 0x400;
+/// Styles, paragraph formats, fonts and named styles that the text does not use. Beyond the bits that filters set.
+inline constexpr std::uint32_t UnusedRecords = 0x1000000;
 } // namespace RtOmit
 
 /// Bits of `RtDocFormat::formatFlags`.

@@ -162,8 +162,10 @@ void RtBlockPass::buildLine() {
         const RtParInfo& paragraph = *walker_.paragraph;
         paragraph.parHooks.buildLine(doc_, state_);
         if (doc_.procs.lineFits(doc_, state_) || (attempts >= doc_.pageArea.parts.size() + kSpareAttempts && !inRow)) {
-            rtOrderRightToLeftRuns(state_.pieces());
-            if (rtParagraphDirection(doc_, paragraph) == kRtRightToLeft && !doc_.currentSubref)
+            const bool rightToLeft = rtParagraphDirection(doc_, paragraph) == kRtRightToLeft;
+            const bool mirrored = rightToLeft && !doc_.currentSubref;
+            rtOrderLinePieces(state_.pieces(), rtPieceLevels(state_, rightToLeft), mirrored);
+            if (mirrored)
                 rtMirrorLinePieces(state_.areaBounds.translated(rtRepeatedAreaIndex(doc_, state_.area.index).offset),
                                    state_.pieces());
             return leaveLine();

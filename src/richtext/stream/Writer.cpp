@@ -29,7 +29,7 @@ class Save {
 public:
     Save(RtDocument& doc, RtMedium& medium, std::int32_t position, std::span<const RtKey> keys)
         : doc_(doc), medium_(medium), position_(position), table_(rtCopyKeyHandlers(keys)), keys_(*table_),
-          ownKeys_(doc), total_(doc.textSize + static_cast<std::int32_t>(keys_.size()) + 1) {}
+          ownKeys_(doc, keys_), total_(doc.textSize + static_cast<std::int32_t>(keys_.size()) + 1) {}
 
     ~Save() { doc_.procs.progress(doc_, RtProgressKind::Save, total_, total_); }
 

@@ -87,10 +87,11 @@ TEST(FontTest, EverySymbolShowsAGlyph) {
     EXPECT_FALSE(Font(u"Palatino", 12).hasGlyph(0x10FFF0));
 }
 
-/// The pieces drawn one after another on a line.
-Image drawn(std::initializer_list<std::u16string_view> pieces) {
+/// The pieces drawn one after another on a line, within text that reads left to right unless `rightToLeft`.
+Image drawn(std::initializer_list<std::u16string_view> pieces, bool rightToLeft = false) {
     ImagePort port{{160, 20}, 2};
     port.setFont({u"Times", 11});
+    port.setRightToLeft(rightToLeft);
     port.moveTo({2, 14});
     for (const std::u16string_view piece : pieces) port.drawText(piece);
     return port.image();
@@ -104,6 +105,7 @@ TEST(FontTest, RightToLeftWordsReadFromTheRightAndArabicLettersJoin) {
     struct Case {
         std::u16string_view whole;
         std::initializer_list<std::u16string_view> shown; ///< one character or cluster at a time, left to right
+        bool withinRightToLeft = false;
     };
     const Case cases[] = {
         {u"שלום", {u"ם", u"ו", u"ל", u"ש"}},
@@ -115,8 +117,14 @@ TEST(FontTest, RightToLeftWordsReadFromTheRightAndArabicLettersJoin) {
         {u"سلام", {u"\uFEE1", u"\uFEFC", u"\uFEB3"}},
         {u"بيت", {u"\uFE96", u"\uFEF4", u"\uFE91"}},
         {u"دار", {u"\uFEAD", u"\uFE8D", u"\uFEA9"}},
+        // Within text read right to left, a run reads from the right as a whole: blanks and a bracket alone too, and
+        // only Latin letters from the left.
+        {u"אב ", {u" ", u"ב", u"א"}, true},
+        {u"(", {u")"}, true},
+        {u"ab אב", {u"ב", u"א", u" ", u"ab"}, true},
     };
-    for (const Case& c : cases) EXPECT_TRUE(test::sameImage(drawn({c.whole}), drawn(c.shown))) << &c - cases;
+    for (const Case& c : cases)
+        EXPECT_TRUE(test::sameImage(drawn({c.whole}, c.withinRightToLeft), drawn(c.shown))) << &c - cases;
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <clocale>
 
 namespace quillet::gfx {
@@ -71,6 +72,27 @@ protected:
             readImage(asBytes(outputOf("pdftoppm", {"-png", "-r", "288", "-f", "1", "-l", "1", pdf})));
         // Two rasterisers smooth edges differently, so both pages are judged from a little distance.
         EXPECT_TRUE(test::sameImage(printed.scaled({108, 72}), port.image().scaled({108, 72}), 48));
+    }
+
+    static void drawLine(Port& port, std::u16string_view text) {
+        port.setFont({u"DejaVu Sans", 14});
+        port.drawText({10, 40}, text);
+    }
+
+    /// Prints a page with one line of `text` and answers what a PDF reader reads on it.
+    QString printLine(std::u16string_view text) {
+        PrintJob job{kCard, {.pdfPath = pdf}, "Quiz"};
+        drawLine(job.beginPage(), text);
+        job.finish();
+        return QString::fromStdString(outputOf("pdftotext", {pdf, "-"}));
+    }
+
+    /// Whether the printed page looks from a little distance as the line does on screen.
+    testing::AssertionResult looksAsOnScreen(std::u16string_view text) {
+        ImagePort screen{kCard.pageSize(), 4};
+        drawLine(screen, text);
+        const Image printed = readImage(asBytes(outputOf("pdftoppm", {"-png", "-r", "288", pdf})));
+        return test::sameImage(printed.scaled({72, 48}), screen.image().scaled({72, 48}), 48);
     }
 
     test::TempFolder folder;
@@ -126,22 +148,22 @@ TEST_F(PrintJobTest, TurnedTextReadsUpTheSideOnScreenAndStaysTextInAPdf) {
 }
 
 TEST_F(PrintJobTest, BracketsOfHebrewFaceTheirTextOnPaperAndThePdfHoldsThemAsWritten) {
-    constexpr std::u16string_view kWritten = u"\u05E9\u05DC\u05D5\u05DD (\u05E2\u05D5\u05DC\u05DD) \u05D8\u05D5\u05D1";
-    const auto draw = [&](Port& port) {
-        port.setFont({u"DejaVu Sans", 14});
-        port.drawText({10, 40}, kWritten);
-    };
-    PrintJob job{kCard, {.pdfPath = pdf}, "Quiz"};
-    draw(job.beginPage());
-    job.finish();
-    EXPECT_THAT(outputOf("pdftotext", {pdf, "-"}),
-                HasSubstr(QString::fromUtf16(kWritten.data(), kWritten.size()).toStdString()));
-    // Read from the right, the word in brackets comes second, each bracket facing it as on screen.
-    ImagePort screen{kCard.pageSize(), 4};
-    draw(screen);
-    const Image printed = readImage(asBytes(outputOf("pdftoppm", {"-png", "-r", "288", pdf})));
-    // The bracket turned over on paper and the mirrored one on screen differ only as two drawings of a glyph do.
-    EXPECT_TRUE(test::sameImage(printed.scaled({72, 48}), screen.image().scaled({72, 48}), 48));
+    const std::u16string_view written = u"\u05E9\u05DC\u05D5\u05DD (\u05E2\u05D5\u05DC\u05DD) \u05D8\u05D5\u05D1";
+    EXPECT_THAT(printLine(written).toStdString(),
+                HasSubstr(QString::fromUtf16(written.data(), written.size()).toStdString()));
+    // Read from the right, the word in brackets comes second, each bracket facing it as on screen. The bracket turned
+    // over on paper and the mirrored one on screen differ only as two drawings of a glyph do.
+    EXPECT_TRUE(looksAsOnScreen(written));
+}
+
+TEST_F(PrintJobTest, ArabicStaysJoinedOnPaperAndThePdfHoldsTheLettersAsTyped) {
+    // Letters that join, and a lam that takes the alef after it into one glyph.
+    const std::u16string_view written = u"\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645";
+    const QString read = printLine(written);
+    EXPECT_TRUE(read.contains(QString::fromUtf16(written.data(), written.size()))) << read.toStdString();
+    EXPECT_FALSE(std::ranges::any_of(read, [](QChar c) { return c.unicode() >= 0xFB50 && c.unicode() <= 0xFEFE; }));
+    outputOf("qpdf", {"--check", pdf});
+    EXPECT_TRUE(looksAsOnScreen(written));
 }
 
 TEST_F(PrintJobTest, TextMeasuresTheSameOnEveryPortAndInADecimalCommaLocale) {

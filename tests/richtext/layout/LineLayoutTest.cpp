@@ -222,7 +222,7 @@ TEST_F(LineLayoutTest, RightToLeftPiecesRunBackwardsAndFollowTheSystemDirection)
     std::vector<RtLineRecord> line;
     for (const auto& [left, right] : Edges{{0, 10}, {10, 30}, {30, 60}})
         line.push_back({.flags = RtPiece::RightToLeft, .rect = {left, 0, right, 12}});
-    rtOrderRightToLeftRuns(line);
+    rtOrderLinePieces(line, std::vector<std::uint8_t>(3, 1), false);
     EXPECT_EQ(line[0].rect.left, 50);
     EXPECT_EQ(line[1].rect.left, 30);
     EXPECT_EQ(line[2].rect.left, 0);
@@ -235,6 +235,56 @@ TEST_F(LineLayoutTest, RightToLeftPiecesRunBackwardsAndFollowTheSystemDirection)
     EXPECT_EQ(lineEdges(*doc), (Edges{{400, 500}}));
     rtInsertText(*doc, u"!");
     EXPECT_EQ(lineEdges(*doc), (Edges{{390, 500}}));
+}
+
+TEST_F(LineLayoutTest, PiecesAreTurnedAroundFromTheirHighestLevelDownToTheLowestOddOne) {
+    // The pieces' levels and where each then stands, every piece 10 wide, as the bidirectional algorithm orders them.
+    const struct {
+        std::vector<std::uint8_t> levels;
+        std::vector<int> lefts;
+        bool rightToLeft = false; ///< the paragraph's, whose lines are mirrored afterwards
+    } cases[] = {
+        // A number of two style runs within Hebrew keeps its runs in order.
+        {{0, 1, 2, 2, 1, 0}, {0, 40, 20, 30, 10, 50}},
+        // English within Hebrew within English, and Hebrew within that.
+        {{0, 1, 2, 3, 2, 1, 0}, {0, 50, 20, 30, 40, 10, 60}},
+        {{1, 2, 3, 2, 1}, {40, 10, 20, 30, 0}, true},
+        {{1, 1, 2, 2, 1}, {40, 30, 10, 20, 0}, true},
+    };
+    for (const auto& [levels, lefts, rightToLeft] : cases) {
+        std::vector<RtLineRecord> line;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const std::uint16_t flags = levels[i] % 2 == 1 ? RtPiece::RightToLeft : 0;
+            const int left = static_cast<int>(i) * 10;
+            line.push_back({.flags = flags, .rect = {left, 0, left + 10, 12}});
+        }
+        rtOrderLinePieces(line, levels, rightToLeft);
+        if (rightToLeft) rtMirrorLinePieces({0, 0, static_cast<int>(line.size()) * 10, 12}, line);
+        std::vector<int> placed;
+        for (const RtLineRecord& piece : line) placed.push_back(piece.rect.left);
+        EXPECT_EQ(placed, lefts) << testing::PrintToString(levels);
+    }
+}
+
+TEST_F(LineLayoutTest, TextSetWithinTextSetWithinTheParagraphShowsInTheOrderOfItsLevels) {
+    // A number of two style runs within Hebrew, "34" bold, reads from left to right at the level above the Hebrew.
+    const auto number = makeDocument(u"\u05D0 1234 \u05D1");
+    setStyleItem(*number, {4, 6}, RtStyleItem::Bold);
+    EXPECT_EQ(pieceEdges(*number), (Edges{{60, 80}, {20, 40}, {40, 60}, {0, 20}}));
+    // Clicks, the caret and the arrows within it go from left to right.
+    for (const auto& [x, offset] : {std::pair{22, 2}, {28, 3}, {42, 4}, {48, 5}})
+        EXPECT_EQ(rtFindOffsetAtPoint(*number, {x, 6}).offset, offset) << x;
+    rtSetSelection(*number, 3, 3);
+    const RtRect two = rtGetCharRect(*number, 3).rect;
+    EXPECT_EQ(std::pair(two.left, two.right), std::pair(30, 40));
+    EXPECT_EQ(rtMoveByChar(*number, 1, 0, false), 4);
+
+    // "ab ", then embedded right to left "אב ", within it left to right "cd " and within that Hebrew "גד", then " ef":
+    // four levels. Every character is 10 wide here, the marks that embed too.
+    const auto embedded = makeDocument(u"ab \u202B\u05D0\u05D1 \u202Acd \u05D2\u05D3\u202C\u202C ef");
+    EXPECT_EQ(pieceEdges(*embedded), (Edges{{0, 30}, {90, 130}, {30, 70}, {70, 90}, {130, 180}}));
+    for (const auto& [x, offset] : {std::pair{42, 8}, {58, 10}, {88, 11}, {72, 13}})
+        EXPECT_EQ(rtFindOffsetAtPoint(*embedded, {x, 6}).offset, offset) << x;
 }
 
 TEST_F(LineLayoutTest, AParagraphIsOrderedByTheBidirectionalAlgorithmAcrossItsStyleRuns) {

@@ -15,7 +15,9 @@
 #include "richtext/embeds/NewEmbed.h"
 #include "richtext/format/Lookup.h"
 #include "richtext/format/Masks.h"
+#include "richtext/format/NamedStyles.h"
 #include "richtext/format/ParFormats.h"
+#include "richtext/format/StyleSheets.h"
 #include "richtext/format/TextStyles.h"
 #include "richtext/layout/areas/Exclusions.h"
 #include "richtext/layout/areas/WrapObject.h"
@@ -72,15 +74,30 @@ void fillWithEverything(RtDocument& doc) {
     rtSetSelection(doc, 0, 0);
 }
 
+/// The name of the named style that a record names; empty for none.
+std::u16string nameOfNamedStyle(RtDocument& doc, std::int32_t index) {
+    const std::optional<RtNamedStyle> named = rtGetNamedStyle(doc, index);
+    return named ? named->name : std::u16string{};
+}
+
+/// Records may stand elsewhere in `b`: the fonts and named styles that they name are compared by name.
 void expectSameText(RtDocument& a, RtDocument& b) {
     ASSERT_EQ(rtGetText(a), rtGetText(b));
     RtStyleMask looks = RtStyleMask::all();
-    for (const RtStyleField field : {RtStyleField::EmbedRef, RtStyleField::EmbedProc}) looks.set(field, false);
+    for (const RtStyleField field : {RtStyleField::EmbedRef, RtStyleField::EmbedProc, RtStyleField::FontIndex,
+                                     RtStyleField::NamedStyle, RtStyleField::SmallCapsStyle})
+        looks.set(field, false);
     for (RtOffset offset = 0; offset <= a.textSize; ++offset) {
         const RtStyleInfo& style = rtGetStyleAtOffset(a, offset);
-        EXPECT_TRUE(rtMaskedEqual(style, rtGetStyleAtOffset(b, offset), looks)) << offset;
-        EXPECT_EQ(a.fonts[style.fontIndex].name, b.fonts[style.fontIndex].name) << offset;
-        EXPECT_TRUE(rtSameFormat(rtGetParInfoAtOffset(a, offset), rtGetParInfoAtOffset(b, offset))) << offset;
+        const RtStyleInfo& copied = rtGetStyleAtOffset(b, offset);
+        EXPECT_TRUE(rtMaskedEqual(style, copied, looks)) << offset;
+        EXPECT_EQ(a.fonts[style.fontIndex].name, b.fonts[copied.fontIndex].name) << offset;
+        EXPECT_EQ(nameOfNamedStyle(a, style.namedStyle), nameOfNamedStyle(b, copied.namedStyle)) << offset;
+        RtParInfo format = rtGetParInfoAtOffset(a, offset);
+        const RtParInfo& copiedFormat = rtGetParInfoAtOffset(b, offset);
+        EXPECT_EQ(nameOfNamedStyle(a, format.namedStyle), nameOfNamedStyle(b, copiedFormat.namedStyle)) << offset;
+        format.namedStyle = copiedFormat.namedStyle;
+        EXPECT_TRUE(rtSameFormat(format, copiedFormat)) << offset;
         EXPECT_EQ(rtGetCharRect(a, offset).rect, rtGetCharRect(b, offset).rect) << offset;
     }
     EXPECT_EQ(a.linkSources, b.linkSources);
@@ -175,6 +192,43 @@ TEST_F(RoundTripTest, RecordsMarkedNotSavedDoNotShiftTheLaterOnes) {
     EXPECT_EQ(copy->fonts[last.fontIndex].name, u"Courier New");
 }
 
+TEST_F(RoundTripTest, ASaveOfTheRecordsInUseKeepsTheLookAndTheNamedStylesThatTheTextUses) {
+    const RtDocumentPtr source = controlledDocument();
+    fillWithEverything(*source);
+    const RtHtmlStyles html = rtMakeHTMLStyles(*source, u"Palatino");
+    const auto named = [&](RtHtmlKind kind) { return html[static_cast<std::size_t>(kind)]; };
+    rtApplyNamedStyle(*source, RtRange{0, 5}, named(RtHtmlKind::Heading2));
+    test::setStyleItem(*source, {0, 2}, RtStyleItem::Underline);
+    // Only the paragraph sheet of this one is used, and only by text in a sub-document.
+    const auto enterFraction = [](RtDocument& doc) { rtEnterSubref(doc, *rtGetSubrefAtOffset(doc, 14)); };
+    enterFraction(*source);
+    rtApplyParSheet(*source, RtRange{0, 1}, rtGetNamedStyle(*source, named(RtHtmlKind::Blockquote))->parSheet);
+    rtLeaveAllSubrefs(*source);
+    const RtBytes whole = saved(*source);
+
+    source->saveOmitFlags |= RtOmit::UnusedRecords;
+    const RtBytes inUse = saved(*source);
+    const RtDocumentPtr copy = readBack(inUse);
+    expectSameText(*source, *copy);
+    EXPECT_LT(inUse.size(), whole.size() * 2 / 3);
+    ASSERT_EQ(rtCountNamedStyles(*copy), 2);
+    for (const RtHtmlKind kind : {RtHtmlKind::Heading2, RtHtmlKind::Blockquote}) {
+        const std::u16string name = rtGetNamedStyle(*source, named(kind))->name;
+        const RtNamedStyleParts before = rtGetNamedStyleParts(*source, named(kind));
+        const RtNamedStyleParts after = rtGetNamedStyleParts(*copy, rtFindNamedStyle(*copy, name));
+        EXPECT_TRUE(rtMaskedEqual(before.style, after.style, RtStyleMask::of(RtStyleField::PointSize)))
+            << static_cast<int>(kind);
+        EXPECT_EQ(before.font.name, after.font.name) << static_cast<int>(kind);
+        EXPECT_EQ(before.format.leftIndent, after.format.leftIndent) << static_cast<int>(kind);
+    }
+    for (RtDocument* doc : {source.get(), copy.get()}) enterFraction(*doc);
+    expectSameText(*source, *copy);
+    EXPECT_EQ(nameOfNamedStyle(*copy, rtGetParInfoAtOffset(*copy, 0).namedStyle), u"HTML Blockquote");
+    for (RtDocument* doc : {source.get(), copy.get()}) rtEnterSubref(*doc, *rtGetSubrefAtOffset(*doc, 2));
+    expectSameText(*source, *copy);
+    EXPECT_TRUE(rtGetStyleAtOffset(*copy, 0).has(RtStyleItem::Italic));
+}
+
 TEST_F(RoundTripTest, TextsThatDifferOnlyInTheirStylesAndFontsEachSaveTheirOwn) {
     const auto styled = [](std::int32_t points, const std::u16string& font) {
         RtDocumentPtr doc = makeDocument(u"abc");
@@ -202,6 +256,8 @@ TEST_F(RoundTripTest, ABorrowingDocumentSavesRunsThatIndexTheLendersLists) {
     RtBytes bytes = saved(*answer);
     EXPECT_TRUE(asText(bytes).starts_with("0001"));
 
+    // Its own text uses none of the records, yet they are all kept.
+    lender->saveOmitFlags |= RtOmit::UnusedRecords;
     const RtDocumentPtr newLender = readBack(saved(*lender));
     answer = makeDocument();
     rtBorrowRecords(*answer, *newLender);

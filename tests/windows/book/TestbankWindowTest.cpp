@@ -41,6 +41,9 @@ using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 
+/// The graph window's Done.
+constexpr int kPlotDoneTool = 3;
+
 class TestbankWindowTest : public test::AppFixture {
 protected:
     void SetUp() override {
@@ -190,6 +193,38 @@ TEST_F(TestbankWindowTest, CalculationsOpenAsAToolWindowOfTheMainWindowAndLeaveT
         EXPECT_FALSE(placed.intersects(*question)) << "at " << placed.left << ", " << placed.top << "; question at "
                                                    << question->left << ", " << question->top;
     }
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankWindowTest, ADoubleClickOnAQuestionsGraphOpensItAndOneOnAWordBeginsEditingWithTheWordSelected) {
+    test::TestBank bank{pathOf("Graphs.BOK")};
+    const auto node = bank.chapter().section().add({.text = "Sketch the graph.\r"});
+    test::addInlineGraph(*node->getQuestion()->getText());
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    ui.setChecked("CCButQuestionText", true);
+    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+
+    // The graph is the text's last line.
+    const PrintElement* body = window.getOutline().elements().find(
+        [](const PrintElement& element) { return element.getKind() == QuestionTag::Body; });
+    ASSERT_TRUE(body);
+    const gfx::Point graph{body->getRect().left + 40, body->getRect().bottom - 40};
+    bool opened = false;
+    ui.expectDialog("PlotWindow", [&] {
+        opened = true;
+        EXPECT_EQ(ui.frontWindow().title(), u"Cartesian");
+        ui.clickTool("PlotToolbar", kPlotDoneTool);
+    });
+    ui.doubleClickAt("OutlineList", graph);
+    ui.settle();
+    EXPECT_TRUE(opened);
+    ui.press("Escape");
+
+    ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Body));
+    ui.type("Draw");
+    ui.press("Escape");
+    EXPECT_THAT(test::questionTexts(*window.getChapter(1)).front().toUtf8(), testing::StartsWith("Draw the graph."));
     ui.expectAlert("Do you want to save your changes", "No");
 }
 

@@ -24,9 +24,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quillet {
 namespace {
+
+/// The graph window's Done.
+constexpr int kPlotDoneTool = 3;
 
 class TestWindowTest : public test::AppFixture {
 protected:
@@ -180,6 +184,40 @@ TEST_F(TestWindowTest, AQuestionEditedOnThePageGainsOnePlusAndLeavesTheTestbankA
     EXPECT_EQ(node->getQuestion()->getText()->getPlainText(), "Is 7 prime? Why? Say why.");
     bank.reopen();
     EXPECT_EQ(test::questionTexts(*bank.node()), (std::vector<MString>{"Is 7 prime?"}));
+}
+
+TEST_F(TestWindowTest, ADoubleClickOnAQuestionsGraphOpensItAndOneOnAWordBeginsEditingWithTheWordSelected) {
+    launch();
+    test::TestExam exam{pathOf("Graphs.tst")};
+    test::addInlineGraph(
+        *exam.add({.text = "Sketch the graph.\r", .answers = {"*Yes", "No"}})->getQuestion()->getText());
+    exam.close();
+    auto& window = dynamic_cast<VExamWin&>(open(exam.path));
+    const auto body = [&window] {
+        const PrintElement* found =
+            window.getLayout().find([](PrintElement& element) { return element.getKind() == QuestionTag::Body; });
+        if (!found) throw std::runtime_error("no question text on the page");
+        return found->getRect();
+    };
+
+    // The graph is the text's last line.
+    bool opened = false;
+    ui.expectDialog("PlotWindow", [&] {
+        opened = true;
+        EXPECT_EQ(ui.frontWindow().title(), u"Cartesian");
+        ui.clickTool("PlotToolbar", kPlotDoneTool);
+    });
+    ui.doubleClickAt("CExam.SPanl1", {body().left + 40, body().bottom - 40});
+    ui.settle();
+    EXPECT_TRUE(opened);
+    ui.press("Escape");
+
+    ui.doubleClickAt("CExam.SPanl1", body().topLeft() + gfx::Point{3, 3});
+    ui.type("Draw");
+    ui.press("Escape");
+    EXPECT_THAT(window.getQuestionNodeAt(1)->getQuestion()->getText()->getPlainText().toUtf8(),
+                testing::StartsWith("Draw the graph."));
+    ui.expectAlert("Do you want to save the test", "No");
 }
 
 // Without the mark, the test's copy passes for its testbank's, whose key is another.

@@ -2,8 +2,11 @@
 
 #include <QChar>
 
+#include <unicode/unorm2.h>
+
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 namespace quillet::gfx {
@@ -37,6 +40,14 @@ enum Form : char16_t { Isolated = 0, Final = 1, Initial = 2, Medial = 3 };
 
 constexpr char16_t kAlefMaksura = 0x0649;
 
+/// The two blocks of presentation forms; the last code of the second is the byte order mark.
+constexpr char16_t kFirstFormsA = 0xFB50;
+constexpr char16_t kLastFormsA = 0xFDFF;
+constexpr char16_t kFirstFormsB = 0xFE70;
+constexpr char16_t kLastFormsB = 0xFEFE;
+/// More units than the longest compatibility decomposition of one character, a phrase of 18.
+constexpr std::size_t kMostLetters = 32;
+
 /// How a character joins. Alef maksura joins on both sides, but its presentation forms join only to the letter before.
 QChar::JoiningType joiningOf(char16_t character) {
     return character == kAlefMaksura ? QChar::Joining_Right : QChar::joiningType(character);
@@ -49,6 +60,11 @@ QChar::JoiningType neighbourJoining(std::u16string_view text, std::size_t at, st
         if (joining != QChar::Joining_Transparent) return joining;
     }
     return QChar::Joining_None;
+}
+
+bool isPresentationForm(char16_t character) {
+    return (character >= kFirstFormsA && character <= kLastFormsA) ||
+           (character >= kFirstFormsB && character <= kLastFormsB);
 }
 
 } // namespace
@@ -69,6 +85,19 @@ char32_t joinedForm(std::u16string_view text, std::size_t at) {
         (after == QChar::Joining_Dual || after == QChar::Joining_Right || after == QChar::Joining_Causing);
     const Form form = joinsBefore && joinsAfter ? Medial : joinsBefore ? Final : joinsAfter ? Initial : Isolated;
     return static_cast<char32_t>(kIsolatedForms[letter - kFirstLetter] + form);
+}
+
+std::u16string lettersOf(char16_t character) {
+    if (!isPresentationForm(character)) return {character};
+    // Each presentation form is a compatibility variant of its letters; NFKC gives them, composed as typed.
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* const compatibility = unorm2_getNFKCInstance(&status);
+    std::array<char16_t, kMostLetters> letters{};
+    const std::int32_t length = U_SUCCESS(status) ? unorm2_normalize(compatibility, &character, 1, letters.data(),
+                                                                     static_cast<std::int32_t>(letters.size()), &status)
+                                                  : 0;
+    if (U_FAILURE(status) || length <= 0) return {character};
+    return {letters.data(), static_cast<std::size_t>(length)};
 }
 
 } // namespace quillet::gfx

@@ -194,7 +194,7 @@ SetRun setRun(TextRoom& room, ThreadFonts* fonts, const PortState& state, std::u
                           origin.y() + ink.bottom * emSize + 1);
         }
     };
-    if (!hasRightToLeft(text)) {
+    if (!state.rightToLeft && !hasRightToLeft(text)) {
         walkRun(state.font, text, state.textSpacing,
                 [&](char32_t character, const Glyph& glyph, std::size_t, double advance) {
                     place(character, glyph, advance);
@@ -208,7 +208,7 @@ SetRun setRun(TextRoom& room, ThreadFonts* fonts, const PortState& state, std::u
                 });
         room.characters.clear();
         for (const TextRoom::SetGlyph& set : room.logical) room.characters.push_back(set.character);
-        visualOrder(room.characters, room.order);
+        visualOrder(room.characters, room.order, state.rightToLeft);
         const Typeface& typeface = state.font.typeface();
         for (const ShownCharacter shown : room.order) {
             const TextRoom::SetGlyph& set = room.logical[shown.index];

@@ -47,15 +47,17 @@ bool countsAsRight(Bidi kind) {
 }
 
 /// Resolves the weak classes: marks take their base's, numbers after Arabic letters become Arabic numbers, signs and
-/// terminators join the numbers they belong to, and numbers after left-to-right text count as such.
-void resolveWeak(std::vector<Bidi>& kinds) {
+/// terminators join the numbers they belong to, and numbers after left-to-right text count as such. Before its first
+/// strong character, the run takes the direction of the text around it.
+void resolveWeak(std::vector<Bidi>& kinds, bool rightToLeft) {
     const std::size_t count = kinds.size();
-    Bidi previous = Bidi::Left;
+    const Bidi around = rightToLeft ? Bidi::Right : Bidi::Left;
+    Bidi previous = around;
     for (Bidi& kind : kinds) {
         if (kind == Bidi::Mark) kind = previous;
         previous = kind;
     }
-    Bidi strong = Bidi::Left;
+    Bidi strong = around;
     for (Bidi& kind : kinds) {
         if (kind == Bidi::Left || kind == Bidi::Right || kind == Bidi::Arabic) strong = kind;
         if (kind == Bidi::Number && strong == Bidi::Arabic) kind = Bidi::ArabicNumber;
@@ -80,7 +82,7 @@ void resolveWeak(std::vector<Bidi>& kinds) {
                   byNumber ? Bidi::Number : Bidi::Neutral);
         i = end;
     }
-    strong = Bidi::Left;
+    strong = around;
     for (Bidi& kind : kinds) {
         if (kind == Bidi::NumberSign || kind == Bidi::Separator) kind = Bidi::Neutral;
         if (kind == Bidi::Left || kind == Bidi::Right) strong = kind;
@@ -88,21 +90,26 @@ void resolveWeak(std::vector<Bidi>& kinds) {
     }
 }
 
-/// The embedding level of each character: neutrals between two of one direction take it, other neutrals the line's.
-std::vector<int> levelsOf(const std::vector<Bidi>& kinds) {
+/// The embedding level of each character: neutrals between two of one direction take it, other neutrals the
+/// direction of the text around the run.
+std::vector<int> levelsOf(const std::vector<Bidi>& kinds, bool rightToLeft) {
     const std::size_t count = kinds.size();
+    const int base = rightToLeft ? 1 : 0;
     std::vector<int> levels(count);
     for (std::size_t i = 0; i < count;) {
         if (kinds[i] != Bidi::Neutral) {
-            levels[i] = kinds[i] == Bidi::Left ? 0 : kinds[i] == Bidi::Right ? 1 : 2;
+            // Left-to-right text rises to the even level above, and numbers above the odd level of the letters.
+            levels[i] = kinds[i] == Bidi::Right ? 1 : kinds[i] == Bidi::Left ? 2 * base : 2;
             ++i;
             continue;
         }
         std::size_t end = i;
         while (end < count && kinds[end] == Bidi::Neutral) ++end;
-        const bool right = i > 0 && end < count && countsAsRight(kinds[i - 1]) && countsAsRight(kinds[end]);
+        const bool before = i > 0 ? countsAsRight(kinds[i - 1]) : rightToLeft;
+        const bool after = end < count ? countsAsRight(kinds[end]) : rightToLeft;
+        const int level = before != after ? base : before ? 1 : 2 * base;
         std::fill(levels.begin() + static_cast<std::ptrdiff_t>(i), levels.begin() + static_cast<std::ptrdiff_t>(end),
-                  right ? 1 : 0);
+                  level);
         i = end;
     }
     return levels;
@@ -114,13 +121,13 @@ bool hasRightToLeft(std::u16string_view text) {
     return holdsRightToLeft(text);
 }
 
-void visualOrder(std::span<const char32_t> characters, std::vector<ShownCharacter>& order) {
+void visualOrder(std::span<const char32_t> characters, std::vector<ShownCharacter>& order, bool rightToLeft) {
     std::vector<Bidi> kinds(characters.size());
     std::ranges::transform(characters, kinds.begin(), bidiClassOf);
     std::vector<bool> marks;
     for (const Bidi kind : kinds) marks.push_back(kind == Bidi::Mark);
-    resolveWeak(kinds);
-    const std::vector<int> levels = levelsOf(kinds);
+    resolveWeak(kinds, rightToLeft);
+    const std::vector<int> levels = levelsOf(kinds, rightToLeft);
 
     // A mark moves with the character before it, so that reversing keeps it after its base.
     std::vector<std::size_t> clusters;

@@ -1,6 +1,7 @@
 #include "platform/gfx/printing/PdfDocument.h"
 
 #include "platform/gfx/Screen.h"
+#include "platform/gfx/printing/JoinedLetters.h"
 #include "platform/gfx/printing/QtPrinter.h"
 #include "platform/os/FileSystem.h"
 
@@ -74,7 +75,7 @@ PdfDocument::PdfDocument(const PageSetup& setup, const std::string& title, Threa
 
 Bytes PdfDocument::finish() {
     drawer_->end();
-    return file_.take();
+    return withLettersOfJoinedForms(file_.take());
 }
 
 } // namespace quillet::gfx

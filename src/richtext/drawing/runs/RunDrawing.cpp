@@ -73,6 +73,21 @@ void rtDrawRunLines(gfx::Port& port, RtPoint start, std::int32_t width, std::int
     if (lines & Wavy) drawWave(port, start + RtPoint{0, 1}, width);
 }
 
+/// Sets the direction in which the port sets text for as long as it lives.
+class TextDirection {
+public:
+    TextDirection(gfx::Port& port, bool rightToLeft) : port_(port), before_(port.state().rightToLeft) {
+        port.setRightToLeft(rightToLeft);
+    }
+    TextDirection(const TextDirection&) = delete;
+    TextDirection& operator=(const TextDirection&) = delete;
+    ~TextDirection() { port_.setRightToLeft(before_); }
+
+private:
+    gfx::Port& port_;
+    bool before_;
+};
+
 /// One piece of text being drawn.
 struct Run {
     RtDocument& doc;
@@ -114,15 +129,18 @@ struct Run {
         drawBackground();
 
         port.moveTo(position.from);
-        const double* measured = widths.begin();
-        for (const auto& segment : segments) {
+        // A piece that reads right to left shows its last segment leftmost, and each from the right.
+        const bool rightToLeft = (position.pieceFlags & RtPiece::RightToLeft) != 0;
+        const TextDirection direction{port, rightToLeft};
+        for (std::size_t place = 0; place < std::size(segments); ++place) {
+            const std::size_t i = rightToLeft ? std::size(segments) - 1 - place : place;
+            const auto& segment = segments[i];
             shown.applyTo(port, fontOf(segment), spacing);
             // At the document's own size the port draws with the segment's font and spacing, as just measured.
             if (ratio == 1)
-                port.drawMeasuredText(textOf(segment), *measured);
+                port.drawMeasuredText(textOf(segment), widths.begin()[i]);
             else
                 port.drawText(textOf(segment));
-            ++measured;
         }
     }
     [[nodiscard]] const gfx::Font& fontOf(const RtFontSegment& segment) const { return segment.font; }

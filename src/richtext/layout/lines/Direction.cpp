@@ -4,14 +4,19 @@
 #include "richtext/document/Document.h"
 #include "richtext/document/Geometry.h"
 #include "richtext/format/Lookup.h"
+#include "richtext/layout/LayoutState.h"
 #include "richtext/layout/lines/LineBuilder.h"
 
 #include <algorithm>
-#include <ranges>
+#include <numeric>
+#include <vector>
 
 namespace quillet {
 
 namespace {
+
+/// What a piece outside every run that is turned around answers.
+constexpr int kNoRun = -1;
 
 bool runsRightToLeft(const RtLineRecord& piece) {
     return piece.has(RtPiece::RightToLeft);
@@ -50,15 +55,44 @@ std::int32_t rtMirrorX(const RtRect& bounds, std::int32_t x) {
 
 } // namespace
 
-void rtOrderRightToLeftRuns(std::span<RtLineRecord> line) {
-    forEachRun(line, [](std::span<RtLineRecord> run) {
-        if (!runsRightToLeft(run.front())) return;
-        std::int32_t x = run.front().rect.left;
-        for (RtLineRecord& piece : run | std::views::reverse) {
-            rtOffsetRect(piece.rect, x - piece.rect.left, 0);
-            x = piece.rect.right;
+std::vector<std::uint8_t> rtPieceLevels(const RtLayoutState& state, bool paragraphRightToLeft) {
+    const RtParagraphDirections& directions = state.directions;
+    const std::uint8_t ownLevel = paragraphRightToLeft ? 2 : 0;
+    std::vector<std::uint8_t> levels;
+    for (const RtLineRecord& piece : state.pieces()) {
+        const auto at = static_cast<std::size_t>(RtOffset{piece.offset} - directions.begin);
+        const bool found =
+            directions.block == state.block && piece.offset >= directions.begin && at < directions.levels.size();
+        levels.push_back(found ? directions.levels[at] : runsRightToLeft(piece) ? 1 : ownLevel);
+    }
+    return levels;
+}
+
+void rtOrderLinePieces(std::span<RtLineRecord> line, std::span<const std::uint8_t> levels, bool mirroredAfter) {
+    if (line.empty() || levels.size() != line.size()) return;
+    // The pieces from left to right; a turn lays those it turns out one after another from where the first stood.
+    std::vector<std::size_t> shown(line.size());
+    std::iota(shown.begin(), shown.end(), std::size_t{0});
+    const auto turnRuns = [&](auto runOf) {
+        for (auto first = shown.begin(); first != shown.end();) {
+            const int run = runOf(*first);
+            auto last = std::find_if(first, shown.end(), [&](std::size_t i) { return runOf(i) != run; });
+            if (run != kNoRun) {
+                std::int32_t x = line[*first].rect.left;
+                std::reverse(first, last);
+                for (auto each = first; each != last; ++each) {
+                    rtOffsetRect(line[*each].rect, x - line[*each].rect.left, 0);
+                    x = line[*each].rect.right;
+                }
+            }
+            first = last;
         }
-    });
+    };
+    const int lowest = mirroredAfter ? 2 : 1;
+    for (int level = *std::ranges::max_element(levels); level >= lowest; --level)
+        turnRuns([&](std::size_t i) { return levels[i] >= level ? 0 : kNoRun; });
+    // The mirror turns the line around but keeps each run of one direction as it stands, so those are turned first.
+    if (mirroredAfter) turnRuns([&](std::size_t i) { return levels[i] % 2; });
 }
 
 void rtMirrorRect(const RtRect& bounds, RtRect& rect) {

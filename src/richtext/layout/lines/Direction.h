@@ -2,10 +2,13 @@
 
 #include "richtext/document/Types.h"
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 namespace quillet {
 
+struct RtLayoutState;
 struct RtLineRecord;
 struct RtParInfo;
 struct RtSelectPoint;
@@ -14,8 +17,15 @@ struct RtTextBlock;
 inline constexpr std::int32_t kRtRightToLeft = -1;
 inline constexpr std::int32_t kRtLeftToRight = 1;
 
-/// Lays every run of right-to-left pieces of a line out in reverse order, within the room the run takes.
-void rtOrderRightToLeftRuns(std::span<RtLineRecord> line);
+/// The level at which each piece of the line built last reads: the bidirectional algorithm's over the paragraph
+/// where it holds text written right to left, else 1 for a piece whose style runs right to left and, for one that
+/// does not, 0, or 2 in a paragraph that reads right to left.
+[[nodiscard]] std::vector<std::uint8_t> rtPieceLevels(const RtLayoutState& state, bool paragraphRightToLeft);
+
+/// Lays the pieces of a line out in the order in which they show, `line[i]` at `levels[i]`: from the highest level
+/// down to the lowest odd one, every maximal run of pieces at that level or higher is turned around, within the room
+/// it takes. For a line that `rtMirrorLinePieces` mirrors afterwards, the mirror is the last turn.
+void rtOrderLinePieces(std::span<RtLineRecord> line, std::span<const std::uint8_t> levels, bool mirroredAfter);
 
 /// Mirrors `rect` horizontally within `bounds`.
 void rtMirrorRect(const RtRect& bounds, RtRect& rect);

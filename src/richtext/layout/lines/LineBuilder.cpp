@@ -244,12 +244,9 @@ private:
                    : directions.baseLevel;
     }
 
-    /// Whether the character at `at` is laid out in a run read right to left: in a paragraph that reads left to right,
-    /// everything set within it the other way, numbers within Hebrew among it.
-    [[nodiscard]] bool readsRightToLeft(RtOffset at) const {
-        const std::uint8_t level = levelAt(at);
-        return state_.directions.baseLevel == 0 ? level > 0 : level % 2 == 1;
-    }
+    /// Whether the character at `at` reads right to left: a number within Hebrew reads left to right at the level
+    /// above it.
+    [[nodiscard]] bool readsRightToLeft(RtOffset at) const { return levelAt(at) % 2 == 1; }
 
     /// A piece ends with its style run or link, at a stop, where the direction changes, and on both sides of a
     /// sub-document.

@@ -5,8 +5,10 @@
 #include "richtext/stream/TextBytes.h"
 #include "richtext/stream/records/FieldTables.h"
 #include "richtext/stream/records/KeyRules.h"
+#include "richtext/stream/records/RecordsInUse.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quillet {
 namespace {
@@ -29,6 +31,26 @@ bool isSaved(const RtLink& link) {
 
 constexpr auto kIsSaved = [](const auto& record) { return isSaved(record); };
 
+template <class Records>
+std::vector<bool> savedFlags(const Records& records) {
+    std::vector<bool> flags;
+    flags.reserve(records.size());
+    for (const auto& record : records) flags.push_back(isSaved(record));
+    return flags;
+}
+
+void keepOnlyInUse(std::vector<bool>& kept, const std::vector<bool>& inUse) {
+    for (std::size_t i = 0; i < kept.size(); ++i) kept[i] = kept[i] && inUse[i];
+}
+
+/// Only a save that writes every list may renumber them: runs and back references follow them in the same stream. A
+/// lender's lists are indexed by the texts that borrow them.
+bool leavesOutUnusedRecords(const RtDocument& doc, const RtKeyTable& keys) {
+    if ((doc.saveOmitFlags & RtOmit::UnusedRecords) == 0 || !doc.borrowers.empty()) return false;
+    return std::ranges::all_of(std::array{RtKey::Styles, RtKey::Paragraphs, RtKey::Fonts, RtKey::NamedStyles},
+                               [&](RtKey key) { return rtWritesKey(doc, key) && rtFindKeyHandler(keys, key); });
+}
+
 std::u16string countedName(const std::u16string& name) {
     const std::u16string kept = name.substr(0, kRtMaxNameLength);
     return static_cast<char16_t>(kept.size()) + kept;
@@ -41,6 +63,7 @@ struct RecordPacker {
     const RtSavedIndexes& styles;
     const RtSavedIndexes& paragraphs;
     const RtSavedIndexes& fonts;
+    const RtSavedIndexes& namedStyles;
     Io io;
 
     template <class Records, class Pack>
@@ -51,6 +74,18 @@ struct RecordPacker {
                 if (!isSaved(record)) continue;
             }
             pack(record);
+            ++count;
+        }
+        return count;
+    }
+
+    /// Of the records that `kept` keeps.
+    template <class Records, class Pack>
+    static std::int32_t each(const Records& records, const RtSavedIndexes& kept, Pack pack) {
+        std::int32_t count = 0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (!kept.keeps(i)) continue;
+            pack(records[i]);
             ++count;
         }
         return count;
@@ -110,8 +145,9 @@ struct RecordPacker {
 
     std::int32_t styleList() {
         io.shorts(styles(doc.insertStyle));
-        return each(doc.styles, [&](RtStyleInfo style) {
+        return each(doc.styles, styles, [&](RtStyleInfo style) {
             if (style.procs.save) style.procs.save(doc, style);
+            style.namedStyle = namedStyles.numberOf(style.namedStyle);
             if (style.fontIndex >= 0)
                 style.fontIndex = static_cast<std::int16_t>(fonts(static_cast<RtRecordIndex>(style.fontIndex)));
             style.smallCapsStyle = styles(style.smallCapsStyle);
@@ -121,7 +157,8 @@ struct RecordPacker {
     }
 
     std::int32_t paragraphList() {
-        return each(doc.paragraphs, [&](const RtParInfo& par) {
+        return each(doc.paragraphs, paragraphs, [&](RtParInfo par) {
+            par.namedStyle = namedStyles.numberOf(par.namedStyle);
             rtParFieldsBeforeTabs(io, par);
             for (const RtTab& tab : par.usedTabs()) rtTabFields(io, tab);
             rtParFieldsAfterTabs(io, par);
@@ -129,7 +166,7 @@ struct RecordPacker {
     }
 
     std::int32_t fontList() {
-        return each(doc.fonts, [&](RtFontInfo font) {
+        return each(doc.fonts, fonts, [&](RtFontInfo font) {
             font.name = countedName(font.name);
             font.altName = countedName(font.altName);
             rtClearFlag(font.fontFlags, RtFontFlag::NameTerminated | RtFontFlag::AltNameTerminated);
@@ -181,7 +218,8 @@ struct RecordPacker {
         case PageAreaRefs: return each(doc.pageAreaRefs, [&](std::int32_t value) { io.longs(value); });
         case ExclusionRefs: return each(doc.exclusionRefs, [&](const RtExclusionRef& ref) { exclusionRef(ref); });
         case Error: return element == RtError::WrittenByHandler ? 0 : element;
-        case NamedStyles: return each(doc.namedStyles, [&](const auto& named) { rtNamedStyleFields(io, named); });
+        case NamedStyles:
+            return each(doc.namedStyles, namedStyles, [&](const auto& named) { rtNamedStyleFields(io, named); });
         case ExclusionAnchors: return runs(doc.exclusionAnchors, {});
         case LinkSources: return links(doc.linkSources);
         case LinkTargets: return links(doc.linkTargets);
@@ -193,23 +231,34 @@ struct RecordPacker {
 
 } // namespace
 
-RtKeyWriters::RtKeyWriters(RtDocument& doc) : doc_(doc) {
+RtKeyWriters::RtKeyWriters(RtDocument& doc, const RtKeyTable& keys) : doc_(doc) {
     // Borrowed lists are saved by their owner, and may be shared again unsaved: their indexes must stay.
     if (doc.shareFlags != 0) return;
-    styles_ = {doc.styles, kIsSaved};
-    paragraphs_ = {doc.paragraphs, kIsSaved};
-    fonts_ = {doc.fonts, kIsSaved};
+    RtRecordsInUse kept{savedFlags(doc.styles), savedFlags(doc.paragraphs), savedFlags(doc.fonts), {}};
+    if (leavesOutUnusedRecords(doc, keys)) {
+        const RtRecordsInUse inUse = rtRecordsInUse(doc);
+        keepOnlyInUse(kept.styles, inUse.styles);
+        keepOnlyInUse(kept.paragraphs, inUse.paragraphs);
+        keepOnlyInUse(kept.fonts, inUse.fonts);
+        kept.namedStyles = inUse.namedStyles;
+    }
+    styles_ = RtSavedIndexes{kept.styles};
+    paragraphs_ = RtSavedIndexes{kept.paragraphs};
+    fonts_ = RtSavedIndexes{kept.fonts};
+    namedStyles_ = RtSavedIndexes{kept.namedStyles};
 }
 
 void RtKeyWriters::write(RtWriteRecord& record) const {
     if (!rtWritesKey(doc_, record.key)) return;
-    RecordPacker<RtFieldWriter<RtPacker>> packer{doc_, styles_, paragraphs_, fonts_, RtFieldWriter{record.packer}};
+    RecordPacker<RtFieldWriter<RtPacker>> packer{doc_,   styles_,      paragraphs_,
+                                                 fonts_, namedStyles_, RtFieldWriter{record.packer}};
     record.element = packer.pack(record.key, record.element);
 }
 
 std::int32_t RtKeyWriters::write(RtKey key, std::int32_t element, RtPackRecording& items) const {
     if (!rtWritesKey(doc_, key)) return element;
-    RecordPacker<RtFieldWriter<RtPackRecording>> packer{doc_, styles_, paragraphs_, fonts_, RtFieldWriter{items}};
+    RecordPacker<RtFieldWriter<RtPackRecording>> packer{doc_,   styles_,      paragraphs_,
+                                                        fonts_, namedStyles_, RtFieldWriter{items}};
     return packer.pack(key, element);
 }
 
