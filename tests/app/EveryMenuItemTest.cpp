@@ -10,6 +10,7 @@
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
+#include "platform/gfx/Clipboard.h"
 #include "platform/gfx/PageSetup.h"
 #include "platform/kit/EventLoop.h"
 #include "platform/kit/Menu.h"
@@ -225,6 +226,8 @@ protected:
     void TearDown() override {
         user_->restoring(true);
         closeOtherWindows();
+        // So that a copy of the same words as the last one still shows.
+        gfx::clipboard::clear();
         user_->chooseMenu(Cmd::Quit);
         user_.reset();
         EXPECT_EQ(VMainWin::instance(), nullptr);
@@ -313,6 +316,7 @@ protected:
         std::ostringstream clipboard;
         if (const VClipWin* clip = VClipWin::current())
             for (const auto& item : clip->getItems()) clipboard << item.get() << ' ';
+        clipboard << kit::Text{gfx::clipboard::text()}.utf8();
         parts["clipboard"] = clipboard.str();
         std::ostringstream menus;
         kit::Menu& bar = *mainWindow().window().menuBar();

@@ -201,6 +201,14 @@ TEST_F(DisplayTest, AnUnderlineCoversBlanksAndTabsButAWordUnderlineDoesNot) {
         EXPECT_EQ(isUnderlined(9), underBlanks);
         EXPECT_FALSE(isUnderlined(16)) << "blanks that end a line are not drawn";
     }
+    // Hebrew shows its first word rightmost, and its blank where it parts the words.
+    RtDocument& doc = show(u"\u05D0\u05D1\u05D2 \u05D3");
+    setStyleItem(doc, {0, doc.textSize}, RtStyleItem::WordUnderline);
+    rtRedraw(doc, kBest);
+    for (const auto& [offset, underlined] : {std::pair{0, true}, {3, false}, {4, true}}) {
+        const auto [rect, descent] = rtGetCharRect(doc, offset);
+        EXPECT_EQ(shown().pixel(rect.left + 1, rect.bottom - descent + 1) == gfx::kBlackPixel, underlined) << offset;
+    }
 }
 
 TEST_F(DisplayTest, ATabLeaderFillsItsGapWithWholeCharacters) {

@@ -35,15 +35,31 @@ RtMeasureMode spreadOf(const RtDrawPosition& position) {
                                                       : RtMeasureMode::SpreadOverChars;
 }
 
-/// The edges of the characters of `text` in the port's coordinates.
-std::vector<std::int32_t> edgesOf(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text,
-                                  const RtDrawPosition& position) {
-    std::vector<RtPosition> positions(text.size() + 1);
-    walker.style->procs.measureText(doc, walker, text, position.justifyExtra, positions, {}, spreadOf(position));
-    std::vector<std::int32_t> edges;
-    for (const RtPosition x : positions) edges.push_back(position.from.x + rtScaleLength(doc, rtRoundPosition(x)));
-    return edges;
-}
+/// Where the characters of `text` stand in the port's coordinates. A piece that reads right to left shows its first
+/// character rightmost.
+class CharEdges {
+public:
+    CharEdges(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text, const RtDrawPosition& position)
+        : rightToLeft_((position.pieceFlags & RtPiece::RightToLeft) != 0) {
+        std::vector<RtPosition> positions(text.size() + 1);
+        walker.style->procs.measureText(doc, walker, text, position.justifyExtra, positions, {}, spreadOf(position));
+        for (const RtPosition x : positions) edges_.push_back(rtScaleLength(doc, rtRoundPosition(x)));
+        from_ = position.from.x;
+        width_ = edges_.back();
+    }
+
+    /// The left and right edges of the characters from `begin` to `end`.
+    [[nodiscard]] std::pair<std::int32_t, std::int32_t> of(std::size_t begin, std::size_t end) const {
+        if (!rightToLeft_) return {from_ + edges_[begin], from_ + edges_[end]};
+        return {from_ + width_ - edges_[end], from_ + width_ - edges_[begin]};
+    }
+
+private:
+    bool rightToLeft_;
+    std::vector<std::int32_t> edges_; ///< from the piece's start, in reading order
+    std::int32_t from_ = 0;
+    std::int32_t width_ = 0;
+};
 
 /// How far the letters of a style reach above the baseline, as drawn. Its own ascent also makes room for a shift.
 std::int32_t letterHeight(const RtDocument& doc, const RtShownStyle& shown) {
@@ -155,13 +171,14 @@ struct Run {
     }
 
     void rtDrawWordUnderline(std::uint32_t lines) const {
-        const std::vector<std::int32_t> edges = edgesOf(doc, walker, text, position);
+        const CharEdges edges{doc, walker, text, position};
         RtStyleWalker probe = walker;
         for (RtOffset at = 0; at < rtLength(text);) {
             const RtWordRun next = rtNextWordRun(doc, probe, text, walker.position, {at, rtLength(text)});
             if (next.word.empty()) break;
-            const std::int32_t left = edges[next.word.begin];
-            rtDrawRunLines(port, {left, position.from.y}, edges[next.word.end] - left, letterHeight(doc, shown), lines);
+            const auto [left, right] =
+                edges.of(static_cast<std::size_t>(next.word.begin), static_cast<std::size_t>(next.word.end));
+            rtDrawRunLines(port, {left, position.from.y}, right - left, letterHeight(doc, shown), lines);
             at = std::max(next.next, next.word.end);
         }
     }
@@ -220,16 +237,18 @@ void drawMarks(RtDocument& doc, RtStyleWalker& walker, std::u16string_view text,
     // The blanks that end a justified line take no share of its extra width.
     if (position.justifyExtra != 0 && (position.pieceFlags & RtPiece::LineEnd))
         text = text.substr(0, text.find_last_not_of(u' ') + 1);
-    const std::vector<std::int32_t> edges = edgesOf(doc, walker, text, position);
+    const CharEdges edges{doc, walker, text, position};
 
     gfx::Port& port = rtDevicePort(doc.device);
     port.setFont(rtStyleFont(doc, globals.defaultStyle, globals.defaultFont).withSize(kMarkSize * rtScaleRatio(doc)));
     port.setTextSpacing({});
     port.setForeColor(kMarkColor);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (const char16_t mark = markOf(globals, text[i])) port.drawText({edges[i], position.from.y}, {&mark, 1});
+        if (const char16_t mark = markOf(globals, text[i]))
+            port.drawText({edges.of(i, i + 1).first, position.from.y}, {&mark, 1});
     }
-    if (endsText) port.drawText({edges.back(), position.from.y}, {&globals.endOfTextMark, 1});
+    if (endsText)
+        port.drawText({edges.of(text.size(), text.size()).first, position.from.y}, {&globals.endOfTextMark, 1});
 }
 
 } // namespace

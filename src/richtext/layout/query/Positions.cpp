@@ -68,8 +68,11 @@ RtCharRect rtGetCharRect(RtDocument& doc, RtOffset offset, bool scrolled, bool s
     if (const RtOffset units = rtLength(rtGetCharCluster(doc, point.offset)); units > 0) {
         const RtOffset at = point.offset - block.begin;
         const std::int32_t width = rtMeasureBlock(doc, block)->width(at, at + units);
-        // Read right to left, the character stands left of the caret before it.
+        // Read right to left, the character stands left of the caret before it; the first of a piece stands at its
+        // right end, wherever the caret shows where two directions meet.
         const bool leftward = block.lines.hasIndex(point.line) && block.lines[point.line].has(RtPiece::RightToLeft);
+        if (leftward && at == block.lines[point.line].offset)
+            rect.left = rect.right = block.lines[point.line].rect.right;
         (leftward ? rect.left : rect.right) += leftward ? -width : width;
     }
     const RtPoint shift = scrolled ? -doc.scrollPosition : RtPoint{};
