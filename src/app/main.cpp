@@ -5,6 +5,7 @@
 #include "platform/os/Folders.h"
 #include "shell/ShellCommands.h"
 #include "shell/VMainWin.h"
+#include "translate/Translate.h"
 #include "widgets/VWindow.h"
 
 #include <chrono>
@@ -52,7 +53,7 @@ bool run(const std::vector<std::string>& files) {
     const bool started = kit::runInErrorFrame([&] {
         kit::setEndRequestHandler([&endRequested] { endRequested = true; });
         splash.emplace();
-        core.emplace();
+        core.emplace(richTextTranslators());
         application.emplace();
         splash->waitAndClose();
         opened = application->open();

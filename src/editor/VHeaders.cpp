@@ -1,8 +1,8 @@
 #include "editor/VHeaders.h"
 
-#include "embed/fields/Fields.h"
-#include "embed/fields/NumberFields.h"
 #include "model/base/ChangeBatch.h"
+#include "model/fields/Fields.h"
+#include "model/fields/NumberFields.h"
 #include "model/prefs/Preferences.h"
 #include "model/sets/MAdornment.h"
 #include "model/sets/MBook.h"

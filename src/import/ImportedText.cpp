@@ -1,7 +1,7 @@
 #include "import/ImportedText.h"
 
 #include "model/text/MFormattedText.h"
-#include "translate/TextFormat.h"
+#include "model/text/TextFormat.h"
 
 namespace quillet {
 

@@ -6,11 +6,11 @@
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "richtext/document/Blocks.h"
 #include "richtext/document/Document.h"
 #include "richtext/editing/Edit.h"
 #include "richtext/format/Lookup.h"
-#include "translate/TextFormat.h"
 #include "util/Format.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "import/TaggedLines.h"
 
 #include "model/documents/MDocument.h"
+#include "model/text/TextFormat.h"
 #include "platform/os/Unicode.h"
 #include "richtext/document/Blocks.h"
-#include "translate/TextFormat.h"
 #include "util/files/FileChecks.h"
 
 namespace quillet {

@@ -11,7 +11,7 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
-#include "translate/TextFormat.h"
+#include "model/text/TextFormat.h"
 
 namespace quillet {
 namespace {

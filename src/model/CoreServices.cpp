@@ -1,10 +1,9 @@
 #include "model/CoreServices.h"
 
-#include "embed/TextEngine.h"
 #include "model/documents/MScratchDocument.h"
 #include "model/prefs/Preferences.h"
+#include "model/text/TextEngine.h"
 #include "platform/os/Failure.h"
-#include "translate/Translate.h"
 #include "util/files/AppFolders.h"
 #include "util/files/LineFile.h"
 
@@ -35,20 +34,22 @@ MString folderFromPreferences(FolderPreference folder) {
 
 } // namespace
 
-CoreServices::CoreServices() {
+CoreServices::CoreServices(TextTranslators translators) : translators_(std::move(translators)) {
     if (!RichTextInit())
         throw Failure(os::OutOfMemory, "The rich-text engine failed to initialize. Check that VEDezuz is present.");
     setEngineRelayoutOption(true);
     createAppFolders();
     setFolderPreferenceReader(folderFromPreferences);
     setLineSpillFactory(makeScratchLines);
-    installClipboardTranslators();
+    setTextTranslators(translators_);
+    if (translators_.installClipboard) translators_.installClipboard();
 }
 
 CoreServices::~CoreServices() {
     shutDownPreferences();
-    releaseTranslatorTemplates();
+    if (translators_.releaseTemplates) translators_.releaseTemplates();
     RichTextShutdown();
+    setTextTranslators({});
     setLineSpillFactory({});
     setFolderPreferenceReader({});
 }

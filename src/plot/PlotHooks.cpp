@@ -1,10 +1,10 @@
 #include "plot/PlotHooks.h"
 
-#include "calc/markup/RichTextMarkupReader.h"
-#include "embed/graphics/GraphicEmbeds.h"
-#include "embed/graphics/PlotVariables.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/graphics/PlotVariables.h"
 #include "model/resources/MFunctionPlotResource.h"
 #include "model/resources/PackedPicture.h"
+#include "model/text/RichTextMarkupReader.h"
 #include "platform/gfx/PictureRecorder.h"
 #include "plot/FunctionPlot.h"
 #include "plot/LegacyPlotCode.h"

@@ -1,6 +1,6 @@
 #include "shell/VDocumentWindow.h"
 
-#include "calc/variant/MCalcVariant.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
 #include "platform/os/Folders.h"

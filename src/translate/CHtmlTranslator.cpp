@@ -1,7 +1,7 @@
 #include "translate/CHtmlTranslator.h"
 
 #include "embed/EmbedTree.h"
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicRef.h"
 #include "platform/gfx/Characters.h"
 #include "platform/os/Unicode.h"
 #include "richtext/layout/query/RangeBounds.h"

@@ -1,7 +1,7 @@
 #include "translate/CRtfTranslator.h"
 
 #include "embed/EmbedTree.h"
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicRef.h"
 #include "platform/gfx/ImageFile.h"
 #include "richtext/subdoc/Subref.h"
 #include "translate/ExportContext.h"

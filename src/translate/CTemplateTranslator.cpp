@@ -1,10 +1,10 @@
 #include "translate/CTemplateTranslator.h"
 
 #include "embed/EmbedTree.h"
-#include "embed/TextEngine.h"
 #include "embed/equations/Templates.h"
-#include "embed/graphics/GraphicEmbeds.h"
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicRef.h"
+#include "model/text/TextEngine.h"
 #include "richtext/document/Errors.h"
 #include "richtext/subdoc/Anchors.h"
 #include "translate/Translate.h"

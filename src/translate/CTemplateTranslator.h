@@ -1,8 +1,8 @@
 #pragma once
 
 #include "embed/TemplateCode.h"
+#include "model/text/TextFormat.h"
 #include "richtext/filters/ExportFilter.h"
-#include "translate/TextFormat.h"
 #include "translate/templates/Placeholders.h"
 
 namespace quillet {

@@ -1,7 +1,7 @@
 #include "translate/CTextTranslator.h"
 
 #include "embed/EmbedTree.h"
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicRef.h"
 #include "richtext/document/Blocks.h"
 #include "richtext/document/Document.h"
 #include "richtext/format/Lookup.h"

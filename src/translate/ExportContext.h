@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/text/TextFormat.h"
 #include "platform/gfx/Geometry.h"
-#include "translate/TextFormat.h"
 #include "util/MString.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "translate/OwnerText.h"
 
-#include "embed/TextEngine.h"
 #include "model/text/MExternalFormattedText.h"
+#include "model/text/TextEngine.h"
 
 namespace quillet {
 namespace {

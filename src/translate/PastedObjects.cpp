@@ -2,8 +2,8 @@
 
 #include "embed/EmbedTree.h"
 #include "embed/equations/Templates.h"
-#include "embed/graphics/GraphicEmbeds.h"
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicRef.h"
 #include "platform/gfx/ImageFile.h"
 #include "richtext/document/Errors.h"
 #include "util/Paths.h"

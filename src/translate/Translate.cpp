@@ -78,4 +78,17 @@ Bytes translateRichText(RtDocument& doc, TextFormat format, const TranslateOptio
     return {stored.begin(), stored.end()};
 }
 
+TextTranslators richTextTranslators() {
+    return {
+        .toBytes = [](RtDocument& doc, TextFormat format) { return translateRichText(doc, format); },
+        .toString =
+            [](RtDocument& doc, TextFormat format, bool raisedAsPowers) {
+                return translateToString(doc, format, {.raisedAsPowers = raisedAsPowers});
+            },
+        .fromBytes = [](RtDocument& doc, TextFormat format, ByteSpan data) { importRichText(doc, format, data); },
+        .installClipboard = installClipboardTranslators,
+        .releaseTemplates = releaseTranslatorTemplates,
+    };
+}
+
 } // namespace quillet

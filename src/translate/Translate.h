@@ -1,8 +1,9 @@
 #pragma once
 
+#include "model/text/TextFormat.h"
+#include "model/text/TextTranslators.h"
 #include "platform/os/Bytes.h"
 #include "richtext/document/Types.h"
-#include "translate/TextFormat.h"
 #include "util/MString.h"
 
 /// Rich text to and from other forms. All of it throws `Failure`, with the code 769 for a format that it does not know.
@@ -31,5 +32,8 @@ void releaseTranslatorTemplates();
 
 /// Lets the engine copy and paste RTF, and paste pictures. Part of the program's start-up.
 void installClipboardTranslators();
+
+/// All of the above, for the model's texts: what the program starts its `CoreServices` with.
+[[nodiscard]] TextTranslators richTextTranslators();
 
 } // namespace quillet

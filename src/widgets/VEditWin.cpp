@@ -1,11 +1,11 @@
 #include "widgets/VEditWin.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "embed/EmbedTree.h"
-#include "embed/fields/Fields.h"
 #include "model/documents/MDocument.h"
+#include "model/fields/Fields.h"
 #include "model/prefs/Preferences.h"
 #include "model/prefs/SettingsFile.h"
+#include "model/question/MCalcVariant.h"
 #include "platform/kit/Resources.h"
 #include "platform/kit/Ruler.h"
 

@@ -1,5 +1,5 @@
 #include "editor/toolbar/FormatCommands.h"
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "model/prefs/Preferences.h"
 #include "platform/os/Unicode.h"
 #include "widgets/VEditWin.h"

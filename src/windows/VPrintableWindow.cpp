@@ -1,8 +1,8 @@
 #include "windows/VPrintableWindow.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "model/outline/MRowNodes.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "platform/kit/Canvas.h"
 #include "render/elements/QuestionElements.h"

@@ -1,7 +1,7 @@
 #include "app/sample/SampleTestbank.h"
-#include "calc/variant/MCalcVariant.h"
 #include "model/documents/MBookDocument.h"
 #include "model/outline/MNode.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/sets/MExam.h"

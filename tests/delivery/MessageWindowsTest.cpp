@@ -1,6 +1,5 @@
 #include "delivery/mail/MessageWindows.h"
 #include "PublishedQuiz.h"
-#include "calc/answers/EmbedItems.h"
 #include "delivery/lists/Preferences.h"
 #include "delivery/mail/MailFiles.h"
 #include "delivery/manager/ManagerState.h"
@@ -10,13 +9,14 @@
 #include "delivery/records/StudentRecords.h"
 #include "embed/TemplateCode.h"
 #include "embed/ui/CRichTextWidget.h"
+#include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "platform/os/FileSystem.h"
 #include "support/Mnemonics.h"
 #include "support/ModelFixture.h"
 #include "support/RecordsFixture.h"
 #include "support/WindowDriver.h"
-#include "translate/TextFormat.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 #include "export/learning/Bb6PackageWriter.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
 #include "export/learning/BlackboardPoolWriter.h"
 #include "model/base/Progress.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/resources/MGraphicResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MExam.h"

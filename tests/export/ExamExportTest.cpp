@@ -1,9 +1,9 @@
 #include "export/exam/CExamExportCommand.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
-#include "embed/graphics/GraphicRef.h"
 #include "export/DExportOptionsDialog.h"
 #include "export/html/HtmlTestFolder.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicRef.h"
 #include "model/prefs/Preferences.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/FileSystem.h"

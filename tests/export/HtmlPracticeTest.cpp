@@ -1,8 +1,8 @@
 #include "export/html/HtmlTestFolder.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
-#include "embed/graphics/GraphicRef.h"
 #include "model/base/Progress.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicRef.h"
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/ImageFile.h"

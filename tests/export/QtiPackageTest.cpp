@@ -1,10 +1,10 @@
 #include "export/learning/QtiPackageWriter.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
 #include "import/packages/WebCTPackage.h"
 #include "model/base/Progress.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/question/MAnswer.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MGraphicResource.h"

@@ -1,8 +1,8 @@
 #include "export/learning/QuestionFields.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/testbank/CTestbankExport.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/resources/MGraphicResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MBook.h"

@@ -2,6 +2,7 @@
 #include "export/learning/ScriptItemWriter.h"
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "render/pages/ExamLayout.h"
@@ -13,7 +14,6 @@
 #include "support/PrintedPages.h"
 #include "support/WindowDriver.h"
 #include "translate/ExportContext.h"
-#include "translate/TextFormat.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 #include "export/learning/WebctTextWriter.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
 #include "export/learning/QuestionFields.h"
 #include "model/base/Progress.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MGraphicResource.h"

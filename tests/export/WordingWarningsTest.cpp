@@ -1,7 +1,7 @@
 #include "export/learning/WordingWarnings.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/exam/CExamExportCommand.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MGraphicResource.h"

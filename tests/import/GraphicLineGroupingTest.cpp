@@ -1,8 +1,8 @@
 #include "import/GraphicLineGrouping.h"
 
 #include "embed/EmbedTree.h"
-#include "embed/graphics/EmbedRefList.h"
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/EmbedRefList.h"
+#include "model/graphics/GraphicRef.h"
 #include "platform/gfx/ImageFile.h"
 #include "richtext/document/Settings.h"
 #include "richtext/editing/CopyPaste.h"

@@ -8,11 +8,11 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "platform/os/FileSystem.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/ScriptedUser.h"
-#include "translate/TextFormat.h"
 
 #include <gmock/gmock.h>
 

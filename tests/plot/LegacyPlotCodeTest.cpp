@@ -1,5 +1,5 @@
 #include "plot/LegacyPlotCode.h"
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
 #include "plot/statements/CurveStatement.h"

@@ -1,5 +1,5 @@
-#include "embed/graphics/GraphicEmbeds.h"
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicRef.h"
 #include "plot/PlotHooks.h"
 #include "plot/stream/DefinitionStream.h"
 #include "support/Algorithmic.h"

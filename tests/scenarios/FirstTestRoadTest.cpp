@@ -2,8 +2,8 @@
 // the page, three forms with their keys, a copy for a word processor, and a save.
 
 #include "app/sample/SampleTestbank.h"
-#include "calc/variant/MCalcVariant.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"

@@ -2,10 +2,10 @@
 // out, a true/false one, three printed forms whose keys are read back from the paper, and the testbank again after a
 // restart. All by mouse and keyboard, as the help pages tell it, on a desktop where no web browser shows those pages.
 
-#include "calc/variant/MCalcVariant.h"
 #include "editor/calculations/VIVarWin.h"
 #include "model/outline/MNode.h"
 #include "model/prefs/Preferences.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"

@@ -2,7 +2,7 @@
 // on graphs to a shaded inequality and a number line.
 
 #include "editor/toolbar/EditToolbar.h"
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"

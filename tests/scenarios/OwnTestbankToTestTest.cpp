@@ -1,10 +1,10 @@
 // A teacher's own testbank, from switching editing on to a test made of its questions, all by mouse and keyboard.
 
-#include "calc/variant/MCalcVariant.h"
 #include "editor/toolbar/EditToolbar.h"
 #include "model/outline/MNode.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"

@@ -1,7 +1,7 @@
 // A teacher graphs three questions of a test on its pages, a cartesian plot, a polar plot and a number line, each
 // with one statement of every type it offers, saves the test, opens it again and finds every graph as it was made.
 
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"

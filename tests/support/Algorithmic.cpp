@@ -1,6 +1,6 @@
 #include "support/Algorithmic.h"
 
-#include "calc/markup/RichTextMarkupReader.h"
+#include "model/text/RichTextMarkupReader.h"
 
 namespace quillet::test {
 

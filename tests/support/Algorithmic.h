@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/variant/MCalcVariant.h"
+#include "model/question/MCalcVariant.h"
 #include "support/Builders.h"
 
 /// Algorithmic questions made in code:

@@ -1,6 +1,6 @@
 #include "support/Builders.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/prefs/DefaultExam.h"
 #include "model/prefs/Preferences.h"
 #include "model/resources/MFormattedTextResource.h"

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "embed/EmbedDisplay.h"
 #include "embed/EmbedTree.h"
-#include "embed/TextEngine.h"
+#include "embed/equations/TemplateLayout.h"
+#include "model/text/TextEngine.h"
 #include "platform/gfx/ImagePort.h"
 #include "platform/gfx/printing/PageRecorder.h"
+#include "richtext/control/EmbedRecord.h"
 #include "richtext/control/Events.h"
 #include "richtext/control/WindowControl.h"
 #include "richtext/control/messages/Input.h"

@@ -3,12 +3,13 @@
 #include "model/prefs/Preferences.h"
 #include "model/prefs/TitleFile.h"
 #include "platform/os/FileSystem.h"
+#include "translate/Translate.h"
 #include "util/Random.h"
 #include "util/files/AppFolders.h"
 
 namespace quillet::test {
 
-ModelEnvironment::ModelEnvironment() {
+ModelEnvironment::ModelEnvironment() : services_(richTextTranslators()) {
     // Clears what an earlier test of this process left; never anything in a real home.
     const std::string testHome = os::joinPath(os::sharedTemporaryFolder(), "quillet-test-");
     for (const MString& own : {getPrefsFolderPath(), getAppFolderPath(), getDocumentsFolderPath()})

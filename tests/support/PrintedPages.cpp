@@ -1,8 +1,8 @@
 #include "support/PrintedPages.h"
 
 #include "embed/TemplateCode.h"
-#include "embed/fields/Fields.h"
 #include "model/documents/MDocument.h"
+#include "model/fields/Fields.h"
 #include "model/sets/MAdornment.h"
 #include "render/pages/PrintLoop.h"
 

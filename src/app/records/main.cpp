@@ -17,11 +17,12 @@
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
 #include "delivery/stored/StoredFiles.h"
-#include "embed/TextEngine.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextEngine.h"
+#include "model/text/TextFormat.h"
 #include "platform/kit/Offscreen.h"
 #include "platform/os/Folders.h"
-#include "translate/TextFormat.h"
+#include "translate/Translate.h"
 #include "util/Dates.h"
 #include "util/MString.h"
 #include "util/files/AppFolders.h"
@@ -120,16 +121,20 @@ int addPractice(const Arguments& a) {
     return ctlog_add_record(log);
 }
 
-/// The text engine, started as the program starts it, so that message bodies are written in its own stream. It
-/// measures with the desktop's fonts, on a screen of its own, so the tool needs no display. Texts must be gone
-/// before it stops.
+/// The text engine and its translators, started as the program starts them, so that message bodies are written in
+/// the engine's own stream. It measures with the desktop's fonts, on a screen of its own, so the tool needs no
+/// display. Texts must be gone before it stops.
 class TextEngineScope {
 public:
     TextEngineScope() {
         kit::useOffscreenDisplay(os::temporaryFolder());
         started_ = RichTextInit();
+        setTextTranslators(richTextTranslators());
     }
-    ~TextEngineScope() { RichTextShutdown(); }
+    ~TextEngineScope() {
+        RichTextShutdown();
+        setTextTranslators({});
+    }
     TextEngineScope(const TextEngineScope&) = delete;
     TextEngineScope& operator=(const TextEngineScope&) = delete;
 

@@ -3,6 +3,7 @@
 #include "platform/kit/Offscreen.h"
 #include "platform/os/Failure.h"
 #include "platform/os/Folders.h"
+#include "translate/Translate.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     }
     try {
         kit::useOffscreenDisplay(os::temporaryFolder());
-        const CoreServices core;
+        const CoreServices core{richTextTranslators()};
         buildSampleTestbank(MString::fromUtf8(os::canonicalPath(argv[1])));
     } catch (const Failure& failure) {
         std::fprintf(stderr, "%s\n", failure.what());

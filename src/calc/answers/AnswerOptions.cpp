@@ -70,14 +70,6 @@ std::optional<AnswerKind> answerKindOf(std::uint32_t textStyle) {
     return std::nullopt;
 }
 
-ColorCode answerKindColor(AnswerKind kind) {
-    switch (kind) {
-    case AnswerKind::Numeric: return ColorCode::Green;
-    case AnswerKind::Expression: return ColorCode::Cyan;
-    default: return ColorCode::Yellow;
-    }
-}
-
 MString writeOptions(const AnswerOptions& options) {
     MString text = MString::concat(
         "<answer", flagAttribute("matchcase", options.matchCase), flagAttribute("matchspace", options.matchSpace),

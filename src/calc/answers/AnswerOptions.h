@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/text/ColorCode.h"
 #include "util/MString.h"
 
 #include <array>
@@ -19,8 +18,6 @@ enum class AnswerKind : std::uint32_t { Literal = 0x10000000, Numeric = 0x200000
 
 /// Nothing for a style that has none.
 std::optional<AnswerKind> answerKindOf(std::uint32_t textStyle);
-/// The background that shows the kind while an answer is edited.
-ColorCode answerKindColor(AnswerKind kind);
 
 /// A letter of an expression answer, and what it stands for in each of the three trials.
 struct TestVariable {

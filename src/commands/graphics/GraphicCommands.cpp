@@ -1,10 +1,10 @@
 #include "commands/graphics/GraphicCommands.h"
 
-#include "embed/graphics/GraphicRef.h"
 #include "embed/ui/CRichTextWidget.h"
 #include "embed/ui/VGfxImp.h"
 #include "embed/ui/VGfxLib.h"
 #include "model/documents/MDocument.h"
+#include "model/graphics/GraphicRef.h"
 #include "model/prefs/Preferences.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/kit/Choosers.h"

@@ -1,9 +1,9 @@
 #include "commands/graphics/PlotCommands.h"
 
 #include "commands/graphics/GraphicCommands.h"
-#include "embed/graphics/GraphicEmbeds.h"
 #include "embed/ui/CRichTextWidget.h"
 #include "embed/ui/PlotEditing.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
 #include "shell/CommandTable.h"

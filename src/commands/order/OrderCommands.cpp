@@ -1,11 +1,11 @@
 #include "commands/order/OrderCommands.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "commands/order/CSortTestbankCommand.h"
 #include "commands/order/Regeneration.h"
 #include "commands/order/Scrambling.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"

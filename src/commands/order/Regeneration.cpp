@@ -1,7 +1,7 @@
 #include "commands/order/Regeneration.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "model/prefs/Preferences.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "shell/CommandTable.h"
 #include "util/Errors.h"

@@ -1,9 +1,9 @@
 #include "commands/printing/ExamForms.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "commands/order/Scrambling.h"
 #include "model/outline/MNode.h"
 #include "model/prefs/Preferences.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"
 #include "render/pages/ExamLayout.h"

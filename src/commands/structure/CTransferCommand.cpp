@@ -1,9 +1,9 @@
 #include "commands/structure/CTransferCommand.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "model/documents/MDocument.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/search/MQuestionNodeFilter.h"
 #include "model/sets/MExam.h"

@@ -1,19 +1,21 @@
 #include "editor/answers/VEAnsEd.h"
 
 #include "calc/answers/AnswerMatching.h"
-#include "calc/answers/EmbedItems.h"
-#include "calc/variant/MCalcVariant.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/documents/MExamDocument.h"
 #include "model/outline/MNode.h"
 #include "model/outline/MRowNodes.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"
 #include "model/sets/MProblemSet.h"
 #include "model/sets/MQuizOptions.h"
+#include "model/text/ColorCode.h"
+#include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "objectstore/CDbPersist.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/ComboBox.h"
@@ -24,7 +26,6 @@
 #include "platform/os/Folders.h"
 #include "shell/CommandTable.h"
 #include "shell/VDocumentWindow.h"
-#include "translate/TextFormat.h"
 #include "util/Launching.h"
 
 #include <algorithm>
@@ -65,6 +66,15 @@ std::uint32_t bitsOf(AnswerKind kind) {
 void clearKind(MFormattedText& text, std::optional<AnswerKind> kept = {}) {
     for (const AnswerKind other : kKinds)
         if (other != kept && (text.getTextStyle(true) & bitsOf(other))) text.setTextStyle(bitsOf(other));
+}
+
+/// The background that shows the kind while an answer is edited.
+ColorCode answerKindColor(AnswerKind kind) {
+    switch (kind) {
+    case AnswerKind::Numeric: return ColorCode::Green;
+    case AnswerKind::Expression: return ColorCode::Cyan;
+    default: return ColorCode::Yellow;
+    }
 }
 
 /// Gives the whole text one kind: its style bit and the background that shows it.

@@ -1,7 +1,8 @@
 #include "editor/documents/VDocsEdWin.h"
 
-#include "embed/Links.h"
+#include "model/text/Links.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "platform/kit/Canvas.h"
 #include "platform/kit/Choosers.h"
 #include "platform/os/Failure.h"
@@ -12,7 +13,6 @@
 #include "richtext/stream/TextBytes.h"
 #include "shell/CommandTable.h"
 #include "translate/ExportContext.h"
-#include "translate/TextFormat.h"
 #include "util/Errors.h"
 #include "util/MemoryBlock.h"
 #include "util/Paths.h"

@@ -1,11 +1,12 @@
 #include "editor/toolbar/VPaletteWindow.h"
 
 #include "editor/toolbar/TemplateDialogs.h"
-#include "embed/EmbedDisplay.h"
 #include "embed/EmbedTree.h"
 #include "embed/Symbols.h"
+#include "embed/equations/TemplateLayout.h"
 #include "embed/equations/Templates.h"
 #include "embed/ui/CRichTextWidget.h"
+#include "model/graphics/EmbedDisplay.h"
 #include "model/text/MExternalFormattedText.h"
 #include "platform/gfx/Port.h"
 #include "platform/kit/Resources.h"

@@ -1,11 +1,11 @@
 #include "editor/variables/VVarWin.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "editor/QuestionEditors.h"
 #include "editor/variables/VariableInsertion.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"

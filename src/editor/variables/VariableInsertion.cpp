@@ -1,8 +1,8 @@
 #include "editor/variables/VariableInsertion.h"
 
-#include "calc/variant/MCalcVariant.h"
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "model/outline/MNode.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"

@@ -1,9 +1,9 @@
 #include "embed/equations/TemplateLayout.h"
 
-#include "embed/EmbedDisplay.h"
 #include "embed/EmbedTree.h"
 #include "embed/equations/Typesetter.h"
 #include "platform/gfx/Port.h"
+#include "richtext/control/EmbedRecord.h"
 #include "richtext/document/Document.h"
 #include "richtext/drawing/Device.h"
 #include "richtext/subdoc/Subref.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "embed/graphics/LibraryExport.h"
+#include "model/graphics/LibraryExport.h"
 #include "render/pages/PageLayout.h"
 
 namespace quillet {

@@ -1,9 +1,9 @@
 #include "embed/ui/RichTextAreaProc.h"
 
-#include "embed/EmbedDisplay.h"
 #include "embed/EmbedTree.h"
-#include "embed/fields/Fields.h"
-#include "embed/fields/NumberFields.h"
+#include "model/fields/Fields.h"
+#include "model/fields/NumberFields.h"
+#include "model/graphics/EmbedDisplay.h"
 #include "richtext/control/messages/Editing.h"
 #include "richtext/layout/query/Positions.h"
 #include "richtext/selection/HitTest.h"

@@ -1,8 +1,8 @@
 #include "embed/ui/VGfxImp.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "embed/ui/CRichTextWidget.h"
 #include "model/documents/MDocument.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/prefs/Product.h"
 #include "model/resources/NameList.h"
 #include "model/text/MFormattedText.h"

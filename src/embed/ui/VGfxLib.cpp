@@ -1,9 +1,9 @@
 #include "embed/ui/VGfxLib.h"
 
-#include "embed/graphics/LibraryExport.h"
 #include "embed/ui/GraphicsLibraryPrinting.h"
 #include "embed/ui/PlotEditing.h"
 #include "embed/ui/VGfxImp.h"
+#include "model/graphics/LibraryExport.h"
 #include "platform/gfx/Port.h"
 #include "platform/kit/Canvas.h"
 #include "platform/kit/ListBox.h"

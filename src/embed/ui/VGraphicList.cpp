@@ -1,10 +1,10 @@
 #include "embed/ui/VGraphicList.h"
 
 #include "editor/dialogs/CTextCommand.h"
-#include "embed/graphics/EmbedRefList.h"
 #include "embed/ui/CRichTextWidget.h"
 #include "embed/ui/PlotEditing.h"
 #include "model/documents/MDocument.h"
+#include "model/graphics/EmbedRefList.h"
 
 namespace quillet {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicRef.h"
 #include "widgets/DModalDialog.h"
 
 #include <functional>

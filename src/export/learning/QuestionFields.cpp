@@ -1,8 +1,6 @@
 #include "export/learning/QuestionFields.h"
 
-#include "calc/answers/EmbedItems.h"
 #include "calc/expression/PlotValue.h"
-#include "embed/graphics/EmbedRefList.h"
 #include "export/CExportCommand.h"
 #include "export/learning/ExportScript.h"
 #include "export/learning/FieldPath.h"
@@ -12,6 +10,7 @@
 #include "export/markup/SharedChoices.h"
 #include "export/markup/VariableDefinitions.h"
 #include "export/markup/XhtmlFieldText.h"
+#include "model/graphics/EmbedRefList.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -20,6 +19,7 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MBook.h"
 #include "model/sets/MProblemSet.h"
+#include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
 #include "util/files/LineFile.h"
 

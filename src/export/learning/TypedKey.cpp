@@ -1,7 +1,7 @@
 #include "export/learning/TypedKey.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/ReadableText.h"
 

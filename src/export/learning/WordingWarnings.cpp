@@ -1,9 +1,9 @@
 #include "export/learning/WordingWarnings.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "export/CExportCommand.h"
 #include "export/learning/ExportScript.h"
 #include "export/learning/QuestionFields.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"

@@ -1,12 +1,12 @@
 #include "export/markup/PlotFields.h"
 
-#include "embed/graphics/GraphicRef.h"
 #include "export/CExportCommand.h"
 #include "export/learning/ExportScript.h"
 #include "export/learning/FieldPath.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/XmlText.h"
 #include "export/markup/VariableDefinitions.h"
+#include "model/graphics/GraphicRef.h"
 #include "model/sets/MProblemSet.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"

@@ -1,6 +1,6 @@
 #include "export/markup/ProductMarkupSink.h"
 
-#include "translate/TextFormat.h"
+#include "model/text/TextFormat.h"
 
 namespace quillet {
 

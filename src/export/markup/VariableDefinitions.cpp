@@ -2,12 +2,12 @@
 
 #include "calc/expression/ExprParser.h"
 #include "calc/expression/ExpressionCompiler.h"
-#include "calc/variant/MCalcVariant.h"
 #include "export/CExportCommand.h"
 #include "export/learning/QuestionFields.h"
 #include "export/learning/XmlText.h"
 #include "export/markup/XhtmlFieldText.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 

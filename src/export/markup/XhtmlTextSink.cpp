@@ -1,6 +1,6 @@
 #include "export/markup/XhtmlTextSink.h"
 
-#include "translate/TextFormat.h"
+#include "model/text/TextFormat.h"
 
 namespace quillet {
 

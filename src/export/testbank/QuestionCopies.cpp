@@ -1,9 +1,9 @@
 #include "export/testbank/QuestionCopies.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "export/testbank/ExportNaming.h"
 #include "model/documents/MExamDocument.h"
 #include "model/outline/MNode.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/sets/MExam.h"

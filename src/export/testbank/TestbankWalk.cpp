@@ -1,6 +1,5 @@
 #include "export/testbank/TestbankWalk.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "export/document/RtfHeader.h"
 #include "export/document/RtfWriter.h"
 #include "export/html/WebText.h"
@@ -11,6 +10,7 @@
 #include "export/testbank/QuestionCopies.h"
 #include "model/base/Progress.h"
 #include "model/outline/MNode.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"

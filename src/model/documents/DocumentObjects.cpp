@@ -1,11 +1,11 @@
 // The part of MDocument that makes and deletes model objects.
 
-#include "calc/variant/MCalcVariant.h"
 #include "model/documents/MDocument.h"
 #include "model/library/MRemoteNode.h"
 #include "model/outline/MQuestionLeaf.h"
 #include "model/outline/MSectionNode.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"

@@ -1,6 +1,5 @@
 #include "model/documents/MStoreEnvironment.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "model/library/MLibrary.h"
 #include "model/library/MRemoteNode.h"
 #include "model/outline/MBookNode.h"
@@ -10,6 +9,7 @@
 #include "model/outline/MSectionNode.h"
 #include "model/prefs/MPreference.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MDescriptorList.h"
 #include "model/resources/MFormattedTextResource.h"

@@ -1,7 +1,7 @@
 #include "model/prefs/DefaultExam.h"
 
-#include "embed/fields/Fields.h"
 #include "model/documents/MDocument.h"
+#include "model/fields/Fields.h"
 #include "model/prefs/PrefTable.h"
 #include "model/prefs/Preferences.h"
 #include "model/sets/MAdornment.h"

@@ -1,10 +1,10 @@
 #include "model/question/MQuestion.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "model/base/DateStamp.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/TextLinks.h"
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MProblemSet.h"

@@ -1,6 +1,6 @@
-#include "calc/variant/MCalcVariant.h"
 #include "model/documents/MDocument.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/question/TextLinks.h"
 #include "model/resources/MResourceManager.h"

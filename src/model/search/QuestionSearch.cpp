@@ -1,7 +1,7 @@
 #include "model/search/QuestionSearch.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
 #include "model/documents/MBookDocument.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/search/MKeywordIndex.h"

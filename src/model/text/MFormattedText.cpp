@@ -1,8 +1,8 @@
 #include "model/text/MFormattedText.h"
 
 #include "embed/EmbedTree.h"
-#include "embed/fields/Fields.h"
 #include "model/documents/MDocument.h"
+#include "model/fields/Fields.h"
 #include "model/resources/MResourceManager.h"
 #include "model/text/MStyleRunStructure.h"
 #include "model/text/TextDocuments.h"

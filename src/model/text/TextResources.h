@@ -1,6 +1,6 @@
 #pragma once
 
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/resources/MResourceManager.h"
 
 namespace quillet {

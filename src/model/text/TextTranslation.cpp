@@ -1,10 +1,11 @@
-#include "calc/markup/RichTextMarkupReader.h"
 #include "embed/Conversions.h"
 #include "embed/EmbedTree.h"
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "model/text/ReadableText.h"
+#include "model/text/RichTextMarkupReader.h"
 #include "model/text/TextDocuments.h"
 #include "model/text/TextResources.h"
+#include "model/text/TextTranslators.h"
 #include "richtext/control/messages/Files.h"
 #include "richtext/document/Blocks.h"
 #include "richtext/document/Document.h"
@@ -12,7 +13,6 @@
 #include "richtext/selection/Selection.h"
 #include "richtext/subdoc/Subref.h"
 #include "richtext/subdoc/SubrefStack.h"
-#include "translate/Translate.h"
 #include "util/Utf16.h"
 
 #include <algorithm>
@@ -93,17 +93,16 @@ int MFormattedText::comparePlainTextNoCase(MFormattedText& other) {
 
 MRefPtr<MemoryBlock> MFormattedText::exportContent(TextFormat format, std::optional<EmbedDisplayMode> mode) {
     return translateWhole(*this, format, mode,
-                          [&](RtDocument& doc) { return makeRef<MemoryBlock>(translateRichText(doc, format)); });
+                          [&](RtDocument& doc) { return makeRef<MemoryBlock>(translateTextToBytes(doc, format)); });
 }
 
 MString MFormattedText::exportText(TextFormat format, std::optional<EmbedDisplayMode> mode) {
-    return translateWhole(*this, format, mode, [&](RtDocument& doc) { return translateToString(doc, format); });
+    return translateWhole(*this, format, mode, [&](RtDocument& doc) { return translateTextToString(doc, format); });
 }
 
 MString readableText(MFormattedText& text) {
-    return translateWhole(text, TextFormat::Text, std::nullopt, [](RtDocument& doc) {
-        return translateToString(doc, TextFormat::Text, {.raisedAsPowers = true});
-    });
+    return translateWhole(text, TextFormat::Text, std::nullopt,
+                          [](RtDocument& doc) { return translateTextToString(doc, TextFormat::Text, true); });
 }
 
 bool MFormattedText::importContent(ByteSpan data, TextFormat format) {
@@ -119,7 +118,7 @@ std::int32_t MFormattedText::importContentTellingWhy(ByteSpan data, TextFormat f
     clearContent();
     try {
         const ClipboardTextScope importing{*this};
-        importRichText(*doc, format, data);
+        importTextBytes(*doc, format, data);
         if (format == TextFormat::Native) convertLegacySymbolItems(*doc);
     } catch (const Failure& failure) {
         clearContent();

@@ -1,14 +1,14 @@
 #include "model/words/QuestionWords.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "model/documents/MDocument.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/resources/MStringResource.h"
+#include "model/text/TextFormat.h"
 #include "richtext/document/Blocks.h"
-#include "translate/TextFormat.h"
 
 namespace quillet {
 namespace {

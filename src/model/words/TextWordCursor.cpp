@@ -2,8 +2,8 @@
 
 #include "embed/Conversions.h"
 #include "embed/EmbedTree.h"
-#include "embed/graphics/GraphicEmbeds.h"
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicRef.h"
 #include "richtext/document/Areas.h"
 #include "richtext/document/Blocks.h"
 #include "richtext/document/Document.h"

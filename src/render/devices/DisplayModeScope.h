@@ -1,6 +1,6 @@
 #pragma once
 
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "render/devices/DrawingTerms.h"
 
 namespace quillet {

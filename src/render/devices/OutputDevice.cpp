@@ -1,9 +1,9 @@
 #include "render/devices/OutputDevice.h"
 
-#include "calc/markup/RichTextMarkupReader.h"
 #include "embed/EmbedTree.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/RichTextMarkupReader.h"
 #include "render/devices/DisplayModeScope.h"
 #include "render/devices/TableFitting.h"
 #include "richtext/layout/query/Positions.h"

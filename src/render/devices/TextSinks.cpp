@@ -2,7 +2,7 @@
 
 #include "model/text/MFormattedText.h"
 #include "model/text/ReadableText.h"
-#include "translate/TextFormat.h"
+#include "model/text/TextFormat.h"
 
 #include <algorithm>
 

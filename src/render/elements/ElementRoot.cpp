@@ -1,6 +1,6 @@
 #include "render/elements/ElementRoot.h"
 
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "model/outline/MNode.h"
 #include "model/sets/MProblemSet.h"
 #include "render/context/ItemDisplayContext.h"

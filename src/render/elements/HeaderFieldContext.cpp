@@ -1,6 +1,6 @@
 #include "render/elements/HeaderFieldContext.h"
 
-#include "embed/fields/NumberFields.h"
+#include "model/fields/NumberFields.h"
 
 namespace quillet {
 

@@ -1,6 +1,6 @@
 #include "render/pages/ExamLayout.h"
 
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"

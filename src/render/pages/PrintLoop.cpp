@@ -1,6 +1,6 @@
 #include "render/pages/PrintLoop.h"
 
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicRef.h"
 #include "model/prefs/Product.h"
 #include "platform/gfx/PrintJob.h"
 #include "render/devices/ScreenDevice.h"

@@ -1,7 +1,7 @@
 #include "translate/pictures/PictureFiles.h"
 
 #include "embed/graphics/GifWriter.h"
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicRef.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/gfx/ImagePort.h"
 #include "platform/os/Folders.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/text/TextFormat.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/os/Bytes.h"
 #include "richtext/document/Types.h"
-#include "translate/TextFormat.h"
 #include "util/MString.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "translate/pictures/TextImages.h"
 
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicRef.h"
 #include "platform/gfx/ImagePort.h"
 #include "richtext/document/Document.h"
 #include "richtext/document/Errors.h"

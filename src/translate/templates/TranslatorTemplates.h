@@ -1,7 +1,7 @@
 #pragma once
 
 #include "embed/TemplateCode.h"
-#include "translate/TextFormat.h"
+#include "model/text/TextFormat.h"
 #include "translate/templates/Placeholders.h"
 #include "util/MString.h"
 

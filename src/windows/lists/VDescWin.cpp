@@ -1,12 +1,12 @@
 #include "windows/lists/VDescWin.h"
 
-#include "calc/markup/RichTextMarkupReader.h"
 #include "embed/EmbedTree.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MStringResource.h"
 #include "model/sets/MProblemSet.h"
+#include "model/text/RichTextMarkupReader.h"
+#include "model/text/TextFormat.h"
 #include "shell/VDocumentWindow.h"
-#include "translate/TextFormat.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "windows/options/DQuestTypeHeader.h"
 
-#include "calc/markup/RichTextMarkupReader.h"
 #include "commands/files/SaveCommands.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/prefs/Preferences.h"
 #include "model/text/MFormattedText.h"
-#include "translate/TextFormat.h"
+#include "model/text/RichTextMarkupReader.h"
+#include "model/text/TextFormat.h"
 
 namespace quillet {
 namespace {

@@ -5,9 +5,9 @@
 #include "model/resources/MResourceManager.h"
 #include "model/search/QuestionSearch.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "objectstore/CDbStore.h"
 #include "translate/EvalMarks.h"
-#include "translate/TextFormat.h"
 #include "util/Random.h"
 
 #include <algorithm>

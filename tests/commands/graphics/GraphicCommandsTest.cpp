@@ -1,5 +1,5 @@
 #include "commands/graphics/GraphicCommands.h"
-#include "embed/graphics/GraphicRef.h"
+#include "model/graphics/GraphicRef.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "platform/gfx/ImageFile.h"

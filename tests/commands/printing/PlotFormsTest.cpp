@@ -1,6 +1,6 @@
 #include "commands/printing/ExamForms.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
 #include "plot/statements/PointStatement.h"

@@ -1,7 +1,6 @@
 #include "editor/answers/VEAnsEd.h"
 
 #include "calc/answers/AnswerOptions.h"
-#include "calc/answers/EmbedItems.h"
 #include "editor/toolbar/EditToolbar.h"
 #include "embed/TemplateCode.h"
 #include "model/documents/MExamDocument.h"
@@ -9,7 +8,9 @@
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"
+#include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "platform/kit/ComboBox.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/TextField.h"
@@ -20,7 +21,6 @@
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
-#include "translate/TextFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "editor/documents/VDocsEdWin.h"
 
-#include "embed/Links.h"
+#include "model/text/Links.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/os/FileSystem.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
-#include "translate/TextFormat.h"
 
 #include <gmock/gmock.h>
 

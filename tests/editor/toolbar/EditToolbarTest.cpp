@@ -1,5 +1,5 @@
 #include "embed/EmbedTree.h"
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "model/prefs/Preferences.h"
 #include "model/prefs/SettingsFile.h"
 #include "platform/kit/Ruler.h"

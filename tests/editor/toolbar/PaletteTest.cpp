@@ -1,7 +1,7 @@
 #include "editor/toolbar/VPaletteWindow.h"
 #include "embed/Symbols.h"
 #include "embed/equations/Templates.h"
-#include "embed/fields/Fields.h"
+#include "model/fields/Fields.h"
 #include "support/EditorFixture.h"
 #include "support/Pixels.h"
 

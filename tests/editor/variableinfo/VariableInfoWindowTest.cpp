@@ -1,7 +1,7 @@
 #include "editor/variableinfo/VVarInfo.h"
 
-#include "calc/variant/MCalcVariant.h"
 #include "embed/ui/CRichText.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/ImagePort.h"

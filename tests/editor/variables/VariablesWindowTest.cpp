@@ -1,6 +1,6 @@
 #include "editor/variables/VVarWin.h"
 
-#include "calc/variant/MCalcVariant.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "support/Builders.h"

@@ -1,6 +1,6 @@
-#include "embed/graphics/GraphicEmbeds.h"
 #include "embed/ui/VGfxImp.h"
 #include "embed/ui/VGfxLib.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "platform/gfx/ImageFile.h"
 #include "platform/kit/ComboBox.h"
 #include "support/Builders.h"

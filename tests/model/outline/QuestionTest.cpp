@@ -1,4 +1,4 @@
-#include "calc/variant/MCalcVariant.h"
+#include "model/question/MCalcVariant.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MGraphicResource.h"
 #include "model/resources/MStringResource.h"

@@ -1,7 +1,7 @@
-#include "calc/answers/EmbedItems.h"
 #include "model/prefs/Preferences.h"
 #include "model/resources/MGraphicResource.h"
 #include "model/resources/MResourceManager.h"
+#include "model/text/EmbedItems.h"
 #include "support/Algorithmic.h"
 #include "support/ModelFixture.h"
 #include "support/ScriptedUser.h"

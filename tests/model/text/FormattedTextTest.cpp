@@ -1,6 +1,7 @@
 #include "embed/EmbedTree.h"
 #include "embed/TemplateCode.h"
 #include "model/text/MExternalFormattedText.h"
+#include "model/text/TextFormat.h"
 #include "model/words/TextWordCursor.h"
 #include "richtext/document/Blocks.h"
 #include "richtext/subdoc/SubrefStack.h"
@@ -8,7 +9,6 @@
 #include "richtext/table/Tables.h"
 #include "support/ModelFixture.h"
 #include "support/RtFixture.h"
-#include "translate/TextFormat.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/resources/MFunctionPlotResource.h"
 #include "model/resources/MGraphicResource.h"
 #include "model/resources/MResourceManager.h"

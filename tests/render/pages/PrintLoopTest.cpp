@@ -1,10 +1,10 @@
 #include "PagesFixture.h"
 
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/resources/MGraphicResource.h"
+#include "model/text/TextFormat.h"
 #include "objectstore/CDbStore.h"
 #include "render/pages/PrintLoop.h"
-#include "translate/TextFormat.h"
 
 namespace quillet::test {
 namespace {

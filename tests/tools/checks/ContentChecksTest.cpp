@@ -1,6 +1,6 @@
 #include "tools/checks/ContentChecks.h"
-#include "embed/graphics/EmbedRefList.h"
-#include "embed/graphics/GraphicEmbeds.h"
+#include "model/graphics/EmbedRefList.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MFunctionPlotResource.h"

@@ -1,0 +1,85 @@
+#include "model/checks/VariableUses.h"
+
+#include "calc/expression/Postfix.h"
+#include "calc/markup/VariableReference.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+std::vector<VariableReference> scanVariableTokens(std::u16string_view markup) {
+    std::vector<VariableReference> references;
+    for (TextCursor text{markup}; !text.atEnd();) {
+        if (!text.isAt(kVariableCode))
+            text.skip(text.peek() == u'\\' ? 2 : 1);
+        else if (const VariableReference reference = readVariableReference(text); reference.number != 0)
+            references.push_back(reference);
+    }
+    return references;
+}
+
+MString shortName(CalcKind kind, int number) {
+    return MString{kind == CalcKind::String ? "$" : ""} + MString{number};
+}
+
+/// The variable whose number is written in the reference.
+MString writtenName(const VariableReference& reference) {
+    return shortName(reference.indirections > 0 ? CalcKind::Number : reference.kind, reference.number);
+}
+
+} // namespace
+
+void VariableUses::addFormulaReferences() {
+    const CalcNameLists& lists = variables_.getNameLists();
+    for (const auto& variable : lists.generatedVariables)
+        if (!variable.definition.containsChar(u'{') && !variable.name.containsChar(u'$'))
+            addReferences(variable.definition);
+    for (const MString& clause : lists.generationClauses) addReferences(clause);
+    for (const auto& variable : lists.calculatedVariables) addReferences(variable.statement);
+    for (const MString& clause : lists.calculationClauses) addReferences(clause);
+}
+
+bool VariableUses::addDependencies(const MString& markup) {
+    const CalcEngine& engine = variables_.getEngine();
+    const auto& generated = variables_.getNameLists().generatedVariables;
+
+    bool dependsOnDraw = false;
+    std::vector<MString> reached;
+    const auto reach = [&](const MString& name) {
+        if (std::ranges::count(reached, name) == 0) reached.push_back(name);
+    };
+    const auto scan = [&](const MString& text) {
+        for (const VariableReference& reference : scanVariableTokens(text)) {
+            reach(writtenName(reference));
+            if (reference.indirections == 0) continue;
+            dependsOnDraw = true;
+            if (const int number = reference.resolve(engine)) reach(shortName(reference.kind, number));
+        }
+    };
+
+    scan(markup);
+    // The list grows while it is walked.
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+        add(reached[next]);
+        const auto variable = std::ranges::find(generated, reached[next], &CalcNameLists::Generated::name);
+        if (variable == generated.end()) continue;
+        dependsOnDraw = dependsOnDraw || variable->definition.containsChar(u'{');
+        scan(variable->value);
+    }
+    return dependsOnDraw;
+}
+
+bool VariableUses::contains(const MString& name) const {
+    return std::ranges::count(names_, name) > 0;
+}
+
+void VariableUses::addReferences(const MString& formula) {
+    for (const VariableReference& reference : scanVariableTokens(formula)) add(writtenName(reference));
+}
+
+void VariableUses::add(const MString& name) {
+    if (!contains(name)) names_.push_back(name);
+}
+
+} // namespace quillet

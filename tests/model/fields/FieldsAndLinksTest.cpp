@@ -1,0 +1,171 @@
+#include "embed/EmbedTree.h"
+#include "model/fields/Fields.h"
+#include "model/text/Links.h"
+#include "platform/os/Clock.h"
+#include "richtext/document/Document.h"
+#include "richtext/stream/Medium.h"
+#include "richtext/stream/Stream.h"
+#include "richtext/subdoc/Subref.h"
+#include "support/Builders.h"
+#include "support/EquationEditor.h"
+#include "support/ModelFixture.h"
+#include "support/Pixels.h"
+
+namespace quillet {
+namespace {
+
+using enum EmbedDisplayMode;
+
+class FieldsTest : public test::ModelFixture {
+protected:
+    static MString shown(const FieldHandle& field) {
+        return getEmbedItemText(*field.text, *field.object, getEmbedItemIndex(*field.object));
+    }
+
+    const MRefPtr<MFormattedText> text = dbNew<MFormattedText>("Add  now");
+};
+
+TEST_F(FieldsTest, ACalculationFieldShowsItsValueItsSourceOrTheRenderedSource) {
+    const MString source = u"\\f\\o1\\x2\\x\\f";
+    text->setSelection(4, 4);
+    insertCalcField(*text, "half", source, Value);
+    const CalcFieldHandle field = collectCalcFields(*text).at(0);
+    EXPECT_EQ(shown(field), u"UNDEFINED");
+    EXPECT_EQ(text->getSelection(), (TextRange{5, 5}));
+
+    text->setSelection(1, 3);
+    setEmbedsDisplayMode(*text, Source);
+    EXPECT_EQ(convertEmbedTexts(*text, [](const MString&) { return MString("0.5"); }), 1);
+    EXPECT_EQ(shown(field), source);
+    setEmbedsDisplayMode(*text, RenderedSource);
+    EXPECT_EQ(getEmbedType(getNthChildEmbed(*field.text, field.object, 1)), TemplateCode::Fraction);
+    setEmbedsDisplayMode(*text, Value);
+    EXPECT_EQ(shown(field), u"0.5");
+    EXPECT_EQ(text->getSelection(), (TextRange{1, 3}));
+}
+
+void forgetRecordIDs(RtDocument& doc, const RtTextState& text) {
+    for (const RtTextBlock& block : text.textBlocks) {
+        for (const RtSubrefPtr& object : block.subrefs) {
+            for (RtSubrefItem& item : object->items) {
+                item.recordID = 0;
+                forgetRecordIDs(doc, rtTextOf(doc, *object, item));
+            }
+        }
+    }
+}
+
+/// The native stream of the text, which holds all of it but its layout, without the numbers that tell the objects
+/// apart, which the document hands out one after the other.
+std::string streamOf(RtDocument& doc) {
+    forgetRecordIDs(doc, doc);
+    doc.recordIDCounter = 0;
+    RtBytes bytes;
+    RtMemoryMedium medium{bytes};
+    rtSaveDocument(doc, medium);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(FieldsTest, AValueGivenNewNumbersIsTheValueBuiltAfresh) {
+    // Each value has the shape of the one before it, or a new shape, which is built again.
+    const std::vector<MString> values{
+        u"\\f\\o1\\x2\\x\\f",
+        u"\\f\\o13\\x7\\x\\f",
+        u"\\f\\o4\\x150\\x\\f",
+        u"\\f\\o4\\x150\\x\\f",
+        u"\u2212 \\f\\o2\\x9\\x\\f",
+        u"\u2212 \\f\\o11\\x3\\x\\f",
+        u"3",
+        u"12.5",
+        u"2 \\f\\o1\\x\\f\\o3\\x4\\x\\f\\x\\f",
+        u"7 \\f\\o10\\x\\f\\o1\\x2\\x\\f\\x\\f",
+        u"\\f\\o12\\x5\\x\\f",
+    };
+    const MRefPtr<MFormattedText> fresh = dbNew<MFormattedText>("Add  now");
+    for (const auto& each : {text, fresh}) {
+        each->setSelection(4, 4);
+        insertCalcField(*each, "f", "\\v\\o1\\v", Value, [](const MString&) { return MString("ungenerated!"); });
+    }
+    const CalcFieldHandle kept = collectCalcFields(*text).at(0);
+    const CalcFieldHandle built = collectCalcFields(*fresh).at(0);
+    const auto fraction = [&] { return getNthChildEmbed(*kept.text, kept.object, 1); };
+    for (const MString& value : values) {
+        SCOPED_TRACE(value.toUtf8());
+        const RtSubref* before = fraction();
+        setCalcFieldMarkup(kept, value);
+        if (value == u"\\f\\o13\\x7\\x\\f") {
+            EXPECT_EQ(fraction(), before) << "the fraction is kept";
+        }
+        // A field that shows its source is always built again.
+        setCalcFieldMode(built, Source);
+        setCalcFieldMarkup(built, value);
+        setCalcFieldMode(built, Value);
+        EXPECT_EQ(text->getPlainText(), fresh->getPlainText());
+        EXPECT_TRUE(test::sameImage(test::drawn(*kept.text), test::drawn(*built.text)));
+        EXPECT_EQ(streamOf(*kept.text), streamOf(*built.text));
+    }
+}
+
+TEST_F(FieldsTest, TheHighlightComesAndGoes) {
+    insertCalcField(*text, "n", "12", Value, std::identity{});
+    const FormattedTextAccess doc{text};
+    const gfx::Image plain = test::drawn(*doc);
+    setEmbedsDisplayMode(*text, Value | Highlighted);
+    EXPECT_FALSE(test::sameImage(test::drawn(*doc), plain));
+    setEmbedsDisplayMode(*text, Value);
+    EXPECT_TRUE(test::sameImage(test::drawn(*doc), plain));
+}
+
+TEST_F(FieldsTest, DatesAndPageNumbersShowTheirValues) {
+    insertDateField(*text);
+    insertPageNumberField(*text);
+    const MString date = shown(collectDateFields(*text).at(0));
+    EXPECT_EQ(date.substring(6), MString(os::localTime().year));
+
+    const FieldHandle page = collectPageNumberFields(*text).at(0);
+    EXPECT_EQ(shown(page), u"#");
+    setPageNumberFields(*text, 12);
+    EXPECT_EQ(shown(page), u"12");
+    setPageNumberFields(*text, 12, 2);
+    EXPECT_EQ(shown(page), u"B-12");
+}
+
+class LinksTest : public test::ModelFixture {};
+
+TEST_F(LinksTest, ALinkKeepsItsContentThroughMovingAndReopening) {
+    test::TestBank bank{pathOf("Links.BOK")};
+    bank.add({.text = "See the glossary"});
+    const auto questionText = [&] { return bank.node(1, 1, 1)->getQuestion()->getText(); };
+    {
+        const auto text = LinkDocumentText::over(*questionText());
+        const auto link = dbNew<LinkText>();
+        link->setPlainText("A list of terms");
+        link->setColor(0xFF000000);
+        link->setType(2);
+        setLinkName(*link, "terms");
+        text->setSelection(3, 3);
+        EXPECT_FALSE(insertLink(*text, *link));
+        text->setSelection(4, 7);
+        ASSERT_TRUE(insertLink(*text, *link));
+        text->setSelection(6, 16);
+        redefineLink(*text);
+    }
+    bank.reopen();
+
+    const auto text = questionText();
+    ASSERT_EQ(countLinks(*text), 1);
+    text->setSelection(0, 6);
+    EXPECT_FALSE(getLinkAtSelection(*text));
+    text->setSelection(10, 11);
+    const auto link = getLinkAtSelection(*text);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->getPlainText(), u"A list of terms");
+    EXPECT_EQ(getLinkName(*link), u"terms");
+    EXPECT_EQ(link->getColor(), 0xFF000000);
+    EXPECT_EQ(link->getType(), 2);
+    removeLink(*text, *link);
+    EXPECT_EQ(countLinks(*text), 0);
+}
+
+} // namespace
+} // namespace quillet
