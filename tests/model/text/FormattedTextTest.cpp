@@ -2,8 +2,10 @@
 #include "embed/TemplateCode.h"
 #include "model/text/MExternalFormattedText.h"
 #include "model/text/TextFormat.h"
+#include "model/text/TextTranslators.h"
 #include "model/words/TextWordCursor.h"
 #include "richtext/document/Blocks.h"
+#include "richtext/document/Errors.h"
 #include "richtext/subdoc/SubrefStack.h"
 #include "richtext/table/TableEditing.h"
 #include "richtext/table/Tables.h"
@@ -124,6 +126,17 @@ TEST_F(FormattedTextTest, AFailedImportKeepsTheOldText) {
     EXPECT_TRUE(text->importContent(native->bytes(), TextFormat::Native));
     EXPECT_EQ(text->getPlainText(), u"imported");
     EXPECT_FALSE(text->exportContent(TextFormat{42}));
+}
+
+TEST_F(FormattedTextTest, WithoutItsTranslatorsATextExportsNothingAndAnImportKeepsTheOldText) {
+    const auto text = textOf(u"keep me");
+    const auto native = text->exportContent(TextFormat::Native);
+    ASSERT_TRUE(native);
+    TextTranslators installed = setTextTranslators({});
+    EXPECT_FALSE(text->exportContent(TextFormat::Native));
+    EXPECT_EQ(text->importContentTellingWhy(native->bytes(), TextFormat::Native), RtError::BadStream);
+    setTextTranslators(std::move(installed));
+    EXPECT_EQ(text->getPlainText(), u"keep me");
 }
 
 TEST_F(FormattedTextTest, ComparingSeesGreekLettersButNotCase) {
