@@ -7,6 +7,7 @@
 #include "model/question/MQuestion.h"
 #include "model/search/MQuestionNodeFilter.h"
 #include "model/sets/MExam.h"
+#include "model/text/MFormattedText.h"
 #include "platform/kit/Alerts.h"
 #include "util/Errors.h"
 #include "util/Random.h"
@@ -147,7 +148,11 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
         if (target.isExam()) touchLastUsed(*source);
         copy = target.newOutlineNode(source.get());
         adopt(copy);
+        const auto sourceQuestion = source->getQuestion();
+        const auto readForCopy = sourceQuestion ? sourceQuestion->getUnloadedTexts() : MRefArray<MFormattedText>{};
         copy->copyContentFrom(*source);
+        // Texts read only to be copied go again, so that memory holds the copies and not their sources as well.
+        for (const auto& text : readForCopy) text->closeDocument();
         copy->setIDLabel(isTemplate(*source) && target.isExam()
                              ? MString::concat(kUserOrigin, '-', MString{target.nextSerialNumber()})
                              : labelFor(*source));

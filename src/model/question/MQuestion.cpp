@@ -222,6 +222,13 @@ MRefArray<MFormattedText> MQuestion::getAllTexts() const {
     return texts;
 }
 
+MRefArray<MFormattedText> MQuestion::getUnloadedTexts() const {
+    MRefArray<MFormattedText> unloaded;
+    for (const auto& text : getAllTexts())
+        if (!text->hasDocument()) unloaded.append(text);
+    return unloaded;
+}
+
 MRefArray<MFormattedText> MQuestion::questionAndAnswerTexts() const {
     MRefArray<MFormattedText> texts;
     if (const auto text = getText()) texts.append(text);

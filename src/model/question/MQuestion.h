@@ -154,6 +154,8 @@ public:
 
     /// Every text that exists: its own, then each answer's feedback, text and evaluated texts.
     MRefArray<MFormattedText> getAllTexts() const;
+    /// Those of them that are not in memory: whoever reads them only to pass through can let them go again.
+    MRefArray<MFormattedText> getUnloadedTexts() const;
     /// Saves and unloads the question text and the answer texts.
     void closeTextDocuments();
     bool hasUnloadedText() const;

@@ -2,10 +2,12 @@
 
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
+#include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "model/words/QuestionWords.h"
 #include "model/words/TextWordCursor.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/DbCache.h"
 #include "objectstore/DbFailure.h"
 #include "objectstore/query/CDbSelect.h"
 
@@ -15,6 +17,8 @@ namespace quillet {
 namespace {
 
 constexpr std::size_t kPairLength = 8;
+/// The questions already indexed leave the cache whenever what the build has read since fills this share of it.
+constexpr std::size_t kCacheShareBetweenPurges = 8;
 
 /// A block grows in steps, so that most additions fit the file space it has.
 std::size_t grownCapacity(std::size_t pairs) {
@@ -113,10 +117,12 @@ void MKeywordEntry::copyFrom(const CDbPersist& other) {
 
 void MKeywordIndex::clearEntries() {
     unstored_.clear();
+    unstoredByWord_.clear();
     for (const auto& entry : dbFailNil(getStore())->each<MKeywordEntry>()) entry->clearReferences();
 }
 
 void MKeywordIndex::indexNode(MNode& node, Progress& progress) {
+    cachedBefore_ = cachedAfterPurge_ = DbCache::bytesInUse();
     indexBranch(node, progress);
     storeReferences();
     if (const auto document = MDocument::documentOf(this); document && document->isWritable()) document->saveChanges();
@@ -126,31 +132,52 @@ void MKeywordIndex::indexBranch(MNode& node, Progress& progress) {
     if (node.getContentClassID() == ModelClass::Question) {
         indexQuestionNode(node);
         progress.step();
+        makeRoom();
     } else if (node.getChildCount() > 0) {
         for (const auto& child : node.getChildren())
             if (child->getParentID() == node.getID() && child != &node) indexBranch(*child, progress);
         // The index serves from memory as well, so a testbank that cannot be saved can still be searched.
         if (const auto document = MDocument::documentOf(this); document && document->isWritable())
             document->saveChanges();
+        // The questions of the saved branch are not read again.
+        letGoOfIndexedQuestions();
     }
+}
+
+void MKeywordIndex::makeRoom() {
+    if (DbCache::bytesInUse() > cachedAfterPurge_ + dbStoreSettings().cacheLimit / kCacheShareBetweenPurges)
+        letGoOfIndexedQuestions();
+}
+
+void MKeywordIndex::letGoOfIndexedQuestions() {
+    if (DbCache::bytesInUse() > cachedBefore_) getStore()->purgeObjects(cachedBefore_);
+    cachedAfterPurge_ = DbCache::bytesInUse();
 }
 
 void MKeywordIndex::indexQuestionNode(MNode& node) {
     // Texts that were read only to be indexed go again, as they would once memory ran short, so that a large testbank
-    // is indexed in the memory of a small one.
-    const bool readForIndex = node.hasUnloadedText();
-    for (const auto& [word, mask] : wordsOf(node)) {
-        auto entry = findEntry(word);
-        if (!entry) entry = getStore()->add<MKeywordEntry>(word);
-        if (!entry->hasUnstoredReferences()) unstored_.push_back(entry);
-        entry->addReference(node.getID(), mask);
-    }
-    if (readForIndex) node.closeTextDocuments();
+    // is indexed in the memory of a small one, and each save on the way has only the texts open elsewhere to look at.
+    const auto question = node.getQuestion();
+    const auto readForIndex = question ? question->getUnloadedTexts() : MRefArray<MFormattedText>{};
+    for (const auto& [word, mask] : wordsOf(node)) entryFor(word)->addReference(node.getID(), mask);
+    for (const auto& text : readForIndex) text->closeDocument();
+    // The node stays listed by its branch, but need not keep its question in the cache with it.
+    node.releaseContent();
+}
+
+MRefPtr<MKeywordEntry> MKeywordIndex::entryFor(const MString& word) {
+    auto& entry = unstoredByWord_[word.getCString()];
+    if (entry) return entry;
+    entry = findEntry(word);
+    if (!entry) entry = getStore()->add<MKeywordEntry>(word);
+    unstored_.push_back(entry);
+    return entry;
 }
 
 void MKeywordIndex::storeReferences() {
     for (const auto& entry : unstored_) entry->storeReferences();
     unstored_.clear();
+    unstoredByWord_.clear();
 }
 
 MRefPtr<MKeywordEntry> MKeywordIndex::findEntry(const MString& word) const {

@@ -6,6 +6,8 @@
 #include "model/search/SearchCriteria.h"
 #include "objectstore/MPersistentString.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quillet {
@@ -76,12 +78,23 @@ private:
     void indexBranch(MNode& node, Progress& progress);
     void indexQuestionNode(MNode& node);
     void storeReferences();
+    /// However large a testbank or one of its branches, the build holds no more than a share of the cache in the
+    /// questions it has read, besides the entries of their words.
+    void makeRoom();
+    void letGoOfIndexedQuestions();
 
     MPersistentString stamp_{this};
     std::array<MPersistentString, 2> reservedTexts_ = membersOf<MPersistentString, 2>(this);
     std::array<std::uint32_t, 2> reservedValues_{};
-    /// Held until their references are stored, so that the cache keeps them.
+    /// The entry of a word that this build has found or made, by its 8-bit text as the store's index holds it.
+    MRefPtr<MKeywordEntry> entryFor(const MString& word);
+
+    /// Held until their references are stored, so that the cache keeps them, in the order they were first used.
     std::vector<MRefPtr<MKeywordEntry>> unstored_;
+    std::size_t cachedBefore_ = 0;     ///< What the cache held when the build began.
+    std::size_t cachedAfterPurge_ = 0; ///< What it held when the build last let questions go.
+    /// The same entries by their 8-bit text, so that each word of a build is looked up in the store only once.
+    std::unordered_map<std::string, MRefPtr<MKeywordEntry>> unstoredByWord_;
 };
 
 /// The words of a plain text, cut and lower-cased as the index holds them.

@@ -10,6 +10,7 @@
 #include "model/resources/MResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/resources/NameList.h"
+#include "model/text/MRichText.h"
 #include "objectstore/CDbStore.h"
 #include "objectstore/DbCache.h"
 #include "support/AppFixture.h"
@@ -160,6 +161,15 @@ TEST_F(LargeTransferTest, ASectionOfManyTimesTheCacheIsTransferredWholeAndTakenB
     redo();
     EXPECT_EQ(shown().size(), std::size_t{kQuestions + 3});
     EXPECT_EQ(shown()[3].toUtf8().substr(0, 1), "m");
+}
+
+TEST_F(LargeTransferTest, TheTestbanksTextsGoOnceCopiedWhereTheCacheWouldKeepThem) {
+    dbStoreSettings().cacheLimit = usualBudget;
+    const int loadedBefore = MRichText::getLoadedCount();
+    select({3});
+    ASSERT_TRUE(transferAll());
+    constexpr int kTextsOfACopy = 4; // kept for the test's pages
+    EXPECT_LE(MRichText::getLoadedCount() - loadedBefore, kQuestions * kTextsOfACopy);
 }
 
 TEST_F(LargeTransferTest, AFailureAfterTheCacheHadTheCopiesWrittenLeavesTheTestAsItWas) {

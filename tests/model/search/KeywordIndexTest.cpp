@@ -1,13 +1,17 @@
 #include "model/documents/MBookDocument.h"
 #include "model/search/MKeywordIndex.h"
+#include "model/text/MRichText.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/DbCache.h"
 #include "objectstore/index/CDbFreeList.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -78,6 +82,47 @@ TEST_F(KeywordIndexTest, AWordOfEveryQuestionIsWrittenOnceAndRebuildingAgainFind
     // A block copied anew at each step would leave the space of all its smaller copies free in the file.
     EXPECT_LT(freeBytes(), freeBefore + kQuestions * kPairLength);
     EXPECT_EQ(build()->lookup("cell", maskOf(KeywordKind::Question)).size(), std::size_t{kQuestions});
+}
+
+TEST_F(KeywordIndexTest, EveryTextReadOnlyToBeIndexedIsLetGoAgain) {
+    bank.chapter("Biology");
+    for (int number = 1; number <= 3; ++number)
+        bank.add({.text = "Name the cell's parts.",
+                  .answers = {"*Wall", "Spoke"},
+                  .feedback = {"Right.", "Wheels have spokes."},
+                  .explanation = "Plants have walls."});
+    bank.close();
+    bank.reopen();
+    const int loadedBefore = MRichText::getLoadedCount();
+
+    const auto index = build();
+    EXPECT_EQ(MRichText::getLoadedCount(), loadedBefore) << "feedback and explanations go as well";
+    EXPECT_EQ(index->lookup("spokes", maskOf(KeywordKind::Explanation)).size(), 3U);
+    EXPECT_EQ(index->lookup("walls", maskOf(KeywordKind::Explanation)).size(), 3U);
+}
+
+TEST_F(KeywordIndexTest, ALargeSectionIsIndexedInAShareOfTheCache) {
+    constexpr int kQuestions = 1000;
+    constexpr std::size_t kBudget = 16 << 20;
+    addQuestions(kQuestions);
+    bank.close();
+    bank.reopen();
+    const std::size_t usualBudget = std::exchange(dbStoreSettings().cacheLimit, kBudget);
+    const std::size_t before = DbCache::bytesInUse();
+
+    struct CacheWatch : Progress {
+        void step() override { most = std::max(most, DbCache::bytesInUse()); }
+        std::size_t most = 0;
+    } watch;
+    MRefPtr<MKeywordIndex> index;
+    {
+        const ProgressScope scope{watch};
+        index = build();
+    }
+    dbStoreSettings().cacheLimit = usualBudget;
+    // The words' entries stay, the questions go: what their texts take is past that share many times over.
+    EXPECT_LT(watch.most - before, kBudget / 4) << watch.most - before;
+    EXPECT_EQ(index->lookup("cell", maskOf(KeywordKind::Question)).size(), std::size_t{kQuestions});
 }
 
 } // namespace
