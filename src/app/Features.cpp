@@ -3,6 +3,8 @@
 #include "commands/files/FileCommands.h"
 #include "commands/graphics/GraphicCommands.h"
 #include "commands/graphics/PlotCommands.h"
+#include "commands/graphics/VGfxLib.h"
+#include "commands/graphics/VGraphicList.h"
 #include "commands/order/OrderCommands.h"
 #include "commands/printing/PrintCommands.h"
 #include "commands/properties/PropertyCommands.h"
@@ -16,6 +18,7 @@
 #include "editor/answers/VEAnsEd.h"
 #include "editor/calculations/VIVarWin.h"
 #include "editor/dialogs/AnswerRules.h"
+#include "editor/dialogs/CGlobalStyle.h"
 #include "editor/dialogs/DParagraphDialog.h"
 #include "editor/dialogs/TableCommands.h"
 #include "editor/documents/VDocsEdWin.h"
@@ -68,11 +71,14 @@ void installMetafilePlayer() {
 void registerFeatures() {
     CommandTable::clear();
     registerRichTextWidgets();
+    registerPlacedGraphicsCommand();
+    registerGraphicsLibraryHandlers();
     registerShellCommands();
     registerFileCommands();
     registerStructureCommands();
     registerOrderCommands();
     registerPropertyCommands();
+    registerGlobalStyleCommand();
     registerGraphicCommands();
     registerPlotCommands();
     registerLibraryCommands();

@@ -1,6 +1,6 @@
 #include "library/FindTestbanks.h"
 
-#include "library/Library.h"
+#include "model/library/Library.h"
 #include "model/prefs/Product.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"

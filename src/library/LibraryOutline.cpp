@@ -1,6 +1,6 @@
 #include "library/LibraryOutline.h"
 
-#include "library/Library.h"
+#include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/search/MQuestionNodeFilter.h"
 #include "model/sets/MProblemSet.h"

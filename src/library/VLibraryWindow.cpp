@@ -1,14 +1,15 @@
 #include "library/VLibraryWindow.h"
 
+#include "commands/files/CTestWiz.h"
 #include "commands/files/CTestbankSetup.h"
 #include "commands/files/OpenCommands.h"
 #include "commands/properties/CSearch.h"
 #include "commands/structure/CDeleteCommand.h"
 #include "commands/structure/CTransferCommand.h"
 #include "library/FindTestbanks.h"
-#include "library/Library.h"
-#include "library/MLibraryDocument.h"
 #include "model/documents/MBookDocument.h"
+#include "model/documents/MLibraryDocument.h"
+#include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
 #include "model/prefs/Product.h"
@@ -21,7 +22,6 @@
 #include "widgets/DModalDialog.h"
 #include "windows/lists/CDocumentInfo.h"
 #include "windows/test/VExamWin.h"
-#include "windows/wizard/CTestWiz.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "model/base/MObservable.h"
 #include "shell/CCommand.h"
-#include "widgets/VEditWin.h"
+#include "shell/VEditWin.h"
 
 #include <memory>
 

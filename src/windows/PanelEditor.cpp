@@ -5,7 +5,7 @@
 #include "richtext/control/Events.h"
 #include "richtext/layout/query/Positions.h"
 #include "richtext/selection/HitTest.h"
-#include "widgets/VEditWin.h"
+#include "shell/VEditWin.h"
 
 namespace quillet {
 

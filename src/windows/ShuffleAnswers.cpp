@@ -1,11 +1,11 @@
 #include "windows/ShuffleAnswers.h"
 
-#include "commands/files/SaveCommands.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MRowNodes.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
+#include "shell/CDatabaseSave.h"
 #include "shell/CommandTable.h"
 #include "windows/VPrintableWindow.h"
 

@@ -1,4 +1,4 @@
-#include "library/Library.h"
+#include "model/library/Library.h"
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
 #include "support/Builders.h"

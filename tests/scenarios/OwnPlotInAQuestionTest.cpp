@@ -1,7 +1,6 @@
 // A teacher draws graphs into a question of their own testbank, keeps some and drops one; and follows the help's page
 // on graphs to a shaded inequality and a number line.
 
-#include "editor/toolbar/EditToolbar.h"
 #include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
@@ -11,6 +10,7 @@
 #include "plot/PlotHooks.h"
 #include "plot/ui/PlotWindow.h"
 #include "shell/VHelpWin.h"
+#include "shell/toolbar/EditToolbar.h"
 #include "support/AppFixture.h"
 #include "support/OutlinePoints.h"
 #include "windows/book/VBookWin.h"

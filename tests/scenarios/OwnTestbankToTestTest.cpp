@@ -1,6 +1,5 @@
 // A teacher's own testbank, from switching editing on to a test made of its questions, all by mouse and keyboard.
 
-#include "editor/toolbar/EditToolbar.h"
 #include "model/outline/MNode.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MAnswer.h"
@@ -11,6 +10,7 @@
 #include "platform/os/FileSystem.h"
 #include "render/elements/PrintElement.h"
 #include "render/pages/ExamLayout.h"
+#include "shell/toolbar/EditToolbar.h"
 #include "support/AppFixture.h"
 #include "support/OutlinePoints.h"
 #include "support/PrintedPages.h"

@@ -6,10 +6,10 @@
 #include "platform/gfx/ImagePort.h"
 #include "richtext/document/Blocks.h"
 #include "richtext/selection/Caret.h"
+#include "shell/VEditWin.h"
 #include "support/ModelFixture.h"
 #include "support/TestResources.h"
 #include "support/WindowDriver.h"
-#include "widgets/VEditWin.h"
 
 namespace quillet::test {
 

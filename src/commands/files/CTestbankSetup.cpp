@@ -1,7 +1,7 @@
 #include "commands/files/CTestbankSetup.h"
 
-#include "library/Library.h"
 #include "model/base/ChangeBatch.h"
+#include "model/library/Library.h"
 #include "model/outline/MLevelFOrmat.h"
 #include "model/sets/MBook.h"
 #include "model/text/ParagraphFormat.h"

@@ -1,7 +1,7 @@
 #include "commands/files/CrashLeftovers.h"
 
-#include "library/Library.h"
 #include "model/documents/AbandonedCopies.h"
+#include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/RecentFiles.h"
 #include "platform/os/Folders.h"

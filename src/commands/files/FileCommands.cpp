@@ -8,6 +8,7 @@
 #include "model/prefs/Preferences.h"
 #include "model/sets/MBook.h"
 #include "shell/CommandTable.h"
+#include "windows/DocumentWindowCommands.h"
 #include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
 
@@ -30,6 +31,9 @@ void setUpTestbank(VBookWin& window) {
 } // namespace
 
 void registerFileCommands() {
+    DocumentWindowCommands& windows = documentWindowCommands();
+    windows.saveTestbank = [](VBookWin& window) { return runCommand<CSaveTestbank>(window); };
+    windows.saveTest = [](VExamWin& window, CheckContent check) { return saveExam(window, check); };
     CommandTable::add(Cmd::NewTest, [](VAppWindow&) { runCommand<CNewExamCommand>(); });
     CommandTable::add(Cmd::OpenTest, [](VAppWindow&) { runCommand<COpenExam>(); });
     CommandTable::add(

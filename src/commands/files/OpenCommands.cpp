@@ -2,9 +2,9 @@
 
 #include "commands/files/CRemoveIllegalQuestions.h"
 #include "commands/files/FileAccess.h"
-#include "library/Library.h"
 #include "model/documents/MBookDocument.h"
 #include "model/documents/MExamDocument.h"
+#include "model/library/Library.h"
 #include "model/prefs/Preferences.h"
 #include "model/prefs/Product.h"
 #include "model/prefs/RecentFiles.h"

@@ -1,7 +1,8 @@
 #include "commands/files/SaveCommands.h"
+#include "shell/CDatabaseSave.h"
 
 #include "commands/files/FileAccess.h"
-#include "library/Library.h"
+#include "model/library/Library.h"
 #include "model/prefs/RecentFiles.h"
 #include "platform/os/Folders.h"
 #include "shell/VBusyWin.h"
@@ -17,7 +18,6 @@
 namespace quillet {
 namespace {
 
-constexpr const char* kSaving = "Saving: Please wait.";
 constexpr const char* kGoOnLabel = "Save as is";
 
 /// What the messages call a document, and the item of the file menu that saves it under another name.
@@ -92,19 +92,6 @@ void noteExamSaved(VExamWin& window) {
 }
 
 } // namespace
-
-CDatabaseSave::CDatabaseSave(MRefPtr<MProblemSet> problemSet, ShowProgress progress)
-    : CCommand("Database Save"), problemSet_(std::move(problemSet)), progress_(progress) {}
-
-bool CDatabaseSave::doIt() {
-    std::optional<VBusyWin> busy;
-    if (progress_ == ShowProgress::Yes) busy.emplace(kSaving);
-    const auto document = problemSet_ ? problemSet_->getDocument() : nullptr;
-    if (document && document->saveChanges()) return true;
-    busy.reset();
-    report_error_alert("Unable to save changes.");
-    return false;
-}
 
 // Tests
 

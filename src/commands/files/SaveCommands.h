@@ -1,33 +1,16 @@
 #pragma once
 
 #include "shell/CCommand.h"
+#include "windows/DocumentWindowCommands.h"
 #include "windows/test/TestTypeChoice.h"
 
 /// The commands that write documents. Run them with `runCommand`: a save is never an undo step.
 /// Each tells the user when it fails, and then leaves the file and the window's edit state as they were.
 namespace quillet {
 
-class MProblemSet;
 class VBookWin;
 class VDocumentWindow;
 class VExamWin;
-
-/// Commits the store that holds a problem set. With a working copy, the user's file is not touched.
-class CDatabaseSave final : public CCommand {
-public:
-    enum class ShowProgress : bool { No, Yes };
-
-    explicit CDatabaseSave(MRefPtr<MProblemSet> problemSet, ShowProgress progress = ShowProgress::No);
-
-private:
-    bool doIt() override;
-
-    MRefPtr<MProblemSet> problemSet_;
-    ShowProgress progress_;
-};
-
-/// Whether a test is first checked for content that its type cannot deliver.
-enum class CheckContent : bool { No, Yes };
 
 /// Writes a test that has a file back to it.
 class CSaveExam final : public CCommand {

@@ -1,8 +1,8 @@
 #include "commands/graphics/GraphicCommands.h"
 
+#include "commands/graphics/VGfxImp.h"
+#include "commands/graphics/VGfxLib.h"
 #include "embed/ui/CRichTextWidget.h"
-#include "embed/ui/VGfxImp.h"
-#include "embed/ui/VGfxLib.h"
 #include "model/documents/MDocument.h"
 #include "model/graphics/GraphicRef.h"
 #include "model/prefs/Preferences.h"

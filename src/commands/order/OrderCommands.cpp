@@ -13,6 +13,7 @@
 #include "platform/os/Failure.h"
 #include "shell/CommandTable.h"
 #include "widgets/DModalDialog.h"
+#include "windows/DocumentWindowCommands.h"
 #include "windows/VPrintableWindow.h"
 #include "windows/book/VBookWin.h"
 #include "windows/test/VExamWin.h"
@@ -389,6 +390,7 @@ bool CExamJumpCommand::doIt() {
 }
 
 void registerOrderCommands() {
+    documentWindowCommands().markCorrect = [](VDocumentWindow& window) { window.run<CMarkCorrect>(window); };
     const auto hasQuestions = [](VPrintableWindow& window) {
         return window.isEditable() && !window.getSelectedQuestionNodes().isEmpty();
     };

@@ -1,13 +1,13 @@
 #include "commands/properties/PropertyCommands.h"
 
-#include "commands/properties/CGlobalStyle.h"
 #include "commands/properties/CSearch.h"
+#include "commands/properties/CSetQuestionProperty.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "shell/CommandTable.h"
 #include "widgets/DModalDialog.h"
+#include "windows/DocumentWindowCommands.h"
 #include "windows/VPrintableWindow.h"
-#include "windows/book/CSetQuestionProperty.h"
 #include "windows/test/VExamWin.h"
 
 namespace quillet {
@@ -37,6 +37,13 @@ void changeType(VPrintableWindow& window) {
 } // namespace
 
 void registerPropertyCommands() {
+    DocumentWindowCommands& windows = documentWindowCommands();
+    windows.setProperty = [](VDocumentWindow& window, NodeList nodes, QuestionProperty property, const MString& text) {
+        runCommand<CSetQuestionProperty>(window, std::move(nodes), property, text);
+    };
+    windows.setType = [](VDocumentWindow& window, NodeList nodes, QuestionType type) {
+        runCommand<CSetQuestionProperty>(window, std::move(nodes), type);
+    };
     CommandTable::add<VPrintableWindow>(Cmd::ChangeType, changeType, [](VPrintableWindow& window) {
         return window.isEditable() && window.getSelectedQuestionNodes().count() == 1;
     });
@@ -49,9 +56,6 @@ void registerPropertyCommands() {
             const auto problemSet = window.getProblemSet();
             return problemSet && canRevertSearch(*problemSet);
         });
-    CommandTable::add<VPrintableWindow>(
-        Cmd::GlobalStyle, [](VPrintableWindow& window) { window.run<CGlobalStyle>(window); },
-        [](VPrintableWindow& window) { return window.isEditable() && window.getProblemSet()->getTopNode(); });
 }
 
 } // namespace quillet

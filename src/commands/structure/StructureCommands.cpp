@@ -2,10 +2,12 @@
 
 #include "commands/structure/CCopy.h"
 #include "commands/structure/CDeleteCommand.h"
+#include "commands/structure/DragCommands.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "shell/CommandTable.h"
 #include "shell/VClipWin.h"
+#include "windows/DocumentWindowCommands.h"
 #include "windows/VPrintableWindow.h"
 #include "windows/book/VBookWin.h"
 
@@ -70,6 +72,13 @@ bool CAddSectionCommand::restructure(ChangeBatch& batch) {
 }
 
 void registerStructureCommands() {
+    DocumentWindowCommands& windows = documentWindowCommands();
+    windows.copyDropped = [](VDocumentWindow& source, VDocumentWindow& target, MRefPtr<MNode> at) {
+        target.run<CDragDropCommand>(source, target, std::move(at));
+    };
+    windows.moveSelection = [](VDocumentWindow& window, MRefPtr<MNode> at) {
+        window.run<CMoveItemsCommand>(window, std::move(at));
+    };
     CommandTable::add<VDocumentWindow>(
         Cmd::Copy, [](VDocumentWindow& window) { runCommand<CCopy>(window); }, hasSelection);
     CommandTable::add<VPrintableWindow>(

@@ -1,8 +1,8 @@
 #include "editor/dialogs/DParagraphDialog.h"
 
-#include "editor/dialogs/CTextCommand.h"
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/Screen.h"
+#include "shell/CTextCommand.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "editor/dialogs/TableCommands.h"
 
-#include "editor/dialogs/CTextCommand.h"
 #include "editor/dialogs/DTableDialog.h"
 #include "model/text/MFormattedText.h"
 #include "richtext/format/ParFormats.h"
 #include "richtext/selection/Selection.h"
 #include "richtext/table/TableEditing.h"
 #include "richtext/table/Tables.h"
+#include "shell/CTextCommand.h"
 
 #include <algorithm>
 

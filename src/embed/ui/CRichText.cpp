@@ -1,8 +1,5 @@
 #include "embed/ui/CRichText.h"
 
-#include "embed/ui/VGfxLib.h"
-#include "embed/ui/VGraphicList.h"
-
 #include "embed/ui/RichTextField.h"
 #include "platform/kit/Canvas.h"
 #include "platform/kit/Window.h"
@@ -83,8 +80,6 @@ void registerRichTextWidgets() {
     setWrapperFactory("richText",
                       [](kit::Widget& area) { return std::make_unique<CRichText>(area.as<kit::Canvas>()); });
     VProcRegistry::addNfyProc("richTextFieldProc", richTextFieldProc);
-    registerPlacedGraphicsCommand();
-    registerGraphicsLibraryHandlers();
 }
 
 } // namespace quillet

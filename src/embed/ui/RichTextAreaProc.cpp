@@ -1,4 +1,6 @@
 #include "embed/ui/RichTextAreaProc.h"
+#include "embed/ui/CRichText.h"
+#include "embed/ui/RichTextHost.h"
 
 #include "embed/EmbedTree.h"
 #include "model/fields/Fields.h"
@@ -7,7 +9,8 @@
 #include "richtext/control/messages/Editing.h"
 #include "richtext/layout/query/Positions.h"
 #include "richtext/selection/HitTest.h"
-#include "widgets/VEditWin.h"
+#include "widgets/CommandIDs.h"
+#include "widgets/VWindow.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,8 +20,12 @@ namespace {
 
 GraphicFileInserter graphicFileInserter;
 
-VEditWin* editingWindowOf(const CRichTextWidget& area) {
-    return getWrapper<VEditWin>(&area.canvas().window());
+RichTextHost* hostOf(const CRichTextWidget& area) {
+    return getWrapper<RichTextHost>(&area.canvas().window());
+}
+
+VWindow& windowOf(RichTextHost& host) {
+    return dynamic_cast<VWindow&>(host);
 }
 
 void editEmbedAt(CRichTextWidget& area, gfx::Point point) {
@@ -90,7 +97,7 @@ void drop(CRichTextWidget& area, const kit::Drag& drag, gfx::Point point) {
 }
 
 void answerNotice(CRichTextWidget& area, kit::Message& message) {
-    VEditWin* window = editingWindowOf(area);
+    RichTextHost* host = hostOf(area);
     switch (static_cast<int>(message.id)) {
     case kMeasureEmbed.number: measureEmbed(kMeasureEmbed.argumentOf(message), area.getText().get()); break;
     case kDrawEmbed.number: drawResourceEmbed(kDrawEmbed.argumentOf(message), area.getText().get()); break;
@@ -100,24 +107,24 @@ void answerNotice(CRichTextWidget& area, kit::Message& message) {
     case kInsertPageNumberField.number: area.edit(insertPageNumberField); break;
     case kInsertNumberField.number: area.edit(insertNumberField); break;
     case kCommandKey.number:
-        if (window) window->commandKeyPressed(kCommandKey.argumentOf(message));
+        if (host) host->commandKeyPressed(kCommandKey.argumentOf(message));
         break;
     case kTextChanged.number:
-        if (window) window->textChanged();
+        if (host) host->textChanged();
         [[fallthrough]];
     case kSelectionMoved.number:
         showCaretSoon(area);
-        if (window) window->window().scheduleUpdate();
+        if (host) windowOf(*host).window().scheduleUpdate();
         break;
     }
 }
 
 void followFocus(CRichTextWidget& area, bool gained) {
-    VEditWin* window = editingWindowOf(area);
-    if (!window || window->getStatus() != VWindow::Status::Open) return;
-    if (!gained && isFocusInToolbar()) return window->rememberFocus(area);
-    if (gained) window->forgetFocus();
-    window->focusChanged();
+    RichTextHost* host = hostOf(area);
+    if (!host || windowOf(*host).getStatus() != VWindow::Status::Open) return;
+    if (!gained && isFocusInToolbar()) return host->rememberFocus(area);
+    if (gained) host->forgetFocus();
+    host->focusChanged();
 }
 
 } // namespace

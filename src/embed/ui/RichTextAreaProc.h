@@ -13,8 +13,8 @@ class CRichTextWidget;
 /// the canvas's procedures; nobody else needs to.
 ///
 /// It draws and measures graphics and plots, keeps the caret in view, takes dropped text and files, inserts fields,
-/// and tells the enclosing `VEditWin` of changes and of the focus. A double click on a graphic or plot that nobody has
-/// claimed selects it and sends the window `Cmd::EditGraphic` or `Cmd::EditPlot`.
+/// and tells the enclosing `RichTextHost` of changes and of the focus. A double click on a graphic or plot that nobody
+/// has claimed selects it and sends the window `Cmd::EditGraphic` or `Cmd::EditPlot`.
 void richTextAreaProc(CRichTextWidget& area, kit::Message& message);
 
 /// Whether the focus has gone to a box of a toolbar, which works on the text that had it.

@@ -1,8 +1,8 @@
 #include "library/downloads/DownloadPanel.h"
 
-#include "library/Library.h"
 #include "library/downloads/DownloadPassword.h"
 #include "library/downloads/PackageInstall.h"
+#include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
 #include "platform/gfx/Port.h"

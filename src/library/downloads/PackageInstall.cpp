@@ -1,7 +1,7 @@
 #include "library/downloads/PackageInstall.h"
 
-#include "library/Library.h"
 #include "model/documents/MBookDocument.h"
+#include "model/library/Library.h"
 #include "platform/kit/Alerts.h"
 #include "platform/kit/Choosers.h"
 #include "platform/os/FileSystem.h"

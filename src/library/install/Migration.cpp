@@ -1,7 +1,7 @@
 #include "library/install/Migration.h"
 
-#include "library/Library.h"
 #include "library/VLibraryWindow.h"
+#include "model/library/Library.h"
 #include "model/prefs/Preferences.h"
 #include "model/prefs/RecentFiles.h"
 #include "platform/os/FileSystem.h"

@@ -6,6 +6,7 @@
 #include "platform/kit/Panel.h"
 #include "shell/VDocumentWindow.h"
 #include "widgets/TypingFilters.h"
+#include "windows/DocumentWindowCommands.h"
 #include "windows/lists/MarkupCells.h"
 #include "windows/lists/VDescWin.h"
 #include "windows/lists/VInstWin.h"
@@ -17,6 +18,14 @@ namespace quillet {
 namespace {
 
 constexpr int kMostWorkspace = 15;
+
+void setProperty(VDocumentWindow& window, const NodeList& nodes, QuestionProperty property, const MString& text) {
+    documentWindowCommands().setProperty(window, nodes, property, text);
+}
+
+void setProperty(VDocumentWindow& window, const NodeList& nodes, QuestionType type) {
+    documentWindowCommands().setType(window, nodes, type);
+}
 
 /// The suffixes of each descriptor's label, box and button.
 constexpr const char* kDescriptorWidgets[] = {"Topic", "Skill", "Obj", "User1", "User2"};
@@ -87,7 +96,7 @@ void PropertiesPane::connectField(std::string_view name, QuestionProperty proper
 /// Done or not, the pane then shows what is stored.
 template <class... Value>
 void PropertiesPane::apply(const Value&... value) {
-    if (!concerned_.isEmpty()) runCommand<CSetQuestionProperty>(window_, concerned_, value...);
+    if (!concerned_.isEmpty()) setProperty(window_, concerned_, value...);
     refreshProperties();
 }
 

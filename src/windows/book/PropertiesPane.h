@@ -2,7 +2,6 @@
 
 #include "util/MRefArray.h"
 #include "util/MString.h"
-#include "windows/book/CSetQuestionProperty.h"
 #include "windows/book/QuestionProperties.h"
 
 #include <vector>

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/base/ModelClasses.h"
 #include "model/question/QuestionType.h"
+#include "objectstore/DbTypes.h"
 #include "util/MRefArray.h"
 #include "util/MString.h"
 
@@ -8,6 +10,19 @@
 #include <optional>
 
 namespace quillet {
+
+/// What can be set from a text. The last six take a resource's unique name, or an empty one for none.
+enum class QuestionProperty : DbTag {
+    Difficulty = QuestionTag::Difficulty,
+    PageReference,
+    Workspace,
+    Topic = QuestionTag::Topic,
+    Skill = QuestionTag::Skill,
+    Objective = QuestionTag::Objective,
+    User1 = QuestionTag::User1,
+    User2 = QuestionTag::User2,
+    Instruction = QuestionTag::Instruction,
+};
 
 /// What some questions have in common. A property on which they differ is left without a value.
 struct QuestionProperties {

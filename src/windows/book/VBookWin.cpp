@@ -1,14 +1,15 @@
 #include "windows/book/VBookWin.h"
 
-#include "commands/files/SaveCommands.h"
-#include "library/Library.h"
+#include "model/library/Library.h"
 #include "model/prefs/WindowPositions.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/search/MQuestionNodeFilter.h"
 #include "model/sets/MBook.h"
 #include "render/pages/LayoutHost.h"
+#include "shell/CDatabaseSave.h"
 #include "util/Errors.h"
+#include "windows/DocumentWindowCommands.h"
 #include "windows/book/BookOutline.h"
 #include "windows/book/PropertiesPane.h"
 #include "windows/book/StudyGuideOptions.h"
@@ -284,7 +285,7 @@ bool VBookWin::commitStore() {
 bool VBookWin::save() {
     endEditing();
     clearLastCommand(); // what could still be undeleted is not to be written
-    return runCommand<CSaveTestbank>(*this);
+    return documentWindowCommands().saveTestbank(*this);
 }
 
 bool VBookWin::confirmClose() {

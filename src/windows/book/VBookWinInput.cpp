@@ -1,9 +1,8 @@
 // How the testbank window answers the mouse and the keys in its outline.
 
-#include "commands/order/OrderCommands.h"
-#include "commands/structure/DragCommands.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
+#include "windows/DocumentWindowCommands.h"
 #include "windows/book/BookOutline.h"
 #include "windows/book/VBookWin.h"
 #include "windows/lists/VInstWin.h"
@@ -66,7 +65,7 @@ bool VBookWin::takesClickAt(gfx::Point point) const {
 void VBookWin::clickEnded(gfx::Point point, bool wasSelected) {
     // One click on True or False makes it the answer, as a check mark shows it.
     if (const PrintElement* hit = getElements()->elementAt(point); hit && isEditable() && isTrueFalseWord(*hit)) {
-        run<CMarkCorrect>(*this);
+        documentWindowCommands().markCorrect(*this);
         return;
     }
     PrintElement* element = wasSelected ? getElements()->elementAt(point) : nullptr;
@@ -108,9 +107,9 @@ std::optional<VBookWin::DropTarget> VBookWin::findDropTarget(gfx::Point point, c
 
 void VBookWin::executeDrop(VDocumentWindow& source, const DropTarget& target) {
     if (&source == this)
-        run<CMoveItemsCommand>(*this, target.node);
+        documentWindowCommands().moveSelection(*this, target.node);
     else
-        run<CMoveToTestbankCommand>(source, *this, target.node);
+        documentWindowCommands().copyDropped(source, *this, target.node);
 }
 
 } // namespace quillet

@@ -1,11 +1,11 @@
 #include "windows/lists/VResourceListWin.h"
 
-#include "commands/files/SaveCommands.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
+#include "shell/CDatabaseSave.h"
 
 namespace quillet {
 namespace {

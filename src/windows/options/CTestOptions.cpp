@@ -1,7 +1,7 @@
 #include "windows/options/CTestOptions.h"
 
-#include "commands/files/SaveCommands.h"
 #include "model/base/ChangeBatch.h"
+#include "shell/CDatabaseSave.h"
 #include "windows/options/DTestOptionsDialog.h"
 #include "windows/test/VExamWin.h"
 

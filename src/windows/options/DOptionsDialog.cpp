@@ -1,9 +1,9 @@
 #include "windows/options/DOptionsDialog.h"
 
-#include "editor/toolbar/FormatCommands.h"
 #include "model/text/ParagraphFormat.h"
 #include "render/context/ItemDisplayContext.h"
 #include "render/devices/WidgetDevices.h"
+#include "shell/toolbar/FormatCommands.h"
 #include "widgets/CommandIDs.h"
 #include "widgets/PlainLabel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/toolbar/EditToolbar.h"
 #include "model/sets/MProblemSet.h"
+#include "shell/toolbar/EditToolbar.h"
 #include "widgets/DModalDialog.h"
 
 #include <span>

@@ -1,12 +1,12 @@
 #include "windows/options/DQuestTypeHeader.h"
 
-#include "commands/files/SaveCommands.h"
 #include "model/base/ChangeBatch.h"
 #include "model/documents/MDocument.h"
 #include "model/prefs/Preferences.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/RichTextMarkupReader.h"
 #include "model/text/TextFormat.h"
+#include "shell/CDatabaseSave.h"
 
 namespace quillet {
 namespace {

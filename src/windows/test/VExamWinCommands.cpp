@@ -1,9 +1,8 @@
-#include "commands/files/SaveCommands.h"
-#include "commands/structure/DragCommands.h"
 #include "model/question/MQuestion.h"
 #include "platform/kit/Alerts.h"
 #include "render/pages/ExamLayout.h"
 #include "render/ui/ReportWindow.h"
+#include "windows/DocumentWindowCommands.h"
 #include "windows/test/DeliveryCheck.h"
 #include "windows/test/VExamWin.h"
 
@@ -159,13 +158,13 @@ auto VExamWin::findDropTarget(gfx::Point point, const MNode* dragged) const -> s
 
 void VExamWin::executeDrop(VDocumentWindow& source, const DropTarget& target) {
     if (&source != this) {
-        run<CDragDropCommand>(source, *this, target.node);
+        documentWindowCommands().copyDropped(source, *this, target.node);
     } else if (getSelectedNodes().contains(target.node)) {
         return;
     } else if (getFirstSelected()->getQuestion() && getExam()->getOrderMode() != OrderMode::UserDefined) {
         kit::inform("Only able to move questions when in User-Defined order.");
     } else {
-        run<CDragItemsCommand>(*this, target.node);
+        documentWindowCommands().moveSelection(*this, target.node);
     }
 }
 
@@ -220,7 +219,7 @@ bool VExamWin::checkNodeForDelivery(const MNode& node) const {
 // Saving and closing
 
 bool VExamWin::save() {
-    return saveExam(*this);
+    return documentWindowCommands().saveTest(*this, CheckContent::Yes);
 }
 
 /// The undo step goes only once the close goes ahead: a cancelled close leaves Undo as it was.
@@ -239,7 +238,8 @@ bool VExamWin::confirmSaveOnClose() {
     // Nothing is saved for a test that has not changed, and a warning answered for it is not asked again.
     if (!isModified()) return contentWarningAnswered_ || contentPasses("Close as is");
     switch (kit::askYesNoCancel(MString::concat("Do you want to save the test \"", getDocumentName(), "\"?"))) {
-    case kit::Answer::Yes: return contentPasses("Save as is") && saveExam(*this, CheckContent::No);
+    case kit::Answer::Yes:
+        return contentPasses("Save as is") && documentWindowCommands().saveTest(*this, CheckContent::No);
     case kit::Answer::No: return true;
     default: return false;
     }

@@ -1,4 +1,3 @@
-#include "commands/files/SaveCommands.h"
 #include "model/base/ChangeBatch.h"
 #include "model/prefs/Product.h"
 #include "model/question/MQuestion.h"
@@ -7,6 +6,7 @@
 #include "model/text/MFormattedText.h"
 #include "platform/kit/Alerts.h"
 #include "render/pages/ExamLayout.h"
+#include "shell/CDatabaseSave.h"
 #include "windows/test/VExamWin.h"
 
 #include <algorithm>

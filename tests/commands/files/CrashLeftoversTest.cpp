@@ -1,6 +1,6 @@
 #include "commands/files/CrashLeftovers.h"
 
-#include "library/Library.h"
+#include "model/library/Library.h"
 #include "platform/net/Http.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"

@@ -1,7 +1,6 @@
 #include "editor/answers/VEAnsEd.h"
 
 #include "calc/answers/AnswerOptions.h"
-#include "editor/toolbar/EditToolbar.h"
 #include "embed/TemplateCode.h"
 #include "model/documents/MExamDocument.h"
 #include "model/outline/MNode.h"
@@ -18,6 +17,7 @@
 #include "platform/os/Bytes.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "shell/toolbar/EditToolbar.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"

@@ -1,7 +1,7 @@
+#include "commands/graphics/VGfxImp.h"
 #include "embed/ui/CRichTextPanel.h"
 #include "embed/ui/CTextPanelController.h"
 #include "embed/ui/RichTextField.h"
-#include "embed/ui/VGfxImp.h"
 #include "model/graphics/GraphicEmbeds.h"
 #include "model/graphics/GraphicRef.h"
 #include "model/text/Links.h"

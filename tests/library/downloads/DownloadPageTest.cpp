@@ -1,6 +1,6 @@
-#include "library/Library.h"
 #include "library/VLibraryWindow.h"
 #include "library/downloads/PackageServer.h"
+#include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
 #include "platform/gfx/ImagePort.h"

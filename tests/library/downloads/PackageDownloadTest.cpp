@@ -1,7 +1,7 @@
 #include "library/downloads/PackageInstall.h"
 
-#include "library/Library.h"
 #include "model/base/DateStamp.h"
+#include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
 #include "platform/net/Http.h"

@@ -1,6 +1,6 @@
 #include "library/install/Migration.h"
 
-#include "library/Library.h"
+#include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
 #include "model/prefs/RecentFiles.h"

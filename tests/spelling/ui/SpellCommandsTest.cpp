@@ -1,4 +1,4 @@
-#include "library/Library.h"
+#include "model/library/Library.h"
 #include "model/prefs/Preferences.h"
 #include "model/sets/MBook.h"
 #include "model/sets/MExam.h"
