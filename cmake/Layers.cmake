@@ -1,5 +1,6 @@
 # Reads layers.txt, the one table of source folders and their layers (tools/check-includes reads it too), into
-# QUILLET_FOLDERS and QUILLET_LAYER_<folder>.
+# QUILLET_FOLDERS and QUILLET_LAYER_<folder>. A layer may take several rows; their order, from the bottom up, matters only
+# to the include check.
 
 set(QUILLET_TOP_LAYER 7)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/layers.txt)

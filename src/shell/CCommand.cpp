@@ -1,9 +1,9 @@
 #include "shell/CCommand.h"
 
+#include "objectstore/MemoryShortage.h"
 #include "platform/kit/Alerts.h"
 #include "platform/os/Failure.h"
 #include "util/Errors.h"
-#include "util/MemoryShortage.h"
 
 namespace quillet {
 namespace {

@@ -30,8 +30,8 @@
 #include "model/text/MStyleRunStructure.h"
 #include "objectstore/CDbClassInfo.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/MemoryShortage.h"
 #include "platform/os/SystemMemory.h"
-#include "util/MemoryShortage.h"
 #include "util/files/FileChecks.h"
 
 namespace quillet {

@@ -7,6 +7,7 @@
 #include "model/text/MStyleRunStructure.h"
 #include "model/text/TextDocuments.h"
 #include "objectstore/CDbStore.h"
+#include "objectstore/MemoryShortage.h"
 #include "richtext/control/messages/Files.h"
 #include "richtext/control/messages/State.h"
 #include "richtext/document/Document.h"
@@ -14,7 +15,6 @@
 #include "richtext/document/Lifecycle.h"
 #include "richtext/editing/CopyPaste.h"
 #include "util/Errors.h"
-#include "util/MemoryShortage.h"
 
 #include <utility>
 

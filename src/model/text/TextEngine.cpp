@@ -8,6 +8,7 @@
 #include "model/graphics/EmbedDisplay.h"
 #include "model/graphics/PlotVariables.h"
 #include "model/text/MFormattedText.h"
+#include "objectstore/MemoryShortage.h"
 #include "platform/kit/EventLoop.h"
 #include "platform/os/Failure.h"
 #include "richtext/control/Engine.h"
@@ -17,7 +18,6 @@
 #include "richtext/document/Document.h"
 #include "richtext/drawing/StyleFont.h"
 #include "richtext/stream/KeyTable.h"
-#include "util/MemoryShortage.h"
 
 namespace quillet {
 namespace {

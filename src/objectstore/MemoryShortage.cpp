@@ -1,4 +1,4 @@
-#include "util/MemoryShortage.h"
+#include "objectstore/MemoryShortage.h"
 
 #include "objectstore/CDbStore.h"
 
