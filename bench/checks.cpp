@@ -1,6 +1,7 @@
 // Every editorial check over a testbank of 1,000 questions, one in ten with variables, beside walking the words of
 // the same questions. And the same checks over 10,000 questions, beside 1,000.
 
+#include "EveryCheckPlan.h"
 #include "model/words/QuestionWords.h"
 #include "support/Algorithmic.h"
 #include "support/Builders.h"
@@ -58,21 +59,10 @@ struct LargeTestbank : test::ModelEnvironment {
 };
 
 TestPlan everyCheck() {
-    TestPlan plan;
-    plan.checkDescriptors = true;
-    for (auto& descriptor : plan.descriptors) descriptor.on = true;
-    plan.checkDifficultyRange = plan.checkBelow = plan.checkAbove = true;
-    plan.lowerBound = 1;
-    plan.upperBound = 4;
-    plan.checkEmptyAnswers = plan.checkNoCorrectAnswer = plan.checkMoreThanOneCorrect = true;
-    plan.checkEvaluatedAnswers = plan.checkOneInstruction = plan.checkBoldInstruction = plan.checkMissingLock = true;
-    plan.checkGraphicFiles = plan.checkTransparentImages = plan.checkNumberLine = true;
+    TestPlan plan = bench::everyCheckSwitchedOn();
     plan.numberLineMaxHeight = 40;
-    plan.checkGeneratedVariables = plan.checkCalculatedVariables = plan.checkRegeneration = true;
-    plan.checkDuplicateAnswers = true;
     plan.regenerationSets = 10;
     plan.regenerationTries = 100;
-    plan.triggerPhrases = {"all of the above", "none of the above"};
     return asShown(plan);
 }
 

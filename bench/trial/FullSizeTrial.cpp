@@ -11,6 +11,7 @@
 //   quillet-trial qti TEST.tst PACKAGE.zip          the test as a QTI package
 //   quillet-trial practice TEST.tst FOLDER          the test as a practice test in FOLDER
 
+#include "../EveryCheckPlan.h"
 #include "app/Features.h"
 #include "commands/files/CNewExamCommand.h"
 #include "commands/printing/ExamForms.h"
@@ -131,19 +132,7 @@ void searchWord(const Arguments& arguments) {
 }
 
 TestPlan everyCheck() {
-    TestPlan plan;
-    plan.checkDescriptors = true;
-    for (auto& descriptor : plan.descriptors) descriptor.on = true;
-    plan.checkDifficultyRange = plan.checkBelow = plan.checkAbove = true;
-    plan.lowerBound = 1;
-    plan.upperBound = 4;
-    plan.checkEmptyAnswers = plan.checkNoCorrectAnswer = plan.checkMoreThanOneCorrect = true;
-    plan.checkEvaluatedAnswers = plan.checkOneInstruction = plan.checkBoldInstruction = plan.checkMissingLock = true;
-    plan.checkGraphicFiles = plan.checkTransparentImages = plan.checkNumberLine = true;
-    plan.checkGeneratedVariables = plan.checkCalculatedVariables = plan.checkRegeneration = true;
-    plan.checkDuplicateAnswers = true;
-    plan.triggerPhrases = {"all of the above", "none of the above"};
-    return asShown(plan);
+    return asShown(bench::everyCheckSwitchedOn());
 }
 
 void checkQuestions(const Arguments& arguments) {
