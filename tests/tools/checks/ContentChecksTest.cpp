@@ -102,6 +102,32 @@ TEST_F(ContentChecksTest, EachPlantedDefectIsReportedOnceAndNothingElse) {
     EXPECT_EQ(questionTexts(*bank.node()), before);
 }
 
+TEST_F(ContentChecksTest, AnUnreadTestbankFindsTheSameAndItsTextsAreLetGoAgain) {
+    add({.text = "Explained", .answers = {"*4", "5"}, .feedback = {"Because.", "Not so."}});
+    add({.type = QuestionType::TrueFalse, .text = "Explained as a whole", .explanation = "It is true."});
+    TestPlan plan = everyContentCheck();
+    DescriptorCheck& explanation = plan.descriptor(PlanDescriptor::Explanation);
+    explanation.on = true;
+    explanation.types.flags[QuestionTypeSet::MultipleChoiceAll] = true;
+    explanation.types.flags[QuestionTypeSet::TrueFalse] = true;
+    plan.checkGraphicFiles = true;
+    const auto whileLoaded = reported(runEditorialChecks(plan, questions()).value());
+    const auto unexplained = whileLoaded.at(kCheckFirstDescriptor + static_cast<int>(PlanDescriptor::Explanation));
+    ASSERT_THAT(unexplained, testing::Contains("Sound"));
+    ASSERT_THAT(unexplained, testing::Not(testing::Contains("Explained")));
+    ASSERT_THAT(unexplained, testing::Not(testing::Contains("Explained as a whole")));
+
+    bank.reopen();
+    const auto nodes = questions();
+    const auto findings = runEditorialChecks(plan, nodes).value();
+    for (const auto& node : nodes) {
+        const auto question = node->getQuestion();
+        EXPECT_EQ(question->getUnloadedTexts().count(), question->getAllTexts().count())
+            << question->getText()->getPlainText().toUtf8();
+    }
+    EXPECT_EQ(reported(findings), whileLoaded);
+}
+
 TEST_F(ContentChecksTest, FaultyVariablesAreReportedUnderTheirChecks) {
     bank.section("Variables");
     const auto sound = bank.add({.text = R"(\v\o2\v)"});
