@@ -790,7 +790,8 @@ MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
     } else if ((flags & kMathML) != 0 && (flags & kHtml) == 0) {
         converted = convertXhtmlFieldText(*text, flags);
     } else {
-        converted = htmlFragment(text->exportText(TextFormat::Html));
+        // A browser would show an underlined run of blanks as one underlined space, not as a blank to fill in.
+        converted = underlinedBlanksToUnderscores(htmlFragment(text->exportText(TextFormat::Html)));
         alertSpecialCharacters(converted);
     }
     if ((flags & kLowerCase) != 0) converted.toLower();
