@@ -106,9 +106,11 @@ TEST_F(PictureReferencesTest, OnlyDvmlAndVistaMoveTheirPicturesAndOnlyTheSourceO
         ExportFormat format;
         int variant;
         std::string first, second;
+        bool forANode = true;
     };
     const Case cases[] = {
         {ExportFormat::Vrs, 1, "media/" + chapter + "/q1g1.jpg", "media/" + chapter + "/q1g2.jpg"},
+        {ExportFormat::Vrs, 1, "media/99/q1g1.jpg", "media/99/q1g2.jpg", false},
         {ExportFormat::WebCTVista, 3, vista + "q1g1.jpg", vista + "q1g2.jpg"},
         {ExportFormat::Vrs, 2, "medialib/q1g1.jpg", "medialib/q1g2.jpg"},
         {ExportFormat::Blackboard, 5, "medialib/q1g1.jpg", "medialib/q1g2.jpg"},
@@ -122,7 +124,7 @@ TEST_F(PictureReferencesTest, OnlyDvmlAndVistaMoveTheirPicturesAndOnlyTheSourceO
         command.getSettings().format = each.format;
         command.getSettings().variant = each.variant;
         command.getRunState().packageName = "Cells";
-        command.setCurrentNode(pictured);
+        if (each.forANode) command.setCurrentNode(pictured);
         const std::string expected = "<p>A <img src=\"" + each.first + R"(" alt="medialib/q1g1.jpg"/> and <img src=")" +
                                      each.second + R"(" width="24"/></p>)";
         EXPECT_EQ(rewriteImageSources(command, html).toUtf8(), expected)
