@@ -16,7 +16,9 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/MRichText.h"
 #include "model/text/ParagraphFormat.h"
+#include "richtext/document/Memory.h"
 #include "util/files/AppFolders.h"
 #include "util/files/FileChecks.h"
 
@@ -296,8 +298,8 @@ const ContentChecks::TextFacts& ContentChecks::textsOf(const MQuestion& question
     const auto [entry, isNew] = questionTexts_.try_emplace(question.getID());
     TextFacts& facts = entry->second;
     if (!isNew) return facts;
-    // Texts that only the checks read go again at once: kept, past what memory holds, they would push out those of the
-    // questions still to come, and the texts that are open elsewhere.
+    // Texts that only the checks read stay for the next run while there is room. Past the ceiling they go again at
+    // once, so that the next load need not push out texts that are open elsewhere.
     const auto readForChecks = question.getUnloadedTexts();
     if (reads_.graphics) readGraphics(question, facts);
     if (reads_.emptiness) {
@@ -310,7 +312,8 @@ const ContentChecks::TextFacts& ContentChecks::textsOf(const MQuestion& question
                 {.emptyText = isEmpty(answer->getText()), .emptyFeedback = isEmpty(answer->getFeedback())});
     }
     facts.unlockedTriggerPhrase = holdsUnlockedPhrase(question, phraseWords_);
-    for (const auto& text : readForChecks) text->closeDocument();
+    if (rtAllocatedBytes() > MRichText::getMemoryCeiling())
+        for (const auto& text : readForChecks) text->closeDocument();
     return facts;
 }
 

@@ -55,8 +55,8 @@ using CheckFindings = std::map<int, std::vector<MRefPtr<MNode>>>;
 
 /// The checks of one question, against the resources and descriptor names of its testbank. What the checks read of
 /// a question's texts is read in one walk of them, the first time a check asks, and kept for the other checks: each
-/// text is loaded once however many checks read it, and a text that only the walk loaded is let go again, so that the
-/// texts of a testbank larger than memory are never all held at once.
+/// text is loaded once however many checks read it. Once loaded texts fill what memory allows them, a text that only
+/// the walk loaded is let go again at once, so that a testbank larger than that is checked in it.
 class ContentChecks {
 public:
     /// What the checks will read of the texts; every part unless a run says. A check whose part was left out finds
