@@ -309,6 +309,23 @@ gfx::Rect Window::normalRect() const {
     return toPoints(widget.normalGeometry());
 }
 
+gfx::Rect Window::normalPlace() const {
+    const QWidget& widget = *native().outer;
+    const QPoint frameCorner = widget.pos() - widget.geometry().topLeft();
+    const bool maximized = widget.isMaximized() && !widget.normalGeometry().isEmpty();
+    const QRect inside = maximized ? widget.normalGeometry() : widget.geometry();
+    return toPoints(inside.translated(frameCorner));
+}
+
+void Window::setPlace(const gfx::Rect& place) {
+    placed_ = true;
+    QWidget& widget = *native().outer;
+    const QRect pixels = toPixels(place);
+    widget.resize(pixels.size());
+    // Qt puts the frame's corner where a window is moved, and leaves the frame's size to the desktop.
+    widget.move(pixels.topLeft());
+}
+
 bool Window::isMaximized() const {
     return native().outer->windowState().testFlag(Qt::WindowMaximized);
 }
