@@ -70,6 +70,7 @@ public:
     void placeBelow(const gfx::Rect& anchorOnScreen);
     /// Puts it, frame and all, beside `anchor` without covering it: to its right, to its left, below or above it,
     /// whichever side first has room; where none has, on the side with the most room, as near as the screen allows.
+    /// Below or above, it may give up height, but not so much that a scrolled panel in it hides part of what it holds.
     void placeBeside(const gfx::Rect& anchorOnScreen);
 
     /// Shows it and handles events, with all other windows out of reach, until `endModal`; answers its result.

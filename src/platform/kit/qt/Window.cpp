@@ -10,6 +10,7 @@
 #include "platform/kit/User.h"
 #include "platform/kit/qt/Dispatch.h"
 #include "platform/kit/qt/Native.h"
+#include "platform/kit/qt/Surface.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -133,6 +134,15 @@ void fitToContent(QWidget& window) {
         size.setHeight(std::max(window.layout()->totalHeightForWidth(size.width()),
                                 window.layout()->totalMinimumHeightForWidth(size.width())));
     window.resize(size);
+}
+
+/// The least height at which the window shows all it holds, its scrolled panels unscrolled.
+int heightShowingAll(const QWidget& window) {
+    int height = window.minimumSizeHint().height();
+    for (const QWidget* child : window.findChildren<QWidget*>())
+        if (const auto* frame = dynamic_cast<const ScrollFrame*>(child); frame && frame->isVisibleTo(&window))
+            height += frame->heightShortOfContent();
+    return height;
 }
 
 } // namespace
@@ -364,9 +374,10 @@ void Window::placeBeside(const gfx::Rect& anchorOnScreen) {
     const QRect anchor = toPixels(anchorOnScreen);
     const QRect area = availableArea(anchor.center());
     widget.resize(widget.size().boundedTo(area.size() - kFrameAllowance));
-    // Below or above the anchor, a window may give up height down to what its content needs.
+    // Below or above the anchor, a window may give up height down to what shows all it holds; where no side has room
+    // for that, it covers part of the anchor rather than open as a strip that shows a field or two.
     const QSize framed = widget.size() + kFrameAllowance;
-    const int least = std::min(framed.height(), widget.minimumSizeHint().height() + kFrameAllowance.height());
+    const int least = std::min(framed.height(), heightShowingAll(widget) + kFrameAllowance.height());
     struct Side {
         int room; ///< across the side, in pixels
         int needed;
