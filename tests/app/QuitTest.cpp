@@ -64,9 +64,17 @@ TEST_F(QuitTest, TheMainWindowComesBackWhereItWasLeftAndAlwaysInsideTheScreen) {
     ui.settle();
     quit();
 
+    // Closed maximised, and opened so again, it keeps the place it comes back to.
+    for (int opening = 1; opening <= 2; ++opening) {
+        launch();
+        EXPECT_TRUE(mainWindow().window().isMaximized());
+        expectAt(mainWindow().window().normalRect(), left);
+        quit();
+    }
     launch();
-    EXPECT_TRUE(mainWindow().window().isMaximized());
-    expectAt(mainWindow().window().normalRect(), left);
+    mainWindow().window().setMaximized(false);
+    ui.settle();
+    expectAt(mainWindow().window().rect(), reopened);
     quit();
 
     // A place from a larger screen is brought onto this one.

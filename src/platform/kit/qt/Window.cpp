@@ -66,9 +66,14 @@ class WindowWidget final : public QWidget {
 public:
     explicit WindowWidget(WindowKind kind) : QWidget(nullptr, flagsOf(kind)) {}
 
+    /// From the corner of its frame to that of what the frame holds, when it was last seen not maximised. Qt keeps the
+    /// normal place of a maximised window by what the frame holds, or by the frame when it was maximised unframed.
+    QPoint normalFrameOffset;
+
     /// Narrowing a window makes its wrapped labels take more lines, which its minimum size does not foresee.
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
+        noteFrame();
         if (isWindow()) keepGrowthOnScreen(event->oldSize());
         if (!isWindow() || !layout() || !hasHeightForWidth()) return;
         const int needed = layout()->totalMinimumHeightForWidth(width());
@@ -87,11 +92,16 @@ public:
     /// The windows that it owns keep their place beside it as it moves.
     void moveEvent(QMoveEvent* event) override {
         QWidget::moveEvent(event);
+        noteFrame();
         const QPoint shift = event->pos() - event->oldPos();
         if (!isWindow() || !isVisible() || shift.isNull()) return;
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child->isWindow() && child->isVisible() && child->windowType() != Qt::Popup)
                 child->move(child->pos() + shift);
+    }
+
+    void noteFrame() {
+        if (isWindow() && isVisible() && !isMaximized()) normalFrameOffset = geometry().topLeft() - pos();
     }
 
     /// A window with no frame from the desktop draws its own.
@@ -321,10 +331,9 @@ gfx::Rect Window::normalRect() const {
 
 gfx::Rect Window::normalPlace() const {
     const QWidget& widget = *native().outer;
-    const QPoint frameCorner = widget.pos() - widget.geometry().topLeft();
-    const bool maximized = widget.isMaximized() && !widget.normalGeometry().isEmpty();
-    const QRect inside = maximized ? widget.normalGeometry() : widget.geometry();
-    return toPoints(inside.translated(frameCorner));
+    if (!widget.isMaximized() || widget.normalGeometry().isEmpty()) return toPoints(QRect{widget.pos(), widget.size()});
+    const auto* own = dynamic_cast<const WindowWidget*>(&widget);
+    return toPoints(widget.normalGeometry().translated(own ? -own->normalFrameOffset : QPoint{}));
 }
 
 void Window::setPlace(const gfx::Rect& place) {
