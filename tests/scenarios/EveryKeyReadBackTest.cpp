@@ -6,6 +6,7 @@
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
 #include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "support/PdfPrinter.h"
@@ -16,6 +17,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <set>
@@ -132,7 +134,9 @@ std::string regionFrom(const std::string& test, const std::string& from, bool wh
     const std::size_t start = test.rfind('\n', at) + 1;
     std::smatch next;
     const auto rest = test.begin() + static_cast<std::ptrdiff_t>(test.find('\n', at) + 1);
-    static const std::regex nextQuestion{R"(\n( *\d+[.)] +\w+:|\S))"}, nextHeading{R"(\n\S)"};
+    // A line that starts neither with a gap nor with a label is a heading or an instruction.
+    static const std::regex nextQuestion{R"(\n( *\d+[.)] +\w+:|(?!\s|\w{1,3}[.)] )))"},
+        nextHeading{R"(\n(?!\s|\w{1,3}[.)] ))"};
     if (!std::regex_search(rest, test.end(), next, wholeSet ? nextHeading : nextQuestion)) return test.substr(start);
     return test.substr(start, static_cast<std::size_t>(next.position(0) + (rest - test.begin())) - start);
 }
@@ -203,6 +207,33 @@ void expectEveryKeyIsRight(const Form& form) {
     }
 }
 
+/// The test and its key, as an export writes them one after the other. Tabs become wide gaps, and a label that a
+/// word processor puts on a line of its own goes back before its text.
+Form exportedForm(std::string text) {
+    text = std::regex_replace(text, std::regex{"\t"}, "  ");
+    text = std::regex_replace(text, std::regex{R"((^|\n)(\w{1,3}[.)]) *\n)"}, "$1$2 ");
+    const auto key = text.find("Answer Key");
+    if (key == std::string::npos) return {'A', text, {}};
+    return {'A', text.substr(0, key), text.substr(key)};
+}
+
+std::string contentsOf(const std::string& path) {
+    const Bytes bytes = os::readFile(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+struct Export {
+    const char* button;
+    const char* file;
+    bool forWordProcessor;
+};
+
+constexpr Export kExports[] = {
+    {"CRButFormated2", "Keys.rtf", true},
+    {"CRButFormated", "Keys in layout.rtf", true},
+    {"CRButPlainText", "Keys.txt", false},
+};
+
 class EveryKeyReadBackTest : public AppFixture {
 protected:
     EveryKeyReadBackTest() {
@@ -238,6 +269,14 @@ protected:
         return formsOf(pdfPages(printer.path), correlation);
     }
 
+    /// As the word processor reads it.
+    std::string asTextByWordProcessor(const std::string& path) const {
+        // A profile of its own, so that the conversion neither meets nor changes the user's.
+        outputOf("soffice", {"-env:UserInstallation=file://" + (folder / "profile"), "--headless", "--convert-to",
+                             "txt:Text (encoded):UTF8", "--outdir", folder / "converted", path});
+        return contentsOf(os::joinPath(folder / "converted", std::filesystem::path{path}.stem().string() + ".txt"));
+    }
+
     PdfPrinter printer{folder / "Keys.pdf"};
 };
 
@@ -268,6 +307,28 @@ TEST_F(EveryKeyReadBackTest, EachOfFourScrambledFormsKeysEveryQuestionAsItPrints
             EXPECT_EQ(std::stoi(row[0][form + 1]), numberOf(forms[form].test, question.name)) << question.name;
     }
     EXPECT_EQ(window.getQuestionCount(), static_cast<int>(keyedQuestions().size()));
+}
+
+TEST_F(EveryKeyReadBackTest, TheWordProcessorAndTextCopiesKeyEveryQuestionAsTheyPrintIt) {
+    openTheTest();
+    ui.chooseMenu(Cmd::ScrambleBoth);
+
+    for (const Export& format : kExports) {
+        SCOPED_TRACE(format.button);
+        const std::string path = folder / format.file;
+        ui.expectDialog("CExamExport", [&] {
+            ui.click(format.button);
+            ui.click("CPButExport");
+        });
+        if (!format.forWordProcessor) ui.expectAlert("formatting which will be lost", "Yes");
+        ui.expectChooser(path);
+        ui.expectAlert("was exported to " + path + ".");
+        ui.chooseMenu(Cmd::ExportTest);
+
+        const Form form = exportedForm(format.forWordProcessor ? asTextByWordProcessor(path) : contentsOf(path));
+        EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), kPinnedPosition);
+        expectEveryKeyIsRight(form);
+    }
 }
 
 } // namespace
