@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -161,7 +162,31 @@ std::set<std::string> alternativesOf(const std::string& right) {
 struct Form {
     char letter = 0;
     std::string test, key;
+    /// As the pages print them, from the form's first page on; the answer sheet's come after the key's.
+    std::vector<int> testPages = {}, keyPages = {}, sheetPages = {};
 };
+
+/// Each page's text, a column after the other when the pages have two: a half of the paper at a time, with the page
+/// number, which stands in the middle, from the whole page.
+std::vector<std::string> pagesInColumnOrder(const std::string& path, bool twoColumns) {
+    std::vector<std::string> pages = pdfPages(path);
+    if (!twoColumns) return pages;
+    constexpr int kPaperWidth = 612, kPaperHeight = 792, kHalf = kPaperWidth / 2;
+    std::vector<std::string> columnOrder(pages.size());
+    for (const int left : {0, kHalf}) {
+        std::istringstream halves{
+            outputOf("pdftotext", {"-layout", "-x", std::to_string(left), "-y", "0", "-W", std::to_string(kHalf), "-H",
+                                   std::to_string(kPaperHeight), path, "-"})};
+        std::size_t page = 0;
+        for (std::string half; page < pages.size() && std::getline(halves, half, '\f'); ++page)
+            columnOrder[page] += half + "\n";
+    }
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const auto numbers = findAll(pages[page], R"(\b[A-Y]-\d+\b)");
+        if (!numbers.empty()) columnOrder[page] += numbers.back()[0] + "\n";
+    }
+    return columnOrder;
+}
 
 /// By the form letter that each page number carries; the correlation report apart.
 std::vector<Form> formsOf(const std::vector<std::string>& pages, std::string* correlation = nullptr) {
@@ -171,18 +196,41 @@ std::vector<Form> formsOf(const std::vector<std::string>& pages, std::string* co
             if (correlation) *correlation += page;
             continue;
         }
-        const auto numbers = findAll(page, R"(\b([A-Y])-\d+\b)");
+        const auto numbers = findAll(page, R"(\b([A-Y])-(\d+)\b)");
         if (numbers.empty()) continue;
         const char letter = numbers.back()[1][0];
         if (forms.empty() || forms.back().letter != letter) forms.push_back({letter});
-        (countOf(page, "Answer Key") > 0 ? forms.back().key : forms.back().test) += page;
+        Form& form = forms.back();
+        const int number = std::stoi(numbers.back()[2]);
+        if (countOf(page, "Answer Key") > 0) {
+            form.key += page;
+            form.keyPages.push_back(number);
+        } else if (form.keyPages.empty()) {
+            form.test += page;
+            form.testPages.push_back(number);
+        } else {
+            form.sheetPages.push_back(number);
+        }
     }
     return forms;
 }
 
+/// As the test's options show the question: a true/false question may be shown with choices, and a bimodal one as
+/// a short answer.
+KeyedQuestion asShownBy(const MExam& exam, KeyedQuestion question) {
+    const DisplayOptions& display = exam.getDisplayOptions();
+    if (question.spec.type == QuestionType::TrueFalse && display.trueFalseAsChoice) {
+        question.kind = Keyed::ByChoice;
+        question.right = question.spec.isTrue ? "True" : "False";
+    }
+    if (question.spec.type == QuestionType::Bimodal && !display.bimodalDisplay) question.kind = Keyed::AsWritten;
+    return question;
+}
+
 /// What the key says of every question, as that form prints the question.
-void expectEveryKeyIsRight(const Form& form) {
-    for (const KeyedQuestion& question : keyedQuestions()) {
+void expectEveryKeyIsRight(const Form& form, const MExam* exam = nullptr) {
+    for (KeyedQuestion question : keyedQuestions()) {
+        if (exam) question = asShownBy(*exam, question);
         SCOPED_TRACE(question.name + " on form " + std::string(1, form.letter) + "\n" + form.test + form.key);
         const int number = numberOf(form.test, question.name);
         ASSERT_GT(number, 0);
@@ -199,8 +247,10 @@ void expectEveryKeyIsRight(const Form& form) {
             EXPECT_THAT(right, testing::Contains(keyed));
             continue;
         }
-        const std::string choices =
-            question.kind == Keyed::BySetChoice ? regionFrom(form.test, kMatchingInstruction, true) : region;
+        // A question's choices begin below its own line, which ends with the number again.
+        const std::string choices = question.kind == Keyed::BySetChoice
+                                        ? regionFrom(form.test, kMatchingInstruction, true)
+                                        : region.substr(std::min(region.find('\n'), region.size()));
         std::set<std::string> keyedChoices;
         for (const std::string& label : keyedLabels(keyed)) keyedChoices.insert(entryAfter(choices, label));
         EXPECT_EQ(keyedChoices, right) << "keyed " << keyed;
@@ -266,7 +316,8 @@ protected:
             ui.click("CPButPrint");
         });
         ui.press("Ctrl+P");
-        return formsOf(pdfPages(printer.path), correlation);
+        const bool twoColumns = documentWindow<VExamWin>().getExam()->getDisplayOptions().twoColumnPages;
+        return formsOf(pagesInColumnOrder(printer.path, twoColumns), correlation);
     }
 
     /// As the word processor reads it.
@@ -328,6 +379,101 @@ TEST_F(EveryKeyReadBackTest, TheWordProcessorAndTextCopiesKeyEveryQuestionAsThey
         const Form form = exportedForm(format.forWordProcessor ? asTextByWordProcessor(path) : contentsOf(path));
         EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), kPinnedPosition);
         expectEveryKeyIsRight(form);
+    }
+}
+
+/// What a teacher may change of how the forms and their keys print, one thing at a time.
+struct Variation {
+    const char* name;
+    std::function<void(MExam&)> apply;
+};
+
+void changeDisplay(MExam& exam, const std::function<void(DisplayOptions&)>& change) {
+    DisplayOptions display = exam.getDisplayOptions();
+    change(display);
+    exam.setDisplayOptions(display);
+}
+
+void changeKey(MExam& exam, const std::function<void(AnswerKeyOptions&)>& change) {
+    AnswerKeyOptions key = exam.getAnswerKeyOptions();
+    change(key);
+    exam.setAnswerKeyOptions(key);
+}
+
+const Variation kVariations[] = {
+    {"choices lettered A.", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.mcAnswerStyle = 1; }); }},
+    {"choices lettered a)", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.mcAnswerStyle = 2; }); }},
+    {"choices lettered a.", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.mcAnswerStyle = 3; }); }},
+    {"choices numbered 1)", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.mcAnswerStyle = 5; }); }},
+    {"choices numbered 1.", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.mcAnswerStyle = 6; }); }},
+    {"choices in one column", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.singleColumnChoices = true; }); }},
+    {"questions numbered 1.", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.numberPunctuation = 1; }); }},
+    {"true/false with choices", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.trueFalseAsChoice = true; }); }},
+    {"bimodal as short answer", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.bimodalDisplay = false; }); }},
+    {"pages of two columns", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.twoColumnPages = true; }); }},
+    {"first question 21", [](MExam& exam) { exam.setFirstQuestionNumber(21); }},
+    {"key with ID and difficulty", [](MExam& exam) { exam.setAnswerKeyLetters("LD"); }},
+    {"key in three columns", [](MExam& exam) { changeKey(exam, [](auto& k) { k.keyColumns = 3; }); }},
+    {"pages from 5, key numbered on", [](MExam& exam) { changeKey(exam, [](auto& k) { k.keyPageNumber = 5; }); }},
+    {"pages from 5, key numbered anew",
+     [](MExam& exam) {
+         changeKey(exam, [](auto& k) {
+             k.keyPageNumber = 5;
+             k.placement = AnswerKeyOptions::kWithTestAndAnswers;
+         });
+     }},
+    {"answer sheet too", [](MExam& exam) { changeKey(exam, [](auto& k) { k.answerSheetOn = true; }); }},
+    {"page break before the matching set",
+     [](MExam& exam) {
+         for (const auto& node : exam.getTopNode()->getChildren())
+             if (node->getQuestion()->getType() == QuestionType::Matching) return node->setPageBreak(true);
+     }},
+};
+
+/// Consecutive numbers from `first` on.
+std::vector<int> pagesFrom(int first, std::size_t count) {
+    std::vector<int> pages(count);
+    std::iota(pages.begin(), pages.end(), first);
+    return pages;
+}
+
+TEST_F(EveryKeyReadBackTest, TheKeysStayRightWhateverTheTeacherChangesOfHowTheyPrint) {
+    VExamWin& window = openTheTest();
+    const MRefPtr<MExam> exam = window.getExam();
+    const DisplayOptions display = exam->getDisplayOptions();
+    const AnswerKeyOptions keyOptions = exam->getAnswerKeyOptions();
+    for (const Variation& variation : kVariations) {
+        SCOPED_TRACE(variation.name);
+        exam->setDisplayOptions(display);
+        exam->setAnswerKeyOptions(keyOptions);
+        exam->setFirstQuestionNumber(1);
+        exam->setAnswerKeyLetters({});
+        for (const auto& node : exam->getTopNode()->getChildren()) node->setPageBreak(false);
+        variation.apply(*exam);
+        window.refresh();
+
+        const std::vector<Form> forms = printForms(3);
+
+        ASSERT_EQ(forms.size(), 3U);
+        const AnswerKeyOptions& key = exam->getAnswerKeyOptions();
+        const int pinned = exam->getFirstQuestionNumber() + kPinnedPosition - 1;
+        for (const Form& form : forms) {
+            expectEveryKeyIsRight(form, exam.get());
+            EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), pinned);
+
+            const int test = key.keyPageNumber;
+            EXPECT_EQ(form.testPages, pagesFrom(test, form.testPages.size()));
+            const int keyFirst = key.placement == AnswerKeyOptions::kWithTestAndAnswers
+                                     ? test
+                                     : test + static_cast<int>(form.testPages.size());
+            EXPECT_EQ(form.keyPages, pagesFrom(keyFirst, form.keyPages.size()));
+            EXPECT_EQ(form.sheetPages.empty(), !key.answerSheetOn);
+            // A column is filled before the next is begun, so a short key may not need them all.
+            std::size_t widest = 0;
+            for (const auto& line : findAll(form.key, R"([^\n]+)"))
+                widest = std::max(widest, findAll(line[0], R"((^|\s)\d+[.)] +\S)").size());
+            EXPECT_LE(widest, static_cast<std::size_t>(key.keyColumns)) << form.key;
+        }
     }
 }
 
