@@ -51,6 +51,8 @@ std::string twice(long shown) {
 }
 
 constexpr auto kMatchingInstruction = "Match each term.";
+/// Between the pages of a form as the reader keeps them.
+constexpr char kPageEnd = '\f';
 constexpr auto kStoryInstruction = "Read the story.";
 /// Its position stays the same on every form.
 constexpr int kPinnedPosition = 3;
@@ -142,6 +144,18 @@ std::string regionFrom(const std::string& test, const std::string& from, bool wh
     return test.substr(start, static_cast<std::size_t>(next.position(0) + (rest - test.begin())) - start);
 }
 
+/// The matching set that the question is a row of: from its instruction, or from the top of the page on which a set
+/// that runs over pages goes on, as its letters begin again there.
+std::string setRegionOf(const std::string& test, const std::string& name) {
+    const auto row = test.find(name + ":");
+    const auto instruction = test.rfind(kMatchingInstruction, row);
+    const auto page = test.rfind(kPageEnd, row);
+    if (instruction == std::string::npos) return {};
+    const std::size_t start = page != std::string::npos && page > instruction ? page + 1 : instruction;
+    const std::string set = regionFrom(test.substr(start), test.substr(start, test.find('\n', start) - start), true);
+    return set.substr(0, set.find(kPageEnd));
+}
+
 /// The labels of the choices in the key, "A" or "A, C", as the form prints them beside its choices.
 std::vector<std::string> keyedLabels(const std::string& keyed) {
     std::vector<std::string> labels;
@@ -203,10 +217,10 @@ std::vector<Form> formsOf(const std::vector<std::string>& pages, std::string* co
         Form& form = forms.back();
         const int number = std::stoi(numbers.back()[2]);
         if (countOf(page, "Answer Key") > 0) {
-            form.key += page;
+            form.key += page + kPageEnd;
             form.keyPages.push_back(number);
         } else if (form.keyPages.empty()) {
-            form.test += page;
+            form.test += page + kPageEnd;
             form.testPages.push_back(number);
         } else {
             form.sheetPages.push_back(number);
@@ -228,8 +242,9 @@ KeyedQuestion asShownBy(const MExam& exam, KeyedQuestion question) {
 }
 
 /// What the key says of every question, as that form prints the question.
-void expectEveryKeyIsRight(const Form& form, const MExam* exam = nullptr) {
-    for (KeyedQuestion question : keyedQuestions()) {
+void expectEveryKeyIsRight(const Form& form, const MExam* exam = nullptr,
+                           const std::vector<KeyedQuestion>& questions = keyedQuestions()) {
+    for (KeyedQuestion question : questions) {
         if (exam) question = asShownBy(*exam, question);
         SCOPED_TRACE(question.name + " on form " + std::string(1, form.letter) + "\n" + form.test + form.key);
         const int number = numberOf(form.test, question.name);
@@ -249,7 +264,7 @@ void expectEveryKeyIsRight(const Form& form, const MExam* exam = nullptr) {
         }
         // A question's choices begin below its own line, which ends with the number again.
         const std::string choices = question.kind == Keyed::BySetChoice
-                                        ? regionFrom(form.test, kMatchingInstruction, true)
+                                        ? setRegionOf(form.test, question.name)
                                         : region.substr(std::min(region.find('\n'), region.size()));
         std::set<std::string> keyedChoices;
         for (const std::string& label : keyedLabels(keyed)) keyedChoices.insert(entryAfter(choices, label));
@@ -286,21 +301,26 @@ constexpr Export kExports[] = {
 
 class EveryKeyReadBackTest : public AppFixture {
 protected:
+    /// An installation whose settings file lets the letters of choices alternate.
     EveryKeyReadBackTest() {
+        useTitleFile("Quillet\n");
         TestExam quiz{pathOf("Keys.tst")};
-        for (KeyedQuestion question : keyedQuestions()) {
-            question.spec.text = MString::fromUtf8(question.name + ": ") + question.spec.text;
-            const auto node = quiz.add(question.spec);
-            node->setIDLabel(MString::fromUtf8("KEY " + question.name));
-            if (question.generation) makeAlgorithmic(*node, question.generation, question.calculation);
-            if (question.spec.type == QuestionType::MultiplePart) {
-                node->getQuestion()->setRuleCount(2);
-                node->getQuestion()->setRuleLabels(true);
-            }
-        }
+        for (const KeyedQuestion& question : keyedQuestions()) add(*quiz.exam, question);
         quiz.node(kPinnedPosition)->setMovable(false);
         quiz.exam->setAnswerKeyOptions({.answerKeyOn = true});
         quiz.close();
+    }
+
+    static MRefPtr<MNode> add(MExam& exam, KeyedQuestion question) {
+        question.spec.text = MString::fromUtf8(question.name + ": ") + question.spec.text;
+        const auto node = addQuestion(*exam.getTopNode(), question.spec);
+        node->setIDLabel(MString::fromUtf8("KEY " + question.name));
+        if (question.generation) makeAlgorithmic(*node, question.generation, question.calculation);
+        if (question.spec.type == QuestionType::MultiplePart) {
+            node->getQuestion()->setRuleCount(2);
+            node->getQuestion()->setRuleLabels(true);
+        }
+        return node;
     }
 
     VExamWin& openTheTest() {
@@ -382,6 +402,73 @@ TEST_F(EveryKeyReadBackTest, TheWordProcessorAndTextCopiesKeyEveryQuestionAsThey
     }
 }
 
+TEST_F(EveryKeyReadBackTest, AScrambleUndoneAndQuestionsAddedAfterAScrambleAreKeyedAsTheyPrint) {
+    VExamWin& window = openTheTest();
+    const MRefArray<MNode> order = window.getExam()->getTopNode()->getChildren();
+    ui.chooseMenu(Cmd::ScrambleQuestions);
+    ASSERT_FALSE(std::ranges::equal(window.getExam()->getTopNode()->getChildren(), order));
+    ui.chooseMenu(Cmd::Undo);
+    ASSERT_TRUE(std::ranges::equal(window.getExam()->getTopNode()->getChildren(), order));
+    for (const Form& form : printForms(2)) expectEveryKeyIsRight(form);
+
+    ui.chooseMenu(Cmd::ScrambleBoth);
+    std::vector<KeyedQuestion> questions = keyedQuestions();
+    const std::vector<KeyedQuestion> late = {
+        {"Late", Keyed::ByChoice, {.text = "pick", .answers = {"soon", "*late", "never"}}, "late"},
+        {"Term4",
+         Keyed::BySetChoice,
+         {.type = QuestionType::Matching,
+          .text = "define",
+          .answers = {"*meaning4"},
+          .instruction = kMatchingInstruction},
+         "meaning4"},
+    };
+    for (const KeyedQuestion& question : late) {
+        add(*window.getExam(), question);
+        questions.push_back(question);
+    }
+    window.refresh();
+
+    // The late matching question makes a set of its own, as the program warns.
+    ui.expectAlert("make the matching group a valid set", "Print as is");
+    const std::vector<Form> forms = printForms(3);
+
+    ASSERT_EQ(forms.size(), 3U);
+    for (const Form& form : forms) expectEveryKeyIsRight(form, nullptr, questions);
+}
+
+TEST_F(EveryKeyReadBackTest, ALongMatchingSetRunsOnOverPagesAndTheKeyFollowsItsLettersOnEachForm) {
+    std::vector<KeyedQuestion> questions;
+    {
+        TestExam quiz{pathOf("Terms.tst")};
+        for (int number = 1; number <= 40; ++number) {
+            const std::string term = std::to_string(number);
+            std::vector<MString> answers{MString::fromUtf8("*meaning" + term)};
+            if (number % 3 == 0) answers.push_back(MString::fromUtf8("foil" + term));
+            questions.push_back({"Term" + term,
+                                 Keyed::BySetChoice,
+                                 {.type = QuestionType::Matching,
+                                  .text = "define",
+                                  .answers = answers,
+                                  .instruction = kMatchingInstruction},
+                                 "meaning" + term});
+            add(*quiz.exam, questions.back());
+        }
+        quiz.exam->setAnswerKeyOptions({.answerKeyOn = true, .keyColumns = 3});
+        quiz.close();
+    }
+    launch();
+    open(pathOf("Terms.tst"));
+
+    const std::vector<Form> forms = printForms(3);
+
+    ASSERT_EQ(forms.size(), 3U);
+    for (const Form& form : forms) {
+        EXPECT_GT(form.testPages.size(), 1U);
+        expectEveryKeyIsRight(form, nullptr, questions);
+    }
+}
+
 /// What a teacher may change of how the forms and their keys print, one thing at a time.
 struct Variation {
     const char* name;
@@ -407,6 +494,8 @@ const Variation kVariations[] = {
     {"choices numbered 1)", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.mcAnswerStyle = 5; }); }},
     {"choices numbered 1.", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.mcAnswerStyle = 6; }); }},
     {"choices in one column", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.singleColumnChoices = true; }); }},
+    {"letters that alternate with even numbers",
+     [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.alternateEvenLetters = true; }); }},
     {"questions numbered 1.", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.numberPunctuation = 1; }); }},
     {"true/false with choices", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.trueFalseAsChoice = true; }); }},
     {"bimodal as short answer", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.bimodalDisplay = false; }); }},
