@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <regex>
 #include <set>
@@ -207,7 +208,7 @@ std::vector<Form> formsOf(const std::vector<std::string>& pages, std::string* co
     std::vector<Form> forms;
     for (const std::string& page : pages) {
         if (countOf(page, "Correlation of Questions") > 0) {
-            if (correlation) *correlation += page;
+            if (correlation) *correlation += page + kPageEnd;
             continue;
         }
         const auto numbers = findAll(page, R"(\b([A-Y])-(\d+)\b)");
@@ -239,6 +240,40 @@ KeyedQuestion asShownBy(const MExam& exam, KeyedQuestion question) {
     }
     if (question.spec.type == QuestionType::Bimodal && !display.bimodalDisplay) question.kind = Keyed::AsWritten;
     return question;
+}
+
+using NumbersByForm = std::map<char, int>;
+
+/// By question label and form letter, the number that the correlation report gives: each page heads its columns
+/// with the forms it shows, and gives a row to each question, its type first.
+std::map<std::string, NumbersByForm> correlatedNumbers(const std::string& report) {
+    std::map<std::string, NumbersByForm> numbers;
+    std::istringstream pages{report};
+    for (std::string page; std::getline(pages, page, kPageEnd);) {
+        std::string letters;
+        for (const auto& heading : findAll(page, R"(Form ([A-Y]))")) letters += heading[1];
+        for (const auto& row : findAll(page, R"((^|\n) *(?:MC|ES|SA|MA|TF|BI|VO) +(\S+)((?: +\d+)+))")) {
+            std::istringstream columns{row[3]};
+            std::size_t column = 0;
+            for (int number = 0; columns >> number && column < letters.size(); ++column)
+                numbers[row[2]][letters[column]] = number;
+        }
+    }
+    return numbers;
+}
+
+/// The report gives each question's number on each form as that form prints it.
+void expectTheReportGivesThePrintedNumbers(const std::string& report, const std::vector<Form>& forms,
+                                           const std::vector<KeyedQuestion>& questions) {
+    const auto numbers = correlatedNumbers(report);
+    EXPECT_EQ(numbers.size(), questions.size()) << report;
+    for (const KeyedQuestion& question : questions) {
+        NumbersByForm printed;
+        for (const Form& form : forms) printed[form.letter] = numberOf(form.test, question.name);
+        const auto found = numbers.find(question.name);
+        EXPECT_EQ(found == numbers.end() ? NumbersByForm{} : found->second, printed) << question.name << " in\n"
+                                                                                     << report;
+    }
 }
 
 /// What the key says of every question, as that form prints the question.
@@ -370,13 +405,7 @@ TEST_F(EveryKeyReadBackTest, EachOfFourScrambledFormsKeysEveryQuestionAsItPrints
     }
     EXPECT_EQ(keys.size(), forms.size()) << "each form has a key of its own";
 
-    // The report gives each question's number on each form, as that form prints it.
-    for (const KeyedQuestion& question : keyedQuestions()) {
-        const auto row = findAll(correlation, question.name + R"( +(\d+) +(\d+) +(\d+) +(\d+))");
-        ASSERT_EQ(row.size(), 1U) << question.name << " in\n" << correlation;
-        for (std::size_t form = 0; form < forms.size(); ++form)
-            EXPECT_EQ(std::stoi(row[0][form + 1]), numberOf(forms[form].test, question.name)) << question.name;
-    }
+    expectTheReportGivesThePrintedNumbers(correlation, forms, keyedQuestions());
     EXPECT_EQ(window.getQuestionCount(), static_cast<int>(keyedQuestions().size()));
 }
 
@@ -437,11 +466,21 @@ TEST_F(EveryKeyReadBackTest, AScrambleUndoneAndQuestionsAddedAfterAScrambleAreKe
     for (const Form& form : forms) expectEveryKeyIsRight(form, nullptr, questions);
 }
 
+/// The most answers that a line of the key holds side by side.
+std::size_t answersOnALine(const std::string& key) {
+    std::size_t widest = 0;
+    for (const auto& line : findAll(key, R"([^\n]+)"))
+        widest = std::max(widest, findAll(line[0], R"((^|\s)\d+[.)] +\S)").size());
+    return widest;
+}
+
 TEST_F(EveryKeyReadBackTest, ALongMatchingSetRunsOnOverPagesAndTheKeyFollowsItsLettersOnEachForm) {
+    // More questions than a page of the report holds, and more forms than it shows across.
+    constexpr int kTerms = 60, kForms = 10;
     std::vector<KeyedQuestion> questions;
     {
         TestExam quiz{pathOf("Terms.tst")};
-        for (int number = 1; number <= 40; ++number) {
+        for (int number = 1; number <= kTerms; ++number) {
             const std::string term = std::to_string(number);
             std::vector<MString> answers{MString::fromUtf8("*meaning" + term)};
             if (number % 3 == 0) answers.push_back(MString::fromUtf8("foil" + term));
@@ -460,13 +499,17 @@ TEST_F(EveryKeyReadBackTest, ALongMatchingSetRunsOnOverPagesAndTheKeyFollowsItsL
     launch();
     open(pathOf("Terms.tst"));
 
-    const std::vector<Form> forms = printForms(3);
+    std::string correlation;
+    const std::vector<Form> forms = printForms(kForms, &correlation);
 
-    ASSERT_EQ(forms.size(), 3U);
+    ASSERT_EQ(forms.size(), std::size_t{kForms});
     for (const Form& form : forms) {
         EXPECT_GT(form.testPages.size(), 1U);
+        EXPECT_EQ(answersOnALine(form.key), 2U) << "a key of three columns needs two\n" << form.key;
         expectEveryKeyIsRight(form, nullptr, questions);
     }
+    EXPECT_GE(countOf(correlation, "(continued)"), 3);
+    expectTheReportGivesThePrintedNumbers(correlation, forms, questions);
 }
 
 /// What a teacher may change of how the forms and their keys print, one thing at a time.
@@ -558,10 +601,7 @@ TEST_F(EveryKeyReadBackTest, TheKeysStayRightWhateverTheTeacherChangesOfHowTheyP
             EXPECT_EQ(form.keyPages, pagesFrom(keyFirst, form.keyPages.size()));
             EXPECT_EQ(form.sheetPages.empty(), !key.answerSheetOn);
             // A column is filled before the next is begun, so a short key may not need them all.
-            std::size_t widest = 0;
-            for (const auto& line : findAll(form.key, R"([^\n]+)"))
-                widest = std::max(widest, findAll(line[0], R"((^|\s)\d+[.)] +\S)").size());
-            EXPECT_LE(widest, static_cast<std::size_t>(key.keyColumns)) << form.key;
+            EXPECT_LE(answersOnALine(form.key), static_cast<std::size_t>(key.keyColumns)) << form.key;
         }
     }
 }
