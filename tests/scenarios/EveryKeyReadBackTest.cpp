@@ -4,6 +4,7 @@
 
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
+#include "model/sets/MAdornment.h"
 #include "model/sets/MExam.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
@@ -82,9 +83,13 @@ std::vector<KeyedQuestion> keyedQuestions() {
         {"Story2", Choice, {.text = "pick", .answers = {"*hero", "foe"}, .instruction = kStoryInstruction}, "hero"},
         {"Yes", Written, {.type = TrueFalse, .text = "true", .isTrue = true}, "TRUE"},
         {"No", Written, {.type = TrueFalse, .text = "false"}, "FALSE"},
+        // Its foil is the match of the next: one choice serves both.
         {"Term1",
          Matched,
-         {.type = Matching, .text = "define", .answers = {"*meaning1", "foil1"}, .instruction = kMatchingInstruction},
+         {.type = Matching,
+          .text = "define",
+          .answers = {"*meaning1", "meaning2"},
+          .instruction = kMatchingInstruction},
          "meaning1"},
         {"Term2",
          Matched,
@@ -111,7 +116,11 @@ std::vector<KeyedQuestion> keyedQuestions() {
          R"(\v2(\v1 2*) \v3(\v1 3*) \v4(\v1 4*))",
          twice},
         {"Halve", Choice, {.type = Bimodal, .text = "halve 18", .answers = {"six", "*nine", "twelve"}}, "nine"},
-        {"Word", Written, {.type = Vocabulary, .text = "divisor", .answers = {"*what divides"}}, "what divides"},
+        // Its definition is named too, as the other form shows that in place of the word.
+        {"Word",
+         Written,
+         {.type = Vocabulary, .text = "divisor", .answers = {"*Word: what divides"}},
+         "Word: what divides"},
         {"Essay", Written, {.type = Essay, .text = "explain", .answers = {"*because"}}, "because"},
     };
 }
@@ -239,6 +248,8 @@ KeyedQuestion asShownBy(const MExam& exam, KeyedQuestion question) {
         question.right = question.spec.isTrue ? "True" : "False";
     }
     if (question.spec.type == QuestionType::Bimodal && !display.bimodalDisplay) question.kind = Keyed::AsWritten;
+    if (question.spec.type == QuestionType::Vocabulary && !display.vocabularyDisplay)
+        question.right = question.name + ": " + question.spec.text.toUtf8();
     return question;
 }
 
@@ -542,6 +553,9 @@ const Variation kVariations[] = {
     {"questions numbered 1.", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.numberPunctuation = 1; }); }},
     {"true/false with choices", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.trueFalseAsChoice = true; }); }},
     {"bimodal as short answer", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.bimodalDisplay = false; }); }},
+    {"vocabulary by its definition",
+     [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.vocabularyDisplay = false; }); }},
+    {"true/false with its prompt", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.trueFalsePrompt = true; }); }},
     {"pages of two columns", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.twoColumnPages = true; }); }},
     {"first question 21", [](MExam& exam) { exam.setFirstQuestionNumber(21); }},
     {"key with ID and difficulty", [](MExam& exam) { exam.setAnswerKeyLetters("LD"); }},
@@ -554,6 +568,13 @@ const Variation kVariations[] = {
              k.placement = AnswerKeyOptions::kWithTestAndAnswers;
          });
      }},
+    {"footers that number the pages",
+     [](MExam& exam) {
+         setAdornmentText(exam, AdornmentPlace::FirstPageFooter, "Page # of the first");
+         setAdornmentText(exam, AdornmentPlace::OtherPageFooter, "Page # of the others");
+     }},
+    {"a header that numbers the pages",
+     [](MExam& exam) { setAdornmentText(exam, AdornmentPlace::OtherPageHeader, "Quiz, page #"); }},
     {"answer sheet too", [](MExam& exam) { changeKey(exam, [](auto& k) { k.answerSheetOn = true; }); }},
     {"page break before the matching set",
      [](MExam& exam) {
@@ -581,6 +602,9 @@ TEST_F(EveryKeyReadBackTest, TheKeysStayRightWhateverTheTeacherChangesOfHowTheyP
         exam->setFirstQuestionNumber(1);
         exam->setAnswerKeyLetters({});
         for (const auto& node : exam->getTopNode()->getChildren()) node->setPageBreak(false);
+        for (const AdornmentPlace place :
+             {AdornmentPlace::FirstPageFooter, AdornmentPlace::OtherPageFooter, AdornmentPlace::OtherPageHeader})
+            exam->setAdornment(place, nullptr);
         variation.apply(*exam);
         window.refresh();
 
