@@ -3,6 +3,7 @@
 // against the choices and values that its own form prints.
 
 #include "model/outline/MNode.h"
+#include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MAdornment.h"
 #include "model/sets/MExam.h"
@@ -475,6 +476,31 @@ TEST_F(EveryKeyReadBackTest, AScrambleUndoneAndQuestionsAddedAfterAScrambleAreKe
 
     ASSERT_EQ(forms.size(), 3U);
     for (const Form& form : forms) expectEveryKeyIsRight(form, nullptr, questions);
+}
+
+TEST_F(EveryKeyReadBackTest, AQuestionPinnedAndChoicesShuffledInTheWindowAreKeyedAsTheyPrint) {
+    VExamWin& window = openTheTest();
+    const MRefPtr<MExam> exam = window.getExam();
+    exam->setOrderMode(OrderMode::ByType);
+    constexpr int kPinnedToo = 7, kShuffled = 2;
+    const auto shuffled = exam->getTopNode()->getChild(kShuffled)->getQuestion();
+    const MRefArray<MAnswer> choices = shuffled->getAnswers();
+
+    window.selectQuestionAt(kPinnedToo);
+    ui.expectAlert("will set sorting to \"User-Defined Order.\"", "Yes");
+    ui.chooseMenu(Cmd::TogglePinned);
+    window.selectQuestionAt(kShuffled);
+    ui.chooseMenu(Cmd::ScrambleAnswers);
+
+    EXPECT_EQ(exam->getOrderMode(), OrderMode::UserDefined);
+    EXPECT_FALSE(std::ranges::equal(shuffled->getAnswers(), choices));
+    const std::vector<Form> forms = printForms(3);
+    ASSERT_EQ(forms.size(), 3U);
+    for (const Form& form : forms) {
+        expectEveryKeyIsRight(form);
+        for (const int pinned : {kPinnedPosition, kPinnedToo})
+            EXPECT_EQ(numberOf(form.test, keyedQuestions()[pinned - 1].name), pinned);
+    }
 }
 
 /// The most answers that a line of the key holds side by side.
