@@ -1,6 +1,6 @@
 // A teacher prints four scrambled forms of a test that holds every question type with a key, each form with its answer
-// key and the correlation report, and a copy for a word processor. Every key is read back off the paper and checked
-// against the choices and values that its own form prints.
+// key and the correlation report, and copies for a word processor, as text and as PDF. Every key is read back off the
+// paper and checked against the choices and values that its own form prints.
 
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
@@ -334,16 +334,20 @@ std::string contentsOf(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
+/// How an export is read back: as a word processor reads the file, as it stands, or as a PDF reader shows it.
+enum class Reader { WordProcessor, Text, Pdf };
+
 struct Export {
     const char* button;
     const char* file;
-    bool forWordProcessor;
+    Reader reader;
 };
 
 constexpr Export kExports[] = {
-    {"CRButFormated2", "Keys.rtf", true},
-    {"CRButFormated", "Keys in layout.rtf", true},
-    {"CRButPlainText", "Keys.txt", false},
+    {"CRButFormated2", "Keys.rtf", Reader::WordProcessor},
+    {"CRButFormated", "Keys in layout.rtf", Reader::WordProcessor},
+    {"CRButPlainText", "Keys.txt", Reader::Text},
+    {"CRButPDF", "Keys.pdf", Reader::Pdf},
 };
 
 class EveryKeyReadBackTest : public AppFixture {
@@ -421,7 +425,7 @@ TEST_F(EveryKeyReadBackTest, EachOfFourScrambledFormsKeysEveryQuestionAsItPrints
     EXPECT_EQ(window.getQuestionCount(), static_cast<int>(keyedQuestions().size()));
 }
 
-TEST_F(EveryKeyReadBackTest, TheWordProcessorAndTextCopiesKeyEveryQuestionAsTheyPrintIt) {
+TEST_F(EveryKeyReadBackTest, TheWordProcessorTextAndPdfCopiesKeyEveryQuestionAsTheyPrintIt) {
     openTheTest();
     ui.chooseMenu(Cmd::ScrambleBoth);
 
@@ -432,12 +436,14 @@ TEST_F(EveryKeyReadBackTest, TheWordProcessorAndTextCopiesKeyEveryQuestionAsThey
             ui.click(format.button);
             ui.click("CPButExport");
         });
-        if (!format.forWordProcessor) ui.expectAlert("formatting which will be lost", "Yes");
+        if (format.reader == Reader::Text) ui.expectAlert("formatting which will be lost", "Yes");
         ui.expectChooser(path);
         ui.expectAlert("was exported to " + path + ".");
         ui.chooseMenu(Cmd::ExportTest);
 
-        const Form form = exportedForm(format.forWordProcessor ? asTextByWordProcessor(path) : contentsOf(path));
+        const Form form = exportedForm(format.reader == Reader::WordProcessor ? asTextByWordProcessor(path)
+                                       : format.reader == Reader::Pdf         ? joined(pdfPages(path))
+                                                                              : contentsOf(path));
         EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), kPinnedPosition);
         expectEveryKeyIsRight(form);
     }
