@@ -509,6 +509,52 @@ TEST_F(EveryKeyReadBackTest, AQuestionPinnedAndChoicesShuffledInTheWindowAreKeye
     }
 }
 
+/// Consecutive numbers from `first` on.
+std::vector<int> pagesFrom(int first, std::size_t count) {
+    std::vector<int> pages(count);
+    std::iota(pages.begin(), pages.end(), first);
+    return pages;
+}
+
+TEST_F(EveryKeyReadBackTest, KeySettingsChosenInTheTestOptionsArePrintedWithTheRightKeys) {
+    enum Tab { Layout, Choices, AnswerKey, Numbering };
+    VExamWin& window = openTheTest();
+    ui.expectDialog("CTestOptions", [&] {
+        ui.clickTab("CNBookTestOptions", Layout);
+        ui.click("CRButTFQuestC");
+        ui.clickTab("CNBookTestOptions", Choices);
+        ui.click("CRButMCAnsStyleD");
+        ui.clickTab("CNBookTestOptions", AnswerKey);
+        ui.enter("CSTEdColKey", "2");
+        ui.enter("CSTEdPageNum", "5");
+        ui.click("CRButTestAndAns");
+        ui.setChecked("CCButKeyID", true);
+        ui.clickTab("CNBookTestOptions", Numbering);
+        ui.enter("CSTEd1", "21");
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(Cmd::TestOptions);
+    const MRefPtr<MExam> exam = window.getExam();
+    const AnswerKeyOptions& key = exam->getAnswerKeyOptions();
+    ASSERT_EQ(key.keyColumns, 2);
+    ASSERT_EQ(key.keyPageNumber, 5);
+    ASSERT_EQ(key.placement, AnswerKeyOptions::kWithTestAndAnswers);
+    ASSERT_TRUE(exam->getDisplayOptions().trueFalseAsChoice);
+    ASSERT_EQ(exam->getDisplayOptions().mcAnswerStyle, 3) << "choices lettered a.";
+
+    const std::vector<Form> forms = printForms(2);
+
+    ASSERT_EQ(forms.size(), 2U);
+    for (const Form& form : forms) {
+        expectEveryKeyIsRight(form, exam.get());
+        EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), 20 + kPinnedPosition);
+        EXPECT_EQ(form.testPages, pagesFrom(5, form.testPages.size()));
+        EXPECT_EQ(form.keyPages, pagesFrom(5, form.keyPages.size()));
+        // Each answer of the key is followed by the question's label.
+        EXPECT_EQ(countOf(form.key, "KEY "), static_cast<int>(keyedQuestions().size())) << form.key;
+    }
+}
+
 /// The most answers that a line of the key holds side by side.
 std::size_t answersOnALine(const std::string& key) {
     std::size_t widest = 0;
@@ -614,13 +660,6 @@ const Variation kVariations[] = {
              if (node->getQuestion()->getType() == QuestionType::Matching) return node->setPageBreak(true);
      }},
 };
-
-/// Consecutive numbers from `first` on.
-std::vector<int> pagesFrom(int first, std::size_t count) {
-    std::vector<int> pages(count);
-    std::iota(pages.begin(), pages.end(), first);
-    return pages;
-}
 
 TEST_F(EveryKeyReadBackTest, TheKeysStayRightWhateverTheTeacherChangesOfHowTheyPrint) {
     VExamWin& window = openTheTest();
