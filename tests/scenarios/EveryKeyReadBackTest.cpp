@@ -319,6 +319,14 @@ void expectEveryKeyIsRight(const Form& form, const MExam* exam = nullptr,
     }
 }
 
+/// By number, every answer of a key.
+std::map<int, std::string> answersByNumber(const std::string& key) {
+    std::map<int, std::string> answers;
+    for (const auto& entry : findAll(key, R"((^|\s)(\d+)[.)] +(.+?)(?= {2,}|\n|$))"))
+        answers.emplace(std::stoi(entry[2]), entry[3]);
+    return answers;
+}
+
 /// The test and its key, as an export writes them one after the other. Tabs become wide gaps, and a label that a
 /// word processor puts on a line of its own goes back before its text.
 Form exportedForm(std::string text) {
@@ -391,6 +399,29 @@ protected:
         return formsOf(pagesInColumnOrder(printer.path, twoColumns), correlation);
     }
 
+    /// Through the export dialog, read back as the format is read.
+    Form exported(const Export& format) {
+        const std::string path = folder / format.file;
+        ui.expectDialog("CExamExport", [&] {
+            ui.click(format.button);
+            ui.click("CPButExport");
+        });
+        if (format.reader == Reader::Text) ui.expectAlert("formatting which will be lost", "Yes");
+        ui.expectChooser(path);
+        ui.expectAlert("was exported to " + path + ".");
+        ui.chooseMenu(Cmd::ExportTest);
+        switch (format.reader) {
+        case Reader::WordProcessor: return exportedForm(asTextByWordProcessor(path));
+        case Reader::Pdf: {
+            std::string pages;
+            for (const std::string& page : pdfPages(path)) pages += page + kPageEnd;
+            return exportedForm(pages);
+        }
+        case Reader::Text: break;
+        }
+        return exportedForm(contentsOf(path));
+    }
+
     /// As the word processor reads it.
     std::string asTextByWordProcessor(const std::string& path) const {
         // A profile of its own, so that the conversion neither meets nor changes the user's.
@@ -429,23 +460,16 @@ TEST_F(EveryKeyReadBackTest, TheWordProcessorTextAndPdfCopiesKeyEveryQuestionAsT
     openTheTest();
     ui.chooseMenu(Cmd::ScrambleBoth);
 
+    // Printing forms leaves the test as form A, which is what is exported.
+    const std::vector<Form> printed = printForms(2);
+    ASSERT_FALSE(printed.empty());
+
     for (const Export& format : kExports) {
         SCOPED_TRACE(format.button);
-        const std::string path = folder / format.file;
-        ui.expectDialog("CExamExport", [&] {
-            ui.click(format.button);
-            ui.click("CPButExport");
-        });
-        if (format.reader == Reader::Text) ui.expectAlert("formatting which will be lost", "Yes");
-        ui.expectChooser(path);
-        ui.expectAlert("was exported to " + path + ".");
-        ui.chooseMenu(Cmd::ExportTest);
-
-        const Form form = exportedForm(format.reader == Reader::WordProcessor ? asTextByWordProcessor(path)
-                                       : format.reader == Reader::Pdf         ? joined(pdfPages(path))
-                                                                              : contentsOf(path));
+        const Form form = exported(format);
         EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), kPinnedPosition);
         expectEveryKeyIsRight(form);
+        EXPECT_EQ(answersByNumber(form.key), answersByNumber(printed[0].key));
     }
 }
 
@@ -599,6 +623,11 @@ TEST_F(EveryKeyReadBackTest, ALongMatchingSetRunsOnOverPagesAndTheKeyFollowsItsL
     }
     EXPECT_GE(countOf(correlation, "(continued)"), 3);
     expectTheReportGivesThePrintedNumbers(correlation, forms, questions);
+
+    for (const Export& format : kExports) {
+        SCOPED_TRACE(format.button);
+        expectEveryKeyIsRight(exported(format), nullptr, questions);
+    }
 }
 
 /// What a teacher may change of how the forms and their keys print, one thing at a time.

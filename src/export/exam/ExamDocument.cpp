@@ -52,16 +52,13 @@ private:
         return std::max(group.count(), 1);
     }
 
+    /// The whole set that the question opens. Where paper ends a page inside a set, the next page letters the rest of
+    /// its choices anew; a copy without those pages keeps one set, so that no two of its choices have one letter.
     MRefArray<MNode> matchingGroupFrom(int first) {
-        const auto blockOf = [this](const MNode& node) {
-            const auto question = node.getQuestion();
-            const bool matching = question && question->getType() == QuestionType::Matching;
-            return matching ? pages_.findMatchingBlock(node) : nullptr;
-        };
         MRefArray<MNode> group;
-        const MatchingGroupBlock* block = blockOf(*nodes_[first]);
-        for (int index = first; block && index < nodes_.count() && blockOf(*nodes_[index]) == block; ++index)
-            group.append(nodes_[index]);
+        if (!pages_.findMatchingBlock(*nodes_[first])) return group;
+        const int length = matchingRunLength(nodes_, first);
+        for (int index = first; index < first + length; ++index) group.append(nodes_[index]);
         return group;
     }
 
