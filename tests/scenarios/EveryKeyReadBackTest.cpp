@@ -288,6 +288,20 @@ void expectTheReportGivesThePrintedNumbers(const std::string& report, const std:
     }
 }
 
+/// Where the numbers restart with each type, the key heads each run of a type as the test does: the part of the key
+/// under the heading of the question's run.
+std::string keyOfRun(const Form& form, const std::string& name) {
+    static const std::regex heading{R"((^|\n|\f) *[A-Z][A-Z/]+(?: [A-Z/]+)*\.)"};
+    const std::string before = form.test.substr(0, form.test.find(name + ":"));
+    const auto run = std::distance(std::sregex_iterator{before.begin(), before.end(), heading}, {});
+    auto keyHeading = std::sregex_iterator{form.key.begin(), form.key.end(), heading};
+    for (auto skipped = 1; skipped < run && keyHeading != std::sregex_iterator{}; ++skipped) ++keyHeading;
+    if (run == 0 || keyHeading == std::sregex_iterator{}) return {};
+    const std::string rest = form.key.substr(static_cast<std::size_t>(keyHeading->position(0) + keyHeading->length(0)));
+    std::smatch next;
+    return std::regex_search(rest, next, heading) ? rest.substr(0, static_cast<std::size_t>(next.position(0))) : rest;
+}
+
 /// What the key says of every question, as that form prints the question.
 void expectEveryKeyIsRight(const Form& form, const MExam* exam = nullptr,
                            const std::vector<KeyedQuestion>& questions = keyedQuestions()) {
@@ -296,7 +310,9 @@ void expectEveryKeyIsRight(const Form& form, const MExam* exam = nullptr,
         SCOPED_TRACE(question.name + " on form " + std::string(1, form.letter) + "\n" + form.test + form.key);
         const int number = numberOf(form.test, question.name);
         ASSERT_GT(number, 0);
-        const std::string keyed = entryAfter(form.key, std::to_string(number));
+        const bool restarts = exam && exam->getDisplayOptions().renumber;
+        const std::string keyed =
+            entryAfter(restarts ? keyOfRun(form, question.name) : form.key, std::to_string(number));
         ASSERT_FALSE(keyed.empty());
         const std::string region = regionFrom(form.test, question.name + ":");
         std::set<std::string> right = alternativesOf(question.right);
@@ -357,6 +373,18 @@ constexpr Export kExports[] = {
     {"CRButPlainText", "Keys.txt", Reader::Text},
     {"CRButPDF", "Keys.pdf", Reader::Pdf},
 };
+
+void changeDisplay(MExam& exam, const std::function<void(DisplayOptions&)>& change) {
+    DisplayOptions display = exam.getDisplayOptions();
+    change(display);
+    exam.setDisplayOptions(display);
+}
+
+void changeKey(MExam& exam, const std::function<void(AnswerKeyOptions&)>& change) {
+    AnswerKeyOptions key = exam.getAnswerKeyOptions();
+    change(key);
+    exam.setAnswerKeyOptions(key);
+}
 
 class EveryKeyReadBackTest : public AppFixture {
 protected:
@@ -470,6 +498,14 @@ TEST_F(EveryKeyReadBackTest, TheWordProcessorTextAndPdfCopiesKeyEveryQuestionAsT
         EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), kPinnedPosition);
         expectEveryKeyIsRight(form);
         EXPECT_EQ(answersByNumber(form.key), answersByNumber(printed[0].key));
+    }
+
+    // Numbers that restart with each type of question.
+    const MRefPtr<MExam> exam = documentWindow<VExamWin>().getExam();
+    changeDisplay(*exam, [](auto& display) { display.renumber = true; });
+    for (const Export& format : kExports) {
+        SCOPED_TRACE(std::string{format.button} + ", numbered by type");
+        expectEveryKeyIsRight(exported(format), exam.get());
     }
 }
 
@@ -636,18 +672,6 @@ struct Variation {
     std::function<void(MExam&)> apply;
 };
 
-void changeDisplay(MExam& exam, const std::function<void(DisplayOptions&)>& change) {
-    DisplayOptions display = exam.getDisplayOptions();
-    change(display);
-    exam.setDisplayOptions(display);
-}
-
-void changeKey(MExam& exam, const std::function<void(AnswerKeyOptions&)>& change) {
-    AnswerKeyOptions key = exam.getAnswerKeyOptions();
-    change(key);
-    exam.setAnswerKeyOptions(key);
-}
-
 const Variation kVariations[] = {
     {"choices lettered A.", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.mcAnswerStyle = 1; }); }},
     {"choices lettered a)", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.mcAnswerStyle = 2; }); }},
@@ -657,6 +681,8 @@ const Variation kVariations[] = {
     {"choices in one column", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.singleColumnChoices = true; }); }},
     {"letters that alternate with even numbers",
      [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.alternateEvenLetters = true; }); }},
+    {"numbers that restart with each type",
+     [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.renumber = true; }); }},
     {"questions numbered 1.", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.numberPunctuation = 1; }); }},
     {"true/false with choices", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.trueFalseAsChoice = true; }); }},
     {"bimodal as short answer", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.bimodalDisplay = false; }); }},
@@ -715,7 +741,9 @@ TEST_F(EveryKeyReadBackTest, TheKeysStayRightWhateverTheTeacherChangesOfHowTheyP
         const int pinned = exam->getFirstQuestionNumber() + kPinnedPosition - 1;
         for (const Form& form : forms) {
             expectEveryKeyIsRight(form, exam.get());
-            EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), pinned);
+            if (!exam->getDisplayOptions().renumber) {
+                EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), pinned);
+            }
 
             const int test = key.keyPageNumber;
             EXPECT_EQ(form.testPages, pagesFrom(test, form.testPages.size()));
