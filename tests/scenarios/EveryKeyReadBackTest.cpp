@@ -221,12 +221,12 @@ std::vector<Form> formsOf(const std::vector<std::string>& pages, std::string* co
             if (correlation) *correlation += page + kPageEnd;
             continue;
         }
+        // A test printed as one form has no letter before its page numbers, nor numbers unless its footers show them.
         const auto numbers = findAll(page, R"(\b([A-Y])-(\d+)\b)");
-        if (numbers.empty()) continue;
-        const char letter = numbers.back()[1][0];
+        const char letter = numbers.empty() ? 'A' : numbers.back()[1][0];
         if (forms.empty() || forms.back().letter != letter) forms.push_back({letter});
         Form& form = forms.back();
-        const int number = std::stoi(numbers.back()[2]);
+        const int number = numbers.empty() ? 0 : std::stoi(numbers.back()[2]);
         if (countOf(page, "Answer Key") > 0) {
             form.key += page + kPageEnd;
             form.keyPages.push_back(number);
@@ -470,15 +470,17 @@ TEST_F(EveryKeyReadBackTest, EachOfFourScrambledFormsKeysEveryQuestionAsItPrints
     const std::vector<Form> forms = printForms(4, &correlation);
 
     ASSERT_EQ(forms.size(), 4U);
-    std::set<std::string> keys;
+    std::set<std::string> keys, values;
     for (const Form& form : forms) {
         expectEveryKeyIsRight(form);
+        for (const auto& shown : findAll(form.test, R"((?:Twice|Double): \w+ (\d+))")) values.insert(shown[1]);
         EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), kPinnedPosition);
         EXPECT_EQ(countOf(form.test, kStoryInstruction), 1);
         EXPECT_EQ(countOf(form.test, kMatchingInstruction), 1);
         keys.insert(form.key.substr(0, form.key.rfind(std::string(1, form.letter) + "-")));
     }
     EXPECT_EQ(keys.size(), forms.size()) << "each form has a key of its own";
+    EXPECT_GT(values.size(), forms.size()) << "and values of its own";
 
     expectTheReportGivesThePrintedNumbers(correlation, forms, keyedQuestions());
     EXPECT_EQ(window.getQuestionCount(), static_cast<int>(keyedQuestions().size()));
@@ -516,7 +518,11 @@ TEST_F(EveryKeyReadBackTest, AScrambleUndoneAndQuestionsAddedAfterAScrambleAreKe
     ASSERT_FALSE(std::ranges::equal(window.getExam()->getTopNode()->getChildren(), order));
     ui.chooseMenu(Cmd::Undo);
     ASSERT_TRUE(std::ranges::equal(window.getExam()->getTopNode()->getChildren(), order));
-    for (const Form& form : printForms(2)) expectEveryKeyIsRight(form);
+    for (const int count : {1, 2}) {
+        const std::vector<Form> forms = printForms(count);
+        ASSERT_EQ(forms.size(), static_cast<std::size_t>(count));
+        for (const Form& form : forms) expectEveryKeyIsRight(form);
+    }
 
     ui.chooseMenu(Cmd::ScrambleBoth);
     std::vector<KeyedQuestion> questions = keyedQuestions();
