@@ -450,12 +450,15 @@ protected:
         return exportedForm(contentsOf(path));
     }
 
-    /// As the word processor reads it.
+    /// As the word processor lays it out on its pages.
     std::string asTextByWordProcessor(const std::string& path) const {
         // A profile of its own, so that the conversion neither meets nor changes the user's.
         outputOf("soffice", {"-env:UserInstallation=file://" + (folder / "profile"), "--headless", "--convert-to",
-                             "txt:Text (encoded):UTF8", "--outdir", folder / "converted", path});
-        return contentsOf(os::joinPath(folder / "converted", std::filesystem::path{path}.stem().string() + ".txt"));
+                             "pdf", "--outdir", folder / "converted", path});
+        std::string pages;
+        const auto converted = os::joinPath(folder / "converted", std::filesystem::path{path}.stem().string() + ".pdf");
+        for (const std::string& page : pdfPages(converted)) pages += page + kPageEnd;
+        return pages;
     }
 
     PdfPrinter printer{folder / "Keys.pdf"};
