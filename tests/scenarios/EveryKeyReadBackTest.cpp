@@ -718,6 +718,13 @@ const Variation kVariations[] = {
     {"a header that numbers the pages",
      [](MExam& exam) { setAdornmentText(exam, AdornmentPlace::OtherPageHeader, "Quiz, page #"); }},
     {"answer sheet too", [](MExam& exam) { changeKey(exam, [](auto& k) { k.answerSheetOn = true; }); }},
+    {"answer sheet too, numbered anew",
+     [](MExam& exam) {
+         changeKey(exam, [](auto& k) {
+             k.answerSheetOn = true;
+             k.placement = AnswerKeyOptions::kWithTestAndAnswers;
+         });
+     }},
     {"page break before the matching set",
      [](MExam& exam) {
          for (const auto& node : exam.getTopNode()->getChildren())
@@ -761,6 +768,10 @@ TEST_F(EveryKeyReadBackTest, TheKeysStayRightWhateverTheTeacherChangesOfHowTheyP
                                      : test + static_cast<int>(form.testPages.size());
             EXPECT_EQ(form.keyPages, pagesFrom(keyFirst, form.keyPages.size()));
             EXPECT_EQ(form.sheetPages.empty(), !key.answerSheetOn);
+            const int sheetFirst = key.placement == AnswerKeyOptions::kWithTestAndAnswers
+                                       ? test
+                                       : keyFirst + static_cast<int>(form.keyPages.size());
+            EXPECT_EQ(form.sheetPages, pagesFrom(sheetFirst, form.sheetPages.size()));
             // A column is filled before the next is begun, so a short key may not need them all.
             EXPECT_LE(answersOnALine(form.key), static_cast<std::size_t>(key.keyColumns)) << form.key;
         }
