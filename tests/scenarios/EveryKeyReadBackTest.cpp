@@ -47,6 +47,8 @@ struct KeyedQuestion {
     /// An algorithmic question's, whose right answer follows from the first value it shows.
     const char *generation = nullptr, *calculation = nullptr;
     std::string (*fromShown)(long) = nullptr;
+    /// A bimodal question shown in the other form than the test shows the others in.
+    bool alternateForm = false;
 };
 
 std::string twice(long shown) {
@@ -117,6 +119,14 @@ std::vector<KeyedQuestion> keyedQuestions() {
          R"(\v2(\v1 2*) \v3(\v1 3*) \v4(\v1 4*))",
          twice},
         {"Halve", Choice, {.type = Bimodal, .text = "halve 18", .answers = {"six", "*nine", "twelve"}}, "nine"},
+        {"Third",
+         Written,
+         {.type = Bimodal, .text = "a third of 18", .answers = {"*six", "nine"}},
+         "six",
+         {},
+         {},
+         {},
+         true},
         // Its definition is named too, as the other form shows that in place of the word.
         {"Word",
          Written,
@@ -248,7 +258,8 @@ KeyedQuestion asShownBy(const MExam& exam, KeyedQuestion question) {
         question.kind = Keyed::ByChoice;
         question.right = question.spec.isTrue ? "True" : "False";
     }
-    if (question.spec.type == QuestionType::Bimodal && !display.bimodalDisplay) question.kind = Keyed::AsWritten;
+    if (question.spec.type == QuestionType::Bimodal)
+        question.kind = display.bimodalDisplay != question.alternateForm ? Keyed::ByChoice : Keyed::AsWritten;
     if (question.spec.type == QuestionType::Vocabulary && !display.vocabularyDisplay)
         question.right = question.name + ": " + question.spec.text.toUtf8();
     return question;
@@ -403,6 +414,7 @@ protected:
         const auto node = addQuestion(*exam.getTopNode(), question.spec);
         node->setIDLabel(MString::fromUtf8("KEY " + question.name));
         if (question.generation) makeAlgorithmic(*node, question.generation, question.calculation);
+        node->getQuestion()->setAlternateForm(question.alternateForm);
         if (question.spec.type == QuestionType::MultiplePart) {
             node->getQuestion()->setRuleCount(2);
             node->getQuestion()->setRuleLabels(true);
