@@ -56,11 +56,12 @@ std::string twice(long shown) {
 }
 
 constexpr auto kMatchingInstruction = "Match each term.";
-/// Between the pages of a form as the reader keeps them.
-constexpr char kPageEnd = '\f';
+constexpr auto kPairInstruction = "Match each pair.";
 constexpr auto kStoryInstruction = "Read the story.";
 /// Its position stays the same on every form.
 constexpr int kPinnedPosition = 3;
+/// Between the pages of a form as the reader keeps them.
+constexpr char kPageEnd = '\f';
 
 std::vector<KeyedQuestion> keyedQuestions() {
     using enum QuestionType;
@@ -102,6 +103,19 @@ std::vector<KeyedQuestion> keyedQuestions() {
          Matched,
          {.type = Matching, .text = "define", .answers = {"*meaning3", "foil3"}, .instruction = kMatchingInstruction},
          "meaning3"},
+        // A second set, of its own instruction.
+        {"Pair1",
+         Matched,
+         {.type = Matching, .text = "pair", .answers = {"*mate1"}, .instruction = kPairInstruction},
+         "mate1"},
+        {"Pair2",
+         Matched,
+         {.type = Matching, .text = "pair", .answers = {"*mate2", "stray2"}, .instruction = kPairInstruction},
+         "mate2"},
+        {"Pair3",
+         Matched,
+         {.type = Matching, .text = "pair", .answers = {"*mate3"}, .instruction = kPairInstruction},
+         "mate3"},
         {"Blank", Written, {.type = ShortAnswer, .text = "fill in", .answers = {"*word"}}, "word"},
         {"Roots", Written, {.type = MultiplePart, .text = "roots of 25", .answers = {"*a. 5 b. -5"}}, "a. 5 b. -5"},
         {"Twice",
@@ -167,9 +181,9 @@ std::string regionFrom(const std::string& test, const std::string& from, bool wh
 
 /// The matching set that the question is a row of: from its instruction, or from the top of the page on which a set
 /// that runs over pages goes on, as its letters begin again there.
-std::string setRegionOf(const std::string& test, const std::string& name) {
-    const auto row = test.find(name + ":");
-    const auto instruction = test.rfind(kMatchingInstruction, row);
+std::string setRegionOf(const std::string& test, const KeyedQuestion& question) {
+    const auto row = test.find(question.name + ":");
+    const auto instruction = test.rfind(question.spec.instruction.toUtf8(), row);
     const auto page = test.rfind(kPageEnd, row);
     if (instruction == std::string::npos) return {};
     const std::size_t start = page != std::string::npos && page > instruction ? page + 1 : instruction;
@@ -338,7 +352,7 @@ void expectEveryKeyIsRight(const Form& form, const MExam* exam = nullptr,
         }
         // A question's choices begin below its own line, which ends with the number again.
         const std::string choices = question.kind == Keyed::BySetChoice
-                                        ? setRegionOf(form.test, question.name)
+                                        ? setRegionOf(form.test, question)
                                         : region.substr(std::min(region.find('\n'), region.size()));
         std::set<std::string> keyedChoices;
         for (const std::string& label : keyedLabels(keyed)) keyedChoices.insert(entryAfter(choices, label));
@@ -491,7 +505,8 @@ TEST_F(EveryKeyReadBackTest, EachOfFourScrambledFormsKeysEveryQuestionAsItPrints
         for (const auto& shown : findAll(form.test, R"((?:Twice|Double): \w+ (\d+))")) values.insert(shown[1]);
         EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), kPinnedPosition);
         EXPECT_EQ(countOf(form.test, kStoryInstruction), 1);
-        EXPECT_EQ(countOf(form.test, kMatchingInstruction), 1);
+        for (const char* instruction : {kMatchingInstruction, kPairInstruction})
+            EXPECT_EQ(countOf(form.test, instruction), 1) << "each set stays together";
         keys.insert(form.key.substr(0, form.key.rfind(std::string(1, form.letter) + "-")));
     }
     EXPECT_EQ(keys.size(), forms.size()) << "each form has a key of its own";
