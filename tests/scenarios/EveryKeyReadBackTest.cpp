@@ -543,11 +543,20 @@ TEST_F(EveryKeyReadBackTest, TheWordProcessorTextAndPdfCopiesKeyEveryQuestionAsT
 
 TEST_F(EveryKeyReadBackTest, AScrambleUndoneAndQuestionsAddedAfterAScrambleAreKeyedAsTheyPrint) {
     VExamWin& window = openTheTest();
-    const MRefArray<MNode> order = window.getExam()->getTopNode()->getChildren();
-    ui.chooseMenu(Cmd::ScrambleQuestions);
-    ASSERT_FALSE(std::ranges::equal(window.getExam()->getTopNode()->getChildren(), order));
-    ui.chooseMenu(Cmd::Undo);
-    ASSERT_TRUE(std::ranges::equal(window.getExam()->getTopNode()->getChildren(), order));
+    // The order of the questions and of every question's choices.
+    const auto arrangement = [&window] {
+        std::vector<MRefArray<MAnswer>> choices;
+        const MRefArray<MNode> order = window.getExam()->getTopNode()->getChildren();
+        for (const auto& node : order) choices.push_back(node->getQuestion()->getAnswers());
+        return std::pair{order, choices};
+    };
+    const auto before = arrangement();
+    for (const Cmd scramble : {Cmd::ScrambleQuestions, Cmd::ScrambleBoth}) {
+        ui.chooseMenu(scramble);
+        ASSERT_NE(arrangement(), before);
+        ui.chooseMenu(Cmd::Undo);
+        ASSERT_EQ(arrangement(), before);
+    }
     for (const int count : {1, 2}) {
         const std::vector<Form> forms = printForms(count);
         ASSERT_EQ(forms.size(), static_cast<std::size_t>(count));
