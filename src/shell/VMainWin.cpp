@@ -222,12 +222,12 @@ void VMainWin::onRealized() {
         {area.center().x - kPreferredSize.width / 2, area.center().y - kPreferredSize.height / 2}, kPreferredSize);
     if (const auto saved = getWindowPosition(kPlaceName); saved && isPlausible(*saved))
         wanted = gfx::Rect::at({saved->x, saved->y}, {saved->width, saved->height});
-    window().setRect(fittedInto(area, wanted));
+    window().setPlace(fittedInto(area, wanted));
     if (getTaggedValue(kMaximizedPath) == u"1") window().setMaximized(true);
 }
 
 void VMainWin::rememberPlace() const {
-    const gfx::Rect place = window().normalRect();
+    const gfx::Rect place = window().normalPlace();
     if (place.isEmpty()) return;
     setWindowPosition(kPlaceName, {place.left, place.top, place.width(), place.height()});
     setTaggedValue(kMaximizedPath, window().isMaximized() ? 1 : 0);

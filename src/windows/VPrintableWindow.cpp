@@ -143,9 +143,10 @@ std::optional<gfx::Rect> VPrintableWindow::getCurrentQuestionScreenRect() const 
         elements && node
             ? elements->find([&node](const PrintElement& element) { return element.getEnclosingNode() == node.get(); })
             : nullptr;
-    if (!shown) return std::nullopt;
-    const gfx::Rect& rect = shown->getRect();
-    return gfx::Rect::at(view_.toScreen(rect.topLeft()), rect.size());
+    // A question taller than the view shows only in part.
+    const gfx::Rect inSight = shown ? shown->getRect().intersected(view_.visibleRect()) : gfx::Rect{};
+    if (inSight.isEmpty()) return std::nullopt;
+    return gfx::Rect::at(view_.toScreen(inSight.topLeft()), inSight.size());
 }
 
 bool VPrintableWindow::selectionHasType(std::initializer_list<QuestionType> types) const {

@@ -52,14 +52,29 @@ TEST_F(QuitTest, TheMainWindowComesBackWhereItWasLeftAndAlwaysInsideTheScreen) {
         EXPECT_NEAR(place.top, wanted.top, 3);
     };
     launch();
-    expectAt(mainWindow().window().rect(), left);
+    const gfx::Rect reopened = mainWindow().window().rect();
+    expectAt(reopened, left);
+    // Each later opening puts it back where the last one left it, not a frame's width further on.
+    for (int opening = 2; opening <= 3; ++opening) {
+        quit();
+        launch();
+        EXPECT_EQ(mainWindow().window().rect(), reopened) << "opening " << opening;
+    }
     mainWindow().window().setMaximized(true);
     ui.settle();
     quit();
 
+    // Closed maximised, and opened so again, it keeps the place it comes back to.
+    for (int opening = 1; opening <= 2; ++opening) {
+        launch();
+        EXPECT_TRUE(mainWindow().window().isMaximized());
+        expectAt(mainWindow().window().normalRect(), left);
+        quit();
+    }
     launch();
-    EXPECT_TRUE(mainWindow().window().isMaximized());
-    expectAt(mainWindow().window().normalRect(), left);
+    mainWindow().window().setMaximized(false);
+    ui.settle();
+    expectAt(mainWindow().window().rect(), reopened);
     quit();
 
     // A place from a larger screen is brought onto this one.
@@ -67,6 +82,13 @@ TEST_F(QuitTest, TheMainWindowComesBackWhereItWasLeftAndAlwaysInsideTheScreen) {
     setTaggedValue(R"(window[classname="VMainWin"].maximized)", 0);
     launch();
     EXPECT_TRUE(inside(mainWindow().window().rect()));
+    quit();
+
+    // And one left beyond the right and bottom of a larger screen.
+    setWindowPosition("VMainWin", {screen.right + 400, screen.bottom + 300, 700, 500});
+    launch();
+    EXPECT_TRUE(inside(mainWindow().window().rect()));
+    EXPECT_EQ(mainWindow().window().rect().size(), (gfx::Size{700, 500}));
     quit();
 
     // So is one too small for the window, in the screen's far corner, from which the window grows as its panes fill.

@@ -54,6 +54,12 @@ public:
     void setRect(const gfx::Rect& rect) override;
     /// Where it stands when it is not maximised, as `rect` measures it.
     [[nodiscard]] gfx::Rect normalRect() const;
+    /// Where it stands when it is not maximised, as `setPlace` takes it: its frame's top left corner, and the size of
+    /// what the frame holds. Kept and given back, it puts the window where it was, to the pixel.
+    [[nodiscard]] gfx::Rect normalPlace() const;
+    /// Puts its frame's top left corner at the rectangle's and gives what the frame holds the rectangle's size,
+    /// whether or not the desktop has framed it yet.
+    void setPlace(const gfx::Rect& place);
     /// As the desktop's maximise button does; shown or not.
     [[nodiscard]] bool isMaximized() const;
     void setMaximized(bool maximized);
@@ -64,6 +70,7 @@ public:
     void placeBelow(const gfx::Rect& anchorOnScreen);
     /// Puts it, frame and all, beside `anchor` without covering it: to its right, to its left, below or above it,
     /// whichever side first has room; where none has, on the side with the most room, as near as the screen allows.
+    /// Below or above, it may give up height, but not so much that a scrolled panel in it hides part of what it holds.
     void placeBeside(const gfx::Rect& anchorOnScreen);
 
     /// Shows it and handles events, with all other windows out of reach, until `endModal`; answers its result.

@@ -104,18 +104,24 @@ void ExamLayout::buildPages(Progress& progress) {
     const MRefArray<MNode> nodes = top ? top->getChildren() : MRefArray<MNode>{};
     pruneElementCache(nodes);
     pageOffset_ = 0;
-    keyHeader_ = printsAnswerKey() ? makeKeyHeader(exam()) : nullptr;
+    // The key and the answer sheet list the questions: without any, they add no page to the test's, and only when
+    // they are all that is asked for do they print a page with just their heading.
+    const bool listsQuestions =
+        !printsTest() || std::ranges::any_of(nodes, [](const auto& node) { return node->getQuestion() != nullptr; });
+    const bool key = printsAnswerKey() && listsQuestions;
+    const bool sheet = printsAnswerSheet() && listsQuestions;
+    keyHeader_ = key ? makeKeyHeader(exam()) : nullptr;
     const bool endsWithFooter = host_.fullPageStyle && getPreference(Pref::LastPageFooters) > 0;
     lastPageFooter_ = endsWithFooter ? host_.getAdornmentText(AdornmentPlace::LastPageFooter) : nullptr;
 
-    const int steps = nodes.count() * (printsTest() + printsAnswerKey() + printsAnswerSheet());
+    const int steps = nodes.count() * (printsTest() + key + sheet);
     Progress& shown = steps > kMostQuietSteps ? progress : noProgress();
     shown.setStatusText("Paginating...");
     shown.setStepCount(steps);
 
     if (printsTest()) layOutPart(Part::Test, nodes, shown);
-    if (printsAnswerKey()) layOutPart(Part::AnswerKey, nodes, shown);
-    if (printsAnswerSheet()) layOutPart(Part::AnswerSheet, nodes, shown);
+    if (key) layOutPart(Part::AnswerKey, nodes, shown);
+    if (sheet) layOutPart(Part::AnswerSheet, nodes, shown);
     if (PrintPage* last = getPage(getPageCount()); last && lastPageFooter_)
         last->replaceBottomBlock(makeAdornment(lastPageFooter_));
     testPages_.reset();

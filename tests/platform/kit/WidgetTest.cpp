@@ -401,6 +401,33 @@ TEST_F(WidgetTest, AWindowPlacedBesideAnAnchorLeavesItInSightOnTheSideThatHasRoo
     }
 }
 
+TEST_F(WidgetTest, AWindowWithNoRoomBesideItsAnchorStillShowsAllItsFieldsAndCoversOnlyPartOfTheAnchor) {
+    // Scrolled, the fields could shrink to a strip; the window gives up no more height than leaves them whole.
+    test::addResource("Scrolled.window.json", R"({"window": "document", "size": [300, 260], "column": [
+        {"scroll": "Fields", "grow": 1, "column": [{"richText": "First", "height": 80}, {"richText": "Second", "height": 80}]}
+    ]})");
+    const gfx::Rect screen = screenRect();
+    const auto tool = loadWindow("Scrolled");
+    tool->placeBeside(gfx::Rect::at({screen.left + 20, screen.top + 40}, {300, 200}));
+    tool->activate();
+    ui.settle();
+    const gfx::Size natural = tool->rect().size();
+    tool->close();
+
+    const gfx::Rect anchor = screen.inset(60, 60);
+    const auto crowded = loadWindow("Scrolled");
+    crowded->placeBeside(anchor);
+    crowded->activate();
+    ui.settle();
+    const gfx::Rect placed = crowded->rect();
+    EXPECT_EQ(placed.width(), natural.width);
+    EXPECT_TRUE(screen.contains(placed));
+    EXPECT_FALSE(placed.contains(anchor));
+    for (const char* field : {"First", "Second"})
+        EXPECT_TRUE(crowded->find<Widget>("Fields")->screenRect().contains(crowded->find<Widget>(field)->screenRect()))
+            << field;
+}
+
 TEST_F(WidgetTest, EveryLineOfALabelReadsFromLeftToRightWhateverItsFirstWord) {
     Label& label = show<Label>(R"({"label": "It", "text": ""})");
     label.setText(std::u16string{u"\u05DE\u05D1\u05D7\u05DF.tst (Paper)  3 questions\r\u05E9\u05DC\u05D5\u05DD page"});

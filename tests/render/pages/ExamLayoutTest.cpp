@@ -337,5 +337,20 @@ TEST_F(ExamLayoutTest, AKeyCanRestartTheNumbersAndTheLastPageHasItsOwnFooter) {
     EXPECT_EQ(print().size(), 2U) << "only a paper test has a key";
 }
 
+TEST_F(ExamLayoutTest, AKeyOrAnswerSheetOfATestWithoutQuestionsTakesNoPageUnlessItIsAllThatPrints) {
+    setAdornmentText(*quiz.exam, AdornmentPlace::FirstPageHeader, "Name ____\r");
+    quiz.exam->setAnswerKeyOptions({.answerKeyOn = true, .answerSheetOn = true});
+    const auto pages = print();
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_THAT(pages[0], AllOf(HasSubstr("Name"), Not(HasSubstr("Answer Key"))));
+
+    const auto key = print(ExamPart::AnswerKey);
+    ASSERT_EQ(key.size(), 1U);
+    EXPECT_THAT(key[0], AllOf(HasSubstr("Answer Key"), Not(HasSubstr("Name"))));
+
+    quiz.add(choiceQuestion(1));
+    EXPECT_EQ(print().size(), 3U) << "the test, its key and its answer sheet";
+}
+
 } // namespace
 } // namespace quillet::test

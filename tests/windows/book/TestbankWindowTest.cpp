@@ -193,6 +193,11 @@ TEST_F(TestbankWindowTest, CalculationsOpenAsAToolWindowOfTheMainWindowAndLeaveT
         EXPECT_FALSE(placed.intersects(*question)) << "at " << placed.left << ", " << placed.top << "; question at "
                                                    << question->left << ", " << question->top;
     }
+    EXPECT_TRUE(screen.contains(placed));
+    // Its fields show without scrolling.
+    const kit::Window& shown = calculations->window();
+    for (const char* field : {"CRichTextGen", "CRichTextCalc", "CTAreaChkVarResults", "CLBoxVarDef"})
+        EXPECT_TRUE(shown.get("CSPanlEdit").screenRect().contains(shown.get(field).screenRect())) << field;
     ui.expectAlert("Do you want to save your changes", "No");
 }
 

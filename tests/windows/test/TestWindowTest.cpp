@@ -447,5 +447,34 @@ TEST_F(TestWindowTest, MovesDeletionsPinsAndPageBreaksAreKeptOnReopeningAndTheKe
     EXPECT_THAT(printed.substr(key), testing::ContainsRegex("1\\) C.*2\\) D.*3\\) A.*4\\) B"));
 }
 
+TEST_F(TestWindowTest, TheStatusLineCountsThePagesThatPrintAndAnEmptyTestHasOne) {
+    struct Case {
+        int questions;
+        const char* pages; ///< as the status line ends
+        std::size_t printed;
+    };
+    // A new test has its key switched on; the key of an empty one would be a heading alone.
+    for (const auto& [questions, pages, printed] : {Case{0, "page 1 of 1", 1}, Case{1, "page 1 of 2", 2}}) {
+        const MString path = pathOf(questions ? "One.tst" : "Empty.tst");
+        {
+            test::TestExam exam{path};
+            for (int number = 1; number <= questions; ++number)
+                exam.add({.text = "Is 7 prime?", .answers = {"*Yes", "No"}});
+            exam.exam->setAnswerKeyOptions({.answerKeyOn = true});
+            exam.close();
+        }
+        open(path);
+        EXPECT_THAT(ui.text("TATestName"), testing::EndsWith(pages)) << questions;
+        const test::PdfPrinter printer{pathOf("printed.pdf").toUtf8()};
+        ui.expectDialog("CExamPrint", [this] { ui.click("CPButPrint"); });
+        ui.press("Ctrl+P");
+        const auto sheets = test::pdfPages(printer.path);
+        EXPECT_EQ(sheets.size(), printed) << questions;
+        EXPECT_EQ(test::pageWith(sheets, "Answer Key"), questions ? 2 : 0) << questions;
+        ui.click("CPButCloseExam");
+        ui.settle();
+    }
+}
+
 } // namespace
 } // namespace quillet

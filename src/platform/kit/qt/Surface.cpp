@@ -238,6 +238,17 @@ void ScrollFrame::setHeading(std::vector<Title> titles) {
     update();
 }
 
+int ScrollFrame::heightShortOfContent() const {
+    const QLayout* arrangement = content_ ? content_->layout() : nullptr;
+    if (!arrangement) return 0;
+    const int border = framed ? 2 : 0;
+    const int width =
+        std::max(this->width() - vertical_->sizeHint().width() - border, arrangement->totalMinimumSize().width());
+    const int height = arrangement->hasHeightForWidth() ? arrangement->totalHeightForWidth(width)
+                                                        : arrangement->totalSizeHint().height();
+    return std::max(0, height + headingHeight() + border - minimumSizeHint().height());
+}
+
 QSize ScrollFrame::sizeHint() const {
     if (!content_) return preferred;
     return {std::max(preferred.width(), content_->sizeHint().width() + vertical_->sizeHint().width() + 2),

@@ -69,6 +69,8 @@ public:
     void showPosition();
     void setLineStep(int points);
     void setHeading(std::vector<Title> titles);
+    /// How much taller than its least height it must be to show its arranged content whole, at its width.
+    [[nodiscard]] int heightShortOfContent() const;
 
     bool framed = true;
     QSize preferred{300, 180};

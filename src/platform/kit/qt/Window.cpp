@@ -10,6 +10,7 @@
 #include "platform/kit/User.h"
 #include "platform/kit/qt/Dispatch.h"
 #include "platform/kit/qt/Native.h"
+#include "platform/kit/qt/Surface.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -65,9 +66,14 @@ class WindowWidget final : public QWidget {
 public:
     explicit WindowWidget(WindowKind kind) : QWidget(nullptr, flagsOf(kind)) {}
 
+    /// From the corner of its frame to that of what the frame holds, when it was last seen not maximised. Qt keeps the
+    /// normal place of a maximised window by what the frame holds, or by the frame when it was maximised unframed.
+    QPoint normalFrameOffset;
+
     /// Narrowing a window makes its wrapped labels take more lines, which its minimum size does not foresee.
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
+        noteFrame();
         if (isWindow()) keepGrowthOnScreen(event->oldSize());
         if (!isWindow() || !layout() || !hasHeightForWidth()) return;
         const int needed = layout()->totalMinimumHeightForWidth(width());
@@ -86,11 +92,16 @@ public:
     /// The windows that it owns keep their place beside it as it moves.
     void moveEvent(QMoveEvent* event) override {
         QWidget::moveEvent(event);
+        noteFrame();
         const QPoint shift = event->pos() - event->oldPos();
         if (!isWindow() || !isVisible() || shift.isNull()) return;
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child->isWindow() && child->isVisible() && child->windowType() != Qt::Popup)
                 child->move(child->pos() + shift);
+    }
+
+    void noteFrame() {
+        if (isWindow() && isVisible() && !isMaximized()) normalFrameOffset = geometry().topLeft() - pos();
     }
 
     /// A window with no frame from the desktop draws its own.
@@ -133,6 +144,15 @@ void fitToContent(QWidget& window) {
         size.setHeight(std::max(window.layout()->totalHeightForWidth(size.width()),
                                 window.layout()->totalMinimumHeightForWidth(size.width())));
     window.resize(size);
+}
+
+/// The least height at which the window shows all it holds, its scrolled panels unscrolled.
+int heightShowingAll(const QWidget& window) {
+    int height = window.minimumSizeHint().height();
+    for (const QWidget* child : window.findChildren<QWidget*>())
+        if (const auto* frame = dynamic_cast<const ScrollFrame*>(child); frame && frame->isVisibleTo(&window))
+            height += frame->heightShortOfContent();
+    return height;
 }
 
 } // namespace
@@ -309,6 +329,22 @@ gfx::Rect Window::normalRect() const {
     return toPoints(widget.normalGeometry());
 }
 
+gfx::Rect Window::normalPlace() const {
+    const QWidget& widget = *native().outer;
+    if (!widget.isMaximized() || widget.normalGeometry().isEmpty()) return toPoints(QRect{widget.pos(), widget.size()});
+    const auto* own = dynamic_cast<const WindowWidget*>(&widget);
+    return toPoints(widget.normalGeometry().translated(own ? -own->normalFrameOffset : QPoint{}));
+}
+
+void Window::setPlace(const gfx::Rect& place) {
+    placed_ = true;
+    QWidget& widget = *native().outer;
+    const QRect pixels = toPixels(place);
+    widget.resize(pixels.size());
+    // Qt puts the frame's corner where a window is moved, and leaves the frame's size to the desktop.
+    widget.move(pixels.topLeft());
+}
+
 bool Window::isMaximized() const {
     return native().outer->windowState().testFlag(Qt::WindowMaximized);
 }
@@ -347,9 +383,10 @@ void Window::placeBeside(const gfx::Rect& anchorOnScreen) {
     const QRect anchor = toPixels(anchorOnScreen);
     const QRect area = availableArea(anchor.center());
     widget.resize(widget.size().boundedTo(area.size() - kFrameAllowance));
-    // Below or above the anchor, a window may give up height down to what its content needs.
+    // Below or above the anchor, a window may give up height down to what shows all it holds; where no side has room
+    // for that, it covers part of the anchor rather than open as a strip that shows a field or two.
     const QSize framed = widget.size() + kFrameAllowance;
-    const int least = std::min(framed.height(), widget.minimumSizeHint().height() + kFrameAllowance.height());
+    const int least = std::min(framed.height(), heightShowingAll(widget) + kFrameAllowance.height());
     struct Side {
         int room; ///< across the side, in pixels
         int needed;
