@@ -383,7 +383,7 @@ std::string contentsOf(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-/// How an export is read back: as a word processor reads the file, as it stands, or as a PDF reader shows it.
+/// How an export is read back: as a word processor lays it out on its pages, as it stands, or as a PDF reader shows it.
 enum class Reader { WordProcessor, Text, Pdf };
 
 struct Export {
