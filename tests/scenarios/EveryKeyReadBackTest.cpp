@@ -708,6 +708,12 @@ TEST_F(EveryKeyReadBackTest, ALongMatchingSetRunsOnOverPagesAndTheKeyFollowsItsL
     for (const Export& format : kExports) {
         SCOPED_TRACE(format.button);
         expectEveryKeyIsRight(exported(format), nullptr, questions);
+        // Where paper goes on with the set on a new page, so does the word processor; the key has a page of its own.
+        if (format.reader == Reader::WordProcessor) {
+            // A page of its own, or a section that starts on a new page where the file lays out columns.
+            EXPECT_EQ(findAll(contentsOf(folder / format.file), R"(\\(page|sbkpage)(?![a-z]))").size(),
+                      forms[0].testPages.size());
+        }
     }
 }
 
