@@ -743,6 +743,8 @@ const Variation kVariations[] = {
     {"pages of two columns", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.twoColumnPages = true; }); }},
     {"first question 21", [](MExam& exam) { exam.setFirstQuestionNumber(21); }},
     {"key with ID and difficulty", [](MExam& exam) { exam.setAnswerKeyLetters("LD"); }},
+    {"key with points", [](MExam& exam) { exam.setAnswerKeyLetters("Z"); }},
+    {"a blank beside each question", [](MExam& exam) { exam.setOptionLetters(exam.getOptionLetters() + "B"); }},
     {"key in three columns", [](MExam& exam) { changeKey(exam, [](auto& k) { k.keyColumns = 3; }); }},
     {"pages from 5, key numbered on", [](MExam& exam) { changeKey(exam, [](auto& k) { k.keyPageNumber = 5; }); }},
     {"pages from 5, key numbered anew",
@@ -779,12 +781,14 @@ TEST_F(EveryKeyReadBackTest, TheKeysStayRightWhateverTheTeacherChangesOfHowTheyP
     const MRefPtr<MExam> exam = window.getExam();
     const DisplayOptions display = exam->getDisplayOptions();
     const AnswerKeyOptions keyOptions = exam->getAnswerKeyOptions();
+    const MString optionLetters = exam->getOptionLetters();
     for (const Variation& variation : kVariations) {
         SCOPED_TRACE(variation.name);
         exam->setDisplayOptions(display);
         exam->setAnswerKeyOptions(keyOptions);
         exam->setFirstQuestionNumber(1);
         exam->setAnswerKeyLetters({});
+        exam->setOptionLetters(optionLetters);
         for (const auto& node : exam->getTopNode()->getChildren()) node->setPageBreak(false);
         for (const AdornmentPlace place :
              {AdornmentPlace::FirstPageFooter, AdornmentPlace::OtherPageFooter, AdornmentPlace::OtherPageHeader})
