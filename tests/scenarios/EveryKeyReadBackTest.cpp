@@ -56,11 +56,12 @@ std::string twice(long shown) {
 }
 
 constexpr auto kMatchingInstruction = "Match each term.";
-/// Between the pages of a form as the reader keeps them.
-constexpr char kPageEnd = '\f';
+constexpr auto kPairInstruction = "Match each pair.";
 constexpr auto kStoryInstruction = "Read the story.";
 /// Its position stays the same on every form.
 constexpr int kPinnedPosition = 3;
+/// Between the pages of a form as the reader keeps them.
+constexpr char kPageEnd = '\f';
 
 std::vector<KeyedQuestion> keyedQuestions() {
     using enum QuestionType;
@@ -102,6 +103,19 @@ std::vector<KeyedQuestion> keyedQuestions() {
          Matched,
          {.type = Matching, .text = "define", .answers = {"*meaning3", "foil3"}, .instruction = kMatchingInstruction},
          "meaning3"},
+        // A second set, of its own instruction.
+        {"Pair1",
+         Matched,
+         {.type = Matching, .text = "pair", .answers = {"*mate1"}, .instruction = kPairInstruction},
+         "mate1"},
+        {"Pair2",
+         Matched,
+         {.type = Matching, .text = "pair", .answers = {"*mate2", "stray2"}, .instruction = kPairInstruction},
+         "mate2"},
+        {"Pair3",
+         Matched,
+         {.type = Matching, .text = "pair", .answers = {"*mate3"}, .instruction = kPairInstruction},
+         "mate3"},
         {"Blank", Written, {.type = ShortAnswer, .text = "fill in", .answers = {"*word"}}, "word"},
         {"Roots", Written, {.type = MultiplePart, .text = "roots of 25", .answers = {"*a. 5 b. -5"}}, "a. 5 b. -5"},
         {"Twice",
@@ -167,9 +181,9 @@ std::string regionFrom(const std::string& test, const std::string& from, bool wh
 
 /// The matching set that the question is a row of: from its instruction, or from the top of the page on which a set
 /// that runs over pages goes on, as its letters begin again there.
-std::string setRegionOf(const std::string& test, const std::string& name) {
-    const auto row = test.find(name + ":");
-    const auto instruction = test.rfind(kMatchingInstruction, row);
+std::string setRegionOf(const std::string& test, const KeyedQuestion& question) {
+    const auto row = test.find(question.name + ":");
+    const auto instruction = test.rfind(question.spec.instruction.toUtf8(), row);
     const auto page = test.rfind(kPageEnd, row);
     if (instruction == std::string::npos) return {};
     const std::size_t start = page != std::string::npos && page > instruction ? page + 1 : instruction;
@@ -338,7 +352,7 @@ void expectEveryKeyIsRight(const Form& form, const MExam* exam = nullptr,
         }
         // A question's choices begin below its own line, which ends with the number again.
         const std::string choices = question.kind == Keyed::BySetChoice
-                                        ? setRegionOf(form.test, question.name)
+                                        ? setRegionOf(form.test, question)
                                         : region.substr(std::min(region.find('\n'), region.size()));
         std::set<std::string> keyedChoices;
         for (const std::string& label : keyedLabels(keyed)) keyedChoices.insert(entryAfter(choices, label));
@@ -369,7 +383,7 @@ std::string contentsOf(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-/// How an export is read back: as a word processor reads the file, as it stands, or as a PDF reader shows it.
+/// How an export is read back: as a word processor lays it out on its pages, as it stands, or as a PDF reader shows it.
 enum class Reader { WordProcessor, Text, Pdf };
 
 struct Export {
@@ -491,7 +505,8 @@ TEST_F(EveryKeyReadBackTest, EachOfFourScrambledFormsKeysEveryQuestionAsItPrints
         for (const auto& shown : findAll(form.test, R"((?:Twice|Double): \w+ (\d+))")) values.insert(shown[1]);
         EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), kPinnedPosition);
         EXPECT_EQ(countOf(form.test, kStoryInstruction), 1);
-        EXPECT_EQ(countOf(form.test, kMatchingInstruction), 1);
+        for (const char* instruction : {kMatchingInstruction, kPairInstruction})
+            EXPECT_EQ(countOf(form.test, instruction), 1) << "each set stays together";
         keys.insert(form.key.substr(0, form.key.rfind(std::string(1, form.letter) + "-")));
     }
     EXPECT_EQ(keys.size(), forms.size()) << "each form has a key of its own";
@@ -528,11 +543,20 @@ TEST_F(EveryKeyReadBackTest, TheWordProcessorTextAndPdfCopiesKeyEveryQuestionAsT
 
 TEST_F(EveryKeyReadBackTest, AScrambleUndoneAndQuestionsAddedAfterAScrambleAreKeyedAsTheyPrint) {
     VExamWin& window = openTheTest();
-    const MRefArray<MNode> order = window.getExam()->getTopNode()->getChildren();
-    ui.chooseMenu(Cmd::ScrambleQuestions);
-    ASSERT_FALSE(std::ranges::equal(window.getExam()->getTopNode()->getChildren(), order));
-    ui.chooseMenu(Cmd::Undo);
-    ASSERT_TRUE(std::ranges::equal(window.getExam()->getTopNode()->getChildren(), order));
+    // The order of the questions and of every question's choices.
+    const auto arrangement = [&window] {
+        std::vector<MRefArray<MAnswer>> choices;
+        const MRefArray<MNode> order = window.getExam()->getTopNode()->getChildren();
+        for (const auto& node : order) choices.push_back(node->getQuestion()->getAnswers());
+        return std::pair{order, choices};
+    };
+    const auto before = arrangement();
+    for (const Cmd scramble : {Cmd::ScrambleQuestions, Cmd::ScrambleBoth}) {
+        ui.chooseMenu(scramble);
+        ASSERT_NE(arrangement(), before);
+        ui.chooseMenu(Cmd::Undo);
+        ASSERT_EQ(arrangement(), before);
+    }
     for (const int count : {1, 2}) {
         const std::vector<Form> forms = printForms(count);
         ASSERT_EQ(forms.size(), static_cast<std::size_t>(count));
@@ -684,6 +708,12 @@ TEST_F(EveryKeyReadBackTest, ALongMatchingSetRunsOnOverPagesAndTheKeyFollowsItsL
     for (const Export& format : kExports) {
         SCOPED_TRACE(format.button);
         expectEveryKeyIsRight(exported(format), nullptr, questions);
+        // Where paper goes on with the set on a new page, so does the word processor; the key has a page of its own.
+        if (format.reader == Reader::WordProcessor) {
+            // A page of its own, or a section that starts on a new page where the file lays out columns.
+            EXPECT_EQ(findAll(contentsOf(folder / format.file), R"(\\(page|sbkpage)(?![a-z]))").size(),
+                      forms[0].testPages.size());
+        }
     }
 }
 
@@ -713,6 +743,8 @@ const Variation kVariations[] = {
     {"pages of two columns", [](MExam& exam) { changeDisplay(exam, [](auto& d) { d.twoColumnPages = true; }); }},
     {"first question 21", [](MExam& exam) { exam.setFirstQuestionNumber(21); }},
     {"key with ID and difficulty", [](MExam& exam) { exam.setAnswerKeyLetters("LD"); }},
+    {"key with points", [](MExam& exam) { exam.setAnswerKeyLetters("Z"); }},
+    {"a blank beside each question", [](MExam& exam) { exam.setOptionLetters(exam.getOptionLetters() + "B"); }},
     {"key in three columns", [](MExam& exam) { changeKey(exam, [](auto& k) { k.keyColumns = 3; }); }},
     {"pages from 5, key numbered on", [](MExam& exam) { changeKey(exam, [](auto& k) { k.keyPageNumber = 5; }); }},
     {"pages from 5, key numbered anew",
@@ -749,12 +781,14 @@ TEST_F(EveryKeyReadBackTest, TheKeysStayRightWhateverTheTeacherChangesOfHowTheyP
     const MRefPtr<MExam> exam = window.getExam();
     const DisplayOptions display = exam->getDisplayOptions();
     const AnswerKeyOptions keyOptions = exam->getAnswerKeyOptions();
+    const MString optionLetters = exam->getOptionLetters();
     for (const Variation& variation : kVariations) {
         SCOPED_TRACE(variation.name);
         exam->setDisplayOptions(display);
         exam->setAnswerKeyOptions(keyOptions);
         exam->setFirstQuestionNumber(1);
         exam->setAnswerKeyLetters({});
+        exam->setOptionLetters(optionLetters);
         for (const auto& node : exam->getTopNode()->getChildren()) node->setPageBreak(false);
         for (const AdornmentPlace place :
              {AdornmentPlace::FirstPageFooter, AdornmentPlace::OtherPageFooter, AdornmentPlace::OtherPageHeader})
