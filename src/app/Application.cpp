@@ -8,6 +8,7 @@
 #include "library/FindTestbanks.h"
 #include "library/VLibraryWindow.h"
 #include "library/install/Migration.h"
+#include "library/install/UpdateCheck.h"
 #include "library/install/WebHelpUpdate.h"
 #include "model/documents/MLibraryDocument.h"
 #include "model/library/Library.h"
@@ -65,6 +66,8 @@ Application::~Application() {
     kit::runInErrorFrame(closeAllWindows);
     kit::runInErrorFrame(closeLibraryDocument);
     OutputDevice::releaseShared();
+    // Last, since closing the windows runs the events that may still start a check.
+    endUpdateCheck();
 }
 
 bool Application::open() {

@@ -24,6 +24,7 @@ using testing::StartsWith;
 using Element = tinyxml2::XMLElement;
 
 constexpr const char* kPlaceholderMark = "ALERT....THIS QUESTION COULD NOT BE FORMATTED";
+constexpr const char* kVistaImportedResources = "/webct/RelativeResourceManager/Template/Imported_Resources/unit/";
 
 /// One item as a learning system takes it in.
 struct ReadItem {
@@ -352,7 +353,11 @@ TEST_F(LearningSystemReadersTest, EveryPictureThatAQuestionShowsIsInThePackageWh
             const std::regex source{R"(src=(?:"|&quot;)([^"&]+))"};
             for (auto match = std::sregex_iterator{text.begin(), text.end(), source}; match != std::sregex_iterator{};
                  ++match) {
-                const std::string reference = (*match)[1];
+                std::string reference = (*match)[1];
+                // Vista files the content folder of a package among the course's imported resources, under its name.
+                if (reference.starts_with(kVistaImportedResources))
+                    reference =
+                        "x-webct-vista-v0/" + reference.substr(std::string_view{kVistaImportedResources}.size());
                 const std::string beside = file.substr(0, file.rfind('/') + 1) + reference;
                 // A package's own folder, or that of the text, as learning systems resolve a relative reference.
                 EXPECT_TRUE(std::ranges::count(files, reference) + std::ranges::count(files, beside) > 0)

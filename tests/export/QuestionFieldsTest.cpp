@@ -8,6 +8,7 @@
 #include "model/sets/MBook.h"
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
+#include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "translate/ExportContext.h"
@@ -109,6 +110,13 @@ TEST_F(QuestionFieldsTest, SymbolsLeftAsTheyAreInHtmlAreAnAlert) {
         EXPECT_EQ(command.getLog().getText().contains("special characters or symbols"), alert)
             << static_cast<int>(mode) << switchedOff;
     }
+}
+
+TEST_F(QuestionFieldsTest, AnUnderlinedRunOfBlanksIsABlankToFillInInHtml) {
+    const auto node = quiz.add({.text = "x", .answers = {"*nucleus"}});
+    setMarkup(*node->getQuestion()->getText(), R"(The \u   \u holds the \ugenes\u.)");
+    CExamExportCommand command{*quiz.exam, nullptr};
+    EXPECT_EQ(field(*node, "question.body[TYPE_HTML]"), "The ______ holds the <u>genes</u>.");
 }
 
 TEST_F(QuestionFieldsTest, DatesDescriptorsPreviewsPageReferencesAndRoots) {

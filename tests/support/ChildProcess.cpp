@@ -1,10 +1,17 @@
 #include "support/ChildProcess.h"
 
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace quillet::test {
+namespace {
+
+/// Far longer than any child takes to get ready on a loaded machine; a child that hangs fails its test instead.
+constexpr int kReadyTimeoutMs = 120'000;
+
+} // namespace
 
 ChildProcess::ChildProcess(const Work& work) {
     int ends[2] = {-1, -1};
@@ -30,8 +37,11 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::waitUntilReady() {
+    if (readyPipe_ < 0) return false;
+    pollfd ready{.fd = readyPipe_, .events = POLLIN, .revents = 0};
+    if (::poll(&ready, 1, kReadyTimeoutMs) != 1) return false;
     char byte = 0;
-    return readyPipe_ >= 0 && ::read(readyPipe_, &byte, 1) == 1;
+    return ::read(readyPipe_, &byte, 1) == 1;
 }
 
 void ChildProcess::kill() {

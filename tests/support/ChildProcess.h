@@ -17,7 +17,7 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    /// False when the child ended without calling `ready`.
+    /// False when the child ended without calling `ready`, or has not called it within two minutes.
     bool waitUntilReady();
     /// As a power cut would end it: no clean-up runs.
     void kill();

@@ -122,12 +122,15 @@ void LoopbackHttpServer::trickle(int connection, std::string_view body, int mill
     }
 }
 
-void LoopbackHttpServer::waitForHangUp(int connection) const {
+void LoopbackHttpServer::waitForHangUp(int connection) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds{kLongestStallMilliseconds};
     while (!stopping_ && std::chrono::steady_clock::now() < end) {
         pollfd readable{connection, POLLIN, 0};
         char ignored;
-        if (::poll(&readable, 1, kPollMilliseconds) > 0 && ::recv(connection, &ignored, 1, 0) <= 0) return;
+        if (::poll(&readable, 1, kPollMilliseconds) > 0 && ::recv(connection, &ignored, 1, 0) <= 0) {
+            ++hangUps_;
+            return;
+        }
     }
 }
 

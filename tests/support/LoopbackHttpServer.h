@@ -39,18 +39,21 @@ public:
     [[nodiscard]] std::vector<std::string> targets() const;
     /// The header lines of the last request.
     [[nodiscard]] std::string lastHeaders() const;
+    /// How many stalled replies ended because the client closed the connection.
+    [[nodiscard]] int hangUps() const { return hangUps_; }
 
 private:
     void serve();
     void answer(int connection);
     /// Until the client closes the connection or the server stops, at most half a minute.
-    void waitForHangUp(int connection) const;
+    void waitForHangUp(int connection);
     void trickle(int connection, std::string_view body, int milliseconds) const;
 
     Handler handler_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<int> hangUps_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> targets_;
     std::string lastHeaders_;

@@ -90,6 +90,14 @@ std::vector<std::string> printedPages(PageLayout& layout, const std::string& pat
     return pdfPages(path);
 }
 
+std::vector<std::vector<std::string>> findAll(const std::string& text, const std::string& pattern) {
+    const std::regex expression{pattern};
+    std::vector<std::vector<std::string>> matches;
+    for (std::sregex_iterator match{text.begin(), text.end(), expression}, end; match != end; ++match)
+        matches.emplace_back(match->begin(), match->end());
+    return matches;
+}
+
 std::string joined(const std::vector<std::string>& pages) {
     return std::accumulate(pages.begin(), pages.end(), std::string{});
 }

@@ -40,6 +40,9 @@ std::map<char, PrintedForm> formsIn(const std::vector<std::string>& pages);
 /// What follows "A) " in the text from `from` on, up to a wide gap or the end of the line.
 std::string choiceAfter(const std::string& text, std::size_t from, char letter);
 
+/// Every match of the pattern in the text, each as its whole and its groups.
+std::vector<std::vector<std::string>> findAll(const std::string& text, const std::string& pattern);
+
 std::string joined(const std::vector<std::string>& pages);
 int countOf(const std::string& text, const std::string& part);
 /// The first page, from 1, that has the text; 0 for none.

@@ -163,6 +163,9 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
                            (isPreferenceOn(Pref::RegenerateValues) || copies_.count() > 0);
         if (draws && !regenerateQuestion(*question, nullptr, true))
             regenerationFailures_ += MString::concat(source->getLabel(), "\n");
+        // Only the question and its answers lay out the test's pages; a copy's feedback and notes stay packed until
+        // shown.
+        if (question) question->closeSupportingTexts();
         // The source stays listed to the end, but its question need not stay in the cache with it.
         source->releaseContent();
     } else {

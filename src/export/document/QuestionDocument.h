@@ -33,6 +33,7 @@ public:
     void addLine(const MString& text, const MFont& style);
 
     /// A format without pages leaves the next two out.
+    virtual bool hasPages() const { return false; }
     virtual void addPageHeader(const MRefPtr<MFormattedText>&) {}
     virtual void addPageBreak() {}
     /// Sets what follows apart, as a key is from its questions.
@@ -76,6 +77,7 @@ public:
     /// `paper` must outlive it. See `RtfWriter` for the layout mode.
     RtfDocument(const VPrintableDocument& paper, bool layoutMode, LineEnding ending);
 
+    bool hasPages() const override { return true; }
     void addPageHeader(const MRefPtr<MFormattedText>& text) override;
     void addPageBreak() override;
     void beginPart() override { addPageBreak(); }

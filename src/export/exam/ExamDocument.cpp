@@ -40,8 +40,9 @@ private:
     int writeFrom(int first) {
         MNode& node = *nodes_[first];
         if (beforeNode_) beforeNode_(node);
-        if (first > 0 && node.hasPageBreak()) document_.addPageBreak();
         const MRefArray<MNode> group = matchingGroupFrom(first);
+        const bool goesOnWithASet = !group.isEmpty() && continuesASet(first);
+        if (first > 0 && (node.hasPageBreak() || goesOnWithASet)) document_.addPageBreak();
         if (group.isEmpty()) {
             document_.addQuestion(node, host_.getDisplayContext(), DisplayCode::Printed);
         } else {
@@ -52,17 +53,25 @@ private:
         return std::max(group.count(), 1);
     }
 
+    /// The questions that are written as one block with the question at `first`. A set that paper continues on the
+    /// next page, where it letters its choices anew, begins a page there too; a format without pages keeps it one
+    /// set, so that no two of its choices have one letter.
     MRefArray<MNode> matchingGroupFrom(int first) {
-        const auto blockOf = [this](const MNode& node) {
-            const auto question = node.getQuestion();
-            const bool matching = question && question->getType() == QuestionType::Matching;
-            return matching ? pages_.findMatchingBlock(node) : nullptr;
-        };
         MRefArray<MNode> group;
-        const MatchingGroupBlock* block = blockOf(*nodes_[first]);
-        for (int index = first; block && index < nodes_.count() && blockOf(*nodes_[index]) == block; ++index)
+        const MatchingGroupBlock* block = pages_.findMatchingBlock(*nodes_[first]);
+        if (!block) return group;
+        const auto inBlock = [&](int index) { return pages_.findMatchingBlock(*nodes_[index]) == block; };
+        const int end = first + matchingRunLength(nodes_, first);
+        for (int index = first; index < end && (!document_.hasPages() || inBlock(index)); ++index)
             group.append(nodes_[index]);
         return group;
+    }
+
+    /// Whether the question at `first` goes on with a set that a block before it began.
+    bool continuesASet(int first) {
+        if (first < setEnd_) return true;
+        setEnd_ = pages_.findMatchingBlock(*nodes_[first]) ? first + matchingRunLength(nodes_, first) : 0;
+        return false;
     }
 
     void writeKey() {
@@ -88,6 +97,7 @@ private:
     ExamLayout pages_;
     const MRefArray<MNode> nodes_;
     std::map<const MNode*, MString> letters_; ///< Of the matches, as they were written.
+    int setEnd_ = 0;                          ///< Past the set that was begun last.
 };
 
 } // namespace

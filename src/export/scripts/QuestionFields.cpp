@@ -4,6 +4,7 @@
 #include "export/CExportCommand.h"
 #include "export/scripts/ExportScript.h"
 #include "export/scripts/FieldPath.h"
+#include "export/scripts/ImageSources.h"
 #include "export/scripts/LearningTypes.h"
 #include "export/scripts/SharedChoices.h"
 #include "export/scripts/TypedKey.h"
@@ -790,7 +791,10 @@ MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
     } else if ((flags & kMathML) != 0 && (flags & kHtml) == 0) {
         converted = convertXhtmlFieldText(*text, flags);
     } else {
-        converted = htmlFragment(text->exportText(TextFormat::Html));
+        // A browser would show an underlined run of blanks as one underlined space, not as a blank to fill in.
+        converted = underlinedBlanksToUnderscores(htmlFragment(text->exportText(TextFormat::Html)));
+        if (const auto* command = CExportCommand::currentExportCommand())
+            converted = rewriteImageSources(*command, std::move(converted));
         alertSpecialCharacters(converted);
     }
     if ((flags & kLowerCase) != 0) converted.toLower();

@@ -2,6 +2,7 @@
 
 #include "export/CExportCommand.h"
 #include "export/scripts/GraphicLineGrouping.h"
+#include "export/scripts/ImageSources.h"
 #include "export/scripts/PlotFields.h"
 #include "export/scripts/XhtmlMarkupWriter.h"
 #include "export/scripts/XhtmlTextSink.h"
@@ -121,7 +122,10 @@ MString convertXhtmlFieldText(MFormattedText& text, std::uint32_t flags) {
         const ConversionScope conversion{flags, variables.get()};
         XhtmlTextSink sink;
         sink.drawFormattedText(working, kSinkWidth);
-        result = replacePlotElements(underlinedBlanksToUnderscores(sink.getCollectedText()));
+        result = underlinedBlanksToUnderscores(sink.getCollectedText());
+        if (const auto* command = CExportCommand::currentExportCommand())
+            result = rewriteImageSources(*command, std::move(result));
+        result = replacePlotElements(std::move(result));
         if ((flags & xhtml_flag::kVariablesAsDefinitions) != 0) result = convertEmbeddedMarkup(result);
     }
     return withoutLineBreaks(std::move(result));

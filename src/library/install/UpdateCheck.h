@@ -27,6 +27,10 @@ struct UpdateFiles {
 /// a check runs it answers true and touches nothing, so that the flag file that check writes is kept.
 bool startUpdateCheck(const std::string& baseUrl, const UpdateFiles& files);
 [[nodiscard]] bool isUpdateCheckRunning();
+/// Has a running worker give up its transfer, which it does within about a second, and waits until it has ended, so
+/// that no transfer outlives the program's shut-down. The flag file is left as the worker left it; the polls begin
+/// again as at start, so that the next poll starts a check.
+void endUpdateCheck();
 
 /// One poll of the main thread. When the worker has finished and left its flag file, compares the two files
 /// (ignoring case; only when checks are `enabled`) and deletes the flag file. When no check has been started since

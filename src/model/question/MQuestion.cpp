@@ -241,6 +241,12 @@ void MQuestion::closeTextDocuments() {
     for (const auto& text : questionAndAnswerTexts()) text->closeDocument();
 }
 
+void MQuestion::closeSupportingTexts() {
+    const auto shown = questionAndAnswerTexts();
+    for (const auto& text : getAllTexts())
+        if (!shown.contains(text)) text->closeDocument();
+}
+
 bool MQuestion::hasUnloadedText() const {
     return std::ranges::any_of(questionAndAnswerTexts(), [](const auto& text) { return !text->hasDocument(); });
 }

@@ -158,6 +158,9 @@ public:
     MRefArray<MFormattedText> getUnloadedTexts() const;
     /// Saves and unloads the question text and the answer texts.
     void closeTextDocuments();
+    /// Saves and unloads the rest: feedback, comment, explanation, answer space and evaluated texts, which a page reads
+    /// again should it show them.
+    void closeSupportingTexts();
     bool hasUnloadedText() const;
 
     MRefPtr<MCalcVariant> getVariables() const;

@@ -35,17 +35,6 @@ bool isMatching(const MQuestion* question) {
     return question && question->getType() == QuestionType::Matching;
 }
 
-int matchingRunLength(const MRefArray<MNode>& nodes, int first) {
-    const auto opening = nodes[first]->getQuestion();
-    int end = first + 1;
-    for (; end < nodes.count() && !nodes[end]->hasPageBreak(); ++end) {
-        const auto question = nodes[end]->getQuestion();
-        if (!isMatching(question.get())) break;
-        if (!question->getInstructionName().isEmpty() && !shareInstruction(opening.get(), question.get())) break;
-    }
-    return end - first;
-}
-
 /// How many of a run of `length` go into a column that holds `fitHere` of them, when an empty one holds `fitEmpty`.
 int matchingQuestionsByFit(int length, int fitHere, int fitEmpty) {
     if (length < kLeastMatchingQuestions) return fitHere;
@@ -74,6 +63,18 @@ MRefPtr<MFormattedText> makeKeyHeader(const MExam& exam) {
 }
 
 } // namespace
+
+int matchingRunLength(const MRefArray<MNode>& nodes, int first) {
+    const auto opening = nodes[first]->getQuestion();
+    if (!isMatching(opening.get())) return 0;
+    int end = first + 1;
+    for (; end < nodes.count() && !nodes[end]->hasPageBreak(); ++end) {
+        const auto question = nodes[end]->getQuestion();
+        if (!isMatching(question.get())) break;
+        if (!question->getInstructionName().isEmpty() && !shareInstruction(opening.get(), question.get())) break;
+    }
+    return end - first;
+}
 
 ExamLayout::ExamLayout(LayoutHost& host, ItemDisplayContext* context)
     : PageLayout(host, context ? context : &host.getDisplayContext()), host_(host) {}

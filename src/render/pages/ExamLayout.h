@@ -17,6 +17,11 @@ struct ExamPart {
     static constexpr unsigned AnswerSheet = 4;
 };
 
+/// How many questions from `first` on make one matching set: the matching questions that follow one another without a
+/// page break, under the first one's instruction or none. 0 when the question at `first` is not a matching question.
+/// A set that does not fit its page goes on in another block, which letters its choices anew.
+int matchingRunLength(const MRefArray<MNode>& nodes, int first);
+
 /// The pages of a test, then those of its answer key and its answer sheet. Paginating and drawing change nothing in the
 /// test.
 ///

@@ -16,7 +16,9 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/MRichText.h"
 #include "model/text/ParagraphFormat.h"
+#include "richtext/document/Memory.h"
 #include "util/files/AppFolders.h"
 #include "util/files/FileChecks.h"
 
@@ -54,30 +56,17 @@ int correctCount(const MQuestion& question) {
     return static_cast<int>(std::ranges::count_if(answers, [](const auto& answer) { return answer->isCorrect(); }));
 }
 
+int indexOfFirstCorrect(const MRefArray<MAnswer>& answers) {
+    for (int index = 0; index < answers.count(); ++index)
+        if (answers[index]->isCorrect()) return index;
+    return -1;
+}
+
 MRefPtr<MAnswer> firstCorrect(const MQuestion& question) {
     for (const auto& answer : question.getAnswers()) {
         if (answer->isCorrect()) return answer;
     }
     return nullptr;
-}
-
-bool hasExplanation(const MQuestion& question, bool allAnswers) {
-    switch (question.getType()) {
-    case QuestionType::ShortAnswer: {
-        const auto correct = firstCorrect(question);
-        return correct && !isEmpty(correct->getFeedback());
-    }
-    case QuestionType::TrueFalse: {
-        const auto first = question.getAnswer(1);
-        return (first && !isEmpty(first->getFeedback())) || !isEmpty(question.getExplanation());
-    }
-    case QuestionType::MultipleChoice:
-    case QuestionType::Bimodal:
-        return std::ranges::all_of(question.getAnswers(), [&](const auto& answer) {
-            return (!allAnswers && !answer->isCorrect()) || !isEmpty(answer->getFeedback());
-        });
-    default: return true;
-    }
 }
 
 /// The words of a text: runs of letters and digits, lower-cased.
@@ -97,6 +86,19 @@ std::vector<MString> wordsOf(const MString& text) {
 
 bool holdsWords(const std::vector<MString>& text, const std::vector<MString>& phrase) {
     return !phrase.empty() && !std::ranges::search(text, phrase).empty();
+}
+
+/// Whether a choice that may move holds one of the phrases, each given as its words.
+bool holdsUnlockedPhrase(const MQuestion& question, const std::vector<std::vector<MString>>& phrases) {
+    if (phrases.empty() || !question.hasChoices()) return false;
+    for (const auto& answer : question.getAnswers()) {
+        if (answer->isPinned()) continue;
+        const auto text = unlessEmpty(answer->getText());
+        if (!text) continue;
+        const auto words = wordsOf(text->getPlainText());
+        if (std::ranges::any_of(phrases, [&](const auto& phrase) { return holdsWords(words, phrase); })) return true;
+    }
+    return false;
 }
 
 /// The name of the graphic or plot that the name stands for in any letter case; the name itself when none does.
@@ -146,7 +148,12 @@ bool drawsDuplicateChoices(MQuestion& question, MCalcVariant& variables, Editori
 
 } // namespace
 
-ContentChecks::ContentChecks(MProblemSet& set) : set_(set), names_(descriptorNamesOf(set)) {}
+ContentChecks::ContentChecks(MProblemSet& set) : ContentChecks(set, TextReads{}) {}
+
+ContentChecks::ContentChecks(MProblemSet& set, TextReads reads)
+    : set_(set), names_(descriptorNamesOf(set)), reads_(std::move(reads)) {
+    for (const MString& phrase : reads_.triggerPhrases) phraseWords_.push_back(wordsOf(phrase));
+}
 
 DescriptorNames descriptorNamesOf(const MProblemSet& set) {
     DescriptorNames names;
@@ -208,21 +215,37 @@ bool ContentChecks::isOutsideRange(const MQuestion& question, std::optional<int>
     return (lower && difficulty < *lower) || (upper && difficulty > *upper);
 }
 
-bool ContentChecks::hasEmptyAnswer(const MQuestion& question, const QuestionTypeSet& types) {
+bool ContentChecks::hasEmptyAnswer(const MQuestion& question, const QuestionTypeSet& types) const {
     const QuestionType type = question.getType();
-    for (const auto& [firstOnly, flag] : kFirstAnswerTypes) {
-        if (type == firstOnly && types[flag]) {
-            const auto first = question.getAnswer(1);
-            return !first || isEmpty(first->getText());
-        }
-    }
+    for (const auto& [firstOnly, flag] : kFirstAnswerTypes)
+        if (type == firstOnly && types[flag]) return textsOf(question).emptyFirstAnswer;
     for (const auto& [every, flag] : kEveryAnswerTypes) {
-        if (type == every && types[flag]) {
-            return std::ranges::any_of(question.getAnswers(),
-                                       [](const auto& answer) { return isEmpty(answer->getText()); });
-        }
+        if (type == every && types[flag])
+            return std::ranges::any_of(textsOf(question).choices, &ChoiceFacts::emptyText);
     }
     return false;
+}
+
+bool ContentChecks::hasExplanation(const MQuestion& question, bool allAnswers) const {
+    const auto answers = question.getAnswers();
+    switch (question.getType()) {
+    case QuestionType::ShortAnswer: {
+        const int correct = indexOfFirstCorrect(answers);
+        return correct >= 0 && !textsOf(question).choice(correct).emptyFeedback;
+    }
+    case QuestionType::TrueFalse: {
+        const TextFacts& texts = textsOf(question);
+        return texts.firstAnswerHasFeedback || !texts.emptyExplanation;
+    }
+    case QuestionType::MultipleChoice:
+    case QuestionType::Bimodal:
+        for (int index = 0; index < answers.count(); ++index) {
+            const bool looked = allAnswers || answers[index]->isCorrect();
+            if (looked && textsOf(question).choice(index).emptyFeedback) return false;
+        }
+        return true;
+    default: return true;
+    }
 }
 
 bool ContentChecks::lacksCorrectAnswer(const MQuestion& question) {
@@ -240,19 +263,8 @@ bool ContentChecks::hasEvaluatedAnswer(const MQuestion& question) {
     return correct && correct->getEvaluatedTextCount() > 0;
 }
 
-bool ContentChecks::hasUnlockedTriggerPhrase(const MQuestion& question, const std::vector<MString>& phrases) {
-    if (!question.hasChoices()) return false;
-    std::vector<std::vector<MString>> phraseWords;
-    for (const MString& phrase : phrases) phraseWords.push_back(wordsOf(phrase));
-    for (const auto& answer : question.getAnswers()) {
-        if (answer->isPinned()) continue;
-        const auto text = unlessEmpty(answer->getText());
-        if (!text) continue;
-        const auto words = wordsOf(text->getPlainText());
-        if (std::ranges::any_of(phraseWords, [&](const auto& phrase) { return holdsWords(words, phrase); }))
-            return true;
-    }
-    return false;
+bool ContentChecks::hasUnlockedTriggerPhrase(const MQuestion& question) const {
+    return !phraseWords_.empty() && question.hasChoices() && textsOf(question).unlockedTriggerPhrase;
 }
 
 void ContentChecks::GraphicFacts::addName(const MString& name) {
@@ -277,10 +289,36 @@ ContentChecks::GraphicFacts ContentChecks::graphicFactsOf(MFormattedText& text) 
     return facts;
 }
 
-const ContentChecks::GraphicFacts& ContentChecks::graphicsOf(const MQuestion& question) const {
-    const auto [entry, isNew] = questionGraphics_.try_emplace(question.getID());
-    if (!isNew) return entry->second;
-    GraphicFacts& facts = entry->second;
+ContentChecks::ChoiceFacts ContentChecks::TextFacts::choice(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < choices.size() ? choices[static_cast<std::size_t>(index)]
+                                                                          : ChoiceFacts{};
+}
+
+const ContentChecks::TextFacts& ContentChecks::textsOf(const MQuestion& question) const {
+    const auto [entry, isNew] = questionTexts_.try_emplace(question.getID());
+    TextFacts& facts = entry->second;
+    if (!isNew) return facts;
+    // Texts that only the checks read stay for the next run while there is room. Past the ceiling they go again at
+    // once, so that the next load need not push out texts that are open elsewhere.
+    const auto readForChecks = question.getUnloadedTexts();
+    if (reads_.graphics) readGraphics(question, facts);
+    if (reads_.emptiness) {
+        const auto first = question.getAnswer(1);
+        facts.emptyFirstAnswer = !first || isEmpty(first->getText());
+        facts.firstAnswerHasFeedback = first && !isEmpty(first->getFeedback());
+        facts.emptyExplanation = isEmpty(question.getExplanation());
+        for (const auto& answer : question.getAnswers())
+            facts.choices.push_back(
+                {.emptyText = isEmpty(answer->getText()), .emptyFeedback = isEmpty(answer->getFeedback())});
+    }
+    facts.unlockedTriggerPhrase = holdsUnlockedPhrase(question, phraseWords_);
+    if (rtAllocatedBytes() > MRichText::getMemoryCeiling())
+        for (const auto& text : readForChecks) text->closeDocument();
+    return facts;
+}
+
+void ContentChecks::readGraphics(const MQuestion& question, TextFacts& texts) const {
+    GraphicFacts& facts = texts.graphics;
     const auto addText = [&facts](const MRefPtr<MFormattedText>& text) {
         if (text) facts.add(graphicFactsOf(*text));
     };
@@ -311,21 +349,20 @@ const ContentChecks::GraphicFacts& ContentChecks::graphicsOf(const MQuestion& qu
         addText(answer->getText());
         addText(answer->getFeedback());
     }
-    return facts;
 }
 
 std::vector<MString> ContentChecks::graphicNamesOf(const MQuestion& question) const {
-    return graphicsOf(question).names;
+    return textsOf(question).graphics.names;
 }
 
 bool ContentChecks::lacksGraphic(const MQuestion& question) const {
     const auto manager = set_.getResourceManager();
-    return std::ranges::any_of(graphicsOf(question).names,
+    return std::ranges::any_of(textsOf(question).graphics.names,
                                [&](const MString& name) { return !manager->findResourceByUniqueName(name); });
 }
 
 bool ContentChecks::hasPlacedGraphic(const MQuestion& question, bool outsideOnly) const {
-    const GraphicFacts& facts = graphicsOf(question);
+    const GraphicFacts& facts = textsOf(question).graphics;
     return outsideOnly ? facts.placedOutside : facts.placed;
 }
 
@@ -337,7 +374,7 @@ int ContentChecks::lowestPlotHeight(int limit) {
 bool ContentChecks::hasLowPlot(const MQuestion& question, int limit) const {
     const auto manager = set_.getResourceManager();
     const int lowest = lowestPlotHeight(limit);
-    return std::ranges::any_of(graphicsOf(question).names, [&](const MString& name) {
+    return std::ranges::any_of(textsOf(question).graphics.names, [&](const MString& name) {
         const auto plot = manager->getFunctionPlot(name);
         return plot && plot->getPixelSize().height < lowest;
     });
@@ -359,11 +396,23 @@ bool CheckDebugDump::writeLine(const MString& text) {
     return true;
 }
 
+namespace {
+
+/// What the checks that the plan selects read of the texts.
+ContentChecks::TextReads textReadsOf(const TestPlan& plan) {
+    const bool explanations = plan.checkDescriptors && plan.descriptor(PlanDescriptor::Explanation).on;
+    return {.emptiness = explanations || plan.checkEmptyAnswers,
+            .graphics = plan.checkGraphicFiles || plan.checkTransparentImages || plan.checkNumberLine,
+            .triggerPhrases = plan.checkMissingLock ? plan.triggerPhrases : std::vector<MString>{}};
+}
+
+} // namespace
+
 std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std::vector<MRefPtr<MNode>>& questions,
                                                 CheckDebugDump* dump) {
     if (questions.empty()) return CheckFindings{};
     Findings findings;
-    ContentChecks checks{*questions.front()->getProblemSet()};
+    ContentChecks checks{*questions.front()->getProblemSet(), textReadsOf(plan)};
     const std::optional<int> lower = plan.checkBelow ? std::optional{plan.lowerBound} : std::nullopt;
     const std::optional<int> upper = plan.checkAbove ? std::optional{plan.upperBound} : std::nullopt;
 
@@ -410,7 +459,7 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
         test(kCheckDifficultyRange,
              [&](MQuestion& question) { return ContentChecks::isOutsideRange(question, lower, upper); }));
     add(plan.checkEmptyAnswers, "Checking for empty answers", test(kCheckEmptyAnswers, [&](MQuestion& question) {
-            return ContentChecks::hasEmptyAnswer(question, plan.emptyAnswerTypes);
+            return checks.hasEmptyAnswer(question, plan.emptyAnswerTypes);
         }));
     add(plan.checkNoCorrectAnswer, "Checking for missing correct answers",
         test(kCheckNoCorrectAnswer, &ContentChecks::lacksCorrectAnswer));
@@ -480,9 +529,9 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
             flagIf(found, kCheckRegeneration, node,
                    !run.checkRegeneration(plan.regenerationSets, plan.regenerationTries));
         }));
-    add(plan.checkMissingLock, "Checking MC trigger phrases", test(kCheckTriggerPhrases, [&plan](MQuestion& question) {
-            return ContentChecks::hasUnlockedTriggerPhrase(question, plan.triggerPhrases);
-        }));
+    add(plan.checkMissingLock, "Checking MC trigger phrases",
+        test(kCheckTriggerPhrases,
+             [&checks](MQuestion& question) { return checks.hasUnlockedTriggerPhrase(question); }));
 
     Progress& progress = currentProgress();
     for (const auto& [title, visit] : passes) {

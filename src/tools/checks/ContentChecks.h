@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 /// The editorial checks that look at one question's content without evaluating its variables, and the run of every
@@ -52,24 +53,36 @@ enum CheckNumber : int {
 /// The question nodes that fail each check, each once, in the order the questions were visited.
 using CheckFindings = std::map<int, std::vector<MRefPtr<MNode>>>;
 
-/// The checks of one question, against the resources and descriptor names of its testbank.
+/// The checks of one question, against the resources and descriptor names of its testbank. What the checks read of
+/// a question's texts is read in one walk of them, the first time a check asks, and kept for the other checks: each
+/// text is loaded once however many checks read it. Once loaded texts fill what memory allows them, a text that only
+/// the walk loaded is let go again at once, so that a testbank larger than that is checked in it.
 class ContentChecks {
 public:
+    /// What the checks will read of the texts; every part unless a run says. A check whose part was left out finds
+    /// nothing.
+    struct TextReads {
+        bool emptiness = true; ///< Of the choices, their feedback and the explanation.
+        bool graphics = true;
+        std::vector<MString> triggerPhrases;
+    };
+
     explicit ContentChecks(MProblemSet& set);
+    ContentChecks(MProblemSet& set, TextReads reads);
 
     [[nodiscard]] bool lacksDescriptor(const MQuestion& question, PlanDescriptor which,
                                        const QuestionTypeSet& types) const;
     [[nodiscard]] static bool isOutsideRange(const MQuestion& question, std::optional<int> lower,
                                              std::optional<int> upper);
-    [[nodiscard]] static bool hasEmptyAnswer(const MQuestion& question, const QuestionTypeSet& types);
+    [[nodiscard]] bool hasEmptyAnswer(const MQuestion& question, const QuestionTypeSet& types) const;
     [[nodiscard]] static bool lacksCorrectAnswer(const MQuestion& question);
     [[nodiscard]] static bool hasSeveralCorrectAnswers(const MQuestion& question);
     [[nodiscard]] static bool hasEvaluatedAnswer(const MQuestion& question);
     /// Whether the question names an instruction whose text is not all in bold. Leaves the instruction's selection
     /// empty at its start. Each instruction is looked at once: the checks change no text.
     [[nodiscard]] bool hasInstructionNotBold(const MQuestion& question) const;
-    /// Whether a choice that may move holds one of the phrases as whole words, ignoring case.
-    [[nodiscard]] static bool hasUnlockedTriggerPhrase(const MQuestion& question, const std::vector<MString>& phrases);
+    /// Whether a choice that may move holds one of the trigger phrases as whole words, ignoring case.
+    [[nodiscard]] bool hasUnlockedTriggerPhrase(const MQuestion& question) const;
 
     /// The graphics and plots the question shows, each once: those in its texts, and those that its generation text
     /// names with a graphic marker, resolved in any letter case.
@@ -93,15 +106,34 @@ private:
         void add(const GraphicFacts& other);
         void addName(const MString& name);
     };
+    struct ChoiceFacts {
+        bool emptyText = false;
+        bool emptyFeedback = false;
+    };
+    /// What the checks read of a question's texts. What the walk did not read counts as present.
+    struct TextFacts {
+        std::vector<ChoiceFacts> choices; ///< In the order of `MQuestion::getAnswers`.
+        bool emptyFirstAnswer = false;    ///< Answer 1, missing or without text.
+        bool firstAnswerHasFeedback = false;
+        bool emptyExplanation = false;
+        bool unlockedTriggerPhrase = false;
+        GraphicFacts graphics;
+
+        [[nodiscard]] ChoiceFacts choice(int index) const;
+    };
     [[nodiscard]] static GraphicFacts graphicFactsOf(MFormattedText& text);
-    /// Walks the question's texts once for all the graphics checks of a run. An instruction's text is walked once.
-    [[nodiscard]] const GraphicFacts& graphicsOf(const MQuestion& question) const;
+    [[nodiscard]] const TextFacts& textsOf(const MQuestion& question) const;
+    /// An instruction's text is walked once for all the questions that name it.
+    void readGraphics(const MQuestion& question, TextFacts& facts) const;
+    [[nodiscard]] bool hasExplanation(const MQuestion& question, bool allAnswers) const;
     [[nodiscard]] bool namesDescriptorValue(const MString& value, int nameIndex) const;
     [[nodiscard]] bool hasInstruction(const MQuestion& question) const;
 
     MProblemSet& set_;
     DescriptorNames names_;
-    mutable std::map<ObjectID, GraphicFacts> questionGraphics_;
+    TextReads reads_;
+    std::vector<std::vector<MString>> phraseWords_;
+    mutable std::unordered_map<ObjectID, TextFacts> questionTexts_;
     mutable std::map<MString, GraphicFacts> instructionGraphics_;
     mutable std::map<MString, bool> instructionNotBold_;
 };

@@ -71,8 +71,6 @@ TEST_F(CrashLeftoversTest, WhatKilledProcessesLeftIsRemovedAndNothingOfARunningO
 }
 
 TEST_F(CrashLeftoversTest, WhatAKilledProcessWasMakingOutsideTheKnownFoldersIsRemovedAtTheNextStart) {
-    LoopbackHttpServer server{
-        [](const std::string&) { return LoopbackHttpServer::Reply{.body = std::string(200000, 'z'), .stall = true}; }};
     TempFolder elsewhere;
     os::writeFile(elsewhere / "Unit 3.rtf", asBytes("the last export"));
     const std::string settings = toSystemPath(getPrefsFolderPath());
@@ -84,6 +82,10 @@ TEST_F(CrashLeftoversTest, WhatAKilledProcessWasMakingOutsideTheKnownFoldersIsRe
     ASSERT_THAT(settingsNames(), testing::Each(testing::Not(testing::StartsWith("files-being-made-"))));
 
     ChildProcess killed{[&](const std::function<void()>& ready) {
+        // The server's thread starts in the child: a copy of a process whose other threads hold locks can hang.
+        LoopbackHttpServer server{[](const std::string&) {
+            return LoopbackHttpServer::Reply{.body = std::string(200000, 'z'), .stall = true};
+        }};
         os::listTemporariesIn(settings);
         os::FileReplacement exporting{elsewhere / "Unit 3.rtf"};
         exporting.append(asBytes("{\\rtf1 half an export"));

@@ -21,14 +21,6 @@ namespace {
 
 using Match = std::vector<std::string>;
 
-std::vector<Match> findAll(const std::string& text, const std::string& pattern) {
-    const std::regex expression{pattern};
-    std::vector<Match> matches;
-    for (std::sregex_iterator match{text.begin(), text.end(), expression}, end; match != end; ++match)
-        matches.emplace_back(match->begin(), match->end());
-    return matches;
-}
-
 /// One form as a student and a marker read it off the paper.
 struct PrintedForm {
     std::string test, key;

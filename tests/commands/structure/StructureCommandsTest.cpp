@@ -6,6 +6,7 @@
 #include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
+#include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MResource.h"
 #include "model/resources/MResourceManager.h"
@@ -129,7 +130,9 @@ protected:
     LargeTransferTest() {
         book->section("Many");
         for (int number = 1; number <= kQuestions; ++number)
-            book->add({.text = MString::concat("m", MString{number}), .answers = {"*yes", "no", "maybe"}});
+            book->add({.text = MString::concat("m", MString{number}),
+                       .answers = {"*yes", "no", "maybe"},
+                       .feedback = {"Right.", "Not so.", MString::concat("See ", MString{number}, ".")}});
         book->close();
         // Through the library, which holds its testbanks read-only, as Add Items takes them.
         openLibraryDocument();
@@ -163,13 +166,25 @@ TEST_F(LargeTransferTest, ASectionOfManyTimesTheCacheIsTransferredWholeAndTakenB
     EXPECT_EQ(shown()[3].toUtf8().substr(0, 1), "m");
 }
 
-TEST_F(LargeTransferTest, TheTestbanksTextsGoOnceCopiedWhereTheCacheWouldKeepThem) {
+TEST_F(LargeTransferTest, OnlyTheTextsOfTheTestsPagesStayInMemoryAndTheFeedbackIsKept) {
     dbStoreSettings().cacheLimit = usualBudget;
     const int loadedBefore = MRichText::getLoadedCount();
     select({3});
     ASSERT_TRUE(transferAll());
-    constexpr int kTextsOfACopy = 4; // kept for the test's pages
+    // The question and its three answers lay out the pages; the testbank's texts and the copies' feedback wait.
+    constexpr int kTextsOfACopy = 4;
     EXPECT_LE(MRichText::getLoadedCount() - loadedBefore, kQuestions * kTextsOfACopy);
+
+    ui.chooseMenu(Cmd::Save);
+    ui.click("CPButCloseExam");
+    ui.settle();
+    test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    for (const int position : {4, kQuestions + 3}) {
+        const auto copy = question(position)->getQuestion();
+        const MString number = copy->getText()->getPlainText().substring(1);
+        EXPECT_EQ(copy->getAnswer(1)->getFeedback()->getPlainText(), "Right.");
+        EXPECT_EQ(copy->getAnswer(3)->getFeedback()->getPlainText(), MString::concat("See ", number, "."));
+    }
 }
 
 TEST_F(LargeTransferTest, AFailureAfterTheCacheHadTheCopiesWrittenLeavesTheTestAsItWas) {

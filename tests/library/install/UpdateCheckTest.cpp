@@ -21,6 +21,7 @@ constexpr auto kAnswersAtOnce = std::chrono::seconds{5};
 class UpdateCheckTest : public testing::Test {
 protected:
     UpdateCheckTest() { std::ofstream{files.versionFile} << "Quillet 1.0\n"; }
+    ~UpdateCheckTest() override { endUpdateCheck(); }
 
     /// Polls as the start-up window does, though faster; the state of the first result.
     UpdateState pollUntilDone(const std::string& base) {

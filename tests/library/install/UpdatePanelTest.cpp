@@ -1,4 +1,5 @@
 #include "library/install/UpdateCheck.h"
+#include "library/install/UpdateCheckCommands.h"
 #include "model/prefs/Preferences.h"
 #include "platform/kit/Controls.h"
 #include "shell/VStartupWin.h"
@@ -7,7 +8,6 @@
 #include "util/files/AppFolders.h"
 #include "util/files/FileChecks.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -74,15 +74,22 @@ TEST_F(UpdatePanelTest, TheStartupWindowShowsWhatTheServerSaid) {
 TEST_F(UpdatePanelTest, TheProgramAnswersWhileTheServerStalls) {
     launchCheckingAt("/slow/");
     ui.waitUntil([this] { return server.targets().size() == 1; });
-    QElapsedTimer clock;
-    clock.start();
     ui.chooseMenu(Cmd::ToggleUpdateCheck); // switches the check off, which needs no answer from the server
     ui.settle();
-    // Waiting for the stalled server would take its stall limit of a minute; a busy machine takes far less.
-    constexpr qint64 kAnswersAtOnceMs = 10'000;
-    EXPECT_LT(clock.elapsed(), kAnswersAtOnceMs);
+    // Had the program waited for the server, the worker would have given up by now.
+    EXPECT_TRUE(isUpdateCheckRunning());
     EXPECT_EQ(getPreference(Pref::CheckForUpdates), 0);
     EXPECT_FALSE(panelShown());
+}
+
+TEST_F(UpdatePanelTest, QuittingEndsACheckThatTheServerStalls) {
+    launchCheckingAt("/slow/");
+    ui.waitUntil([this] { return server.targets().size() == 1; });
+    quit();
+    EXPECT_FALSE(isUpdateCheckRunning());
+    // Had the worker outlived the program, or waited the server out, the server would never see it hang up.
+    ui.waitUntil([this] { return server.hangUps() == 1; });
+    EXPECT_FALSE(fileExists(MString::fromUtf8(updateFiles().flagFile)));
 }
 
 } // namespace

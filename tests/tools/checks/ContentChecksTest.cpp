@@ -8,6 +8,7 @@
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
+#include "model/text/MRichText.h"
 #include "model/text/ParagraphFormat.h"
 #include "support/Algorithmic.h"
 #include "support/Builders.h"
@@ -100,6 +101,51 @@ TEST_F(ContentChecksTest, EachPlantedDefectIsReportedOnceAndNothingElse) {
                             Pair(kCheckOneInstruction, ElementsAre("Other instruction")),
                             Pair(kCheckTriggerPhrases, ElementsAre("Unlocked phrase"))));
     EXPECT_EQ(questionTexts(*bank.node()), before);
+}
+
+/// Sets the ceiling of loaded texts while it lives.
+class TextCeilingScope {
+public:
+    explicit TextCeilingScope(std::size_t bytes) { MRichText::setMemoryCeiling(bytes); }
+    ~TextCeilingScope() { MRichText::setMemoryCeiling(usual_); }
+    TextCeilingScope(const TextCeilingScope&) = delete;
+    TextCeilingScope& operator=(const TextCeilingScope&) = delete;
+
+private:
+    std::size_t usual_ = MRichText::getMemoryCeiling();
+};
+
+TEST_F(ContentChecksTest, AnUnreadTestbankFindsTheSameAndKeepsItsTextsOnlyWhileThereIsRoom) {
+    add({.text = "Explained", .answers = {"*4", "5"}, .feedback = {"Because.", "Not so."}});
+    add({.type = QuestionType::TrueFalse, .text = "Explained as a whole", .explanation = "It is true."});
+    TestPlan plan = everyContentCheck();
+    DescriptorCheck& explanation = plan.descriptor(PlanDescriptor::Explanation);
+    explanation.on = true;
+    explanation.types.flags[QuestionTypeSet::MultipleChoiceAll] = true;
+    explanation.types.flags[QuestionTypeSet::TrueFalse] = true;
+    plan.checkGraphicFiles = true;
+    const auto whileLoaded = reported(runEditorialChecks(plan, questions()).value());
+    const auto unexplained = whileLoaded.at(kCheckFirstDescriptor + static_cast<int>(PlanDescriptor::Explanation));
+    ASSERT_THAT(unexplained, testing::Contains("Sound"));
+    ASSERT_THAT(unexplained, testing::Not(testing::Contains("Explained")));
+    ASSERT_THAT(unexplained, testing::Not(testing::Contains("Explained as a whole")));
+
+    const struct {
+        std::size_t ceiling;
+        bool kept;
+    } cases[] = {{MRichText::getMemoryCeiling(), true}, {0, false}};
+    for (const auto& c : cases) {
+        bank.reopen();
+        const TextCeilingScope ceiling{c.ceiling};
+        const auto nodes = questions();
+        const auto findings = runEditorialChecks(plan, nodes).value();
+        for (const auto& node : nodes) {
+            const auto question = node->getQuestion();
+            const bool letGo = question->getUnloadedTexts().count() == question->getAllTexts().count();
+            EXPECT_EQ(letGo, !c.kept) << c.ceiling << ": " << question->getText()->getPlainText().toUtf8();
+        }
+        EXPECT_EQ(reported(findings), whileLoaded) << c.ceiling;
+    }
 }
 
 TEST_F(ContentChecksTest, FaultyVariablesAreReportedUnderTheirChecks) {
