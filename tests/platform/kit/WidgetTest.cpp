@@ -2,6 +2,7 @@
 #include "platform/gfx/PageSetup.h"
 #include "platform/kit/Ruler.h"
 #include "platform/kit/qt/Native.h"
+#include "support/Pixels.h"
 #include "support/TestResources.h"
 #include "support/WindowDriver.h"
 
@@ -113,6 +114,26 @@ TEST_F(WidgetTest, EveryGridLineOfAListIsOnePixelThickWhereRowsEndBetweenPixels)
         if (!line && run > 0) thicknesses.push_back(std::exchange(run, 0));
     }
     EXPECT_THAT(thicknesses, ElementsAre(1, 1, 1, 1, 1, 1));
+}
+
+TEST_F(WidgetTest, TheHintOfAnEmptyListTooNarrowForItRunsOnInMoreLinesAndStaysInside) {
+    auto& list = show<ListBox>(
+        R"({"list": "It", "placeholder": "Drop a testbank file here, or add one from the File menu.",
+            "columns": [{"width": 140}]})");
+    window->resize({160, 200});
+    ui.settle();
+    const gfx::Image& image = dynamic_cast<gfx::ImagePort&>(list.port()).image();
+    const gfx::Rect ink = test::inkBounds(image);
+    int lines = 0;
+    for (int y = ink.top, inLine = false; y < ink.bottom; ++y) {
+        bool inked = false;
+        for (int x = ink.left; x < ink.right && !inked; ++x) inked = image.pixel(x, y) != gfx::kWhitePixel;
+        if (inked && !inLine) ++lines;
+        inLine = inked;
+    }
+    EXPECT_GE(lines, 2);
+    EXPECT_GT(ink.left, 0);
+    EXPECT_LT(ink.right, image.width());
 }
 
 TEST_F(WidgetTest, TheLastRowReachedByTheEndKeyIsInViewThoughTheRowsBeforeItGrewAsTheyCameIntoView) {

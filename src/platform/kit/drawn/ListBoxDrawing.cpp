@@ -34,7 +34,8 @@ void ListBox::draw(gfx::Port& port, const gfx::Rect& area) {
     port.setFont(theme::font());
     if (rowCount() == 0) {
         port.setForeColor(theme::kNoteText);
-        return drawTextInRect(port, gfx::Rect::at({}, viewSize()).inset(kPadding, 0), placeholder_, Align::Centre);
+        return drawWrappedTextInRect(port, gfx::Rect::at({}, viewSize()).inset(kPadding, 0), placeholder_,
+                                     Align::Centre);
     }
     // Drawing moves the cursor from cell to cell, which is nobody else's business.
     const Cell cursor = cursor_;

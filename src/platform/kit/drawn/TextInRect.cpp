@@ -43,4 +43,28 @@ void drawTextInRect(gfx::Port& port, const gfx::Rect& rect, std::u16string_view 
                   line);
 }
 
+void drawWrappedTextInRect(gfx::Port& port, const gfx::Rect& rect, std::u16string_view text, Align align) {
+    std::vector<std::u16string> lines{u""};
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(u' ', start), text.size());
+        const std::u16string_view word = text.substr(start, end - start);
+        std::u16string& line = lines.back();
+        const std::u16string longer = line.empty() ? std::u16string{word} : line + u' ' + std::u16string{word};
+        if (!line.empty() && port.textWidth(longer) > rect.width())
+            lines.emplace_back(word);
+        else
+            line = longer;
+        start = end + 1;
+    }
+    const gfx::FontMetrics metrics = port.font().metrics();
+    const int lineHeight = static_cast<int>(std::ceil(metrics.ascent + metrics.descent + metrics.leading));
+    const int count = static_cast<int>(lines.size());
+    if (lineHeight * count > rect.height()) return drawTextInRect(port, rect, text, align);
+    int top = rect.top + (rect.height() - lineHeight * count) / 2;
+    for (const std::u16string& line : lines) {
+        drawTextInRect(port, gfx::Rect{rect.left, top, rect.right, top + lineHeight}, line, align);
+        top += lineHeight;
+    }
+}
+
 } // namespace quillet::kit
