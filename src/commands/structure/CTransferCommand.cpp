@@ -151,8 +151,12 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
         const auto sourceQuestion = source->getQuestion();
         const auto readForCopy = sourceQuestion ? sourceQuestion->getUnloadedTexts() : MRefArray<MFormattedText>{};
         copy->copyContentFrom(*source);
-        // Texts read only to be copied go again, so that memory holds the copies and not their sources as well.
-        for (const auto& text : readForCopy) text->closeDocument();
+        // Texts read only to be copied go again, their stored bytes too, so that memory holds the copies and not their
+        // sources as well.
+        for (const auto& text : readForCopy) {
+            text->closeDocument();
+            text->purge();
+        }
         copy->setIDLabel(isTemplate(*source) && target.isExam()
                              ? MString::concat(kUserOrigin, '-', MString{target.nextSerialNumber()})
                              : labelFor(*source));

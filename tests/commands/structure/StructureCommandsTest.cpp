@@ -174,6 +174,12 @@ TEST_F(LargeTransferTest, OnlyTheTextsOfTheTestsPagesStayInMemoryAndTheFeedbackI
     // The question and its three answers lay out the pages; the testbank's texts and the copies' feedback wait.
     constexpr int kTextsOfACopy = 4;
     EXPECT_LE(MRichText::getLoadedCount() - loadedBefore, kQuestions * kTextsOfACopy);
+    // Nor do the stored bytes of the testbank's texts that were read only to be copied.
+    for (const int position : {1, kQuestions}) {
+        const auto source = many->getChild(position)->getQuestion();
+        EXPECT_FALSE(source->getText()->getBlob().isLoaded());
+        EXPECT_FALSE(source->getAnswer(3)->getFeedback()->getBlob().isLoaded());
+    }
 
     ui.chooseMenu(Cmd::Save);
     ui.click("CPButCloseExam");
