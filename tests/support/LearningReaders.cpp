@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace quillet::test {
@@ -96,6 +97,22 @@ std::vector<std::string> listedFiles(const std::string& archive, const std::stri
         if (const char* value = resource->Attribute(attribute); value && kind == value)
             files.push_back(first(resource, "file")->Attribute("href"));
     return files;
+}
+
+/// Each label of a key such as "A,C", trimmed.
+std::vector<std::string> labelsOf(const std::string& key) {
+    std::vector<std::string> labels;
+    std::istringstream list{key};
+    for (std::string label; std::getline(list, label, ',');)
+        if (const auto start = label.find_first_not_of(' '); start != std::string::npos)
+            labels.push_back(label.substr(start, label.find_last_not_of(' ') - start + 1));
+    return labels;
+}
+
+/// "True" or "False" for a true/false key however it is spelt.
+std::string truthOf(std::string key) {
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key == "true" ? "True" : key == "false" ? "False" : std::string{};
 }
 
 } // namespace
@@ -248,6 +265,98 @@ std::vector<ReadItem> readQti(const std::string& archive) {
             parse(document, outputOf("unzip", {"-p", archive, file}));
             for (const Element* item : all(document.RootElement(), "item")) items.push_back(readQtiItem(item));
         }
+    return items;
+}
+
+std::vector<ReadItem> readHtmlItems(const std::string& page) {
+    // Its lines break only between tags.
+    std::string html;
+    std::ranges::copy_if(page, std::back_inserter(html), [](char c) { return c != '\r' && c != '\n'; });
+    static const std::regex question{
+        R"re(<li value="(\d+)"><div class="question">(.*?)</div>(.*?)<p class="key">Answer: (.*?)</p></li>)re"},
+        choice{R"re(<li(?: value="(\d+)")?>(.*?)</li>)re"}, groupStart{R"re(<div class="group">)re"},
+        groupEnd{R"re(</ol>\s*</div>)re"};
+    // Where each matching group stands, and its shared choices.
+    struct Group {
+        std::size_t start, end;
+        std::map<std::string, std::string> pairs;
+    };
+    std::vector<Group> groups;
+    for (std::sregex_iterator at{html.begin(), html.end(), groupStart}, end; at != end; ++at) {
+        const auto start = static_cast<std::size_t>(at->position(0));
+        std::smatch close;
+        const std::string rest = html.substr(start);
+        // The group's lists: its choices, then its questions.
+        const std::size_t first = rest.find("</ol>");
+        std::regex_search(rest.cbegin() + static_cast<std::ptrdiff_t>(first + 5), rest.cend(), close, groupEnd);
+        groups.push_back({start, start + first + 5 + static_cast<std::size_t>(close.position(0)), {}});
+    }
+    const auto groupOf = [&](std::size_t position) -> Group* {
+        for (Group& group : groups)
+            if (position > group.start && position < group.end) return &group;
+        return nullptr;
+    };
+    std::vector<ReadItem> items;
+    std::vector<Group*> itemGroups;
+    for (std::sregex_iterator at{html.begin(), html.end(), question}, end; at != end; ++at) {
+        const std::smatch& found = *at;
+        ReadItem item;
+        item.question = shownText(found[2]);
+        const std::string rest = found[3], key = found[4];
+        Group* group = groupOf(static_cast<std::size_t>(found.position(0)));
+        if (group) {
+            group->pairs[item.question] = shownText(key);
+        } else if (rest.find("<ol type=\"A\">") != std::string::npos) {
+            std::map<int, std::string> byOrdinal;
+            int ordinal = 0;
+            for (std::sregex_iterator c{rest.begin(), rest.end(), choice}; c != end; ++c) {
+                ordinal = (*c)[1].matched ? std::stoi((*c)[1]) : ordinal + 1;
+                byOrdinal[ordinal] = shownText((*c)[2]);
+                item.choices.push_back(byOrdinal[ordinal]);
+            }
+            for (const std::string& label : labelsOf(key)) {
+                const int wanted = label.size() == 1 ? label[0] - 'A' + 1 : 0;
+                item.key.push_back(byOrdinal.contains(wanted) ? byOrdinal[wanted] : "no choice " + label);
+            }
+        } else if (const std::string truth = truthOf(key);
+                   !truth.empty() && rest.find("True / False") != std::string::npos) {
+            item.key = {truth};
+        } else {
+            item.key = {shownText(key)};
+        }
+        items.push_back(item);
+        itemGroups.push_back(group);
+    }
+    for (std::size_t index = 0; index < items.size(); ++index)
+        if (itemGroups[index]) items[index].pairs = itemGroups[index]->pairs;
+    return items;
+}
+
+std::vector<ReadItem> readTressalVersion(const std::string& xml) {
+    tinyxml2::XMLDocument version;
+    parse(version, xml);
+    std::vector<ReadItem> items;
+    if (!version.RootElement()) return items;
+    for (const Element* question : all(version.RootElement(), "question")) {
+        ReadItem item;
+        const std::string type = question->Attribute("type") ? question->Attribute("type") : "";
+        item.question = shownOf(first(question, "text"));
+        item.missing = item.question.find("could not be formatted for on-line display") != std::string::npos;
+        const std::string key = textOf(first(question, "key"));
+        std::map<std::string, std::string> byLabel;
+        for (const Element* answer : all(question, "answer")) {
+            const char* label = answer->Attribute("label");
+            byLabel[label ? label : ""] = shownOf(answer);
+            item.choices.push_back(byLabel[label ? label : ""]);
+        }
+        if (type == "TrueFalse") {
+            item.key = {truthOf(key)};
+        } else {
+            for (const std::string& label : labelsOf(key))
+                item.key.push_back(byLabel.contains(label) ? byLabel[label] : "no choice " + label);
+        }
+        items.push_back(item);
+    }
     return items;
 }
 

@@ -19,7 +19,8 @@ struct ReadItem {
     std::vector<std::string> key;     ///< The choices that score, or the text that a typed answer must be.
     std::map<std::string, std::string> pairs;
     bool essay = false;
-    bool placeholder() const { return question.find(kPlaceholderMark) != std::string::npos; }
+    bool missing = false; ///< The format's own stand-in for a question it cannot carry.
+    bool placeholder() const { return missing || question.find(kPlaceholderMark) != std::string::npos; }
 };
 
 /// The contents of the archive's first file whose name ends so; a failure of the test when there is none.
@@ -44,5 +45,16 @@ std::vector<ReadItem> readWebct(const std::string& text);
 /// to the score name them; a typed answer's condition holds the text itself; a matching item names its premises and
 /// choices in two flows and pairs them in its conditions.
 std::vector<ReadItem> readQti(const std::string& archive);
+
+/// A page of HTML items: an ordered list whose items hold a question, the list of its choices lettered from "A" by
+/// their ordinal (an item's value attribute sets it) and a line "Answer: ..." that gives the right letters, "true" or
+/// "false", or the answer itself. The members of a matching group share a lettered list of choices before them, and
+/// each gives its own match as its answer. An essay cannot be told from a short answer.
+std::vector<ReadItem> readHtmlItems(const std::string& html);
+
+/// One version of a Tressal test: a question element per question in the version's order, its type an attribute, its
+/// HTML text, its answers with a label each, and a key of the right labels ("A,C"), or "true" or "false". A question
+/// that the format cannot carry is a subjective one that says so.
+std::vector<ReadItem> readTressalVersion(const std::string& xml);
 
 } // namespace quillet::test

@@ -93,13 +93,13 @@ bool isText(const std::string& name) {
 } // namespace
 
 Package zipPackage(const std::string& archive) {
-    return {filesInZip(archive), [archive](const std::string& name) {
+    return {archive, filesInZip(archive), [archive](const std::string& name) {
                 return outputOf("unzip", {"-p", archive, name});
             }};
 }
 
 Package folderPackage(const fs::path& folder) {
-    Package package;
+    Package package{folder};
     for (const auto& entry : fs::recursive_directory_iterator{folder})
         if (entry.is_regular_file()) package.files.push_back(fs::relative(entry.path(), folder).generic_string());
     package.read = [folder](const std::string& name) {

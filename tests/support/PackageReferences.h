@@ -10,6 +10,7 @@ namespace quillet::test {
 
 /// What a package holds, by its relative paths, and the contents of its text files.
 struct Package {
+    std::string path; ///< Of the archive or folder.
     std::vector<std::string> files;
     std::function<std::string(const std::string&)> read;
 };
