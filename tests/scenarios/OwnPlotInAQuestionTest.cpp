@@ -118,8 +118,8 @@ TEST_F(OwnPlotInAQuestionTest, TheHelpsRecipeForGraphsMakesAShadedGraphAndANumbe
     ASSERT_TRUE(help);
     auto& page = help->get<kit::PageView>("CPageHelp");
     page.followLink("graphs.html");
-    for (const char* heading :
-         {"Putting a graph into a question", "Statements", "Shading", "Number lines", "Editing a graph again", "Size"})
+    for (const char* heading : {"Putting a graph into a question", "Statements", "Shading",
+                                "Graphs that change with the values", "Number lines", "Editing a graph again", "Size"})
         EXPECT_THAT(MString{page.text()}.toUtf8(), testing::HasSubstr(heading));
     ui.click("VHelpWin.CPButClose");
     ui.settle();
