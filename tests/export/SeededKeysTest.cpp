@@ -1,4 +1,9 @@
+#include "export/html/HtmlTestFolder.h"
+
+#include "model/base/Progress.h"
+#include "platform/os/FileSystem.h"
 #include "support/Algorithmic.h"
+#include "support/Browser.h"
 #include "support/LearningPackages.h"
 #include "support/LearningReaders.h"
 #include "support/ModelFixture.h"
@@ -14,6 +19,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <sstream>
 
 // A test drawn from a seed, of every question type that learning systems carry and of the texts that trip their
 // readers, is exported to each of them; each system's own reader must score every item as the test's key says, find
@@ -56,6 +62,15 @@ struct Keyed {
 class TestDraw {
 public:
     TestDraw(unsigned seed, TestExam& exam) : random_{seed}, exam_{exam} {}
+
+    /// How the test shows true/false, bimodal and vocabulary questions.
+    void drawDisplay() {
+        DisplayOptions display = exam_.exam->getDisplayOptions();
+        display.trueFalseAsChoice = chance(30);
+        display.bimodalDisplay = chance(70);
+        display.vocabularyDisplay = chance(70);
+        exam_.exam->setDisplayOptions(display);
+    }
 
     void drawQuestions(int count) {
         while (number_ < count) {
@@ -214,6 +229,8 @@ private:
         answers[static_cast<std::size_t>(below(count))].insert(0, u"*");
         const auto node = add({.type = QuestionType::Bimodal, .text = "x", .answers = answers}, stem(tag));
         dressChoices(*node->getQuestion());
+        // Shown in the other form than the test shows the others in.
+        node->getQuestion()->setAlternateForm(chance(20));
     }
 
     void essay() {
@@ -403,6 +420,10 @@ void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const
             }
             // A typed answer too long to mark goes as an essay, as the report says.
             if (item.essay && !key.typed.empty()) continue;
+            // A bimodal question shown as a short answer takes the text of its right choice.
+            if (key.typed.empty() && item.choices.empty() && item.key.size() == 1 && key.right.size() == 1 &&
+                tagOf(item.key.front()) == *key.right.begin())
+                continue;
             if (!key.typed.empty()) {
                 if (refused.contains(number)) continue;
                 ASSERT_FALSE(item.key.empty()) << "a typed answer is keyed";
@@ -439,7 +460,9 @@ TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string name = "Seed" + std::to_string(seed);
         TestExam exam{pathOf(name + ".tst")};
-        TestDraw{seed, exam}.drawQuestions(kQuestions);
+        TestDraw draw{seed, exam};
+        draw.drawDisplay();
+        draw.drawQuestions(kQuestions);
         const std::vector<Keyed> keyed = keyOf(*exam.exam);
         std::mt19937 shuffles{seed};
         for (const Target& target : kTargets) {
@@ -459,6 +482,109 @@ TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
             expectTheKey(target.read(package), keyed, log, target.tellsEssays);
             std::filesystem::remove_all(archive);
         }
+        exam.close();
+    }
+}
+
+/// What a student does with a question of the practice test and what the page must make of it: the control to click
+/// (none for a question answered in writing or left alone), and whether the page then scores it right.
+struct Attempt {
+    int click = -1;
+    int radios = 0;           ///< The controls it offers: its choices, or True and False.
+    const char* scored = "-"; ///< "1" right, "0" wrong, "-" not scored.
+};
+
+/// Right answers to odd questions and wrong ones to even questions; a matching question is left unanswered, as its
+/// right letter depends on the list that the page draws.
+std::vector<Attempt> attemptsOn(MExam& exam) {
+    std::vector<Attempt> attempts;
+    const DisplayOptions& display = exam.getDisplayOptions();
+    for (const auto& node : exam.getTopNode()->getChildren()) {
+        const auto question = node->getQuestion();
+        const bool right = attempts.size() % 2 == 0;
+        Attempt attempt;
+        switch (question->getType()) {
+        case QuestionType::TrueFalse:
+            attempt = {question->getTrueFalseAnswer() == right ? 1 : 0, 2, right ? "1" : "0"};
+            break;
+        case QuestionType::Matching: attempt.scored = "0"; break;
+        case QuestionType::Bimodal:
+            if (display.bimodalDisplay == question->isAlternateForm()) break;
+            [[fallthrough]];
+        case QuestionType::MultipleChoice: {
+            std::vector<int> rights, wrongs;
+            for (int position = 1; position <= question->getAnswerCount(); ++position)
+                (question->getAnswer(position)->isCorrect() ? rights : wrongs).push_back(position);
+            const bool wrong = !right && !wrongs.empty();
+            attempt = {wrong ? wrongs.front() : rights.front(), question->getAnswerCount(), wrong ? "0" : "1"};
+            break;
+        }
+        default: break;
+        }
+        attempts.push_back(attempt);
+    }
+    return attempts;
+}
+
+/// For each question of the page, after the attempts and Check: "scored:radios".
+std::vector<std::string> practiceResults(const std::string& page, const std::vector<Attempt>& attempts) {
+    std::string plan;
+    for (const Attempt& attempt : attempts) plan += (plan.empty() ? "" : ",") + std::to_string(attempt.click);
+    const std::string script = "var plan = [" + plan + R"(];
+        function drive() {
+            if (document.body.getAttribute("data-ready") !== "1") return setTimeout(drive, 50);
+            plan.forEach(function (click, index) {
+                var input = document.querySelector("input[name=q" + (index + 1) + "][value='" + click + "']");
+                if (click >= 0 && input) input.click();
+            });
+            document.getElementById("check").click();
+            var results = [];
+            plan.forEach(function (click, index) {
+                var section = document.getElementById("question" + (index + 1));
+                var feedback = section ? section.querySelector(".feedback") : null;
+                var scored = feedback && feedback.getAttribute("data-correct");
+                results.push((scored || "-") + ":" + (section ? section.querySelectorAll("input").length : -1));
+            });
+            document.body.setAttribute("data-results", results.join(","));
+        }
+        drive();
+    )";
+    const std::string dom = pageAfterScript(page, script);
+    const auto found = findAll(dom, R"re(data-results="([^"]*)")re");
+    std::vector<std::string> results;
+    if (found.empty()) return results;
+    std::istringstream list{found[0][1]};
+    for (std::string result; std::getline(list, result, ',');) results.push_back(result);
+    return results;
+}
+
+TEST_F(SeededKeysTest, APracticeTestDrawnFromASeedScoresRightAnswersRightAndWrongOnesWrongInABrowser) {
+    if (!os::exists("/usr/bin/chromium") && !os::exists("/usr/local/bin/chromium")) GTEST_SKIP() << "no Chromium";
+    constexpr int kQuestions = 16;
+    for (const unsigned seed : seeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string name = "practice" + std::to_string(seed);
+        TestExam exam{pathOf(name + ".tst")};
+        TestDraw draw{seed, exam};
+        draw.drawDisplay();
+        draw.drawQuestions(kQuestions);
+        ASSERT_TRUE(writeHtmlPracticeTest(*exam.exam, MString::fromUtf8(folder.path()), MString::fromUtf8(name),
+                                          MString::fromUtf8(name), noProgress()));
+
+        const std::vector<Attempt> attempts = attemptsOn(*exam.exam);
+        const std::vector<std::string> results = practiceResults(folder / (name + "/index.htm"), attempts);
+
+        std::vector<std::string> expected;
+        for (const Attempt& attempt : attempts)
+            expected.push_back(std::string{attempt.scored} + ":" +
+                               std::to_string(attempt.radios > 0 ? attempt.radios : -2));
+        // A question answered in writing offers a box and no control; a matching one the letters of its list.
+        for (std::size_t index = 0; index < results.size() && index < expected.size(); ++index) {
+            if (expected[index].ends_with(":-2")) expected[index] = results[index].substr(0, 2) + "0";
+            if (attempts[index].click < 0 && std::string{attempts[index].scored} == "0")
+                expected[index] = "0:" + results[index].substr(2);
+        }
+        EXPECT_EQ(results, expected);
         exam.close();
     }
 }
