@@ -1,4 +1,5 @@
 #include "export/html/HtmlTestFolder.h"
+#include "import/packages/WebCTPackage.h"
 
 #include "model/base/Progress.h"
 #include "platform/os/FileSystem.h"
@@ -482,6 +483,55 @@ TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
             expectTheKey(target.read(package), keyed, log, target.tellsEssays);
             std::filesystem::remove_all(archive);
         }
+        exam.close();
+    }
+}
+
+/// Question for question, the keys that our import of a package gives back: the same as the test's, where a typed
+/// answer may come back as an essay and a bimodal question as the short answer that the package made of it.
+void expectTheSameKeys(const std::vector<Keyed>& back, const std::vector<Keyed>& keyed) {
+    ASSERT_EQ(back.size(), keyed.size());
+    for (std::size_t index = 0; index < keyed.size(); ++index) {
+        const Keyed &read = back[index], &key = keyed[index];
+        SCOPED_TRACE("question " + std::to_string(index + 1) + " " + key.tag);
+        EXPECT_EQ(read.tag, key.tag);
+        EXPECT_EQ(read.pairs, key.pairs);
+        if (key.essay || (read.essay && !key.typed.empty())) {
+            EXPECT_TRUE(read.essay);
+            continue;
+        }
+        if (!key.typed.empty()) {
+            ASSERT_FALSE(read.typed.empty());
+            EXPECT_EQ(read.typed.front(), key.typed.front());
+            continue;
+        }
+        if (read.right.empty() && !read.typed.empty() && key.right.size() == 1) {
+            EXPECT_EQ(tagOf(read.typed.front()), *key.right.begin());
+            continue;
+        }
+        EXPECT_EQ(read.right, key.right);
+    }
+}
+
+TEST_F(SeededKeysTest, OurImportOfAVistaPackageGivesBackTheKeysOfADrawnTest) {
+    constexpr int kQuestions = 24;
+    for (const unsigned seed : seeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string name = "Round" + std::to_string(seed);
+        TestExam exam{pathOf(name + ".tst")};
+        TestDraw draw{seed, exam};
+        draw.drawDisplay();
+        draw.drawQuestions(kQuestions);
+        const std::string archive = folder / (name + ".zip");
+        exportLearningPackage(*exam.exam, ExportFormat::WebCTVista, 3, MString::fromUtf8(archive));
+
+        TestExam back{pathOf(name + " back.tst")};
+        WebCTPackage package{MString::fromUtf8(archive)};
+        ASSERT_EQ(package.problem(), "");
+        const PackageImport imported = package.importInto(*back.exam);
+        EXPECT_TRUE(imported.imported) << imported.message.toUtf8();
+        expectTheSameKeys(keyOf(*back.exam), keyOf(*exam.exam));
+        back.close();
         exam.close();
     }
 }
