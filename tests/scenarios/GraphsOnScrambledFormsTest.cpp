@@ -1,17 +1,22 @@
 // A teacher prints three scrambled forms with their keys of a test whose question graphs a line that a variable
-// moves, and checks on the paper that each form's graph crosses the y axis at the number that its key calls right.
+// moves, and checks on the paper that each form's graph crosses the y axis at the number that its key calls right; and
+// makes another graph of the question on the test's page, which shows the question's value as it is now.
 
 #include "model/graphics/GraphicEmbeds.h"
+#include "model/question/MCalcVariant.h"
 #include "platform/gfx/ImageFile.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
 #include "plot/PlotStatementList.h"
 #include "plot/statements/CurveStatement.h"
+#include "render/elements/PrintElement.h"
+#include "render/pages/ExamLayout.h"
 #include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "support/PdfPrinter.h"
 #include "support/PrintedPages.h"
 #include "support/Programs.h"
+#include "windows/test/VExamWin.h"
 
 #include "calc/formula/CalcEngine.h"
 
@@ -180,6 +185,45 @@ TEST_F(GraphsOnScrambledFormsTest, EachFormsGraphCrossesTheYAxisWhereItsKeySays)
         ASSERT_TRUE(atOne) << "the line is missing";
         EXPECT_NEAR(*atOne, 1 + *right, 0.25);
     }
+    quit();
+}
+
+TEST_F(GraphsOnScrambledFormsTest, AGraphMadeOnTheTestPageIsDrawnWithItsQuestionsValue) {
+    launch();
+    auto& window = dynamic_cast<VExamWin&>(open(pathOf("Lines.tst")));
+    const MRefPtr<MNode> node = window.getQuestionNodeAt(1);
+    PrintElement* body = window.getLayout().find([&](PrintElement& element) {
+        return element.getKind() == QuestionTag::Body && element.getEnclosingNode() == node.get();
+    });
+    ASSERT_TRUE(body);
+    ui.doubleClickAt("CExam.SPanl1", body->getRect().topLeft() + gfx::Point{3, 3});
+    ui.press("Home");
+    ui.expectDialog("PlotWindow", [this] {
+        ui.expectDialog("FuncList", [this] {
+            ui.expectDialog("GetF", [this] {
+                ui.enter("TEdExpression", R"(x-\v1)");
+                ui.click("PButOK");
+            });
+            ui.pick("CBoxType", "y = f(x)");
+            ui.click("PButOK");
+        });
+        ui.clickTool("PlotToolbar", 4);
+        ui.clickTool("PlotToolbar", 3);
+    });
+    ui.chooseMenu(Cmd::CartesianPlot);
+    ui.press("Escape");
+
+    const auto question = node->getQuestion();
+    const double value = question->getVariables()->valueText(R"(\v1)").toDouble().value_or(0);
+    ASSERT_GE(value, 1);
+    const PlotEmbedList plots = collectPlotEmbeds(*question->getText());
+    ASSERT_EQ(plots.size(), 2U);
+    const auto made = plotOf(*readPlot(plots.front()));
+    const auto* line = dynamic_cast<const YEqualsStatement*>(made->getStatementList()->statementAt(0));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->pointAt(0).y.value, -value);
+    EXPECT_EQ(line->pointAt(2).y.value, 2 - value);
+    ui.expectAlert("Do you want to save", "No");
     quit();
 }
 
