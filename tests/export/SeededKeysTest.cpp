@@ -1,4 +1,7 @@
 #include "export/html/HtmlTestFolder.h"
+#include "export/learning/ScriptItemWriter.h"
+#include "export/markup/VrsMarkupWriter.h"
+#include "export/testbank/CTestbankExport.h"
 #include "import/packages/WebCTPackage.h"
 
 #include "model/base/Progress.h"
@@ -11,12 +14,14 @@
 #include "support/PackageReferences.h"
 #include "support/PrintedPages.h"
 #include "support/Programs.h"
+#include "support/WindowDriver.h"
 
 #include <gmock/gmock.h>
 #include <tinyxml2.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <regex>
 #include <set>
@@ -62,15 +67,20 @@ struct Keyed {
 /// Draws the questions of one test.
 class TestDraw {
 public:
-    TestDraw(unsigned seed, TestExam& exam) : random_{seed}, exam_{exam} {}
+    using Adder = std::function<MRefPtr<MNode>(const QuestionSpec&)>;
+
+    /// Into a test, or through `add` into a testbank's section.
+    TestDraw(unsigned seed, TestExam& exam)
+        : TestDraw{seed, *exam.exam, [&exam](const QuestionSpec& spec) { return exam.add(spec); }} {}
+    TestDraw(unsigned seed, MProblemSet& set, Adder add) : random_{seed}, set_{set}, add_{std::move(add)} {}
 
     /// How the test shows true/false, bimodal and vocabulary questions.
     void drawDisplay() {
-        DisplayOptions display = exam_.exam->getDisplayOptions();
+        DisplayOptions display = set_.getDisplayOptions();
         display.trueFalseAsChoice = chance(30);
         display.bimodalDisplay = chance(70);
         display.vocabularyDisplay = chance(70);
-        exam_.exam->setDisplayOptions(display);
+        set_.setDisplayOptions(display);
     }
 
     void drawQuestions(int count) {
@@ -124,9 +134,9 @@ private:
     }
 
     MRefPtr<MNode> add(const QuestionSpec& spec, const std::string& markup) {
-        const auto node = exam_.add(spec);
+        const auto node = add_(spec);
         setMarkup(*node->getQuestion()->getText(), MString::fromUtf8(markup));
-        if (chance(15)) addInlinePicture(*exam_.exam, *node->getQuestion()->getText());
+        if (chance(15)) addInlinePicture(set_, *node->getQuestion()->getText());
         return node;
     }
 
@@ -137,13 +147,13 @@ private:
             const std::string plain = text->getPlainText().toUtf8();
             if (!plain.starts_with("c")) continue;
             setMarkup(*text, MString::fromUtf8(choiceMarkup(plain)));
-            if (chance(10)) addInlinePicture(*exam_.exam, *text);
+            if (chance(10)) addInlinePicture(set_, *text);
         }
         // A choice that is a picture and nothing else.
         if (chance(10)) {
             const auto text = question.getAnswer(1 + below(question.getAnswerCount()))->getText();
             setMarkup(*text, u"");
-            addInlinePicture(*exam_.exam, *text);
+            addInlinePicture(set_, *text);
         }
         if (chance(30)) question.scrambleAnswers();
     }
@@ -183,10 +193,10 @@ private:
             std::vector<MString> answers{MString::fromUtf8("*mate " + tag + " " + pick(kTroubles))};
             // More choices than premises: a foil beside its match.
             if (chance(40)) answers.push_back(MString::fromUtf8("foil " + tag));
-            const auto node = exam_.add({.type = QuestionType::Matching,
-                                         .text = MString::fromUtf8(tag + " premise " + pick(kTroubles)),
-                                         .answers = answers,
-                                         .instruction = MString::fromUtf8(instruction)});
+            const auto node = add_({.type = QuestionType::Matching,
+                                    .text = MString::fromUtf8(tag + " premise " + pick(kTroubles)),
+                                    .answers = answers,
+                                    .instruction = MString::fromUtf8(instruction)});
             (void)node;
         }
     }
@@ -212,11 +222,11 @@ private:
         const int low = 1 + below(20), high = low + 1 + below(300);
         const std::string generation = "\\v1(" + std::to_string(low) + "," + std::to_string(high) + ") \\v5(2,9)";
         const bool typed = chance(50);
-        const auto node = typed ? exam_.add({.type = QuestionType::ShortAnswer,
-                                             .text = MString::fromUtf8(tag + " What is \\v\\o1\\v over \\v\\o5\\v?"),
-                                             .answers = {"*\\v\\o2\\v"}})
-                                : exam_.add({.text = MString::fromUtf8(tag + " What is \\v\\o1\\v times \\v\\o5\\v?"),
-                                             .answers = {"c1 \\v\\o3\\v", "*c2 \\v\\o2\\v", "c3 \\v\\o4\\v"}});
+        const auto node = typed ? add_({.type = QuestionType::ShortAnswer,
+                                        .text = MString::fromUtf8(tag + " What is \\v\\o1\\v over \\v\\o5\\v?"),
+                                        .answers = {"*\\v\\o2\\v"}})
+                                : add_({.text = MString::fromUtf8(tag + " What is \\v\\o1\\v times \\v\\o5\\v?"),
+                                        .answers = {"c1 \\v\\o3\\v", "*c2 \\v\\o2\\v", "c3 \\v\\o4\\v"}});
         makeAlgorithmic(*node, MString::fromUtf8(generation),
                         typed ? "\\v2(\\v1 \\v5 /)" : "\\v2(\\v1 \\v5 *) \\v3(\\v1 \\v5 1 + *) \\v4(\\v1 \\v5 1 - *)");
     }
@@ -252,7 +262,8 @@ private:
     }
 
     std::mt19937 random_;
-    TestExam& exam_;
+    MProblemSet& set_;
+    Adder add_;
     int number_ = 0;
 };
 
@@ -269,11 +280,13 @@ std::string tagOf(const std::string& text) {
 }
 
 /// The key of the test as it stands, question for question; a matching run's members each carry the run's pairs.
-std::vector<Keyed> keyOf(MExam& exam) {
+std::vector<Keyed> keyOf(MProblemSet& set) {
     std::vector<Keyed> keyed;
     std::size_t runStart = 0;
     MString runInstruction;
-    for (const auto& node : exam.getTopNode()->getChildren()) {
+    NodeList questions;
+    set.getTopNode()->collectContentNodes(questions);
+    for (const auto& node : questions) {
         const auto question = node->getQuestion();
         Keyed key;
         const std::string text = plainOf(*question->getText());
@@ -371,9 +384,27 @@ void expectEveryTextParses(const Package& package) {
     }
 }
 
-/// Item for item, what the test's key says. The first list of a reading is in the order of the test; the lists of
-/// later versions are in an order of their own, in which each item is found by the tag that its question begins with.
-void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const std::string& log, bool tellsEssays) {
+/// A text's leading tag, up to and with its colon.
+std::string leadOf(const std::string& text) {
+    return text.substr(0, text.find(':') + 1);
+}
+
+/// Pairs by the tags of their premises and matches, which stay text where the letters beyond them are drawn.
+std::map<std::string, std::string> tagsOf(const std::map<std::string, std::string>& pairs) {
+    std::map<std::string, std::string> tags;
+    for (const auto& [premise, match] : pairs) tags[leadOf(premise)] = leadOf(match);
+    return tags;
+}
+
+bool isAscii(const std::string& text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+/// Item for item, what the test's key says; with `drawnLetters`, letters beyond ASCII are pictures. The first list of a
+/// reading is in the order of the test; the lists of later versions are in an order of their own, in which each item is
+/// found by the tag that its question begins with.
+void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const std::string& log, bool tellsEssays,
+                  bool drawnLetters = false) {
     const std::set<int> refused = erroneousQuestions(log);
     std::map<std::string, std::size_t> byTag;
     for (std::size_t index = 0; index < keyed.size(); ++index) byTag[keyed[index].tag] = index;
@@ -409,7 +440,7 @@ void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const
                 continue;
             }
             if (!key.pairs.empty()) {
-                EXPECT_EQ(item.pairs, key.pairs);
+                EXPECT_EQ(drawnLetters ? tagsOf(item.pairs) : item.pairs, drawnLetters ? tagsOf(key.pairs) : key.pairs);
                 continue;
             }
             EXPECT_THAT(item.question, testing::StartsWith(key.tag));
@@ -426,7 +457,7 @@ void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const
                 tagOf(item.key.front()) == *key.right.begin())
                 continue;
             if (!key.typed.empty()) {
-                if (refused.contains(number)) continue;
+                if (refused.contains(number) || (drawnLetters && !isAscii(key.typed.front()))) continue;
                 ASSERT_FALSE(item.key.empty()) << "a typed answer is keyed";
                 EXPECT_THAT(item.key, testing::Contains(key.typed.front()));
                 for (const std::string& typed : item.key) EXPECT_THAT(key.typed, testing::Contains(typed));
@@ -453,7 +484,13 @@ std::vector<unsigned> seeds() {
     return {1, 2, 3, 4, 5};
 }
 
-class SeededKeysTest : public ModelFixture {};
+class SeededKeysTest : public ModelFixture {
+protected:
+    SeededKeysTest() {
+        registerScriptItemWriters();
+        registerVrsMarkupWriter();
+    }
+};
 
 TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
     constexpr int kQuestions = 24;
@@ -533,6 +570,50 @@ TEST_F(SeededKeysTest, OurImportOfAVistaPackageGivesBackTheKeysOfADrawnTest) {
         expectTheSameKeys(keyOf(*back.exam), keyOf(*exam.exam));
         back.close();
         exam.close();
+    }
+}
+
+TEST_F(SeededKeysTest, DvmlAndVrsMarkupOfATestbankDrawnFromASeedKeyEveryQuestion) {
+    constexpr int kQuestions = 24;
+    WindowDriver ui;
+    for (const unsigned seed : seeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string name = "Bank" + std::to_string(seed);
+        TestBank bank{pathOf(name + ".BOK"), "KEY"};
+        bank.chapter("Keys").section("Drawn");
+        TestDraw draw{seed, *bank.book, [&bank](const QuestionSpec& spec) { return bank.add(spec); }};
+        draw.drawQuestions(kQuestions);
+        const std::vector<Keyed> keyed = keyOf(*bank.book);
+
+        const std::string dvml = folder / (name + " dvml.zip"), vrsml = folder / (name + " vrsml.zip");
+        const auto expectExport = [&](const char* dialog, const std::string& path) {
+            ui.expectDialog(dialog, [&] { ui.click("CPButOK"); });
+            ui.expectChooser(path);
+            ui.expectAlert("questions exported in");
+        };
+        expectExport("CDVMLExport", dvml);
+        ASSERT_TRUE(runCommand<CExportVrs>(*bank.book, nullptr, NodeList{bank.node(1)}));
+        expectExport("CVRSMLExport", vrsml);
+        ASSERT_TRUE(runCommand<CExportVrsml2>(*bank.book, nullptr, NodeList{bank.node(1)}));
+        const auto check = [&](const std::string& path,
+                               const std::function<std::vector<ReadItem>(const Package&)>& read) {
+            SCOPED_TRACE(path);
+            const Package package = zipPackage(path);
+            expectEveryTextParses(package);
+            EXPECT_THAT(contentsOf(package).missing, testing::IsEmpty());
+            expectTheKey({read(package)}, keyed, {}, true, true);
+        };
+        check(dvml, [](const Package& package) {
+            std::vector<std::string> documents, order;
+            for (const std::string& file : package.files) {
+                if (file.ends_with(".dvml")) documents.push_back(package.read(file));
+                if (file.ends_with(".xml"))
+                    std::ranges::copy(dvmlListOrder(package.read(file)), std::back_inserter(order));
+            }
+            return readVrsProblems(documents, order);
+        });
+        check(vrsml, [](const Package& package) { return readVrsProblems({fileEndingIn(package, ".vrsml")}); });
+        bank.close();
     }
 }
 
