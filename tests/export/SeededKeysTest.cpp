@@ -185,19 +185,33 @@ private:
 
     void trueFalse() { add({.type = QuestionType::TrueFalse, .text = "x", .isTrue = chance(50)}, stem(nextTag())); }
 
+    /// A run of matching questions under one instruction. A member may offer a foil beside its match, before it or
+    /// after, or the match of the next member as its foil, or the empty foils of a question changed to matching.
     void matchingRun() {
         const int members = 2 + below(4);
         const std::string instruction = "Match each item " + std::to_string(number_ + 1) + " & its mate.";
+        const auto mateOf = [](int number, const char* trouble) {
+            return "mate Q" + std::to_string(number) + ": " + trouble;
+        };
+        std::string mate = mateOf(number_ + 1, pick(kTroubles));
         for (int member = 1; member <= members; ++member) {
             const std::string tag = nextTag();
-            std::vector<MString> answers{MString::fromUtf8("*mate " + tag + " " + pick(kTroubles))};
-            // More choices than premises: a foil beside its match.
-            if (chance(40)) answers.push_back(MString::fromUtf8("foil " + tag));
-            const auto node = add_({.type = QuestionType::Matching,
-                                    .text = MString::fromUtf8(tag + " premise " + pick(kTroubles)),
-                                    .answers = answers,
-                                    .instruction = MString::fromUtf8(instruction)});
-            (void)node;
+            const std::string nextMate = mateOf(number_ + 1, pick(kTroubles));
+            std::vector<MString> answers{MString::fromUtf8("*" + mate)};
+            switch (below(5)) {
+            case 0: answers.push_back(MString::fromUtf8("foil " + tag)); break;
+            case 1: answers.insert(answers.begin(), MString::fromUtf8("foil " + tag)); break;
+            case 2:
+                if (member < members) answers.push_back(MString::fromUtf8(nextMate));
+                break;
+            case 3: answers.insert(answers.end(), 3, MString{}); break;
+            default: break;
+            }
+            add_({.type = QuestionType::Matching,
+                  .text = MString::fromUtf8(tag + " premise " + pick(kTroubles)),
+                  .answers = answers,
+                  .instruction = MString::fromUtf8(instruction)});
+            mate = nextMate;
         }
     }
 
