@@ -290,6 +290,20 @@ TEST_F(VrsMarkupTest, APatternMatchAcceptsOnlyItsCorrectAnswers) {
     }
 }
 
+TEST_F(VrsMarkupTest, ADvmlPatternMatchHoldsTheKeyAsAStudentTypesIt) {
+    const auto negative = bank.add({.type = QuestionType::ShortAnswer, .text = "x", .answers = {"*\\v\\o2\\v"}});
+    makeAlgorithmic(*negative, "\\v1(-50,-10)", "\\v2(\\v1 3 *)");
+    const std::string shown = negative->getQuestion()->getAnswer(1)->getText()->getPlainText().toUtf8();
+    const auto firm = bank.add({.type = QuestionType::ShortAnswer, .text = "Name it.", .answers = {"*R&D <b>"}});
+    const auto answerOf = [this](MNode& question) {
+        const auto found = findAll(itemOf(1, question), R"(<answer [^>]*><!\[CDATA\[(.*?)\]\]></answer>)");
+        return found.size() == 1 ? found[0][1] : std::string{"no one answer"};
+    };
+    // The keyboard's hyphen, not a picture of the printed minus sign.
+    EXPECT_EQ(answerOf(*negative), "-" + shown.substr(std::string_view{"\u2212"}.size()));
+    EXPECT_EQ(answerOf(*firm), "R&amp;D &lt;b&gt;") << "HTML, which shows the characters that were typed";
+}
+
 TEST_F(VrsMarkupTest, AMatchingQuestionIsMatchedWithItsRightAnswerWhereverItStands) {
     const auto sphere = bank.add({.type = QuestionType::Matching,
                                   .text = "Sphere",
