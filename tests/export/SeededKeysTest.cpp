@@ -59,6 +59,7 @@ struct Keyed {
     std::multiset<std::string> right;
     /// A typed key is right when it is one of these, and the first must be among what the item takes.
     std::vector<std::string> typed;
+    std::vector<std::string> printed; ///< The same keys as the test prints them, for a page that shows them.
     std::map<std::string, std::string> pairs;
     bool essay = false;
     bool pictureChoice = false; ///< A choice that is a picture alone shows no text.
@@ -233,7 +234,8 @@ private:
     /// Drawn values: a typed result, or choices computed from the same value.
     void algorithmic() {
         const std::string tag = nextTag();
-        const int low = 1 + below(20), high = low + 1 + below(300);
+        // Below zero at times, so that the key carries a minus sign.
+        const int low = chance(30) ? -300 + below(20) : 1 + below(20), high = low + 1 + below(300);
         const std::string generation = "\\v1(" + std::to_string(low) + "," + std::to_string(high) + ") \\v5(2,9)";
         const bool typed = chance(50);
         const auto node = typed ? add_({.type = QuestionType::ShortAnswer,
@@ -293,6 +295,11 @@ std::string tagOf(const std::string& text) {
     return std::regex_search(text, found, tag) ? found[1].str() : "picture";
 }
 
+/// A typed key as a student types it: a printed minus sign is the keyboard's hyphen.
+std::string asTyped(const std::string& text) {
+    return std::regex_replace(text, std::regex{"\xE2\x88\x92"}, "-");
+}
+
 /// The key of the test as it stands, question for question; a matching run's members each carry the run's pairs.
 std::vector<Keyed> keyOf(MProblemSet& set) {
     std::vector<Keyed> keyed;
@@ -328,7 +335,10 @@ std::vector<Keyed> keyOf(MProblemSet& set) {
             runInstruction = question->getInstructionName();
             continue;
         }
-        default: key.typed = right; break;
+        default:
+            key.printed = right;
+            for (const std::string& text : right) key.typed.push_back(asTyped(text));
+            break;
         }
         runInstruction = {};
         keyed.push_back(key);
@@ -346,6 +356,8 @@ struct Target {
     Reading (*read)(const Package& package);
     /// Whether an essay's item says that it is one; a reader that cannot tell takes it for a typed answer.
     bool tellsEssays = true;
+    /// Whether the system marks what a student types; a page that only shows the key shows it as printed.
+    bool marksTyping = true;
 };
 
 /// The one file of the package whose name ends so.
@@ -367,7 +379,7 @@ const Target kTargets[] = {
      [](const Package& package) { return Reading{readWebct(fileEndingIn(package, ".txt"))}; }},
     {"Vista", ExportFormat::WebCTVista, 3, [](const Package& package) { return Reading{readQti(package.path)}; }},
     {"HTML items", ExportFormat::Html, 1,
-     [](const Package& package) { return Reading{readHtmlItems(fileEndingIn(package, ".html"))}; }, false},
+     [](const Package& package) { return Reading{readHtmlItems(fileEndingIn(package, ".html"))}; }, false, false},
     {"Tressal", ExportFormat::Tressal, 5,
      [](const Package& package) {
          Reading versions;
@@ -376,7 +388,7 @@ const Target kTargets[] = {
          EXPECT_EQ(versions.size(), std::size_t{kTressalVersions});
          return versions;
      },
-     false},
+     false, false},
 };
 
 /// The number of the question that the report's line is about, when it is an error.
@@ -418,7 +430,7 @@ bool isAscii(const std::string& text) {
 /// reading is in the order of the test; the lists of later versions are in an order of their own, in which each item is
 /// found by the tag that its question begins with.
 void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const std::string& log, bool tellsEssays,
-                  bool drawnLetters = false) {
+                  bool marksTyping = true, bool drawnLetters = false) {
     const std::set<int> refused = erroneousQuestions(log);
     std::map<std::string, std::size_t> byTag;
     for (std::size_t index = 0; index < keyed.size(); ++index) byTag[keyed[index].tag] = index;
@@ -471,10 +483,11 @@ void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const
                 tagOf(item.key.front()) == *key.right.begin())
                 continue;
             if (!key.typed.empty()) {
-                if (refused.contains(number) || (drawnLetters && !isAscii(key.typed.front()))) continue;
+                const std::vector<std::string>& keys = marksTyping ? key.typed : key.printed;
+                if (refused.contains(number) || (drawnLetters && !isAscii(keys.front()))) continue;
                 ASSERT_FALSE(item.key.empty()) << "a typed answer is keyed";
-                EXPECT_THAT(item.key, testing::Contains(key.typed.front()));
-                for (const std::string& typed : item.key) EXPECT_THAT(key.typed, testing::Contains(typed));
+                EXPECT_THAT(item.key, testing::Contains(keys.front()));
+                for (const std::string& typed : item.key) EXPECT_THAT(keys, testing::Contains(typed));
                 continue;
             }
             std::multiset<std::string> keyedTags;
@@ -531,7 +544,7 @@ TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
             const Package package = target.format == ExportFormat::Html ? folderPackage(archive) : zipPackage(archive);
             expectEveryTextParses(package);
             EXPECT_THAT(contentsOf(package).missing, testing::IsEmpty());
-            expectTheKey(target.read(package), keyed, log, target.tellsEssays);
+            expectTheKey(target.read(package), keyed, log, target.tellsEssays, target.marksTyping);
             std::filesystem::remove_all(archive);
         }
         exam.close();
@@ -615,7 +628,7 @@ TEST_F(SeededKeysTest, DvmlAndVrsMarkupOfATestbankDrawnFromASeedKeyEveryQuestion
             const Package package = zipPackage(path);
             expectEveryTextParses(package);
             EXPECT_THAT(contentsOf(package).missing, testing::IsEmpty());
-            expectTheKey({read(package)}, keyed, {}, true, true);
+            expectTheKey({read(package)}, keyed, {}, true, true, true);
         };
         check(dvml, [](const Package& package) {
             std::vector<std::string> documents, order;
