@@ -508,7 +508,8 @@ std::vector<unsigned> seeds() {
         for (unsigned seed = first; seed <= last; ++seed) all.push_back(seed);
         return all;
     }
-    return {1, 2, 3, 4, 5};
+    // Between them they draw every type and display, foil, pinned and picture choice, and a negative key.
+    return {12, 22, 26, 36};
 }
 
 class SeededKeysTest : public ModelFixture {
