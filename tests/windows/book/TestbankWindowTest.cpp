@@ -12,6 +12,7 @@
 #include "objectstore/DbCache.h"
 #include "platform/kit/qt/Native.h"
 #include "shell/VStartupWin.h"
+#include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
 #include "support/OutlinePoints.h"
@@ -737,6 +738,43 @@ TEST_F(TestbankOutlineTest, VariablesOpenedWhileWritingAQuestionGoWhereItsCaretS
     ui.settle();
     ui.clickCell("OutlineList", {1});
     EXPECT_EQ(questionAt(window, 1, 1)->getText()->getPlainText(), MString{"Is 7 prime? Or 11"});
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, AVariablePastedFromAnotherQuestionShowsAtOnceWhatThisQuestionPrints) {
+    test::TestBank bank{pathOf("Algebra.BOK")};
+    bank.chapter("Numbers").section("Primes");
+    test::makeAlgorithmic(*bank.add({.text = R"(Is \v\o1\v prime?)", .answers = {"*Yes", "No"}}), R"(\v1(7,7))");
+    // Its own variable is V2: V1, which the pasted field names, it does not have.
+    test::makeAlgorithmic(*bank.add({.text = R"(Is \v\o2\v even?)", .answers = {"*Yes", "No"}}), R"(\v2(4,4))");
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    ui.setChecked("CCButQuestionText", true);
+    ui.clickExpandControl("OutlineList", 1);
+    ui.clickExpandControl("OutlineList", 2);
+    ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    ui.press("Ctrl+A");
+    ui.press("Ctrl+C");
+    ui.press("Escape");
+    ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Body, 1));
+    ui.press("Ctrl+End");
+    ui.type(" ");
+    ui.press("Ctrl+V");
+    ui.settle();
+    ASSERT_TRUE(window.getActiveRichText());
+    EXPECT_EQ(window.getActiveRichText()->getText()->getPlainText(), MString{"Is 4 even? Is 0 prime?"});
+    ui.press("Escape");
+    ui.settle();
+
+    // Every draw of the question's variables, as a second form of a test makes, gives the same.
+    const auto question = questionAt(window, 1, 2);
+    EXPECT_EQ(question->getText()->getPlainText(), MString{"Is 4 even? Is 0 prime?"});
+    const std::string path = pathOf("Algebra.pdf").toUtf8();
+    PrintRun run{PrintRequest::toPdf(path)};
+    ASSERT_TRUE(printTestbank(*window.getBook(), {}, run) && run.finish());
+    EXPECT_THAT(test::joined(test::pdfPages(path)), HasSubstr("Is 4 even? Is 0 prime?"));
+    ASSERT_TRUE(regenerateQuestion(*question, nullptr, true));
+    EXPECT_EQ(question->getText()->getPlainText(), MString{"Is 4 even? Is 0 prime?"});
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
