@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -554,6 +555,33 @@ TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSect
         EXPECT_EQ(question(2, position)->getDifficulty(), 4);
     }
     EXPECT_EQ(question(1, 1)->getDifficulty(), 0);
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, ChangeTypeNamesEveryTypeAsThePropertiesPaneDoesAndComesBackToTheFirst) {
+    auto& window = openTwoChapters();
+    ui.click("CPButProperties");
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    const auto plain = [](std::string name) {
+        std::erase(name, '&');
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+        return name;
+    };
+    for (const char* button : {"CRButTrueFalse", "CRButBimodal", "CRButShortAnswer", "CRButMultiplePart", "CRButEssay",
+                               "CRButMatching", "CRButVocabulary", "CRButMultipleChoice"}) {
+        SCOPED_TRACE(button);
+        std::string offered;
+        ui.expectDialog("DChangeType", [&] {
+            offered = plain(ui.text(button));
+            ui.click(button);
+            ui.press("Return");
+        });
+        ui.chooseMenu(Cmd::ChangeType);
+        ui.settle();
+        EXPECT_EQ(plain(ui.text("CCBoxQType")), offered);
+    }
+    EXPECT_EQ(questionAt(window, 1, 1)->getType(), QuestionType::MultipleChoice);
+    EXPECT_EQ(questionAt(window, 1, 1)->getText()->getPlainText(), MString{"Is 7 prime?"});
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
