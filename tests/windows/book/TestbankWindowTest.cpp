@@ -16,6 +16,7 @@
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
 #include "support/OutlinePoints.h"
+#include "support/PdfPrinter.h"
 #include "support/PrintedPages.h"
 #include "windows/book/VBookWin.h"
 #include "windows/lists/VDescWin.h"
@@ -31,6 +32,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -147,6 +149,37 @@ TEST_F(TestbankWindowTest, ChoiceLettersChosenInTestbankOptionsReachThePrintedTe
     ui.settle();
     EXPECT_THAT(printed("after.pdf"), AllOf(HasSubstr("c. 29"), Not(HasSubstr("C) 29"))));
     ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankWindowTest, PrintTestbankOffersAgainWhatWasChosenLastAndPrintsWhatItOffers) {
+    open(savedTestbank());
+    const std::string path = pathOf("Algebra.pdf").toUtf8();
+    test::PdfPrinter printer{path};
+    const auto print = [&](const std::function<void()>& choose) {
+        ui.expectDialog("CBookPrint", [&] {
+            choose();
+            ui.click("CPButPrint");
+        });
+        ui.press("Ctrl+P");
+        ui.settle();
+        return test::joined(test::pdfPages(path));
+    };
+    const std::string keyOnly = print([&] {
+        ui.click("CRButAnswerKey");
+        ui.setChecked("CCButHeadings", false);
+    });
+    EXPECT_THAT(keyOnly, AllOf(HasSubstr("1) C"), Not(HasSubstr("prime")), Not(HasSubstr("Numbers"))));
+    const std::string again = print([&] {
+        EXPECT_TRUE(ui.isChecked("CRButAnswerKey"));
+        EXPECT_FALSE(ui.isChecked("CCButHeadings"));
+    });
+    EXPECT_EQ(again, keyOnly);
+    // Back as it was at first, for what follows.
+    const std::string questions = print([&] {
+        ui.click("CRButQuestions");
+        ui.setChecked("CCButHeadings", true);
+    });
+    EXPECT_THAT(questions, AllOf(HasSubstr("Chapter 1 Numbers"), HasSubstr("Which of these numbers is prime?")));
 }
 
 TEST_F(TestbankWindowTest, KeysTypedAtOnceAfterAddingAQuestionAllGoIntoItsText) {
