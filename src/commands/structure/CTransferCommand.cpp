@@ -3,7 +3,6 @@
 #include "model/documents/MDocument.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
-#include "model/question/MAnswer.h"
 #include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/search/MQuestionNodeFilter.h"
@@ -13,7 +12,6 @@
 #include "util/Errors.h"
 #include "util/Random.h"
 
-#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -34,34 +32,6 @@ bool isQuestionNode(const MNode& node) {
 bool isTemplate(const MNode& node) {
     const auto problemSet = node.getProblemSet();
     return problemSet && problemSet->getClassID() == ModelClass::Library;
-}
-
-/// A question that nothing has been written into yet, as a new testbank, chapter or section begins with: a place to
-/// write a question rather than one to draw, whose key would name a choice that says nothing. A template is a blank
-/// that the teacher asks for.
-bool isUnwritten(const MNode& node) {
-    const auto question = node.getQuestion();
-    if (!question || question->getVariables() || isTemplate(node)) return false;
-    const auto written = [](const MRefPtr<MFormattedText>& text) {
-        if (!text) return false;
-        const bool wasUnloaded = text->isUnloaded();
-        const bool holdsSome = text->getTextLength() > 0;
-        // A text read only to tell goes again, so that the copy gives it up as it does the others.
-        if (wasUnloaded) text->closeDocument();
-        return holdsSome;
-    };
-    return !written(question->getText()) &&
-           std::ranges::none_of(question->getAnswers(), [&](const auto& answer) { return written(answer->getText()); });
-}
-
-/// Takes the unwritten questions out of the pool as far as it must to put `wanted` others first, so that only those
-/// that may be drawn are read.
-void dropUnwritten(MRefArray<MNode>& pool, int wanted) {
-    for (int index = 0; index < pool.count() && index < wanted;)
-        if (isUnwritten(*pool[index]))
-            pool.removeAt(index);
-        else
-            ++index;
 }
 
 /// A question taken from a testbank the user may change records the day it went into a test; a copy that goes into a
@@ -305,8 +275,6 @@ MRefArray<MNode> CTransferCommand::chooseSources() {
                 (used.contains(candidate->getIDLabel()) ? again : unused).append(candidate);
             shuffle(unused);
             shuffle(again);
-            dropUnwritten(unused, count_);
-            dropUnwritten(again, count_);
         }
         const int fresh = std::min(count_, unused.count());
         for (int index = 0; index < fresh; ++index) {

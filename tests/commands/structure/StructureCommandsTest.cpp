@@ -111,25 +111,6 @@ TEST_F(StructureCommandsTest, DrawingFromASectionTakesTheQuestionsThatTheTestLac
     EXPECT_EQ(drawn(), (std::multiset<MString>{}));
 }
 
-TEST_F(StructureCommandsTest, AQuestionNothingIsWrittenInIsDrawnFromNoChapterButGoesWhenChosen) {
-    // As a new section begins: a choice question with four empty choices, the first marked correct.
-    book->section("Started");
-    book->add({.answers = {"*", "", "", ""}});
-    // Read back, as the library reads a testbank.
-    book->reopen();
-    const auto drawn = [&] {
-        const auto texts = shown();
-        return std::multiset<MString>(texts.begin() + 3, texts.end());
-    };
-    ui.expectAlert("Continuing will place duplicate questions on your test.", "No");
-    ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1)}, 4));
-    EXPECT_EQ(drawn(), (std::multiset<MString>{"b1", "b2", "b3"}));
-    undo();
-
-    ASSERT_TRUE(test->run<CTransferCommand>(*test, NodeList{book->node(1, 2, 1)}));
-    EXPECT_EQ(drawn(), (std::multiset<MString>{""}));
-}
-
 TEST_F(StructureCommandsTest, ASectionDrawnFromWithItsChapterRepeatsNothingUnasked) {
     NodeList chapterAndSection{book->node(1)};
     chapterAndSection.add(book->node(1, 1));
