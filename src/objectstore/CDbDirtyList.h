@@ -57,6 +57,13 @@ private:
     };
 
     void closeGaps();
+    /// The objects lie all over memory: a walk of many thousands asks for each a few turns ahead of its use, so that
+    /// it does not wait for them one after the other.
+    static void prefetch(const Laundry& laundry, std::size_t index) {
+        constexpr std::size_t kDistance = 8;
+        if (index + kDistance < laundry.size())
+            if (const CDbPersist* object = laundry[index + kDistance].get()) __builtin_prefetch(object);
+    }
 
     Laundry laundry_;
     int walks_ = 0;
@@ -65,12 +72,20 @@ private:
 
 template <class Each>
 void CDbDirtyList::clear(Each&& each) {
-    for (MRefPtr<CDbPersist>& object : std::exchange(laundry_, {})) {
+    Laundry laundry = std::exchange(laundry_, {});
+    // An object that the list alone holds goes once all are clean, as its destructor may change the others.
+    Laundry lastHeld;
+    for (std::size_t index = 0; index < laundry.size(); ++index) {
+        prefetch(laundry, index);
+        MRefPtr<CDbPersist>& object = laundry[index];
         if (!object) continue;
         each(*object);
         object->dirtyList_ = nullptr;
         object->fDirty = DirtyLevel::Clean;
-        object = nullptr;
+        if (object->getRefCount() == 1)
+            lastHeld.push_back(std::move(object));
+        else
+            object = nullptr;
     }
     hasGaps_ = false;
 }
@@ -78,8 +93,10 @@ void CDbDirtyList::clear(Each&& each) {
 template <class Visit>
 void CDbDirtyList::forEachListed(Visit&& visit) {
     const Walk walk{*this};
-    for (std::size_t index = 0, count = laundry_.size(); index < std::min(count, laundry_.size()); ++index)
+    for (std::size_t index = 0, count = laundry_.size(); index < std::min(count, laundry_.size()); ++index) {
+        prefetch(laundry_, index);
         if (const MRefPtr<CDbPersist> object = laundry_[index]) visit(*object);
+    }
 }
 
 } // namespace quillet
