@@ -3,25 +3,12 @@
 #include <algorithm>
 
 namespace quillet {
-namespace {
-
-/// Large enough that a commit of many megabytes takes few writes of the system, small enough that a commit of a few
-/// records does not ask for much memory. Only what is written into a block is ever touched.
-constexpr std::size_t kBlockLength = 1 << 20;
-
-} // namespace
 
 std::uint64_t DbFileTail::blockStart(std::size_t index) const {
     return start_ + std::uint64_t{index} * kBlockLength;
 }
 
-std::uint64_t DbFileTail::end() const {
-    for (std::size_t index = blocks_.size(); index > 0; --index)
-        if (const Block& block = blocks_[index - 1]; block.bytes) return blockStart(index - 1) + block.last;
-    return start_;
-}
-
-void DbFileTail::write(FileMark position, ByteSpan bytes) {
+void DbFileTail::writeAnywhere(FileMark position, ByteSpan bytes) {
     std::uint64_t offset = position - start_;
     while (!bytes.empty()) {
         const std::size_t index = offset / kBlockLength, from = offset % kBlockLength;

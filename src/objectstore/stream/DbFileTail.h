@@ -3,8 +3,10 @@
 #include "objectstore/DbTypes.h"
 #include "platform/os/Bytes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -29,11 +31,22 @@ public:
 
     [[nodiscard]] FileMark start() const { return start_; }
     [[nodiscard]] bool empty() const { return blocks_.empty(); }
-    /// One past the last byte written; start() when nothing was.
-    [[nodiscard]] std::uint64_t end() const;
 
     /// `position` lies at or after start().
-    void write(FileMark position, ByteSpan bytes);
+    void write(FileMark position, ByteSpan bytes) {
+        // Most writes are the numbers of a record, each a few bytes on from the one before it.
+        const std::uint64_t offset = position - start_;
+        const std::size_t index = offset / kBlockLength, from = offset % kBlockLength;
+        if (index < blocks_.size() && bytes.size() <= kBlockLength - from) {
+            Block& block = blocks_[index];
+            if (block.bytes && from >= block.first && from <= block.last) {
+                copySmall(block.bytes.get() + from, bytes);
+                block.last = std::max(block.last, from + bytes.size());
+                return;
+            }
+        }
+        writeAnywhere(position, bytes);
+    }
 
     /// Calls `visit` with each run, in file order.
     template <class Visit>
@@ -45,11 +58,24 @@ public:
     }
 
 private:
+    /// Large enough that a commit of many megabytes takes few writes of the system, small enough that a commit of a
+    /// few records does not ask for much memory. Only what is written into a block is ever touched.
+    static constexpr std::size_t kBlockLength = 1 << 20;
+
     struct Block {
         std::unique_ptr<std::uint8_t[]> bytes; ///< Null until the first write; valid from `first` to `last`.
         std::size_t first = 0, last = 0;
     };
 
+    /// Copies of the widths of numbers are made in place; a call of the library costs more than they do.
+    static void copySmall(std::uint8_t* to, ByteSpan bytes) {
+        switch (bytes.size()) {
+        case 2: std::memcpy(to, bytes.data(), 2); break;
+        case 4: std::memcpy(to, bytes.data(), 4); break;
+        default: std::memcpy(to, bytes.data(), bytes.size()); break;
+        }
+    }
+    void writeAnywhere(FileMark position, ByteSpan bytes);
     [[nodiscard]] std::uint64_t blockStart(std::size_t index) const;
 
     std::vector<Block> blocks_;
