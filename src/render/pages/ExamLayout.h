@@ -50,12 +50,21 @@ public:
     /// The first block that holds the question; null when it is in none.
     MatchingGroupBlock* findMatchingBlock(const MNode& node);
 
+    /// Also copies into the cache the elements that only the pages held, when the next pagination is to keep it.
+    void clearPages() override;
+
     /// For a view, also the marks beside the questions.
     void drawPage(int index, OutputDevice& device) override;
 
 private:
     enum class Part { Test, AnswerKey, AnswerSheet };
+    class CachedElement;
     struct CachedQuestion;
+    /// An element, and whether it was built just now rather than copied from the cache.
+    struct NewOrCopied {
+        ElementPtr element;
+        bool isNew = false;
+    };
 
     MExam& exam() const;
     void buildPages(Progress& progress) override;
@@ -69,8 +78,11 @@ private:
     void breakPageBefore(MNode& node);
     void layOutQuestion(MNode& node, int index);
     int layOutMatchingGroup(const MRefArray<MNode>& nodes, int first);
+    /// A copy of the cached element when it was built for this column and display code, or none when that shows
+    /// nothing and `copiesEmpty` is false; else one built now.
     template <class Element>
-    ElementPtr cachedElementCopy(ElementPtr& cached, PrintColumn& column, MNode& node, ItemFlags code);
+    NewOrCopied elementFrom(const CachedElement& cached, PrintColumn& column, MNode& node, ItemFlags code,
+                            bool copiesEmpty = true);
     void pruneElementCache(const MRefArray<MNode>& nodes);
     const PageLayout& labelLayout();
 
