@@ -137,6 +137,7 @@ void ExamLayout::buildPages(Progress& progress) {
     const MRefArray<MNode> nodes = top ? top->getChildren() : MRefArray<MNode>{};
     pruneElementCache(nodes);
     pageOffset_ = 0;
+    testLetters_.reset();
     // The key and the answer sheet list the questions: without any, they add no page to the test's, and only when
     // they are all that is asked for do they print a page with just their heading.
     const bool listsQuestions =
@@ -153,11 +154,13 @@ void ExamLayout::buildPages(Progress& progress) {
     shown.setStepCount(steps);
 
     if (printsTest()) layOutPart(Part::Test, nodes, shown);
+    testPageCount_ = getPageCount();
     if (key) layOutPart(Part::AnswerKey, nodes, shown);
     if (sheet) layOutPart(Part::AnswerSheet, nodes, shown);
     if (PrintPage* last = getPage(getPageCount()); last && lastPageFooter_)
         last->replaceBottomBlock(makeAdornment(lastPageFooter_));
     testPages_.reset();
+    testLetters_.reset();
 }
 
 void ExamLayout::preparePage(PrintPage& page) {
@@ -283,7 +286,7 @@ int ExamLayout::layOutMatchingGroup(const MRefArray<MNode>& nodes, int first) {
     auto block = std::make_unique<MatchingGroupBlock>(displayCode(), *column);
     do {
         MNode& node = *nodes[first + block->getRowCount()];
-        block->addQuestion(node, part_ == Part::AnswerKey ? questionLabelOnPages(labelLayout(), node) : MString{});
+        block->addQuestion(node, part_ == Part::AnswerKey ? keyLabelOf(node) : MString{});
     } while (block->getRowCount() < length &&
              block->getHeight() - block->getInstructionHeight() <= column->getHeight());
 
@@ -314,6 +317,20 @@ const PageLayout& ExamLayout::labelLayout() {
         testPages_->paginate();
     }
     return *testPages_;
+}
+
+/// The test's pages are read once for the letters of all the matches, rather than once for each.
+MString ExamLayout::keyLabelOf(const MNode& node) {
+    const PageLayout& pages = labelLayout();
+    if (!testLetters_) {
+        testLetters_.emplace();
+        const int testPages = &pages == this ? testPageCount_ : pages.getPageCount();
+        for (int index = 1; index <= testPages; ++index)
+            pages.getPage(index)->listTextsForNodes(
+                [this](const MNode& question, const MString& letter) { testLetters_->emplace(&question, letter); });
+    }
+    const auto found = testLetters_->find(&node);
+    return found != testLetters_->end() ? found->second : questionLabelOnPages(pages, node);
 }
 
 MatchingGroupBlock* ExamLayout::findMatchingBlock(const MNode& node) {

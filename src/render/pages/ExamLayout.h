@@ -3,6 +3,9 @@
 #include "render/items/AbstractItem.h"
 #include "render/pages/PageLayout.h"
 
+#include <optional>
+#include <unordered_map>
+
 namespace quillet {
 
 class LayoutHost;
@@ -85,6 +88,8 @@ private:
                             bool copiesEmpty = true);
     void pruneElementCache(const MRefArray<MNode>& nodes);
     const PageLayout& labelLayout();
+    /// What the key prints for a matching question: see `questionLabelOnPages`.
+    MString keyLabelOf(const MNode& node);
 
     LayoutHost& host_;
     unsigned partFlags_ = ExamPart::AsOptionsSay;
@@ -94,7 +99,10 @@ private:
     MRefPtr<MFormattedText> keyHeader_;
     MRefPtr<MFormattedText> lastPageFooter_;
     std::unique_ptr<ExamLayout> testPages_; ///< For the letters of a key that is laid out alone.
-    std::vector<CachedQuestion> cache_;     ///< By position.
+    int testPageCount_ = 0;                 ///< Of this layout, before its key.
+    /// The letter of each match on the test's pages, by its question; read when the key first needs one.
+    std::optional<std::unordered_map<const MNode*, MString>> testLetters_;
+    std::vector<CachedQuestion> cache_; ///< By position.
     bool cacheKept_ = false;
 };
 
