@@ -219,6 +219,30 @@ TEST_F(VrsMarkupTest, DvmlGroupsListTheDescriptorsOfTheWholeExportSoFar) {
     EXPECT_THAT(groups, testing::Not(HasSubstr("<skills>")));
 }
 
+TEST_F(VrsMarkupTest, ADvmlMatchingRunShowsItsInstructionAndTheMarkupNamesItsPlaceInTheList) {
+    bank.chapter("Shapes").section("Flat");
+    for (const char* shape : {"Square", "Triangle"})
+        bank.add(
+            {.type = QuestionType::Matching, .text = shape, .answers = {"*sides"}, .instruction = "Count & match"});
+    user.expectAlert("questions exported");
+    CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+    command.getSettings() = {.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
+    command.setOutputPath(pathOf("Pages.zip"));
+    ASSERT_TRUE(command.exportTo(noProgress()));
+    std::string run;
+    std::istringstream listing{outputOf("unzip", {"-Z1", folder / "Pages.zip"})};
+    for (std::string name; std::getline(listing, name);)
+        if (name.ends_with(".dvml")) run += outputOf("unzip", {"-p", folder / "Pages.zip", name});
+    std::vector<std::string> instructions;
+    for (const auto& found : findAll(run, R"(<instruction><!\[CDATA\[(.*?)\]\]></instruction>)"))
+        instructions.push_back(found[1]);
+    EXPECT_THAT(instructions, testing::ElementsAre("<b>Match</b>", "<b>Count &amp; match</b>")) << run;
+
+    // The markup document lists its instructions once and refers to them by place.
+    EXPECT_THAT(exportEntry("testbank.vrsml"), HasSubstr("Count &amp; match"));
+    EXPECT_THAT(itemOf(2, *bank.node(1, 1, 1)), testing::Not(HasSubstr("Count &amp; match")));
+}
+
 TEST_F(VrsMarkupTest, ThePackageManifestNamesTheDocument) {
     const std::string manifest = exportEntry("imsmanifest.xml");
     tinyxml2::XMLDocument xml;
