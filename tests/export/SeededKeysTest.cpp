@@ -512,6 +512,13 @@ std::vector<unsigned> seeds() {
     return {12, 22, 26, 36};
 }
 
+/// Draws the display and the questions of a test from the seed.
+void drawTest(unsigned seed, TestExam& exam, int questions) {
+    TestDraw draw{seed, exam};
+    draw.drawDisplay();
+    draw.drawQuestions(questions);
+}
+
 class SeededKeysTest : public ModelFixture {
 protected:
     SeededKeysTest() {
@@ -526,9 +533,7 @@ TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string name = "Seed" + std::to_string(seed);
         TestExam exam{pathOf(name + ".tst")};
-        TestDraw draw{seed, exam};
-        draw.drawDisplay();
-        draw.drawQuestions(kQuestions);
+        drawTest(seed, exam, kQuestions);
         const std::vector<Keyed> keyed = keyOf(*exam.exam);
         std::mt19937 shuffles{seed};
         for (const Target& target : kTargets) {
@@ -584,9 +589,7 @@ TEST_F(SeededKeysTest, OurImportOfAVistaPackageGivesBackTheKeysOfADrawnTest) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string name = "Round" + std::to_string(seed);
         TestExam exam{pathOf(name + ".tst")};
-        TestDraw draw{seed, exam};
-        draw.drawDisplay();
-        draw.drawQuestions(kQuestions);
+        drawTest(seed, exam, kQuestions);
         const std::string archive = folder / (name + ".zip");
         exportLearningPackage(*exam.exam, ExportFormat::WebCTVista, 3, MString::fromUtf8(archive));
 
@@ -724,9 +727,7 @@ TEST_F(SeededKeysTest, APracticeTestDrawnFromASeedScoresRightAnswersRightAndWron
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string name = "practice" + std::to_string(seed);
         TestExam exam{pathOf(name + ".tst")};
-        TestDraw draw{seed, exam};
-        draw.drawDisplay();
-        draw.drawQuestions(kQuestions);
+        drawTest(seed, exam, kQuestions);
         ASSERT_TRUE(writeHtmlPracticeTest(*exam.exam, MString::fromUtf8(folder.path()), MString::fromUtf8(name),
                                           MString::fromUtf8(name), noProgress()));
 
