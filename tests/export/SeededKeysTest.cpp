@@ -49,6 +49,9 @@ constexpr const char* kTroubles[] = {
     "\u00bd \u2264 \u221a2",
 };
 
+/// A name that the teacher gives the package, which its files must escape wherever they hold it.
+constexpr const char16_t* kTeachersName = u"Unit \"3\" & <b> ]]> caf\u00e9";
+
 /// Of short answers and choices that a student can type on any keyboard.
 constexpr const char* kPlainWords[] = {"seven", "Paris",  "oxygen", "blue whale", "42",
                                        "3.5",   "Newton", "iron",   "two thirds", "H2O"};
@@ -546,6 +549,10 @@ TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
                                                               settings.shuffleMultipleChoice = choices;
                                                               settings.scrambleMultipleAnswer = left;
                                                               settings.shuffleMultipleAnswer = right;
+                                                              // As the teacher names the pool and its category.
+                                                              settings.poolTitle = kTeachersName;
+                                                              settings.poolDescription = kTeachersName;
+                                                              settings.category = kTeachersName;
                                                           });
             const Package package = target.format == ExportFormat::Html ? folderPackage(archive) : zipPackage(archive);
             expectEveryTextParses(package);
