@@ -4,7 +4,6 @@
 #include "export/testbank/CTestbankExport.h"
 #include "import/packages/WebCTPackage.h"
 #include "model/base/Progress.h"
-#include "platform/os/FileSystem.h"
 #include "support/Algorithmic.h"
 #include "support/Browser.h"
 #include "support/DrawnTest.h"
@@ -17,6 +16,8 @@
 #include "support/WindowDriver.h"
 
 #include <gmock/gmock.h>
+
+#include <QStandardPaths>
 #include <tinyxml2.h>
 
 #include <cstdlib>
@@ -408,7 +409,7 @@ std::vector<std::string> practiceResults(const std::string& page, const std::vec
 }
 
 TEST_F(SeededKeysTest, APracticeTestDrawnFromASeedScoresRightAnswersRightAndWrongOnesWrongInABrowser) {
-    if (!os::exists("/usr/bin/chromium") && !os::exists("/usr/local/bin/chromium")) GTEST_SKIP() << "no Chromium";
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
     constexpr int kQuestions = 16;
     for (const unsigned seed : seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
