@@ -89,6 +89,15 @@ protected:
         return outputOf("unzip", {"-p", folder / "Markup.zip", entry});
     }
 
+    /// Exports the whole testbank as DVML pages to "Pages.zip".
+    bool exportPages() {
+        user.expectAlert("questions exported");
+        CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+        command.getSettings() = {.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
+        command.setOutputPath(pathOf("Pages.zip"));
+        return command.exportTo(noProgress());
+    }
+
     /// The one item that the writer of that variant writes for the question.
     std::string itemOf(int variant, MNode& question) {
         CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
@@ -191,11 +200,7 @@ TEST_F(VrsMarkupTest, DvmlGroupsListTheDescriptorsOfTheWholeExportSoFar) {
               .answers = {"*3"},
               .instruction = "Count",
               .topic = "Polygons"});
-    user.expectAlert("questions exported");
-    CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
-    command.getSettings() = {.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
-    command.setOutputPath(pathOf("Pages.zip"));
-    ASSERT_TRUE(command.exportTo(noProgress()));
+    ASSERT_TRUE(exportPages());
     // Every file is one document: a page, a list, or one item, which is a question or a matching run.
     std::string groups;
     int items = 0;
@@ -224,11 +229,7 @@ TEST_F(VrsMarkupTest, ADvmlMatchingRunShowsItsInstructionAndTheMarkupNamesItsPla
     for (const char* shape : {"Square", "Triangle"})
         bank.add(
             {.type = QuestionType::Matching, .text = shape, .answers = {"*sides"}, .instruction = "Count & match"});
-    user.expectAlert("questions exported");
-    CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
-    command.getSettings() = {.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
-    command.setOutputPath(pathOf("Pages.zip"));
-    ASSERT_TRUE(command.exportTo(noProgress()));
+    ASSERT_TRUE(exportPages());
     std::string run;
     std::istringstream listing{outputOf("unzip", {"-Z1", folder / "Pages.zip"})};
     for (std::string name; std::getline(listing, name);)
