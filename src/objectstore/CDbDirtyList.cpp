@@ -39,16 +39,28 @@ void CDbDirtyList::unlist(CDbPersist& object) {
     if (!list) return;
     object.fDirty = Clean;
     Laundry& laundry = list->laundry_;
+    if (list->walks_ > 0) {
+        laundry[object.dirtyListIndex_] = nullptr;
+        list->hasGaps_ = true;
+        return;
+    }
     laundry.back()->dirtyListIndex_ = object.dirtyListIndex_;
     std::swap(laundry[object.dirtyListIndex_], laundry.back());
     laundry.pop_back();
 }
 
-void CDbDirtyList::clear() {
-    for (const MRefPtr<CDbPersist>& object : std::exchange(laundry_, {})) {
-        object->dirtyList_ = nullptr;
-        object->fDirty = Clean;
+void CDbDirtyList::closeGaps() {
+    if (!std::exchange(hasGaps_, false)) return;
+    std::uint32_t kept = 0;
+    for (std::size_t index = 0; index < laundry_.size(); ++index) {
+        if (!laundry_[index]) continue;
+        if (index != kept) {
+            laundry_[kept] = std::move(laundry_[index]);
+            laundry_[kept]->dirtyListIndex_ = kept;
+        }
+        ++kept;
     }
+    laundry_.resize(kept);
 }
 
 } // namespace quillet

@@ -305,11 +305,11 @@ void CDbStore::commit(DbCommit mode) {
 
 /// Settles where every record lies; nothing moves after this.
 void CDbStore::prepareRecords(DbCommit mode) {
-    for (const MRefPtr<CDbPersist>& object : CDbDirtyList::Laundry{dirtyList_->getLaundry()}) {
-        if (!object->isStored()) continue;
-        if (DbRecord::isUnfiled(*object)) classes_->refile(*object);
-        if (DbRecord::fit(*object)) classes_->recordMoved(*object);
-    }
+    dirtyList_->forEachListed([&](CDbPersist& object) {
+        if (!object.isStored()) return;
+        if (DbRecord::isUnfiled(object)) classes_->refile(object);
+        if (DbRecord::fit(object)) classes_->recordMoved(object);
+    });
     const bool relocate = mode == DbCommit::Compact;
     if (relocate) freeList_->releaseNodes();
     if (mode != DbCommit::Changes) classes_->commitAll(relocate);
@@ -319,11 +319,10 @@ void CDbStore::prepareRecords(DbCommit mode) {
 }
 
 void CDbStore::writeChanges() {
-    std::vector<std::pair<FileMark, CDbPersist*>> records;
-    for (const MRefPtr<CDbPersist>& object : dirtyList_->getLaundry())
-        if (object->isStored()) records.emplace_back(object->getMark(), object.get());
-    std::ranges::sort(records); // Neighbours are written together.
-    for (const auto& [mark, object] : records) DbRecord::write(*object, *stream_, options_.stampMode);
+    // In the list's order: the stream lays each write down where it belongs.
+    dirtyList_->forEachListed([&](CDbPersist& object) {
+        if (object.isStored()) DbRecord::write(object, *stream_, options_.stampMode);
+    });
 
     const CDbFormat& format = getWriteFormat();
     const Header header{format.fileVersion,      freeList_->getNodes().getRootMark(),
@@ -351,8 +350,7 @@ void CDbStore::commitIntoTarget() {
 }
 
 void CDbStore::changesWritten() {
-    for (const MRefPtr<CDbPersist>& object : dirtyList_->getLaundry()) DbRecord::committed(*object);
-    dirtyList_->clear();
+    dirtyList_->clear([](CDbPersist& object) { DbRecord::committed(object); });
     headerDirty_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "model/fields/Fields.h"
 #include "model/prefs/Preferences.h"
+#include "model/question/MCalcVariant.h"
 #include "platform/os/Unicode.h"
 #include "shell/VEditWin.h"
 #include "shell/toolbar/FormatCommands.h"
@@ -91,6 +92,12 @@ bool VEditWin::doTextEditCommand(Cmd command) {
     if (doWindowCommand(command)) return true;
     CRichTextWidget* area = focusedTextWidget();
     if (!area) return false;
+    if (command == Cmd::Paste) {
+        doClipboardCommand(command, *area);
+        // Fields pasted from another question show what this one's variables make of them, as its print will.
+        if (const auto variables = getSelectedVariables()) showVariableValues(*area, *variables);
+        return true;
+    }
     if (command != Cmd::Print)
         return doClipboardCommand(command, *area) || doFieldCommand(command, *area) || doFormatCommand(command, *area);
     kit::printWidget(area->canvas(), window().title());

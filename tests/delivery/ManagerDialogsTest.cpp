@@ -6,7 +6,9 @@
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/RecordsSession.h"
 #include "model/prefs/RecordsConfig.h"
+#include "platform/kit/ListBox.h"
 #include "platform/kit/TextField.h"
+#include "platform/kit/Theme.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "support/RecordsFixture.h"
@@ -45,12 +47,17 @@ TEST_F(ManagerDialogsTest, TheStudentPickerShowsItsPromptInTheLinesItWasWrittenI
                                "Cancel when you are done editing.";
     StudentRecord section = student("BIO", "01", "");
     addStudent(student("BIO", "01", "S1", "Adams", "Jane"));
+    // As long as a class list's names may be, each shown whole rather than cut short.
+    const std::string longest = "Papadopoulou-Konstant, Anastasia-Maria";
+    addStudent(student("BIO", "01", "S2", "Papadopoulou-Konstant", "Anastasia-Maria"));
     TestRecord test;
     ui.expectDialog("StudentList", [&] {
         // Broken again at a width of its own, the first line would leave its last word alone on a line.
         const int oneLine = ui.widget("TextCourseSection").size().height;
         EXPECT_LT(ui.widget("TextPrompt").size().height, 5 * oneLine / 2);
         EXPECT_EQ(ui.text("TextPrompt"), prompt);
+        const auto& students = ui.get<kit::ListBox>("LBoxStudents");
+        EXPECT_LT(kit::theme::font().width(MString::fromUtf8(longest).view()), students.columnWidth(1) - 10);
         ui.click("CPButOK");
     });
     ASSERT_EQ(kv_student_picker(section, test, prompt), 1);
@@ -140,7 +147,7 @@ TEST(RecordsLocationDialogTest, OkMakesTheMissingFolderAndWritesItAsTheOnlyLine)
     ui.expectDialog("PickDirs", [&] {
         EXPECT_EQ(ui.text("FTEdPath"), records) << "the folder in use, not the default one";
         EXPECT_TRUE(ui.get<kit::TextField>("FTEdPath").isReadOnly());
-        ui.click("CPButCancel");
+        ui.press("Return"); // its one button, OK, is the default
     });
     EXPECT_FALSE(kv_records_location_dialog(config, true)) << "telling how to change it writes nothing";
     setRecordsFolder(inUseBefore);

@@ -220,6 +220,16 @@ TEST_F(ManagerWindowTest, GoingBackOpensTheMainWindowQuitEndsTheProgramAndBothLe
     }
 }
 
+TEST_F(ManagerWindowTest, ATestNoLongerPublishedIsToldOnceAmongTheObjectivesOfAllTests) {
+    addResult(result(student("BIO", "01", "S101"), "Quiz 9", "70"));
+    VManagerWin& manager = openManager();
+    ui.expectDialog("Tests_Op", [&] { ui.click("CPButOK"); });
+    ui.expectAlert("The exam Quiz 9\nmay have been erased from available tests.");
+    ui.chooseMenu(static_cast<kit::Id>(ManagerCmd::SectionObjectivesAllTests));
+    EXPECT_THAT(pageTexts(manager).front(), HasSubstr("TEST: Quiz 1.2"));
+    EXPECT_EQ(ui.alerts().size(), 1u);
+}
+
 TEST_F(ManagerWindowTest, ErasingOneStudentsMailNamesTheStudentChosen) {
     openManager();
     ui.expectDialog("StudentList", [&] {

@@ -1,24 +1,29 @@
 #include "export/html/HtmlTestFolder.h"
+#include "export/learning/ScriptItemWriter.h"
+#include "export/markup/VrsMarkupWriter.h"
+#include "export/testbank/CTestbankExport.h"
 #include "import/packages/WebCTPackage.h"
-
 #include "model/base/Progress.h"
-#include "platform/os/FileSystem.h"
 #include "support/Algorithmic.h"
 #include "support/Browser.h"
+#include "support/DrawnTest.h"
 #include "support/LearningPackages.h"
 #include "support/LearningReaders.h"
 #include "support/ModelFixture.h"
 #include "support/PackageReferences.h"
 #include "support/PrintedPages.h"
 #include "support/Programs.h"
+#include "support/WindowDriver.h"
 
 #include <gmock/gmock.h>
+
+#include <QStandardPaths>
 #include <tinyxml2.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -30,284 +35,8 @@ namespace {
 
 using testing::HasSubstr;
 
-/// Texts that a package must escape or carry beyond ASCII, one drawn into each text.
-constexpr const char* kTroubles[] = {
-    "Tom & Jerry",
-    "a < b",
-    "say \"hi\"",
-    "x ]]> y",
-    "caf\u00e9 na\u00efve",
-    "\u0394\u03b5\u03bb\u03c4\u03b1",
-    "\u041c\u043e\u0441\u043a\u0432\u0430",
-    "\u6771\u4eac",
-    "it's > 2",
-    "\u00bd \u2264 \u221a2",
-};
-
-/// Of short answers and choices that a student can type on any keyboard.
-constexpr const char* kPlainWords[] = {"seven", "Paris",  "oxygen", "blue whale", "42",
-                                       "3.5",   "Newton", "iron",   "two thirds", "H2O"};
-
-/// What the test's own key says of one printed question.
-struct Keyed {
-    std::string tag; ///< What the question's text begins with.
-    std::multiset<std::string> right;
-    /// A typed key is right when it is one of these, and the first must be among what the item takes.
-    std::vector<std::string> typed;
-    std::map<std::string, std::string> pairs;
-    bool essay = false;
-    bool pictureChoice = false; ///< A choice that is a picture alone shows no text.
-};
-
-/// Draws the questions of one test.
-class TestDraw {
-public:
-    TestDraw(unsigned seed, TestExam& exam) : random_{seed}, exam_{exam} {}
-
-    /// How the test shows true/false, bimodal and vocabulary questions.
-    void drawDisplay() {
-        DisplayOptions display = exam_.exam->getDisplayOptions();
-        display.trueFalseAsChoice = chance(30);
-        display.bimodalDisplay = chance(70);
-        display.vocabularyDisplay = chance(70);
-        exam_.exam->setDisplayOptions(display);
-    }
-
-    void drawQuestions(int count) {
-        while (number_ < count) {
-            switch (below(9)) {
-            case 0:
-            case 1: choice(); break;
-            case 2: trueFalse(); break;
-            case 3: matchingRun(); break;
-            case 4: shortAnswer(); break;
-            case 5: algorithmic(); break;
-            case 6: bimodal(); break;
-            case 7: essay(); break;
-            default: wordOrParts(); break;
-            }
-        }
-    }
-
-private:
-    int below(int bound) { return std::uniform_int_distribution<int>{0, bound - 1}(random_); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <class T, std::size_t N>
-    const T& pick(const T (&from)[N]) {
-        return from[below(static_cast<int>(N))];
-    }
-
-    static std::string choiceTag(int position) { return "c" + std::to_string(position); }
-
-    /// The tag that starts the question's text, and so finds its item.
-    std::string nextTag() { return "Q" + std::to_string(++number_) + ":"; }
-
-    /// Question markup that leads with the tag, with bold words, a trouble, and at times an equation.
-    std::string stem(const std::string& tag) {
-        std::string markup = tag + " \\dWhich\\d of these: " + pick(kTroubles) + "?";
-        if (chance(30)) markup += " Take \\f\\o1\\x" + std::to_string(2 + below(8)) + "\\x\\f of it.";
-        return markup;
-    }
-
-    /// A choice's text, led by the tag that tells it from the others of its question.
-    std::string choiceText(int position) {
-        std::string text = choiceTag(position) + " " + pick(kPlainWords);
-        if (chance(40)) text += std::string{" "} + pick(kTroubles);
-        return text;
-    }
-
-    /// Choice markup: at times bold, or with an equation.
-    std::string choiceMarkup(const std::string& text) {
-        if (chance(15)) return text + " \\f\\o" + std::to_string(1 + below(9)) + "\\x7\\x\\f";
-        if (chance(15)) return text.substr(0, text.find(' ')) + " \\d" + text.substr(text.find(' ') + 1) + "\\d";
-        return text;
-    }
-
-    MRefPtr<MNode> add(const QuestionSpec& spec, const std::string& markup) {
-        const auto node = exam_.add(spec);
-        setMarkup(*node->getQuestion()->getText(), MString::fromUtf8(markup));
-        if (chance(15)) addInlinePicture(*exam_.exam, *node->getQuestion()->getText());
-        return node;
-    }
-
-    /// Gives the choices their look, a picture beside some, and at times shuffles them as the teacher's Scramble does.
-    void dressChoices(MQuestion& question) {
-        for (const auto& answer : question.getAnswers()) {
-            const auto text = answer->getText();
-            const std::string plain = text->getPlainText().toUtf8();
-            if (!plain.starts_with("c")) continue;
-            setMarkup(*text, MString::fromUtf8(choiceMarkup(plain)));
-            if (chance(10)) addInlinePicture(*exam_.exam, *text);
-        }
-        // A choice that is a picture and nothing else.
-        if (chance(10)) {
-            const auto text = question.getAnswer(1 + below(question.getAnswerCount()))->getText();
-            setMarkup(*text, u"");
-            addInlinePicture(*exam_.exam, *text);
-        }
-        if (chance(30)) question.scrambleAnswers();
-    }
-
-    void choice() {
-        const std::string tag = nextTag();
-        const int count = 2 + below(9);
-        const bool several = chance(25);
-        std::vector<MString> answers;
-        int rightOnes = 0;
-        for (int position = 1; position <= count; ++position) {
-            const bool right = several ? chance(50) : false;
-            rightOnes += right;
-            answers.push_back(MString::fromUtf8((right ? "*" : "") + choiceText(position)));
-        }
-        if (rightOnes == 0) answers[static_cast<std::size_t>(below(count))].insert(0, u"*");
-        // The last choice may stand for all or none of the others, where it stays.
-        if (chance(25)) {
-            const MString text =
-                MString::fromUtf8(choiceTag(count) + (chance(50) ? " All of the above" : " None of the above"));
-            answers.back() = MString::concat(answers.back().startsWith("*") ? u"*^" : u"^", text);
-        }
-        if (chance(20))
-            answers.front() = MString::concat(answers.front().startsWith("*") ? u"*^" : u"^",
-                                              answers.front().substring(answers.front().startsWith("*") ? 1 : 0));
-        const auto node = add({.text = "x", .answers = answers}, stem(tag));
-        dressChoices(*node->getQuestion());
-    }
-
-    void trueFalse() { add({.type = QuestionType::TrueFalse, .text = "x", .isTrue = chance(50)}, stem(nextTag())); }
-
-    void matchingRun() {
-        const int members = 2 + below(4);
-        const std::string instruction = "Match each item " + std::to_string(number_ + 1) + " & its mate.";
-        for (int member = 1; member <= members; ++member) {
-            const std::string tag = nextTag();
-            std::vector<MString> answers{MString::fromUtf8("*mate " + tag + " " + pick(kTroubles))};
-            // More choices than premises: a foil beside its match.
-            if (chance(40)) answers.push_back(MString::fromUtf8("foil " + tag));
-            const auto node = exam_.add({.type = QuestionType::Matching,
-                                         .text = MString::fromUtf8(tag + " premise " + pick(kTroubles)),
-                                         .answers = answers,
-                                         .instruction = MString::fromUtf8(instruction)});
-            (void)node;
-        }
-    }
-
-    /// Several answers that a student may type, differing in case and blanks.
-    void shortAnswer() {
-        const std::string tag = nextTag();
-        std::string word = pick(kPlainWords);
-        if (chance(15)) word = pick(kTroubles);
-        std::vector<MString> answers{MString::fromUtf8("*" + word)};
-        if (chance(40)) {
-            std::string upper = word;
-            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            answers.push_back(MString::fromUtf8("*" + upper));
-        }
-        if (chance(30)) answers.push_back(MString::fromUtf8("* " + word + "  "));
-        add({.type = QuestionType::ShortAnswer, .text = "x", .answers = answers}, stem(tag));
-    }
-
-    /// Drawn values: a typed result, or choices computed from the same value.
-    void algorithmic() {
-        const std::string tag = nextTag();
-        const int low = 1 + below(20), high = low + 1 + below(300);
-        const std::string generation = "\\v1(" + std::to_string(low) + "," + std::to_string(high) + ") \\v5(2,9)";
-        const bool typed = chance(50);
-        const auto node = typed ? exam_.add({.type = QuestionType::ShortAnswer,
-                                             .text = MString::fromUtf8(tag + " What is \\v\\o1\\v over \\v\\o5\\v?"),
-                                             .answers = {"*\\v\\o2\\v"}})
-                                : exam_.add({.text = MString::fromUtf8(tag + " What is \\v\\o1\\v times \\v\\o5\\v?"),
-                                             .answers = {"c1 \\v\\o3\\v", "*c2 \\v\\o2\\v", "c3 \\v\\o4\\v"}});
-        makeAlgorithmic(*node, MString::fromUtf8(generation),
-                        typed ? "\\v2(\\v1 \\v5 /)" : "\\v2(\\v1 \\v5 *) \\v3(\\v1 \\v5 1 + *) \\v4(\\v1 \\v5 1 - *)");
-    }
-
-    void bimodal() {
-        const std::string tag = nextTag();
-        const int count = 2 + below(4);
-        std::vector<MString> answers;
-        for (int position = 1; position <= count; ++position)
-            answers.push_back(MString::fromUtf8(choiceText(position)));
-        answers[static_cast<std::size_t>(below(count))].insert(0, u"*");
-        const auto node = add({.type = QuestionType::Bimodal, .text = "x", .answers = answers}, stem(tag));
-        dressChoices(*node->getQuestion());
-        // Shown in the other form than the test shows the others in.
-        node->getQuestion()->setAlternateForm(chance(20));
-    }
-
-    void essay() {
-        const std::string tag = nextTag();
-        add({.type = QuestionType::Essay,
-             .text = "x",
-             .answers = {MString::fromUtf8(std::string{"*Because "} + pick(kTroubles))}},
-            stem(tag));
-    }
-
-    void wordOrParts() {
-        const std::string tag = nextTag();
-        const bool word = chance(50);
-        add({.type = word ? QuestionType::Vocabulary : QuestionType::MultiplePart,
-             .text = "x",
-             .answers = {MString::fromUtf8(std::string{"*"} + pick(kPlainWords))}},
-            tag + (word ? " Define it." : " Give both parts."));
-    }
-
-    std::mt19937 random_;
-    TestExam& exam_;
-    int number_ = 0;
-};
-
-std::string plainOf(MFormattedText& text) {
-    return text.getPlainText().toUtf8();
-}
-
-/// The tag that leads a choice's text; every choice has one but a picture alone, and the words of a true/false key.
-std::string tagOf(const std::string& text) {
-    static const std::regex tag{R"(^\s*(c\d+)\b)"};
-    std::smatch found;
-    if (text == "True" || text == "False") return text;
-    return std::regex_search(text, found, tag) ? found[1].str() : "picture";
-}
-
-/// The key of the test as it stands, question for question; a matching run's members each carry the run's pairs.
-std::vector<Keyed> keyOf(MExam& exam) {
-    std::vector<Keyed> keyed;
-    std::size_t runStart = 0;
-    MString runInstruction;
-    for (const auto& node : exam.getTopNode()->getChildren()) {
-        const auto question = node->getQuestion();
-        Keyed key;
-        const std::string text = plainOf(*question->getText());
-        key.tag = text.substr(0, text.find(':') + 1);
-        std::vector<std::string> right;
-        for (const auto& answer : question->getAnswers())
-            if (answer->isCorrect()) right.push_back(plainOf(*answer->getText()));
-        std::multiset<std::string> rightTags;
-        for (const std::string& text : right) rightTags.insert(tagOf(text));
-        for (const auto& answer : question->getAnswers())
-            key.pictureChoice = key.pictureChoice || tagOf(plainOf(*answer->getText())) == "picture";
-        switch (question->getType()) {
-        case QuestionType::TrueFalse: key.right = {question->getTrueFalseAnswer() ? "True" : "False"}; break;
-        case QuestionType::MultipleChoice:
-        case QuestionType::Bimodal: key.right = rightTags; break;
-        case QuestionType::Essay: key.essay = true; break;
-        case QuestionType::Matching: {
-            if (question->getInstructionName() != runInstruction) runStart = keyed.size();
-            key.pairs[text] = right.front();
-            keyed.push_back(key);
-            // The run's members share its pairs.
-            std::map<std::string, std::string> run;
-            for (std::size_t member = runStart; member < keyed.size(); ++member) run.merge(keyed[member].pairs);
-            for (std::size_t member = runStart; member < keyed.size(); ++member) keyed[member].pairs = run;
-            runInstruction = question->getInstructionName();
-            continue;
-        }
-        default: key.typed = right; break;
-        }
-        runInstruction = {};
-        keyed.push_back(key);
-    }
-    return keyed;
-}
+/// A name that the teacher gives the package, which its files must escape wherever they hold it.
+constexpr const char16_t* kTeachersName = u"Unit \"3\" & <b> ]]> caf\u00e9";
 
 /// What a learning system reads of a package: one list of items, or one per version of the test.
 using Reading = std::vector<std::vector<ReadItem>>;
@@ -319,6 +48,8 @@ struct Target {
     Reading (*read)(const Package& package);
     /// Whether an essay's item says that it is one; a reader that cannot tell takes it for a typed answer.
     bool tellsEssays = true;
+    /// Whether the system marks what a student types; a page that only shows the key shows it as printed.
+    bool marksTyping = true;
 };
 
 /// The one file of the package whose name ends so.
@@ -340,7 +71,7 @@ const Target kTargets[] = {
      [](const Package& package) { return Reading{readWebct(fileEndingIn(package, ".txt"))}; }},
     {"Vista", ExportFormat::WebCTVista, 3, [](const Package& package) { return Reading{readQti(package.path)}; }},
     {"HTML items", ExportFormat::Html, 1,
-     [](const Package& package) { return Reading{readHtmlItems(fileEndingIn(package, ".html"))}; }, false},
+     [](const Package& package) { return Reading{readHtmlItems(fileEndingIn(package, ".html"))}; }, false, false},
     {"Tressal", ExportFormat::Tressal, 5,
      [](const Package& package) {
          Reading versions;
@@ -349,7 +80,7 @@ const Target kTargets[] = {
          EXPECT_EQ(versions.size(), std::size_t{kTressalVersions});
          return versions;
      },
-     false},
+     false, false},
 };
 
 /// The number of the question that the report's line is about, when it is an error.
@@ -371,9 +102,27 @@ void expectEveryTextParses(const Package& package) {
     }
 }
 
-/// Item for item, what the test's key says. The first list of a reading is in the order of the test; the lists of
-/// later versions are in an order of their own, in which each item is found by the tag that its question begins with.
-void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const std::string& log, bool tellsEssays) {
+/// A text's leading tag, up to and with its colon.
+std::string leadOf(const std::string& text) {
+    return text.substr(0, text.find(':') + 1);
+}
+
+/// Pairs by the tags of their premises and matches, which stay text where the letters beyond them are drawn.
+std::map<std::string, std::string> tagsOf(const std::map<std::string, std::string>& pairs) {
+    std::map<std::string, std::string> tags;
+    for (const auto& [premise, match] : pairs) tags[leadOf(premise)] = leadOf(match);
+    return tags;
+}
+
+bool isAscii(const std::string& text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+/// Item for item, what the test's key says; with `drawnLetters`, letters beyond ASCII are pictures. The first list of a
+/// reading is in the order of the test; the lists of later versions are in an order of their own, in which each item is
+/// found by the tag that its question begins with.
+void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const std::string& log, bool tellsEssays,
+                  bool marksTyping = true, bool drawnLetters = false) {
     const std::set<int> refused = erroneousQuestions(log);
     std::map<std::string, std::size_t> byTag;
     for (std::size_t index = 0; index < keyed.size(); ++index) byTag[keyed[index].tag] = index;
@@ -409,7 +158,7 @@ void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const
                 continue;
             }
             if (!key.pairs.empty()) {
-                EXPECT_EQ(item.pairs, key.pairs);
+                EXPECT_EQ(drawnLetters ? tagsOf(item.pairs) : item.pairs, drawnLetters ? tagsOf(key.pairs) : key.pairs);
                 continue;
             }
             EXPECT_THAT(item.question, testing::StartsWith(key.tag));
@@ -426,10 +175,11 @@ void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const
                 tagOf(item.key.front()) == *key.right.begin())
                 continue;
             if (!key.typed.empty()) {
-                if (refused.contains(number)) continue;
+                const std::vector<std::string>& keys = marksTyping ? key.typed : key.printed;
+                if (refused.contains(number) || (drawnLetters && !isAscii(keys.front()))) continue;
                 ASSERT_FALSE(item.key.empty()) << "a typed answer is keyed";
-                EXPECT_THAT(item.key, testing::Contains(key.typed.front()));
-                for (const std::string& typed : item.key) EXPECT_THAT(key.typed, testing::Contains(typed));
+                EXPECT_THAT(item.key, testing::Contains(keys.front()));
+                for (const std::string& typed : item.key) EXPECT_THAT(keys, testing::Contains(typed));
                 continue;
             }
             std::multiset<std::string> keyedTags;
@@ -450,10 +200,17 @@ std::vector<unsigned> seeds() {
         for (unsigned seed = first; seed <= last; ++seed) all.push_back(seed);
         return all;
     }
-    return {1, 2, 3, 4, 5};
+    // Between them they draw every type and display, foil, pinned and picture choice, and a negative key.
+    return {12, 22, 26, 36};
 }
 
-class SeededKeysTest : public ModelFixture {};
+class SeededKeysTest : public ModelFixture {
+protected:
+    SeededKeysTest() {
+        registerScriptItemWriters();
+        registerVrsMarkupWriter();
+    }
+};
 
 TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
     constexpr int kQuestions = 24;
@@ -461,9 +218,7 @@ TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string name = "Seed" + std::to_string(seed);
         TestExam exam{pathOf(name + ".tst")};
-        TestDraw draw{seed, exam};
-        draw.drawDisplay();
-        draw.drawQuestions(kQuestions);
+        drawTest(seed, exam, kQuestions);
         const std::vector<Keyed> keyed = keyOf(*exam.exam);
         std::mt19937 shuffles{seed};
         for (const Target& target : kTargets) {
@@ -476,11 +231,15 @@ TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
                                                               settings.shuffleMultipleChoice = choices;
                                                               settings.scrambleMultipleAnswer = left;
                                                               settings.shuffleMultipleAnswer = right;
+                                                              // As the teacher names the pool and its category.
+                                                              settings.poolTitle = kTeachersName;
+                                                              settings.poolDescription = kTeachersName;
+                                                              settings.category = kTeachersName;
                                                           });
             const Package package = target.format == ExportFormat::Html ? folderPackage(archive) : zipPackage(archive);
             expectEveryTextParses(package);
             EXPECT_THAT(contentsOf(package).missing, testing::IsEmpty());
-            expectTheKey(target.read(package), keyed, log, target.tellsEssays);
+            expectTheKey(target.read(package), keyed, log, target.tellsEssays, target.marksTyping);
             std::filesystem::remove_all(archive);
         }
         exam.close();
@@ -519,9 +278,7 @@ TEST_F(SeededKeysTest, OurImportOfAVistaPackageGivesBackTheKeysOfADrawnTest) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string name = "Round" + std::to_string(seed);
         TestExam exam{pathOf(name + ".tst")};
-        TestDraw draw{seed, exam};
-        draw.drawDisplay();
-        draw.drawQuestions(kQuestions);
+        drawTest(seed, exam, kQuestions);
         const std::string archive = folder / (name + ".zip");
         exportLearningPackage(*exam.exam, ExportFormat::WebCTVista, 3, MString::fromUtf8(archive));
 
@@ -533,6 +290,49 @@ TEST_F(SeededKeysTest, OurImportOfAVistaPackageGivesBackTheKeysOfADrawnTest) {
         expectTheSameKeys(keyOf(*back.exam), keyOf(*exam.exam));
         back.close();
         exam.close();
+    }
+}
+
+TEST_F(SeededKeysTest, DvmlAndVrsMarkupOfATestbankDrawnFromASeedKeyEveryQuestion) {
+    constexpr int kQuestions = 24;
+    WindowDriver ui;
+    for (const unsigned seed : seeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string name = "Bank" + std::to_string(seed);
+        TestBank bank{pathOf(name + ".BOK"), "KEY"};
+        bank.chapter("Keys").section("Drawn");
+        drawTestbank(seed, bank, kQuestions);
+        const std::vector<Keyed> keyed = keyOf(*bank.book);
+
+        const std::string dvml = folder / (name + " dvml.zip"), vrsml = folder / (name + " vrsml.zip");
+        const auto expectExport = [&](const char* dialog, const std::string& path) {
+            ui.expectDialog(dialog, [&] { ui.click("CPButOK"); });
+            ui.expectChooser(path);
+            ui.expectAlert("questions exported in");
+        };
+        expectExport("CDVMLExport", dvml);
+        ASSERT_TRUE(runCommand<CExportVrs>(*bank.book, nullptr, NodeList{bank.node(1)}));
+        expectExport("CVRSMLExport", vrsml);
+        ASSERT_TRUE(runCommand<CExportVrsml2>(*bank.book, nullptr, NodeList{bank.node(1)}));
+        const auto check = [&](const std::string& path,
+                               const std::function<std::vector<ReadItem>(const Package&)>& read) {
+            SCOPED_TRACE(path);
+            const Package package = zipPackage(path);
+            expectEveryTextParses(package);
+            EXPECT_THAT(contentsOf(package).missing, testing::IsEmpty());
+            expectTheKey({read(package)}, keyed, {}, true, true, true);
+        };
+        check(dvml, [](const Package& package) {
+            std::vector<std::string> documents, order;
+            for (const std::string& file : package.files) {
+                if (file.ends_with(".dvml")) documents.push_back(package.read(file));
+                if (file.ends_with(".xml"))
+                    std::ranges::copy(dvmlListOrder(package.read(file)), std::back_inserter(order));
+            }
+            return readVrsProblems(documents, order);
+        });
+        check(vrsml, [](const Package& package) { return readVrsProblems({fileEndingIn(package, ".vrsml")}); });
+        bank.close();
     }
 }
 
@@ -609,15 +409,13 @@ std::vector<std::string> practiceResults(const std::string& page, const std::vec
 }
 
 TEST_F(SeededKeysTest, APracticeTestDrawnFromASeedScoresRightAnswersRightAndWrongOnesWrongInABrowser) {
-    if (!os::exists("/usr/bin/chromium") && !os::exists("/usr/local/bin/chromium")) GTEST_SKIP() << "no Chromium";
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
     constexpr int kQuestions = 16;
     for (const unsigned seed : seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string name = "practice" + std::to_string(seed);
         TestExam exam{pathOf(name + ".tst")};
-        TestDraw draw{seed, exam};
-        draw.drawDisplay();
-        draw.drawQuestions(kQuestions);
+        drawTest(seed, exam, kQuestions);
         ASSERT_TRUE(writeHtmlPracticeTest(*exam.exam, MString::fromUtf8(folder.path()), MString::fromUtf8(name),
                                           MString::fromUtf8(name), noProgress()));
 

@@ -89,6 +89,15 @@ protected:
         return outputOf("unzip", {"-p", folder / "Markup.zip", entry});
     }
 
+    /// Exports the whole testbank as DVML pages to "Pages.zip".
+    bool exportPages() {
+        user.expectAlert("questions exported");
+        CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+        command.getSettings() = {.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
+        command.setOutputPath(pathOf("Pages.zip"));
+        return command.exportTo(noProgress());
+    }
+
     /// The one item that the writer of that variant writes for the question.
     std::string itemOf(int variant, MNode& question) {
         CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
@@ -191,11 +200,7 @@ TEST_F(VrsMarkupTest, DvmlGroupsListTheDescriptorsOfTheWholeExportSoFar) {
               .answers = {"*3"},
               .instruction = "Count",
               .topic = "Polygons"});
-    user.expectAlert("questions exported");
-    CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
-    command.getSettings() = {.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
-    command.setOutputPath(pathOf("Pages.zip"));
-    ASSERT_TRUE(command.exportTo(noProgress()));
+    ASSERT_TRUE(exportPages());
     // Every file is one document: a page, a list, or one item, which is a question or a matching run.
     std::string groups;
     int items = 0;
@@ -224,11 +229,7 @@ TEST_F(VrsMarkupTest, ADvmlMatchingRunShowsItsInstructionAndTheMarkupNamesItsPla
     for (const char* shape : {"Square", "Triangle"})
         bank.add(
             {.type = QuestionType::Matching, .text = shape, .answers = {"*sides"}, .instruction = "Count & match"});
-    user.expectAlert("questions exported");
-    CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
-    command.getSettings() = {.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
-    command.setOutputPath(pathOf("Pages.zip"));
-    ASSERT_TRUE(command.exportTo(noProgress()));
+    ASSERT_TRUE(exportPages());
     std::string run;
     std::istringstream listing{outputOf("unzip", {"-Z1", folder / "Pages.zip"})};
     for (std::string name; std::getline(listing, name);)
@@ -288,6 +289,20 @@ TEST_F(VrsMarkupTest, APatternMatchAcceptsOnlyItsCorrectAnswers) {
         EXPECT_THAT(markup, AllOf(HasSubstr("Paris"), HasSubstr("Lutetia"))) << variant;
         EXPECT_THAT(markup, AllOf(testing::Not(HasSubstr("Lyon")), testing::Not(HasSubstr("Nice")))) << variant;
     }
+}
+
+TEST_F(VrsMarkupTest, ADvmlPatternMatchHoldsTheKeyAsAStudentTypesIt) {
+    const auto negative = bank.add({.type = QuestionType::ShortAnswer, .text = "x", .answers = {"*\\v\\o2\\v"}});
+    makeAlgorithmic(*negative, "\\v1(-50,-10)", "\\v2(\\v1 3 *)");
+    const std::string shown = negative->getQuestion()->getAnswer(1)->getText()->getPlainText().toUtf8();
+    const auto firm = bank.add({.type = QuestionType::ShortAnswer, .text = "Name it.", .answers = {"*R&D <b>"}});
+    const auto answerOf = [this](MNode& question) {
+        const auto found = findAll(itemOf(1, question), R"(<answer [^>]*><!\[CDATA\[(.*?)\]\]></answer>)");
+        return found.size() == 1 ? found[0][1] : std::string{"no one answer"};
+    };
+    // The keyboard's hyphen, not a picture of the printed minus sign.
+    EXPECT_EQ(answerOf(*negative), "-" + shown.substr(std::string_view{"\u2212"}.size()));
+    EXPECT_EQ(answerOf(*firm), "R&amp;D &lt;b&gt;") << "HTML, which shows the characters that were typed";
 }
 
 TEST_F(VrsMarkupTest, AMatchingQuestionIsMatchedWithItsRightAnswerWhereverItStands) {

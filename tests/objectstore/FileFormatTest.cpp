@@ -145,6 +145,43 @@ TEST_F(FileFormatTest, GatheredWritesLandWhereTheyWereMadeAndALaterOverlappingOn
     EXPECT_EQ(written({{2, "XY"}, {0, "abcdef"}}), "abcdef");
 }
 
+// Beyond the end of the file, writes are laid down at once where they will lie; before it, they wait for the
+// journal. Either way the file must come out as if each write had gone straight to it in turn.
+TEST_F(FileFormatTest, WritesInsideAndBeyondTheOldEndComeOutAsIfMadeInTurn) {
+    constexpr FileMark kOldLength = 300, kMegabyte = 1 << 20;
+    struct Write {
+        FileMark position;
+        std::size_t length;
+    };
+    const std::vector<std::vector<Write>> cases = {
+        {{290, 20}, {100, 10}},                                     // across the old end
+        {{5000, 8}, {400, 8}, {4000, 2000}},                        // backwards, over an earlier one, with gaps
+        {{kMegabyte - 10, 30}, {3 * kMegabyte, 4}, {320, 16}},      // across a megabyte, and far beyond
+        {{kOldLength, 2 * kMegabyte + 5}, {kOldLength + 7, 3}},     // one write of several megabytes
+        {{2 * kMegabyte, 4}, {kMegabyte + 100, 8}, {kMegabyte, 1}}, // a block begun from its middle, then before it
+    };
+    std::uint8_t fill = 0;
+    for (const std::vector<Write>& writes : cases) {
+        SCOPED_TRACE(writes.front().position);
+        Bytes expected(kOldLength, 0xA5);
+        os::writeFile(folder / "turns", expected);
+        CDbFileStream stream;
+        stream.adopt({}, os::fileSystem().open(folder / "turns", os::OpenMode::ReadWrite));
+        FileMark end = kOldLength;
+        for (const auto& [position, length] : writes) {
+            const Bytes bytes(length, ++fill);
+            stream.setMark(position);
+            stream.writeBytes(bytes);
+            end = std::max<FileMark>(end, position + static_cast<FileMark>(length));
+            if (expected.size() < end) expected.resize(end, 0);
+            std::ranges::copy(bytes, expected.begin() + position);
+        }
+        stream.flush(end + 12);
+        expected.resize(end + 12, 0);
+        EXPECT_TRUE(os::readFile(folder / "turns") == expected);
+    }
+}
+
 TEST_F(FileFormatTest, AnOldFileConvertsOnAWritableOpenOnly) {
     for (const std::uint32_t layout : {512, 768, 769, 1024}) {
         SCOPED_TRACE(layout);

@@ -239,6 +239,34 @@ TEST_F(SavingTest, VersionsAdvanceByTheStampMode) {
     }
 }
 
+// Several megabytes in one commit, as a large test gets when questions are added to it, beside changes to records
+// that the file had already: whichever order the records are written in, every byte comes back.
+TEST_F(SavingTest, ACommitOfMegabytesBesideChangesInPlaceReadsBackWhole) {
+    constexpr int kCards = 3000;
+    dbStoreSettings().cacheLimit = 16 << 20; // The fixture gives it back.
+    const auto pictureOf = [](int card) { return Bytes(700 + card % 900, static_cast<std::uint8_t>(card)); };
+    const ObjectID deckID = store.add<Deck>()->getID();
+    for (int card = 0; card < kCards; ++card) {
+        const auto added = store.add<Card>(100 + card, MString{card});
+        added->picture.setData(pictureOf(card));
+        store.find<Deck>(deckID)->getParts().add(*added);
+    }
+    edit();
+    commitAndReopen();
+
+    EXPECT_TRUE(hasEdits(store));
+    const auto deck = store.find<Deck>(deckID);
+    ASSERT_EQ(deck->getParts().getCount(), std::uint32_t{kCards});
+    for (int card = 0; card < kCards; ++card) {
+        const auto found = deck->getParts().at<Card>(card);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->rank, 100 + card);
+        EXPECT_EQ(found->name.get(), MString{card});
+        EXPECT_TRUE(std::ranges::equal(found->picture.getData(), pictureOf(card))) << card;
+    }
+    expectFileIsTiled();
+}
+
 TEST_F(SavingTest, ARecordThatOutgrowsItsLengthIsRefusedBeforeItOverwritesANeighbour) {
     struct Liar final : Card {
         std::uint32_t getFileLength(const CDbFormat&) const override { return 8; }

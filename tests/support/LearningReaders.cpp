@@ -99,6 +99,18 @@ std::vector<std::string> listedFiles(const std::string& archive, const std::stri
     return files;
 }
 
+/// All the text below the element, as its reader shows it: character data read as HTML, elements as what they hold.
+std::string visibleText(const tinyxml2::XMLNode* node) {
+    std::string text;
+    for (const tinyxml2::XMLNode* child = node ? node->FirstChild() : nullptr; child; child = child->NextSibling()) {
+        if (const tinyxml2::XMLText* data = child->ToText())
+            text += data->CData() ? shownText(data->Value()) : data->Value();
+        else
+            text += visibleText(child);
+    }
+    return text;
+}
+
 /// Each label of a key such as "A,C", trimmed.
 std::vector<std::string> labelsOf(const std::string& key) {
     std::vector<std::string> labels;
@@ -358,6 +370,68 @@ std::vector<ReadItem> readTressalVersion(const std::string& xml) {
         items.push_back(item);
     }
     return items;
+}
+
+std::vector<ReadItem> readVrsProblems(const std::vector<std::string>& documents,
+                                      const std::vector<std::string>& order) {
+    std::vector<ReadItem> items;
+    std::map<std::string, std::size_t> byIdentifier;
+    const auto textOfProblem = [](const Element* problem) {
+        const Element* text = first(problem, "questiontext");
+        return visibleText(text ? text : first(problem, "text"));
+    };
+    for (const std::string& xml : documents) {
+        tinyxml2::XMLDocument document;
+        parse(document, xml);
+        for (const Element* problem = document.RootElement(); problem; problem = problem->NextSiblingElement())
+            for (const Element* each : problem->Name() == std::string_view{"problem"}
+                                           ? std::vector<const Element*>{problem}
+                                           : all(problem, "problem")) {
+                const std::string type = each->Attribute("type") ? each->Attribute("type") : "";
+                const std::string id = each->Attribute("id") ? each->Attribute("id") : "";
+                if (type == "matching") {
+                    std::map<std::string, std::string> pairs;
+                    const std::size_t start = items.size();
+                    for (const Element* pair : all(each, "pair")) {
+                        ReadItem item;
+                        item.question = textOfProblem(pair);
+                        pairs[item.question] = visibleText(first(pair, "match"));
+                        byIdentifier[pair->Attribute("id") ? pair->Attribute("id") : ""] = items.size();
+                        items.push_back(item);
+                    }
+                    for (std::size_t member = start; member < items.size(); ++member) items[member].pairs = pairs;
+                    continue;
+                }
+                ReadItem item;
+                item.question = textOfProblem(each);
+                item.essay = type == "essay";
+                for (const Element* choice : all(each, "choice")) {
+                    item.choices.push_back(visibleText(choice));
+                    const char* status = choice->Attribute("status");
+                    if (status && std::string_view{status} == "correct") item.key.push_back(item.choices.back());
+                }
+                for (const Element* answer : all(each, "answer")) item.key.push_back(visibleText(answer));
+                byIdentifier[id] = items.size();
+                items.push_back(item);
+            }
+    }
+    if (order.empty()) return items;
+    std::vector<ReadItem> ordered;
+    for (const std::string& id : order)
+        if (const auto found = byIdentifier.find(id); found != byIdentifier.end())
+            ordered.push_back(items[found->second]);
+    return ordered;
+}
+
+std::vector<std::string> dvmlListOrder(const std::string& list) {
+    tinyxml2::XMLDocument document;
+    std::vector<std::string> order;
+    if (document.Parse(list.c_str()) != tinyxml2::XML_SUCCESS || !document.RootElement() ||
+        document.RootElement()->Name() != std::string_view{"list"})
+        return order;
+    for (const Element* question : all(document.RootElement(), "question"))
+        if (const char* id = question->Attribute("id")) order.push_back(id);
+    return order;
 }
 
 } // namespace quillet::test

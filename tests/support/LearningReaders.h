@@ -57,4 +57,15 @@ std::vector<ReadItem> readHtmlItems(const std::string& html);
 /// that the format cannot carry is a subjective one that says so.
 std::vector<ReadItem> readTressalVersion(const std::string& xml);
 
+/// The problems of DVML or VRS markup documents, in document order: a problem element each, its type an attribute,
+/// its text, choices with a status each ("correct" scores), the answers that a typed response may match, or a
+/// matching problem whose pairs give each premise its match (an item each). Texts are HTML in character data (DVML)
+/// or XHTML elements (VRS markup). With `order`, the identifiers of questions and pairs that a DVML list names, the
+/// items come in that order.
+std::vector<ReadItem> readVrsProblems(const std::vector<std::string>& documents,
+                                      const std::vector<std::string>& order = {});
+
+/// The identifiers of the questions that a DVML list names, in its order; none for a document that is no list.
+std::vector<std::string> dvmlListOrder(const std::string& list);
+
 } // namespace quillet::test

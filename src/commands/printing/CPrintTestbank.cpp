@@ -14,6 +14,13 @@ namespace {
 
 constexpr const char* kChapterFields[] = {"CSTEdFirstChapter", "CSTEdLastChapter"};
 
+/// What was last chosen to be printed and shown, which the dialog offers again while the program runs. Its range and
+/// selection are never kept: they belong to the testbank of the time.
+TestbankPrintOptions& lastChoices() {
+    static TestbankPrintOptions last;
+    return last;
+}
+
 class DTestbankPrintDialog final : public DModalDialog {
 public:
     DTestbankPrintDialog(TestbankPrintOptions& options, int chapterCount)
@@ -89,11 +96,15 @@ bool printTestbank(MBook& book, const TestbankPrintOptions& options, PrintRun& r
 }
 
 bool CPrintTestbank::prepare() {
+    options_ = lastChoices();
+    options_.firstChapter = 1;
     options_.lastChapter = getWindow().getProblemSet()->getTopNode()->getChildCount();
     options_.selection = printableSelection(getWindow().getSelectedNodes());
     DTestbankPrintDialog dialog{options_, options_.lastChapter};
     if (!dialog.run()) return false;
     if (!dialog.isForSelection()) options_.selection = {};
+    lastChoices() = options_;
+    lastChoices().selection = {};
     return true;
 }
 

@@ -202,10 +202,11 @@ void kv_release_opened_test() {
     opened().reset();
 }
 
-bool kv_open_exam_by_path(const std::string& storedName) {
+bool kv_open_exam_by_path(const std::string& storedName, MissingTest missing) {
     kv_release_opened_test();
     if (!kv_load_test_options(storedName)) {
-        report_error_alert("Unable to find exam file\n%s.", MString::fromMacRoman(storedName));
+        if (missing == MissingTest::Tell)
+            report_error_alert("Unable to find exam file\n%s.", MString::fromMacRoman(storedName));
         return false;
     }
     kit::spinBusyCursor();

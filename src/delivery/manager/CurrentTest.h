@@ -27,8 +27,12 @@ bool kv_store_test_options();
 /// Forgets the loaded test and lets go of its questions.
 void kv_release_opened_test();
 
+/// Whether a test that is not published is told when opening it fails, or left to the caller to tell in words of its
+/// own.
+enum class MissingTest { Tell, LeaveToCaller };
+
 /// Loads the test and opens its first form, whose questions the objective reports read; false after telling why.
-bool kv_open_exam_by_path(const std::string& storedName);
+bool kv_open_exam_by_path(const std::string& storedName, MissingTest missing = MissingTest::Tell);
 /// The questions of the test opened last; none while no test is open.
 [[nodiscard]] const TestQuestions& kv_opened_test_questions();
 

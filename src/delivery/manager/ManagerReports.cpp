@@ -361,7 +361,7 @@ int objectivesOfAllTests(Report& report) {
     int status = NoReport;
     for (int i = 0; i < kvlists_test_count(); ++i) {
         const std::string name = kvlists_test_name(i);
-        if (!kv_open_exam_by_path(name)) {
+        if (!kv_open_exam_by_path(name, MissingTest::LeaveToCaller)) {
             report_error_alert("The exam %s\nmay have been erased from available tests.\n\nYou may want to erase "
                                "student test results for this test.",
                                MString::fromMacRoman(name));

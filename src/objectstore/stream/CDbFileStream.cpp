@@ -18,6 +18,10 @@ std::uint32_t usableLength(const os::File& file) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(file.length(), std::numeric_limits<std::int32_t>::max()));
 }
 
+void writeTail(os::File& file, const DbFileTail& tail) {
+    tail.forEachRun([&](const DbFileTail::Run& run) { file.write(run.position, run.bytes); });
+}
+
 } // namespace
 
 void CDbFileStream::open(bool writable) {
@@ -90,6 +94,14 @@ void CDbFileStream::readAt(FileMark position, std::span<std::uint8_t> bytes) {
 }
 
 void CDbFileStream::writeAt(FileMark position, ByteSpan bytes) {
+    if (tail_.empty()) tail_ = DbFileTail{length_};
+    const FileMark tailStart = tail_.start();
+    if (position + bytes.size() > tailStart) {
+        const std::size_t before = position < tailStart ? tailStart - position : 0;
+        tail_.write(position + static_cast<FileMark>(before), bytes.subspan(before));
+        bytes = bytes.first(before);
+        if (bytes.empty()) return;
+    }
     if (pending_.empty() || pending_.back().position + pending_.back().length != position)
         pending_.push_back({position, pendingBytes_.size(), 0});
     pending_.back().length += bytes.size();
@@ -99,6 +111,7 @@ void CDbFileStream::writeAt(FileMark position, ByteSpan bytes) {
 void CDbFileStream::discardWrites() {
     pending_.clear();
     pendingBytes_.clear();
+    tail_ = DbFileTail{};
 }
 
 std::vector<CDbFileStream::Run> CDbFileStream::takePendingRuns() {
@@ -135,12 +148,13 @@ void CDbFileStream::flush(std::uint32_t length) {
         journalStays_ = false;
     }
     const std::vector<Run> runs = takePendingRuns();
+    const DbFileTail tail = std::exchange(tail_, DbFileTail{});
     readAhead_.bytes.clear();
     std::vector<Run> undo;
     try {
         undo = overwrittenBytes(runs, length);
         if (!undo.empty()) writeJournal(path_, {length_, undo});
-        grow(runs, length);
+        grow(runs, tail, length);
         overwrite(runs, length);
         file().flush();
         if (!undo.empty()) removeJournal(path_);
@@ -151,11 +165,12 @@ void CDbFileStream::flush(std::uint32_t length) {
     length_ = length;
 }
 
-void CDbFileStream::grow(const std::vector<Run>& runs, std::uint32_t length) {
+void CDbFileStream::grow(const std::vector<Run>& runs, const DbFileTail& tail, std::uint32_t length) {
     for (const auto& [position, bytes] : runs) {
         const FileMark start = std::max(position, length_);
         if (start - position < bytes.size()) file().write(start, ByteSpan{bytes}.subspan(start - position));
     }
+    writeTail(file(), tail);
     if (length > length_) file().setLength(length);
 }
 
@@ -192,10 +207,12 @@ void CDbFileStream::putBack(const std::vector<Run>& undo) noexcept {
 
 void CDbFileStream::flushIntoCopy(os::File& copy, std::uint32_t length) {
     const std::vector<Run> runs = takePendingRuns();
+    const DbFileTail tail = std::exchange(tail_, DbFileTail{});
     const std::uint32_t kept = std::min(length_, length);
     for (FileMark position = 0; position < kept; position += kCopyBlock)
         copy.write(position, readBlock(position, std::min(kCopyBlock, kept - position)));
     for (const auto& [position, bytes] : runs) copy.write(position, bytes);
+    writeTail(copy, tail);
     copy.setLength(length);
 }
 

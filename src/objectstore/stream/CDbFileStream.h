@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objectstore/stream/CDbStream.h"
+#include "objectstore/stream/DbFileTail.h"
 #include "objectstore/stream/DbJournal.h"
 #include "platform/os/FileSystem.h"
 
@@ -11,7 +12,8 @@
 namespace quillet {
 
 /// The stream of a database file. Reads go through a read-ahead buffer, so a record costs one call of the system.
-/// Writes are gathered in memory and reach the file only through `flush`; until then reads do not see them.
+/// Writes are gathered in memory and reach the file only through `flush`; until then reads do not see them. What
+/// lies beyond the file's end is laid out at once where it will lie, what overwrites the file waits for its journal.
 class CDbFileStream final : public CDbStream {
 public:
     [[nodiscard]] const std::string& getPath() const { return path_; }
@@ -50,12 +52,12 @@ private:
     void readAt(FileMark position, std::span<std::uint8_t> bytes) override;
     void writeAt(FileMark position, ByteSpan bytes) override;
 
-    /// The gathered writes in file order, neighbours joined, so that the file gets few large writes.
+    /// The gathered overwrites in file order, neighbours joined, so that the file gets few large writes.
     [[nodiscard]] std::vector<Run> takePendingRuns();
     [[nodiscard]] os::File& file() const;
     void readRaw(FileMark position, std::span<std::uint8_t> bytes);
     void readThroughJournal(FileMark position, std::span<std::uint8_t> bytes);
-    void grow(const std::vector<Run>& runs, std::uint32_t length);
+    void grow(const std::vector<Run>& runs, const DbFileTail& tail, std::uint32_t length);
     [[nodiscard]] std::vector<Run> overwrittenBytes(const std::vector<Run>& runs, std::uint32_t length);
     void overwrite(const std::vector<Run>& runs, std::uint32_t length);
     void putBack(const std::vector<Run>& undo) noexcept;
@@ -65,8 +67,9 @@ private:
     std::uint32_t length_ = 0;
     bool readOnly_ = true;
     Run readAhead_{};
-    std::vector<Pending> pending_;
+    std::vector<Pending> pending_; ///< Of what lies before tail_.
     Bytes pendingBytes_;
+    DbFileTail tail_;
     std::vector<Run> seenThrough_; ///< The old bytes of a journal that this reader may not roll back.
     bool journalStays_ = false;    ///< Left by a failure whose putting back failed too.
 };

@@ -11,6 +11,14 @@ std::size_t charactersFitting(std::size_t bufferSize) {
     return std::clamp<std::size_t>(bufferSize, 1, 256) - 1;
 }
 
+/// The low `Width` bytes of `value`, the highest first. A record is mostly such numbers, so they skip the writer.
+template <std::size_t Width>
+std::array<std::uint8_t, Width> bigEndian(std::uint64_t value) {
+    std::array<std::uint8_t, Width> bytes;
+    for (std::size_t i = Width; i > 0; --i, value >>= 8) bytes[i - 1] = static_cast<std::uint8_t>(value);
+    return bytes;
+}
+
 } // namespace
 
 void CDbStream::setFormats(const CDbFormat& stored, const CDbFormat& write) {
@@ -93,22 +101,22 @@ ByteWriter& CDbStream::startNumber(ByteOrder order) {
 }
 
 void CDbStream::writeBoolean(bool value) {
-    writeBytes(startNumber().u8(value ? 0xFF : 0).data());
+    writeBytes(bigEndian<1>(value ? 0xFF : 0));
 }
 void CDbStream::writeChar(std::int8_t value) {
-    writeBytes(startNumber().i8(value).data());
+    writeBytes(bigEndian<1>(static_cast<std::uint8_t>(value)));
 }
 void CDbStream::writeShort(std::int16_t value) {
-    writeBytes(startNumber().i16(value).data());
+    writeBytes(bigEndian<2>(static_cast<std::uint16_t>(value)));
 }
 void CDbStream::writeUShort(std::uint16_t value) {
-    writeBytes(startNumber().u16(value).data());
+    writeBytes(bigEndian<2>(value));
 }
 void CDbStream::writeLong(std::int32_t value) {
-    writeBytes(startNumber().i32(value).data());
+    writeBytes(bigEndian<4>(static_cast<std::uint32_t>(value)));
 }
 void CDbStream::writeULong(std::uint32_t value) {
-    writeBytes(startNumber().u32(value).data());
+    writeBytes(bigEndian<4>(value));
 }
 void CDbStream::writeFloat(float value) {
     writeBytes(startNumber(ByteOrder::Little).f32(value).data());

@@ -93,6 +93,10 @@ MString PrintElement::textForNode(const MNode& node) const {
     return {};
 }
 
+void PrintElement::listTextsForNodes(const NodeTexts& visit) const {
+    for (const ElementPtr& child : getChildren()) child->listTextsForNodes(visit);
+}
+
 int PrintElement::keepTogetherPercent() const {
     return getDisplayContext().getKeepTogetherPercent();
 }

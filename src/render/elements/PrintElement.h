@@ -5,6 +5,7 @@
 #include "util/MRefArray.h"
 #include "util/MString.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -95,6 +96,10 @@ public:
     bool containsNode(const MNode& node) { return findElementForNode(node) != nullptr; }
     /// The letter under which the match of a matching question is printed in it; else empty.
     virtual MString textForNode(const MNode& node) const;
+    using NodeTexts = std::function<void(const MNode& node, const MString& text)>;
+    /// Every node that `textForNode` has a text for, with that text, in the order in which it looks: a node may come
+    /// more than once, and then its first text is the one that it answers.
+    virtual void listTextsForNodes(const NodeTexts& visit) const;
 
     // Measuring, cutting and drawing
 

@@ -17,11 +17,44 @@
 
 namespace quillet {
 
-/// Finished elements of one question, which are only ever copied.
+/// A finished element of a question, which is only ever copied. One that was just built goes to its page itself, and is
+/// copied from there when the pages are laid out again with the cache kept: until then it is held only by its page.
+class ExamLayout::CachedElement {
+public:
+    /// Null when there is none, or the one lent has gone with its page.
+    const PrintElement* get() const { return kept_ ? kept_.get() : lent_.get(); }
+    void keep(ElementPtr element) {
+        kept_ = std::move(element);
+        lent_ = {};
+    }
+    /// For as long as its page lasts.
+    void lend(PrintElement& element) {
+        kept_.reset();
+        lent_ = &element;
+    }
+    /// Before the page of the one lent goes.
+    void takeBack() {
+        if (const PrintElement* shown = std::exchange(lent_, {}).get()) {
+            kept_ = shown->clone();
+            kept_->setRect(gfx::Rect::at({}, shown->getRect().size()));
+        }
+    }
+
+private:
+    ElementPtr kept_;
+    ElementLink lent_;
+};
+
+/// Finished elements of one question.
 struct ExamLayout::CachedQuestion {
     MRefPtr<MNode> node;
-    ElementPtr header{};
-    std::array<ElementPtr, 3> byPart{};
+    CachedElement header{};
+    std::array<CachedElement, 3> byPart{};
+
+    void takeBackLent() {
+        header.takeBack();
+        for (CachedElement& element : byPart) element.takeBack();
+    }
 };
 
 namespace {
@@ -104,6 +137,7 @@ void ExamLayout::buildPages(Progress& progress) {
     const MRefArray<MNode> nodes = top ? top->getChildren() : MRefArray<MNode>{};
     pruneElementCache(nodes);
     pageOffset_ = 0;
+    testLetters_.reset();
     // The key and the answer sheet list the questions: without any, they add no page to the test's, and only when
     // they are all that is asked for do they print a page with just their heading.
     const bool listsQuestions =
@@ -120,11 +154,13 @@ void ExamLayout::buildPages(Progress& progress) {
     shown.setStepCount(steps);
 
     if (printsTest()) layOutPart(Part::Test, nodes, shown);
+    testPageCount_ = getPageCount();
     if (key) layOutPart(Part::AnswerKey, nodes, shown);
     if (sheet) layOutPart(Part::AnswerSheet, nodes, shown);
     if (PrintPage* last = getPage(getPageCount()); last && lastPageFooter_)
         last->replaceBottomBlock(makeAdornment(lastPageFooter_));
     testPages_.reset();
+    testLetters_.reset();
 }
 
 void ExamLayout::preparePage(PrintPage& page) {
@@ -209,19 +245,35 @@ void ExamLayout::layOutQuestion(MNode& node, int index) {
     if (!column) return;
     CachedQuestion& cached = cache_[static_cast<std::size_t>(index)];
     const bool apart = keepsHeadersApart();
-    ElementPtr question = cachedElementCopy<QuestionElement>(cached.byPart[static_cast<std::size_t>(part_)], *column,
-                                                             node, displayCode() | (apart ? ItemFlag::NoHeader : 0));
-    question->setSelectable(part_ == Part::Test);
-    ElementPtr header =
-        apart ? cachedElementCopy<InstructionElement>(cached.header, *column, node, displayCode()) : nullptr;
-    if (!header || header->getHeight() == 0) {
-        flow(std::move(question));
+    CachedElement& questionCache = cached.byPart[static_cast<std::size_t>(part_)];
+    NewOrCopied question =
+        elementFrom<QuestionElement>(questionCache, *column, node, displayCode() | (apart ? ItemFlag::NoHeader : 0));
+    question.element->setSelectable(part_ == Part::Test);
+    NewOrCopied header =
+        apart ? elementFrom<InstructionElement>(cached.header, *column, node, displayCode(), false) : NewOrCopied{};
+    // Most questions continue the heading of the one before, and their header shows nothing.
+    if (header.isNew && header.element->getHeight() == 0) cached.header.keep(std::move(header.element));
+
+    // What the column takes whole stays as it was built; what it may cut is copied first.
+    const int height = question.element->getHeight() + (header.element ? header.element->getHeight() : 0);
+    const bool whole = height <= column->getFreeHeight();
+    const auto cacheNew = [whole](CachedElement& cache, NewOrCopied& made) {
+        if (!made.isNew) return;
+        if (whole)
+            cache.lend(*made.element);
+        else
+            cache.keep(made.element->clone());
+    };
+    cacheNew(questionCache, question);
+    if (!header.element) {
+        flow(std::move(question.element));
         return;
     }
+    cacheNew(cached.header, header);
 
     auto block = std::make_unique<FlowBlock>(*column);
-    block->append(std::move(header));
-    block->append(std::move(question));
+    block->append(std::move(header.element));
+    block->append(std::move(question.element));
     block->setMinSplitHeight(block->getHeight());
     flow(std::move(block));
 }
@@ -234,7 +286,7 @@ int ExamLayout::layOutMatchingGroup(const MRefArray<MNode>& nodes, int first) {
     auto block = std::make_unique<MatchingGroupBlock>(displayCode(), *column);
     do {
         MNode& node = *nodes[first + block->getRowCount()];
-        block->addQuestion(node, part_ == Part::AnswerKey ? questionLabelOnPages(labelLayout(), node) : MString{});
+        block->addQuestion(node, part_ == Part::AnswerKey ? keyLabelOf(node) : MString{});
     } while (block->getRowCount() < length &&
              block->getHeight() - block->getInstructionHeight() <= column->getHeight());
 
@@ -267,6 +319,20 @@ const PageLayout& ExamLayout::labelLayout() {
     return *testPages_;
 }
 
+/// The test's pages are read once for the letters of all the matches, rather than once for each.
+MString ExamLayout::keyLabelOf(const MNode& node) {
+    const PageLayout& pages = labelLayout();
+    if (!testLetters_) {
+        testLetters_.emplace();
+        const int testPages = &pages == this ? testPageCount_ : pages.getPageCount();
+        for (int index = 1; index <= testPages; ++index)
+            pages.getPage(index)->listTextsForNodes(
+                [this](const MNode& question, const MString& letter) { testLetters_->emplace(&question, letter); });
+    }
+    const auto found = testLetters_->find(&node);
+    return found != testLetters_->end() ? found->second : questionLabelOnPages(pages, node);
+}
+
 MatchingGroupBlock* ExamLayout::findMatchingBlock(const MNode& node) {
     PrintElement* row = findElementForNode(node);
     return row ? dynamic_cast<MatchingGroupBlock*>(row->getParent()) : nullptr;
@@ -279,17 +345,27 @@ void ExamLayout::drawPage(int index, OutputDevice& device) {
 }
 
 template <class Element>
-ElementPtr ExamLayout::cachedElementCopy(ElementPtr& cached, PrintColumn& column, MNode& node, ItemFlags code) {
+ExamLayout::NewOrCopied ExamLayout::elementFrom(const CachedElement& cached, PrintColumn& column, MNode& node,
+                                                ItemFlags code, bool copiesEmpty) {
     const int width = column.getWidth();
-    if (!cached || cached->getWidth() != width || static_cast<Element&>(*cached).getDisplayCode() != code) {
-        auto element = std::make_unique<Element>(node, code);
-        element->setParent(&column);
-        if (part_ == Part::Test && !isPrintMode()) element->buildElements(width);
-        element->setRect(gfx::Rect::at({}, {width, element->measureHeight(width)}));
-        element->setParent(nullptr);
-        cached = std::move(element);
+    const auto* copied = static_cast<const Element*>(cached.get());
+    if (copied && copied->getWidth() == width && copied->getDisplayCode() == code) {
+        if (!copiesEmpty && copied->getHeight() == 0) return {};
+        return {copied->clone(), false};
     }
-    return cached->clone();
+
+    auto element = std::make_unique<Element>(node, code);
+    element->setParent(&column);
+    if (part_ == Part::Test && !isPrintMode()) element->buildElements(width);
+    element->setRect(gfx::Rect::at({}, {width, element->measureHeight(width)}));
+    element->setParent(nullptr);
+    return {std::move(element), true};
+}
+
+void ExamLayout::clearPages() {
+    if (cacheKept_)
+        for (CachedQuestion& question : cache_) question.takeBackLent();
+    PageLayout::clearPages();
 }
 
 /// From the first question that has changed its place, numbers and headers may differ.
@@ -307,7 +383,7 @@ void ExamLayout::dropCachedElements(const MNode& node) {
     // An instruction or a note may be shown with any question.
     if (cached == cache_.end()) return clearElementCache();
     *cached = {cached->node};
-    if (cached + 1 != cache_.end()) cached[1].header.reset();
+    if (cached + 1 != cache_.end()) cached[1].header = {};
     cacheKept_ = true;
 }
 

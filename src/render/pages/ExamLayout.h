@@ -3,6 +3,9 @@
 #include "render/items/AbstractItem.h"
 #include "render/pages/PageLayout.h"
 
+#include <optional>
+#include <unordered_map>
+
 namespace quillet {
 
 class LayoutHost;
@@ -50,12 +53,21 @@ public:
     /// The first block that holds the question; null when it is in none.
     MatchingGroupBlock* findMatchingBlock(const MNode& node);
 
+    /// Also copies into the cache the elements that only the pages held, when the next pagination is to keep it.
+    void clearPages() override;
+
     /// For a view, also the marks beside the questions.
     void drawPage(int index, OutputDevice& device) override;
 
 private:
     enum class Part { Test, AnswerKey, AnswerSheet };
+    class CachedElement;
     struct CachedQuestion;
+    /// An element, and whether it was built just now rather than copied from the cache.
+    struct NewOrCopied {
+        ElementPtr element;
+        bool isNew = false;
+    };
 
     MExam& exam() const;
     void buildPages(Progress& progress) override;
@@ -69,10 +81,15 @@ private:
     void breakPageBefore(MNode& node);
     void layOutQuestion(MNode& node, int index);
     int layOutMatchingGroup(const MRefArray<MNode>& nodes, int first);
+    /// A copy of the cached element when it was built for this column and display code, or none when that shows
+    /// nothing and `copiesEmpty` is false; else one built now.
     template <class Element>
-    ElementPtr cachedElementCopy(ElementPtr& cached, PrintColumn& column, MNode& node, ItemFlags code);
+    NewOrCopied elementFrom(const CachedElement& cached, PrintColumn& column, MNode& node, ItemFlags code,
+                            bool copiesEmpty = true);
     void pruneElementCache(const MRefArray<MNode>& nodes);
     const PageLayout& labelLayout();
+    /// What the key prints for a matching question: see `questionLabelOnPages`.
+    MString keyLabelOf(const MNode& node);
 
     LayoutHost& host_;
     unsigned partFlags_ = ExamPart::AsOptionsSay;
@@ -82,7 +99,10 @@ private:
     MRefPtr<MFormattedText> keyHeader_;
     MRefPtr<MFormattedText> lastPageFooter_;
     std::unique_ptr<ExamLayout> testPages_; ///< For the letters of a key that is laid out alone.
-    std::vector<CachedQuestion> cache_;     ///< By position.
+    int testPageCount_ = 0;                 ///< Of this layout, before its key.
+    /// The letter of each match on the test's pages, by its question; read when the key first needs one.
+    std::optional<std::unordered_map<const MNode*, MString>> testLetters_;
+    std::vector<CachedQuestion> cache_; ///< By position.
     bool cacheKept_ = false;
 };
 

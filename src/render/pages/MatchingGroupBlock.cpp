@@ -71,6 +71,10 @@ public:
         const auto isMatch = [&](const Use& use) { return use.question == &question && use.answer->isCorrect(); };
         return std::ranges::any_of(uses, isMatch) ? matchingLetterLabel(number_) : MString{};
     }
+    void listTextsForNodes(const NodeTexts& visit) const override {
+        for (const Use& use : uses)
+            if (use.answer->isCorrect()) visit(*use.question, matchingLetterLabel(number_));
+    }
 
     void select() override {
         for (const Use& use : uses)
@@ -255,6 +259,10 @@ MString MatchingGroupBlock::textForNode(const MNode& node) const {
     for (const MatchingAnswerEntry* entry : entries_)
         if (MString letter = entry->textForNode(node); !letter.isEmpty()) return letter;
     return {};
+}
+
+void MatchingGroupBlock::listTextsForNodes(const NodeTexts& visit) const {
+    for (const MatchingAnswerEntry* entry : entries_) entry->listTextsForNodes(visit);
 }
 
 ElementPtr MatchingGroupBlock::makeAnswerList() {

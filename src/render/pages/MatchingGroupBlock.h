@@ -63,6 +63,7 @@ public:
     ElementPtr makeAnswerList();
 
     MString textForNode(const MNode& node) const override;
+    void listTextsForNodes(const NodeTexts& visit) const override;
     int splitHeight(int width, int available, bool mustSplit) override;
     ElementPtr splitAt(int height) override;
 

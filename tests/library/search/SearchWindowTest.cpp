@@ -14,14 +14,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdint>
 #include <filesystem>
-#include <thread>
 
 namespace quillet {
 namespace {
 
 constexpr int kOpenSearch = 106;
+/// Noon of a day long past, in seconds since 1970, so that a minute later is the same day everywhere.
+constexpr std::int64_t kNoon = 1709640000;
+constexpr std::int64_t kMinute = 60;
 
 class SearchWindowTest : public test::AppFixture {
 protected:
@@ -249,8 +251,9 @@ TEST_F(SearchWindowTest, FindRelatedListsTheCopiesOfTheQuestionWhoseIDIsTyped) {
     test::TestBank bio{pathOf("Bio.BOK"), "BIO"};
     bio.chapter("Plants").section("Leaves");
     const auto original = bio.add({.text = "Explain photosynthesis."});
-    std::this_thread::sleep_for(std::chrono::milliseconds{1100}); // so that the next question has another time
-    bio.add({.text = "Name a leaf."});
+    // Another question of the same day, a minute later.
+    original->getQuestion()->stampCreationDate(kNoon);
+    bio.add({.text = "Name a leaf."})->getQuestion()->stampCreationDate(kNoon + kMinute);
     test::TestBank chem{pathOf("Chem.BOK"), "CHEM"};
     chem.chapter("Energy").section("Light");
     chem.add({.text = "To be replaced."})->copyContentFrom(*original);

@@ -1,10 +1,13 @@
 #include "library/search/TestbankSearch.h"
 
+#include "model/base/DateStamp.h"
 #include "model/documents/MBookDocument.h"
 #include "model/documents/MSearchDocument.h"
+#include "model/search/MKeywordIndex.h"
 #include "model/search/MPickingList.h"
 #include "model/search/MSearchOptions.h"
 #include "objectstore/CDbFormat.h"
+#include "objectstore/CDbStore.h"
 #include "platform/os/FileSystem.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
@@ -12,14 +15,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdint>
 #include <filesystem>
-#include <thread>
 
 namespace quillet {
 namespace {
 
 using test::QuestionSpec;
+
+/// Noon of a day long past, in seconds since 1970, so that a minute later is the same day everywhere.
+constexpr std::int64_t kNoon = 1709640000;
+constexpr std::int64_t kMinute = 60;
 
 class TestbankSearchTest : public test::ModelFixture {
 protected:
@@ -192,8 +198,11 @@ TEST_F(TestbankSearchTest, ATestbankChangedAfterItsIndexIsIndexedAgain) {
     criteria->setCriteria(values);
     expectOnlyHit(label);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds{1100}); // so that the change has a time of its own
     bio.reopen();
+    // The index was made before the change, and the store keeps times only to the second.
+    const auto index = bio.document->getStore().findFirst<MKeywordIndex>();
+    ASSERT_TRUE(index);
+    index->setStamp(dateStampAt(kNoon));
     const auto question = bio.node(1, 1, 2)->getQuestion();
     question->getText()->setPlainText("What does chlorophyll do?");
     question->touchModificationDate();
@@ -267,8 +276,9 @@ TEST_F(TestbankSearchTest, FindRelatedListsTheCopiesOfAQuestionButNotAnotherOfTh
     test::TestBank bio{pathOf("Bio.BOK"), "BIO"};
     bio.chapter("Plants").section("Leaves");
     const auto original = bio.add({.text = "Explain photosynthesis."});
-    std::this_thread::sleep_for(std::chrono::milliseconds{1100}); // so that the next question has another time
+    original->getQuestion()->stampCreationDate(kNoon);
     const auto other = bio.add({.text = "Name a leaf."});
+    other->getQuestion()->stampCreationDate(kNoon + kMinute);
     test::TestBank chem{pathOf("Chem.BOK"), "CHEM"};
     chem.chapter("Energy").section("Light");
     chem.add({.text = "A question of its own."});

@@ -126,6 +126,30 @@ TEST_F(PageViewTest, AnEditFollowsItsTextOverPagesAndOnlyThatQuestionIsLaidOutAg
     EXPECT_FALSE(layout.beginEditAt(at(5)));
 }
 
+TEST_F(PageViewTest, APageAloneHoldsTheElementsOfItsQuestionsUntilALayoutReusesThem) {
+    const auto heldOffThePages = [this] {
+        int shown = 0;
+        layout.forEach([&shown](PrintElement&) { ++shown; });
+        return PrintElement::getLiveCount() - shown;
+    };
+    const auto questionRects = [this] {
+        std::vector<gfx::Rect> rects;
+        for (int number = 1; number <= 20; ++number) rects.push_back(*layout.getNodeRect(*quiz.node(number)));
+        return rects;
+    };
+    // Besides the empty headers, only a question that a page cuts is kept apart from it.
+    const int apartAtFirst = heldOffThePages();
+    const auto rects = questionRects();
+
+    layout.handleClick(at(4));
+    layout.dropCachedElements(*quiz.node(2));
+    layout.paginate();
+    EXPECT_LT(apartAtFirst * 4, heldOffThePages());
+    EXPECT_EQ(questionRects(), rects);
+    EXPECT_THAT(selected(), ElementsAre(4));
+    EXPECT_EQ(layout.countSelected(), 1);
+}
+
 TEST_F(PageViewTest, OutlineRowsKeepTheirSelectionAndEditWhenTheyAreRenderedAgain) {
     TestBank bank{pathOf("Algebra.BOK")};
     const auto question = bank.chapter("Sums").add(choiceQuestion(1));

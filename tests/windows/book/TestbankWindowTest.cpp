@@ -12,9 +12,11 @@
 #include "objectstore/DbCache.h"
 #include "platform/kit/qt/Native.h"
 #include "shell/VStartupWin.h"
+#include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
 #include "support/OutlinePoints.h"
+#include "support/PdfPrinter.h"
 #include "support/PrintedPages.h"
 #include "windows/book/VBookWin.h"
 #include "windows/lists/VDescWin.h"
@@ -27,8 +29,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -145,6 +149,37 @@ TEST_F(TestbankWindowTest, ChoiceLettersChosenInTestbankOptionsReachThePrintedTe
     ui.settle();
     EXPECT_THAT(printed("after.pdf"), AllOf(HasSubstr("c. 29"), Not(HasSubstr("C) 29"))));
     ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankWindowTest, PrintTestbankOffersAgainWhatWasChosenLastAndPrintsWhatItOffers) {
+    open(savedTestbank());
+    const std::string path = pathOf("Algebra.pdf").toUtf8();
+    test::PdfPrinter printer{path};
+    const auto print = [&](const std::function<void()>& choose) {
+        ui.expectDialog("CBookPrint", [&] {
+            choose();
+            ui.click("CPButPrint");
+        });
+        ui.press("Ctrl+P");
+        ui.settle();
+        return test::joined(test::pdfPages(path));
+    };
+    const std::string keyOnly = print([&] {
+        ui.click("CRButAnswerKey");
+        ui.setChecked("CCButHeadings", false);
+    });
+    EXPECT_THAT(keyOnly, AllOf(HasSubstr("1) C"), Not(HasSubstr("prime")), Not(HasSubstr("Numbers"))));
+    const std::string again = print([&] {
+        EXPECT_TRUE(ui.isChecked("CRButAnswerKey"));
+        EXPECT_FALSE(ui.isChecked("CCButHeadings"));
+    });
+    EXPECT_EQ(again, keyOnly);
+    // Back as it was at first, for what follows.
+    const std::string questions = print([&] {
+        ui.click("CRButQuestions");
+        ui.setChecked("CCButHeadings", true);
+    });
+    EXPECT_THAT(questions, AllOf(HasSubstr("Chapter 1 Numbers"), HasSubstr("Which of these numbers is prime?")));
 }
 
 TEST_F(TestbankWindowTest, KeysTypedAtOnceAfterAddingAQuestionAllGoIntoItsText) {
@@ -556,6 +591,33 @@ TEST_F(TestbankOutlineTest, ThePropertiesPaneChangesOneQuestionAndThenAWholeSect
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(TestbankOutlineTest, ChangeTypeNamesEveryTypeAsThePropertiesPaneDoesAndComesBackToTheFirst) {
+    auto& window = openTwoChapters();
+    ui.click("CPButProperties");
+    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    const auto plain = [](std::string name) {
+        std::erase(name, '&');
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+        return name;
+    };
+    for (const char* button : {"CRButTrueFalse", "CRButBimodal", "CRButShortAnswer", "CRButMultiplePart", "CRButEssay",
+                               "CRButMatching", "CRButVocabulary", "CRButMultipleChoice"}) {
+        SCOPED_TRACE(button);
+        std::string offered;
+        ui.expectDialog("DChangeType", [&] {
+            offered = plain(ui.text(button));
+            ui.click(button);
+            ui.press("Return");
+        });
+        ui.chooseMenu(Cmd::ChangeType);
+        ui.settle();
+        EXPECT_EQ(plain(ui.text("CCBoxQType")), offered);
+    }
+    EXPECT_EQ(questionAt(window, 1, 1)->getType(), QuestionType::MultipleChoice);
+    EXPECT_EQ(questionAt(window, 1, 1)->getText()->getPlainText(), MString{"Is 7 prime?"});
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(TestbankOutlineTest, AChangeCancelledForAWholeChapterLeavesThePaneShowingWhatItsQuestionsHave) {
     auto& window = openTwoChapters();
     ui.click("CPButProperties");
@@ -737,6 +799,43 @@ TEST_F(TestbankOutlineTest, VariablesOpenedWhileWritingAQuestionGoWhereItsCaretS
     ui.settle();
     ui.clickCell("OutlineList", {1});
     EXPECT_EQ(questionAt(window, 1, 1)->getText()->getPlainText(), MString{"Is 7 prime? Or 11"});
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, AVariablePastedFromAnotherQuestionShowsAtOnceWhatThisQuestionPrints) {
+    test::TestBank bank{pathOf("Algebra.BOK")};
+    bank.chapter("Numbers").section("Primes");
+    test::makeAlgorithmic(*bank.add({.text = R"(Is \v\o1\v prime?)", .answers = {"*Yes", "No"}}), R"(\v1(7,7))");
+    // Its own variable is V2: V1, which the pasted field names, it does not have.
+    test::makeAlgorithmic(*bank.add({.text = R"(Is \v\o2\v even?)", .answers = {"*Yes", "No"}}), R"(\v2(4,4))");
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    ui.setChecked("CCButQuestionText", true);
+    ui.clickExpandControl("OutlineList", 1);
+    ui.clickExpandControl("OutlineList", 2);
+    ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Body, 0));
+    ui.press("Ctrl+A");
+    ui.press("Ctrl+C");
+    ui.press("Escape");
+    ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Body, 1));
+    ui.press("Ctrl+End");
+    ui.type(" ");
+    ui.press("Ctrl+V");
+    ui.settle();
+    ASSERT_TRUE(window.getActiveRichText());
+    EXPECT_EQ(window.getActiveRichText()->getText()->getPlainText(), MString{"Is 4 even? Is 0 prime?"});
+    ui.press("Escape");
+    ui.settle();
+
+    // Every draw of the question's variables, as a second form of a test makes, gives the same.
+    const auto question = questionAt(window, 1, 2);
+    EXPECT_EQ(question->getText()->getPlainText(), MString{"Is 4 even? Is 0 prime?"});
+    const std::string path = pathOf("Algebra.pdf").toUtf8();
+    PrintRun run{PrintRequest::toPdf(path)};
+    ASSERT_TRUE(printTestbank(*window.getBook(), {}, run) && run.finish());
+    EXPECT_THAT(test::joined(test::pdfPages(path)), HasSubstr("Is 4 even? Is 0 prime?"));
+    ASSERT_TRUE(regenerateQuestion(*question, nullptr, true));
+    EXPECT_EQ(question->getText()->getPlainText(), MString{"Is 4 even? Is 0 prime?"});
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
