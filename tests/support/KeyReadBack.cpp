@@ -70,7 +70,7 @@ std::map<std::string, NumbersByForm> correlatedNumbers(const std::string& report
     for (std::string page; std::getline(pages, page, kPageEnd);) {
         std::string letters;
         for (const auto& heading : findAll(page, R"(Form ([A-Y]))")) letters += heading[1];
-        for (const auto& row : findAll(page, R"((^|\n) *(?:MC|ES|SA|MA|TF|BI|VO) +(\S+)((?: +\d+)+))")) {
+        for (const auto& row : findAll(page, R"((^|\n) *(?:MC|ES|SA|MA|TF|BI|VO) +([^\s+]+)\+?((?: +\d+)+))")) {
             std::istringstream columns{row[3]};
             std::size_t column = 0;
             for (int number = 0; columns >> number && column < letters.size(); ++column)
@@ -82,6 +82,16 @@ std::map<std::string, NumbersByForm> correlatedNumbers(const std::string& report
 
 /// Where the numbers restart with each type, the key heads each run of a type as the test does: the part of the key
 /// under the heading of the question's run.
+/// Where the numbers restart with each run of a type and no heading tells the runs apart, the key gives the answers in
+/// the order of the questions: the answer in the question's turn.
+std::string answerInTurn(const Form& form, const std::string& name) {
+    const auto questions = findAll(form.test, R"((?:^|\n|\f) *\d+[.)] +(\w+):)");
+    const auto turn = std::ranges::find_if(questions, [&name](const auto& found) { return found[1] == name; });
+    const auto answers = findAll(form.key, R"((?:^|\n|\f) *\d+[.)](?: +(.+?))?(?= {2,}|\n|$))");
+    const auto index = static_cast<std::size_t>(turn - questions.begin());
+    return index < answers.size() ? answers[index][1] : std::string{};
+}
+
 std::string keyOfRun(const Form& form, const std::string& name) {
     static const std::regex heading{R"((^|\n|\f) *[A-Z][A-Z/]+(?: [A-Z/]+)*\.)"};
     const std::string before = form.test.substr(0, form.test.find(name + ":"));
@@ -106,22 +116,43 @@ int numberOf(const std::string& test, const std::string& name) {
     return found.size() == 1 ? std::stoi(found[0][1]) : 0;
 }
 
-std::vector<std::string> pagesInColumnOrder(const std::string& path, bool twoColumns, int paperWidth, int paperHeight) {
-    std::vector<std::string> pages = pdfPages(path);
-    if (!twoColumns) return pages;
-    const int half = paperWidth / 2;
-    std::vector<std::string> columnOrder(pages.size());
-    for (const int left : {0, half}) {
-        std::istringstream halves{
-            outputOf("pdftotext", {"-layout", "-x", std::to_string(left), "-y", "0", "-W", std::to_string(half), "-H",
-                                   std::to_string(paperHeight), path, "-"})};
-        std::size_t page = 0;
-        for (std::string half; page < pages.size() && std::getline(halves, half, '\f'); ++page)
-            columnOrder[page] += half + "\n";
-    }
+std::vector<std::string> pagesInColumnOrder(const std::string& path, const PageSettings& paper, int testColumns,
+                                            int keyColumns) {
+    const std::vector<std::string> pages = pdfPages(path);
+    // In the order of `PageSettings::margins`.
+    const int left = paper.margins[0], printable = paper.width - left - paper.margins[1];
+    // By column count, each column's text on every page: the first from the paper's edge, the last to its other edge.
+    std::map<int, std::vector<std::vector<std::string>>> columnsBy;
+    const auto columnsOf = [&](int count) -> const auto& {
+        auto& columns = columnsBy[count];
+        for (int column = static_cast<int>(columns.size()); column < count; ++column) {
+            const int from = column == 0 ? 0 : left + printable * column / count;
+            const int to = column == count - 1 ? paper.width : left + printable * (column + 1) / count;
+            std::istringstream text{
+                outputOf("pdftotext", {"-layout", "-x", std::to_string(from), "-y", "0", "-W",
+                                       std::to_string(to - from), "-H", std::to_string(paper.height), path, "-"})};
+            auto& onPages = columns.emplace_back();
+            for (std::string part; onPages.size() < pages.size() && std::getline(text, part, '\f');)
+                onPages.push_back(part);
+            onPages.resize(pages.size());
+        }
+        return columns;
+    };
+    std::vector<std::string> columnOrder;
     for (std::size_t page = 0; page < pages.size(); ++page) {
+        // The correlation report runs across the whole page.
+        const bool report = countOf(pages[page], "Correlation of Questions") > 0;
+        const int count = report ? 1 : countOf(pages[page], "Answer Key") > 0 ? keyColumns : testColumns;
+        if (count <= 1) {
+            columnOrder.push_back(pages[page]);
+            continue;
+        }
+        std::string text;
+        for (const auto& column : columnsOf(count)) text += column[page] + kPageEnd;
+        text.pop_back();
         const auto numbers = findAll(pages[page], R"(\b[A-Y]-\d+\b)");
-        if (!numbers.empty()) columnOrder[page] += numbers.back()[0] + "\n";
+        if (!numbers.empty()) text += "\n" + numbers.back()[0] + "\n";
+        columnOrder.push_back(text);
     }
     return columnOrder;
 }
@@ -186,10 +217,13 @@ void expectEveryKeyIsRight(const Form& form, const MExam* exam, const std::vecto
         ASSERT_GT(number, 0);
         const bool restarts = exam && exam->getDisplayOptions().renumber;
         const std::string keyed =
-            entryAfter(restarts ? keyOfRun(form, question.name) : form.key, std::to_string(number));
+            restarts && !exam->getDisplayOptions().questionTypeHeaderMode
+                ? answerInTurn(form, question.name)
+                : entryAfter(restarts ? keyOfRun(form, question.name) : form.key, std::to_string(number));
         if (question.kind == Keyed::Nothing) {
-            // What follows the number can only be the number of the next answer, in the next column of the key.
-            EXPECT_THAT(keyed, testing::AnyOf(testing::IsEmpty(), testing::ContainsRegex(R"(^\d+[.)])")));
+            // What follows the number can only be the question's label, or the number of the next answer, in the next
+            // column of the key.
+            EXPECT_THAT(keyed, testing::AnyOf(testing::IsEmpty(), testing::ContainsRegex("^([0-9]+[.)]|ID: )")));
             continue;
         }
         ASSERT_FALSE(keyed.empty());
@@ -201,7 +235,8 @@ void expectEveryKeyIsRight(const Form& form, const MExam* exam, const std::vecto
             right = {question.fromShown(shown[0][1])};
         }
         if (question.kind == Keyed::AsWritten) {
-            EXPECT_THAT(right, testing::Contains(keyed));
+            // An answer too wide for its column of the key goes on below it: its first line is read.
+            EXPECT_THAT(right, testing::Contains(testing::AnyOf(keyed, testing::StartsWith(keyed + " "))));
             continue;
         }
         // A question's choices begin below its own line, which ends with the number again.
@@ -226,7 +261,8 @@ std::map<int, std::string> answersByNumber(const std::string& key) {
 
 Form exportedForm(std::string text) {
     text = std::regex_replace(text, std::regex{"\t"}, "  ");
-    text = std::regex_replace(text, std::regex{R"((^|\n)(\w{1,3}[.)]) *\n)"}, "$1$2 ");
+    // A picture in the text lowers its first line below the label, and below the blank beside it.
+    text = std::regex_replace(text, std::regex{R"((^|\n)( *\w{1,3}[.)])(?: {2,}\w{1,3}[.)] _+)? *\n *)"}, "$1$2 ");
     const auto key = text.find("Answer Key");
     if (key == std::string::npos) return {'A', text, {}};
     return {'A', text.substr(0, key), text.substr(key)};
@@ -271,9 +307,9 @@ std::vector<Form> KeyReadBackFixture::printForms(int count, std::string* correla
     });
     ui.press("Ctrl+P");
     const MExam& exam = *documentWindow<VExamWin>().getExam();
-    const PageSettings& paper = exam.getPageSettings();
-    return formsOf(pagesInColumnOrder(printer.path, exam.getDisplayOptions().twoColumnPages, paper.width, paper.height),
-                   correlation);
+    const int testColumns = exam.getDisplayOptions().twoColumnPages ? 2 : 1;
+    const int keyColumns = readsKeyColumnsApart ? exam.getAnswerKeyOptions().keyColumns : 1;
+    return formsOf(pagesInColumnOrder(printer.path, exam.getPageSettings(), testColumns, keyColumns), correlation);
 }
 
 Form KeyReadBackFixture::exported(const Export& format) {

@@ -55,10 +55,11 @@ struct Form {
     std::vector<int> testPages = {}, keyPages = {}, sheetPages = {};
 };
 
-/// Each page's text, a column after the other when the pages have two: a half of the paper at a time, with the page
-/// number, which stands in the middle, from the whole page. The paper's size is in points.
-std::vector<std::string> pagesInColumnOrder(const std::string& path, bool twoColumns, int paperWidth = 612,
-                                            int paperHeight = 792);
+/// Each page's text, a column after the other where the page has several, each column ending with a page end: the
+/// space between the margins is divided evenly, and the page number, which stands in the middle, is taken from the
+/// whole page. The test's pages and the key's have columns of their own; the correlation report has none.
+std::vector<std::string> pagesInColumnOrder(const std::string& path, const PageSettings& paper, int testColumns = 1,
+                                            int keyColumns = 1);
 /// By the form letter that each page number carries; the correlation report apart.
 std::vector<Form> formsOf(const std::vector<std::string>& pages, std::string* correlation = nullptr);
 
@@ -76,7 +77,7 @@ void expectEveryKeyIsRight(const Form& form, const MExam* exam, const std::vecto
 std::map<int, std::string> answersByNumber(const std::string& key);
 
 /// The test and its key, as an export writes them one after the other. Tabs become wide gaps, and a label that a
-/// word processor puts on a line of its own goes back before its text.
+/// word processor puts on a line of its own, alone or with the blank beside it, goes back before its text.
 Form exportedForm(std::string text);
 std::string contentsOf(const std::string& path);
 
@@ -113,6 +114,8 @@ protected:
     std::string asTextByWordProcessor(const std::string& path) const;
 
     PdfPrinter printer{folder / "Keys.pdf"};
+    /// Whether the columns of the key are read one after the other, as a marker reads them, or line by line.
+    bool readsKeyColumnsApart = false;
 };
 
 } // namespace quillet::test
