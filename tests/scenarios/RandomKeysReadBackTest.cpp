@@ -362,7 +362,7 @@ std::string described(const DrawnTest& test) {
 }
 
 /// The kept seeds, or those that KEY_SEEDS names.
-std::vector<unsigned> seeds() {
+std::vector<unsigned> seeds(std::vector<unsigned> kept) {
     if (const char* range = std::getenv("KEY_SEEDS")) {
         unsigned first = 0, last = 0;
         if (std::sscanf(range, "%u-%u", &first, &last) == 2 && first <= last) {
@@ -371,7 +371,7 @@ std::vector<unsigned> seeds() {
             return named;
         }
     }
-    return {1, 2, 12, 13, 17, 38};
+    return kept;
 }
 
 class RandomKeysReadBackTest : public KeyReadBackFixture, public testing::WithParamInterface<unsigned> {
@@ -439,7 +439,27 @@ TEST_P(RandomKeysReadBackTest, EveryFormKeysEveryQuestionAsItPrintsItAndTheRepor
     expectTheReportGivesThePrintedNumbers(correlation, forms, test.questions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeysReadBackTest, testing::ValuesIn(seeds()));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeysReadBackTest, testing::ValuesIn(seeds({1, 2, 12, 13, 17, 38})));
+
+using RandomCopiesReadBackTest = RandomKeysReadBackTest;
+
+TEST_P(RandomCopiesReadBackTest, TheWordProcessorAndTextCopiesKeyEveryQuestionAsTheyPrintIt) {
+    SCOPED_TRACE(described(test));
+    VExamWin& window = openTheTest();
+    ui.chooseMenu(Cmd::ScrambleBoth);
+
+    const MExam& exam = *window.getExam();
+    for (const Export& format : kExports) {
+        // The copy in the word processor's own layout of columns is not read: where a first line holds a picture,
+        // a formula or lines of blanks, the word processor sets the number above the text, or squeezes the text into
+        // a narrow column.
+        if (format.reader == Reader::Pdf || format.button == std::string_view{"CRButFormated"}) continue;
+        SCOPED_TRACE(format.button);
+        expectEveryKeyIsRight(exported(format), &exam, test.questions);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomCopiesReadBackTest, testing::ValuesIn(seeds({1, 3, 9})));
 
 } // namespace
 } // namespace quillet::test

@@ -221,9 +221,10 @@ void expectEveryKeyIsRight(const Form& form, const MExam* exam, const std::vecto
                 ? answerInTurn(form, question.name)
                 : entryAfter(restarts ? keyOfRun(form, question.name) : form.key, std::to_string(number));
         if (question.kind == Keyed::Nothing) {
-            // What follows the number can only be the question's label, or the number of the next answer, in the next
-            // column of the key.
-            EXPECT_THAT(keyed, testing::AnyOf(testing::IsEmpty(), testing::ContainsRegex("^([0-9]+[.)]|ID: )")));
+            // What follows the number can only be the question's label or points, or the number of the next answer, in
+            // the next column of the key.
+            EXPECT_THAT(keyed,
+                        testing::AnyOf(testing::IsEmpty(), testing::ContainsRegex("^([0-9]+[.)]|ID: |Points: )")));
             continue;
         }
         ASSERT_FALSE(keyed.empty());
@@ -262,7 +263,7 @@ std::map<int, std::string> answersByNumber(const std::string& key) {
 Form exportedForm(std::string text) {
     text = std::regex_replace(text, std::regex{"\t"}, "  ");
     // A picture in the text lowers its first line below the label, and below the blank beside it.
-    text = std::regex_replace(text, std::regex{R"((^|\n)( *\w{1,3}[.)])(?: {2,}\w{1,3}[.)] _+)? *\n *)"}, "$1$2 ");
+    text = std::regex_replace(text, std::regex{R"((^|\n|\f)( *\w{1,3}[.)])(?: {2,}\w{1,3}[.)] _+)? *\n *)"}, "$1$2 ");
     const auto key = text.find("Answer Key");
     if (key == std::string::npos) return {'A', text, {}};
     return {'A', text.substr(0, key), text.substr(key)};
