@@ -6,6 +6,7 @@
 // The suite keeps a handful of seeds; KEY_SEEDS="first-last" runs others.
 
 #include "model/outline/MNode.h"
+#include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MExam.h"
 #include "support/Algorithmic.h"
@@ -47,6 +48,8 @@ struct DrawnTest {
     std::vector<int> pinned;
     /// Of the questions, by position from 1, with a picture or an equation in their text.
     std::vector<int> pictured, withEquation;
+    /// By position and choice, from 1: choices with a picture after their first word.
+    std::vector<std::pair<int, int>> picturedChoices;
     DisplayOptions display;
     AnswerKeyOptions key;
     PageSettings paper;
@@ -148,7 +151,11 @@ private:
         return question;
     }
 
-    void addChoices(DrawnTest& test) { push(test, choiceQuestion(nextName("Pick"), between(2, 10))); }
+    void addChoices(DrawnTest& test) {
+        const int count = between(2, 10);
+        push(test, choiceQuestion(nextName("Pick"), count));
+        if (chance(0.2)) test.picturedChoices.emplace_back(static_cast<int>(test.questions.size()), between(1, count));
+    }
 
     /// A run of choice questions under one instruction.
     void addStory(DrawnTest& test) {
@@ -389,6 +396,8 @@ protected:
             setMarkup(*quiz.node(position)->getQuestion()->getText(),
                       MString::fromUtf8(question.name + ": " + question.spec.text.toUtf8() + R"( \f\o3\x4\x\f)"));
         }
+        for (const auto& [position, choice] : test.picturedChoices)
+            addInlinePicture(exam, *quiz.node(position)->getQuestion()->getAnswer(choice)->getText());
         for (const int position : test.pinned) quiz.node(position)->setMovable(false);
         exam.setDisplayOptions(test.display);
         exam.setAnswerKeyOptions(test.key);
@@ -459,7 +468,7 @@ TEST_P(RandomCopiesReadBackTest, TheWordProcessorAndTextCopiesKeyEveryQuestionAs
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomCopiesReadBackTest, testing::ValuesIn(seeds({1, 3, 9})));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomCopiesReadBackTest, testing::ValuesIn(seeds({1, 2, 9})));
 
 } // namespace
 } // namespace quillet::test

@@ -132,8 +132,11 @@ std::vector<std::string> pagesInColumnOrder(const std::string& path, const PageS
                 outputOf("pdftotext", {"-layout", "-x", std::to_string(from), "-y", "0", "-W",
                                        std::to_string(to - from), "-H", std::to_string(paper.height), path, "-"})};
             auto& onPages = columns.emplace_back();
+            // The page number that stands across the columns is taken whole below; its pieces would end the text
+            // that goes on in the next column.
+            static const std::regex pieceOfPageNumber{R"((^|\n) *(?:[A-Y]-\d*|-\d+) *(?=\n|$))"};
             for (std::string part; onPages.size() < pages.size() && std::getline(text, part, '\f');)
-                onPages.push_back(part);
+                onPages.push_back(std::regex_replace(part, pieceOfPageNumber, "$1"));
             onPages.resize(pages.size());
         }
         return columns;
