@@ -34,14 +34,14 @@ std::string regionFrom(const std::string& test, const std::string& from, bool wh
 
 /// The matching set that the question is a row of: from its instruction, or from the top of the page on which a set
 /// that runs over pages goes on, as its letters begin again there.
-std::string setRegionOf(const std::string& test, const KeyedQuestion& question) {
+std::string setRegionOf(const std::string& test, const KeyedQuestion& question, bool onItsPage = true) {
     const auto row = test.find(question.name + ":");
     const auto instruction = test.rfind(question.spec.instruction.toUtf8(), row);
-    const auto page = test.rfind(kPageEnd, row);
+    const auto page = onItsPage ? test.rfind(kPageEnd, row) : std::string::npos;
     if (instruction == std::string::npos) return {};
     const std::size_t start = page != std::string::npos && page > instruction ? page + 1 : instruction;
     const std::string set = regionFrom(test.substr(start), test.substr(start, test.find('\n', start) - start), true);
-    return set.substr(0, set.find(kPageEnd));
+    return onItsPage ? set.substr(0, set.find(kPageEnd)) : set;
 }
 
 /// The labels of the choices in the key, "A" or "A, C", as the form prints them beside its choices.
@@ -87,7 +87,7 @@ std::map<std::string, NumbersByForm> correlatedNumbers(const std::string& report
 std::string answerInTurn(const Form& form, const std::string& name) {
     const auto questions = findAll(form.test, R"((?:^|\n|\f) *\d+[.)] +(\w+):)");
     const auto turn = std::ranges::find_if(questions, [&name](const auto& found) { return found[1] == name; });
-    const auto answers = findAll(form.key, R"((?:^|\n|\f) *\d+[.)](?: +(.+?))?(?= {2,}|\n|$))");
+    const auto answers = findAll(form.key, R"((?:^|\n|\f) *\d+[.)](?: +(.+?))? *(?= {2,}|\n|$))");
     const auto index = static_cast<std::size_t>(turn - questions.begin());
     return index < answers.size() ? answers[index][1] : std::string{};
 }
@@ -249,8 +249,12 @@ void expectEveryKeyIsRight(const Form& form, const MExam* exam, const std::vecto
                                         : region.substr(std::min(region.find('\n'), region.size()));
         std::set<std::string> keyedChoices;
         for (const std::string& label : keyedLabels(keyed)) {
-            const std::string choice = entryAfter(choices, label);
-            keyedChoices.insert(question.byFirstWord ? choice.substr(0, choice.find(' ')) : choice);
+            std::string choice = entryAfter(choices, label);
+            // Where the word processor breaks the pages of a copy, the letters of a set go on from the page before.
+            if (choice.empty() && question.kind == Keyed::BySetChoice && !form.lettersBeginOnEachPage)
+                choice = entryAfter(setRegionOf(form.test, question, false), label);
+            // A picture in a text copy is named in brackets.
+            keyedChoices.insert(question.byFirstWord ? choice.substr(0, choice.find_first_of(" [")) : choice);
         }
         EXPECT_EQ(keyedChoices, right) << "keyed " << keyed;
     }
@@ -268,8 +272,8 @@ Form exportedForm(std::string text) {
     // A picture in the text lowers its first line below the label, and below the blank beside it.
     text = std::regex_replace(text, std::regex{R"((^|\n|\f)( *\w{1,3}[.)])(?: {2,}\w{1,3}[.)] _+)? *\n *)"}, "$1$2 ");
     const auto key = text.find("Answer Key");
-    if (key == std::string::npos) return {'A', text, {}};
-    return {'A', text.substr(0, key), text.substr(key)};
+    if (key == std::string::npos) return {'A', text, {}, {}, {}, {}, false};
+    return {'A', text.substr(0, key), text.substr(key), {}, {}, {}, false};
 }
 
 std::string contentsOf(const std::string& path) {

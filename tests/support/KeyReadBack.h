@@ -53,6 +53,9 @@ struct Form {
     std::string test, key;
     /// As the pages print them, from the form's first page on; the answer sheet's come after the key's.
     std::vector<int> testPages = {}, keyPages = {}, sheetPages = {};
+    /// As the printed page letters the part of a matching set that it holds, from A; where a word processor breaks the
+    /// pages of a copy, the letters go on.
+    bool lettersBeginOnEachPage = true;
 };
 
 /// Each page's text, a column after the other where the page has several, each column ending with a page end: the
@@ -77,7 +80,8 @@ void expectEveryKeyIsRight(const Form& form, const MExam* exam, const std::vecto
 std::map<int, std::string> answersByNumber(const std::string& key);
 
 /// The test and its key, as an export writes them one after the other. Tabs become wide gaps, and a label that a
-/// word processor puts on a line of its own, alone or with the blank beside it, goes back before its text.
+/// word processor puts on a line of its own, alone or with the blank beside it, goes back before its text. The
+/// letters of a matching set may go on over the pages that the word processor breaks.
 Form exportedForm(std::string text);
 std::string contentsOf(const std::string& path);
 
