@@ -113,7 +113,7 @@ void RtImportFilter::closeBatch() {
 void RtImportFilter::applyPageSettings() {
     if (!pageSettings || !hasFlag(RtFilterFlag::PageSettings)) return;
     RtDocument& doc = document();
-    const RtRect& page = doc.format.kept.pageRect = pageSettings->kept.pageRect;
+    const RtRect& page = doc.format.kept.edit().pageRect = pageSettings->kept->pageRect;
     const RtRect& margins = doc.format.pageMargins = pageSettings->pageMargins;
     if (!hasFlag(RtFilterFlag::SetPageArea) || page.isEmpty()) return;
     RtRect area = page;
