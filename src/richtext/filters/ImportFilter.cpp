@@ -231,7 +231,7 @@ void RtImportFilter::flushText() {
     }
     if (hasFlag(RtFilterFlag::Text)) rtBatchInsertText(doc, rtView(pending.text), format);
     pending.text.clear();
-    if (input_) doc.procs.progress(doc, RtProgressKind::Read, static_cast<std::int32_t>(next_), rtLength(*input_));
+    if (input_) doc.procs->progress(doc, RtProgressKind::Read, static_cast<std::int32_t>(next_), rtLength(*input_));
 }
 
 void RtImportFilter::insertEmbed(RtEmbedRef embed) {

@@ -174,7 +174,7 @@ RtRecordIndex rtAddNewParSheet(RtDocument& doc, RtParInfo format) {
 
 std::int16_t rtAddFont(RtDocument& doc, RtFontInfo font) {
     for (std::u16string* name : {&font.name, &font.altName}) name->resize(std::min(name->size(), kRtMaxNameLength));
-    doc.procs.initFont(doc, font);
+    doc.procs->initFont(doc, font);
     if (font.isNameless()) return -1;
 
     const auto index =

@@ -204,7 +204,7 @@ TEST_F(LargeTransferTest, TheLoadedTextsOfTheCopiesTakeNoRoomForSettingsThatThey
     ASSERT_GT(loaded, 0U);
     // Each copy of a large test keeps its question and choices loaded until the command ends: five texts of a few
     // words, which once took over 4 KB each.
-    constexpr std::size_t kRoomOfAShortText = 3400;
+    constexpr std::size_t kRoomOfAShortText = 3150;
     EXPECT_LE((rtAllocatedBytes() - engineBytesBefore) / loaded, kRoomOfAShortText);
 }
 
