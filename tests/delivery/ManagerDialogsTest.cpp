@@ -140,7 +140,7 @@ TEST(RecordsLocationDialogTest, OkMakesTheMissingFolderAndWritesItAsTheOnlyLine)
     ui.expectDialog("PickDirs", [&] {
         EXPECT_EQ(ui.text("FTEdPath"), records) << "the folder in use, not the default one";
         EXPECT_TRUE(ui.get<kit::TextField>("FTEdPath").isReadOnly());
-        ui.click("CPButCancel");
+        ui.press("Return"); // its one button, OK, is the default
     });
     EXPECT_FALSE(kv_records_location_dialog(config, true)) << "telling how to change it writes nothing";
     setRecordsFolder(inUseBefore);

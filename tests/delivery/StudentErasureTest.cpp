@@ -7,6 +7,7 @@
 #include "support/RecordsFixture.h"
 #include "support/ScriptedUser.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 
 namespace quillet {
@@ -71,6 +72,24 @@ TEST_F(StudentErasureTest, ErasingAStudentTakesTheResultsLogAndMailWithIt) {
     // A new student given the same ID starts with nothing of the old one's.
     addStudent(student("BIO", "01", "S1", "Newman", "Pat"));
     EXPECT_EQ(recordsOf(s1_), (std::array{1, 0, 0, 0}));
+}
+
+TEST_F(StudentErasureTest, MailFromAnErasedStudentStillNamesItsSenderByID) {
+    const StudentRecord instructor = student("BIO", "01", "");
+    MailMessage question;
+    question.body = {'?'};
+    question.fixed.mm_MessageSize = 1;
+    ASSERT_EQ(mail_send(s1_, question, "Quiz 1", "12/29/26", {isam_student_raw_key(instructor)}, "Instructor"), 0);
+    const auto sender = [&instructor] {
+        Mailbox box;
+        mail_load_list(box, instructor);
+        const auto asked = std::ranges::find(box.list, std::string{"Quiz 1"},
+                                             [](const MailHeader& header) { return fieldText(header.mh_Subject); });
+        return asked == box.list.end() ? std::string{"no question"} : mail_sender_name(*asked);
+    };
+    EXPECT_EQ(sender(), "Adams, Jane");
+    EXPECT_EQ(eraseStudentsQuietly(s1_, PersonPrefix).students, 1);
+    EXPECT_EQ(sender(), "S1 (no longer in the records)");
 }
 
 TEST_F(StudentErasureTest, ErasingASectionLeavesOtherSectionsAndSaysWhenNothingMatched) {

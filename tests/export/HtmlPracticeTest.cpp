@@ -51,20 +51,6 @@ protected:
     TestExam quiz{pathOf("Quiz.tst")};
 };
 
-/// The page as headless Chromium leaves it once `script` has run in it, or empty when Chromium is not there.
-std::string pageAfter(const std::string& page, const std::string& script) {
-    const std::string folder = os::parentFolder(page);
-    const std::string driven = os::joinPath(folder, "driven.htm");
-    const Bytes bytes = os::readFile(page);
-    std::string text{bytes.begin(), bytes.end()};
-    const std::size_t end = text.rfind("</body>");
-    text.insert(end, "<script src=\"drive.js\"></script>\n");
-    os::writeFile(driven, asBytes(text));
-    os::writeFile(os::joinPath(folder, "drive.js"), asBytes(script));
-
-    return openInBrowser(driven, {"--virtual-time-budget=20000", "--dump-dom"});
-}
-
 std::string attribute(const std::string& dom, const std::string& id, const std::string& name) {
     const std::smatch none;
     std::smatch match;
@@ -106,7 +92,7 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
         }
         drive();
     )";
-    const std::string dom = pageAfter(getHtmlExportPath("my_quiz/index.htm").toUtf8(), script);
+    const std::string dom = pageAfterScript(getHtmlExportPath("my_quiz/index.htm").toUtf8(), script);
     ASSERT_FALSE(dom.empty());
     EXPECT_EQ(attribute(dom, "score", "data-right"), "5") << dom;
     EXPECT_EQ(attribute(dom, "score", "data-scored"), "7");
@@ -185,7 +171,7 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
         }
         drive();
     )";
-    const std::string dom = pageAfter(pathOf("Squares/index.htm").toUtf8(), script);
+    const std::string dom = pageAfterScript(pathOf("Squares/index.htm").toUtf8(), script);
     ASSERT_FALSE(dom.empty());
     EXPECT_THAT(dom, HasSubstr("data-marks=\"1. 2. 3. A) B) C) D)\""));
     EXPECT_THAT(dom, HasSubstr("data-offered=\"4\""));
@@ -218,7 +204,7 @@ TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTh
         }
         drive();
     )";
-    const std::string dom = pageAfter(pathOf("Odd/index.htm").toUtf8(), script);
+    const std::string dom = pageAfterScript(pathOf("Odd/index.htm").toUtf8(), script);
     ASSERT_FALSE(dom.empty());
     EXPECT_THAT(dom, HasSubstr("data-said=\"1:Right. Any of A, C or D is right.|1:Right. Any of A, C or D is right.|"
                                "1:Right. Any of A, C or D is right.|0:Not quite. Any of A, C or D is right.\""));
@@ -247,6 +233,21 @@ TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeache
     EXPECT_EQ(data.kinds, "ccw");
 }
 
+TEST_F(HtmlPracticeTest, ABimodalQuestionInItsAlternateFormIsAnsweredAsItIsShown) {
+    const auto alternate = quiz.add({.type = QuestionType::Bimodal, .text = "Halve 18.", .answers = {"6", "*9", "12"}});
+    alternate->getQuestion()->setAlternateForm(true);
+    const auto usual = quiz.add({.type = QuestionType::Bimodal, .text = "Halve 8.", .answers = {"*4", "2"}});
+    for (const bool asChoices : {true, false}) {
+        HtmlQuestionData data;
+        data.bimodalAsChoices = asChoices;
+        data.append(*alternate, false);
+        data.append(*usual, false);
+        // A short answer has no choice to click; a choice question offers its choices, and the right one scores.
+        EXPECT_EQ(data.kinds, asChoices ? "wc" : "cw");
+        EXPECT_EQ(data.rightAnswers, "2,1");
+    }
+}
+
 TEST_F(HtmlPracticeTest, AChoiceQuestionIsExplainedByTheFeedbackOfItsFirstOrItsRightAnswer) {
     const auto first = quiz.add({.text = "Which?", .answers = {"four", "*five"}, .feedback = {"Two and two.", ""}});
     const auto right = quiz.add({.text = "Which?", .answers = {"four", "*five"}, .feedback = {"", "Two and three."}});
@@ -267,7 +268,7 @@ TEST_F(HtmlPracticeTest, AFolderNameRunsNothingInTheIndexAndItsLinkStillLeadsToT
     ASSERT_TRUE(addHtmlIndexEntry(getHtmlExportPath(), "Unit 1", MString::fromUtf8(hostile)));
 
     if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
-    const std::string dom = pageAfter(getHtmlExportPath("index.htm").toUtf8(), R"(
+    const std::string dom = pageAfterScript(getHtmlExportPath("index.htm").toUtf8(), R"(
         window.addEventListener("load", function () { document.querySelector("td a").click(); });
     )");
     ASSERT_FALSE(dom.empty());

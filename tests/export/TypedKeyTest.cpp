@@ -34,8 +34,19 @@ TEST_F(TypedKeyTest, AKeyIsWhatAStudentTypesForIt) {
         {"10\\r-3\\l", "10^(-3)"},
         {"f(x) = (2)", "f(x) = (2)"}, // the teacher's own brackets stay
         {"R&D <b>", "R&D <b>"},       // characters stay characters; escaping is the writer's
+        {"\u2212135", "-135"},        // the minus sign that a drawn value prints is typed as a hyphen
+        {"10\\r\u22123\\l", "10^(-3)"},
     };
     for (const Case& c : cases) EXPECT_EQ(typed(c.markup), c.typed) << c.markup;
+}
+
+TEST_F(TypedKeyTest, ADrawnNegativeValueIsTypedWithTheKeyboardsMinus) {
+    const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "x", .answers = {"*\\v\\o2\\v"}});
+    makeAlgorithmic(*node, "\\v1(-50,-10)", "\\v2(\\v1 3 *)");
+    const auto key = node->getQuestion()->getAnswer(1)->getText();
+    const std::string shown = key->getPlainText().toUtf8();
+    ASSERT_TRUE(shown.starts_with("\u2212")) << shown;
+    EXPECT_EQ(typedKeyText(*key).toUtf8(), "-" + shown.substr(std::string_view{"\u2212"}.size()));
 }
 
 TEST_F(TypedKeyTest, OnlyAPictureOrACharacterReferenceKeepsAKeyFromBeingTyped) {

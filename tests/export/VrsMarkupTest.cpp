@@ -219,6 +219,30 @@ TEST_F(VrsMarkupTest, DvmlGroupsListTheDescriptorsOfTheWholeExportSoFar) {
     EXPECT_THAT(groups, testing::Not(HasSubstr("<skills>")));
 }
 
+TEST_F(VrsMarkupTest, ADvmlMatchingRunShowsItsInstructionAndTheMarkupNamesItsPlaceInTheList) {
+    bank.chapter("Shapes").section("Flat");
+    for (const char* shape : {"Square", "Triangle"})
+        bank.add(
+            {.type = QuestionType::Matching, .text = shape, .answers = {"*sides"}, .instruction = "Count & match"});
+    user.expectAlert("questions exported");
+    CTestbankExport command{*bank.book, nullptr, NodeList{bank.node()}};
+    command.getSettings() = {.format = ExportFormat::Vrs, .variant = 1, .exportUnit = ExportUnit::Outline};
+    command.setOutputPath(pathOf("Pages.zip"));
+    ASSERT_TRUE(command.exportTo(noProgress()));
+    std::string run;
+    std::istringstream listing{outputOf("unzip", {"-Z1", folder / "Pages.zip"})};
+    for (std::string name; std::getline(listing, name);)
+        if (name.ends_with(".dvml")) run += outputOf("unzip", {"-p", folder / "Pages.zip", name});
+    std::vector<std::string> instructions;
+    for (const auto& found : findAll(run, R"(<instruction><!\[CDATA\[(.*?)\]\]></instruction>)"))
+        instructions.push_back(found[1]);
+    EXPECT_THAT(instructions, testing::ElementsAre("<b>Match</b>", "<b>Count &amp; match</b>")) << run;
+
+    // The markup document lists its instructions once and refers to them by place.
+    EXPECT_THAT(exportEntry("testbank.vrsml"), HasSubstr("Count &amp; match"));
+    EXPECT_THAT(itemOf(2, *bank.node(1, 1, 1)), testing::Not(HasSubstr("Count &amp; match")));
+}
+
 TEST_F(VrsMarkupTest, ThePackageManifestNamesTheDocument) {
     const std::string manifest = exportEntry("imsmanifest.xml");
     tinyxml2::XMLDocument xml;
@@ -264,6 +288,20 @@ TEST_F(VrsMarkupTest, APatternMatchAcceptsOnlyItsCorrectAnswers) {
         EXPECT_THAT(markup, AllOf(HasSubstr("Paris"), HasSubstr("Lutetia"))) << variant;
         EXPECT_THAT(markup, AllOf(testing::Not(HasSubstr("Lyon")), testing::Not(HasSubstr("Nice")))) << variant;
     }
+}
+
+TEST_F(VrsMarkupTest, ADvmlPatternMatchHoldsTheKeyAsAStudentTypesIt) {
+    const auto negative = bank.add({.type = QuestionType::ShortAnswer, .text = "x", .answers = {"*\\v\\o2\\v"}});
+    makeAlgorithmic(*negative, "\\v1(-50,-10)", "\\v2(\\v1 3 *)");
+    const std::string shown = negative->getQuestion()->getAnswer(1)->getText()->getPlainText().toUtf8();
+    const auto firm = bank.add({.type = QuestionType::ShortAnswer, .text = "Name it.", .answers = {"*R&D <b>"}});
+    const auto answerOf = [this](MNode& question) {
+        const auto found = findAll(itemOf(1, question), R"(<answer [^>]*><!\[CDATA\[(.*?)\]\]></answer>)");
+        return found.size() == 1 ? found[0][1] : std::string{"no one answer"};
+    };
+    // The keyboard's hyphen, not a picture of the printed minus sign.
+    EXPECT_EQ(answerOf(*negative), "-" + shown.substr(std::string_view{"\u2212"}.size()));
+    EXPECT_EQ(answerOf(*firm), "R&amp;D &lt;b&gt;") << "HTML, which shows the characters that were typed";
 }
 
 TEST_F(VrsMarkupTest, AMatchingQuestionIsMatchedWithItsRightAnswerWhereverItStands) {

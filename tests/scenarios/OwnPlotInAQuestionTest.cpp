@@ -1,13 +1,16 @@
-// A teacher draws graphs into a question of their own testbank, keeps some and drops one; and follows the help's page
-// on graphs to a shaded inequality and a number line.
+// A teacher draws graphs into a question of their own testbank, keeps some and drops one; follows the help's page on
+// graphs to a shaded inequality and a number line; and graphs a line that a variable of the question moves.
 
 #include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
+#include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "platform/kit/PageView.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
+#include "plot/PlotStatementList.h"
+#include "plot/statements/CurveStatement.h"
 #include "plot/ui/PlotWindow.h"
 #include "shell/VHelpWin.h"
 #include "shell/toolbar/EditToolbar.h"
@@ -55,6 +58,13 @@ protected:
         for (const PlotEmbed& embed : collectPlotEmbeds(*node->getQuestion()->getText()))
             if (const auto plot = readPlot(embed)) plots.push_back(plotOf(*plot));
         return plots;
+    }
+
+    /// The first question of the testbank.
+    static MRefPtr<MQuestion> firstQuestion(VBookWin& bank) {
+        MRefPtr<MNode> node = bank.getChapter(1);
+        while (node && !node->getQuestion()) node = node->getChildCount() > 0 ? node->getChild(1) : nullptr;
+        return node ? node->getQuestion() : nullptr;
     }
 
     /// The kinds of the plots in the text of the first question, in order.
@@ -108,8 +118,8 @@ TEST_F(OwnPlotInAQuestionTest, TheHelpsRecipeForGraphsMakesAShadedGraphAndANumbe
     ASSERT_TRUE(help);
     auto& page = help->get<kit::PageView>("CPageHelp");
     page.followLink("graphs.html");
-    for (const char* heading :
-         {"Putting a graph into a question", "Statements", "Shading", "Number lines", "Editing a graph again", "Size"})
+    for (const char* heading : {"Putting a graph into a question", "Statements", "Shading",
+                                "Graphs that change with the values", "Number lines", "Editing a graph again", "Size"})
         EXPECT_THAT(MString{page.text()}.toUtf8(), testing::HasSubstr(heading));
     ui.click("VHelpWin.CPButClose");
     ui.settle();
@@ -184,6 +194,59 @@ TEST_F(OwnPlotInAQuestionTest, AGraphOpenedAgainInTheOutlineAndResizedIsKeptWith
     launch(false);
     bank = &dynamic_cast<VBookWin&>(open(path));
     keptWithSize(*bank);
+}
+
+TEST_F(OwnPlotInAQuestionTest, ALineThatAVariableMovesIsDrawnWithTheQuestionsValueWhenMadeAndWhenEditedAgain) {
+    launch();
+    auto& bank = newTestbank(pathOf("Lines.BOK"));
+    ui.clickCell("OutlineList", {3});
+    ui.chooseMenu(Cmd::Calculations);
+    ui.settle();
+    ui.click("VVarEdit.CRichTextGen");
+    ui.type(R"(\v1(2,9))");
+    ui.click("VVarEdit.CRichTextCalc");
+    ui.click("VVarEdit.CPButOK");
+    ui.settle();
+    const MRefPtr<MQuestion> question = firstQuestion(bank);
+    ASSERT_TRUE(question && question->getVariables());
+    const double intercept = question->getVariables()->valueText(R"(\v1)").toDouble().value_or(0);
+    ASSERT_GE(intercept, 2);
+
+    // y = x + v1 crosses the y axis at v1, in the plot window and in the question.
+    const auto crossesAtTheValue = [&] {
+        const auto plots = plotsOf(bank);
+        ASSERT_EQ(plots.size(), 1U);
+        const auto* line = dynamic_cast<const YEqualsStatement*>(plots.front()->getStatementList()->statementAt(0));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->pointAt(0).y.value, intercept);
+        EXPECT_EQ(line->pointAt(1).y.value, intercept + 1);
+    };
+    ui.doubleClickAt("OutlineList", pointOn(bank, QuestionTag::Body));
+    ui.expectDialog("PlotWindow", [this] {
+        addStatement("FuncList", "y = f(x)", "GetF", [this] { ui.enter("TEdExpression", R"(x+\v1)"); });
+        ui.clickTool("PlotToolbar", kDoneTool);
+    });
+    ui.chooseMenu(Cmd::CartesianPlot);
+    ui.press("Escape");
+    crossesAtTheValue();
+
+    // Opened again, its statement is worked out again with the same value.
+    ui.expectDialog("PlotWindow", [this] {
+        ui.expectDialog("FuncList", [this] {
+            ui.expectDialog("GetF", [this] {
+                EXPECT_EQ(ui.text("TEdExpression"), R"(x+\v1)");
+                ui.enter("TEdExpression", R"(x + \v1)");
+                ui.click("PButOK");
+            });
+            ui.doubleClickCell("LBoxStatements", {1, 3});
+            ui.click("PButOK");
+        });
+        ui.clickTool("PlotToolbar", kStatementsTool);
+        ui.clickTool("PlotToolbar", kDoneTool);
+    });
+    ui.doubleClickAt("OutlineList", pointOn(bank, QuestionTag::Body) + gfx::Point{37, 37});
+    ui.press("Escape");
+    crossesAtTheValue();
 }
 
 } // namespace

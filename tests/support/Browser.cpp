@@ -1,5 +1,7 @@
 #include "support/Browser.h"
 
+#include "platform/os/FileSystem.h"
+#include "platform/os/Folders.h"
 #include "support/Programs.h"
 #include "support/TempFolder.h"
 
@@ -9,6 +11,19 @@
 #include <unistd.h>
 
 namespace quillet::test {
+
+std::string pageAfterScript(const std::string& page, const std::string& script) {
+    const std::string folder = os::parentFolder(page);
+    const std::string driven = os::joinPath(folder, "driven.htm");
+    const Bytes bytes = os::readFile(page);
+    std::string text{bytes.begin(), bytes.end()};
+    const std::size_t end = text.rfind("</body>");
+    text.insert(end, "<script src=\"drive.js\"></script>\n");
+    os::writeFile(driven, asBytes(text));
+    os::writeFile(os::joinPath(folder, "drive.js"), asBytes(script));
+
+    return openInBrowser(driven, {"--virtual-time-budget=20000", "--dump-dom"});
+}
 
 std::string openInBrowser(const std::string& page, std::initializer_list<std::string> options) {
     const TempFolder profile;

@@ -5,7 +5,9 @@
 #include "export/exam/ExamVersions.h"
 #include "export/learning/Bb6PackageWriter.h"
 #include "export/learning/QtiPackageWriter.h"
+#include "export/learning/ScriptItemWriter.h"
 #include "export/learning/WebctTextWriter.h"
+#include "export/markup/VrsMarkupWriter.h"
 #include "model/base/Progress.h"
 #include "model/sets/MExam.h"
 #include "render/pages/LayoutHost.h"
@@ -15,10 +17,13 @@
 
 namespace quillet::test {
 
-std::string exportLearningPackage(MExam& exam, ExportFormat format, int variant, const MString& path) {
+std::string exportLearningPackage(MExam& exam, ExportFormat format, int variant, const MString& path,
+                                  const std::function<void(ExportSettings&)>& adjust) {
     registerBlackboardWriters();
     registerWebctTextWriter();
     registerQtiPackageWriter();
+    registerScriptItemWriters();
+    registerVrsMarkupWriter();
     CExamExportCommand command{exam, nullptr};
     ExportSettings& settings = command.getSettings();
     settings.textKind = ExportTextKind::Html;
@@ -30,6 +35,7 @@ std::string exportLearningPackage(MExam& exam, ExportFormat format, int variant,
     settings.baseName = "unit";
     settings.poolTitle = "Unit";
     settings.imagesFolder = "ppg/unit";
+    if (adjust) adjust(settings);
     const auto writer = makeQuestionWriter(settings);
     LayoutHost host{exam};
     // As the export command hands its settings to the translators.
@@ -39,7 +45,10 @@ std::string exportLearningPackage(MExam& exam, ExportFormat format, int variant,
     scope->options.relativeReferences = settings.partialPath;
     scope->options.keepGraphicNames = settings.originalNames;
     scope->options.screenResolution = settings.screenResolution;
-    EXPECT_TRUE(writeExamPackage(command, *writer, host, path, noProgress()));
+    if (format == ExportFormat::Tressal)
+        EXPECT_TRUE(writeTressalArchive(command, *writer, host, path, kTressalVersions, noProgress()));
+    else
+        EXPECT_TRUE(writeExamPackage(command, *writer, host, path, noProgress()));
     return command.getLog().getText().toUtf8();
 }
 

@@ -4,6 +4,8 @@
 #include "embed/ui/CRichTextWidget.h"
 #include "embed/ui/PlotEditing.h"
 #include "model/graphics/GraphicEmbeds.h"
+#include "model/graphics/PlotVariables.h"
+#include "model/question/MCalcVariant.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
 #include "shell/CommandTable.h"
@@ -28,8 +30,10 @@ bool canInsertPlots(VAppWindow& window) {
     return area && canEditPlots() && resourceManagerOf(area->getText().get());
 }
 
-/// Edits the plot at the caret and stores it back in the same place when the user kept the edits.
-void editPlotAtCaret(CRichTextWidget& area) {
+/// Edits the plot at the caret and stores it back in the same place when the user kept the edits. The plot shows the
+/// values of the question, as it will on the page.
+void editPlotAtCaret(CRichTextWidget& area, MCalcVariant* variables) {
+    const CurrentVariantScope values(variables);
     const MRefPtr<MFormattedText> text = area.getText();
     const std::optional<PlotEmbed> embed = text ? plotEmbedAtCaret(*text) : std::nullopt;
     std::optional<PlotDefinition> plot = embed ? readPlot(*embed) : std::nullopt;
@@ -41,11 +45,14 @@ void editPlotAtCaret(CRichTextWidget& area) {
 
 } // namespace
 
-CInsertFunctionPlot::CInsertFunctionPlot(CRichTextWidget* area, PlotKind kind)
-    : CCommand({}), area_(area), kind_(kind) {}
+CInsertFunctionPlot::CInsertFunctionPlot(CRichTextWidget* area, PlotKind kind, MCalcVariant* variables)
+    : CCommand({}), area_(area), kind_(kind), variables_(variables) {}
+
+CInsertFunctionPlot::~CInsertFunctionPlot() = default;
 
 bool CInsertFunctionPlot::doIt() {
     if (!area_ || !area_->getText()) return true;
+    const CurrentVariantScope values(variables_.get());
     FunctionPlot plot;
     plot.createPlot(kind_);
     PlotDefinition definition = storedPlot(plot);
@@ -65,12 +72,16 @@ std::optional<PlotKind> plotKindOfCommand(kit::Id command) {
 void registerPlotCommands() {
     for (const auto& [id, kind] : kInsertCommands)
         CommandTable::add(
-            id, [kind](VAppWindow& window) { runCommand<CInsertFunctionPlot>(window.focusedTextWidget(), kind); },
+            id,
+            [kind](VAppWindow& window) {
+                runCommand<CInsertFunctionPlot>(window.focusedTextWidget(), kind, window.getSelectedVariables().get());
+            },
             canInsertPlots);
     CommandTable::add(
         Cmd::EditPlot,
         [](VAppWindow& window) {
-            if (CRichTextWidget* area = window.focusedTextWidget()) editPlotAtCaret(*area);
+            if (CRichTextWidget* area = window.focusedTextWidget())
+                editPlotAtCaret(*area, window.getSelectedVariables().get());
         },
         canInsertPlots);
 }

@@ -4,6 +4,8 @@
 #include "embed/ui/PlotEditing.h"
 #include "model/documents/MDocument.h"
 #include "model/graphics/EmbedRefList.h"
+#include "model/graphics/PlotVariables.h"
+#include "model/question/MCalcVariant.h"
 #include "shell/CTextCommand.h"
 
 namespace quillet {
@@ -15,15 +17,19 @@ bool isPlot(const GraphicRef& graphic) {
 
 class CPlacedGraphicsCommand final : public CTextCommand {
 public:
-    explicit CPlacedGraphicsCommand(CRichTextWidget& area) : CTextCommand("Placed Graphics", area) {}
+    CPlacedGraphicsCommand(CRichTextWidget& area, MRefPtr<MCalcVariant> variables)
+        : CTextCommand("Placed Graphics", area), variables_(std::move(variables)) {}
 
 private:
     bool doIt() override {
         VGraphicList list;
-        list.setText(area_.getText(), [this] { area_.edit([](MFormattedText&) {}); });
+        list.setText(
+            area_.getText(), [this] { area_.edit([](MFormattedText&) {}); }, variables_.get());
         list.run();
         return true;
     }
+
+    MRefPtr<MCalcVariant> variables_;
 };
 
 class CPositionObject final : public CCommand {
@@ -65,9 +71,12 @@ VGraphicList::VGraphicList() : DModalDialog("VGraphList") {
     list.onDoubleClick([this](kit::Message&) { doPositionBut(); });
 }
 
-void VGraphicList::setText(MRefPtr<MFormattedText> text, std::function<void()> redraw) {
+VGraphicList::~VGraphicList() = default;
+
+void VGraphicList::setText(MRefPtr<MFormattedText> text, std::function<void()> redraw, MCalcVariant* variables) {
     text_ = std::move(text);
     redraw_ = std::move(redraw);
+    variables_ = variables;
     manager_ = text_ ? MDocument::findResourceManager(text_->getStore()) : nullptr;
     refresh();
 }
@@ -161,6 +170,7 @@ void VGraphicList::doEditBut() {
     const int index = selectedIndex();
     if (index < 0 || !isPlot(rows_[static_cast<std::size_t>(index)])) return;
     GraphicRef& graphic = rows_[static_cast<std::size_t>(index)];
+    const CurrentVariantScope values(variables_.get());
     std::optional<PlotDefinition> plot = graphic.getPlot();
     if (plot && editPlot(*plot)) {
         graphic.setPlot(*plot);
@@ -174,7 +184,13 @@ void registerPlacedGraphicsCommand() {
     VProcRegistry::addCallbackProc("VGraphicList::doDeleteBut", &VGraphicList::doDeleteBut);
     VProcRegistry::addCallbackProc("VGraphicList::doEditBut", &VGraphicList::doEditBut);
     VProcRegistry::addCallbackProc("VGraphicList::doPositionBut", &VGraphicList::doPositionBut);
-    addTextCommand<CPlacedGraphicsCommand>(Cmd::PlacedGraphics);
+    CommandTable::add(
+        Cmd::PlacedGraphics,
+        [](VAppWindow& window) {
+            if (CRichTextWidget* area = window.focusedTextWidget())
+                runCommand<CPlacedGraphicsCommand>(*area, window.getSelectedVariables());
+        },
+        [](VAppWindow& window) { return window.isEditingText(); });
 }
 
 } // namespace quillet

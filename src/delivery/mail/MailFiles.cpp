@@ -414,6 +414,8 @@ std::string mail_person_name(StudentRecord record) {
         record.sd_Firstname.fill('\0');
         record.sd_Middle.fill('\0');
     }
+    if (found != NoError && fieldText(record.sd_Lastname).empty())
+        return fieldText(record.sd_ID) + " (no longer in the records)";
     return mail_format_person_name(record);
 }
 

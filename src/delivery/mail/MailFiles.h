@@ -83,7 +83,8 @@ void mail_copy_identity(const StudentRecord& from, MailHeader& to);
 
 /// "Last", "Last, First" or "Last, First M".
 [[nodiscard]] std::string mail_format_person_name(const StudentRecord& record);
-/// The stored student's name; "Instructor" for a section without an instructor record.
+/// The stored student's name; "Instructor" for a section without an instructor record, and for a student erased
+/// since, who is known only by the ID a message carries, "ID (no longer in the records)".
 [[nodiscard]] std::string mail_person_name(StudentRecord record);
 [[nodiscard]] std::string mail_sender_name(const MailHeader& header);
 [[nodiscard]] std::string mail_recipient_name(const MailHeader& header);

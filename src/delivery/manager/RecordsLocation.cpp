@@ -34,6 +34,7 @@ public:
             setTitle("Records Location");
             showWidgets({"CPButOK", "PButBrowse"}, false);
             button("CPButCancel").setText("OK");
+            window().setDefaultButton(&button("CPButCancel")); // Return closes it, as the button's name now says
             label("TAreaMessage").setText(kChangeLocationText);
             showWidgets({"TAreaMessage"}, true);
         }

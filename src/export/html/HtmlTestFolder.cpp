@@ -169,7 +169,8 @@ void HtmlQuestionData::append(const MNode& node, bool explanations) {
     explain += explanations && explanationOf(node) ? "1" : "0";
     switch (question->getType()) {
     case QuestionType::MultipleChoice: kinds += "c"; break;
-    case QuestionType::Bimodal: kinds += bimodalAsChoices ? "c" : "w"; break;
+    // A question in its alternate form shows the other form than the test shows bimodal questions in.
+    case QuestionType::Bimodal: kinds += bimodalAsChoices != question->isAlternateForm() ? "c" : "w"; break;
     case QuestionType::Matching: kinds += "m"; break;
     case QuestionType::TrueFalse: kinds += "t"; break;
     default: kinds += "w"; break;

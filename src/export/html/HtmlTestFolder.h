@@ -58,7 +58,8 @@ struct HtmlQuestionData {
     MString rightAnswers;
     /// The name of the test, which heads the page.
     MString title;
-    /// False when the test shows bimodal questions as short answers, without their choices.
+    /// False when the test shows bimodal questions as short answers, without their choices; a question in its
+    /// alternate form is shown, and answered, the other way.
     bool bimodalAsChoices = true;
 
     /// `explanations` when the test shows explanations.

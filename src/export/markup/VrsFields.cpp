@@ -46,7 +46,7 @@ MString descriptorField(VrsReferences& references, MNode& node, Descriptor descr
     return text ? xmlEscape(text->getString()) : MString{};
 }
 
-std::optional<MString> referenceField(VrsReferences& references, MNode* node, const MString& path) {
+std::optional<MString> referenceField(VrsReferences& references, bool markup, MNode* node, const MString& path) {
     if (!node) return std::nullopt;
     std::vector<FieldPathComponent> components = splitFieldPath(path);
     // What only moves the scope to the node itself is passed over.
@@ -56,7 +56,7 @@ std::optional<MString> referenceField(VrsReferences& references, MNode* node, co
     if (components.empty()) return std::nullopt;
     const MString& first = components.front().tag;
     const MString part = components.size() > 1 ? components[1].tag : MString{};
-    if (first == "instruction") {
+    if (first == "instruction" && markup) {
         const auto question = node->getQuestion();
         const MString name = question ? question->getInstructionName() : MString{};
         if (part == "size") return MString{name.length()};
@@ -71,9 +71,9 @@ std::optional<MString> referenceField(VrsReferences& references, MNode* node, co
 
 } // namespace
 
-FieldResolver vrsFieldResolver(VrsReferences& references) {
-    return [&references](MNode* node, const MString& path) {
-        if (auto field = referenceField(references, node, path)) return *field;
+FieldResolver vrsFieldResolver(VrsReferences& references, bool markup) {
+    return [&references, markup](MNode* node, const MString& path) {
+        if (auto field = referenceField(references, markup, node, path)) return *field;
         return resolveQuestionField(node, path);
     };
 }

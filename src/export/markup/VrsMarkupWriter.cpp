@@ -156,14 +156,15 @@ void VrsMarkupWriter::beginPage(CExportCommand& command, MNode& node, const MStr
     const MString level = levelName(node, command.getSettings().partsLevel);
     const MString base = makeFilePath(getExportFolderPath(), pageFileName(pageName));
     const auto page = newPackageFile(*sink, base + ".dvml");
-    expandExportScript("dvml_" + level, {*page, &node, vrsFieldResolver(references_)});
+    expandExportScript("dvml_" + level, {*page, &node, vrsFieldResolver(references_, markup_)});
     page->save();
 
     Page list{nullptr, "xml_" + level};
     if (const auto script = openExportScript(list.script)) {
         list.list = newPackageFile(*sink, base + ".xml");
         for (MString line = script->readLine(); !line.isEmpty() && line != kItemListMarker; line = script->readLine())
-            list.list->appendLine(expandScriptLine(line, {*list.list, &node, vrsFieldResolver(references_)}, {}, {}));
+            list.list->appendLine(
+                expandScriptLine(line, {*list.list, &node, vrsFieldResolver(references_, markup_)}, {}, {}));
     }
     pages_.push_back(std::move(list));
 }
@@ -181,7 +182,8 @@ void VrsMarkupWriter::endPage(CExportCommand& /*command*/) {
         MString line = script->readLine();
         while (!line.isEmpty() && line != kItemListMarker) line = script->readLine();
         for (line = script->readLine(); !line.isEmpty(); line = script->readLine())
-            page.list->appendLine(expandScriptLine(line, {*page.list, nullptr, vrsFieldResolver(references_)}, {}, {}));
+            page.list->appendLine(
+                expandScriptLine(line, {*page.list, nullptr, vrsFieldResolver(references_, markup_)}, {}, {}));
     }
     page.list->save();
 }
@@ -192,10 +194,11 @@ void VrsMarkupWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
     if (const auto question = node.getQuestion()) {
         const MString type = learningTypeName(ExportFormat::Vrs, *question);
-        expandExportScript(MString::concat(prefix(), type, "[item]"), {file, &node, vrsFieldResolver(references_)});
+        expandExportScript(MString::concat(prefix(), type, "[item]"),
+                           {file, &node, vrsFieldResolver(references_, markup_)});
         if (convertsToEssay(*question, type)) command.logIssue(kConvertedToEssay);
         if (!markup_ && !pages_.empty() && pages_.back().list)
-            expandExportScript("xml_question", {*pages_.back().list, &node, vrsFieldResolver(references_)});
+            expandExportScript("xml_question", {*pages_.back().list, &node, vrsFieldResolver(references_, markup_)});
     }
     ++state.questionNumber;
 }
@@ -203,7 +206,7 @@ void VrsMarkupWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
 void VrsMarkupWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
     if (group.isEmpty()) return;
     beginMatchingGroup(command, group);
-    const ScriptTarget head{file, group.first().get(), vrsFieldResolver(references_)};
+    const ScriptTarget head{file, group.first().get(), vrsFieldResolver(references_, markup_)};
     expandExportScript(prefix() + "ma_header", head);
     if (markup_) {
         for (const char* kind : kMetadataKinds) writeMetadataFields(file, group, kind);
@@ -234,7 +237,7 @@ void VrsMarkupWriter::writeDvmlDescriptors(CExportCommand& command, LineFile& fi
 }
 
 void VrsMarkupWriter::writeMetadataFields(LineFile& file, const MRefArray<MNode>& group, const MString& kind) {
-    const FieldResolver resolve = vrsFieldResolver(references_);
+    const FieldResolver resolve = vrsFieldResolver(references_, markup_);
     std::vector<MString> values;
     for (const auto& member : group) {
         const MString value = resolve(member.get(), MString::concat("question.", kind, ".body"));

@@ -5,6 +5,7 @@
 #include "model/text/MFormattedText.h"
 #include "model/text/ReadableText.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ constexpr const char* kPlaceholderWritten =
     "\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers of the printed test: ";
 /// The longest character reference that the answer checks look for, from its "&" to its ";".
 constexpr std::size_t kLongestReference = 7;
+/// What a drawn negative value prints with; no keyboard has it, and a student types the hyphen instead.
+constexpr char16_t kMinusSign = u'\u2212';
 
 bool isDigit(char16_t unit) {
     return (unit >= u'0' && unit <= u'9') || unit == u'.';
@@ -69,7 +72,9 @@ std::u16string withoutLoneBrackets(std::u16string_view text) {
 } // namespace
 
 MString typedKeyText(MFormattedText& key) {
-    return MString(withoutLoneBrackets(readableText(key).trimmed().view()));
+    std::u16string typed = withoutLoneBrackets(readableText(key).trimmed().view());
+    std::ranges::replace(typed, kMinusSign, u'-');
+    return MString(typed);
 }
 
 MString whyKeyCannotBeTyped(const MString& written, MFormattedText* source) {

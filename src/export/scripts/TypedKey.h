@@ -10,8 +10,9 @@ class CExportCommand;
 class MFormattedText;
 
 /// The key as a student types it: the plain text that the text export writes for it, where a power or a fraction
-/// of a lone number or name loses the brackets that only keep it apart ("2^2 × 3 × 7", "4 g/cm^3", "1/6"), and
-/// every other character stays the character it is. Not escaped.
+/// of a lone number or name loses the brackets that only keep it apart ("2^2 × 3 × 7", "4 g/cm^3", "1/6"), a minus
+/// sign is the hyphen that a keyboard types ("-135"), and every other character stays the character it is. Not
+/// escaped.
 [[nodiscard]] MString typedKeyText(MFormattedText& key);
 
 /// Why no typed answer can match the key that `written` is written as (a picture, or a character reference in it);

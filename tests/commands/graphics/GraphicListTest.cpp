@@ -2,6 +2,8 @@
 #include "embed/ui/PlotEditing.h"
 #include "model/graphics/EmbedRefList.h"
 #include "model/graphics/GraphicRef.h"
+#include "model/graphics/PlotVariables.h"
+#include "model/question/MCalcVariant.h"
 #include "platform/gfx/ImageFile.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
@@ -131,6 +133,31 @@ TEST_F(GraphicListTest, OnlyAPlotCanBeEditedAndRemovingTakesTheEntryOffTheText) 
     EXPECT_EQ(GraphicRef(bank.document->getResourceManager(), plot).getPlot()->data, (Bytes{6, 0, 0, 0, 1}));
     ASSERT_EQ(EmbedRefList(*text()).count(), 1);
     EXPECT_EQ(EmbedRefList(*text()).getName(0), plot);
+}
+
+TEST_F(GraphicListTest, APlotIsEditedWithTheValuesOfTheQuestionWhoseTextItIs) {
+    const auto variables = dbNew<MCalcVariant>();
+    variables->setTexts(R"(\v1(7,7))", {});
+    MString seen;
+    setPlotEditor([&](PlotDefinition&) {
+        seen = R"(x+\v1)";
+        substituteCurrentVariables(seen);
+        return false;
+    });
+    EmbedRefList(*text()).appendEntry(newPlot());
+    ui.expectDialog("VGraphList", [&] {
+        ui.clickCell("CLBoxGraphic", {1, 1});
+        ui.click("CPButEdit");
+        ui.click("CPButOK");
+    });
+    VGraphicList list;
+    list.setText(text(), {}, variables.get());
+    list.run();
+    EXPECT_EQ(seen, MString{"x+7"});
+
+    MString afterwards = R"(\v1)";
+    substituteCurrentVariables(afterwards);
+    EXPECT_EQ(afterwards, R"(\v1)") << "the values stay current";
 }
 
 } // namespace

@@ -218,6 +218,26 @@ TEST(ChooserTest, TheTypeShownFirstIsThatOfTheProposedName) {
     EXPECT_THAT(shown, testing::ElementsAre("Testbanks", "Guides", "Guides"));
 }
 
+TEST(ChooserTest, AProposedNameKeepsItsOwnExtensionUnderTheTypeOfAllFiles) {
+    test::WindowDriver ui;
+    const test::TempFolder folder;
+    std::string shown;
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&shown] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = chooser ? chooser->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!name) return;
+        shown = name->text().toStdString();
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    accept.start(20);
+    User* script = setUser(&desktopUser());
+    const FileRequest request{.start = folder.path(), .name = "Export.txt", .filters = {{"All files (*.*)", "*.*"}}};
+    EXPECT_EQ(chooseFileToSave(request), folder / "Export.txt");
+    setUser(script);
+    EXPECT_EQ(shown, "Export.txt");
+}
+
 TEST(ChooserTest, AChoosersListShowsTheSizeKindAndDateOfAFileWhole) {
     test::WindowDriver ui;
     const std::string folder = os::documentsFolder();

@@ -105,12 +105,14 @@ void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request
     QStringList filters;
     for (const FileFilter& filter : request.filters) filters << nameFilterOf(filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
-    if (!request.name.empty() || startsAtFile)
-        dialog.selectFile(QString::fromStdString(request.name.empty() ? request.start : request.name));
-    // The type shown first is the one the proposed name has, so that the file is what the type says.
+    // The type shown first is the one the proposed name has, so that the file is what the type says. It is chosen
+    // before the name is proposed: choosing a type gives the name shown the type's extension, and that of "*.*" would
+    // turn "Export.txt" into "Export.*".
     const auto fits = [&request](const FileFilter& filter) { return filter.matches(request.name); };
     if (const auto fitting = std::ranges::find_if(request.filters, fits); fitting != request.filters.end())
         dialog.selectNameFilter(filters.at(fitting - request.filters.begin()));
+    if (!request.name.empty() || startsAtFile)
+        dialog.selectFile(QString::fromStdString(request.name.empty() ? request.start : request.name));
     fitColumns(dialog);
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// What a package's texts and manifests name, read as a learning system reads them, and whether the package holds it.
+namespace quillet::test {
+
+/// What a package holds, by its relative paths, and the contents of its text files.
+struct Package {
+    std::string path; ///< Of the archive or folder.
+    std::vector<std::string> files;
+    std::function<std::string(const std::string&)> read;
+};
+
+/// The files of a zip archive.
+Package zipPackage(const std::string& archive);
+/// The files under a folder, by their paths relative to it.
+Package folderPackage(const std::filesystem::path& folder);
+
+/// Every reference of the package that names no file of it, and how many pictures its texts show.
+struct Contents {
+    std::vector<std::string> missing;
+    int pictures = 0;
+};
+
+/// Every picture that an XML, HTML or text file of the package shows, and every file that a content-package manifest
+/// lists in its resources, looked for beside the naming file and at the package's root.
+Contents contentsOf(const Package& package);
+
+} // namespace quillet::test
