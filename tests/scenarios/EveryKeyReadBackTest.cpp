@@ -7,52 +7,23 @@
 #include "model/question/MQuestion.h"
 #include "model/sets/MAdornment.h"
 #include "model/sets/MExam.h"
-#include "platform/os/FileSystem.h"
-#include "platform/os/Folders.h"
-#include "support/Algorithmic.h"
-#include "support/AppFixture.h"
-#include "support/PdfPrinter.h"
+#include "support/KeyReadBack.h"
 #include "support/PrintedPages.h"
-#include "support/Programs.h"
 #include "widgets/CommandIDs.h"
 #include "windows/test/VExamWin.h"
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <functional>
-#include <map>
 #include <numeric>
 #include <regex>
 #include <set>
-#include <sstream>
 
 namespace quillet::test {
 namespace {
 
-/// How a printed key is checked against its form.
-enum class Keyed {
-    ByChoice,    ///< By the letters of the right choices, which the question's own choices must print.
-    BySetChoice, ///< By the letter of a choice of the matching set that the question belongs to.
-    AsWritten,   ///< By what the key itself prints.
-};
-
-/// One question of the test, named at the start of its text so that the reader finds it on every form.
-struct KeyedQuestion {
-    std::string name;
-    Keyed kind;
-    QuestionSpec spec;
-    /// What the key must lead to: a choice's text, or the key's own; '|' between the choices of several right ones.
-    std::string right = {};
-    /// An algorithmic question's, whose right answer follows from the first value it shows.
-    const char *generation = nullptr, *calculation = nullptr;
-    std::string (*fromShown)(long) = nullptr;
-    /// A bimodal question shown in the other form than the test shows the others in.
-    bool alternateForm = false;
-};
-
-std::string twice(long shown) {
-    return std::to_string(2 * shown);
+std::string twice(const std::string& shown) {
+    return std::to_string(2 * std::stol(shown));
 }
 
 constexpr auto kMatchingInstruction = "Match each term.";
@@ -60,8 +31,6 @@ constexpr auto kPairInstruction = "Match each pair.";
 constexpr auto kStoryInstruction = "Read the story.";
 /// Its position stays the same on every form.
 constexpr int kPinnedPosition = 3;
-/// Between the pages of a form as the reader keeps them.
-constexpr char kPageEnd = '\f';
 
 std::vector<KeyedQuestion> keyedQuestions() {
     using enum QuestionType;
@@ -150,268 +119,7 @@ std::vector<KeyedQuestion> keyedQuestions() {
     };
 }
 
-// The reader: what pdftotext makes of the pages, read as a student and a marker read them.
-
-/// What follows `label` and its punctuation, up to a wide gap or the end of the line; empty when it is not there.
-std::string entryAfter(const std::string& text, const std::string& label) {
-    const auto found = findAll(text, "(^|\\s)" + label + R"([.)] +(.+?)( {2,}|\n|$))");
-    return found.empty() ? std::string{} : found[0][2];
-}
-
-/// The number that the form prints for the question; 0 when the question is not on it.
-int numberOf(const std::string& test, const std::string& name) {
-    const auto found = findAll(test, R"((\d+)[.)] +)" + name + ":");
-    return found.size() == 1 ? std::stoi(found[0][1]) : 0;
-}
-
-/// From the start of the line on which `from` is found to the next question or heading; with `wholeSet`, to the next
-/// heading only, as the rows and choices of a matching set share their lines.
-std::string regionFrom(const std::string& test, const std::string& from, bool wholeSet = false) {
-    const auto at = test.find(from);
-    if (at == std::string::npos) return {};
-    const std::size_t start = test.rfind('\n', at) + 1;
-    std::smatch next;
-    const auto rest = test.begin() + static_cast<std::ptrdiff_t>(test.find('\n', at) + 1);
-    // A line that starts neither with a gap nor with a label is a heading or an instruction.
-    static const std::regex nextQuestion{R"(\n( *\d+[.)] +\w+:|(?!\s|\w{1,3}[.)] )))"},
-        nextHeading{R"(\n(?!\s|\w{1,3}[.)] ))"};
-    if (!std::regex_search(rest, test.end(), next, wholeSet ? nextHeading : nextQuestion)) return test.substr(start);
-    return test.substr(start, static_cast<std::size_t>(next.position(0) + (rest - test.begin())) - start);
-}
-
-/// The matching set that the question is a row of: from its instruction, or from the top of the page on which a set
-/// that runs over pages goes on, as its letters begin again there.
-std::string setRegionOf(const std::string& test, const KeyedQuestion& question) {
-    const auto row = test.find(question.name + ":");
-    const auto instruction = test.rfind(question.spec.instruction.toUtf8(), row);
-    const auto page = test.rfind(kPageEnd, row);
-    if (instruction == std::string::npos) return {};
-    const std::size_t start = page != std::string::npos && page > instruction ? page + 1 : instruction;
-    const std::string set = regionFrom(test.substr(start), test.substr(start, test.find('\n', start) - start), true);
-    return set.substr(0, set.find(kPageEnd));
-}
-
-/// The labels of the choices in the key, "A" or "A, C", as the form prints them beside its choices.
-std::vector<std::string> keyedLabels(const std::string& keyed) {
-    std::vector<std::string> labels;
-    std::istringstream list{keyed};
-    for (std::string label; std::getline(list, label, ',');)
-        labels.push_back(std::regex_replace(label, std::regex{R"(^\s+|\s+$)"}, ""));
-    return labels;
-}
-
-std::set<std::string> alternativesOf(const std::string& right) {
-    std::set<std::string> texts;
-    std::istringstream list{right};
-    for (std::string text; std::getline(list, text, '|');) texts.insert(text);
-    return texts;
-}
-
-/// A form's pages for the students and the pages of its key.
-struct Form {
-    char letter = 0;
-    std::string test, key;
-    /// As the pages print them, from the form's first page on; the answer sheet's come after the key's.
-    std::vector<int> testPages = {}, keyPages = {}, sheetPages = {};
-};
-
-/// Each page's text, a column after the other when the pages have two: a half of the paper at a time, with the page
-/// number, which stands in the middle, from the whole page.
-std::vector<std::string> pagesInColumnOrder(const std::string& path, bool twoColumns) {
-    std::vector<std::string> pages = pdfPages(path);
-    if (!twoColumns) return pages;
-    constexpr int kPaperWidth = 612, kPaperHeight = 792, kHalf = kPaperWidth / 2;
-    std::vector<std::string> columnOrder(pages.size());
-    for (const int left : {0, kHalf}) {
-        std::istringstream halves{
-            outputOf("pdftotext", {"-layout", "-x", std::to_string(left), "-y", "0", "-W", std::to_string(kHalf), "-H",
-                                   std::to_string(kPaperHeight), path, "-"})};
-        std::size_t page = 0;
-        for (std::string half; page < pages.size() && std::getline(halves, half, '\f'); ++page)
-            columnOrder[page] += half + "\n";
-    }
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        const auto numbers = findAll(pages[page], R"(\b[A-Y]-\d+\b)");
-        if (!numbers.empty()) columnOrder[page] += numbers.back()[0] + "\n";
-    }
-    return columnOrder;
-}
-
-/// By the form letter that each page number carries; the correlation report apart.
-std::vector<Form> formsOf(const std::vector<std::string>& pages, std::string* correlation = nullptr) {
-    std::vector<Form> forms;
-    for (const std::string& page : pages) {
-        if (countOf(page, "Correlation of Questions") > 0) {
-            if (correlation) *correlation += page + kPageEnd;
-            continue;
-        }
-        // A test printed as one form has no letter before its page numbers, nor numbers unless its footers show them.
-        const auto numbers = findAll(page, R"(\b([A-Y])-(\d+)\b)");
-        const char letter = numbers.empty() ? 'A' : numbers.back()[1][0];
-        if (forms.empty() || forms.back().letter != letter) forms.push_back({letter});
-        Form& form = forms.back();
-        const int number = numbers.empty() ? 0 : std::stoi(numbers.back()[2]);
-        if (countOf(page, "Answer Key") > 0) {
-            form.key += page + kPageEnd;
-            form.keyPages.push_back(number);
-        } else if (form.keyPages.empty()) {
-            form.test += page + kPageEnd;
-            form.testPages.push_back(number);
-        } else {
-            form.sheetPages.push_back(number);
-        }
-    }
-    return forms;
-}
-
-/// As the test's options show the question: a true/false question may be shown with choices, and a bimodal one as
-/// a short answer.
-KeyedQuestion asShownBy(const MExam& exam, KeyedQuestion question) {
-    const DisplayOptions& display = exam.getDisplayOptions();
-    if (question.spec.type == QuestionType::TrueFalse && display.trueFalseAsChoice) {
-        question.kind = Keyed::ByChoice;
-        question.right = question.spec.isTrue ? "True" : "False";
-    }
-    if (question.spec.type == QuestionType::Bimodal)
-        question.kind = display.bimodalDisplay != question.alternateForm ? Keyed::ByChoice : Keyed::AsWritten;
-    if (question.spec.type == QuestionType::Vocabulary && !display.vocabularyDisplay)
-        question.right = question.name + ": " + question.spec.text.toUtf8();
-    return question;
-}
-
-using NumbersByForm = std::map<char, int>;
-
-/// By question label and form letter, the number that the correlation report gives: each page heads its columns
-/// with the forms it shows, and gives a row to each question, its type first.
-std::map<std::string, NumbersByForm> correlatedNumbers(const std::string& report) {
-    std::map<std::string, NumbersByForm> numbers;
-    std::istringstream pages{report};
-    for (std::string page; std::getline(pages, page, kPageEnd);) {
-        std::string letters;
-        for (const auto& heading : findAll(page, R"(Form ([A-Y]))")) letters += heading[1];
-        for (const auto& row : findAll(page, R"((^|\n) *(?:MC|ES|SA|MA|TF|BI|VO) +(\S+)((?: +\d+)+))")) {
-            std::istringstream columns{row[3]};
-            std::size_t column = 0;
-            for (int number = 0; columns >> number && column < letters.size(); ++column)
-                numbers[row[2]][letters[column]] = number;
-        }
-    }
-    return numbers;
-}
-
-/// The report gives each question's number on each form as that form prints it.
-void expectTheReportGivesThePrintedNumbers(const std::string& report, const std::vector<Form>& forms,
-                                           const std::vector<KeyedQuestion>& questions) {
-    const auto numbers = correlatedNumbers(report);
-    EXPECT_EQ(numbers.size(), questions.size()) << report;
-    for (const KeyedQuestion& question : questions) {
-        NumbersByForm printed;
-        for (const Form& form : forms) printed[form.letter] = numberOf(form.test, question.name);
-        const auto found = numbers.find(question.name);
-        EXPECT_EQ(found == numbers.end() ? NumbersByForm{} : found->second, printed) << question.name << " in\n"
-                                                                                     << report;
-    }
-}
-
-/// Where the numbers restart with each type, the key heads each run of a type as the test does: the part of the key
-/// under the heading of the question's run.
-std::string keyOfRun(const Form& form, const std::string& name) {
-    static const std::regex heading{R"((^|\n|\f) *[A-Z][A-Z/]+(?: [A-Z/]+)*\.)"};
-    const std::string before = form.test.substr(0, form.test.find(name + ":"));
-    const auto run = std::distance(std::sregex_iterator{before.begin(), before.end(), heading}, {});
-    auto keyHeading = std::sregex_iterator{form.key.begin(), form.key.end(), heading};
-    for (auto skipped = 1; skipped < run && keyHeading != std::sregex_iterator{}; ++skipped) ++keyHeading;
-    if (run == 0 || keyHeading == std::sregex_iterator{}) return {};
-    const std::string rest = form.key.substr(static_cast<std::size_t>(keyHeading->position(0) + keyHeading->length(0)));
-    std::smatch next;
-    return std::regex_search(rest, next, heading) ? rest.substr(0, static_cast<std::size_t>(next.position(0))) : rest;
-}
-
-/// What the key says of every question, as that form prints the question.
-void expectEveryKeyIsRight(const Form& form, const MExam* exam = nullptr,
-                           const std::vector<KeyedQuestion>& questions = keyedQuestions()) {
-    for (KeyedQuestion question : questions) {
-        if (exam) question = asShownBy(*exam, question);
-        SCOPED_TRACE(question.name + " on form " + std::string(1, form.letter) + "\n" + form.test + form.key);
-        const int number = numberOf(form.test, question.name);
-        ASSERT_GT(number, 0);
-        const bool restarts = exam && exam->getDisplayOptions().renumber;
-        const std::string keyed =
-            entryAfter(restarts ? keyOfRun(form, question.name) : form.key, std::to_string(number));
-        ASSERT_FALSE(keyed.empty());
-        const std::string region = regionFrom(form.test, question.name + ":");
-        std::set<std::string> right = alternativesOf(question.right);
-        if (question.fromShown) {
-            const auto shown = findAll(region, question.name + R"(: \w+ (\d+))");
-            ASSERT_EQ(shown.size(), 1U);
-            right = {question.fromShown(std::stol(shown[0][1]))};
-        }
-        if (question.kind == Keyed::AsWritten) {
-            EXPECT_THAT(right, testing::Contains(keyed));
-            continue;
-        }
-        // A question's choices begin below its own line, which ends with the number again.
-        const std::string choices = question.kind == Keyed::BySetChoice
-                                        ? setRegionOf(form.test, question)
-                                        : region.substr(std::min(region.find('\n'), region.size()));
-        std::set<std::string> keyedChoices;
-        for (const std::string& label : keyedLabels(keyed)) keyedChoices.insert(entryAfter(choices, label));
-        EXPECT_EQ(keyedChoices, right) << "keyed " << keyed;
-    }
-}
-
-/// By number, every answer of a key.
-std::map<int, std::string> answersByNumber(const std::string& key) {
-    std::map<int, std::string> answers;
-    for (const auto& entry : findAll(key, R"((^|\s)(\d+)[.)] +(.+?)(?= {2,}|\n|$))"))
-        answers.emplace(std::stoi(entry[2]), entry[3]);
-    return answers;
-}
-
-/// The test and its key, as an export writes them one after the other. Tabs become wide gaps, and a label that a
-/// word processor puts on a line of its own goes back before its text.
-Form exportedForm(std::string text) {
-    text = std::regex_replace(text, std::regex{"\t"}, "  ");
-    text = std::regex_replace(text, std::regex{R"((^|\n)(\w{1,3}[.)]) *\n)"}, "$1$2 ");
-    const auto key = text.find("Answer Key");
-    if (key == std::string::npos) return {'A', text, {}};
-    return {'A', text.substr(0, key), text.substr(key)};
-}
-
-std::string contentsOf(const std::string& path) {
-    const Bytes bytes = os::readFile(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-/// How an export is read back: as a word processor lays it out on its pages, as it stands, or as a PDF reader shows it.
-enum class Reader { WordProcessor, Text, Pdf };
-
-struct Export {
-    const char* button;
-    const char* file;
-    Reader reader;
-};
-
-constexpr Export kExports[] = {
-    {"CRButFormated2", "Keys.rtf", Reader::WordProcessor},
-    {"CRButFormated", "Keys in layout.rtf", Reader::WordProcessor},
-    {"CRButPlainText", "Keys.txt", Reader::Text},
-    {"CRButPDF", "Keys.pdf", Reader::Pdf},
-};
-
-void changeDisplay(MExam& exam, const std::function<void(DisplayOptions&)>& change) {
-    DisplayOptions display = exam.getDisplayOptions();
-    change(display);
-    exam.setDisplayOptions(display);
-}
-
-void changeKey(MExam& exam, const std::function<void(AnswerKeyOptions&)>& change) {
-    AnswerKeyOptions key = exam.getAnswerKeyOptions();
-    change(key);
-    exam.setAnswerKeyOptions(key);
-}
-
-class EveryKeyReadBackTest : public AppFixture {
+class EveryKeyReadBackTest : public KeyReadBackFixture {
 protected:
     /// An installation whose settings file lets the letters of choices alternate.
     EveryKeyReadBackTest() {
@@ -423,72 +131,17 @@ protected:
         quiz.close();
     }
 
-    static MRefPtr<MNode> add(MExam& exam, KeyedQuestion question) {
-        question.spec.text = MString::fromUtf8(question.name + ": ") + question.spec.text;
-        const auto node = addQuestion(*exam.getTopNode(), question.spec);
-        node->setIDLabel(MString::fromUtf8("KEY " + question.name));
-        if (question.generation) makeAlgorithmic(*node, question.generation, question.calculation);
-        node->getQuestion()->setAlternateForm(question.alternateForm);
-        if (question.spec.type == QuestionType::MultiplePart) {
-            node->getQuestion()->setRuleCount(2);
-            node->getQuestion()->setRuleLabels(true);
-        }
-        return node;
-    }
-
     VExamWin& openTheTest() {
         launch();
         return dynamic_cast<VExamWin&>(open(pathOf("Keys.tst")));
     }
-
-    /// Through the print dialog, with the correlation report when there are several.
-    std::vector<Form> printForms(int count, std::string* correlation = nullptr) {
-        ui.expectDialog("CExamPrint", [&] {
-            ui.enter("CSTEd3", MString{count});
-            ui.setChecked("CCButPrintCorrelation", correlation != nullptr);
-            ui.click("CPButPrint");
-        });
-        ui.press("Ctrl+P");
-        const bool twoColumns = documentWindow<VExamWin>().getExam()->getDisplayOptions().twoColumnPages;
-        return formsOf(pagesInColumnOrder(printer.path, twoColumns), correlation);
-    }
-
-    /// Through the export dialog, read back as the format is read.
-    Form exported(const Export& format) {
-        const std::string path = folder / format.file;
-        ui.expectDialog("CExamExport", [&] {
-            ui.click(format.button);
-            ui.click("CPButExport");
-        });
-        if (format.reader == Reader::Text) ui.expectAlert("formatting which will be lost", "Yes");
-        ui.expectChooser(path);
-        ui.expectAlert("was exported to " + path + ".");
-        ui.chooseMenu(Cmd::ExportTest);
-        switch (format.reader) {
-        case Reader::WordProcessor: return exportedForm(asTextByWordProcessor(path));
-        case Reader::Pdf: {
-            std::string pages;
-            for (const std::string& page : pdfPages(path)) pages += page + kPageEnd;
-            return exportedForm(pages);
-        }
-        case Reader::Text: break;
-        }
-        return exportedForm(contentsOf(path));
-    }
-
-    /// As the word processor lays it out on its pages.
-    std::string asTextByWordProcessor(const std::string& path) const {
-        // A profile of its own, so that the conversion neither meets nor changes the user's.
-        outputOf("soffice", {"-env:UserInstallation=file://" + (folder / "profile"), "--headless", "--convert-to",
-                             "pdf", "--outdir", folder / "converted", path});
-        std::string pages;
-        const auto converted = os::joinPath(folder / "converted", std::filesystem::path{path}.stem().string() + ".pdf");
-        for (const std::string& page : pdfPages(converted)) pages += page + kPageEnd;
-        return pages;
-    }
-
-    PdfPrinter printer{folder / "Keys.pdf"};
 };
+
+/// Every question of the fixed test, as it prints.
+void expectTheKeysAreRight(const Form& form, const MExam* exam = nullptr,
+                           const std::vector<KeyedQuestion>& questions = keyedQuestions()) {
+    expectEveryKeyIsRight(form, exam, questions);
+}
 
 TEST_F(EveryKeyReadBackTest, EachOfFourScrambledFormsKeysEveryQuestionAsItPrintsIt) {
     VExamWin& window = openTheTest();
@@ -501,7 +154,7 @@ TEST_F(EveryKeyReadBackTest, EachOfFourScrambledFormsKeysEveryQuestionAsItPrints
     ASSERT_EQ(forms.size(), 4U);
     std::set<std::string> keys, values;
     for (const Form& form : forms) {
-        expectEveryKeyIsRight(form);
+        expectTheKeysAreRight(form);
         for (const auto& shown : findAll(form.test, R"((?:Twice|Double): \w+ (\d+))")) values.insert(shown[1]);
         EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), kPinnedPosition);
         EXPECT_EQ(countOf(form.test, kStoryInstruction), 1);
@@ -528,7 +181,7 @@ TEST_F(EveryKeyReadBackTest, TheWordProcessorTextAndPdfCopiesKeyEveryQuestionAsT
         SCOPED_TRACE(format.button);
         const Form form = exported(format);
         EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), kPinnedPosition);
-        expectEveryKeyIsRight(form);
+        expectTheKeysAreRight(form);
         EXPECT_EQ(answersByNumber(form.key), answersByNumber(printed[0].key));
     }
 
@@ -537,7 +190,7 @@ TEST_F(EveryKeyReadBackTest, TheWordProcessorTextAndPdfCopiesKeyEveryQuestionAsT
     changeDisplay(*exam, [](auto& display) { display.renumber = true; });
     for (const Export& format : kExports) {
         SCOPED_TRACE(std::string{format.button} + ", numbered by type");
-        expectEveryKeyIsRight(exported(format), exam.get());
+        expectTheKeysAreRight(exported(format), exam.get());
     }
 }
 
@@ -560,7 +213,7 @@ TEST_F(EveryKeyReadBackTest, AScrambleUndoneAndQuestionsAddedAfterAScrambleAreKe
     for (const int count : {1, 2}) {
         const std::vector<Form> forms = printForms(count);
         ASSERT_EQ(forms.size(), static_cast<std::size_t>(count));
-        for (const Form& form : forms) expectEveryKeyIsRight(form);
+        for (const Form& form : forms) expectTheKeysAreRight(form);
     }
 
     ui.chooseMenu(Cmd::ScrambleBoth);
@@ -586,7 +239,7 @@ TEST_F(EveryKeyReadBackTest, AScrambleUndoneAndQuestionsAddedAfterAScrambleAreKe
     const std::vector<Form> forms = printForms(3);
 
     ASSERT_EQ(forms.size(), 3U);
-    for (const Form& form : forms) expectEveryKeyIsRight(form, nullptr, questions);
+    for (const Form& form : forms) expectTheKeysAreRight(form, nullptr, questions);
 }
 
 TEST_F(EveryKeyReadBackTest, AQuestionPinnedAndChoicesShuffledInTheWindowAreKeyedAsTheyPrint) {
@@ -608,7 +261,7 @@ TEST_F(EveryKeyReadBackTest, AQuestionPinnedAndChoicesShuffledInTheWindowAreKeye
     const std::vector<Form> forms = printForms(3);
     ASSERT_EQ(forms.size(), 3U);
     for (const Form& form : forms) {
-        expectEveryKeyIsRight(form);
+        expectTheKeysAreRight(form);
         for (const int pinned : {kPinnedPosition, kPinnedToo})
             EXPECT_EQ(numberOf(form.test, keyedQuestions()[pinned - 1].name), pinned);
     }
@@ -651,7 +304,7 @@ TEST_F(EveryKeyReadBackTest, KeySettingsChosenInTheTestOptionsArePrintedWithTheR
 
     ASSERT_EQ(forms.size(), 2U);
     for (const Form& form : forms) {
-        expectEveryKeyIsRight(form, exam.get());
+        expectTheKeysAreRight(form, exam.get());
         EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), 20 + kPinnedPosition);
         EXPECT_EQ(form.testPages, pagesFrom(5, form.testPages.size()));
         EXPECT_EQ(form.keyPages, pagesFrom(5, form.keyPages.size()));
@@ -700,14 +353,14 @@ TEST_F(EveryKeyReadBackTest, ALongMatchingSetRunsOnOverPagesAndTheKeyFollowsItsL
     for (const Form& form : forms) {
         EXPECT_GT(form.testPages.size(), 1U);
         EXPECT_EQ(answersOnALine(form.key), 2U) << "a key of three columns needs two\n" << form.key;
-        expectEveryKeyIsRight(form, nullptr, questions);
+        expectTheKeysAreRight(form, nullptr, questions);
     }
     EXPECT_GE(countOf(correlation, "(continued)"), 3);
     expectTheReportGivesThePrintedNumbers(correlation, forms, questions);
 
     for (const Export& format : kExports) {
         SCOPED_TRACE(format.button);
-        expectEveryKeyIsRight(exported(format), nullptr, questions);
+        expectTheKeysAreRight(exported(format), nullptr, questions);
         // Where paper goes on with the set on a new page, so does the word processor; the key has a page of its own.
         if (format.reader == Reader::WordProcessor) {
             // A page of its own, or a section that starts on a new page where the file lays out columns.
@@ -802,7 +455,7 @@ TEST_F(EveryKeyReadBackTest, TheKeysStayRightWhateverTheTeacherChangesOfHowTheyP
         const AnswerKeyOptions& key = exam->getAnswerKeyOptions();
         const int pinned = exam->getFirstQuestionNumber() + kPinnedPosition - 1;
         for (const Form& form : forms) {
-            expectEveryKeyIsRight(form, exam.get());
+            expectTheKeysAreRight(form, exam.get());
             if (!exam->getDisplayOptions().renumber) {
                 EXPECT_EQ(numberOf(form.test, keyedQuestions()[kPinnedPosition - 1].name), pinned);
             }

@@ -5,6 +5,8 @@
 #include "model/text/TextFormat.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -16,15 +18,46 @@ constexpr int kUnderscoreWidth = 8;
 constexpr int kWordGap = kRenderResolution / 8;
 constexpr int kLineGap = kRenderResolution / 12;
 
-/// Rows from the top, each from the left. Areas that overlap vertically share a row.
-void sortIntoReadingOrder(std::vector<const PlainTextSink*>& areas) {
+using Areas = std::vector<const PlainTextSink*>;
+
+bool overlapVertically(const OutputDevice& one, const OutputDevice& other) {
+    return one.getTop() < other.getBottom() && other.getTop() < one.getBottom();
+}
+
+/// The lines of a band of areas that reach into each other, in the order of their tops: an area shares a line with
+/// the areas that it overlaps all of. So the areas beside a tall one, such as the choices beside a premise with a
+/// picture, keep their own lines, each from the left.
+Areas linesOf(std::span<const PlainTextSink* const> band) {
+    std::vector<Areas> lines;
+    for (const PlainTextSink* area : band) {
+        const auto sharesLine = [area](const Areas& line) {
+            return std::ranges::all_of(line,
+                                       [area](const PlainTextSink* other) { return overlapVertically(*area, *other); });
+        };
+        const auto line = std::ranges::find_if(lines, sharesLine);
+        if (line == lines.end())
+            lines.push_back({area});
+        else
+            line->push_back(area);
+    }
+    Areas ordered;
+    for (Areas& line : lines) {
+        std::ranges::stable_sort(line, {}, &OutputDevice::getLeft);
+        ordered.insert(ordered.end(), line.begin(), line.end());
+    }
+    return ordered;
+}
+
+/// Rows from the top, each line by line. Areas that reach into each other vertically share a row.
+void sortIntoReadingOrder(Areas& areas) {
     std::ranges::reverse(areas);
     std::ranges::stable_sort(areas, {}, &OutputDevice::getTop);
     for (auto row = areas.begin(); row != areas.end();) {
         int bottom = (*row)->getBottom();
         auto end = row + 1;
         for (; end != areas.end() && (*end)->getTop() < bottom; ++end) bottom = std::max(bottom, (*end)->getBottom());
-        std::ranges::stable_sort(row, end, {}, &OutputDevice::getLeft);
+        const Areas lines = linesOf({row, end});
+        std::ranges::copy(lines, row);
         row = end;
     }
 }
@@ -51,7 +84,8 @@ std::vector<const PlainTextSink*> PlainTextSink::descendantSinks() const {
 }
 
 bool PlainTextSink::sideBySide(const gfx::Rect& previous, const gfx::Rect& next) {
-    return previous.top < next.bottom && previous.bottom > next.top;
+    // A line in reading order ends where the next area goes back to the left.
+    return previous.top < next.bottom && previous.bottom > next.top && next.left > previous.left;
 }
 
 MString PlainTextSink::separatorBetween(const gfx::Rect& previous, const gfx::Rect& next) const {

@@ -52,12 +52,13 @@ protected:
     virtual TextFormat getFormat() const;
     void setText(MString text) { text_ = std::move(text); }
     std::vector<const PlainTextSink*> descendantSinks() const;
-    /// The descendants that hold text, rows from the top, each from the left.
+    /// The descendants that hold text, rows from the top, each from the left; beside a tall area, the areas that do
+    /// not overlap each other make rows of their own.
     std::vector<const PlainTextSink*> textAreasInReadingOrder() const;
     /// What stands between the texts of two areas: a space or a wide one on a row, one or two line breaks between
     /// rows.
     MString separatorBetween(const gfx::Rect& previous, const gfx::Rect& next) const;
-    /// Whether two areas share a row.
+    /// Whether two areas, one after the other in reading order, share a row.
     static bool sideBySide(const gfx::Rect& previous, const gfx::Rect& next);
 
 private:

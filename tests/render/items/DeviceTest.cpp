@@ -28,6 +28,19 @@ TEST_F(DeviceTest, ASinkJoinsItsAreasInReadingOrderAndKeepsTheirGaps) {
     EXPECT_EQ(sink.getCollectedText(), "\nfirst near      far\nbelow\n\nfar below\n_____________");
 }
 
+TEST_F(DeviceTest, AreasBesideATallOneKeepTheirOwnLines) {
+    // A matching row whose premise holds a picture, beside two lettered choices.
+    PlainTextSink sink;
+    put(sink, {20, 0, 100, 40}, "define[graphic]");
+    put(sink, {0, 0, 15, 12}, "7)");
+    put(sink, {120, 14, 135, 26}, "F)");
+    put(sink, {136, 14, 200, 26}, "mf3");
+    put(sink, {120, 0, 135, 12}, "E)");
+    put(sink, {136, 0, 200, 12}, "m2");
+    put(sink, {220, 0, 260, 40}, "7) ___");
+    EXPECT_EQ(sink.getCollectedText(), "\n7) define[graphic]      E) m2      7) ___\nF) mf3");
+}
+
 TEST_F(DeviceTest, AnHtmlSinkEscapesItsTextsAndBreaksLinesWithTags) {
     StyledHtmlTextSink sink;
     put(sink, {0, 0, 50, 10}, "a < b");
