@@ -482,6 +482,13 @@ void CDbStore::purgeObjects(std::size_t floor) {
     classes_->purge({floor, DbPurgeDepth::Unused, true});
 }
 
+std::size_t CDbStore::releaseObjects(std::span<const DbObjectName> names) {
+    if (purging) return 0;
+    const FlagScope scope{purging};
+    const DbCache::Waiver waiver; // For whatever a destructor loads.
+    return classes_->release(names);
+}
+
 bool CDbStore::purgeCache(std::size_t bytes, DbPurgeDepth depth) {
     // By index, because a purged object may take a store of its own with it.
     for (std::size_t next = allStores().size(); next > 0; next = std::min(next - 1, allStores().size()))

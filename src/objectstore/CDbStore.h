@@ -180,6 +180,10 @@ public:
     /// `floor` bytes are in use; the loaded nodes of the indexes by key stay. For work that adds to the indexes between
     /// commits, whose additions would read those nodes again. Commits nothing.
     void purgeObjects(std::size_t floor);
+    /// Drops those of the named objects that nobody else holds and that are unchanged, whatever the budget, in the
+    /// order named: an object named after those that held it goes too. Look-ups by ID are remembered afresh once for
+    /// the whole list, so that work which is done with many objects lets go of them in batches. Answers how many went.
+    std::size_t releaseObjects(std::span<const DbObjectName> names);
 
     // For the store's own members and indexes
 

@@ -15,6 +15,12 @@ using FileMark = std::uint32_t;
 /// Names a field of a persistent object, often by four characters.
 using DbTag = std::uint32_t;
 
+/// An object of a store by its class and ID, for naming objects without holding them.
+struct DbObjectName {
+    ClassID classID;
+    ObjectID id;
+};
+
 inline constexpr DbTag kNullTag = fourCC("null");
 inline constexpr DbTag kIDTag = fourCC("ID  ");
 

@@ -78,6 +78,34 @@ TEST_F(CacheTest, PurgingObjectsAloneKeepsTheNodesOfTheIndexesByKeyAndLosesNoCha
     EXPECT_EQ(idsOf(store.each<Card>()).size(), kCards + 2);
 }
 
+TEST_F(CacheTest, NamedObjectsGoInTheirOrderUnlessHeldOrChangedAndTheBudgetIsCreditedOnce) {
+    for (ObjectID id = 1; id <= 6; ++id)
+        ASSERT_EQ(store.find<Card>(id)->link.get<Card>()->picture.getData()[0], id + 1);
+    auto held = store.find<Card>(5);
+    const ByteSpan view = held->picture.getData();
+    store.find<Card>(6)->name = "changed";
+    const std::size_t loadedLive = CDbPersist::getLiveCount(), loadedBytes = DbCache::bytesInUse();
+
+    // 3 is held by 2's link when it is named, 2 and 1 by nothing; 1 goes, and 2 with it, named after what held it.
+    // 5 is held, 6 changed, 9 is not loaded and stays so.
+    const std::vector<DbObjectName> names{{Card::kClassID, 3}, {Card::kClassID, 1}, {Card::kClassID, 2},
+                                          {Card::kClassID, 5}, {Card::kClassID, 6}, {Card::kClassID, 9}};
+    EXPECT_EQ(store.releaseObjects(names), 2U);
+    EXPECT_EQ(CDbPersist::getLiveCount(), loadedLive - 2);
+    // 2's picture was read through 1's link.
+    EXPECT_LE(DbCache::bytesInUse() + kPictureLength, loadedBytes);
+    EXPECT_EQ(view.front(), 5);
+
+    // What goes is read again on demand, and what stays keeps its change.
+    EXPECT_EQ(store.find<Card>(1)->picture.getData().front(), 1);
+    EXPECT_EQ(store.find<Card>(2)->link.getID(), 3U);
+    commitAndReopen();
+    EXPECT_EQ(store.find<Card>(6)->name.get(), "changed");
+    held.reset();
+    store.close();
+    EXPECT_EQ(DbCache::bytesInUse(), 0U);
+}
+
 TEST_F(CacheTest, MoreChangesThanTheBudgetHoldsFailAndLoseNothing) {
     ObjectID id = 1;
     const auto changeAll = [&] {

@@ -3,20 +3,28 @@
 #include "model/documents/MDocument.h"
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
+#include "model/question/MAnswer.h"
 #include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/search/MQuestionNodeFilter.h"
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
+#include "objectstore/CDbStore.h"
 #include "platform/kit/Alerts.h"
 #include "util/Errors.h"
 #include "util/Random.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 namespace quillet {
 namespace {
+
+/// The copies after which the sources' stores let go of what was read for them. A testbank's cache would otherwise
+/// keep every copied question, its answers and its texts until the command ends, some 6 KB each; but each release
+/// makes the store remember its look-ups afresh, which costs the source chapter's list a new table of its questions.
+constexpr int kCopiesPerRelease = 500;
 
 /// The library shows testbanks through entries that stand for their top nodes.
 MRefPtr<MNode> resolved(const MRefPtr<MNode>& node) {
@@ -103,6 +111,7 @@ bool CInsertCopiesCommand::prepare() {
 bool CInsertCopiesCommand::restructure(ChangeBatch& batch) {
     for (const auto& source : sources_)
         if (const auto node = resolved(source)) admit(node, batch);
+    releaseCopiedSources();
     if (copies_.isEmpty()) {
         reportMisfits();
         return false;
@@ -171,6 +180,7 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
         // shown.
         if (question) question->closeSupportingTexts();
         // The source stays listed to the end, but its question need not stay in the cache with it.
+        if (sourceQuestion) noteCopiedSource(*sourceQuestion);
         source->releaseContent();
     } else {
         copy = target.newSectionNode();
@@ -187,6 +197,25 @@ void CInsertCopiesCommand::admit(const MRefPtr<MNode>& source, ChangeBatch& batc
     anchor_ = copy;
     before_ = false;
     makeRoomForMore();
+    if (++copiesSinceRelease_ == kCopiesPerRelease) releaseCopiedSources();
+}
+
+void CInsertCopiesCommand::noteCopiedSource(const MQuestion& source) {
+    CDbStore* store = source.getStore();
+    if (!store || !source.isStored()) return;
+    std::vector<DbObjectName>& names = copiedSources_[store];
+    const auto name = [&](const CDbPersist& object) { names.push_back({object.getClassID(), object.getID()}); };
+    name(source);
+    for (const auto& answer : source.getAnswers()) name(*answer);
+    for (const auto& text : source.getAllTexts()) name(*text);
+}
+
+void CInsertCopiesCommand::releaseCopiedSources() {
+    const auto stores = CDbStore::getStores();
+    for (const auto& [store, names] : copiedSources_)
+        if (std::ranges::find(stores, store) != stores.end()) store->releaseObjects(names);
+    copiedSources_.clear();
+    copiesSinceRelease_ = 0;
 }
 
 /// A question goes into a selected container or beside a question, a container beside one of its own depth or into one

@@ -2,9 +2,16 @@
 
 #include "commands/structure/CStructureCommand.h"
 
+#include "objectstore/DbTypes.h"
+
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace quillet {
+
+class CDbStore;
+class MQuestion;
 
 /// The base of the commands that put copies of nodes into a window's document: after its selection, before it with
 /// `transferBeforeFlag` as it is when the command is made, and last without one. What the window does not accept is
@@ -37,6 +44,9 @@ private:
     OutlinePlace placeFor(const MNode& source) const;
     /// Tells of the containers that were left out for their depth.
     void reportMisfits();
+    /// Names the source's objects, so that its store may let go of them once a batch of copies is made.
+    void noteCopiedSource(const MQuestion& source);
+    void releaseCopiedSources();
 
     MRefArray<MNode> sources_;
     ValueArray<MString> refused_, misfits_;
@@ -47,6 +57,9 @@ private:
     /// Where the next question goes while the anchor is the last copy.
     std::optional<OutlinePlace> placeAfterCopy_;
     Values values_;
+    /// The objects of the sources copied since the last release, by store, each after those that hold it.
+    std::map<CDbStore*, std::vector<DbObjectName>> copiedSources_;
+    int copiesSinceRelease_ = 0;
 };
 
 /// Copies each question `count` times. From a container it draws `count` questions at random among those that its

@@ -345,6 +345,23 @@ void CDbClassIndex::purge(const DbPurge& purge) {
     }
 }
 
+std::size_t CDbClassIndex::release(std::span<const DbObjectName> names) {
+    const DbFindMemo::Forgetting forgetting{found_};
+    std::size_t released = 0;
+    for (const auto& [classID, id] : names) {
+        DbClassEntry* entry = findClassEntry(classID);
+        const DbPosition position = entry ? entry->idIndex().findMatch({.id = id}) : DbPosition{};
+        if (!position) continue;
+        DbObjectEntry& cached = objectEntryAt(position);
+        if (!cached.object || cached.object->isDirty() || !cached.object->isPurgeable()) continue;
+        cached.mark = cached.object->getMark();
+        // Last, as freeing the object lets go of what it links to.
+        cached.object.reset();
+        ++released;
+    }
+    return released;
+}
+
 void CDbClassIndex::commitAll(bool relocate) {
     for (const auto& [id, entry] : classes_) {
         forEachObject(*entry, [relocate](CDbPersist& object) { DbRecord::commit(object, relocate); });

@@ -58,6 +58,9 @@ public:
     [[nodiscard]] std::vector<MRefPtr<CDbPersist>> getLoadedObjects() const;
     void deleteTemporaries(bool allClasses);
     void purge(const DbPurge& purge);
+    /// Drops those of the named objects that are loaded, unchanged and held by nobody else, in the order named; the ID
+    /// index keeps its nodes. An object named after those that held it goes with them. Answers how many went.
+    std::size_t release(std::span<const DbObjectName> names);
 
     /// Queues for writing, in the new format, every node and object that the old one lays out differently.
     void changeFormat(const CDbFormat& from, const CDbFormat& to);

@@ -14,6 +14,7 @@
 #include "model/text/MRichText.h"
 #include "objectstore/CDbStore.h"
 #include "objectstore/DbCache.h"
+#include "objectstore/index/CDbClassIndex.h"
 #include "richtext/document/Memory.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
@@ -190,6 +191,37 @@ TEST_F(LargeTransferTest, OnlyTheTextsOfTheTestsPagesStayInMemoryAndTheFeedbackI
         const auto copy = question(position)->getQuestion();
         const MString number = copy->getText()->getPlainText().substring(1);
         EXPECT_EQ(copy->getAnswer(1)->getFeedback()->getPlainText(), "Right.");
+        EXPECT_EQ(copy->getAnswer(3)->getFeedback()->getPlainText(), MString::concat("See ", number, "."));
+    }
+}
+
+TEST_F(LargeTransferTest, TheTestbankLetsGoOfTheQuestionsItCopiedAndTheCopiesStayWhole) {
+    dbStoreSettings().cacheLimit = usualBudget;
+    const CDbStore& bank = many->getProblemSet()->getDocument()->getStore();
+    // Each source brings its question, three answers and their texts into the testbank's cache; with a budget to
+    // spare, all of them would stay there until the command's end. The outline's nodes stay listed with the command.
+    const auto loadedContent = [&] {
+        const std::set<ClassID> content{ModelClass::Question, ModelClass::Answer, ModelClass::FormattedText,
+                                        ModelClass::RichText};
+        return std::ranges::count_if(bank.getClassIndex().getLoadedObjects(),
+                                     [&](const auto& object) { return content.contains(object->getClassID()); });
+    };
+    select({3});
+    ASSERT_TRUE(transferAll());
+    EXPECT_LT(loadedContent(), kQuestions / 10);
+
+    ui.chooseMenu(Cmd::Save);
+    ui.click("CPButCloseExam");
+    ui.settle();
+    test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    for (const int position : {4, kQuestions / 2, kQuestions + 3}) {
+        const auto copy = question(position)->getQuestion();
+        const MString number = copy->getText()->getPlainText().substring(1);
+        EXPECT_EQ(copy->getText()->getPlainText(), MString::concat("m", number));
+        ASSERT_EQ(copy->getAnswerCount(), 3);
+        EXPECT_TRUE(copy->getAnswer(1)->isCorrect());
+        EXPECT_FALSE(copy->getAnswer(2)->isCorrect());
+        EXPECT_EQ(copy->getAnswer(2)->getText()->getPlainText(), "no");
         EXPECT_EQ(copy->getAnswer(3)->getFeedback()->getPlainText(), MString::concat("See ", number, "."));
     }
 }
