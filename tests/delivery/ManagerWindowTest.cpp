@@ -23,6 +23,7 @@ namespace {
 
 using testing::Contains;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr int kStudents = 70; ///< More than one page holds.
 
@@ -242,6 +243,44 @@ TEST_F(ManagerWindowTest, ErasingOneStudentsMailNamesTheStudentChosen) {
         ui.click("CPButCancel");
     });
     ui.chooseMenu(1090);
+}
+
+TEST_F(ManagerWindowTest, AReportOnShowFollowsAnErasureOfWhatItShows) {
+    VManagerWin& manager = openManager();
+    const auto eraseStudentAtRow = [&](int row) {
+        ui.expectDialog("StudentList", [&] {
+            ui.clickCell("LBoxStudents", {row, 1});
+            ui.click("CPButOK");
+        });
+        ui.expectDialog("EraseStu", [&] { ui.click("CPButOK"); });
+        ui.expectAlert("All student records deleted.");
+        ui.chooseMenu(1011);
+    };
+    const auto shown = [&] {
+        std::string all;
+        for (const std::string& page : pageTexts(manager)) all += page;
+        return all;
+    };
+
+    ui.expectDialog("Tests_Se", [&] { ui.click("CPButOK"); });
+    ui.chooseMenu(1261);
+    ASSERT_THAT(shown(), HasSubstr("Pupil102"));
+    eraseStudentAtRow(2);
+    EXPECT_THAT(shown(), Not(HasSubstr("Pupil102"))) << "the summary without the erased student";
+    EXPECT_EQ(test::countOf(shown(), "Pupil"), kStudents - 1);
+
+    // A report of one student, on show while another is erased, stays; once its student is gone, nothing of it is.
+    ui.expectDialog("StudentList", [&] {
+        ui.clickCell("LBoxStudents", {3, 1});
+        ui.click("CPButOK");
+    });
+    ui.chooseMenu(1254);
+    const std::string ofOne = shown();
+    ASSERT_THAT(ofOne, HasSubstr("Pupil104"));
+    eraseStudentAtRow(1);
+    EXPECT_EQ(shown(), ofOne);
+    eraseStudentAtRow(2);
+    EXPECT_THAT(shown(), HasSubstr("No reports are open at this time."));
 }
 
 TEST_F(ManagerWindowTest, QuitEndsTheProgramFromTheClassRecordsAndLetsGoOfTheRecords) {

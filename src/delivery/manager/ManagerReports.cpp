@@ -432,24 +432,8 @@ int erase(ManagerCmd command, Who who) {
     }
 }
 
-} // namespace
-
-bool isReportCommand(ManagerCmd command) {
-    const auto found = commandRules().find(command);
-    return found != commandRules().end() && !found->second.erases;
-}
-
-bool isEraseCommand(ManagerCmd command) {
-    const auto found = commandRules().find(command);
-    return found != commandRules().end() && found->second.erases;
-}
-
-ReportRun runReportCommand(ManagerCmd command, Report& report) {
-    const auto found = commandRules().find(command);
-    if (found == commandRules().end()) return ReportRun::NotMade;
-    const CommandRule& rule = found->second;
-    if (!selectFor(command, rule.who, rule.erases)) return ReportRun::Cancelled;
-    if (rule.erases) return erase(command, rule.who) == isam::KeyNotFound ? ReportRun::NoMatch : ReportRun::NotMade;
+/// The report itself, on the selection and choices as they stand.
+ReportRun makeReport(ManagerCmd command, Report& report) {
     switch (command) {
     case SignOnStudent:
     case SignOnSection:
@@ -469,6 +453,36 @@ ReportRun runReportCommand(ManagerCmd command, Report& report) {
     case CourseObjectives: return outcome(objectives(report, command));
     default: return outcome(scores(report, command));
     }
+}
+
+} // namespace
+
+bool isReportCommand(ManagerCmd command) {
+    const auto found = commandRules().find(command);
+    return found != commandRules().end() && !found->second.erases;
+}
+
+bool isEraseCommand(ManagerCmd command) {
+    const auto found = commandRules().find(command);
+    return found != commandRules().end() && found->second.erases;
+}
+
+ReportRun runReportCommand(ManagerCmd command, Report& report) {
+    const auto found = commandRules().find(command);
+    if (found == commandRules().end()) return ReportRun::NotMade;
+    const CommandRule& rule = found->second;
+    if (!selectFor(command, rule.who, rule.erases)) return ReportRun::Cancelled;
+    if (rule.erases) return erase(command, rule.who) == isam::KeyNotFound ? ReportRun::NoMatch : ReportRun::NotMade;
+    return makeReport(command, report);
+}
+
+ReportRun rerunReport(ManagerCmd command, Report& report) {
+    const auto found = commandRules().find(command);
+    if (found == commandRules().end() || found->second.erases) return ReportRun::NotMade;
+    // A report of one student who is no longer on the records has nothing left to say, and says nothing of it.
+    StudentRecord student = managerState().student;
+    if (found->second.who == Who::Student && isam_reload_student(student) != 0) return ReportRun::NotMade;
+    return makeReport(command, report);
 }
 
 } // namespace quillet

@@ -22,5 +22,9 @@ enum class ReportRun {
 
 /// Runs one pass of the report or erasure; an erasure never makes a report. The records must be open.
 ReportRun runReportCommand(ManagerCmd command, Report& report);
+/// Builds a report again on the current selection and the choices kept from its last run, asking nothing: what a
+/// report on show becomes once records it shows have changed. Not made, without a word, when the student of a
+/// report of one student is gone.
+ReportRun rerunReport(ManagerCmd command, Report& report);
 
 } // namespace quillet

@@ -133,6 +133,27 @@ void exportTests(std::size_t level) {
     }
 }
 
+/// The manager's student and report dates, put back on every way out.
+class KeptSelection {
+public:
+    KeptSelection()
+        : student_(managerState().student), startDate_(managerState().reportStartDate),
+          endDate_(managerState().reportEndDate) {}
+    ~KeptSelection() {
+        ManagerState& state = managerState();
+        state.student = student_;
+        state.reportStartDate = startDate_;
+        state.reportEndDate = endDate_;
+    }
+    KeptSelection(const KeptSelection&) = delete;
+    KeptSelection& operator=(const KeptSelection&) = delete;
+
+private:
+    StudentRecord student_;
+    std::string startDate_;
+    std::string endDate_;
+};
+
 } // namespace
 
 VManagerWin::VManagerWin() : VWindow("TutMain"), sheet_(sheetFor(pageSetup())) {
@@ -270,7 +291,7 @@ void VManagerWin::dispatch(ManagerCmd command) {
         return;
     }
     case Repeats: kv_repeat_dialog(); return;
-    case EraseTest: kv_erase_test(); return;
+    case EraseTest: kv_erase_test(); return refreshShownReport();
     case NameDisplayMode0:
     case NameDisplayMode1:
     case NameDisplayMode2:
@@ -303,7 +324,8 @@ void VManagerWin::runReport(ManagerCmd command) {
         Report report{sheet_};
         kit::spinBusyCursor();
         const ReportRun run = runReportCommand(command, report);
-        if (run == ReportRun::Made && isReportCommand(command)) showReport(report.pages());
+        if (run == ReportRun::Made && isReportCommand(command)) showMadeReport(command, report.pages());
+        if (run == ReportRun::NotMade && isEraseCommand(command)) refreshShownReport();
         if (run != ReportRun::NoMatch) return;
         state.suppressOptions = 0; // asked again, so that a repeated report cannot loop
     }
@@ -353,7 +375,34 @@ void VManagerWin::showReport(std::vector<ReportPage> pages) {
     pane.invalidate();
 }
 
+void VManagerWin::showMadeReport(ManagerCmd command, std::vector<ReportPage> pages) {
+    if (pages.empty()) return;
+    const ManagerState& state = managerState();
+    shown_ = ShownReport{command, state.student, state.reportStartDate, state.reportEndDate};
+    showReport(std::move(pages));
+}
+
+void VManagerWin::refreshShownReport() {
+    if (!shown_) return;
+    const ShownReport made = *shown_;
+    Report report{sheet_};
+    bool remade = false;
+    {
+        // The erasure chose whom it erased; the selection the teacher goes on with stays that.
+        const KeptSelection chosen;
+        ManagerState& state = managerState();
+        state.student = made.student;
+        state.reportStartDate = made.startDate;
+        state.reportEndDate = made.endDate;
+        kit::spinBusyCursor();
+        remade = rerunReport(made.command, report) == ReportRun::Made && !report.pages().empty();
+    }
+    if (!remade) return resetReportWindow();
+    showReport(report.pages());
+}
+
 void VManagerWin::resetReportWindow() {
+    shown_.reset();
     Report report{sheet_};
     report.setTabs(reportTabs(ReportTab{report.width() / 4, ReportTabKind::Left}));
     for (int i = 0; i < 6; ++i) report.line(" ");
@@ -427,6 +476,7 @@ void VManagerWin::onClosed() {
     state.showSelection = {};
     state.enableMail = {};
     pages_.clear();
+    shown_.reset();
     if (state.leavingForMail) return;
     state.lastReportCommand = 0;
     isam_end_unless_held();

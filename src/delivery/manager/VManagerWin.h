@@ -1,11 +1,14 @@
 #pragma once
 
 #include "delivery/manager/ManagerCommands.h"
+#include "delivery/records/StudentRecord.h"
 #include "delivery/reports/Report.h"
 #include "platform/gfx/PageSetup.h"
 #include "widgets/VWindow.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 /// The teacher's console for the class records: the current course, section and test, the reports in a pane of
 /// pages, and the menus that erase records, maintain students and set what the stations read.
@@ -25,6 +28,9 @@ public:
     void showReport(std::vector<ReportPage> pages);
     /// Shows the text that asks for a report.
     void resetReportWindow();
+    /// Builds the report on show again from the records, for the student and dates it was made for, so that it
+    /// never shows what an erasure took away; the text that asks for a report when nothing of it is left.
+    void refreshShownReport();
     [[nodiscard]] const std::vector<ReportPage>& shownPages() const { return pages_; }
     [[nodiscard]] const ReportSheet& sheet() const { return sheet_; }
 
@@ -50,7 +56,17 @@ private:
     void drawPages(gfx::Port& port, const gfx::Rect& area);
     [[nodiscard]] gfx::Rect pageRect(int index) const;
 
+    /// What the report on show was made of, when one is.
+    struct ShownReport {
+        ManagerCmd command;
+        StudentRecord student;
+        std::string startDate;
+        std::string endDate;
+    };
+    void showMadeReport(ManagerCmd command, std::vector<ReportPage> pages);
+
     std::vector<ReportPage> pages_;
+    std::optional<ShownReport> shown_;
     ReportSheet sheet_;
 };
 

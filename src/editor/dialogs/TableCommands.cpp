@@ -82,8 +82,8 @@ TableSettings settingsOf(RtDocument& doc, const SelectedCells& cells) {
 /// Applies only what differs from `old`, so that cells keep whatever else they differ in.
 void modifyTable(RtDocument& doc, const SelectedCells& cells, const TableSettings& old, const TableSettings& now) {
     const auto columnsOf = [&](RtParInfo& row) {
-        return std::span{row.tabs}.subspan(static_cast<std::size_t>(cells.firstColumn),
-                                           static_cast<std::size_t>(cells.lastColumn - cells.firstColumn + 1));
+        return std::span{row.tabs.edit()}.subspan(static_cast<std::size_t>(cells.firstColumn),
+                                                  static_cast<std::size_t>(cells.lastColumn - cells.firstColumn + 1));
     };
     rtApplyParInfo(doc, cells.table, [&](RtParInfo& row) {
         if (now.tableBorders != old.tableBorders) row.table.tableBorder = now.tableBorders;

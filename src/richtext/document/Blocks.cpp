@@ -21,7 +21,7 @@ namespace quillet {
 namespace {
 
 void loadForChange(RtDocument& doc, RtTextBlock& block) {
-    doc.procs.loadText(doc, block);
+    doc.procs->loadText(doc, block);
     block.loadFlags |= RtLoadFlag::Changed;
     rtFreeMeasureSlot(doc, block);
 }
@@ -30,7 +30,7 @@ void loadForChange(RtDocument& doc, RtTextBlock& block) {
 bool splitBlock(RtDocument& doc, std::int32_t index) {
     RtTextBlock& block = doc.textBlocks[index];
     loadForChange(doc, block);
-    const RtOffset cut = doc.procs.splitBlock(doc, block);
+    const RtOffset cut = doc.procs->splitBlock(doc, block);
     if (cut <= 0 || cut >= block.length()) return false;
 
     RtTextBlock tail = rtInitTextBlock(block.begin + cut, RtText(block.text.begin() + cut, block.text.end()));
@@ -135,7 +135,7 @@ std::int32_t rtFindBlockIndex(const RtArray<RtTextBlock>& blocks, RtOffset offse
 RtTextBlock& rtFindTextBlock(RtDocument& doc, RtOffset offset, RtBlockNeed need) {
     RtTextBlock& block = doc.textBlocks[rtFindBlockIndex(doc.textBlocks, offset)];
     if (need == RtBlockNeed::Lines) rtLayoutBlocks(doc, block);
-    if (need != RtBlockNeed::Nothing) doc.procs.loadText(doc, block);
+    if (need != RtBlockNeed::Nothing) doc.procs->loadText(doc, block);
     return block;
 }
 
@@ -200,7 +200,7 @@ bool rtBalanceTextBlocks(RtDocument& doc) {
 }
 
 RtOffset rtFindBlockSplit(RtDocument& doc, RtTextBlock& block) {
-    doc.procs.loadText(doc, block);
+    doc.procs->loadText(doc, block);
     BlockScanner scan{doc, block};
     const RtOffset quarter = block.length() / 4;
     const RtOffset nearMiddle = quarter + quarter / 2;
@@ -240,7 +240,7 @@ void rtSetStoredBlockText(RtDocument& doc, RtTextBlock& block, std::span<const s
 }
 
 RtBytes rtBlockTextToBytes(RtDocument& doc, RtTextBlock& block) {
-    doc.procs.loadText(doc, block);
+    doc.procs->loadText(doc, block);
     RtBytes bytes;
     forRunsOf(doc, block, [&](const RtStyleInfo& style, const RtFontInfo& font, RtRange part) {
         style.procs.fromUnicode(block.view().substr(part.begin, part.length()), bytes, font);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/document/Flags.h"
+#include "richtext/document/Memory.h"
 #include "richtext/document/Types.h"
 
 #include <array>
@@ -48,7 +49,8 @@ struct RtDocFormat {
     std::uint32_t pageBackColor = 0;
     /// A border word: one byte for each side.
     std::uint32_t pageBorder = 0;
-    RtKeptFormat kept;
+    /// Set only in texts that came from a file with page or document settings.
+    RtOnDemand<RtKeptFormat> kept;
 
     [[nodiscard]] bool has(std::uint32_t flags) const { return (formatFlags & flags) != 0; }
     bool operator==(const RtDocFormat&) const = default;

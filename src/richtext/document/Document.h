@@ -77,7 +77,7 @@ struct RtDocument : RtTextState, RtCounted {
     /// has been laid out again since. The block that bears it still has its sub-documents where that left them.
     std::uint64_t lastPlacement = 0;
 
-    RtDocumentProcs procs;
+    RtDocumentProcsRef procs;
     std::int32_t version = kRtVersion;
     std::int32_t creationVersion = kRtVersion;
     std::int32_t userValue = 0;

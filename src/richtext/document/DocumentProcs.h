@@ -1,9 +1,12 @@
 #pragma once
 
+#include "richtext/document/Memory.h"
 #include "richtext/document/Types.h"
 #include "richtext/selection/SelectPoint.h"
 
+#include <memory>
 #include <span>
+#include <utility>
 
 namespace quillet {
 
@@ -99,6 +102,28 @@ struct RtDocumentProcs {
     void (*scrollUpdate)(RtDocument&, RtDrawPhase) = nullptr;
     void (*drawLinked)(RtDocument&, RtDrawMode) = nullptr;
     void (*drawLinkedRecord)(RtDocument&, RtDocument& linked, RtDrawMode) = nullptr;
+
+    bool operator==(const RtDocumentProcs&) const = default;
+};
+
+/// A document's procedures. Documents made while the engine's stay the same share one copy of them, until one of them
+/// sets a procedure of its own.
+class RtDocumentProcsRef {
+public:
+    explicit RtDocumentProcsRef(std::shared_ptr<RtDocumentProcs> shared) : procs_(std::move(shared)) {}
+
+    [[nodiscard]] const RtDocumentProcs& operator*() const noexcept { return *procs_; }
+    [[nodiscard]] const RtDocumentProcs* operator->() const noexcept { return procs_.get(); }
+    /// This document's own procedures, to set one of them.
+    [[nodiscard]] RtDocumentProcs& edit() {
+        if (!own_) procs_ = std::allocate_shared<RtDocumentProcs>(RtAllocator<RtDocumentProcs>{}, *procs_);
+        own_ = true;
+        return *procs_;
+    }
+
+private:
+    std::shared_ptr<RtDocumentProcs> procs_;
+    bool own_ = false;
 };
 
 } // namespace quillet

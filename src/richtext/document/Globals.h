@@ -8,6 +8,8 @@
 #include "richtext/format/StyleInfo.h"
 #include "richtext/layout/MeasuredText.h"
 
+#include <memory>
+
 namespace quillet {
 
 enum class RtDocumentEvent : std::int16_t { Created = 1, Disposing = 2 };
@@ -91,6 +93,8 @@ struct RtGlobals : RtEngineSettings {
     RtModifiers modifiers = 0;
     /// The documents whose text can be read again from their source file.
     RtArray<RtDocument*> openDocuments;
+    /// The copy of `procs` that the documents made since they last changed share.
+    std::shared_ptr<RtDocumentProcs> procsOfNewDocuments;
 };
 
 /// The one global record. `rtInitEngineGlobals` must have filled it before a document is made.
@@ -100,6 +104,8 @@ struct RtGlobals : RtEngineSettings {
 void rtInitEngineGlobals(RtGlobals& globals);
 /// Stores the default procedures, then calls the defaults hook.
 void rtSetGlobalProcs(RtGlobals& globals);
+/// What a document made now starts with.
+[[nodiscard]] RtDocumentProcsRef rtProcsForNewDocument(RtGlobals& globals);
 /// Frees all that the record holds.
 void rtDisposeEngineGlobals(RtGlobals& globals);
 

@@ -20,7 +20,7 @@ constexpr std::int32_t kFirstRecordUses = 2;
 
 void addDefaultRecords(RtDocument& doc) {
     RtFontInfo& font = doc.fonts->emplace_back(doc.globals.defaultFont);
-    doc.procs.initFont(doc, font);
+    doc.procs->initFont(doc, font);
 
     RtStyleInfo& style = doc.styles->emplace_back(doc.globals.defaultStyle);
     style.procs.measure(doc, style, font);
@@ -96,7 +96,8 @@ RtRect textOnScreen(const RtDocument& doc) {
 
 } // namespace
 
-RtDocument::RtDocument(RtGlobals& engine) : globals(engine), procs(engine.procs), backColor(engine.backColor) {}
+RtDocument::RtDocument(RtGlobals& engine)
+    : globals(engine), procs(rtProcsForNewDocument(engine)), backColor(engine.backColor) {}
 
 RtDocument::~RtDocument() = default;
 

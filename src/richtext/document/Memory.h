@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -146,5 +147,70 @@ public:
 private:
     std::shared_ptr<RtArray<T>> records_;
 };
+
+/// A record that most documents leave as it was made, so that it takes room of its own only once something is set in
+/// it. Until then it reads as a made record. Copies are deep and compare by value.
+template <class T>
+class RtOnDemand {
+public:
+    RtOnDemand() = default;
+    RtOnDemand(const RtOnDemand& other) : record_(other.record_ ? make(*other.record_) : nullptr) {}
+    RtOnDemand(RtOnDemand&&) noexcept = default;
+    RtOnDemand& operator=(const RtOnDemand& other) {
+        if (this != &other) record_ = other.record_ ? make(*other.record_) : nullptr;
+        return *this;
+    }
+    RtOnDemand& operator=(RtOnDemand&&) noexcept = default;
+    ~RtOnDemand() = default;
+
+    [[nodiscard]] const T& operator*() const noexcept { return record_ ? *record_ : made(); }
+    [[nodiscard]] const T* operator->() const noexcept { return &**this; }
+    /// The record to change, given its room now if it has none.
+    [[nodiscard]] T& edit() {
+        if (!record_) record_ = make(made());
+        return *record_;
+    }
+    /// Gives the room back when the record is as it was made.
+    void settle() {
+        if (record_ && *record_ == made()) record_.reset();
+    }
+
+    bool operator==(const RtOnDemand& other) const { return **this == *other; }
+
+private:
+    struct Release {
+        void operator()(T* record) const noexcept {
+            record->~T();
+            rtFreeBytes(record, sizeof(T));
+        }
+    };
+    using Held = std::unique_ptr<T, Release>;
+
+    [[nodiscard]] static Held make(const T& value) {
+        void* room = rtAllocateBytes(sizeof(T));
+        try {
+            return Held{new (room) T(value)};
+        } catch (...) {
+            rtFreeBytes(room, sizeof(T));
+            throw;
+        }
+    }
+    [[nodiscard]] static const T& made() {
+        static const T record{};
+        return record;
+    }
+
+    Held record_;
+};
+
+/// The record itself, for tables of fields that run over both a constant record and one being read.
+template <class T>
+[[nodiscard]] const T& rtRecordOf(const RtOnDemand<T>& record) {
+    return *record;
+}
+template <class T>
+[[nodiscard]] T& rtRecordOf(RtOnDemand<T>& record) {
+    return record.edit();
+}
 
 } // namespace quillet

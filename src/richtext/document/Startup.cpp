@@ -18,6 +18,8 @@
 #include "richtext/stream/KeyTable.h"
 #include "richtext/stream/legacy/LegacyText.h"
 
+#include <memory>
+
 namespace quillet {
 namespace {
 
@@ -32,8 +34,8 @@ requires(sizeof...(Slots) > 1) void makeIdle(Slots&... slots) {
 }
 
 void drawLinkedDocument(RtDocument& doc, RtDrawMode drawMode) {
-    if (doc.linkedDocument && doc.procs.drawLinkedRecord)
-        doc.procs.drawLinkedRecord(doc, *doc.linkedDocument, drawMode);
+    if (doc.linkedDocument && doc.procs->drawLinkedRecord)
+        doc.procs->drawLinkedRecord(doc, *doc.linkedDocument, drawMode);
 }
 
 void setDefaults(RtDocumentProcs& procs) {
@@ -110,7 +112,15 @@ void rtDisposeEngineGlobals(RtGlobals& globals) {
     globals.measureCache = {};
     globals.defaultDevice = {};
     globals.openDocuments = RtArray<RtDocument*>{};
+    globals.procsOfNewDocuments.reset();
     rtBuildDefaultKeyTable();
+}
+
+RtDocumentProcsRef rtProcsForNewDocument(RtGlobals& globals) {
+    std::shared_ptr<RtDocumentProcs>& shared = globals.procsOfNewDocuments;
+    // Like `procs` itself, the shared copy is the engine's: not among the bytes that documents hold.
+    if (!shared || *shared != globals.procs) shared = std::make_shared<RtDocumentProcs>(globals.procs);
+    return RtDocumentProcsRef{shared};
 }
 
 void rtInitDefaultStyle(const RtGlobals& globals, RtStyleInfo& style) {

@@ -73,7 +73,7 @@ void endDrawing(RtDocument& doc, RtDevice& device) {
 
 RtRect pageLessMargins(RtDocument& doc, std::int32_t index) {
     RtRect margins = doc.format.has(RtFormatFlag::UseMargins) ? doc.format.pageMargins : RtRect{};
-    doc.procs.pageMargins(doc, index + 1, margins);
+    doc.procs->pageMargins(doc, index + 1, margins);
     const RtRect& page = doc.pageArea.bounds;
     return {page.left + margins.left, page.top + margins.top, page.right - margins.right, page.bottom - margins.bottom};
 }
@@ -108,11 +108,11 @@ void rtSaveRestoreDrawState(RtDocument& doc, RtDrawPhase phase, RtDevice& device
 }
 
 RtDeviceScope::RtDeviceScope(RtDocument& doc) : doc_(doc) {
-    doc.procs.drawState(doc, RtDrawPhase::Begin, doc.device, nullptr);
+    doc.procs->drawState(doc, RtDrawPhase::Begin, doc.device, nullptr);
 }
 
 RtDeviceScope::~RtDeviceScope() {
-    doc_.procs.drawState(doc_, RtDrawPhase::End, doc_.device, nullptr);
+    doc_.procs->drawState(doc_, RtDrawPhase::End, doc_.device, nullptr);
 }
 
 RtPoint rtDrawingOffset(const RtDocument& doc) {

@@ -105,11 +105,11 @@ RtOffset rtUpdate(RtDocument& doc, const Pass& pass) {
     rtDrawPages(doc, pass.drawMode);
     if (pass.drawMode == RtDrawMode::PageAreas) return pass.range.begin;
     const RtOffset end = drawText(doc, pass);
-    doc.procs.drawLinked(doc, pass.drawMode);
+    doc.procs->drawLinked(doc, pass.drawMode);
 
     if (pass.ownsCaret && doc.has(RtAttr::CaretShown)) {
         rtSetDocumentClip(doc, RtClipMode::Text);
-        doc.procs.drawCaret(doc, doc.selection[0], RtCaretVerb::Restore);
+        doc.procs->drawCaret(doc, doc.selection[0], RtCaretVerb::Restore);
     }
     return end;
 }
@@ -279,14 +279,14 @@ void rtDrawPages(RtDocument& doc, RtDrawMode drawMode) {
             for (const RtRect& part : parts) {
                 ++area;
                 for (const RtAreaVerb verb : {RtAreaVerb::Begin, RtAreaVerb::Background, RtAreaVerb::Finish})
-                    doc.procs.drawPageArea(doc, area, part, doc.scaling(), rtDrawingOffset(doc) + page.offset, verb);
+                    doc.procs->drawPageArea(doc, area, part, doc.scaling(), rtDrawingOffset(doc) + page.offset, verb);
             }
         }
     }
     if (drawMode == RtDrawMode::PageAreas) return;
     for (const RtPageInView& page : pages)
-        doc.procs.drawPage(doc, parts, page.index, rtDrawingOffset(doc) + page.offset, rtResolveDrawMode(drawMode),
-                           kWholePages);
+        doc.procs->drawPage(doc, parts, page.index, rtDrawingOffset(doc) + page.offset, rtResolveDrawMode(drawMode),
+                            kWholePages);
     rtClearFlag(doc.flags2, RtFlags2::ExclusionMoved);
 }
 

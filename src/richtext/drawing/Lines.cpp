@@ -117,7 +117,7 @@ void rtDrawSubref(RtDocument& doc, RtStyleWalker& walker, RtSubref& subref, cons
     const gfx::SavedPortState saved{rtDevicePort(doc.device)};
     walker.style->procs.prepare(doc, *walker.style, *walker.font, nullptr, walker.effectiveMark);
     const RtPoint offset = rtDrawingOffset(doc);
-    doc.procs.drawSubref(doc, position, item.frame.translated(offset), offset, walker);
+    doc.procs->drawSubref(doc, position, item.frame.translated(offset), offset, walker);
 }
 
 void drawLeader(RtDocument& doc, RtStyleWalker& walker, const RtLineRecord& piece, const RtDrawPosition& position) {
@@ -132,7 +132,7 @@ void drawLeader(RtDocument& doc, RtStyleWalker& walker, const RtLineRecord& piec
 
 void drawPiece(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, const RtLineRecord& piece,
                RtDrawMode drawMode) {
-    doc.procs.loadText(doc, block);
+    doc.procs->loadText(doc, block);
     const std::u16string_view text = block.view().substr(piece.offset, pieceAfter(piece).offset - piece.offset);
     RtDrawPosition position = positionOf(doc, piece);
 
@@ -144,7 +144,7 @@ void drawPiece(RtDocument& doc, RtStyleWalker& walker, RtTextBlock& block, const
                length > 0 || piece.has(RtPiece::Hyphenated)) {
         walker.style->procs.draw(doc, walker, block.view(), piece.offset, length, position, drawMode);
     }
-    doc.procs.pieceDrawn(doc, walker, text, position, drawMode);
+    doc.procs->pieceDrawn(doc, walker, text, position, drawMode);
     if (piece.has(RtPiece::Tab) && !walker.paragraph->isTable()) drawLeader(doc, walker, piece, position);
 }
 

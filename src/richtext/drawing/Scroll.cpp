@@ -122,7 +122,7 @@ void keepCaretAt(RtDocument& doc, RtPoint place) {
     const RtRect view = rtVisibleDocumentRect(doc);
     RtPoint wanted = rtPointToDocument(doc, place);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const RtOffset offset = doc.procs.hitTest(doc, wanted, {}).offset;
+        const RtOffset offset = doc.procs->hitTest(doc, wanted, {}).offset;
         rtSetSelection(doc, offset, offset);
         const RtRect line = rtGetCaretRect(doc).translated(doc.origin).inset(0, -kClearance);
         if (line.top < view.top)
@@ -141,18 +141,18 @@ void showScroll(RtDocument& doc, RtPoint moved, bool pixelsAreCurrent, RtDrawMod
     {
         const RtDeviceScope device{doc};
         rtSetDocumentClip(doc, RtClipMode::Visible);
-        doc.procs.scrollNotify(doc, shift.x, shift.y, RtDrawPhase::Begin);
+        doc.procs->scrollNotify(doc, shift.x, shift.y, RtDrawPhase::Begin);
         // Scaled lines are rounded one by one, so they do not all move by the same amount.
         if (pixelsAreCurrent && doc.scale == 0 && !doc.has(RtAttr::KeepOrigin)) {
             exposed = rtDevicePort(doc.device).scroll(exposed.bounds(), shift);
             rtViewChanged(doc, true);
         }
-        doc.procs.scrollNotify(doc, shift.x, shift.y, RtDrawPhase::End);
+        doc.procs->scrollNotify(doc, shift.x, shift.y, RtDrawPhase::End);
     }
     const RtFlagScope redrawing{doc.flags2, RtFlags2::ScrollRedraw};
-    doc.procs.scrollUpdate(doc, RtDrawPhase::Begin);
+    doc.procs->scrollUpdate(doc, RtDrawPhase::Begin);
     rtRedrawArea(doc, exposed, drawMode);
-    doc.procs.scrollUpdate(doc, RtDrawPhase::End);
+    doc.procs->scrollUpdate(doc, RtDrawPhase::End);
 }
 
 /// One scroll, in as many steps as it takes; `finish` shows the result.

@@ -201,7 +201,7 @@ void rtEndBatch(RtDocument& doc, bool caretAtStart, RtDrawMode drawMode) {
 
 void rtApplyNamedParagraphs(RtDocument& doc, std::int32_t done, std::int32_t total) {
     for (RtOffset start = 0; start < doc.textSize;) {
-        doc.procs.progress(doc, RtProgressKind::Read, done, total);
+        doc.procs->progress(doc, RtProgressKind::Read, done, total);
         const RtRange paragraph{start, std::max(rtGetParagraphRange(doc, start).end, start + 1)};
         const std::int32_t namedStyle = rtGetStyleAtOffset(doc, start).namedStyle;
         start = paragraph.end;

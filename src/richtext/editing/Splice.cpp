@@ -172,12 +172,12 @@ void shiftBlocksAfter(RtDocument& doc, std::int32_t index, RtOffset delta) {
 
 void announce(RtDocument& doc, Shift shift) {
     if (doc.currentSubref) rtRefreshSubrefText(doc, *doc.currentSubref);
-    doc.procs.textChanged(doc, shift.offset, shift.delta);
+    doc.procs->textChanged(doc, shift.offset, shift.delta);
 }
 
 /// Takes `range`, which lies in the block, out of its text. The caller moves the blocks after it.
 void deleteInBlock(RtDocument& doc, RtTextBlock& block, RtRange range, bool keepLines) {
-    doc.procs.loadText(doc, block);
+    doc.procs->loadText(doc, block);
     block.loadFlags |= RtLoadFlag::Changed;
     const RtOffset at = range.begin - block.begin;
     if (keepLines && hasUsableLines(block)) {
@@ -281,7 +281,7 @@ bool rtReplaceInBlock(RtDocument& doc, RtRange range, std::u16string_view text) 
         shiftCopyData(doc.copyData, shift);
     }
     doc.attributes |= RtAttr::ViewTouched;
-    doc.procs.textChanged(doc, shift.offset, shift.delta);
+    doc.procs->textChanged(doc, shift.offset, shift.delta);
     return true;
 }
 

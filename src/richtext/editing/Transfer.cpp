@@ -63,7 +63,7 @@ void copyLinkList(const RtTransfer& transfer, RtLinkList list) {
 void RtTransferProgress::advance(RtOffset units) {
     constexpr RtOffset kWorthReporting = 24000;
     done_ += units;
-    if (total_ > kWorthReporting) doc_.procs.progress(doc_, kind_, done_, total_);
+    if (total_ > kWorthReporting) doc_.procs->progress(doc_, kind_, done_, total_);
 }
 
 void RtTransfer::copyText(RtTransferProgress* progress) const {

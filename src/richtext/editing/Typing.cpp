@@ -107,7 +107,7 @@ void typeKeys(RtDocument& doc, std::u16string_view keys, RtModifiers modifiers, 
             obey(doc, key, modifiers, drawMode);
         } else {
             RtText character{keys[i]};
-            doc.procs.replaceTyped(doc, rtGetSelection(doc).begin, classes, character);
+            doc.procs->replaceTyped(doc, rtGetSelection(doc).begin, classes, character);
             insertTyped(doc, rtView(character), drawMode);
         }
     }
@@ -117,7 +117,7 @@ void typeKeys(RtDocument& doc, std::u16string_view keys, RtModifiers modifiers, 
 bool mayWait(RtDocument& doc, std::u16string_view keys, RtInsertMode mode) {
     if (mode == RtInsertMode::Flushed) return false;
     if (std::ranges::any_of(keys, [&](char16_t key) { return editKeyOf(doc, key) != EditKey::None; })) return false;
-    return mode == RtInsertMode::Buffered || doc.procs.holdKeys(doc, keys);
+    return mode == RtInsertMode::Buffered || doc.procs->holdKeys(doc, keys);
 }
 
 } // namespace

@@ -114,7 +114,7 @@ RtUndoPtr prepareKey(RtDocument& doc, RtUndoVerb verb, RtUndoRecord* batch, RtOf
         if (deletesAtCaret) change->before.extend(doc, doomed);
         change->removed += doomed.length();
         change->inserted += types ? units : 0;
-        doc.procs.undo(doc, *batch, false);
+        doc.procs->undo(doc, *batch, false);
         return nullptr;
     }
     RtUndoPtr record = newRecord(doc, verb);
@@ -122,7 +122,7 @@ RtUndoPtr prepareKey(RtDocument& doc, RtUndoVerb verb, RtUndoRecord* batch, RtOf
         saveSpan(doc, *record, doomed, doomed.length(), 0);
     else
         saveInsertion(doc, *record, kRtSelection, types ? units : 0);
-    doc.procs.undo(doc, *record, false);
+    doc.procs->undo(doc, *record, false);
     return record;
 }
 
@@ -180,7 +180,7 @@ RtUndoPtr prepare(RtDocument& doc, RtUndoVerb verb, const RtUndoDetails& details
     case RtUndoVerb::PageSettings: record->saved = saveArea(doc, kindOf(verb)); break;
     default: break;
     }
-    doc.procs.undo(doc, *record, false);
+    doc.procs->undo(doc, *record, false);
     return record;
 }
 
@@ -201,7 +201,7 @@ RtUndoPtr prepareOpposite(RtDocument& doc, const RtUndoRecord& record) {
             opposite->undoneCaret = record.caret;
         }
         saveSpan(doc, *opposite, present, present.length(), change->before.span().length());
-        doc.procs.undo(doc, *opposite, false);
+        doc.procs->undo(doc, *opposite, false);
     } else {
         opposite = prepare(doc, -record.verb, {});
         opposite->ranges = record.ranges;
@@ -233,7 +233,7 @@ RtUndoPtr perform(RtDocument& doc, RtUndoRecord& record, bool makeRedo, RtDrawMo
     if (subref != doc.currentSubref) rtEnterSubrefChain(doc, subref, RtRange{});
     RtUndoPtr opposite = makeRedo ? prepareOpposite(doc, record) : nullptr;
     restore(doc, record);
-    doc.procs.undo(doc, record, true);
+    doc.procs->undo(doc, record, true);
     doc.changeCount = changesBefore + 1;
     display.showEverything();
     return opposite;

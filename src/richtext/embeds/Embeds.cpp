@@ -148,7 +148,7 @@ std::int32_t rtGetEmbedIndex(RtDocument& doc, const RtStyleInfo& style) {
 
 std::optional<RtEmbedPlace> rtEmbedRefAtPoint(RtDocument& doc, RtPoint point, bool ask) {
     const RtOffset offset =
-        doc.procs.hitTest(doc, rtPointToDocument(doc, point), {.character = true, .raw = true}).offset;
+        doc.procs->hitTest(doc, rtPointToDocument(doc, point), {.character = true, .raw = true}).offset;
     const std::optional<RtEmbedPlace> place = rtGetNthEmbedRef(doc, RtRange{offset, offset}, 1);
     if (!place) return std::nullopt;
     const RtOffset start = offset - (offset - place->range.begin) % (place->style->groupExtra + 1);

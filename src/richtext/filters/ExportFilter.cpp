@@ -36,7 +36,7 @@ int RtExportFilter::exportDocument(RtDocument& doc, RtMedium& medium, const RtEx
         beginExport();
         walk();
         endExport();
-        doc.procs.progress(doc, RtProgressKind::Save, range_.end, range_.end);
+        doc.procs->progress(doc, RtProgressKind::Save, range_.end, range_.end);
         return RtError::None;
     } catch (const Failure& failure) {
         return failure.code() != RtError::None ? failure.code() : RtError::InputOutput;
@@ -49,7 +49,7 @@ void RtExportFilter::walk() {
     RtDocument& doc = document();
     RtOffset start = range_.begin;
     do {
-        doc.procs.progress(doc, RtProgressKind::Save, start, range_.end);
+        doc.procs->progress(doc, RtProgressKind::Save, start, range_.end);
         const RtOffset formatsEnd = takeFormats(start);
         const RtOffset end = takeLinks(start, std::min(formatsEnd, range_.end));
         run_.text = rtGetTextAt(doc, start).substr(0, static_cast<std::size_t>(end - start));

@@ -121,11 +121,11 @@ std::u16string rtEscapeHtml(View text) {
 }
 
 std::u16string rtDocumentTitle(const RtDocument& doc) {
-    return rtUpToTerminator(rtStripMarker(rtUnitsOf(doc.format.kept.infoData.front())));
+    return rtUpToTerminator(rtStripMarker(rtUnitsOf(doc.format.kept->infoData.front())));
 }
 
 void rtSetDocumentTitle(RtDocument& doc, View title) {
-    doc.format.kept.infoData.front() = rtUnitBytes(title);
+    doc.format.kept.edit().infoData.front() = rtUnitBytes(title);
 }
 
 // Tags

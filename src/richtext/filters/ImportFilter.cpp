@@ -113,7 +113,7 @@ void RtImportFilter::closeBatch() {
 void RtImportFilter::applyPageSettings() {
     if (!pageSettings || !hasFlag(RtFilterFlag::PageSettings)) return;
     RtDocument& doc = document();
-    const RtRect& page = doc.format.kept.pageRect = pageSettings->kept.pageRect;
+    const RtRect& page = doc.format.kept.edit().pageRect = pageSettings->kept->pageRect;
     const RtRect& margins = doc.format.pageMargins = pageSettings->pageMargins;
     if (!hasFlag(RtFilterFlag::SetPageArea) || page.isEmpty()) return;
     RtRect area = page;
@@ -231,7 +231,7 @@ void RtImportFilter::flushText() {
     }
     if (hasFlag(RtFilterFlag::Text)) rtBatchInsertText(doc, rtView(pending.text), format);
     pending.text.clear();
-    if (input_) doc.procs.progress(doc, RtProgressKind::Read, static_cast<std::int32_t>(next_), rtLength(*input_));
+    if (input_) doc.procs->progress(doc, RtProgressKind::Read, static_cast<std::int32_t>(next_), rtLength(*input_));
 }
 
 void RtImportFilter::insertEmbed(RtEmbedRef embed) {

@@ -11,7 +11,7 @@ namespace quillet {
 
 RtRecordIndex rtStyleIndexAtSelection(RtDocument& doc) {
     RtOffset offset = std::clamp(doc.selection[0].offset, 0, doc.textSize);
-    if (offset > 0 && !doc.procs.findParagraph(doc, nullptr)) --offset;
+    if (offset > 0 && !doc.procs->findParagraph(doc, nullptr)) --offset;
     if (rtGetStyleAtOffset(doc, offset).embedProc) ++offset;
     return rtGetStyleRun(doc, offset).index;
 }

@@ -112,11 +112,13 @@ void forEachWord(auto& mask, auto& a, const RtParInfo& b, auto visit) {
     visit(mask.tableBorder, a.table.tableBorder, b.table.tableBorder);
     visit(mask.defaultCellBorder, a.table.defaultCellBorder, b.table.defaultCellBorder);
     visit(mask.gridBorder, a.table.gridBorder, b.table.gridBorder);
+    auto& aTabs = rtRecordOf(a.tabs);
+    const auto& bTabs = *b.tabs;
     for (std::size_t i = 0; i < mask.tabs.size(); ++i) {
-        visit(mask.tabs[i].tabKind, a.tabs[i].tabKind, b.tabs[i].tabKind);
-        visit(mask.tabs[i].tabPosition, a.tabs[i].tabPosition, b.tabs[i].tabPosition);
-        visit(mask.tabs[i].tabWord3, a.tabs[i].tabWord3, b.tabs[i].tabWord3);
-        visit(mask.tabs[i].tabWord4, a.tabs[i].tabWord4, b.tabs[i].tabWord4);
+        visit(mask.tabs[i].tabKind, aTabs[i].tabKind, bTabs[i].tabKind);
+        visit(mask.tabs[i].tabPosition, aTabs[i].tabPosition, bTabs[i].tabPosition);
+        visit(mask.tabs[i].tabWord3, aTabs[i].tabWord3, bTabs[i].tabWord3);
+        visit(mask.tabs[i].tabWord4, aTabs[i].tabWord4, bTabs[i].tabWord4);
     }
 }
 

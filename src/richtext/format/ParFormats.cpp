@@ -137,7 +137,7 @@ RtRect rtGetLineAreaRect(RtDocument& doc, RtOffset offset, std::int32_t tabOrigi
 
     RtRect area = rtGetAreaRectangle(doc, tabOrigin == -1 ? 0 : areaOfLineAt(doc, offset));
     RtRect margins = doc.format.has(RtFormatFlag::UseMargins) ? doc.format.pageMargins : RtRect{};
-    doc.procs.pageMargins(doc, 0, margins);
+    doc.procs->pageMargins(doc, 0, margins);
     area.left += margins.left;
     area.right -= margins.right;
     return area.translated({std::max(tabOrigin, 0), 0});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "richtext/document/Memory.h"
 #include "richtext/document/Types.h"
 #include "richtext/format/FieldSet.h"
 #include "richtext/format/Run.h"
@@ -113,7 +114,8 @@ struct RtParInfo {
     std::int16_t level = 0;                                ///< [short 4] heading level
     std::array<std::int16_t, 3> spareShorts{};             ///< [shorts 5-7]
     std::int32_t tabCount = 0;                             ///< [short 8]
-    std::array<RtTab, kRtMaxTabs> tabs{};                  ///< unsorted; entries past `tabCount` are zero
+    /// Unsorted; entries past `tabCount` are zero. Most paragraphs have no tabs, and then these take no room.
+    RtOnDemand<std::array<RtTab, kRtMaxTabs>> tabs;
     RtTableInfo table{};
     std::int32_t sheetNumber = 0;             ///< [value 1] n: this is sheet n; -n: derived from sheet n; 0: plain
     std::int32_t namedStyle = 0;              ///< [value 18] the named style that owns the sheet, from 1
@@ -141,11 +143,13 @@ struct RtParInfo {
 
     [[nodiscard]] bool isTable() const { return table.columnCount != 0; }
     [[nodiscard]] bool isFree() const { return useCount == kRtFreeRecord; }
-    [[nodiscard]] RtTab& tab(int index) { return tabs.at(static_cast<std::size_t>(index)); }
-    [[nodiscard]] const RtTab& tab(int index) const { return tabs.at(static_cast<std::size_t>(index)); }
-    [[nodiscard]] std::span<RtTab> usedTabs() { return std::span(tabs).first(static_cast<std::size_t>(tabCount)); }
+    [[nodiscard]] RtTab& tab(int index) { return tabs.edit().at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] const RtTab& tab(int index) const { return tabs->at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] std::span<RtTab> usedTabs() {
+        return tabCount == 0 ? std::span<RtTab>{} : std::span(tabs.edit()).first(static_cast<std::size_t>(tabCount));
+    }
     [[nodiscard]] std::span<const RtTab> usedTabs() const {
-        return std::span(tabs).first(static_cast<std::size_t>(tabCount));
+        return std::span(*tabs).first(static_cast<std::size_t>(tabCount));
     }
 };
 

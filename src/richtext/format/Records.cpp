@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 namespace quillet {
 namespace {
@@ -74,7 +75,10 @@ void normalise(RtParInfo& format) {
     format.rightIndent = std::max(format.rightIndent, 0);
     format.firstIndent = std::max(format.firstIndent, -format.leftIndent);
     format.tabCount = std::clamp(format.tabCount, 0, kRtMaxTabs);
-    std::fill(format.tabs.begin() + format.tabCount, format.tabs.end(), RtTab{});
+    const auto unused = std::span(*format.tabs).subspan(static_cast<std::size_t>(format.tabCount));
+    if (!std::ranges::all_of(unused, [](const RtTab& tab) { return tab == RtTab{}; }))
+        std::fill(format.tabs.edit().begin() + format.tabCount, format.tabs.edit().end(), RtTab{});
+    format.tabs.settle();
     format.sheetNumber = storedSheetNumber(format.sheetNumber, format.parFlags);
 }
 
@@ -170,7 +174,7 @@ RtRecordIndex rtAddNewParSheet(RtDocument& doc, RtParInfo format) {
 
 std::int16_t rtAddFont(RtDocument& doc, RtFontInfo font) {
     for (std::u16string* name : {&font.name, &font.altName}) name->resize(std::min(name->size(), kRtMaxNameLength));
-    doc.procs.initFont(doc, font);
+    doc.procs->initFont(doc, font);
     if (font.isNameless()) return -1;
 
     const auto index =

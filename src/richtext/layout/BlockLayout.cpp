@@ -27,7 +27,7 @@ constexpr std::uint16_t kNeedsWork = RtBlockFlag::Outdated | RtBlockFlag::NoLine
 void completeBlock(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report, RtRange changed) {
     rtClearFlag(block.flags, kNeedsWork | RtBlockFlag::BoundsStale | RtBlockFlag::NeedsLayout);
     block.flags |= RtBlockFlag::LaidOut;
-    doc.procs.blockDone(doc, block, report, changed);
+    doc.procs->blockDone(doc, block, report, changed);
     rtCountBlockLines(doc, block);
     if (!doc.currentSubref && !block.subrefs.empty() && !block.has(RtBlockFlag::BelowPage))
         rtPlaceBlockSubrefs(doc, block);
@@ -153,14 +153,14 @@ void rtLayoutBlocks(RtDocument& doc, RtTextBlock& target, RtLayoutReport* report
     if (report && total > 1) std::exchange(report, nullptr)->coverRest(blocks.front().begin, doc.textSize);
 
     for (std::int32_t done = 0; RtTextBlock & block : blocks) {
-        if (showProgress) doc.procs.progress(doc, RtProgressKind::Layout, done++, total);
+        if (showProgress) doc.procs->progress(doc, RtProgressKind::Layout, done++, total);
         const bool canWait = &block == &target
                                  ? !force && block.has(RtBlockFlag::NeedsLayout)
                                  : block.has(RtBlockFlag::LinesInvalid) && !block.has(RtBlockFlag::LaidOut);
         if (needsWork(block)) update(doc, block, report, estimating && canWait);
     }
     rtComputeTextBottom(doc, pageLayoutChanged);
-    if (showProgress) doc.procs.progress(doc, RtProgressKind::Layout, total, total);
+    if (showProgress) doc.procs->progress(doc, RtProgressKind::Layout, total, total);
 }
 
 void rtLayoutBlock(RtDocument& doc, RtTextBlock& block, RtLayoutReport* report) {
@@ -185,7 +185,7 @@ void rtCountBlockLines(RtDocument& doc, RtTextBlock& block) {
 
     rtClearFlag(block.flags, RtBlockFlag::NeedsLayout);
     if (block.has(RtBlockFlag::LinesInvalid)) {
-        doc.procs.loadText(doc, block);
+        doc.procs->loadText(doc, block);
         block.lineCount = block.parCount =
             static_cast<std::uint16_t>(std::ranges::count(block.text, doc.globals.paragraphEndChar));
         return;

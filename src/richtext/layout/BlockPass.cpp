@@ -86,7 +86,7 @@ RtLayoutReport RtBlockPass::buildLines() {
     rtClearFlag(block_.flags, RtBlockFlag::LaidOut | RtBlockFlag::BelowPage | RtBlockFlag::Hidden);
     block_.flags |= RtBlockFlag::LinesInvalid;
 
-    doc_.procs.loadText(doc_, block_);
+    doc_.procs->loadText(doc_, block_);
     state_.text = block_.view();
     // The walker still stands at the block's start, where measuring it begins.
     state_.measure = rtLayoutGridLine(doc_, block_, &walker_);
@@ -99,7 +99,7 @@ RtLayoutReport RtBlockPass::buildLines() {
         report = rtRelayoutChangedLines(firstInvalidIndex);
     }
     report.inSubdocument = doc_.currentSubref != nullptr;
-    doc_.procs.layoutNotify(doc_, state_, RtLayoutPhase::EndBlock);
+    doc_.procs->layoutNotify(doc_, state_, RtLayoutPhase::EndBlock);
     return report;
 }
 
@@ -152,7 +152,7 @@ RtLayoutReport RtBlockPass::rtRelayoutChangedLines(std::int32_t firstInvalid) {
 }
 
 void RtBlockPass::buildLine() {
-    if (state_.previousFlags & RtPiece::ParagraphEnd) doc_.procs.layoutNotify(doc_, state_, RtLayoutPhase::Paragraph);
+    if (state_.previousFlags & RtPiece::ParagraphEnd) doc_.procs->layoutNotify(doc_, state_, RtLayoutPhase::Paragraph);
     for (std::size_t attempts = 0;; ++attempts) {
         rtWalkerSetOffset(walker_, block_.begin + state_.openOffset());
         state_.remaining = length_ - state_.openOffset();
@@ -161,7 +161,7 @@ void RtBlockPass::buildLine() {
         const bool inRow = state_.tableMode;
         const RtParInfo& paragraph = *walker_.paragraph;
         paragraph.parHooks.buildLine(doc_, state_);
-        if (doc_.procs.lineFits(doc_, state_) || (attempts >= doc_.pageArea.parts.size() + kSpareAttempts && !inRow)) {
+        if (doc_.procs->lineFits(doc_, state_) || (attempts >= doc_.pageArea.parts.size() + kSpareAttempts && !inRow)) {
             const bool rightToLeft = rtParagraphDirection(doc_, paragraph) == kRtRightToLeft;
             const bool mirrored = rightToLeft && !doc_.currentSubref;
             rtOrderLinePieces(state_.pieces(), rtPieceLevels(state_, rightToLeft), mirrored);
@@ -236,7 +236,7 @@ RtRange RtBlockPass::moveLines() {
     rtBeginBlockLayout(doc_, state_);
     const RtRange changed = rtShiftBlockLines();
     rtFinishBlockLines();
-    doc_.procs.layoutNotify(doc_, state_, RtLayoutPhase::EndBlock);
+    doc_.procs->layoutNotify(doc_, state_, RtLayoutPhase::EndBlock);
     return changed;
 }
 
@@ -261,7 +261,7 @@ RtRange RtBlockPass::rtShiftBlockLines() {
         state_.record += state_.linePieces;
         state_.previousFlags = state_.pieces().back().flags;
         placeLine();
-        for (std::size_t attempts = doc_.pageArea.parts.size(); attempts > 0 && !doc_.procs.lineFits(doc_, state_);
+        for (std::size_t attempts = doc_.pageArea.parts.size(); attempts > 0 && !doc_.procs->lineFits(doc_, state_);
              --attempts)
             placeLine();
         rtNextLinePosition(doc_, state_);

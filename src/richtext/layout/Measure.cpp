@@ -125,7 +125,7 @@ RtMeasure rtMeasureBlock(RtDocument& doc, RtTextBlock& block, const RtStyleWalke
         if (slot->blockEnd == block.end) return slot->text;
         freeSlot(doc, *slot);
     }
-    doc.procs.loadText(doc, block);
+    doc.procs->loadText(doc, block);
     std::shared_ptr<RtMeasuredText> measured = roomToMeasure(doc);
     measured->positions.assign(block.length() + 1, 0);
     measured->classes.assign(block.length(), 0);
@@ -192,7 +192,7 @@ void rtRemoveMeasuredRange(RtDocument& doc, RtOffset blockOffset, RtOffset count
 
 std::vector<std::int32_t> rtMeasurePiece(RtDocument& doc, RtTextBlock& block, const RtLineRecord& piece, RtOffset count,
                                          std::int32_t justifyExtra) {
-    doc.procs.loadText(doc, block);
+    doc.procs->loadText(doc, block);
     std::vector<std::int32_t> edges(std::max(count, 0) + 1);
     RtOffset shown = std::min(count, block.length() - piece.offset);
     if (shown <= 0 || piece.has(RtPiece::Hidden)) return edges;

@@ -32,14 +32,14 @@ bool rtIsActive(const RtDocument& doc) {
 void rtDrawCaret(RtDocument& doc, RtCaretVerb verb) {
     if (doc.selectCount != 0 || !rtIsActive(doc)) return;
     const RtDrawScope drawing{doc};
-    doc.procs.drawCaret(doc, doc.selection[0], verb);
+    doc.procs->drawCaret(doc, doc.selection[0], verb);
 }
 
 void rtEraseCaret(RtDocument& doc, bool bracket) {
     if (!doc.has(RtAttr::CaretShown)) return;
     std::optional<RtDrawScope> drawing;
     if (bracket) drawing.emplace(doc);
-    doc.procs.drawCaret(doc, doc.selection[0], RtCaretVerb::Hide);
+    doc.procs->drawCaret(doc, doc.selection[0], RtCaretVerb::Hide);
 }
 
 RtRect rtGetCaretRect(RtDocument& doc, RtOffset offset) {
@@ -57,7 +57,7 @@ RtRect rtGetCaretRect(RtDocument& doc, RtOffset offset) {
 bool rtIdleDocument(RtDocument& doc) {
     const RtDrawMode pendingBefore = doc.pendingKeys;
     const RtCaretVerb verb = rtCaretTimer(doc, true) ? RtCaretVerb::Blink : RtCaretVerb::Idle;
-    doc.procs.blink(doc, verb);
+    doc.procs->blink(doc, verb);
     if (!doc.has(RtAttr::Inactive | RtAttr::ReadOnly)) {
         rtFlushKeys(doc);
         rtDrawCaret(doc, verb);

@@ -239,7 +239,7 @@ std::optional<RtLink> rtFindLink(RtDocument& doc, RtLinkList list, const RtLinkQ
 
 std::optional<RtOffset> rtLinkAtPoint(RtDocument& doc, RtLinkList list, RtPoint point) {
     if (rtLinkList(doc, list).count() == 1) return std::nullopt;
-    const RtOffset offset = doc.procs.hitTest(doc, rtPointToDocument(doc, point), {.character = true}).offset;
+    const RtOffset offset = doc.procs->hitTest(doc, rtPointToDocument(doc, point), {.character = true}).offset;
     const RtLink* link = linkCovering(rtLinkList(doc, list), offset);
     return link ? std::optional{link->begin} : std::nullopt;
 }

@@ -124,7 +124,7 @@ void scrollTowards(RtDocument& doc, RtPoint& windowPoint) {
     if (doc.has(RtAttr::ScaleVisibleArea)) visible = rtScaleRect(doc.scaling(), visible);
     const int h = doc.has2(RtFlags2::NoAutoScrollH) ? 0 : directionOutside(windowPoint.x, visible.left, visible.right);
     const int v = doc.has2(RtFlags2::NoAutoScrollV) ? 0 : directionOutside(windowPoint.y, visible.top, visible.bottom);
-    if (h != 0 || v != 0) doc.procs.autoScroll(doc, h, v, windowPoint, doc.autoScrollMode);
+    if (h != 0 || v != 0) doc.procs->autoScroll(doc, h, v, windowPoint, doc.autoScrollMode);
 }
 
 /// A drag that began in a run which confines it stays inside that run.
@@ -140,7 +140,7 @@ RtSelectPoint hitAt(RtDocument& doc, RtPoint windowPoint, RtTrackPhase phase, Rt
     RtPoint point = rtPointToDocument(doc, windowPoint);
     if (phase == RtTrackPhase::Drag) point = constrainDragPoint(doc, point);
     doc.caretMemo = {};
-    return doc.procs.hitTest(doc, point, {.character = (modifiers & (RtSelect::Phrase | RtSelect::Character)) != 0});
+    return doc.procs->hitTest(doc, point, {.character = (modifiers & (RtSelect::Phrase | RtSelect::Character)) != 0});
 }
 
 bool liesInLink(RtDocument& doc, RtOffset offset) {
@@ -207,7 +207,7 @@ std::int32_t rtTrackClick(RtDocument& doc, RtPoint windowPoint, RtTrackPhase pha
         selectUpTo(doc, hit, phase, modifiers);
     }
 
-    doc.procs.clickTracked(doc, phase, modifiers, answer, lastRange(doc).fixed, lastRange(doc).moving);
+    doc.procs->clickTracked(doc, phase, modifiers, answer, lastRange(doc).fixed, lastRange(doc).moving);
     return answer == 0 && hooks && phase != RtTrackPhase::Drag ? offerToLinks(doc, phase, modifiers) : answer;
 }
 

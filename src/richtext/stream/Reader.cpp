@@ -131,7 +131,7 @@ private:
         return whole && nestedWhole_;
     }
 
-    void report(std::int32_t done) { top_.doc.procs.progress(top_.doc, RtProgressKind::Read, done, end_); }
+    void report(std::int32_t done) { top_.doc.procs->progress(top_.doc, RtProgressKind::Read, done, end_); }
 
     Target top_;
     std::optional<Target> nested_;

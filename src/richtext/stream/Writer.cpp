@@ -20,7 +20,7 @@ bool isShared(RtKey key) {
 /// The save may overwrite the very bytes that unread text lies in.
 void holdTextInMemory(RtDocument& doc) {
     for (RtTextBlock& block : doc.textBlocks) {
-        doc.procs.loadText(doc, block);
+        doc.procs->loadText(doc, block);
         rtSetFlag(block.loadFlags, RtLoadFlag::Changed);
     }
 }
@@ -31,7 +31,7 @@ public:
         : doc_(doc), medium_(medium), position_(position), table_(rtCopyKeyHandlers(keys)), keys_(*table_),
           ownKeys_(doc, keys_), total_(doc.textSize + static_cast<std::int32_t>(keys_.size()) + 1) {}
 
-    ~Save() { doc_.procs.progress(doc_, RtProgressKind::Save, total_, total_); }
+    ~Save() { doc_.procs->progress(doc_, RtProgressKind::Save, total_, total_); }
 
     std::int32_t run(std::int32_t headerElement) {
         const RtFlagScope withoutLines{doc_.attributes,
@@ -86,7 +86,7 @@ private:
         rtFailIfError(record.element);
     }
 
-    void advance(std::int32_t amount) { doc_.procs.progress(doc_, RtProgressKind::Save, done_ += amount, total_); }
+    void advance(std::int32_t amount) { doc_.procs->progress(doc_, RtProgressKind::Save, done_ += amount, total_); }
 
     RtDocument& doc_;
     RtMedium& medium_;

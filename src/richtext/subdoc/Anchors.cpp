@@ -68,7 +68,7 @@ std::vector<RtAnchor> rtAnchorsInRange(RtDocument& doc, RtRange range) {
     std::vector<RtAnchor> anchors;
     for (RtTextBlock& block : doc.textBlocks) {
         if (block.subrefs.empty() || block.end <= range.begin || block.begin >= range.end) continue;
-        doc.procs.loadText(doc, block);
+        doc.procs->loadText(doc, block);
         rtForEachAnchor(block, [&](RtAnchor anchor) {
             if (range.contains(anchor.offset)) anchors.push_back(anchor);
         });

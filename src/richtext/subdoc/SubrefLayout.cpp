@@ -153,7 +153,7 @@ void rtLayoutSubrefLines(RtDocument& doc, RtTextBlock& block) {
         const RtParInfo& stored = rtGetParInfoAtOffset(doc, block.begin + line.front().offset);
         if (stored.isTable()) continue;
         RtRect frame = item.frame;
-        doc.procs.adjustLine(doc, state, line, frame, stored);
+        doc.procs->adjustLine(doc, state, line, frame, stored);
     }
 }
 
@@ -202,7 +202,7 @@ void rtPlaceSubrefBox(RtDocument& doc, RtSubref& subref, const RtTextBlock& pare
 void rtMeasureSubref(RtDocument& doc) {
     if (!doc.currentSubref) return;
     doc.currentSubref->item().setting.reset();
-    if (!doc.procs.subrefLayout(doc, doc.textBlocks, false)) {
+    if (!doc.procs->subrefLayout(doc, doc.textBlocks, false)) {
         RtSubrefItem& item = doc.currentSubref->item();
         const RtRect text = textExtent(doc);
         item.width = doc.textSize == 0 ? rtBoundedDistance(item.defaultExtent) : text.width();
@@ -211,7 +211,7 @@ void rtMeasureSubref(RtDocument& doc) {
         item.descent = static_cast<std::int16_t>(rtBoundedDistance(boxDescent(doc, item, text)));
         item.ascent = static_cast<std::int16_t>(rtBoundedDistance(item.box.height() - item.descent));
     }
-    doc.procs.subrefLayout(doc, doc.textBlocks, true);
+    doc.procs->subrefLayout(doc, doc.textBlocks, true);
 }
 
 RtMeasure rtLayoutGridLine(RtDocument& doc, RtTextBlock& block, const RtStyleWalker* atStart) {
@@ -229,7 +229,7 @@ void rtPlaceBlockSubrefs(RtDocument& doc, RtTextBlock& block) {
     if (block.subrefs.empty()) return;
     if (!doc.currentSubref) doc.lastPlacement = block.placement = ++placements;
     const std::span<const RtLineRecord> pieces = piecesOf(block);
-    doc.procs.loadText(doc, block);
+    doc.procs->loadText(doc, block);
     rtForEachAnchor(block, [&](RtAnchor anchor) {
         const RtOffset offset = anchor.offset - block.begin;
         const auto after =

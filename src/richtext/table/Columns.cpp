@@ -113,7 +113,7 @@ RtRect rtGetParagraphRect(RtDocument& doc, const RtParInfo& format, std::int32_t
     RtRect margins;
     if (areaIndex >= 0) {
         if (doc.format.has(RtFormatFlag::UseMargins)) margins = doc.format.pageMargins;
-        doc.procs.pageMargins(doc, areaIndex / static_cast<std::int32_t>(doc.pageArea.parts.size()) + 1, margins);
+        doc.procs->pageMargins(doc, areaIndex / static_cast<std::int32_t>(doc.pageArea.parts.size()) + 1, margins);
     }
     area.left +=
         margins.left + rtBoundedDistance(format.leftIndent) + std::min(rtBoundedDistance(format.firstIndent), 0);

@@ -130,7 +130,8 @@ void keepCells(RtDocument& doc, RtOffset offset, std::int32_t first, std::int32_
     rtApplyParInfo(doc, RtRange{offset, offset}, [&](RtParInfo& row) {
         if (count >= row.tabCount) return;
         if (count == 0) return makeOrdinary(row);
-        std::shift_left(row.tabs.begin(), row.tabs.end(), std::clamp(first, 0, row.tabCount - count));
+        auto& tabs = row.tabs.edit();
+        std::shift_left(tabs.begin(), tabs.end(), std::clamp(first, 0, row.tabCount - count));
         row.tabCount = count;
         row.table.columnCount = 0;
         for (const RtTab& cell : row.usedTabs()) row.table.columnCount += std::max(cell.span(), 1);
@@ -200,7 +201,8 @@ void rtInsertTableColumn(RtDocument& doc, RtOffset offset, std::int32_t column, 
         ++row.table.columnCount;
         if (row.tabCount == 0 || row.tabCount == kRtMaxTabs) return;
         const std::int32_t index = std::min(column, row.tabCount++);
-        std::shift_right(row.tabs.begin() + index, row.tabs.end(), 1);
+        auto& tabs = row.tabs.edit();
+        std::shift_right(tabs.begin() + index, tabs.end(), 1);
         row.tab(index) = cell;
     };
     rtApplyParInfo(doc, rtGetTableRange(doc, rows.front().begin), addEntry, drawMode);
@@ -236,7 +238,8 @@ void rtDeleteTableColumn(RtDocument& doc, RtOffset offset, std::int32_t column, 
     const auto dropEntry = [&](RtParInfo& row) {
         row.table.columnCount = std::max(row.table.columnCount - 1, 1);
         if (column >= row.tabCount || row.tabCount == 1) return;
-        std::shift_left(row.tabs.begin() + column, row.tabs.end(), 1);
+        auto& tabs = row.tabs.edit();
+        std::shift_left(tabs.begin() + column, tabs.end(), 1);
         --row.tabCount;
     };
     rtApplyParInfo(doc, rtGetTableRange(doc, table.begin), dropEntry, drawMode);

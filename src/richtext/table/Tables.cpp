@@ -129,7 +129,7 @@ RtOffset rtNextCellStart(RtDocument& doc, RtOffset offset, bool rowsOnly) {
 }
 
 std::optional<RtTableHit> rtFindTableCell(RtDocument& doc, RtPoint point) {
-    const RtOffset offset = doc.procs.hitTest(doc, point, {}).offset;
+    const RtOffset offset = doc.procs->hitTest(doc, point, {}).offset;
     const std::optional<RtRange> cell = rtGetTableCell(doc, offset);
     if (!cell) return std::nullopt;
 

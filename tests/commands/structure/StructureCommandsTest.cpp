@@ -14,6 +14,7 @@
 #include "model/text/MRichText.h"
 #include "objectstore/CDbStore.h"
 #include "objectstore/DbCache.h"
+#include "richtext/document/Memory.h"
 #include "support/AppFixture.h"
 #include "support/FailingDisk.h"
 #include "util/Random.h"
@@ -191,6 +192,20 @@ TEST_F(LargeTransferTest, OnlyTheTextsOfTheTestsPagesStayInMemoryAndTheFeedbackI
         EXPECT_EQ(copy->getAnswer(1)->getFeedback()->getPlainText(), "Right.");
         EXPECT_EQ(copy->getAnswer(3)->getFeedback()->getPlainText(), MString::concat("See ", number, "."));
     }
+}
+
+TEST_F(LargeTransferTest, TheLoadedTextsOfTheCopiesTakeNoRoomForSettingsThatTheyLeaveUnset) {
+    dbStoreSettings().cacheLimit = usualBudget;
+    const int loadedBefore = MRichText::getLoadedCount();
+    const std::size_t engineBytesBefore = rtAllocatedBytes();
+    select({3});
+    ASSERT_TRUE(transferAll());
+    const auto loaded = static_cast<std::size_t>(MRichText::getLoadedCount() - loadedBefore);
+    ASSERT_GT(loaded, 0U);
+    // Each copy of a large test keeps its question and choices loaded until the command ends: five texts of a few
+    // words, which once took over 4 KB each.
+    constexpr std::size_t kRoomOfAShortText = 3150;
+    EXPECT_LE((rtAllocatedBytes() - engineBytesBefore) / loaded, kRoomOfAShortText);
 }
 
 TEST_F(LargeTransferTest, AFailureAfterTheCacheHadTheCopiesWrittenLeavesTheTestAsItWas) {

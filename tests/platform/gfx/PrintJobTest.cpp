@@ -18,8 +18,10 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -273,6 +275,39 @@ TEST(PrintDialogsTest, TheWindowUnderThePageSetupIsActiveAgainOnceItIsDone) {
     PageSetup setup;
     EXPECT_FALSE(printDialogs().choosePageSetup(setup));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 500));
+}
+
+TEST(PrintDialogsTest, TypingAnOutputFileBesideASimilarOneAndClickingPrintPrintsAtTheFirstClick) {
+    qt::ensureApplication();
+    test::TempFolder folder;
+    os::writeFile(folder / "keys.pdf.old", asBytes("old")); // offered as the typed name's completion
+    const std::string typed = folder / "keys.pdf";
+    bool clickedOnce = false;
+    QTimer::singleShot(100, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QLineEdit* outputFile = nullptr;
+        for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+            if (field->isVisible() && field->text().endsWith(".pdf")) outputFile = field;
+        ASSERT_NE(outputFile, nullptr);
+        outputFile->setFocus();
+        outputFile->selectAll();
+        QTest::keyClicks(outputFile, QString::fromStdString(typed));
+        QTest::qWait(500); // the folder is listed in the background
+        // Clicked through the window, as a mouse does, so that an open popup sees the click first.
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible() && button->text().remove('&') == "Print")
+                QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                                  button->mapTo(dialog, button->rect().center()));
+        clickedOnce = true;
+        QTimer::singleShot(500, [] {
+            if (QWidget* stillOpen = QApplication::activeModalWidget()) stillOpen->close();
+        });
+    });
+    PrintSettings settings;
+    EXPECT_TRUE(printDialogs().chooseSettings(settings, {}, "Quiz")) << "one click on Print";
+    EXPECT_TRUE(clickedOnce);
+    EXPECT_EQ(settings.pdfPath, typed);
 }
 
 } // namespace

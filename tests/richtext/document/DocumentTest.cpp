@@ -56,7 +56,9 @@ TEST_F(DocumentTest, APageOfTheSameWidthTakesItsLinesAlongWithoutLayout) {
     const RtRect boxBefore = subref.item().box;
 
     layouts = 0;
-    doc->procs.pieceLength = [](RtDocument&, RtLayoutState&, RtOffset, RtOffset length) { return ++layouts, length; };
+    doc->procs.edit().pieceLength = [](RtDocument&, RtLayoutState&, RtOffset, RtOffset length) {
+        return ++layouts, length;
+    };
     rtSetAreaRects(*doc, RtRect{7, 50, 67, 500}, std::nullopt);
     EXPECT_EQ(rtGetCharRect(*doc, 10).rect, before.translated({7, 50}));
     EXPECT_EQ(subref.item().box, boxBefore.translated({7, 50}));

@@ -122,7 +122,7 @@ TEST_F(CopyPasteTest, OnlyALongPasteReportsProgress) {
     for (const auto& [length, reported] : {std::pair{24000, 0}, {24001, 24001}}) {
         lastDone = 0;
         const auto doc = makeDocument();
-        doc->procs.progress = [](RtDocument&, RtProgressKind kind, std::int32_t done, std::int32_t) {
+        doc->procs.edit().progress = [](RtDocument&, RtProgressKind kind, std::int32_t done, std::int32_t) {
             if (kind == RtProgressKind::Paste) lastDone = done;
         };
         rtPasteDocument(*doc, *makeDocument(std::u16string(length, u'x')));

@@ -88,7 +88,7 @@ TEST_F(LineLayoutTest, JapaneseClosingPunctuationDoesNotStartALine) {
     EXPECT_EQ(wrapped(*doc), "ab cdef |)g");
     rtGetFontRecord(*doc, 0).scriptCode = 0x1001;
     const auto classOf = [&](std::u16string_view character) {
-        return doc->procs.breakClass(*doc, character, rtGetStyleRecord(*doc, 0), rtGetFontRecord(*doc, 0), 0);
+        return doc->procs->breakClass(*doc, character, rtGetStyleRecord(*doc, 0), rtGetFontRecord(*doc, 0), 0);
     };
     EXPECT_EQ(classOf(u"\x3001"), 0x20000U);
     EXPECT_EQ(classOf(u"\x300C"), 0x10000U);

@@ -165,7 +165,7 @@ protected:
     /// Counts the lines that are built from now on.
     static void countLines(RtDocument& doc) {
         linesBuilt = 0;
-        doc.procs.pieceLength = [](RtDocument&, RtLayoutState&, RtOffset, RtOffset length) {
+        doc.procs.edit().pieceLength = [](RtDocument&, RtLayoutState&, RtOffset, RtOffset length) {
             ++linesBuilt;
             return length;
         };

@@ -114,7 +114,7 @@ TEST_F(WidthChangeTest, LinesThatStillFitAreNotBuiltAgain) {
         auto doc = makeDocument(text, 1000);
         std::ignore = rtGetDocHeight(*doc);
         linesBuilt = 0;
-        doc->procs.pieceLength = [](RtDocument&, RtLayoutState&, RtOffset, RtOffset length) {
+        doc->procs.edit().pieceLength = [](RtDocument&, RtLayoutState&, RtOffset, RtOffset length) {
             ++linesBuilt;
             return length;
         };

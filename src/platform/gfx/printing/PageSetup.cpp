@@ -4,7 +4,9 @@
 #include "platform/gfx/qt/Application.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinterInfo>
@@ -29,6 +31,14 @@ std::string suggestedPdfPath(const std::string& title) {
     return QDir{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}
         .filePath(QString::fromStdString(suggestedPdfName(title)))
         .toStdString();
+}
+
+/// The print dialog completes a typed output file from the files beside it in a popup list, and a popup spends the
+/// click that closes it: Print, clicked while the list was open, did nothing. Without the list the first click prints;
+/// the "..." button still browses.
+void keepClicksForTheButtons(QPrintDialog& dialog) {
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
+        if (field->completer()) field->setCompleter(nullptr);
 }
 
 } // namespace
@@ -65,6 +75,7 @@ class DesktopPrintDialogs final : public PrintDialogs {
         QPrintDialog dialog{printer.get(), owner.window()};
         dialog.setMinMax(first, last);
         dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false); // the pages are laid out already
+        keepClicksForTheButtons(dialog);
         if (dialog.exec() != QDialog::Accepted) return false;
 
         const bool ranged = printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;

@@ -64,7 +64,7 @@ RtParInfo describedParagraph(const RtParDescription& description, RtParInfo form
     format.firstIndent = description.firstIndent;
     format.justification = description.justification;
     format.tabCount = std::min<std::int32_t>(std::ssize(description.tabs), kRtMaxTabs);
-    std::copy_n(description.tabs.begin(), format.tabCount, format.tabs.begin());
+    std::copy_n(description.tabs.begin(), format.tabCount, format.usedTabs().begin());
     format.spaceAfter = description.spaceAfter;
     format.spaceBefore = description.spaceBefore;
     format.leading = description.leading;

@@ -145,7 +145,7 @@ std::uint32_t rtCharInfo(RtDocument& doc, RtStyleWalker& walker, std::u16string_
     if ((classes & (kSpecialClasses | Control)) == 0) classes |= Ordinary;
     if (mask & (AsianRules | WordBreak | Punctuation))
         classes =
-            doc.procs.breakClass(doc, text.substr(static_cast<std::size_t>(index), 1), style, *walker.font, classes);
+            doc.procs->breakClass(doc, text.substr(static_cast<std::size_t>(index), 1), style, *walker.font, classes);
     return classes & mask;
 }
 

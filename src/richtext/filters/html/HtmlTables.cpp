@@ -177,7 +177,7 @@ void HtmlImportFilter::finishRow() {
         insertChar(document().globals.tabChar);
     }
     insertChar(document().globals.paragraphEndChar);
-    std::ranges::copy(std::exchange(table.cells, {}), row.tabs.begin());
+    std::ranges::copy(std::exchange(table.cells, {}), row.tabs.edit().begin());
     setParagraph(row, table.rowStart);
 }
 

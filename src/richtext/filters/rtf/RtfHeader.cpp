@@ -158,10 +158,10 @@ void RtfImportFilter::defineStyle(std::int32_t number, std::u16string_view name)
 void RtfImportFilter::setUpPage() {
     RtDocFormat& settings = pageSettings.emplace(document().format);
     RtRect& margins = settings.pageMargins;
-    if (settings.kept.pageRect.isEmpty()) {
+    if (settings.kept->pageRect.isEmpty()) {
         const RtRect area = rtGetAreaBounds(document()).page;
-        settings.kept.pageRect = {0, 0, area.width() + margins.left + margins.right,
-                                  area.height() + margins.top + margins.bottom};
+        settings.kept.edit().pageRect = {0, 0, area.width() + margins.left + margins.right,
+                                         area.height() + margins.top + margins.bottom};
     }
     for (const auto& [word, side] : kMargins) margins.*side = fromTwips(kDefaultMarginsInTwips.*side);
 }
@@ -170,7 +170,7 @@ bool RtfImportFilter::pageWord(const RtfToken& word) {
     if (const auto* side = rtfMeaning(kMargins, word))
         pageSettings->pageMargins.** side = fromTwips(word.value());
     else if (const auto* edge = rtfMeaning(kPaperEdges, word))
-        pageSettings->kept.pageRect.** edge = fromTwips(word.value());
+        pageSettings->kept.edit().pageRect.** edge = fromTwips(word.value());
     else
         return false;
     return true;

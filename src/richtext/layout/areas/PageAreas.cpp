@@ -39,7 +39,7 @@ void rtApplyPageMargins(RtDocument& doc, RtLayoutState& state) {
     if (doc.currentSubref || (!state.paginating && doc.format.has(RtFormatFlag::FixedPages))) return;
     RtRect margins = doc.format.has(RtFormatFlag::UseMargins) ? doc.format.pageMargins : RtRect{};
     if (state.paginating) {
-        doc.procs.pageMargins(doc, state.area.index + 1, margins);
+        doc.procs->pageMargins(doc, state.area.index + 1, margins);
         const std::int32_t part = state.area.index % partCount(doc);
         if (part != 0) margins.left = 0;
         if (part != partCount(doc) - 1) margins.right = 0;
@@ -126,7 +126,7 @@ void rtBeginBlockLayout(RtDocument& doc, RtLayoutState& state) {
         state.line.bottom = before->rect.bottom + before->spaceBelow;
         rtNextLinePosition(doc, state);
     }
-    doc.procs.layoutNotify(doc, state, RtLayoutPhase::BeginBlock);
+    doc.procs->layoutNotify(doc, state, RtLayoutPhase::BeginBlock);
 }
 
 void rtSetAreaRectangle(RtDocument& doc, RtLayoutState& state, std::int32_t index) {

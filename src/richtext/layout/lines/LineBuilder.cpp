@@ -195,7 +195,7 @@ private:
 
     /// Ends a segment whose text up to `overflow` is too wide. The blanks at the break stay with it.
     Fill wrap(RtOffset begin, RtOffset overflow, bool wholeWords) {
-        const RtLineBreak found = doc_.procs.lineBreak(doc_, state_, begin, overflow, wholeWords);
+        const RtLineBreak found = doc_.procs->lineBreak(doc_, state_, begin, overflow, wholeWords);
         const RtOffset end = std::clamp(found.offset, wholeWords ? begin : begin + 1, limit_);
         Fill fill{begin, end, end, found.hyphenated};
         while (fill.end > begin && fill.end < limit_) {
@@ -291,7 +291,7 @@ private:
 
     /// Lets the document end the line before the fill does.
     void applyPieceLength(RtOffset at, Fill& fill) {
-        const RtOffset allowed = at + std::max(doc_.procs.pieceLength(doc_, state_, at, fill.end - at), 1);
+        const RtOffset allowed = at + std::max(doc_.procs->pieceLength(doc_, state_, at, fill.end - at), 1);
         if (allowed < fill.end) fill = {fill.begin, allowed, std::min(fill.visibleEnd, allowed), false, true};
     }
 
@@ -375,7 +375,7 @@ private:
             if (!pieces.empty() && !own.back().has(RtPiece::Tab)) own.back().flags |= RtPiece::EndsAtStop;
             if (doc_.currentSubref && !state_.tableMode) continue;
             RtRect rect{segment.left, unadjusted.top, segment.right, unadjusted.bottom};
-            doc_.procs.adjustLine(doc_, state_, own, rect, *paragraph_);
+            doc_.procs->adjustLine(doc_, state_, own, rect, *paragraph_);
             state_.line.bottom = rect.bottom;
         }
         if (state_.paginating && state_.areaBounds.height() > 0)

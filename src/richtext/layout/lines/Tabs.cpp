@@ -142,7 +142,7 @@ std::int32_t rtGetTabOrigin(RtDocument& doc, std::int32_t areaLeft) {
                                                            : areaLeft + std::max(rtBoundedDistance(doc.tabOrigin), 0);
     if (doc.format.has(RtFormatFlag::UseMargins)) {
         RtRect margins = doc.format.pageMargins;
-        doc.procs.pageMargins(doc, 0, margins);
+        doc.procs->pageMargins(doc, 0, margins);
         origin += rtBoundedDistance(margins.left);
     }
     return origin;

@@ -42,13 +42,13 @@ void rtLayoutToOffset(RtDocument& doc, RtOffset offset) {
 
 RtOffset rtPointToOffset(RtDocument& doc, RtPoint point, RtPoint origin) {
     point = rtScalePoint(rtInverseScale(doc.scaling()), point + origin, origin);
-    return doc.procs.hitTest(doc, point + doc.scrollPosition, {}).offset;
+    return doc.procs->hitTest(doc, point + doc.scrollPosition, {}).offset;
 }
 
 RtOffsetInfo rtPointToOffsetInfo(RtDocument& doc, RtPoint point, RtHitOptions options) {
     RtOffsetInfo info;
     if (rtFindLineAtPoint(doc, point))
-        info.offset = doc.procs.hitTest(doc, point, options).offset;
+        info.offset = doc.procs->hitTest(doc, point, options).offset;
     else if (point.y >= doc.bounds.top)
         info.offset = doc.textSize;
     const std::int32_t run = rtFindRunIndex(doc.styleRuns, info.offset);

@@ -152,7 +152,7 @@ bool rtCountsAsParagraphEnd(RtDocument& doc, RtOffset offset) {
 RtRange rtGetParagraphRange(RtDocument& doc, RtOffset offset) {
     offset = rtClampOffset(doc, offset);
     RtRange range{offset, offset};
-    doc.procs.findParagraph(doc, &range);
+    doc.procs->findParagraph(doc, &range);
     return range;
 }
 

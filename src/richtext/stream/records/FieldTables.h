@@ -42,7 +42,7 @@ void rtHeaderFields(auto& io, auto& doc, auto& words) {
 }
 
 void rtFormatFields(auto& io, auto& format) {
-    auto& kept = format.kept;
+    auto& kept = rtRecordOf(format.kept);
     io.longs(format.formatFlags);
     io.shorts(kept.pageShorts[0]);
     io.lengths(format.repeatSlack, format.repeatGapV, format.repeatGapH, format.minPageRect, format.pageMargins);

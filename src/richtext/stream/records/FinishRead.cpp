@@ -223,7 +223,7 @@ void measureRecords(RtDocument& doc) {
             rtSetFlag(font.fontFlags, RtFontFlag::ForeignPlatform);
             font.foreignCharset = font.charset;
         }
-        doc.procs.initFont(doc, font);
+        doc.procs->initFont(doc, font);
     }
     for (RtStyleInfo& style : doc.styles) {
         style.procs.measure(doc, style, doc.fonts[style.fontIndex]);
@@ -240,7 +240,7 @@ void completeText(RtDocument& doc) {
             rtConvertLegacyText(doc, block);
         }
         if (block.subrefs.empty()) continue;
-        doc.procs.loadText(doc, block);
+        doc.procs->loadText(doc, block);
         block.subrefs.setCount(std::min(std::ranges::count(block.text, kRtSubrefChar), std::ssize(block.subrefs)));
         for (RtSubrefPtr& subref : block.subrefs) {
             const std::int32_t shown = subref->currentItem;

@@ -215,9 +215,11 @@ struct RecordReader {
     void format() {
         RtDocFormat stored;
         rtFormatFields(io, stored);
-        for (std::size_t i = 0; i < stored.kept.infoData.size(); ++i) {
-            if (i != kBinaryInfoItem) stored.kept.infoData[i] = decodeInfoText(stored.kept.infoData[i], io.isUnicode());
-        }
+        auto& infoData = stored.kept.edit().infoData;
+        for (std::size_t i = 0; i < infoData.size(); ++i)
+            if (i != kBinaryInfoItem) infoData[i] = decodeInfoText(infoData[i], io.isUnicode());
+        // Most texts were written with none of these set.
+        stored.kept.settle();
         doc.format = std::move(stored);
     }
 

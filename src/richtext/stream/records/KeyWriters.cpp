@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -214,7 +215,7 @@ struct RecordPacker {
         case ExclusionArea: return shape(doc.exclusionArea);
         case Selection: return each(doc.selectPoints(), [&](const auto& point) { rtSelectPointFields(io, point); });
         case CopyData: return each(doc.copyData, [&](const RtRange& range) { io.longs(range); });
-        case Format: rtFormatFields(io, doc.format); return element;
+        case Format: rtFormatFields(io, std::as_const(doc.format)); return element;
         case PageAreaRefs: return each(doc.pageAreaRefs, [&](std::int32_t value) { io.longs(value); });
         case ExclusionRefs: return each(doc.exclusionRefs, [&](const RtExclusionRef& ref) { exclusionRef(ref); });
         case Error: return element == RtError::WrittenByHandler ? 0 : element;
