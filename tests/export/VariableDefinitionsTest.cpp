@@ -90,6 +90,7 @@ TEST_F(VariableDefinitionsTest, AQuestionWithoutVariablesHasNoDefinitions) {
 
 TEST(VariableExpressionTest, ReferencesAndPlotsTakeTheirExportNames) {
     EXPECT_EQ(variableReferenceExpression(R"(\v\o3\v+\v12)").toUtf8(), "v3+v12");
+    EXPECT_EQ(variableReferenceExpression(R"(\v$2 and \v\o$3\v cost \v\o4\v$)").toUtf8(), "vS2 and vS3 cost v4$");
     EXPECT_EQ(indexExpression(1).toUtf8(), "1");
     EXPECT_EQ(plotExpression("2x+1").toUtf8(), "((2 * x) + 1)");
     EXPECT_TRUE(exportExpression("(1 +", "Illegal expression.").isEmpty());

@@ -2,11 +2,15 @@
 
 #include "export/testbank/CTestbankExport.h"
 #include "model/base/Progress.h"
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/sets/MBook.h"
 #include "plot/PlotHooks.h"
+#include "plot/PlotStatementList.h"
+#include "plot/statements/PointStatement.h"
 #include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "support/PlotFixtures.h"
 #include "support/PrintedPages.h"
 #include "support/Programs.h"
 #include "support/ScriptedUser.h"
@@ -185,6 +189,39 @@ TEST_F(VrsMarkupTest, APlotTravelsAsItsDescription) {
     EXPECT_EQ(all(*axes[0], "tick").size(), 2U) << vrsml;
     EXPECT_THAT(allTextOf(*plots[0]->FirstChildElement("graphs")), HasSubstr("sin")) << vrsml;
     EXPECT_THAT(vrsml, testing::Not(HasSubstr("Unknown tag")));
+}
+
+// The description must name the variable as the question's definitions do, or the label shows no value.
+TEST_F(VrsMarkupTest, APlotsLabelNamesAStringVariableAsItsDefinitionsDo) {
+    registerPlotHooks();
+    const auto plot = cartesianPlotOfEveryType();
+    PlotStatementList& statements = *plot->getStatementList();
+    for (int slot = 0; slot < PlotStatementList::kSlotCount; ++slot)
+        if (auto* label = dynamic_cast<PointStatement*>(statements.statementAt(slot));
+            label && label->type() == StatementType::Label)
+            label->labelText = u"\\v$1";
+    const auto node = bank.add({.type = QuestionType::Essay, .text = "Name the point. "});
+    makeAlgorithmic(*node, R"(\v$1({P\x},{Q\x}))");
+    MFormattedText& text = *node->getQuestion()->getText();
+    text.setSelection(text.getTextLength(), text.getTextLength());
+    (void)insertPlotReference(text, storedPlot(*plot), GraphicPlacement::Inline);
+
+    const std::string vrsml = exportEntry("testbank.vrsml");
+    tinyxml2::XMLDocument xml;
+    ASSERT_EQ(xml.Parse(vrsml.c_str()), tinyxml2::XML_SUCCESS) << vrsml;
+    const auto plots = all(*xml.RootElement(), "plot");
+    ASSERT_EQ(plots.size(), 1U) << vrsml;
+    std::set<std::string> labels;
+    for (const Element* point : all(*plots[0], "point")) labels.insert(attribute(*point, "label"));
+    EXPECT_TRUE(labels.contains("vS1")) << vrsml;
+    EXPECT_FALSE(labels.contains("v$1")) << vrsml;
+
+    const Element* problem = plots[0]->Parent()->ToElement();
+    while (problem && std::string_view(problem->Name()) != "problem") problem = problem->Parent()->ToElement();
+    ASSERT_NE(problem, nullptr) << vrsml;
+    std::set<std::string> arrays;
+    for (const Element* array : all(*problem, "arraydef")) arrays.insert(attribute(*array, "name"));
+    EXPECT_TRUE(arrays.contains("vS1")) << vrsml;
 }
 
 TEST_F(VrsMarkupTest, DvmlGroupsListTheDescriptorsOfTheWholeExportSoFar) {

@@ -126,6 +126,7 @@ MRefPtr<MNode> addQuestion(MNode& parent, const QuestionSpec& spec) {
     question->setPoints(spec.points);
     question->setWorkspace(spec.workspace);
     question->setPageReference(spec.pageReference);
+    question->setOriginTag(spec.origin);
     question->getText()->insertPlainText(spec.text);
     addAnswers(*set, *question, spec);
     for (const auto& [kind, text] : {std::pair{QuestionTag::Feedback, spec.explanation},

@@ -32,6 +32,7 @@ struct QuestionSpec {
     MString explanation{}, comment{};
     MString topic{}, skill{}, objective{}, user1{}, user2{};
     MString pageReference{};
+    MString origin{}; ///< `kUserOrigin` for one the teacher wrote in the testbank.
     int difficulty = 0, points = 0, workspace = 0;
 };
 

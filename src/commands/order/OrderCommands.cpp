@@ -255,13 +255,12 @@ bool CMarkCorrect::apply(ChangeBatch& batch) {
         if (!question || (!answer && !isTrueFalse)) continue;
         auto mark = std::ranges::find(marks_, question, &Mark::question);
         if (mark == marks_.end()) {
-            Mark fresh{question,
-                       parent,
-                       parent->getIDLabel(),
-                       {},
-                       {},
-                       question->getTrueFalseAnswer(),
-                       question->getTrueFalseAnswer()};
+            Mark fresh{.question = question,
+                       .node = parent,
+                       .labelBefore = parent->getIDLabel(),
+                       .markedBefore = parent->getPencilMark(),
+                       .trueFalseBefore = question->getTrueFalseAnswer(),
+                       .trueFalseAfter = question->getTrueFalseAnswer()};
             for (const auto& each : question->getAnswers()) fresh.before.push_back(each->isCorrect());
             fresh.after.assign(fresh.before.size(), false);
             marks_.push_back(std::move(fresh));
@@ -292,9 +291,12 @@ void CMarkCorrect::setAll(ChangeBatch& batch, bool after) {
             batch.addModified(answers[index]);
         }
         mark.question->setTrueFalseAnswer(after ? mark.trueFalseAfter : mark.trueFalseBefore);
-        if (!after) mark.node->setIDLabel(mark.labelBefore);
+        if (!after) {
+            mark.node->setIDLabel(mark.labelBefore);
+            if (!mark.markedBefore) mark.node->clearPencilMark();
+        }
         markChanged(*mark.question, batch);
-        // A test window hears of edited questions through their nodes, and gives them their "+".
+        // A test window hears of edited questions through their nodes, and gives them their "+" and pencil.
         batch.addModified(mark.node);
     }
 }

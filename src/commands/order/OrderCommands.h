@@ -97,8 +97,9 @@ public:
 private:
     struct Mark {
         MRefPtr<MQuestion> question;
-        MRefPtr<MNode> node; ///< The question's.
-        MString labelBefore; ///< The node's, before a test window gave it the "+" of an edited copy.
+        MRefPtr<MNode> node;       ///< The question's.
+        MString labelBefore;       ///< The node's, before a test window gave it the "+" of an edited copy.
+        bool markedBefore = false; ///< Its pencil mark then.
         std::vector<bool> before, after;
         bool trueFalseBefore = false, trueFalseAfter = false;
     };

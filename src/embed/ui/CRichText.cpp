@@ -37,6 +37,8 @@ std::vector<gfx::Rect> CRichText::getAreaRects() const {
 
 void CRichText::setTextWidth(int width) {
     textWidth_ = width;
+    // A line laid out wider than the area would be cut off where nobody can reach it.
+    canvas().setLeastWidth(width > 0 ? width + 2 * inset() : 0);
     scheduleHeightCheck();
     layOutAreas();
 }

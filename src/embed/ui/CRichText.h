@@ -19,7 +19,7 @@ public:
     /// Moves an area that its parent does not arrange, so that the text lies in `rect` of the parent.
     void placeOverRect(const gfx::Rect& rect) override;
     [[nodiscard]] std::vector<gfx::Rect> getAreaRects() const override;
-    /// Breaks the lines at this width, however wide the area is; 0 for the area's own.
+    /// Breaks the lines at this width, and keeps the area wide enough to show them; 0 for the area's own width.
     void setTextWidth(int width);
     void checkHeightNow() override { checkHeight(); }
     /// Also turns clicks away, until `setClickableWhenReadOnly`.

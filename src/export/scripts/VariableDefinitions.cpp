@@ -367,14 +367,19 @@ MString indexExpression(int count) {
 
 MString variableReferenceExpression(const MString& text) {
     MString result = text;
+    // The definitions write the "$" of a string variable's name as S.
+    const auto nameAt = [&result](int at, int codeLength) {
+        result.remove(at, codeLength);
+        result.insert(at, "v");
+        if (at + 1 < result.length() && result[at + 1] == u'$') result.setCharAt(at + 1, u'S');
+        return at + 1;
+    };
     for (int at = result.find("\\v\\o"); at >= 0; at = result.find("\\v\\o", at)) {
         const int close = result.find("\\v", at + 4);
         if (close >= 0) result.remove(close, 2);
-        result.remove(at, 4);
-        result.insert(at, "v");
-        ++at;
+        at = nameAt(at, 4);
     }
-    result.replace("\\v", "v");
+    for (int at = result.find("\\v"); at >= 0; at = result.find("\\v", at)) at = nameAt(at, 2);
     return rewriteArrayReferences(result);
 }
 

@@ -31,7 +31,8 @@ inline constexpr int kMostExportedVariables = 50;
 /// "1" for fewer than two elements, else a random choice of one of them.
 [[nodiscard]] MString indexExpression(int count);
 
-/// The markup's variable references as export names: "\v\o3\v" and "\v3" become "v3".
+/// The markup's variable references as export names: "\v\o3\v" and "\v3" become "v3", and string variable 3,
+/// "\v$3", becomes "vS3" as its definitions name it.
 [[nodiscard]] MString variableReferenceExpression(const MString& text);
 
 /// A plot's expression over x, y and t in export form; a text that is no equation keeps its words, with its variables

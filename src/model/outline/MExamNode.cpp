@@ -28,6 +28,15 @@ void MExamNode::setRowResource(MQuestion& question, const MString& uniqueName) {
     question.setNoteName(uniqueName);
 }
 
+MRefPtr<MObservable> MExamNode::copyContentFrom(const MNode& other) {
+    const auto content = MQuestionLeaf::copyContentFrom(other);
+    // A copy between documents drops the origin; here it tells the "+" of the author's own question from an edit's.
+    const auto source = other.getQuestion();
+    const auto copy = getQuestion();
+    if (source && copy && source->getOriginTag().contains(kUserOrigin)) copy->setOriginTag(source->getOriginTag());
+    return content;
+}
+
 void MExamNode::copyFrom(const CDbPersist& other) {
     MQuestionLeaf::copyFrom(other);
     label_ = static_cast<const MExamNode&>(other).label_;

@@ -25,6 +25,9 @@ public:
     bool hasPageBreak() const override { return pageBreak_; }
     void setPageBreak(bool pageBreak) override { change(pageBreak_, pageBreak); }
 
+    /// Keeps the source's mark of a question that its teacher wrote, which a copy between documents drops.
+    MRefPtr<MObservable> copyContentFrom(const MNode& other) override;
+
     ClassID getClassID() const override { return kClassID; }
     void copyFrom(const CDbPersist& other) override;
     void changeFormat(const CDbFormat& from, const CDbFormat& to) override;

@@ -146,6 +146,14 @@ MRefPtr<MQuestion> MNode::getQuestion() const {
     return getContent().as<MQuestion>();
 }
 
+bool MNode::getPencilMark() const {
+    if (pencilMark_) return true;
+    if (!getIDLabel().endsWith("+")) return false;
+    // A testbank labels the questions its teacher wrote with a "+" of their own, and a test's copy keeps it.
+    const auto question = getQuestion();
+    return question && !question->getOriginTag().contains(kUserOrigin);
+}
+
 MRefPtr<MObservable> MNode::getContentObservable() const {
     if (holdsContent()) return getContent().as<MObservable>();
     return self();

@@ -132,6 +132,12 @@ public:
     virtual void setMovable(bool) {}
     virtual bool hasPageBreak() const { return false; }
     virtual void setPageBreak(bool) {}
+    /// Whether the question was changed in the test that holds it, which its outline row shows with a pencil. A test
+    /// window sets the mark on an edit; a label whose "+" was added by a test shows it too, since its origin did not
+    /// give it that "+". The mark itself is not stored.
+    bool getPencilMark() const;
+    void setPencilMark() { pencilMark_ = true; }
+    void clearPencilMark() { pencilMark_ = false; }
     /// For the use of whoever shows the node; not stored.
     int getDisplayValue() const { return displayValue_; }
     void setDisplayValue(int value) { displayValue_ = value; }
@@ -160,6 +166,7 @@ private:
     CDbIDRef problemSet_{this};
     int displayValue_ = 0;
     bool locked_ = false;
+    bool pencilMark_ = false;
 };
 
 } // namespace quillet

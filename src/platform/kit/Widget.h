@@ -127,6 +127,9 @@ public:
     [[nodiscard]] virtual gfx::Rect rect() const;
     /// Places it. A widget in a row, column or form is placed by that, and takes only the height.
     virtual void setRect(const gfx::Rect& rect);
+    /// Keeps it at least this wide, in points, in a row, column or form; a scrolling panel then scrolls across to it.
+    /// 0 lets the arrangement decide again.
+    void setLeastWidth(int points);
     [[nodiscard]] gfx::Size size() const;
     /// The size it would like to have.
     [[nodiscard]] gfx::Size preferredSize() const;

@@ -141,6 +141,8 @@ MRefPtr<MFormattedText> OutputDevice::loadText(const MString& markup, const MFon
     if (!text) text = dbNew<MFormattedText>();
     text->clear();
     text->setJustification(Justification::Left);
+    // An emptied text keeps the faces its last character had, and applying a style only adds faces.
+    text->setTextStyle(TextStyle::Plain);
     text->applyTextStyle(style);
     RichTextMarkupReader{markup, *text}.run();
     if (const FormattedTextAccess doc{text}) relayoutEmbedsRecursive(*doc);

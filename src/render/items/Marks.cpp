@@ -23,11 +23,6 @@ constexpr ItemMark kBimodalBadge{"BookBI", {15, kBadgeHeight}};
 constexpr ItemMark kLockedArrow{"BookArrowUp", {5, kBadgeHeight}};
 constexpr ItemMark kUnlockedArrow{"BookArrowDown", {5, kBadgeHeight}};
 
-/// A test adds "+" to the label of a question that was changed after it left its testbank.
-bool wasEdited(const MNode& node) {
-    return node.getIDLabel().endsWith("+");
-}
-
 bool hasInstruction(const MQuestion& question) {
     if (question.getInstructionName().isEmpty()) return false;
     const auto resources = question.getResourceManager();
@@ -63,7 +58,7 @@ void drawIcons(OutputDevice& column, int ascent, const MNode& node, const ItemDi
         ascent = 0;
     };
     if ((flags & IconFlag::Pin) && !node.isMovable()) addRow(kPin);
-    if ((flags & IconFlag::Pencil) && wasEdited(node)) addRow(kPencil);
+    if ((flags & IconFlag::Pencil) && node.getPencilMark()) addRow(kPencil);
     if (!(flags & (IconFlag::Arrows | IconFlag::BimodalBadge))) return;
     if (const auto question = node.getQuestion()) drawBadges(*rest, ascent, *question, flags, showsArrows);
 }

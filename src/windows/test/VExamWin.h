@@ -79,7 +79,7 @@ public:
     void splitInstructionRuns();
     /// A stored node, without a parent, for content like that of `near`. A question's is labelled as the user's own.
     MRefPtr<MNode> newQuestionNode(const MNode* near = nullptr);
-    /// Stamps the question, and adds "+" to a label that came from a testbank.
+    /// Stamps the question; one that came from a testbank gains the pencil mark, and its label a "+" if it has none.
     static void markQuestionEdited(MNode& node);
 
     // What the test's delivery can carry

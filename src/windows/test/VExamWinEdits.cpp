@@ -168,7 +168,9 @@ void VExamWin::markQuestionEdited(MNode& node) {
     if (!question) return;
     question->touchModificationDate();
     const MString label = node.getIDLabel();
-    if (!label.contains(kUserOrigin) && !label.containsChar(u'+')) node.setIDLabel(label + '+');
+    if (label.contains(kUserOrigin)) return;
+    if (!label.containsChar(u'+')) node.setIDLabel(label + '+');
+    node.setPencilMark();
 }
 
 MRefPtr<MNode> VExamWin::newQuestionNode(const MNode* near) {

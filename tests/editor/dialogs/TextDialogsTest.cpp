@@ -161,6 +161,25 @@ TEST_F(TextDialogsTest, TheCharacterToolTypesIntoTheEditorAndRemembersItsPage) {
     EXPECT_EQ(getPreference(Pref::CharacterWindowPage), kGerman);
 }
 
+TEST_F(TextDialogsTest, OnATurnedPageAFooterSetRightStaysWithinItsArea) {
+    launch();
+    exam_.emplace(pathOf("Quiz.tst"));
+    PageSettings page = exam_->exam->getPageSettings();
+    page.pageFlag = false; // landscape: the printed line is wider than the editor opens
+    exam_->exam->setPageSettings(page);
+    const int printed = LayoutHost{*exam_->exam}.printableWidth();
+    editor_ = &openWindow<VHeaders>(exam_->exam, VHeaders::Mode::Test);
+    ui.settle();
+
+    CRichText& footer = editor_->richText("CRichTextPg2Footer");
+    ui.click("CRichTextPg2Footer");
+    ui.chooseMenu(Cmd::AlignRight);
+    ui.type("Turn over");
+    ui.settle();
+    ASSERT_EQ(footer.getAreaRects().front().width(), printed);
+    EXPECT_GE(footer.canvas().size().width, footer.getAreaRects().front().right) << "the line ends out of sight";
+}
+
 TEST_F(TextDialogsTest, TheFieldsOfTheLaterPagesFooterPrintEachPagesOwnNumberAndTheDate) {
     openEditor();
     for (int number = 1; number <= 3; ++number) {

@@ -141,5 +141,23 @@ TEST_F(DeviceTest, EachStyleOfAPlainLineIsMeasuredAsItsOwn) {
     }
 }
 
+TEST_F(DeviceTest, AStyledTextTakesNothingFromTheTextDrawnBeforeIt) {
+    // The markup sends both texts through the text engine rather than the plain line.
+    const MString heading = "MULTIPLE\\d\\d CHOICE.", label = "Page\\d\\d break";
+    const MFont bold{kDefaultFontName, 12, TextStyle::Bold};
+    const auto headingImage = [&] {
+        gfx::ImagePort port{{160, 30}};
+        ScreenDevice{port}.drawTextAligned(heading, bold, TextAlign::Left, 20);
+        return port.image();
+    };
+    const gfx::Image first = headingImage();
+
+    for (const std::uint32_t before : {TextStyle::Italic, TextStyle::Underline, TextStyle::Italic | TextStyle::Bold}) {
+        gfx::ImagePort other{{160, 30}};
+        ScreenDevice{other}.drawTextAligned(label, {kDefaultFontName, 9, before, ColorCode::Gray}, TextAlign::Left, 20);
+        EXPECT_TRUE(sameImage(headingImage(), first)) << "after a label of style " << before;
+    }
+}
+
 } // namespace
 } // namespace quillet::test

@@ -44,8 +44,9 @@ protected:
     }
 
     /// A test of one question of `bank`, "Is 7 prime?" with the right answer "Yes"; the testbank is left closed.
-    VExamWin& openCopyOfATestbanksQuestion(test::TestBank& bank) {
-        const auto source = bank.chapter().section().add({.text = "Is 7 prime?", .answers = {"*Yes", "No"}});
+    VExamWin& openCopyOfATestbanksQuestion(test::TestBank& bank, const MString& origin = {}) {
+        const auto source =
+            bank.chapter().section().add({.text = "Is 7 prime?", .answers = {"*Yes", "No"}, .origin = origin});
         test::TestExam exam{pathOf("Quiz.tst")};
         exam.add(*source);
         exam.close();
@@ -180,10 +181,37 @@ TEST_F(TestWindowTest, AQuestionEditedOnThePageGainsOnePlusAndLeavesTheTestbankA
         ui.type(words);
         ui.chooseMenu(Cmd::Save);
         EXPECT_EQ(node->getIDLabel(), label + "+");
+        EXPECT_TRUE(node->getPencilMark());
     }
     EXPECT_EQ(node->getQuestion()->getText()->getPlainText(), "Is 7 prime? Why? Say why.");
     bank.reopen();
     EXPECT_EQ(test::questionTexts(*bank.node()), (std::vector<MString>{"Is 7 prime?"}));
+}
+
+// The testbank's "+" says who wrote the question, not that the test changed it.
+TEST_F(TestWindowTest, ATestbankQuestionTheTeacherWroteShowsThePencilOnlyOnceChangedInTheTest) {
+    test::TestBank bank{pathOf("Algebra.BOK")};
+    auto& window = openCopyOfATestbanksQuestion(bank, kUserOrigin);
+    const auto node = window.getQuestionNodeAt(1);
+    const MString label = node->getIDLabel();
+    ASSERT_TRUE(label.endsWith("+")) << label.toUtf8();
+    EXPECT_FALSE(node->getPencilMark());
+
+    window.selectNodes(NodeList{node->getQuestion()->getAnswer(2)->getAnswerNode()});
+    ui.chooseMenu(Cmd::MarkCorrect);
+    EXPECT_TRUE(node->getPencilMark());
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_FALSE(node->getPencilMark());
+
+    PrintElement* body =
+        window.getLayout().find([](PrintElement& element) { return element.getKind() == QuestionTag::Body; });
+    ASSERT_TRUE(body);
+    ui.doubleClickAt("CExam.SPanl1", body->getRect().topLeft() + gfx::Point{3, 3});
+    ui.press("End");
+    ui.type(" Why?");
+    ui.chooseMenu(Cmd::Save);
+    EXPECT_TRUE(node->getPencilMark());
+    EXPECT_EQ(node->getIDLabel(), label);
 }
 
 TEST_F(TestWindowTest, ADoubleClickOnAQuestionsGraphOpensItAndOneOnAWordBeginsEditingWithTheWordSelected) {

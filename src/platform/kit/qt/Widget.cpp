@@ -227,6 +227,10 @@ gfx::Size Widget::size() const {
     return toPoints(native_->outer->size());
 }
 
+void Widget::setLeastWidth(int points) {
+    native_->outer->setMinimumWidth(toPixels(points));
+}
+
 gfx::Size Widget::preferredSize() const {
     return toPoints(native_->outer->sizeHint().expandedTo(native_->outer->minimumSize()));
 }
