@@ -92,7 +92,8 @@ TEST_F(ManagerWindowTest, OpensOnTheChosenSectionAndTestAndShowsALongSummaryPage
         EXPECT_THAT(pages[i], HasSubstr("TEST SUMMARY BY SECTION")) << "page " << i + 1;
         EXPECT_THAT(pages[i], HasSubstr("\t" + std::to_string(i + 1) + "\n")) << "page " << i + 1;
     }
-    EXPECT_THAT(pages.front(), HasSubstr("S101"));
+    EXPECT_THAT(pages.front(), HasSubstr("    S101\t\t7\t51%\tF\n"))
+        << "the figures that the result holds, each in its column";
     EXPECT_THAT(pages.back(), HasSubstr("S170"));
     EXPECT_TRUE(ui.isMenuItemEnabled(122));
 
@@ -105,6 +106,8 @@ TEST_F(ManagerWindowTest, OpensOnTheChosenSectionAndTestAndShowsALongSummaryPage
         EXPECT_THAT(printed[i], HasSubstr("TEST SUMMARY BY SECTION")) << "page " << i + 1;
         EXPECT_THAT(printed[i], HasSubstr(i == 0 ? "S101" : "S170"));
     }
+    EXPECT_THAT(printed.front(), testing::ContainsRegex("S101 +7 +51% +F\n"));
+    EXPECT_THAT(printed.front(), Not(HasSubstr("(%)")));
     const std::string rtfPath = pathOf("summary.rtf").toUtf8();
     ui.expectChooser(rtfPath);
     ui.chooseMenu(103);

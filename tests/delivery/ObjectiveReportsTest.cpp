@@ -5,9 +5,12 @@
 #include "delivery/manager/ManagerState.h"
 #include "delivery/publish/Publication.h"
 #include "delivery/records/RecordFiles.h"
+#include "delivery/reports/ReportPages.h"
 #include "delivery/reports/ScoreReading.h"
 #include "delivery/reports/ScoreReports.h"
+#include "platform/os/FileSystem.h"
 #include "support/ModelFixture.h"
+#include "support/PrintedPages.h"
 #include "support/RecordsFixture.h"
 #include "support/ScriptedUser.h"
 
@@ -95,6 +98,23 @@ TEST_F(ObjectiveReportsTest, AStudentsBestAttemptIsGroupedByTopicAndTheWeakTopic
     ASSERT_EQ(printResultsByObjective(strict, test, true, questions_, 0), ReportMade);
     EXPECT_THAT(linesWith(strict.pages(), "%|"), ElementsAre("  2|Decimals||0|0|1|  0%|*"));
     EXPECT_THAT(linesWith(strict.pages(), "restudied"), testing::SizeIs(1));
+}
+
+TEST_F(ObjectiveReportsTest, AResultWithoutASecondPercentShowsAndPrintsItsScoreAlone) {
+    TestRecord record = result(tom_, "QUIZ", "51");
+    kv_copy_field(record.tt_Total, "7");
+    std::ranges::copy(std::string_view{"CSWCCWC"}, record.tt_Testitems.begin());
+    addResult(record);
+    Report report;
+    ASSERT_EQ(printResultsByObjective(report, result(tom_, "QUIZ", ""), false, questions_, 70), ReportMade);
+    const std::vector<ReportPage> pages = report.pages();
+    EXPECT_THAT(linesWith(pages, "SCORE:"), ElementsAre("  Total number of questions:|7|SCORE: 51%"));
+
+    const std::string pdf = folder() + "/objectives.pdf";
+    os::writeFile(pdf, reportPdf(pages, report.sheet(), "QUIZ"));
+    const std::string printed = test::pdfPages(pdf).at(0);
+    EXPECT_THAT(printed, testing::ContainsRegex("Total number of questions: +7 +SCORE: 51%\n"));
+    EXPECT_THAT(printed, testing::Not(testing::HasSubstr("(%)")));
 }
 
 TEST_F(ObjectiveReportsTest, TheSummaryAveragesEachItemOverTheStudentsAndMergesOnlyNeighbours) {

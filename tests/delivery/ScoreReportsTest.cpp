@@ -150,6 +150,61 @@ TEST_F(ScoreReportsTest, ALongListRepeatsItsHeadingsAndPageNumbersInPrintAndInRt
     EXPECT_GT(rtf.rfind("PERCENT"), pageBreak);
 }
 
+/// The first printed word whose text is `text`.
+const test::PrintedWord& printedWord(const std::vector<test::PrintedWord>& words, const std::string& text) {
+    static const test::PrintedWord none{};
+    const auto found = std::ranges::find_if(words, [&](const test::PrintedWord& w) { return w.text == text; });
+    EXPECT_NE(found, words.end()) << text;
+    return found == words.end() ? none : *found;
+}
+
+bool overlaps(const test::PrintedWord& a, const test::PrintedWord& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width;
+}
+
+TEST_F(ScoreReportsTest, EachFigureStandsUnderItsHeadingAndAFigureTheResultLacksLeavesNoMark) {
+    // Written without the number of questions, and without a second percent, as some results are.
+    TestRecord noTotal = result(student("BIO", "03", "S7", "Evans", "Kim"), "QUIZ", "51");
+    kv_copy_field(noTotal.tt_Score2, "51");
+    addResult(noTotal);
+    TestRecord noSecond = result(student("BIO", "03", "S8", "Fox", "Lee"), "QUIZ", "84");
+    kv_copy_field(noSecond.tt_Total, "10");
+    addResult(noSecond);
+    add(student("BIO", "03", "S9", "Gray", "Max"), "92", "75");
+
+    for (const bool byPercent : {false, true}) {
+        Report report;
+        const TestRecord section = quiz("03");
+        ASSERT_EQ(byPercent ? printTestScoresByPercent(report, section, TestsNameKey, TestSectionPrefix, kScale)
+                            : printTestScores(report, section, TestsNameKey, TestSectionPrefix, kScale),
+                  ReportMade);
+        const std::vector<ReportPage> pages = report.pages();
+        EXPECT_THAT(test::reportLines(pages),
+                    testing::IsSupersetOf(
+                        {"    Evans, Kim ||7|51%|F", "    Fox, Lee ||7/10|84%|B", "    Gray, Max ||7/10|92% (75%)|A-"}))
+            << byPercent;
+
+        const std::string pdf = folder() + "/columns.pdf";
+        os::writeFile(pdf, reportPdf(pages, report.sheet(), "QUIZ"));
+        const std::string printed = test::pdfPages(pdf).at(0);
+        EXPECT_THAT(printed, testing::ContainsRegex("Evans, Kim +7 +51% +F"));
+        EXPECT_THAT(printed, testing::ContainsRegex("Fox, Lee +7/10 +84% +B"));
+        EXPECT_THAT(printed, testing::ContainsRegex("Gray, Max +7/10 +92% \\(75%\\) +A-"));
+        EXPECT_THAT(printed, Not(HasSubstr("(%)")));
+
+        const std::vector<test::PrintedWord> words = test::pdfWords(pdf);
+        const test::PrintedWord &score = printedWord(words, "SCORE"), &percent = printedWord(words, "PERCENT"),
+                                &grade = printedWord(words, "GRADE");
+        for (const auto& [figure, heading] : {std::pair{"7/10", &score}, std::pair{"84%", &percent},
+                                              std::pair{"(75%)", &percent}, std::pair{"B", &grade}}) {
+            EXPECT_TRUE(overlaps(printedWord(words, figure), *heading)) << figure << " under " << heading->text;
+            for (const test::PrintedWord* other : {&score, &percent, &grade})
+                EXPECT_TRUE(other == heading || !overlaps(printedWord(words, figure), *other))
+                    << figure << " under " << other->text;
+        }
+    }
+}
+
 TEST(ScoreStatisticsTest, MedianMeanAndDeviationAsTheTeacherWorksThemOut) {
     struct Case {
         std::vector<int> scores;

@@ -2,7 +2,10 @@
 #include "delivery/lists/Lists.h"
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
+#include "delivery/reports/ReportPages.h"
 #include "delivery/reports/ScoreReports.h"
+#include "platform/os/FileSystem.h"
+#include "support/PrintedPages.h"
 #include "support/RecordsFixture.h"
 #include "support/ScriptedUser.h"
 
@@ -49,6 +52,23 @@ TEST_F(StudentReportsTest, DetailedResultsListEveryAttemptOfEveryTest) {
     EXPECT_THAT(lines, IsSupersetOf({"  Total number of questions:|10|SCORE: 70%",
                                      "  Total number of questions:|10| SCORE: 85%  (80%)",
                                      "  Number of questions skipped:|1|Time used:  12 min"}));
+}
+
+TEST_F(StudentReportsTest, AnAttemptWithoutASecondPercentShowsAndPrintsItsScoreAlone) {
+    const StudentRecord tom = student("BIO", "01", "S2", "Baker", "Tom");
+    TestRecord attempt = result(tom, "QUIZ", "51");
+    kv_copy_field(attempt.tt_Total, "10");
+    addResult(attempt);
+    Report report;
+    ASSERT_EQ(printDetailedResults(report, result(tom, "", ""), tom, TestsIdKey, PersonPrefix), ReportMade);
+    const std::vector<ReportPage> pages = report.pages();
+    EXPECT_THAT(test::reportLines(pages), testing::Contains("  Total number of questions:|10|SCORE: 51%"));
+
+    const std::string pdf = folder() + "/attempts.pdf";
+    os::writeFile(pdf, reportPdf(pages, report.sheet(), "QUIZ"));
+    const std::string printed = test::pdfPages(pdf).at(0);
+    EXPECT_THAT(printed, testing::ContainsRegex("Total number of questions: +10 +SCORE: 51%\n"));
+    EXPECT_THAT(printed, testing::Not(testing::HasSubstr("(%)")));
 }
 
 TEST_F(StudentReportsTest, SignOnSheetHandsOutPasswordsButLeavesTheInstructorOut) {

@@ -68,24 +68,9 @@ double heightOfLongestLine(const gfx::Image& page, const gfx::Rect& within) {
 constexpr int kChoices = 4;
 constexpr int kQuestions = 60;
 
-/// A test long enough to fill pages, with a blank, choices short enough to run together and a fraction, exported as
-/// RTF and opened in a word processor, which writes it as a PDF.
-class RtfInAWordProcessorTest : public ModelFixture {
+/// A test exported as RTF and opened in a word processor, which writes it as a PDF.
+class WordProcessorFixture : public ModelFixture {
 protected:
-    RtfInAWordProcessorTest() {
-        quiz.add({.type = QuestionType::ShortAnswer, .text = "Name the even prime.", .answers = {"2"}});
-        const auto fraction = quiz.add({.text = "", .answers = {"*9", "8", "6", "3"}});
-        setMarkup(*fraction->getQuestion()->getText(), uR"(What is \f\o3\x4\x\f of twelve?)");
-        for (int question = 1; question <= kQuestions; ++question) {
-            const MString number{question};
-            std::vector<MString> answers;
-            for (const char letter : {'a', 'b', 'c', 'd'})
-                answers.push_back("w" + number + MString{std::u16string(1, letter)});
-            answers.front() = "*" + answers.front();
-            quiz.add({.text = "Stem q" + number + " asks which of these is right.", .answers = answers});
-        }
-    }
-
     /// The words of the test as exported to `format` and, for RTF, as the word processor lays it out.
     std::vector<Word> exported(const std::string& button, const std::string& name) {
         ui.expectDialog("CExamExport", [&] {
@@ -104,6 +89,24 @@ protected:
 
     WindowDriver ui;
     TestExam quiz{pathOf("Quiz.tst")};
+};
+
+/// A test long enough to fill pages, with a blank, choices short enough to run together and a fraction.
+class RtfInAWordProcessorTest : public WordProcessorFixture {
+protected:
+    RtfInAWordProcessorTest() {
+        quiz.add({.type = QuestionType::ShortAnswer, .text = "Name the even prime.", .answers = {"2"}});
+        const auto fraction = quiz.add({.text = "", .answers = {"*9", "8", "6", "3"}});
+        setMarkup(*fraction->getQuestion()->getText(), uR"(What is \f\o3\x4\x\f of twelve?)");
+        for (int question = 1; question <= kQuestions; ++question) {
+            const MString number{question};
+            std::vector<MString> answers;
+            for (const char letter : {'a', 'b', 'c', 'd'})
+                answers.push_back("w" + number + MString{std::u16string(1, letter)});
+            answers.front() = "*" + answers.front();
+            quiz.add({.text = "Stem q" + number + " asks which of these is right.", .answers = answers});
+        }
+    }
 };
 
 TEST_F(RtfInAWordProcessorTest, ItsBlanksChoicesQuestionsAndFractionsStandAsOnThePrintedPage) {
@@ -159,6 +162,51 @@ TEST_F(RtfInAWordProcessorTest, ItsBlanksChoicesQuestionsAndFractionsStandAsOnTh
                                    static_cast<int>(after->left) - 1, static_cast<int>(before->bottom + line)});
     EXPECT_GT(bar, before->top);
     EXPECT_LT(bar, before->bottom);
+}
+
+/// Half-letter paper, on which a matching group's column of premises is narrow.
+class RtfOnSmallPaperTest : public WordProcessorFixture {
+protected:
+    RtfOnSmallPaperTest() {
+        PageSettings paper = quiz.exam->getPageSettings();
+        paper.width = 420;
+        paper.height = 595;
+        quiz.exam->setPageSettings(paper);
+    }
+};
+
+TEST_F(RtfOnSmallPaperTest, MatchingRowsKeepTheirNumbersLettersAndMatchesOnTheLineOfTheirPremises) {
+    // Premises that wrap on paper, and a short one that does not.
+    constexpr const char* kPremises[][2] = {{"Pone", "Mone"}, {"Ptwo", "Mtwo"}, {"Pthree", "Mthree"}};
+    for (const auto& [premise, match] : kPremises) {
+        const MString words = std::string_view{premise} == "Pthree" ? "" : " stands for yellow garden river quiet";
+        quiz.add({.type = QuestionType::Matching,
+                  .text = MString::fromUtf8(premise) + words,
+                  .answers = {"*" + MString::fromUtf8(match)}});
+    }
+    const std::vector<Word> printed = exported("CRButPDF", "quiz.pdf");
+    const std::vector<Word> words = exported("CRButFormated2", "quiz.rtf");
+
+    const auto before = [](const std::vector<Word>& all, const std::string& text) -> const Word* {
+        const auto found = std::ranges::find(all, text, &Word::text);
+        return found == all.begin() || found == all.end() ? nullptr : &*(found - 1);
+    };
+    const auto onOneLine = [](const Word& first, const Word& second) {
+        return std::abs(first.bottom - second.bottom) < 2;
+    };
+    for (const auto& [premise, match] : kPremises) {
+        SCOPED_TRACE(premise);
+        const Word* number = before(words, premise);
+        const Word* onPaper = find(printed, match);
+        const Word* inProcessor = find(words, match);
+        const Word* letter = before(words, match);
+        ASSERT_TRUE(number && onPaper && inProcessor && letter);
+        EXPECT_TRUE(onOneLine(*number, *find(words, premise))) << number->text;
+        EXPECT_TRUE(onOneLine(*letter, *inProcessor)) << letter->text;
+        EXPECT_NEAR(inProcessor->left, onPaper->left, 3);
+    }
+    // The wrapped premises did wrap on paper: their last words lie below their first.
+    EXPECT_GT(find(printed, "quiet")->top, find(printed, "Pone")->bottom);
 }
 
 } // namespace

@@ -468,7 +468,8 @@ TEST_P(RandomCopiesReadBackTest, TheWordProcessorAndTextCopiesKeyEveryQuestionAs
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomCopiesReadBackTest, testing::ValuesIn(seeds({1, 2, 9})));
+// Seed 3 prints on small paper, where a matching group's premises wrap.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomCopiesReadBackTest, testing::ValuesIn(seeds({1, 2, 3, 9})));
 
 } // namespace
 } // namespace quillet::test

@@ -83,7 +83,7 @@ void studentHeadings(Report& report, const TestRecord& result) {
     report.line(reportFormat("  Number of questions skipped:\t%s\tTime used: %3s min",
                              fieldText(result.tt_Skipped).c_str(), fieldText(result.tt_Timeoff).c_str()));
     const std::string score = fieldText(result.tt_Score), score2 = fieldText(result.tt_Score2);
-    if (std::atoi(score.c_str()) == std::atoi(score2.c_str()))
+    if (!showsSecondScore(result))
         report.line(reportFormat("  Total number of questions:\t%s\tSCORE: %s%%", fieldText(result.tt_Total).c_str(),
                                  score.c_str()));
     else

@@ -74,6 +74,16 @@ std::string gradeFor(const std::string& percent, const std::array<Grade, kGrades
     return gradeFor(std::atoi(percent.c_str()), grades);
 }
 
+std::string correctOfTotal(const TestRecord& result) {
+    const std::string right = fieldText(result.tt_Right);
+    const std::string total = fieldText(result.tt_Total);
+    return total.empty() ? right : right + "/" + total;
+}
+
+bool showsSecondScore(const TestRecord& result) {
+    return !fieldText(result.tt_Score2).empty() && percentOf(result.tt_Score2) != percentOf(result.tt_Score);
+}
+
 void ScoreHistogram::add(int percent) {
     if (percent < 0 || percent > kMaxPercent) return;
     ++counts_[static_cast<std::size_t>(percent)];

@@ -37,6 +37,13 @@ struct BestResults {
 [[nodiscard]] std::string gradeFor(int percent, const std::array<Grade, kGrades>& grades);
 [[nodiscard]] std::string gradeFor(const std::string& percent, const std::array<Grade, kGrades>& grades);
 
+/// The questions answered correctly out of those in the test, "7/10"; the count alone when the result does not say
+/// how many questions the test had.
+[[nodiscard]] std::string correctOfTotal(const TestRecord& result);
+
+/// Whether the result's second percent is shown beside its score: only when it holds one, and a different one.
+[[nodiscard]] bool showsSecondScore(const TestRecord& result);
+
 /// How many scores of each percent, 0 to 100; others are not counted.
 class ScoreHistogram {
 public:

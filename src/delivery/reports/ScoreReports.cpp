@@ -68,17 +68,15 @@ std::string resultLine(const TestRecord& result, std::uint16_t keyNumber, std::s
                                                                     fieldText(result.tt_Firstname).c_str(),
                                                                     fieldText(result.tt_Middle).c_str());
     const std::string section = isCourseReport(prefixLength) ? fieldText(result.tt_Class) : std::string{};
-    const std::string score = fieldText(result.tt_Score);
-    const std::string score2 = fieldText(result.tt_Score2);
     const std::string fitted = fitText(label, width - 9 * u / 2);
-    const std::string right = fieldText(result.tt_Right);
-    const std::string total = fieldText(result.tt_Total);
-    const std::string grade = gradeFor(score, grades);
-    if (std::atoi(score.c_str()) == std::atoi(score2.c_str()))
-        return reportFormat("%c %s\t%s\t%s/%s\t%s%%\t%s", mark, fitted.c_str(), section.c_str(), right.c_str(),
-                            total.c_str(), score.c_str(), grade.c_str());
-    return reportFormat("%c %s\t%s\t%s/%s\t%s%% (%s%%)\t%s", mark, fitted.c_str(), section.c_str(), right.c_str(),
-                        total.c_str(), score.c_str(), score2.c_str(), grade.c_str());
+    const std::string score = correctOfTotal(result);
+    const std::string percent = fieldText(result.tt_Score);
+    const std::string grade = gradeFor(percent, grades);
+    if (!showsSecondScore(result))
+        return reportFormat("%c %s\t%s\t%s\t%s%%\t%s", mark, fitted.c_str(), section.c_str(), score.c_str(),
+                            percent.c_str(), grade.c_str());
+    return reportFormat("%c %s\t%s\t%s\t%s%% (%s%%)\t%s", mark, fitted.c_str(), section.c_str(), score.c_str(),
+                        percent.c_str(), fieldText(result.tt_Score2).c_str(), grade.c_str());
 }
 
 void setBodyTabs(Report& report) {

@@ -4,6 +4,7 @@
 #include "delivery/records/RecordFiles.h"
 #include "delivery/records/StudentRecords.h"
 #include "delivery/reports/ReportFormat.h"
+#include "delivery/reports/ScoreReading.h"
 #include "delivery/reports/ScoreReports.h"
 #include "platform/kit/Alerts.h"
 #include "util/Errors.h"
@@ -57,7 +58,7 @@ void attemptLines(Report& report, const TestRecord& record) {
                              text(record.tt_Timeoff).c_str()));
     const std::string score = text(record.tt_Score);
     const std::string score2 = text(record.tt_Score2);
-    if (std::atoi(score.c_str()) == std::atoi(score2.c_str()))
+    if (!showsSecondScore(record))
         report.line(reportFormat("  Total number of questions:\t%s\tSCORE: %s%%", text(record.tt_Total).c_str(),
                                  score.c_str()));
     else

@@ -53,6 +53,17 @@ bool hasForeignObject(const MString& body) {
     return found;
 }
 
+/// The height, in points, of the tallest picture of a text; 0 when it holds none.
+int tallestPicture(const MString& body) {
+    if (!body.contains("\\pichgoal")) return 0;
+    int tallest = 0;
+    rewriteControlWords(body, [&](const RtfControlWord& word) {
+        if (word.name == u"pichgoal") tallest = std::max(tallest, word.value.value_or(0) / kTwipsPerUnit);
+        return std::optional<MString>{};
+    });
+    return tallest;
+}
+
 /// Puts `format` after every paragraph reset of a text, so that each of its paragraphs has it.
 MString withParagraphFormat(const MString& body, const MString& format) {
     return rewriteControlWords(body, [&](const RtfControlWord& word) -> std::optional<MString> {
@@ -71,8 +82,10 @@ struct RtfWriter::Row {
 
 // Each row is a paragraph with a tab stop wherever the page starts one of its texts, and a right tab at the margin for
 // what the page sets flush against it. A first text set apart as a label (a question's number, a choice's letter)
-// hangs in front of the rest, which wraps under the second. The paragraphs of one drawing (a question with its
-// choices) stay together on one page, as the printed page keeps them.
+// hangs in front of the rest, which wraps under the second. A row in which the page wraps a text short of the next
+// one's start (a matching premise beside its column of choices) is a table row instead, with a cell to each column,
+// so that the text wraps within its cell rather than over the next one's tab stop. The paragraphs of one drawing (a
+// question with its choices) stay together on one page, as the printed page keeps them.
 MString RtfWriter::collectedRows() const {
     std::vector<Row> rows;
     gfx::Rect previous;
@@ -83,11 +96,20 @@ MString RtfWriter::collectedRows() const {
         previous = area->getArea();
     }
     MString collected;
+    bool afterTable = false;
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        const MString format = setOut(rows[row], row + 1 < rows.size());
+        const bool keptWithNext = row + 1 < rows.size();
         const std::vector<const PlainTextSink*>& areas = rows[row].areas;
         int depth = 0;
         for (const PlainTextSink* area : areas) depth = std::max(depth, rtfDeepestLowering(area->getText()));
+        // A table row ends its own paragraph, and leaves the table.
+        if (afterTable) rows[row].separators.front().replaceFirst(lineBreak(), "");
+        afterTable = wrapsBeforeAStop(rows[row]);
+        if (afterTable) {
+            collected += rows[row].separators.front() + asTableRow(rows[row], keptWithNext, depth);
+            continue;
+        }
+        const MString format = setOut(rows[row], keptWithNext);
         for (std::size_t i = 0; i < areas.size(); ++i) {
             MString separator = rows[row].separators[i];
             if (i == 0) separator.replace(lineBreak(), lineBreak() + format);
@@ -99,14 +121,57 @@ MString RtfWriter::collectedRows() const {
     return collected;
 }
 
-MString RtfWriter::setOut(Row& row, bool keptWithNext) const {
+std::size_t RtfWriter::firstFlushArea(const Row& row) const {
     const std::vector<const PlainTextSink*>& areas = row.areas;
-    std::size_t flushFrom = areas.size();
     for (std::size_t i = areas.size(); i-- > 1;) {
         if (row.separators[i] != wideSpace()) continue;
-        if (areas.back()->getRight() >= getWidth() - kNearTheMargin) flushFrom = i;
-        break;
+        return areas.back()->getRight() >= getWidth() - kNearTheMargin ? i : areas.size();
     }
+    return areas.size();
+}
+
+bool RtfWriter::wrapsBeforeAStop(const Row& row) const {
+    const std::vector<const PlainTextSink*>& areas = row.areas;
+    const int line = areas.front()->getArea().height();
+    const std::size_t flushFrom = firstFlushArea(row);
+    for (std::size_t i = 1; i + 1 < flushFrom; ++i) {
+        // A picture heightens its line; a second line adds a line more.
+        const int firstLine = std::max(line, tallestPicture(areas[i]->getText()));
+        if (areas[i]->getArea().height() > firstLine + line / 2) return true;
+    }
+    return false;
+}
+
+// The label shares the first cell with the text that it hangs in front of, so that the two keep one baseline, as a
+// picture in the text's first line would not let cells of their own. Each later text starts a cell where the page
+// starts it, but for those set flush against the margin, which share the last cell.
+MString RtfWriter::asTableRow(const Row& row, bool keptWithNext, int depth) const {
+    const std::vector<const PlainTextSink*>& areas = row.areas;
+    const std::size_t flushFrom = firstFlushArea(row);
+    const auto startsACell = [&](std::size_t i) { return i == 0 || (i >= 2 && i <= flushFrom); };
+    const int left = areas.front()->getLeft(), indent = areas[1]->getLeft() - left;
+    const MString keep = keptWithNext ? "\\intbl\\keep\\keepn" : "\\intbl\\keep";
+    MString table = "\\trowd\\trgaph0\\trpaddl0\\trpaddr0\\trkeep" + rtfLength(u"trleft", left);
+    MString cells;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        MString format = keep;
+        if (i < 2) format += rtfLength(u"li", indent) + rtfLength(u"fi", -indent) + rtfLength(u"tx", indent);
+        if (i >= flushFrom) format += "\\qr";
+        format += u' ';
+        MString text = withParagraphFormat(rtfOnTheBaseline(areas[i]->getText(), depth), format);
+        text.replace("\r", "\n");
+        cells += (startsACell(i) ? "\\pard" + format : i == 1 ? wideSpace() : row.separators[i]) + text;
+        const bool last = i + 1 == areas.size();
+        if (!last && !startsACell(i + 1)) continue;
+        cells += "\\cell ";
+        table += rtfLength(u"cellx", last ? std::max(getWidth(), areas.back()->getRight()) : areas[i + 1]->getLeft());
+    }
+    return table + u'\n' + cells + "\\row\\pard\n";
+}
+
+MString RtfWriter::setOut(Row& row, bool keptWithNext) const {
+    const std::vector<const PlainTextSink*>& areas = row.areas;
+    const std::size_t flushFrom = firstFlushArea(row);
     MString stops;
     int stop = areas.front()->getLeft();
     for (std::size_t i = 1; i < flushFrom; ++i) {

@@ -37,6 +37,13 @@ private:
     MString collectedRows() const;
     /// The paragraph format of a row's paragraph; each text that starts at one of its tab stops is put behind a tab.
     MString setOut(Row& row, bool keptWithNext) const;
+    /// The first of the texts that the page sets flush against the right margin, or the count when there are none.
+    std::size_t firstFlushArea(const Row& row) const;
+    /// Whether the page wraps a text of the row short of a later text's start, where a tab stop would stand.
+    bool wrapsBeforeAStop(const Row& row) const;
+    /// The row as a table row: the label and its text in the first cell, a cell to each later text, and one for those
+    /// set flush against the margin.
+    MString asTableRow(const Row& row, bool keptWithNext, int depth) const;
 
     bool layoutMode_;
     RtfHeader& documentHeader_;
