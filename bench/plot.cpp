@@ -11,6 +11,7 @@
 #include "plot/statements/PointStatement.h"
 #include "plot/statements/XEqualsStatement.h"
 #include "support/ModelFixture.h"
+#include "support/PlotFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,17 +22,9 @@ namespace {
 
 constexpr gfx::Size kImageSize{600, 600};
 
-template <class Statement>
-Statement& add(FunctionPlot& plot, std::unique_ptr<Statement> statement) {
-    Statement& added = *statement;
-    added.shown = true;
-    (void)plot.getStatementList()->addStatement(std::move(statement));
-    return added;
-}
-
 YEqualsStatement& curve(FunctionPlot& plot, const char* expression, Relation relation = Relation::Equal,
                         std::int32_t colour = 1) {
-    auto& statement = add(plot, std::make_unique<YEqualsStatement>(StatementType::YEquals));
+    auto& statement = test::addShown(plot, std::make_unique<YEqualsStatement>(StatementType::YEquals));
     statement.expressionText = expression;
     statement.relation = relation;
     statement.setColor(colour);
@@ -39,7 +32,7 @@ YEqualsStatement& curve(FunctionPlot& plot, const char* expression, Relation rel
 }
 
 void point(FunctionPlot& plot, const char* x, const char* y) {
-    auto& statement = add(plot, std::make_unique<PointStatement>(StatementType::Point, 2));
+    auto& statement = test::addShown(plot, std::make_unique<PointStatement>(StatementType::Point, 2));
     statement.xText = x;
     statement.yText = y;
     statement.labelKind = PointStatement::Coordinates;
@@ -55,21 +48,21 @@ std::unique_ptr<FunctionPlot> fifteenStatements() {
     curve(*plot, "x^3/10-x", Relation::Equal, 4);
     curve(*plot, "x^2/4-3", Relation::LessOrEqual, 2).setFillPattern(kForwardDiagonal);
     auto& line = curve(*plot, "x+1", Relation::Greater);
-    auto& circle = add(*plot, std::make_unique<CircleStatement>());
+    auto& circle = test::addShown(*plot, std::make_unique<CircleStatement>());
     circle.aText = circle.bText = "3";
     circle.relation = Relation::Less;
     circle.setColor(3);
-    auto& compound = add(*plot, std::make_unique<CompoundStatement>());
+    auto& compound = test::addShown(*plot, std::make_unique<CompoundStatement>());
     compound.addComponent(&line);
     compound.addComponent(&circle);
-    auto& sideways = add(*plot, std::make_unique<XEqualsStatement>());
+    auto& sideways = test::addShown(*plot, std::make_unique<XEqualsStatement>());
     sideways.expressionText = "y^2/3";
     sideways.relation = Relation::Greater;
     sideways.setFillPattern(kVerticalHatch);
-    auto& ellipse = add(*plot, std::make_unique<EllipseStatement>());
+    auto& ellipse = test::addShown(*plot, std::make_unique<EllipseStatement>());
     ellipse.aText = "4";
     ellipse.bText = "2";
-    auto& normal = add(*plot, std::make_unique<NormalCurveStatement>());
+    auto& normal = test::addShown(*plot, std::make_unique<NormalCurveStatement>());
     normal.shadingMinText = "-1";
     normal.shadingMaxText = "2";
     point(*plot, "1", "2");

@@ -31,66 +31,60 @@ struct Varied {
     std::function<void(FunctionPlot&, const MString& value)> make;
 };
 
-template <class Statement>
-Statement& add(FunctionPlot& plot, std::unique_ptr<Statement> statement) {
-    Statement& added = *statement;
-    added.shown = true;
-    (void)plot.getStatementList()->addStatement(std::move(statement));
-    return added;
-}
-
 const Varied kVaried[] = {
     {"y = f(x)", PlotKind::Cartesian,
      [](FunctionPlot& plot, const MString& v) {
-         add(plot, std::make_unique<YEqualsStatement>(StatementType::YEquals)).expressionText = "x^2-" + v;
+         test::addShown(plot, std::make_unique<YEqualsStatement>(StatementType::YEquals)).expressionText = "x^2-" + v;
      }},
     {"x = f(y)", PlotKind::Cartesian,
      [](FunctionPlot& plot, const MString& v) {
-         add(plot, std::make_unique<XEqualsStatement>()).expressionText = "y^2/" + v;
+         test::addShown(plot, std::make_unique<XEqualsStatement>()).expressionText = "y^2/" + v;
      }},
     {"parametric", PlotKind::Cartesian,
      [](FunctionPlot& plot, const MString& v) {
-         auto& curve = add(plot, std::make_unique<ParametricStatement>(StatementType::Parametric));
+         auto& curve = test::addShown(plot, std::make_unique<ParametricStatement>(StatementType::Parametric));
          curve.fText = v + "cos(t)";
          curve.gText = "sin(t)";
      }},
     {"point with its coordinates", PlotKind::Cartesian,
      [](FunctionPlot& plot, const MString& v) {
-         auto& point = add(plot, std::make_unique<PointStatement>(StatementType::Point, 2));
+         auto& point = test::addShown(plot, std::make_unique<PointStatement>(StatementType::Point, 2));
          point.xText = v;
          point.yText = "1";
          point.labelKind = PointStatement::Coordinates;
      }},
     {"segment", PlotKind::Cartesian,
      [](FunctionPlot& plot, const MString& v) {
-         auto& segment = add(plot, std::make_unique<SegmentStatement>(StatementType::Segment, 2));
+         auto& segment = test::addShown(plot, std::make_unique<SegmentStatement>(StatementType::Segment, 2));
          segment.start().xText = "-4";
          segment.start().yText = "-1";
          segment.end().xText = v;
          segment.end().yText = "2";
      }},
     {"parabola", PlotKind::Cartesian,
-     [](FunctionPlot& plot, const MString& v) { add(plot, std::make_unique<ParabolaStatement>()).pText = v; }},
+     [](FunctionPlot& plot, const MString& v) {
+         test::addShown(plot, std::make_unique<ParabolaStatement>()).pText = v;
+     }},
     {"circle", PlotKind::Cartesian,
      [](FunctionPlot& plot, const MString& v) {
-         auto& circle = add(plot, std::make_unique<CircleStatement>());
+         auto& circle = test::addShown(plot, std::make_unique<CircleStatement>());
          circle.aText = circle.bText = v;
      }},
     {"ellipse", PlotKind::Cartesian,
      [](FunctionPlot& plot, const MString& v) {
-         auto& ellipse = add(plot, std::make_unique<EllipseStatement>());
+         auto& ellipse = test::addShown(plot, std::make_unique<EllipseStatement>());
          ellipse.aText = v;
          ellipse.bText = "1";
      }},
     {"hyperbola", PlotKind::Cartesian,
      [](FunctionPlot& plot, const MString& v) {
-         auto& hyperbola = add(plot, std::make_unique<HyperbolaStatement>());
+         auto& hyperbola = test::addShown(plot, std::make_unique<HyperbolaStatement>());
          hyperbola.aText = v;
          hyperbola.bText = "1";
      }},
     {"polynomial by zeros", PlotKind::Cartesian,
      [](FunctionPlot& plot, const MString& v) {
-         auto& polynomial = add(plot, std::make_unique<PolynomialStatement>());
+         auto& polynomial = test::addShown(plot, std::make_unique<PolynomialStatement>());
          polynomial.construction = PolynomialStatement::ByZeros;
          for (const MString& zero : {MString{"-1"}, v}) {
              polynomial.addPoint();
@@ -99,10 +93,12 @@ const Varied kVaried[] = {
          }
      }},
     {"normal curve", PlotKind::Cartesian,
-     [](FunctionPlot& plot, const MString& v) { add(plot, std::make_unique<NormalCurveStatement>()).meanText = v; }},
+     [](FunctionPlot& plot, const MString& v) {
+         test::addShown(plot, std::make_unique<NormalCurveStatement>()).meanText = v;
+     }},
     {"label", PlotKind::Cartesian,
      [](FunctionPlot& plot, const MString& v) {
-         auto& label = add(plot, std::make_unique<PointStatement>(StatementType::Label, 2));
+         auto& label = test::addShown(plot, std::make_unique<PointStatement>(StatementType::Label, 2));
          label.xText = v;
          label.yText = "4";
          label.markerStyle = PointStatement::NoMarker;
@@ -111,11 +107,11 @@ const Varied kVaried[] = {
      }},
     {"polar", PlotKind::Polar,
      [](FunctionPlot& plot, const MString& v) {
-         add(plot, std::make_unique<PolarStatement>()).rText = v + u"sin(2\u03B8)";
+         test::addShown(plot, std::make_unique<PolarStatement>()).rText = v + u"sin(2\u03B8)";
      }},
     {"number line point", PlotKind::NumberLine,
      [](FunctionPlot& plot, const MString& v) {
-         add(plot, std::make_unique<PointStatement>(StatementType::NumberLinePoint, 1)).xText = v;
+         test::addShown(plot, std::make_unique<PointStatement>(StatementType::NumberLinePoint, 1)).xText = v;
      }},
     {"value of a tick", PlotKind::NumberLine,
      [](FunctionPlot& plot, const MString& v) {

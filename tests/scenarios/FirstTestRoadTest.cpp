@@ -161,11 +161,7 @@ TEST_F(FirstTestRoadTest, WizardEditThreeFormsRtfSaveQuitAndReopenFromTheRecentL
     const std::string editedText = edited->getQuestion()->getText()->getPlainText().toUtf8();
     ASSERT_THAT(editedText, HasSubstr(kEdit));
 
-    ui.expectDialog("CExamPrint", [this] {
-        ui.enter("CSTEd3", u"3");
-        ui.click("CPButPrint");
-    });
-    ui.press("Ctrl+P");
+    printForms(3);
     EXPECT_EQ(printer.dialogsShown, 1);
     const std::map<char, PrintedForm> forms = formsIn(pdfPages(printer.path));
     ASSERT_EQ(forms.size(), 3U);

@@ -157,11 +157,7 @@ TEST_F(GraphsOnScrambledFormsTest, EachFormsGraphCrossesTheYAxisWhereItsKeySays)
     launch();
     (void)open(pathOf("Lines.tst"));
     const PdfPrinter printer{pathOf("Lines.pdf").toUtf8()};
-    ui.expectDialog("CExamPrint", [this] {
-        ui.enter("CSTEd3", u"3");
-        ui.click("CPButPrint");
-    });
-    ui.press("Ctrl+P");
+    printForms(3);
     const std::vector<std::string> pages = pdfPages(printer.path);
     const std::map<char, PrintedForm> forms = formsIn(pages);
     ASSERT_EQ(forms.size(), 3U) << joined(pages);

@@ -227,11 +227,7 @@ TEST_F(OwnAlgorithmicQuestionTest, DrawnAndCalculatedVariablesATrueFalseAnswerTh
     auto& test = documentWindow<VExamWin>();
     ASSERT_EQ(test.getQuestionCount(), 2);
     const PdfPrinter printer{pathOf("Arithmetic.pdf").toUtf8()};
-    ui.expectDialog("CExamPrint", [this] {
-        ui.enter("CSTEd3", u"3");
-        ui.click("CPButPrint");
-    });
-    ui.press("Ctrl+P");
+    printForms(3);
     const std::vector<std::string> pages = pdfPages(printer.path);
     const std::map<char, PrintedForm> forms = formsIn(pages);
     ASSERT_EQ(forms.size(), 3U) << joined(pages);

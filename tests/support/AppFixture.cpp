@@ -39,6 +39,14 @@ void AppFixture::quit() {
     application_.reset();
 }
 
+void AppFixture::printForms(int forms) {
+    ui.expectDialog("CExamPrint", [&] {
+        ui.enter("CSTEd3", MString{forms});
+        ui.click("CPButPrint");
+    });
+    ui.press("Ctrl+P");
+}
+
 void AppFixture::startNewTestbank(const MString& path) {
     ui.expectDialog("CPrefs", [this] {
         ui.click("RBEnableTestbankEdit");

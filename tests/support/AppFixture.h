@@ -25,6 +25,9 @@ protected:
     /// As a teacher's first testbank: turns testbank editing on in the preferences, then makes a new testbank at
     /// `path` with the levels and set-up that it proposes. The testbank window is the document pane's.
     void startNewTestbank(const MString& path);
+    /// Prints the test in the document pane as that many forms through Print and its dialog, which a `PdfPrinter`
+    /// may answer.
+    void printForms(int forms);
 
     VMainWin& mainWindow() const { return *VMainWin::instance(); }
     /// The window in the document pane; throws when it is of another class.

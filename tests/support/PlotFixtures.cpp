@@ -73,9 +73,7 @@ namespace {
 
 template <class Statement>
 Statement& add(FunctionPlot& plot, std::unique_ptr<Statement> statement) {
-    Statement& added = *statement;
-    added.shown = true;
-    (void)plot.getStatementList()->addStatement(std::move(statement));
+    Statement& added = addShown(plot, std::move(statement));
     added.isComplete();
     return added;
 }

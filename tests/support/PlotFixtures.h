@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Image.h"
 #include "plot/FunctionPlot.h"
+#include "plot/PlotStatementList.h"
 
 #include <memory>
 #include <string_view>
@@ -34,6 +35,15 @@ public:
 private:
     Bytes bytes_;
 };
+
+/// Puts `statement` shown into the plot's list, and answers it for the values to be set.
+template <class Statement>
+Statement& addShown(FunctionPlot& plot, std::unique_ptr<Statement> statement) {
+    Statement& added = *statement;
+    added.shown = true;
+    (void)plot.getStatementList()->addStatement(std::move(statement));
+    return added;
+}
 
 /// A cartesian plot with one statement of every type it can hold (15, with a compound of two inequalities), all
 /// complete; and a number line with every number-line type.
