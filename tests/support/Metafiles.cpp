@@ -1,0 +1,94 @@
+#include "support/Metafiles.h"
+
+#include "richtext/metafile/MetafilePlayer.h"
+#include "support/Pixels.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace quillet::test {
+namespace {
+
+void put(Bytes& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+} // namespace
+
+Emf Emf::after(Bytes header) {
+    Emf emf;
+    emf.bytes_ = std::move(header);
+    return emf;
+}
+
+Bytes Emf::header(std::uint16_t handles, std::uint32_t size, const Device& device, std::uint32_t version) {
+    Bytes bytes(std::max<std::uint32_t>(size, 88), 0);
+    put(bytes, 0, 1);
+    put(bytes, 4, size);
+    for (std::size_t i = 0; i < 4; ++i) {
+        put(bytes, 8 + 4 * i, static_cast<std::uint32_t>(device.bounds[i]));
+        put(bytes, 24 + 4 * i, static_cast<std::uint32_t>(device.frame[i]));
+        put(bytes, 72 + 4 * i, static_cast<std::uint32_t>(device.size[i]));
+    }
+    put(bytes, 40, 0x464D4520);
+    put(bytes, 44, version);
+    bytes[56] = static_cast<std::uint8_t>(handles);
+    return bytes;
+}
+
+Emf& Emf::add(EmrType type, std::vector<std::int32_t> words) {
+    return add(type, std::move(words), {});
+}
+
+Emf& Emf::add(EmrType type, std::vector<std::int32_t> words, ByteSpan tail) {
+    const std::size_t start = bytes_.size();
+    const std::size_t size = 8 + 4 * words.size() + (tail.size() + 3) / 4 * 4;
+    bytes_.resize(start + size, 0);
+    put(bytes_, start, static_cast<std::uint32_t>(type));
+    put(bytes_, start + 4, static_cast<std::uint32_t>(size));
+    for (std::size_t i = 0; i < words.size(); ++i) put(bytes_, start + 8 + 4 * i, static_cast<std::uint32_t>(words[i]));
+    std::ranges::copy(tail, bytes_.begin() + static_cast<std::ptrdiff_t>(start + 8 + 4 * words.size()));
+    return *this;
+}
+
+Emf& Emf::pen(int handle, std::uint32_t colour, int style) {
+    return add(EmrType::CreatePen, {handle, style, 1, 0, static_cast<std::int32_t>(colour)});
+}
+
+Emf& Emf::brush(int handle, std::uint32_t colour, int style) {
+    return add(EmrType::CreateBrushIndirect, {handle, style, static_cast<std::int32_t>(colour), 0});
+}
+
+Emf& Emf::select(std::uint32_t handle) {
+    return add(EmrType::SelectObject, {static_cast<std::int32_t>(handle)});
+}
+
+Emf& Emf::rectangle(int left, int top, int right, int bottom) {
+    return add(EmrType::Rectangle, {left, top, right, bottom});
+}
+
+Emf& Emf::font(int handle, std::int32_t height, std::int32_t escapement) {
+    constexpr std::int32_t kNormalWeight = 400;
+    std::vector<std::int32_t> words{handle, height, 0, escapement, 0, kNormalWeight};
+    words.resize(words.size() + 2 + 16, 0); // the one-byte fields, then an empty face name
+    add(EmrType::ExtCreateFontIndirectW, std::move(words));
+    return select(static_cast<std::uint32_t>(handle));
+}
+
+std::string Emf::drawn(gfx::Size size) {
+    const gfx::Picture picture = played(size);
+    return picture.isEmpty() ? "none" : sketch(picture.toImage());
+}
+
+gfx::Picture Emf::played(gfx::Size size) {
+    add(EmrType::Eof, {0, 0, 0});
+    return rtMetafileToPicture(bytes_, gfx::Rect::at({}, size));
+}
+
+std::vector<std::int32_t> emfTransform(float m11, float m12, float m21, float m22, float dx, float dy) {
+    std::vector<std::int32_t> words;
+    for (const float value : {m11, m12, m21, m22, dx, dy}) words.push_back(std::bit_cast<std::int32_t>(value));
+    return words;
+}
+
+} // namespace quillet::test
