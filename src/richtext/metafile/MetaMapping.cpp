@@ -156,6 +156,14 @@ gfx::Rect RtMetaMapping::mapRect(std::int32_t left, std::int32_t top, std::int32
     return bounds;
 }
 
+gfx::Rect RtMetaMapping::mapDeviceRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                                       std::int32_t bottom) const {
+    const auto x = [&](std::int32_t value) { return toCoordinate((value - deviceLeft_) * pictureScaleX_); };
+    const auto y = [&](std::int32_t value) { return toCoordinate((value - deviceTop_) * pictureScaleY_); };
+    const std::int32_t x1 = x(left), x2 = x(right), y1 = y(top), y2 = y(bottom);
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
 std::vector<gfx::Point> RtMetaMapping::mapCorners(std::int32_t left, std::int32_t top, std::int32_t right,
                                                   std::int32_t bottom) const {
     return {map({left, top}), map({right, top}), map({right, bottom}), map({left, bottom})};

@@ -77,6 +77,10 @@ public:
     /// The bounds of the mapped rectangle; its left edge is never right of its right edge, nor its top below its
     /// bottom.
     [[nodiscard]] gfx::Rect mapRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
+    /// A rectangle in pixels of the recording device, as regions give them, on the picture: regions take no part in
+    /// the logical mapping.
+    [[nodiscard]] gfx::Rect mapDeviceRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                                          std::int32_t bottom) const;
     /// The rectangle's corners on the picture, in order round it.
     [[nodiscard]] std::vector<gfx::Point> mapCorners(std::int32_t left, std::int32_t top, std::int32_t right,
                                                      std::int32_t bottom) const;

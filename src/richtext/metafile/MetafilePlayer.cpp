@@ -52,7 +52,7 @@ class Player {
 public:
     Player(gfx::Port& port, const Rect& destination, const RtMetaHeader& header)
         : port_(port), handles_(header.handleCount != 0 ? header.handleCount : 0xFFFF),
-          mapping_(header.device, destination.size()) {}
+          mapping_(header.device, destination.size()), outerClip_(port.state().clip) {}
 
     /// Whether any record drew, or would have drawn with another pen or brush.
     [[nodiscard]] bool drewAnything() const { return drew_; }
@@ -100,6 +100,8 @@ public:
         case EmrType::MoveToEx: moveTo(record); break;
         case EmrType::LineTo: lineTo(record); break;
         case EmrType::IntersectClipRect: port_.clipTo(rectAt(record, 8)); break;
+        case EmrType::ExcludeClipRect: combineClip(Diff, rectAt(record, 8)); break;
+        case EmrType::ExtSelectClipRgn: selectClipRegion(record); break;
         case EmrType::SaveDc: saved_.push_back({port_.state().clip, mapping_}); break;
         case EmrType::RestoreDc: restore(record.signedWord(8)); break;
         case EmrType::SelectObject: handles_.select(record.word(8), selection_); break;
@@ -403,22 +405,62 @@ private:
         closedPath_ = {};
     }
 
-    /// How a path is combined with the clip, by the format's numbers.
+    /// How a path or a region is combined with the clip, by the format's numbers.
     enum ClipCombination : std::uint32_t { And = 1, Or = 2, Xor = 3, Diff = 4, Copy = 5 };
+
+    /// The clip becomes the combination, and never reaches beyond the clip that the picture was played in.
+    void combineClip(std::uint32_t combination, const gfx::Region& area) {
+        const gfx::Region clip = port_.clip();
+        gfx::Region combined;
+        switch (combination) {
+        case And: combined = clip & area; break;
+        case Or: combined = clip | area; break;
+        case Xor: combined = clip ^ area; break;
+        case Diff: combined = clip - area; break;
+        case Copy: combined = area; break;
+        default: return;
+        }
+        port_.setClip(outerClip_ ? combined & outerClip_->translated(port_.state().origin) : combined);
+    }
+
+    /// Back to the clip that the picture was played in.
+    void resetClip() {
+        gfx::PortState state = port_.state();
+        state.clip = outerClip_;
+        port_.setState(std::move(state));
+    }
 
     void clipToPath(std::uint32_t combination) {
         if (path_) endPath();
         const gfx::Region area = closedPath_.region();
         closedPath_ = {};
-        const gfx::Region clip = port_.clip();
-        switch (combination) {
-        case And: port_.setClip(clip & area); break;
-        case Or: port_.setClip(clip | area); break;
-        case Xor: port_.setClip(clip ^ area); break;
-        case Diff: port_.setClip(clip - area); break;
-        case Copy: port_.setClip(area); break;
-        default: break;
+        combineClip(combination, area);
+    }
+
+    /// A region's rectangles are in pixels of the recording device. Copying no region is how its writer takes the
+    /// clip away.
+    void selectClipRegion(const RtMetaRecord& record) {
+        constexpr std::size_t kLengthAt = 8, kModeAt = 12, kRegionAt = 16;
+        constexpr std::size_t kHeaderLengthAt = kRegionAt, kCountAt = kRegionAt + 8, kRectSize = 16;
+        const std::uint32_t combination = record.word(kModeAt);
+        const std::size_t room = record.bytes.size() - std::min(record.bytes.size(), kRegionAt);
+        const std::size_t length = std::min<std::size_t>(record.word(kLengthAt), room);
+        if (length == 0) {
+            if (combination == Copy) resetClip();
+            return;
         }
+        const std::size_t first = kRegionAt + record.word(kHeaderLengthAt);
+        const std::size_t end = kRegionAt + length;
+        std::size_t count = record.word(kCountAt);
+        if (first > end) return;
+        count = std::min(count, (end - first) / kRectSize);
+        gfx::Region area;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = first + i * kRectSize;
+            area |= mapping_.mapDeviceRect(record.signedWord(at), record.signedWord(at + 4), record.signedWord(at + 8),
+                                           record.signedWord(at + 12));
+        }
+        combineClip(combination, area);
     }
 
     bool paintsBackground(const gfx::Shape& shape) const {
@@ -627,6 +669,8 @@ private:
     gfx::Color textColor_ = gfx::kBlack;
     std::uint16_t palettes_ = 0;
     std::vector<Saved> saved_;
+    /// The clip of the port before the playback, on its surface.
+    std::optional<gfx::Region> outerClip_;
     /// The path being traced, from EMR_BEGINPATH to EMR_ENDPATH, and the last one traced, until it is used.
     std::optional<RtMetaPath> path_;
     RtMetaPath closedPath_;
