@@ -606,17 +606,31 @@ private:
         return mapping_.width(static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, INT32_MAX)));
     }
 
+    /// What a text record does with its rectangle, by the format's bits.
+    enum TextOptions : std::uint32_t { Opaque = 0x0002, Clipped = 0x0004 };
+
+    /// The text record's rectangle on the picture, turned with the mapping.
+    gfx::Shape textBox(const RtMetaRecord& record, std::size_t at) const {
+        const auto [left, top, right, bottom] = boxAt(record, at);
+        if (mapping_.keepsAxes()) return rectAt(record, at);
+        return gfx::Polygon{mapping_.mapCorners(left, top, right, bottom)};
+    }
+
     void drawText(const RtMetaRecord& record, TextUnits units) {
-        constexpr std::size_t kTextAt = 36;
+        constexpr std::size_t kTextAt = 36, kOptionsAt = kTextAt + 16, kBoxAt = kTextAt + 20;
         drew_ = true;
         const Point reference = pointAt(record, kTextAt);
         const std::u16string text = textOf(record, record.word(kTextAt + 8), record.word(kTextAt + 12), units);
+        const std::uint32_t options = record.word(kOptionsAt);
+        // With no characters at all, this is how its writer paints a background.
+        if (options & Opaque) port_.fill(textBox(record, kBoxAt), backColor_);
 
         std::int32_t size = mapping_.height(selection_.font.height);
         if (selection_.font.underline) size += 2;
         if (text.empty() || size <= 0) return;
 
         const gfx::SavedPortState saved{port_};
+        if (options & Clipped) port_.clipTo(gfx::Region{rectAt(record, kBoxAt)});
         // A face wider than the writer's would run into what it drew beside the text.
         gfx::Font font = textFont(size);
         const std::int32_t recorded = recordedWidth(record, static_cast<std::uint32_t>(text.size()));
