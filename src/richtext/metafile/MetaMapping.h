@@ -92,8 +92,12 @@ public:
     /// holds.
     [[nodiscard]] std::int32_t width(std::int32_t length, std::int32_t least = 0) const;
     [[nodiscard]] std::int32_t height(std::int32_t length, std::int32_t least = 0) const;
-    /// The angle of the logical x axis on the picture, in degrees counter-clockwise.
+    /// The angle of the logical x axis on the picture, in degrees counter-clockwise; for a mapping that mirrors, the
+    /// angle nearer upright of that axis and its reverse.
     [[nodiscard]] double turn() const;
+    /// Whether text at that angle runs against the logical x axis: a mirror taken out along it, so that what the
+    /// writer drew from its reference point towards the right lies to the left of it.
+    [[nodiscard]] bool reversesText() const;
 
 private:
     struct Pair {

@@ -641,7 +641,8 @@ private:
 
         // Where the baseline starts, from the reference point, along the text and down from it.
         const bool onBaseline = (textAlign_ & (kAlignBaseline | kAlignBottom)) != 0;
-        const std::uint32_t across = textAlign_ & kAlignAcross;
+        std::uint32_t across = textAlign_ & kAlignAcross;
+        if (mapping_.reversesText() && across != kAlignCentre) across = across == kAlignRight ? 0 : kAlignRight;
         const std::int32_t width = across == kAlignRight || across == kAlignCentre ? port_.textWidth(text) : 0;
         const double along = -(across == kAlignCentre ? width / 2 : width);
         const double down = onBaseline ? 0 : size;

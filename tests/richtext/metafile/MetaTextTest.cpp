@@ -66,5 +66,44 @@ TEST(MetaTextTest, ClippedTextStaysInsideItsRectangle) {
     EXPECT_EQ(clipped.bottom, 14) << testing::PrintToString(clipped);
 }
 
+TEST(MetaTextTest, TextTurnsWithTheWorldAndStaysReadableInAMirror) {
+    // "HHHH" 12 points high, its baseline from (20, 30); every transform takes that point to (40, 30), except the
+    // quarter turn, which takes it to (30, 40).
+    constexpr std::int32_t kBaseline = 24, kRight = 2;
+    const auto ink = [](std::vector<std::int32_t> world, std::int32_t alignment = 0) {
+        Emf emf;
+        emf.font(1, -12).add(EmrType::SetTextAlign, {kBaseline | alignment});
+        emf.add(EmrType::SetWorldTransform, world);
+        emf.add(EmrType::ExtTextOutW, textRecord({20, 30}, 0, {0, 0, 0, 0}, {0x00480048, 0x00480048}, 4));
+        return test::inkBounds(emf.played({90, 90}).toImage());
+    };
+    const gfx::Rect upright = ink(test::emfTransform(1, 0, 0, 1, 20, 0));
+    ASSERT_GT(upright.width(), 2 * upright.height()) << testing::PrintToString(upright);
+    EXPECT_THAT(upright.left, testing::AllOf(testing::Ge(40), testing::Le(42))) << testing::PrintToString(upright);
+    EXPECT_EQ(upright.bottom, 30) << testing::PrintToString(upright);
+
+    // A half turn: upside down, running leftwards from its point and hanging below its baseline; aligned right, it
+    // lies to the right of its point.
+    const auto halfTurn = test::emfTransform(-1, 0, 0, -1, 60, 60);
+    const gfx::Rect turned = ink(halfTurn), turnedRight = ink(halfTurn, kRight);
+    EXPECT_EQ(turned.size(), upright.size()) << testing::PrintToString(turned);
+    EXPECT_THAT(turned.right, testing::AllOf(testing::Ge(38), testing::Le(40))) << testing::PrintToString(turned);
+    EXPECT_EQ(turned.top, 30) << testing::PrintToString(turned);
+    EXPECT_THAT(turnedRight.left, testing::AllOf(testing::Ge(40), testing::Le(42)))
+        << testing::PrintToString(turnedRight);
+
+    // One axis mirrored: the letters stay upright, in the place the mirrored text takes, to the left of its point.
+    const gfx::Rect mirrored = ink(test::emfTransform(-1, 0, 0, 1, 60, 0));
+    EXPECT_EQ(mirrored.size(), upright.size()) << testing::PrintToString(mirrored);
+    EXPECT_THAT(mirrored.right, testing::AllOf(testing::Ge(38), testing::Le(41))) << testing::PrintToString(mirrored);
+    EXPECT_EQ(mirrored.bottom, 30) << testing::PrintToString(mirrored);
+
+    // A quarter turn clockwise: reading downwards from (30, 40), the tops of its letters to the right.
+    const gfx::Rect quarter = ink(test::emfTransform(0, 1, -1, 0, 60, 20));
+    EXPECT_EQ(quarter.size(), (gfx::Size{upright.height(), upright.width()})) << testing::PrintToString(quarter);
+    EXPECT_THAT(quarter.top, testing::AllOf(testing::Ge(40), testing::Le(42))) << testing::PrintToString(quarter);
+    EXPECT_EQ(quarter.left, 30) << testing::PrintToString(quarter);
+}
+
 } // namespace
 } // namespace quillet
