@@ -75,6 +75,39 @@ Emf& Emf::font(int handle, std::int32_t height, std::int32_t escapement) {
     return select(static_cast<std::uint32_t>(handle));
 }
 
+Emf& Emf::bitmap(EmrType type, const gfx::Rect& destination, ByteSpan info, ByteSpan bits) {
+    constexpr std::int32_t kSourceCopy = 0x00CC0020;
+    const auto infoLength = static_cast<std::int32_t>(info.size());
+    const auto bitsLength = static_cast<std::int32_t>(bits.size());
+    const std::int32_t width = destination.width(), height = destination.height();
+    std::vector<std::int32_t> words{0, 0, 0, 0, destination.left, destination.top};
+    const auto place = [&](std::size_t wordsBefore) {
+        const auto infoAt = static_cast<std::int32_t>(8 + 4 * wordsBefore);
+        return std::vector<std::int32_t>{infoAt, infoLength, infoAt + (infoLength + 3) / 4 * 4, bitsLength};
+    };
+    if (type == EmrType::StretchDiBits) {
+        // The source, where the bitmap lies, its colour usage and raster operation, and the destination's size.
+        words.insert(words.end(), {0, 0, width, height});
+        const std::vector<std::int32_t> at = place(18);
+        words.insert(words.end(), at.begin(), at.end());
+        words.insert(words.end(), {0, kSourceCopy, width, height});
+    } else {
+        // The destination's size, the raster operation, the source's corner, its transform and background colour,
+        // its colour usage and where the bitmap lies; a stretching copy also gives the source's size.
+        words.insert(words.end(), {width, height, kSourceCopy, 0, 0});
+        for (const float value : {1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F})
+            words.push_back(std::bit_cast<std::int32_t>(value));
+        words.insert(words.end(), {0, 0});
+        const std::vector<std::int32_t> at = place(type == EmrType::StretchBlt ? 25 : 23);
+        words.insert(words.end(), at.begin(), at.end());
+        if (type == EmrType::StretchBlt) words.insert(words.end(), {width, height});
+    }
+    Bytes tail(info.begin(), info.end());
+    tail.resize((tail.size() + 3) / 4 * 4, 0);
+    tail.insert(tail.end(), bits.begin(), bits.end());
+    return add(type, std::move(words), tail);
+}
+
 std::string Emf::drawn(gfx::Size size) {
     const gfx::Picture picture = played(size);
     return picture.isEmpty() ? "none" : sketch(picture.toImage());
@@ -83,6 +116,21 @@ std::string Emf::drawn(gfx::Size size) {
 gfx::Picture Emf::played(gfx::Size size) {
     add(EmrType::Eof, {0, 0, 0});
     return rtMetafileToPicture(bytes_, gfx::Rect::at({}, size));
+}
+
+Bytes dibHeader(std::int32_t width, std::int32_t height, std::uint16_t bitCount, std::uint32_t compression,
+                const std::vector<std::uint32_t>& colours) {
+    constexpr std::uint32_t kInfoSize = 40;
+    Bytes bytes(kInfoSize + 4 * colours.size(), 0);
+    put(bytes, 0, kInfoSize);
+    put(bytes, 4, static_cast<std::uint32_t>(width));
+    put(bytes, 8, static_cast<std::uint32_t>(height));
+    bytes[12] = 1;
+    bytes[14] = static_cast<std::uint8_t>(bitCount);
+    put(bytes, 16, compression);
+    put(bytes, 32, static_cast<std::uint32_t>(colours.size()));
+    for (std::size_t i = 0; i < colours.size(); ++i) put(bytes, kInfoSize + 4 * i, colours[i]);
+    return bytes;
 }
 
 std::vector<std::int32_t> emfTransform(float m11, float m12, float m21, float m22, float dx, float dy) {

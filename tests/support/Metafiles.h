@@ -38,8 +38,11 @@ public:
     Emf& brush(int handle, std::uint32_t colour, int style = 0);
     Emf& select(std::uint32_t handle);
     Emf& rectangle(int left, int top, int right, int bottom);
-    /// A font `height` units high of the named face, at `handle`, selected.
+    /// A font `height` units high, at `handle`, selected.
     Emf& font(int handle, std::int32_t height, std::int32_t escapement = 0);
+    /// A bitmap record (EMR_BITBLT, EMR_STRETCHBLT or EMR_STRETCHDIBITS) that copies the bitmap of header and
+    /// colours `info` and rows `bits` into `destination`, in logical units.
+    Emf& bitmap(EmrType type, const gfx::Rect& destination, ByteSpan info, ByteSpan bits);
 
     /// The picture at one pixel per point, as text: '#' dark, '.' white, '+' any other colour; "none" when the
     /// metafile gives no picture.
@@ -59,6 +62,10 @@ inline constexpr std::uint32_t kEmfWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kEmfStock = 0x80000000;
 inline constexpr std::uint32_t kEmfNullBrush = kEmfStock | 5;
 inline constexpr std::uint32_t kEmfNullPen = kEmfStock | 8;
+
+/// The header of 40 bytes of a bitmap and its colours, given as 0x00RRGGBB.
+[[nodiscard]] Bytes dibHeader(std::int32_t width, std::int32_t height, std::uint16_t bitCount,
+                              std::uint32_t compression = 0, const std::vector<std::uint32_t>& colours = {});
 
 /// The six numbers of a world transform, as the records hold them.
 [[nodiscard]] std::vector<std::int32_t> emfTransform(float m11, float m12, float m21, float m22, float dx, float dy);

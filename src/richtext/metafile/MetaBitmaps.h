@@ -12,12 +12,14 @@
 /// Device-independent bitmaps in metafile records: their header, colour table, run-length compression and rows.
 namespace quillet {
 
-/// A bitmap's header and colour table, and its rows as stored: bottom row first, each `rowLength` bytes.
+/// A bitmap's header and colour table, and its rows as stored: bottom row first unless `topDown`, each `rowLength`
+/// bytes.
 struct RtMetaBitmap {
     enum Compression : std::uint32_t { None = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
     std::int32_t width = 0;
-    std::int32_t height = 0;
+    std::int32_t height = 0; ///< Never negative: rows stored top first are `topDown`.
+    bool topDown = false;
     std::uint16_t bitCount = 0;
     std::uint32_t compression = None;
     std::vector<gfx::Pixel> palette;
@@ -37,8 +39,10 @@ struct RtMetaBitmap {
 /// header cannot be read.
 [[nodiscard]] std::size_t rtDIBInfoSize(ByteSpan dib);
 
-/// Reads the header and colour table from `info` and the rows from `bits`. None for a negative height, a bitmap
-/// too large to hold, or compressed rows that cannot be decoded.
+/// Reads the header and colour table from `info` and the rows from `bits`: the header of 40 bytes, the longer ones
+/// that begin with it, or the older one of 12. None for a negative width, rows stored top first that are
+/// compressed, a compression it does not know, a bitmap too large to hold, or compressed rows that cannot be
+/// decoded.
 [[nodiscard]] std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits);
 
 /// Decodes run-length compressed rows into `output`, each `rowLength` bytes; answers the bytes produced, 0 when
@@ -46,7 +50,8 @@ struct RtMetaBitmap {
 std::size_t rtDecodeDIBRLE(std::span<std::uint8_t> output, std::size_t rowLength, std::uint32_t compression,
                            ByteSpan input);
 
-/// The bitmap as an image; with `flip` its bottom row comes out at the bottom, else at the top.
+/// The bitmap as an image; with `flip` its bottom row comes out at the bottom, else at the top, however its rows
+/// are stored.
 [[nodiscard]] gfx::Image rtDIBImage(const RtMetaBitmap& bitmap, bool flip);
 
 /// The tile of a pattern brush: the complement of the first byte of each of the first 8 stored rows.

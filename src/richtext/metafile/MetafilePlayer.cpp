@@ -123,6 +123,8 @@ public:
         case EmrType::Pie: pie(record); break;
         case EmrType::StretchDiBits:
             return drawBitmap(record, {.x = 24, .y = 28, .width = 72, .height = 76, .info = 48, .bits = 56});
+        // A copy without stretching gives its destination's size as a stretching one does.
+        case EmrType::BitBlt:
         case EmrType::StretchBlt:
             return drawBitmap(record, {.x = 24, .y = 28, .width = 32, .height = 36, .info = 84, .bits = 92});
         case EmrType::ExtTextOutA: drawText(record, TextUnits::Bytes); break;

@@ -423,7 +423,9 @@ TEST(MetafileTest, BitmapsStandUprightAndGiveTheirPatterns) {
     EXPECT_EQ(sketch(rtDIBImage(*bitmap, true)), "..|##|");
     EXPECT_EQ(sketch(rtDIBImage(*bitmap, false)), "##|..|");
 
+    // Rows stored top first (a negative height) cannot be run-length compressed.
     info[8] = 0xFF, info[9] = 0xFF, info[10] = 0xFF, info[11] = 0xFF;
+    info[16] = RtMetaBitmap::Rle8;
     EXPECT_FALSE(rtReadDIB(info, bits));
 
     Bytes pattern(40 + 8, 0);
@@ -446,7 +448,8 @@ TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceAndOneThatCannotBeReadFailsThePicture
         return emf.drawn({4, 4});
     };
     EXPECT_EQ(withBitmap(2), "....|.##.|.##.|....|");
-    EXPECT_EQ(withBitmap(-2), "none");
+    // Rows stored top first are drawn as well.
+    EXPECT_EQ(withBitmap(-2), "....|.##.|.##.|....|");
     // A destination whose far edge lies beyond any coordinate is drawn off the picture.
     EXPECT_EQ(withBitmap(2, INT32_MAX - 1, INT32_MAX), "....|....|....|....|");
 }
