@@ -1,5 +1,7 @@
 #include "richtext/metafile/MetaBitmaps.h"
 
+#include "platform/gfx/ImageFile.h"
+#include "platform/os/Failure.h"
 #include "richtext/metafile/MetaStream.h"
 
 #include <algorithm>
@@ -208,8 +210,22 @@ bool isKnownCompression(std::uint32_t compression) {
     case RtMetaBitmap::None:
     case RtMetaBitmap::Rle8:
     case RtMetaBitmap::Rle4:
-    case RtMetaBitmap::BitFields: return true;
+    case RtMetaBitmap::BitFields:
+    case RtMetaBitmap::Jpeg:
+    case RtMetaBitmap::Png: return true;
     default: return false;
+    }
+}
+
+/// The pixels of the JPEG or PNG file that stands for the rows, top row first; none when the file is of another kind
+/// or cannot be decoded.
+std::optional<gfx::Image> decodeFile(std::uint32_t compression, ByteSpan file) {
+    const std::string expected = compression == RtMetaBitmap::Jpeg ? "JPG" : "PNG";
+    if (gfx::imageFormatOf(file) != expected) return std::nullopt;
+    try {
+        return gfx::readImage(file);
+    } catch (const Failure&) {
+        return std::nullopt;
     }
 }
 
@@ -220,6 +236,14 @@ std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits) {
         rtGetLE32(info, 0) == kCoreHeaderSize ? readCoreHeader(info) : readInfoHeader(info);
     if (!read || read->width < 0 || !isKnownCompression(read->compression)) return std::nullopt;
     RtMetaBitmap& bitmap = *read;
+    if (bitmap.compression == RtMetaBitmap::Jpeg || bitmap.compression == RtMetaBitmap::Png) {
+        std::optional<gfx::Image> decoded = decodeFile(bitmap.compression, bits);
+        if (!decoded || decoded->isEmpty()) return std::nullopt;
+        bitmap.decoded = std::move(*decoded);
+        bitmap.width = bitmap.decoded.width(), bitmap.height = bitmap.decoded.height();
+        bitmap.topDown = true;
+        return read;
+    }
     // One that no image could hold is refused like any other bad bitmap.
     const std::int64_t area = std::int64_t{bitmap.width} * bitmap.height;
     if (bitmap.width > gfx::Image::kMaxSide || bitmap.height > gfx::Image::kMaxSide || area > gfx::Image::kMaxPixels)
@@ -238,6 +262,13 @@ std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits) {
 }
 
 gfx::Image rtDIBImage(const RtMetaBitmap& bitmap, bool flip) {
+    if (!bitmap.decoded.isEmpty()) {
+        if (flip) return bitmap.decoded;
+        gfx::Image upsideDown{bitmap.decoded.size()};
+        for (std::int32_t row = 0; row < bitmap.height; ++row)
+            std::ranges::copy(bitmap.decoded.row(row), upsideDown.writableRow(bitmap.height - 1 - row).begin());
+        return upsideDown;
+    }
     if (bitmap.rowLength == 0 || bitmap.width == 0 || bitmap.height == 0) return {};
     gfx::Image image{{bitmap.width, bitmap.height}};
     const auto colour = [&](std::size_t index) {

@@ -15,7 +15,8 @@ namespace quillet {
 /// A bitmap's header and colour table, and its rows as stored: bottom row first unless `topDown`, each `rowLength`
 /// bytes.
 struct RtMetaBitmap {
-    enum Compression : std::uint32_t { None = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
+    /// How the rows are stored; a JPEG or PNG file stands in for the rows of the last two.
+    enum Compression : std::uint32_t { None = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, Jpeg = 4, Png = 5 };
 
     std::int32_t width = 0;
     std::int32_t height = 0; ///< Never negative: rows stored top first are `topDown`.
@@ -27,6 +28,8 @@ struct RtMetaBitmap {
     std::array<std::uint32_t, 3> masks{};
     std::size_t rowLength = 0;
     Bytes bits;
+    /// Of a JPEG or PNG file, its pixels, top row first; the bitmap has no rows of its own then.
+    gfx::Image decoded;
 };
 
 /// The bytes of one row of pixels, before padding: 0 for bit counts other than 1, 4, 8, 16, 24 and 32.
@@ -42,7 +45,7 @@ struct RtMetaBitmap {
 /// Reads the header and colour table from `info` and the rows from `bits`: the header of 40 bytes, the longer ones
 /// that begin with it, or the older one of 12. None for a negative width, rows stored top first that are
 /// compressed, a compression it does not know, a bitmap too large to hold, or compressed rows that cannot be
-/// decoded.
+/// decoded. A JPEG or PNG file is decoded, and one that cannot be is refused too.
 [[nodiscard]] std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits);
 
 /// Decodes run-length compressed rows into `output`, each `rowLength` bytes; answers the bytes produced, 0 when

@@ -9,10 +9,12 @@
 #include "richtext/metafile/MetaPath.h"
 #include "richtext/metafile/MetaStream.h"
 #include "richtext/metafile/WindowsMetafile.h"
+#include "util/Errors.h"
 
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillet {
@@ -58,7 +60,7 @@ public:
     [[nodiscard]] bool drewAnything() const { return drew_; }
 
     /// False when the record fails the playback.
-    bool play(const RtMetaRecord& record) {
+    void play(const RtMetaRecord& record) {
         switch (record.kind()) {
         case EmrType::Polygon: polygon(record, Wide); break;
         case EmrType::Polygon16: polygon(record, Short); break;
@@ -115,30 +117,31 @@ public:
         case EmrType::CreatePalette: handles_.create(record.word(8), RtMetaPalette{++palettes_}); break;
         // Objects that are not drawn still take their handle, so that it names nothing that went before.
         case EmrType::CreateMonoBrush: handles_.free(record.word(8)); break;
-        case EmrType::CreateDibPatternBrushPt: return createPatternBrush(record);
+        case EmrType::CreateDibPatternBrushPt: createPatternBrush(record); break;
         case EmrType::Ellipse: ellipse(record); break;
         case EmrType::Rectangle: rectangle(record); break;
         case EmrType::RoundRect: roundRect(record); break;
         case EmrType::Arc: arc(record); break;
         case EmrType::Pie: pie(record); break;
         case EmrType::StretchDiBits:
-            return drawBitmap(record, {.x = 24, .y = 28, .width = 72, .height = 76, .info = 48, .bits = 56});
+            drawBitmap(record, {.x = 24, .y = 28, .width = 72, .height = 76, .rop = 68, .info = 48, .bits = 56});
+            break;
         // A copy without stretching gives its destination's size as a stretching one does.
         case EmrType::BitBlt:
         case EmrType::StretchBlt:
-            return drawBitmap(record, {.x = 24, .y = 28, .width = 32, .height = 36, .info = 84, .bits = 92});
+            drawBitmap(record, {.x = 24, .y = 28, .width = 32, .height = 36, .rop = 40, .info = 84, .bits = 92});
+            break;
         case EmrType::ExtTextOutA: drawText(record, TextUnits::Bytes); break;
         case EmrType::PolyTextOutA: port_.setFont(textFont()); break;
         case EmrType::ExtTextOutW: drawText(record, TextUnits::Wide); break;
         default: break;
         }
-        return true;
     }
 
 private:
     /// Where a bitmap record keeps its destination and its bitmap.
     struct BitmapFields {
-        std::size_t x, y, width, height, info, bits;
+        std::size_t x, y, width, height, rop, info, bits;
     };
 
     /// How wide the coordinates of a record's points are.
@@ -540,14 +543,37 @@ private:
         resetPen();
     }
 
-    bool createPatternBrush(const RtMetaRecord& record) {
+    /// A brush whose bitmap cannot be read is not made, as its writer's system makes none; its handle names nothing.
+    void createPatternBrush(const RtMetaRecord& record) {
         const auto bitmap =
             rtReadDIB(slice(record, record.word(16), record.word(20)), slice(record, record.word(24), record.word(28)));
-        if (!bitmap) return false;
+        if (!bitmap) {
+            handles_.free(record.word(8));
+            return leaveOutBitmap();
+        }
         handles_.create(
             record.word(8),
             RtMetaBrush{.style = RtMetaBrush::Pattern, .color = textColor_, .pattern = rtMakeDIBPattern(*bitmap)});
-        return true;
+    }
+
+    /// A bitmap that cannot be drawn is left out, as its writer's system leaves it out, and the rest of the picture
+    /// is drawn; the log says so once for the picture.
+    void leaveOutBitmap() {
+        if (std::exchange(leftOutBitmap_, true)) return;
+        appendErrorLog("A picture holds a bitmap that cannot be drawn; the rest of the picture is drawn without it.\n");
+    }
+
+    /// Raster operations of a copy without a bitmap that paint its destination.
+    enum RasterFill : std::uint32_t { Blackness = 0x00000042, PatternCopy = 0x00F00021, Whiteness = 0x00FF0062 };
+
+    void fillWithRaster(const Rect& target, std::uint32_t rop) {
+        switch (rop) {
+        case Blackness: port_.fill(target, gfx::kBlack); break;
+        case Whiteness: port_.fill(target, gfx::kWhite); break;
+        case PatternCopy: fillShape(target); break;
+        default: return;
+        }
+        drew_ = true;
     }
 
     static ByteSpan slice(const RtMetaRecord& record, std::size_t offset, std::size_t length) {
@@ -555,27 +581,25 @@ private:
         return record.bytes.subspan(offset, std::min(length, record.bytes.size() - offset));
     }
 
-    bool drawBitmap(const RtMetaRecord& record, const BitmapFields& fields) {
-        drew_ = true;
-        const std::uint32_t infoLength = record.word(fields.info + 4);
-        if (infoLength == 0) return true; // A plain raster fill draws nothing here.
-        const auto bitmap = rtReadDIB(slice(record, record.word(fields.info), infoLength),
-                                      slice(record, record.word(fields.bits), record.word(fields.bits + 4)));
-        if (!bitmap) return false;
-        // Rows are stored bottom first; a destination whose mapped height runs upwards shows them as stored.
+    void drawBitmap(const RtMetaRecord& record, const BitmapFields& fields) {
         const Point corner = pointAt(record, fields.x);
         const std::int32_t width = record.signedWord(fields.width);
         const std::int32_t height = record.signedWord(fields.height);
-        const bool upwards = (height < 0) != (mapping_.yFactor() < 0);
-        const gfx::Image image = rtDIBImage(*bitmap, !upwards);
-        if (image.isEmpty()) return true;
         const auto farEdge = [](std::int32_t from, std::int32_t length) {
             return static_cast<std::int32_t>(
                 std::clamp(std::int64_t{from} + length, std::int64_t{INT32_MIN}, std::int64_t{INT32_MAX}));
         };
         const Rect target = mapping_.mapRect(corner.x, corner.y, farEdge(corner.x, width), farEdge(corner.y, height));
-        port_.drawImage(image, target);
-        return true;
+        const std::uint32_t infoLength = record.word(fields.info + 4);
+        if (infoLength == 0) return fillWithRaster(target, record.word(fields.rop));
+        const auto bitmap = rtReadDIB(slice(record, record.word(fields.info), infoLength),
+                                      slice(record, record.word(fields.bits), record.word(fields.bits + 4)));
+        if (!bitmap) return leaveOutBitmap();
+        drew_ = true;
+        // Rows are stored bottom first; a destination whose mapped height runs upwards shows them as stored.
+        const bool upwards = (height < 0) != (mapping_.yFactor() < 0);
+        const gfx::Image image = rtDIBImage(*bitmap, !upwards);
+        if (!image.isEmpty()) port_.drawImage(image, target);
     }
 
     gfx::Font textFont(double size = 12) const { return rtEmfTextFont(selection_.font, size); }
@@ -694,15 +718,16 @@ private:
     /// The current position, on the picture.
     gfx::FinePoint current_;
     bool drew_ = false;
+    bool leftOutBitmap_ = false;
 };
 
 /// How a playback ended.
-enum class Playback { Failed, Blank, Drawn };
+enum class Playback { Refused, Blank, Drawn };
 
 Playback playRecords(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destination) {
     RtMetaHeader header;
     auto cursor = RtMetaCursor::open(metafile, &header);
-    if (!cursor) return Playback::Failed;
+    if (!cursor) return Playback::Refused;
 
     const gfx::SavedPortState saved{port};
     port.setForeColor(gfx::kBlack);
@@ -711,7 +736,7 @@ Playback playRecords(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destin
     Player player{port, destination, header};
     while (const auto record = cursor->next()) {
         if (record->kind() == EmrType::Eof) break;
-        if (!player.play(*record)) return Playback::Failed;
+        player.play(*record);
     }
     return player.drewAnything() ? Playback::Drawn : Playback::Blank;
 }
@@ -719,7 +744,7 @@ Playback playRecords(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destin
 } // namespace
 
 bool rtPlayMetafile(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destination) {
-    return playRecords(metafile, port, destination) != Playback::Failed;
+    return playRecords(metafile, port, destination) != Playback::Refused;
 }
 
 gfx::Picture rtMetafileToPicture(ByteSpan metafile, const gfx::Rect& frame) {
@@ -732,7 +757,7 @@ gfx::Picture rtMetafileToPicture(ByteSpan metafile, const gfx::Rect& frame) {
     gfx::PictureRecorder recorder{frame};
     recorder.setOrigin({0, 0});
     switch (playRecords(metafile, recorder, Rect::at({}, frame.size()))) {
-    case Playback::Failed: return {};
+    case Playback::Refused: return {};
     // A white frame would look like a drawing; nothing in it was one that could be read.
     case Playback::Blank: return gfx::Picture::placeholder(frame);
     case Playback::Drawn: break;

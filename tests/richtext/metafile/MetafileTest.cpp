@@ -438,7 +438,7 @@ TEST(MetafileTest, BitmapsStandUprightAndGiveTheirPatterns) {
               (gfx::Pattern{{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}));
 }
 
-TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceAndOneThatCannotBeReadFailsThePicture) {
+TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceWhicheverWayItsRowsAreStored) {
     const auto withBitmap = [](std::int32_t height, std::int32_t x = 1, std::int32_t width = 2) {
         Emf emf;
         // Destination, source, where the header and the rows are, and then a 2 x 2 bitmap of 24 bits, all black.
