@@ -9,13 +9,15 @@
 namespace quillet {
 namespace {
 
-/// Text alignment bits that place the reference point on the text's baseline or below it.
-constexpr std::uint32_t kAlignBottom = 8;
-constexpr std::uint32_t kAlignBaseline = 24;
-/// The bits that place it at the text's right end, or its middle, rather than its left.
-constexpr std::uint32_t kAlignAcross = 6;
-constexpr std::uint32_t kAlignRight = 2;
-constexpr std::uint32_t kAlignCentre = 6;
+/// The bits of the text alignment that say where the reference point lies on the text: on its baseline or below it,
+/// and at its right end or its middle rather than its left.
+enum TextAlign : std::uint32_t {
+    kAlignRight = 2,
+    kAlignCentre = 6,
+    kAlignAcross = kAlignCentre | kAlignRight,
+    kAlignBottom = 8,
+    kAlignBaseline = 24,
+};
 
 /// A turn of text smaller than this, in degrees, leaves it upright.
 constexpr double kUpright = 0.05;
@@ -78,7 +80,8 @@ void RtMetaPlayer::drawText(const RtMetaRecord& record, TextUnits units) {
     // Where the baseline starts, from the reference point, along the text and down from it.
     const bool onBaseline = (textAlign_ & (kAlignBaseline | kAlignBottom)) != 0;
     std::uint32_t across = textAlign_ & kAlignAcross;
-    if (mapping_.reversesText() && across != kAlignCentre) across = across == kAlignRight ? 0 : kAlignRight;
+    if (mapping_.reversesText() && across != kAlignCentre)
+        across = across == kAlignRight ? 0U : std::uint32_t{kAlignRight};
     const std::int32_t width = across == kAlignRight || across == kAlignCentre ? port_.textWidth(text) : 0;
     const double along = -(across == kAlignCentre ? width / 2 : width);
     const double down = onBaseline ? 0 : size;
