@@ -198,7 +198,8 @@ std::optional<RtMetaBitmap> readInfoHeader(ByteSpan info) {
     // The colours follow the header, whatever its length, and the masks that a header of 40 bytes is followed by.
     const std::size_t size = rtGetLE32(info, 0);
     std::size_t colours = size >= kInfoHeaderSize && size <= info.size() ? size : kInfoHeaderSize;
-    if (colours == kInfoHeaderSize && bitmap.compression == RtMetaBitmap::BitFields) colours += 12;
+    constexpr std::size_t kMasksSize = 12;
+    if (colours == kInfoHeaderSize && bitmap.compression == RtMetaBitmap::BitFields) colours += kMasksSize;
     constexpr std::size_t kQuadSize = 4;
     bitmap.palette = readPalette(info, colours, kQuadSize, paletteSize(bitmap.bitCount, rtGetLE32(info, 32)));
     bitmap.masks = readMasks(info, bitmap.bitCount, bitmap.compression);

@@ -201,12 +201,16 @@ bool mirrors(const RtMetaTransform& all) {
 
 } // namespace
 
+// The window, the viewport and the map mode turn no text, whichever way their axes run: the writer's system keeps it
+// upright on the device and only a world transform turns it.
 bool RtMetaMapping::reversesText() const {
+    if (world_ == RtMetaTransform{}) return false;
     const RtMetaTransform all = toPicture();
     return mirrors(all) && std::abs(std::remainder(axisAngle(all), 360)) > 90;
 }
 
 double RtMetaMapping::turn() const {
+    if (world_ == RtMetaTransform{}) return 0;
     const RtMetaTransform all = toPicture();
     // Both axes reversed is a half turn.
     const double degrees = axisAngle(all);

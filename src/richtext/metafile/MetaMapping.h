@@ -92,8 +92,9 @@ public:
     /// holds.
     [[nodiscard]] std::int32_t width(std::int32_t length, std::int32_t least = 0) const;
     [[nodiscard]] std::int32_t height(std::int32_t length, std::int32_t least = 0) const;
-    /// The angle of the logical x axis on the picture, in degrees counter-clockwise; for a mapping that mirrors, the
-    /// angle nearer upright of that axis and its reverse.
+    /// How far a world transform turns text: the angle of the logical x axis on the picture, in degrees
+    /// counter-clockwise; for a mapping that mirrors, the angle nearer upright of that axis and its reverse. Without
+    /// a world transform, 0.
     [[nodiscard]] double turn() const;
     /// Whether text at that angle runs against the logical x axis: a mirror taken out along it, so that what the
     /// writer drew from its reference point towards the right lies to the left of it.

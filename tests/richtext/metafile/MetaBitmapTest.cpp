@@ -17,8 +17,8 @@ namespace {
 using test::Emf;
 
 constexpr std::uint32_t kBlackQuad = 0x000000, kRedQuad = 0xFF0000;
-/// A bitmap of 2 x 2 pixels in the middle of a picture of 4 x 4 points, its first stored row red and its second black;
-/// as its rows are stored bottom first unless its height is negative.
+/// How a bitmap of 2 x 2 pixels whose first stored row is red and second black shows in the middle of a picture of
+/// 4 x 4 points: its first row at the bottom when the rows are stored bottom first, at the top when top first.
 constexpr auto kRedBelow = "....|.##.|.++.|....|";
 constexpr auto kRedAbove = "....|.++.|.##.|....|";
 
@@ -31,7 +31,7 @@ const Bytes kRows24{0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 TEST(MetaBitmapTest, RowsStoredTopFirstAreDrawnTopFirst) {
     // Pixels of 32 bits with red in their third byte, as the masks after the header say.
-    Bytes fields = test::dibHeader(2, -2, 32, RtMetaBitmap::BitFields, {0xFF0000, 0x00FF00, 0x0000FF});
+    const Bytes fields = test::dibHeader(2, -2, 32, RtMetaBitmap::BitFields, {0xFF0000, 0x00FF00, 0x0000FF});
     const Bytes rows32{0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const struct {
         const char* name;

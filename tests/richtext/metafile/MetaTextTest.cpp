@@ -70,12 +70,16 @@ TEST(MetaTextTest, TextTurnsWithTheWorldAndStaysReadableInAMirror) {
     // "HHHH" 12 points high, its baseline from (20, 30); every transform takes that point to (40, 30), except the
     // quarter turn, which takes it to (30, 40).
     constexpr std::int32_t kBaseline = 24, kRight = 2;
-    const auto ink = [](std::vector<std::int32_t> world, std::int32_t alignment = 0) {
+    using Records = std::vector<std::pair<EmrType, std::vector<std::int32_t>>>;
+    const auto inkUnder = [](const Records& mapping, std::int32_t alignment = 0) {
         Emf emf;
         emf.font(1, -12).add(EmrType::SetTextAlign, {kBaseline | alignment});
-        emf.add(EmrType::SetWorldTransform, world);
+        for (const auto& [type, words] : mapping) emf.add(type, words);
         emf.add(EmrType::ExtTextOutW, textRecord({20, 30}, 0, {0, 0, 0, 0}, {0x00480048, 0x00480048}, 4));
         return test::inkBounds(emf.played({90, 90}).toImage());
+    };
+    const auto ink = [&](std::vector<std::int32_t> world, std::int32_t alignment = 0) {
+        return inkUnder({{EmrType::SetWorldTransform, world}}, alignment);
     };
     const gfx::Rect upright = ink(test::emfTransform(1, 0, 0, 1, 20, 0));
     ASSERT_GT(upright.width(), 2 * upright.height()) << testing::PrintToString(upright);
@@ -97,6 +101,14 @@ TEST(MetaTextTest, TextTurnsWithTheWorldAndStaysReadableInAMirror) {
     EXPECT_EQ(mirrored.size(), upright.size()) << testing::PrintToString(mirrored);
     EXPECT_THAT(mirrored.right, testing::AllOf(testing::Ge(38), testing::Le(41))) << testing::PrintToString(mirrored);
     EXPECT_EQ(mirrored.bottom, 30) << testing::PrintToString(mirrored);
+
+    // A window whose axes both run backwards moves the text, and turns none.
+    constexpr std::int32_t kAnisotropic = 8;
+    const gfx::Rect windowed = inkUnder({{EmrType::SetMapMode, {kAnisotropic}},
+                                         {EmrType::SetWindowOrgEx, {60, 60}},
+                                         {EmrType::SetWindowExtEx, {-90, -90}},
+                                         {EmrType::SetViewportExtEx, {90, 90}}});
+    EXPECT_EQ(windowed, upright);
 
     // A quarter turn clockwise: reading downwards from (30, 40), the tops of its letters to the right.
     const gfx::Rect quarter = ink(test::emfTransform(0, 1, -1, 0, 60, 20));
