@@ -12,6 +12,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quillet::os {
 namespace {
@@ -134,11 +135,49 @@ bool isVacant(const std::string& path) {
     return ::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
 }
 
+/// The lines of a list; a line without its end was never written whole, and may name only the start of a path.
+std::vector<Entry> entriesIn(const std::string& list) {
+    std::vector<Entry> entries;
+    const Bytes bytes = readFile(list);
+    std::string_view text{reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
+        entries.push_back(entryOf(text.substr(0, end)));
+    return entries;
+}
+
+/// A list of one process, or what is left of one that it was writing when it ended.
+struct ListFile {
+    std::int64_t owner = 0;
+    std::string path;
+    bool unfinished = false;
+};
+
+std::vector<ListFile> listsIn(const std::string& folder) {
+    std::vector<ListFile> lists;
+    for (const FolderEntry& entry : listFolder(folder)) {
+        if (entry.isLink || entry.isFolder || !entry.name.starts_with(kListStart)) continue;
+        const auto owner = leadingNumber(std::string_view{entry.name}.substr(kListStart.size()));
+        const std::string path = joinPath(folder, entry.name);
+        if (owner && (owner->second.empty() || owner->second == kUnfinishedListEnd) && isOwnedByUser(path))
+            lists.push_back({owner->first, path, !owner->second.empty()});
+    }
+    return lists;
+}
+
+/// What the processes that still run list in `folder`: what they are making, which nobody else may remove.
+std::set<std::string> pathsBeingMade(const std::string& folder) {
+    std::set<std::string> paths;
+    for (const ListFile& list : listsIn(folder))
+        if (!list.unfinished && isProcessRunning(list.owner))
+            for (const Entry& entry : entriesIn(list.path)) paths.insert(entry.path);
+    return paths;
+}
+
 /// Does with one leftover of an ended process what its entry says; answers whether it went or was put back.
-bool settle(const Entry& entry) {
+bool settle(const Entry& entry, const std::set<std::string>& beingMade) {
     struct stat status {};
-    if (entry.path.empty() || ::lstat(entry.path.c_str(), &status) != 0 || S_ISLNK(status.st_mode) ||
-        status.st_uid != ::getuid())
+    if (entry.path.empty() || beingMade.contains(entry.path) || ::lstat(entry.path.c_str(), &status) != 0 ||
+        S_ISLNK(status.st_mode) || status.st_uid != ::getuid())
         return false;
     const bool folder = S_ISDIR(status.st_mode);
     switch (entry.leftover) {
@@ -167,21 +206,6 @@ bool settle(const Entry& entry) {
 
 bool isInPrivateTemporaryFolder(const std::string& path) {
     return path.starts_with(joinPath(sharedTemporaryFolder(), temporaryFolderPrefix()));
-}
-
-/// Does with what one ended process listed as it says; answers how much went or was put back.
-int settleListed(const std::string& list) {
-    int settled = 0;
-    const Bytes bytes = readFile(list);
-    std::string_view text{reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        // A line without its end was never written whole, and may name only the start of a path.
-        if (end < text.size()) settled += settle(entryOf(text.substr(0, end)));
-        text.remove_prefix(std::min(end + 1, text.size()));
-    }
-    removeFile(list);
-    return settled;
 }
 
 } // namespace
@@ -223,22 +247,30 @@ void listTemporariesIn(const std::string& folder) {
 }
 
 int removeListedLeftovers(const std::string& folder) noexcept {
-    int removed = 0;
+    int settled = 0;
     try {
-        for (const FolderEntry& entry : listFolder(folder)) {
-            if (entry.isLink || entry.isFolder || !entry.name.starts_with(kListStart)) continue;
-            const auto owner = leadingNumber(std::string_view{entry.name}.substr(kListStart.size()));
-            const std::string list = joinPath(folder, entry.name);
-            if (!owner || isProcessRunning(owner->first) || !isOwnedByUser(list)) continue;
-            if (owner->second.empty())
-                removed += settleListed(list);
-            else if (owner->second == kUnfinishedListEnd)
-                removeFile(list);
+        const std::set<std::string> beingMade = pathsBeingMade(folder);
+        for (const ListFile& list : listsIn(folder)) {
+            if (isProcessRunning(list.owner)) continue;
+            if (!list.unfinished)
+                for (const Entry& entry : entriesIn(list.path)) settled += settle(entry, beingMade);
+            removeFile(list.path);
         }
     } catch (const Failure&) {
         // A list that cannot be read leaves what it names, as before there were lists.
     }
-    return removed;
+    return settled;
+}
+
+bool isBeingMade(const std::string& path) noexcept {
+    try {
+        Temporaries& list = temporaries();
+        const std::lock_guard lock{list.mutex};
+        return !list.listPath.empty() && pathsBeingMade(parentFolder(list.listPath)).contains(canonicalPath(path));
+    } catch (...) {
+        // Whoever cannot tell lets it be.
+        return true;
+    }
 }
 
 ListedTemporary::ListedTemporary(std::string path, Leftover leftover, std::string place) {

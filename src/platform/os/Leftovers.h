@@ -34,6 +34,9 @@ void listTemporariesIn(const std::string& folder);
 /// what belongs to another user are let be), and removes the lists. Answers how many went or were put back; never
 /// throws.
 int removeListedLeftovers(const std::string& folder) noexcept;
+/// Whether a process that still runs, this one included, lists `path` where this one lists: it is making it, and
+/// nobody else may remove it. Never throws; true when it cannot tell.
+bool isBeingMade(const std::string& path) noexcept;
 
 /// What the next start does with something that a process which no longer runs listed. Whatever a process that still
 /// runs holds locked is let be.

@@ -1,3 +1,4 @@
+#include "model/documents/AbandonedCopies.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Leftovers.h"
@@ -323,7 +324,10 @@ protected:
         return document->save();
     }
     /// What the next start does about what ended processes left.
-    void startAgain() { os::removeListedLeftovers(settings.path()); }
+    void startAgain() {
+        os::removeListedLeftovers(settings.path());
+        removeAbandonedWorkingCopies(folder.path());
+    }
     int workingCopies() const {
         return static_cast<int>(
             std::ranges::count_if(folder.names(), [](const std::string& name) { return name.ends_with(".TMP"); }));
