@@ -37,14 +37,15 @@ struct Entry {
     std::string place;
 };
 
-/// Empty when the paths cannot be told apart in a line.
+/// Empty when the paths cannot be told apart in a line, or would mean another file to a process in another folder.
 std::string lineOf(const Entry& entry) {
-    if (entry.path.empty() || entry.path.find('\n') != std::string::npos) return {};
+    if (!entry.path.starts_with('/') || entry.path.find('\n') != std::string::npos) return {};
     switch (entry.leftover) {
     case Leftover::Remove: return entry.path;
     case Leftover::RemoveIfEmpty: return kRemoveIfEmptyMark + entry.path;
     case Leftover::PutBack:
-        if ((entry.path + entry.place).find_first_of("\n\t") != std::string::npos || entry.place.empty()) return {};
+        if ((entry.path + entry.place).find_first_of("\n\t") != std::string::npos || !entry.place.starts_with('/'))
+            return {};
         return kPutBackMark + entry.path + kPlaceSeparator + entry.place;
     }
     return {};
