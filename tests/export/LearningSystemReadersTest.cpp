@@ -1,3 +1,4 @@
+#include "support/Algorithmic.h"
 #include "support/EveryTypeExam.h"
 #include "support/LearningPackages.h"
 #include "support/LearningReaders.h"
@@ -52,7 +53,9 @@ protected:
             if (printed.essay) {
                 EXPECT_TRUE(item.essay) << "question " << number;
             } else if (!item.essay) {
-                EXPECT_EQ(item.key, printed.key) << "question " << number;
+                std::vector<std::string> keys = printed.key;
+                std::ranges::copy(printed.alsoTyped, std::back_inserter(keys));
+                EXPECT_EQ(item.key, keys) << "question " << number;
             }
         }
         EXPECT_THAT(log, testing::Not(HasSubstr("\tError\t"))) << "every key can be typed: " << log;
@@ -111,6 +114,45 @@ TEST_F(LearningSystemReadersTest, EveryPictureThatAQuestionShowsIsInThePackageWh
     }
 }
 
+// A drawn key of 10,000 and more prints grouped, and a "*" that a reader may take for any text.
+TEST_F(LearningSystemReadersTest, EveryTargetKeysWhatAStudentTypesAndWhatIsPrinted) {
+    const auto drawn = test.exam.add(
+        {.type = QuestionType::ShortAnswer, .text = "What is 1000 times \\v\\o1\\v?", .answers = {"*\\v\\o2\\v"}});
+    makeAlgorithmic(*drawn, "\\v1(12,99)", "\\v2(\\v1 1000*)");
+    const std::string printed = drawn->getQuestion()->getAnswer(1)->getText()->getPlainText().toUtf8();
+    ASSERT_EQ(printed.find(','), 2U) << printed;
+    const std::string typed = printed.substr(0, 2) + printed.substr(3);
+    test.exam.add(
+        {.type = QuestionType::ShortAnswer, .text = "Write x times y as a program does.", .answers = {"*x*y"}});
+    test.exam.add({.type = QuestionType::ShortAnswer,
+                   .text = "How wide is a right angle?",
+                   .answers = {MString::fromUtf8("*90\u00b0")}});
+    struct Case {
+        ExportFormat format;
+        int variant;
+        std::vector<ReadItem> (*read)(const std::string& archive);
+    };
+    const Case cases[] = {
+        {ExportFormat::Blackboard, 5,
+         [](const std::string& zip) { return readBlackboard5(entryEndingIn(zip, ".dat")); }},
+        {ExportFormat::Blackboard, 6,
+         [](const std::string& zip) { return readBlackboard6(entryEndingIn(zip, ".dat")); }},
+        {ExportFormat::WebCT, 4, [](const std::string& zip) { return readWebct(entryEndingIn(zip, ".txt")); }},
+        {ExportFormat::WebCTVista, 3, readQti},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.format)) + " variant " + std::to_string(c.variant));
+        const std::vector<ReadItem> items = c.read(exportTo(c.format, c.variant, "Typed.zip"));
+        ASSERT_EQ(items.size(), test.printed.size() + 3);
+        EXPECT_EQ(items[test.printed.size()].key, (std::vector<std::string>{typed, printed}));
+        EXPECT_EQ(items[test.printed.size() + 1].key, std::vector<std::string>{"x*y"}) << "no wildcard";
+        EXPECT_THAT(log, HasSubstr(std::to_string(test.printed.size() + 3) +
+                                   "\t\tAlert\tA student may not find every character of its key on a keyboard, "
+                                   "and a typed answer without them is marked wrong: \"\u00b0\"."));
+        std::filesystem::remove(folder / "Typed.zip");
+    }
+}
+
 TEST_F(LearningSystemReadersTest, EveryFormatSaysWhichKeyCannotBeTypedAndWhy) {
     const auto ratio = test.exam.add({.type = QuestionType::ShortAnswer, .text = "Name it.", .answers = {"*pi"}});
     addInlinePicture(*test.exam.exam, *ratio->getQuestion()->getAnswer(1)->getText());
@@ -122,10 +164,10 @@ TEST_F(LearningSystemReadersTest, EveryFormatSaysWhichKeyCannotBeTypedAndWhy) {
     };
     const Case cases[] = {{ExportFormat::Blackboard, 5, true},
                           {ExportFormat::Blackboard, 6, false},
-                          {ExportFormat::WebCT, 4, true},
+                          {ExportFormat::WebCT, 4, false},
                           {ExportFormat::WebCTVista, 3, false}};
     for (const Case& c : cases) {
-        exportTo(c.format, c.variant, "Keys.zip");
+        const std::string archive = exportTo(c.format, c.variant, "Keys.zip");
         const std::string cannot = "\t\tError\tAnswer contains information that cannot be entered or evaluated in "
                                    "target delivery mode. Its key holds ";
         EXPECT_THAT(log, HasSubstr("15" + cannot + "a picture")) << c.variant << "\n" << log;
@@ -133,6 +175,15 @@ TEST_F(LearningSystemReadersTest, EveryFormatSaysWhichKeyCannotBeTypedAndWhy) {
         EXPECT_EQ(log.find("15\t\tWarning\tWritten as a placeholder item") != std::string::npos, c.placeholder)
             << c.variant << "\n"
             << log;
+        if (c.format == ExportFormat::WebCT) {
+            // The reader, which drops the whole file for one short answer without an answer, takes an essay.
+            const std::vector<ReadItem> items = readWebct(entryEndingIn(archive, ".txt"));
+            ASSERT_EQ(items.size(), test.printed.size() + 1);
+            for (const std::size_t number : {6U, 15U}) {
+                EXPECT_TRUE(items[number - 1].essay) << number;
+                EXPECT_THAT(log, HasSubstr(std::to_string(number) + "\t\tWarning\tWritten as an essay"));
+            }
+        }
         std::filesystem::remove(folder / "Keys.zip");
     }
 }

@@ -12,6 +12,7 @@
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
 #include "render/pages/LayoutHost.h"
+#include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
@@ -105,10 +106,11 @@ TEST_F(WebctTextTest, AMatchingGroupIsFollowedByPlaceholdersSoLaterNumbersMatchT
 TEST_F(WebctTextTest, EachTypeGetsItsWeightsAnswersAndFeedback) {
     const auto blocks = blocksOf(exportText(4));
     ASSERT_EQ(blocks.size(), 7U);
-    EXPECT_THAT(blocks[0],
-                testing::IsSupersetOf({":TYPE:MC:N:0:A", ":QUESTION:H", "R&amp;D &lt;b&gt; &#233; &#960;",
-                                       ":LAYOUT:horizontal", ":ANSWERORDER:randomized", ":INDICES:letters",
-                                       ":ANSWER1:33:H", "1", ":REASON1:H", "Odd", ":ANSWER2:0:H", ":ANSWER5:33:H"}));
+    EXPECT_THAT(blocks[0], testing::IsSupersetOf({":TYPE:MC:N:0:A", ":QUESTION:H", "R&amp;D &lt;b&gt; &#233; &#960;",
+                                                  ":LAYOUT:horizontal", ":ANSWERORDER:randomized", ":INDICES:letters",
+                                                  ":ANSWER1:33.333:H", "1", ":REASON1:H", "Odd", ":ANSWER2:0:H",
+                                                  ":ANSWER3:33.333:H", ":ANSWER5:33.334:H"}))
+        << "the weights of the right answers sum to 100";
     EXPECT_THAT(blocks[1], testing::IsSupersetOf({":TYPE:MC:1:0:A", ":ANSWER1:0:H", "True", ":REASON1:H",
                                                   "Zero is neither", ":ANSWER2:100:H", "False", ":REASON2:H"}));
     EXPECT_THAT(blocks[2], testing::IsSupersetOf({":TYPE:S", ":ANSWERS:1", ":ANSWER1:2:100:0:20:0"}));
@@ -143,15 +145,30 @@ TEST_F(WebctTextTest, NumberedChoicesOfThePrintedTestAreNumberedIndices) {
     EXPECT_EQ(resolveQuestionField(quiz.node(1).get(), "question.answer[1].label_type"), "arabic");
 }
 
-TEST_F(WebctTextTest, APictureAsAShortAnswerKeyIsAnErrorAndThePlaceholderTakesItsPlace) {
+TEST_F(WebctTextTest, AShortAnswerWhoseKeyIsAPictureIsAnEssayThatTheLogNames) {
     const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
     graphic->setFromKitImage(gfx::Image{{8, 8}, gfx::kBlackPixel}, {72, 72});
     insertGraphicReference(*quiz.node(3)->getQuestion()->getAnswer(1)->getText(), *graphic, GraphicPlacement::Inline);
     const auto blocks = blocksOf(exportText(3));
     ASSERT_EQ(blocks.size(), 7U) << "the export goes on";
-    EXPECT_THAT(blocks[2], testing::Contains(HasSubstr("ALERT....")));
-    EXPECT_THAT(blocks[2], Not(testing::Contains(HasSubstr(":ANSWER"))));
-    EXPECT_THAT(log, HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+    EXPECT_THAT(blocks[2], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", "Name the even prime.", ":ANSWER:H"}));
+    EXPECT_THAT(blocks[2], Not(testing::Contains(HasSubstr("ALERT...."))));
+    EXPECT_THAT(log, HasSubstr("3\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+    EXPECT_THAT(log, HasSubstr("3\t\tWarning\tWritten as an essay"));
+}
+
+// The reader takes every line as Windows-1252: what a text that is not HTML holds beyond it is named in the log, and
+// HTML holds every other character as a reference.
+TEST_F(WebctTextTest, EveryTextIsInWindows1252AndWhatItCannotHoldIsNamed) {
+    setMarkup(*quiz.node(4)->getQuestion()->getText(), MString::fromUtf8("Between 0\u00b0 and 90\u00b0"));
+    setMarkup(*quiz.node(5)->getQuestion()->getText(), MString::fromUtf8("\u6b63\u65b9\u4f53"));
+    const std::string text = exportText(4);
+    EXPECT_THAT(text, HasSubstr("Between 0\xb0 and 90\xb0\r")) << "a matching text in the code page";
+    EXPECT_THAT(text, HasSubstr(":L2\r???\r"));
+    EXPECT_THAT(text, HasSubstr("R&amp;D &lt;b&gt; &#233; &#960;\r"));
+    EXPECT_THAT(log, HasSubstr("5\t\tAlert\tWebCT question text cannot hold these characters of a text that is not "
+                               "HTML, which are written as \"?\": \"\u6b63\u65b9\u4f53\"."));
+    EXPECT_EQ(text.find("\xef\xbb\xbf"), std::string::npos) << "no byte-order mark";
 }
 
 TEST(WebctNumbersTest, RunsOfDigitsArePaddedToTwoInsideAndThreeAtTheEnd) {

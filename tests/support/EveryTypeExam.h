@@ -15,6 +15,9 @@ struct PrintedQuestion {
     std::vector<std::string> key;
     std::map<std::string, std::string> pairs; ///< Of a matching question: its premise and its choice.
     bool essay = false;                       ///< Nothing is keyed; its model answer is only shown.
+    /// The other forms of a typed key that a student may type for it and that a target taking several must take,
+    /// after `key`, in the order that they are written.
+    std::vector<std::string> alsoTyped = {};
 };
 
 /// A test of every question type, as a teacher sets one, with what learning systems trip on: a picture in a question

@@ -23,6 +23,16 @@ struct ReadItem {
     bool placeholder() const { return missing || question.find(kPlaceholderMark) != std::string::npos; }
 };
 
+/// The bytes read as Windows-1252, in UTF-8.
+std::string fromWindows1252(const std::string& bytes);
+/// What a text becomes in a file of Windows-1252, in UTF-8: a character that the code page lacks is "?".
+std::string heldByWindows1252(const std::string& utf8);
+
+/// What a reader that takes "*" in a typed key as any run of characters shows for it; "\*" is a "*" itself.
+inline constexpr const char* kAnyText = "<any text>";
+/// The pattern of a typed key as such a reader takes it: "x\*y" is "x*y", but "x*y" is "x<any text>y".
+std::string acceptedByWildcards(const std::string& pattern);
+
 /// The contents of the archive's first file whose name ends so; a failure of the test when there is none.
 std::string entryEndingIn(const std::string& archive, std::string_view tail);
 
@@ -35,10 +45,12 @@ std::vector<ReadItem> readBlackboard5(const std::string& xml);
 /// premise with a choice. The key of any other item is the set of labels (or the typed text) that score.
 std::vector<ReadItem> readBlackboard6(const std::string& xml);
 
-/// WebCT 3.x / 4.x question text: a block of colon keywords per question. A choice's weight follows its number
-/// (":ANSWER2:100:H"); a short answer's key stands between ":ANSWER1:" and its grading fields; a matching question
-/// lists ":L" and ":R" pairs; the question text and each choice's text follow their keyword lines.
-std::vector<ReadItem> readWebct(const std::string& text);
+/// WebCT 3.x / 4.x question text, its lines read as Windows-1252: a block of colon keywords per question. A choice's
+/// weight follows its number (":ANSWER2:33.333:H") and the weights of a question sum to 100; each of a short
+/// answer's keys stands between ":ANSWER1:" and its grading fields, a "*" in it any text; a matching question lists
+/// ":L" and ":R" pairs; the question text and each choice's text follow their keyword lines. One question that breaks
+/// these rules drops the whole file, which fails the test.
+std::vector<ReadItem> readWebct(const std::string& bytes);
 
 /// IMS QTI as WebCT Vista reads it, in the order of the package manifest, whose question manifests name the files of
 /// the items: one item per file, its type in its metadata. Choices are response labels and the conditions that add

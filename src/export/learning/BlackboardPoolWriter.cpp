@@ -284,11 +284,17 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
     file.appendText("<", nameOf(type), " id=\"", id, "\">");
     writeDates(file, *question);
 
-    const std::vector<int> range = answerRange(*question, type);
+    std::vector<int> range = answerRange(*question, type);
     const auto key =
         type == ItemType::FillInBlank && !range.empty() ? question->getAnswer(range.front())->getText() : nullptr;
-    const MString typed = key ? typedKeyText(*key) : MString{};
+    const std::vector<MString> forms = key ? typedKeyForms(*key) : std::vector<MString>{};
+    const MString typed = forms.empty() ? MString{} : forms.front();
     const MString why = key ? whyKeyCannotBeTyped(typed, key.get()) : MString{};
+    // A blank takes every form of its key that a student may type, each an answer of its own.
+    if (!forms.empty() && why.isEmpty()) {
+        range.assign(forms.size(), range.front());
+        logUntypableCharacters(command, forms);
+    }
     // Converting the text writes its pictures, so a question that the placeholder stands for is not converted.
     const MString body = why.isEmpty() ? bodyText(*question, previewPrefix(command, node)) : MString{};
     if (!why.isEmpty()) {
@@ -305,10 +311,13 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
             ++position;
             file.appendText("<ANSWER id=\"", id, "_a", MString{position}, "\" position=\"", MString{position}, "\">");
             // A typed key is the text that students type, escaped once, never the markup of its look.
-            const MString answer = type == ItemType::TrueFalse
-                                       ? MString::concat("<TEXT>", index == 1 ? "True" : "False", "</TEXT>")
-                                   : key && !typed.isEmpty() ? MString::concat("<TEXT>", xmlEscape(typed), "</TEXT>")
-                                                             : text(question->getAnswer(index)->getText().get());
+            const MString answer =
+                type == ItemType::TrueFalse ? MString::concat("<TEXT>", index == 1 ? "True" : "False", "</TEXT>")
+                : key && !typed.isEmpty()
+                    ? MString::concat("<TEXT>",
+                                      xmlEscape(withoutWildcards(forms[static_cast<std::size_t>(position - 1)])),
+                                      "</TEXT>")
+                    : text(question->getAnswer(index)->getText().get());
             if (!answer.isEmpty()) file.appendLine(answer);
             if (answer.length() > kLongestAnswer + kTextElementLength)
                 command.logIssue("\tAlert\tAnswer length exceeds limit of 2000 characters. Please edit to avoid "
