@@ -3,14 +3,13 @@
 #include "support/LearningPackages.h"
 #include "support/LearningReaders.h"
 #include "support/ModelFixture.h"
+#include "support/PackageReferences.h"
 #include "support/Programs.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
-#include <set>
 
 // Each learning system's reader, written from what its format says, reads back what a test of every question type
 // exports: question for question the printed key, no empty choice, and no placeholder that the report leaves out.
@@ -19,8 +18,6 @@ namespace {
 
 using testing::HasSubstr;
 using testing::StartsWith;
-
-constexpr const char* kVistaImportedResources = "/webct/RelativeResourceManager/Template/Imported_Resources/unit/";
 
 class LearningSystemReadersTest : public ModelFixture {
 protected:
@@ -81,7 +78,9 @@ TEST_F(LearningSystemReadersTest, QtiAndVistaReadThePrintedKeys) {
     expectThePrintedTest(readQti(exportTo(ExportFormat::WebCTVista, 3, "Vista.zip")));
 }
 
-TEST_F(LearningSystemReadersTest, EveryPictureThatAQuestionShowsIsInThePackageWhereItsTextLooks) {
+// A reader resolves a picture's reference as a URL from the text that shows it, or from the base that a pool's
+// manifest gives it; an absolute server path leads out of the package.
+TEST_F(LearningSystemReadersTest, EveryPictureThatAQuestionShowsIsInThePackageWhereItsReaderLooks) {
     struct Case {
         ExportFormat format;
         int variant;
@@ -89,29 +88,20 @@ TEST_F(LearningSystemReadersTest, EveryPictureThatAQuestionShowsIsInThePackageWh
     };
     for (const Case& c : {Case{ExportFormat::Blackboard, 5, "Bb5.zip"}, Case{ExportFormat::Blackboard, 6, "Bb6.zip"},
                           Case{ExportFormat::WebCT, 4, "Webct.zip"}, Case{ExportFormat::WebCTVista, 3, "Vista.zip"}}) {
-        const std::string archive = exportTo(c.format, c.variant, c.name);
-        const std::vector<std::string> files = filesInZip(archive);
-        std::set<std::string> shown;
-        for (const std::string& file : files) {
-            if (!file.ends_with(".dat") && !file.ends_with(".txt") && !file.ends_with("_r.xml")) continue;
-            const std::string text = outputOf("unzip", {"-p", archive, file});
-            const std::regex source{R"(src=(?:"|&quot;)([^"&]+))"};
-            for (auto match = std::sregex_iterator{text.begin(), text.end(), source}; match != std::sregex_iterator{};
-                 ++match) {
-                std::string reference = (*match)[1];
-                // Vista files the content folder of a package among the course's imported resources, under its name.
-                if (reference.starts_with(kVistaImportedResources))
-                    reference =
-                        "x-webct-vista-v0/" + reference.substr(std::string_view{kVistaImportedResources}.size());
-                const std::string beside = file.substr(0, file.rfind('/') + 1) + reference;
-                // A package's own folder, or that of the text, as learning systems resolve a relative reference.
-                EXPECT_TRUE(std::ranges::count(files, reference) + std::ranges::count(files, beside) > 0)
-                    << c.name << ": " << file << " shows " << reference;
-                shown.insert(reference);
-            }
-        }
-        EXPECT_EQ(shown.size(), 2U) << c.name << ": the prime's picture and the essay's";
+        SCOPED_TRACE(c.name);
+        const Contents contents = contentsOf(zipPackage(exportTo(c.format, c.variant, c.name)));
+        EXPECT_EQ(contents.pictures, 2) << "the prime's picture and the essay's";
+        EXPECT_EQ(contents.picturesFound, 2) << testing::PrintToString(contents.missing);
     }
+    const std::string vista = folder / "Vista.zip";
+    const std::vector<std::string> files = filesInZip(vista);
+    int pictures = 0;
+    for (const ReadItem& item : readQti(vista))
+        for (const std::string& picture : item.pictures) {
+            EXPECT_THAT(files, testing::Contains(picture)) << "the item reader finds it in the package";
+            ++pictures;
+        }
+    EXPECT_EQ(pictures, 2);
 }
 
 // A drawn key of 10,000 and more prints grouped, and a "*" that a reader may take for any text.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -90,6 +91,27 @@ void parse(tinyxml2::XMLDocument& document, const std::string& xml) {
 // IMS QTI as WebCT Vista reads it: one item per file, its type in its metadata. Choices are response labels and the
 // conditions that add to the score name them; a typed answer's condition holds the text itself; a matching item
 // names its premises and choices in two flows and pairs them in its conditions.
+/// Where a reference leads from the file that holds it, as a URL: an absolute path leads out of the package.
+std::string resolvedFrom(const std::string& file, const std::string& reference) {
+    if (reference.starts_with("/") || reference.find("://") != std::string::npos) return reference;
+    const std::string folder = file.substr(0, file.rfind('/') + 1);
+    return std::filesystem::path{folder + reference}.lexically_normal().generic_string();
+}
+
+/// The pictures that the item shows, from the file that holds it.
+std::vector<std::string> qtiPictures(const Element* element, const std::string& file) {
+    static const std::regex image{R"re(<img\b[^>]*?\bsrc\s*=\s*"([^"]*)")re", std::regex::icase};
+    std::vector<std::string> pictures;
+    for (const Element* picture : all(element, "matimage"))
+        if (const char* uri = picture->Attribute("uri")) pictures.push_back(resolvedFrom(file, uri));
+    for (const Element* text : all(element, "mattext")) {
+        const std::string html = textOf(text);
+        for (std::sregex_iterator at{html.begin(), html.end(), image}, end; at != end; ++at)
+            pictures.push_back(resolvedFrom(file, (*at)[1]));
+    }
+    return pictures;
+}
+
 ReadItem readQtiItem(const Element* element) {
     ReadItem item;
     std::string type;
@@ -373,7 +395,10 @@ std::vector<ReadItem> readQti(const std::string& archive) {
         for (const std::string& file : listedFiles(archive, question, "type", "imsqti_xmlv1p1")) {
             tinyxml2::XMLDocument document;
             parse(document, outputOf("unzip", {"-p", archive, file}));
-            for (const Element* item : all(document.RootElement(), "item")) items.push_back(readQtiItem(item));
+            for (const Element* item : all(document.RootElement(), "item")) {
+                items.push_back(readQtiItem(item));
+                items.back().pictures = qtiPictures(item, file);
+            }
         }
     return items;
 }

@@ -20,6 +20,8 @@ struct ReadItem {
     std::map<std::string, std::string> pairs;
     bool essay = false;
     bool missing = false; ///< The format's own stand-in for a question it cannot carry.
+    /// Where the reader looks for each picture that the item shows: a path of the package, or one outside it.
+    std::vector<std::string> pictures = {};
     bool placeholder() const { return missing || question.find(kPlaceholderMark) != std::string::npos; }
 };
 
@@ -53,9 +55,10 @@ std::vector<ReadItem> readBlackboard6(const std::string& xml);
 std::vector<ReadItem> readWebct(const std::string& bytes);
 
 /// IMS QTI as WebCT Vista reads it, in the order of the package manifest, whose question manifests name the files of
-/// the items: one item per file, its type in its metadata. Choices are response labels and the conditions that add
-/// to the score name them; a typed answer's condition holds the text itself; a matching item names its premises and
-/// choices in two flows and pairs them in its conditions.
+/// the items: one item per file, its type in its metadata. The pictures of an item are its "matimage" elements' "uri"s
+/// and the image elements of its HTML texts, each resolved as a URL from the item's file. Choices are response labels
+/// and the conditions that add to the score name them; a typed answer's condition holds the text itself; a matching
+/// item names its premises and choices in two flows and pairs them in its conditions.
 std::vector<ReadItem> readQti(const std::string& archive);
 
 /// A page of HTML items: an ordered list whose items hold a question, the list of its choices lettered from "A" by

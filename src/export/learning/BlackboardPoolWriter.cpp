@@ -210,8 +210,11 @@ void BlackboardPoolWriter::endPackage(CExportCommand& /*command*/) {
 void BlackboardPoolWriter::addManifestEntry(CExportCommand& command, const MString& name, const MString& /*title*/) {
     if (!manifest_) return;
     const MString kind = isPool(command) ? "pool" : "quiz";
-    const MString entry = MString::concat("<resource baseurl=\"\" file=\"", xmlEscape(name), ".dat\" identifier=\"",
-                                          xmlEscape(name), "\" type=\"assessment/x-bb-", kind, "\"");
+    // The pool's pictures are named from where it stands: a base that, as a reference, leads to the package's root.
+    // Without one, the learning system would look for them in a folder of its own.
+    const MString entry =
+        MString::concat("<resource baseurl=\"", xmlEscape(name), "\" file=\"", xmlEscape(name), ".dat\" identifier=\"",
+                        xmlEscape(name), "\" type=\"assessment/x-bb-", kind, "\"");
     if (media_.empty()) {
         manifest_->appendText(entry, "/>");
         return;

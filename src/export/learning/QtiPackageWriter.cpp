@@ -63,7 +63,6 @@ MString paddedIdentifier(const MNode& root) {
 
 void QtiPackageWriter::beginPackage(CExportCommand& command, const MString& name, MNode& root) {
     root_ = getExportFolderPath();
-    command.getRunState().packageName = name;
     FileSink* sink = exportContext().currentExportArchive;
     if (!sink) return;
     manifest_ = newPackageFile(*sink, makeFilePath(root_, "imsmanifest.xml"));

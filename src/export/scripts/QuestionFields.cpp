@@ -4,7 +4,6 @@
 #include "export/CExportCommand.h"
 #include "export/scripts/ExportScript.h"
 #include "export/scripts/FieldPath.h"
-#include "export/scripts/ImageSources.h"
 #include "export/scripts/LearningTypes.h"
 #include "export/scripts/SharedChoices.h"
 #include "export/scripts/TypedKey.h"
@@ -818,8 +817,6 @@ MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
     } else {
         // A browser would show an underlined run of blanks as one underlined space, not as a blank to fill in.
         converted = underlinedBlanksToUnderscores(htmlFragment(text->exportText(TextFormat::Html)));
-        if (const auto* command = CExportCommand::currentExportCommand())
-            converted = rewriteImageSources(*command, std::move(converted));
         alertSpecialCharacters(converted);
     }
     if ((flags & kLowerCase) != 0) converted.toLower();
