@@ -113,8 +113,7 @@ public:
     /// and works on that from now on. The copy is listed as being made (see `os::listTemporariesIn`), so that when
     /// the process is killed the next start removes it, wherever it is. Where its folder cannot be written, the copy
     /// goes to the temporary folder. A packed file is unpacked in the temporary folder first, so that one that would
-    /// unpack to more than its limit
-    /// (`kUnpackedTooLarge`) fills nothing beside the user's file.
+    /// unpack to more than its limit (`kUnpackedTooLarge`) fills nothing beside the user's file.
     bool openWorkingCopy();
     /// Opening an older file for writing converts it.
     bool openStore(bool writable);

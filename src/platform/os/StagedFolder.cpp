@@ -57,8 +57,12 @@ StagedFolder::StagedFolder(const std::string& target) : target_(canonicalPath(ta
         staging_ = start + std::to_string(number);
         listed_ = std::make_unique<ListedTemporary>(staging_);
         if (::mkdir(staging_.c_str(), kPrivateFolderBits) == 0) break;
+        const int error = errno;
         listed_.reset();
-        if (errno != EEXIST) failFromErrno(staging_);
+        if (error != EEXIST) {
+            errno = error;
+            failFromErrno(staging_);
+        }
     }
     stagingFolders().push_back(staging_);
 }
