@@ -29,8 +29,10 @@ int Database::open(const std::string& path) {
     sqlite3_busy_timeout(db_, kBusyMilliseconds);
     sqlite3_extended_result_codes(db_, 1);
     // A journal in write-ahead mode is not for files that stations on several machines share, and without a journal
-    // or syncs a commit would not be whole. Reading the schema tells a file that is no database.
-    if (execute("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL;"
+    // or syncs a commit would not be whole. The journal of each change inside a transaction, which lives only until
+    // the change is done, is kept in memory rather than written to a temporary file. Reading the schema tells a file
+    // that is no database.
+    if (execute("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL; PRAGMA temp_store = MEMORY;"
                 "SELECT count(*) FROM main.sqlite_master") != SQLITE_OK) {
         const int code = lastCode();
         close();

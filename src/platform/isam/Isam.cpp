@@ -176,23 +176,47 @@ std::optional<std::int64_t> nextSerial(const OpenFile& file) {
     return count.integer(0);
 }
 
+/// Gives the file's last serial back, inside a transaction whose add failed after it took one.
+void giveBackSerial(const OpenFile& file) {
+    Step back{engine().db.statement("UPDATE " + file.tables.meta +
+                                    " SET value = CAST(CAST(value AS INTEGER) - 1 AS TEXT) WHERE name = 'serial'")};
+    back.run();
+}
+
+/// Takes the file's next serial and inserts the record with it: two statements, each whole on its own.
+int insertNew(const OpenFile& file, std::uint16_t fileNumber, std::span<std::uint8_t> record, std::int64_t& serial) {
+    Database& db = engine().db;
+    const auto next = nextSerial(file);
+    if (!next) return done(WriteFailed, fileNumber, db.lastCode());
+    serial = *next;
+    writeSerial(file.definition, record, static_cast<std::uint32_t>(serial));
+    Step insert{db.statement(file.insertSql)};
+    bindRecord(insert, file.definition, serial, record);
+    if (const int code = insert.run(); code != SQLITE_DONE) return storeError(code, fileNumber);
+    return NoError;
+}
+
 int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
     Engine& e = engine();
     const OpenFile* file = findFile(fileNumber);
     if (!file) return done(BadFileNumber, fileNumber);
     if (writeFails()) return done(WriteFailed, fileNumber);
-    // The counter is written first, so that the change takes the file's write lock before it reads anything.
-    Change change{e.db};
-    if (!change.ok()) return done(WriteFailed, fileNumber, e.db.lastCode());
-    const auto serial = nextSerial(*file);
-    if (!serial) return done(WriteFailed, fileNumber, e.db.lastCode());
-    writeSerial(file->definition, record, static_cast<std::uint32_t>(*serial));
-    Step insert{e.db.statement(file->insertSql)};
-    bindRecord(insert, file->definition, *serial, record);
-    if (const int code = insert.run(); code != SQLITE_DONE) return storeError(code, fileNumber);
-    if (!change.keep()) return done(WriteFailed, fileNumber, e.db.lastCode());
-    if (e.mode != LockMode::Free) e.locks.lock(fileNumber, *serial);
-    e.context().current[fileNumber] = *serial;
+    std::int64_t serial = 0;
+    if (e.inTransaction) {
+        // A savepoint would copy every page that the add touches; when the insert fails, the counter is given back.
+        if (const int failed = insertNew(*file, fileNumber, record, serial)) {
+            if (e.db.inTransaction()) giveBackSerial(*file);
+            return failed;
+        }
+    } else {
+        // The counter is written first, so that the change takes the folder's write lock before it reads anything.
+        Change change{e.db};
+        if (!change.ok()) return done(WriteFailed, fileNumber, e.db.lastCode());
+        if (const int failed = insertNew(*file, fileNumber, record, serial)) return failed;
+        if (!change.keep()) return done(WriteFailed, fileNumber, e.db.lastCode());
+    }
+    if (e.mode != LockMode::Free) e.locks.lock(fileNumber, serial);
+    e.context().current[fileNumber] = serial;
     return done(NoError, fileNumber);
 }
 
