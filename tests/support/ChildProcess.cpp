@@ -52,4 +52,17 @@ void ChildProcess::kill() {
     pid_ = -1;
 }
 
+void killAfter(int micros, const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        for (;;) ::pause();
+    }
+    if (child < 0) return;
+    ::usleep(static_cast<useconds_t>(micros));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
 } // namespace quillet::test

@@ -27,4 +27,8 @@ private:
     int readyPipe_ = -1;
 };
 
+/// Runs `work` in a copy of this process and kills that after `micros` microseconds, as a power cut would, wherever
+/// it is; a child whose work ends before waits to be killed.
+void killAfter(int micros, const std::function<void()>& work);
+
 } // namespace quillet::test
