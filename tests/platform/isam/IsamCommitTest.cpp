@@ -10,14 +10,11 @@
 #include "support/IsamScores.h"
 #include "support/TempFolder.h"
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
 #include <random>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace quillet::isam {
 namespace {
@@ -28,20 +25,8 @@ using testing::IsEmpty;
 
 constexpr int kBusyWaitMs = 100;
 constexpr int kRandomKills = 150;
+constexpr int kMostMicros = 40'000;
 constexpr int kMostWrites = 400;
-
-/// Runs `work` in a child process and kills it after `micros`.
-void killAfter(int micros, const std::function<void()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        work();
-        ::_exit(0);
-    }
-    ::usleep(static_cast<useconds_t>(micros));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-}
 
 /// The folder as another station sees it: through a link of its own, or as a teacher's copy made after the crash.
 class OtherPaths {
@@ -161,7 +146,7 @@ TEST(IsamCommitTest, CommitsKilledAtRandomLeaveWholeTransactionsAndNoStrayFiles)
     ASSERT_TRUE(addAcrossFiles(folder.path(), "x"));
     std::minstd_rand draw{61};
     for (int kill = 0; kill < kRandomKills; ++kill) {
-        killAfter(static_cast<int>(draw() % 40'000), [&] {
+        killAfter(static_cast<int>(draw() % kMostMicros), [&] {
             for (int i = 0;; ++i) addAcrossFiles(folder.path(), std::to_string(kill) + "." + std::to_string(i));
         });
         const std::string path = kill % 2 == 0 ? other.link() : other.copy();
@@ -193,6 +178,24 @@ TEST(IsamCommitTest, AFolderKilledDuringItsFirstUseWorksAfterwards) {
         }
         EXPECT_THAT(names, ElementsAre("bob"));
         EXPECT_THAT(strayFiles(folder), IsEmpty());
+    }
+}
+
+TEST(IsamCommitTest, FirstUsesKilledAtRandomLeaveFoldersThatWork) {
+    std::minstd_rand draw{5};
+    for (int kill = 0; kill < kRandomKills; ++kill) {
+        TempFolder folder;
+        killAfter(static_cast<int>(draw() % kMostMicros), [&] {
+            IsamSession session{folder.path(), scoresAndNames(folder.path())};
+            addScores(kScoresFile, {{"ann", "090"}});
+        });
+        {
+            IsamSession session{folder.path(), scoresAndNames(folder.path())};
+            ASSERT_TRUE(session.ok()) << "kill " << kill;
+            ASSERT_TRUE(addScores(kNamesFile, {{"bob", "080"}})) << "kill " << kill;
+        }
+        ASSERT_THAT(namesAt(folder.path()).second, ElementsAre("bob")) << "kill " << kill;
+        ASSERT_THAT(strayFiles(folder), IsEmpty()) << "kill " << kill;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <random>
 
 namespace quillet::isam {
 namespace {
@@ -21,6 +22,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr int kMostWrites = 400;
+constexpr int kRandomKills = 150;
+constexpr int kMostMicros = 40'000;
 
 TEST(IsamEarlierFilesTest, AnEarlierFolderMovesIntoOneFileWithItsRecordsSerialsFieldsAndResources) {
     TempFolder folder;
@@ -105,6 +108,23 @@ TEST(IsamEarlierFilesTest, AMoveKilledAtAnyWriteLeavesEveryRecordOnceWhateverPat
         if (completed) break;
     }
     EXPECT_GT(tried, 10);
+}
+
+TEST(IsamEarlierFilesTest, MovesKilledAtRandomLeaveEveryRecordOnce) {
+    std::minstd_rand draw{7};
+    for (int kill = 0; kill < kRandomKills; ++kill) {
+        TempFolder folder;
+        const EarlierScores earlier{folder.path()};
+        earlier.write("scores", kScoresFile, {"ann", "bob", "carl"});
+        earlier.write("names", kNamesFile, {"dora"});
+        killAfter(static_cast<int>(draw() % kMostMicros), [&] {
+            IsamSession session{folder.path(), scoresAndNames(folder.path())};
+        });
+        const auto [scores, names] = namesAt(folder.path());
+        ASSERT_THAT(scores, ElementsAre("ann", "bob", "carl")) << "kill " << kill;
+        ASSERT_THAT(names, ElementsAre("dora")) << "kill " << kill;
+        ASSERT_THAT(folder.names(), ElementsAre("lock", "records.db")) << "kill " << kill;
+    }
 }
 
 } // namespace

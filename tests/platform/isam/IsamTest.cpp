@@ -92,6 +92,30 @@ TEST(IsamTest, AUniqueKeyIsAddedOnceAndRewritesAndDeletesWorkOnTheRecordRead) {
     EXPECT_THAT(scan(kByName, ""), ElementsAre("bob", "bob"));
 }
 
+TEST(IsamTest, AnAddRefusedForItsKeyChangesNothingInsideATransactionOrOutside) {
+    test::TempFolder folder;
+    FileDefinition names = definition(folder.path());
+    names.indexes = {{8, false, {{0, 8, Upper}}, "by_name_alone"}, {8, true, {{8, 4, Serial}}, "by_serial"}};
+    Session session{folder.path(), {names}};
+    ASSERT_TRUE(session.ok());
+    addAll({{"ann", "090"}});
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "inside a transaction" : "on its own");
+        if (inTransaction) {
+            ASSERT_EQ(ctBeginTransaction(), NoError);
+        }
+        Record twin = record("ANN", "050");
+        EXPECT_EQ(ctAddRecord(kFile, twin), KeyExists);
+        Record carl = record(inTransaction ? "carl" : "bob", "070");
+        ASSERT_EQ(ctAddRecord(kFile, carl), NoError);
+        EXPECT_EQ(serialOf(carl), inTransaction ? 3u : 2u) << "the refused add took no serial";
+        if (inTransaction) {
+            EXPECT_EQ(ctCommitTransaction(), NoError);
+        }
+    }
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("ann", "bob", "carl"));
+}
+
 TEST(IsamTest, FilesKeepTheirRecordsAndAChangedDefinitionAsksForARebuild) {
     test::TempFolder folder;
     {
