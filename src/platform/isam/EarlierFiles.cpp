@@ -87,7 +87,8 @@ Earlier failure(Database& db, int& lowLevel) {
 Earlier moveAttached(Database& db, const std::string& path, const FileTables& tables, const FileDefinition& definition,
                      int& lowLevel) {
     const Attached earlier{db, path};
-    if (earlier.code() != SQLITE_OK) return failure(db, lowLevel);
+    // Another station may have moved the file and removed it since this one found it.
+    if (earlier.code() != SQLITE_OK) return os::exists(path) ? failure(db, lowLevel) : Earlier::Moved;
     const auto count = tablesOfEarlier(db);
     if (!count) return failure(db, lowLevel);
     if (*count == 0) return Earlier::Empty;

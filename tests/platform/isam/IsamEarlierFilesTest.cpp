@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <memory>
 #include <random>
 
 namespace quillet::isam {
@@ -125,6 +126,27 @@ TEST(IsamEarlierFilesTest, MovesKilledAtRandomLeaveEveryRecordOnce) {
         ASSERT_THAT(names, ElementsAre("dora")) << "kill " << kill;
         ASSERT_THAT(folder.names(), ElementsAre("lock", "records.db")) << "kill " << kill;
     }
+}
+
+TEST(IsamEarlierFilesTest, StationsOpeningAnEarlierFolderAtOnceMoveItOnce) {
+    constexpr int kStations = 4;
+    TempFolder folder;
+    const EarlierScores earlier{folder.path()};
+    earlier.write("scores", kScoresFile, {"ann", "bob", "carl"});
+    earlier.write("names", kNamesFile, {"dora"});
+    std::vector<std::unique_ptr<ChildProcess>> stations;
+    for (int station = 0; station < kStations; ++station)
+        stations.push_back(std::make_unique<ChildProcess>([&folder, station](const std::function<void()>& ready) {
+            IsamSession session{folder.path(), scoresAndNames(folder.path())};
+            const std::string name = "s" + std::to_string(station);
+            if (session.ok() && addScores(kNamesFile, {{name.c_str(), "050"}})) ready();
+        }));
+    for (int station = 0; station < kStations; ++station)
+        EXPECT_TRUE(stations[static_cast<std::size_t>(station)]->waitUntilReady()) << "station " << station;
+    const auto [scores, names] = namesAt(folder.path());
+    EXPECT_THAT(scores, ElementsAre("ann", "bob", "carl"));
+    EXPECT_THAT(names, ElementsAre("dora", "s0", "s1", "s2", "s3"));
+    EXPECT_THAT(folder.names(), ElementsAre("lock", "records.db"));
 }
 
 } // namespace
