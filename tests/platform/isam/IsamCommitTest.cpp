@@ -10,9 +10,11 @@
 #include "support/IsamScores.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
+#include <limits>
 #include <random>
 #include <sqlite3.h>
 
@@ -182,13 +184,19 @@ TEST(IsamCommitTest, AFolderKilledDuringItsFirstUseWorksAfterwards) {
 }
 
 TEST(IsamCommitTest, FirstUsesKilledAtRandomLeaveFoldersThatWork) {
+    const auto firstUse = [](const std::string& folder) {
+        IsamSession session{folder, scoresAndNames(folder)};
+        addScores(kScoresFile, {{"ann", "090"}});
+    };
+    int span = std::numeric_limits<int>::max(); // The quickest of three: the first runs cold.
+    for (int run = 0; run < 3; ++run) {
+        const TempFolder scratch;
+        span = std::min(span, microsToRun([&] { firstUse(scratch.path()); }));
+    }
     std::minstd_rand draw{5};
     for (int kill = 0; kill < kRandomKills; ++kill) {
         TempFolder folder;
-        killAfter(static_cast<int>(draw() % kMostMicros), [&] {
-            IsamSession session{folder.path(), scoresAndNames(folder.path())};
-            addScores(kScoresFile, {{"ann", "090"}});
-        });
+        killAfter(static_cast<int>(draw() % static_cast<unsigned>(span)), [&] { firstUse(folder.path()); });
         {
             IsamSession session{folder.path(), scoresAndNames(folder.path())};
             ASSERT_TRUE(session.ok()) << "kill " << kill;

@@ -10,8 +10,10 @@
 #include "support/IsamScores.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -24,7 +26,6 @@ using testing::IsEmpty;
 
 constexpr int kMostWrites = 400;
 constexpr int kRandomKills = 150;
-constexpr int kMostMicros = 40'000;
 
 TEST(IsamEarlierFilesTest, AnEarlierFolderMovesIntoOneFileWithItsRecordsSerialsFieldsAndResources) {
     TempFolder folder;
@@ -112,15 +113,23 @@ TEST(IsamEarlierFilesTest, AMoveKilledAtAnyWriteLeavesEveryRecordOnceWhateverPat
 }
 
 TEST(IsamEarlierFilesTest, MovesKilledAtRandomLeaveEveryRecordOnce) {
-    std::minstd_rand draw{7};
-    for (int kill = 0; kill < kRandomKills; ++kill) {
-        TempFolder folder;
+    const auto earlierFolder = [](const TempFolder& folder) {
         const EarlierScores earlier{folder.path()};
         earlier.write("scores", kScoresFile, {"ann", "bob", "carl"});
         earlier.write("names", kNamesFile, {"dora"});
-        killAfter(static_cast<int>(draw() % kMostMicros), [&] {
-            IsamSession session{folder.path(), scoresAndNames(folder.path())};
-        });
+    };
+    const auto move = [](const std::string& folder) { IsamSession session{folder, scoresAndNames(folder)}; };
+    int span = std::numeric_limits<int>::max(); // The quickest of three: the first runs cold.
+    for (int run = 0; run < 3; ++run) {
+        const TempFolder scratch;
+        earlierFolder(scratch);
+        span = std::min(span, microsToRun([&] { move(scratch.path()); }));
+    }
+    std::minstd_rand draw{7};
+    for (int kill = 0; kill < kRandomKills; ++kill) {
+        TempFolder folder;
+        earlierFolder(folder);
+        killAfter(static_cast<int>(draw() % static_cast<unsigned>(span)), [&] { move(folder.path()); });
         const auto [scores, names] = namesAt(folder.path());
         ASSERT_THAT(scores, ElementsAre("ann", "bob", "carl")) << "kill " << kill;
         ASSERT_THAT(names, ElementsAre("dora")) << "kill " << kill;
