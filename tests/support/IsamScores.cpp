@@ -191,6 +191,11 @@ void EarlierScores::write(const std::string& name, std::uint16_t fileNumber,
     run(db.get(), "COMMIT");
 }
 
+void EarlierScores::writeBoth(const std::vector<std::string>& scores, const std::vector<std::string>& names) const {
+    write("scores", kScoresFile, scores);
+    write("names", kNamesFile, names);
+}
+
 bool EarlierScores::addAcross(const std::string& tag) const {
     const Connection db = connect(folder_ + "/records.db");
     return run(db.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;"

@@ -81,6 +81,8 @@ public:
     /// "NAME.dat" of the scores' layout with the names given (serials 1, 2, ...), a field table of two fields and
     /// one resource (type 65537, number 2, "scale").
     void write(const std::string& name, std::uint16_t fileNumber, const std::vector<std::string>& names) const;
+    /// "scores.dat" and "names.dat", each as `write` makes it.
+    void writeBoth(const std::vector<std::string>& scores, const std::vector<std::string>& names) const;
     /// Adds two names to "scores.dat" and one to "names.dat" in one transaction over both, as earlier sessions
     /// committed it; false when it failed.
     bool addAcross(const std::string& tag) const;

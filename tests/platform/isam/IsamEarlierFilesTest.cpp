@@ -68,8 +68,7 @@ TEST(IsamEarlierFilesTest, AnEarlierCommitKilledHalfDoneIsUndoneBeforeItsFilesMo
         SCOPED_TRACE("killed at write " + std::to_string(n));
         TempFolder folder;
         const EarlierScores earlier{folder.path()};
-        earlier.write("scores", kScoresFile, {"xa", "xb"});
-        earlier.write("names", kNamesFile, {"x"});
+        earlier.writeBoth({"xa", "xb"}, {"x"});
         const bool completed = completesWhenKilledAtDatabaseWrite(n, [&] { return earlier.addAcross("y"); });
         ++tried;
         const auto [scores, names] = namesAt(folder.path());
@@ -89,8 +88,7 @@ TEST(IsamEarlierFilesTest, AMoveKilledAtAnyWriteLeavesEveryRecordOnceWhateverPat
         SCOPED_TRACE("killed at write " + std::to_string(n));
         TempFolder folder;
         const EarlierScores earlier{folder.path()};
-        earlier.write("scores", kScoresFile, {"ann", "bob", "carl"});
-        earlier.write("names", kNamesFile, {"dora"});
+        earlier.writeBoth({"ann", "bob", "carl"}, {"dora"});
         const bool completed = completesWhenKilledAtDatabaseWrite(n, [&] {
             IsamSession session{folder.path(), scoresAndNames(folder.path())};
             return session.ok();
@@ -115,8 +113,7 @@ TEST(IsamEarlierFilesTest, AMoveKilledAtAnyWriteLeavesEveryRecordOnceWhateverPat
 TEST(IsamEarlierFilesTest, MovesKilledAtRandomLeaveEveryRecordOnce) {
     const auto earlierFolder = [](const TempFolder& folder) {
         const EarlierScores earlier{folder.path()};
-        earlier.write("scores", kScoresFile, {"ann", "bob", "carl"});
-        earlier.write("names", kNamesFile, {"dora"});
+        earlier.writeBoth({"ann", "bob", "carl"}, {"dora"});
     };
     const auto move = [](const std::string& folder) { IsamSession session{folder, scoresAndNames(folder)}; };
     int span = std::numeric_limits<int>::max(); // The quickest of three: the first runs cold.
@@ -141,8 +138,7 @@ TEST(IsamEarlierFilesTest, StationsOpeningAnEarlierFolderAtOnceMoveItOnce) {
     constexpr int kStations = 4;
     TempFolder folder;
     const EarlierScores earlier{folder.path()};
-    earlier.write("scores", kScoresFile, {"ann", "bob", "carl"});
-    earlier.write("names", kNamesFile, {"dora"});
+    earlier.writeBoth({"ann", "bob", "carl"}, {"dora"});
     std::vector<std::unique_ptr<ChildProcess>> stations;
     for (int station = 0; station < kStations; ++station)
         stations.push_back(std::make_unique<ChildProcess>([&folder, station](const std::function<void()>& ready) {
