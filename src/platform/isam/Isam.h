@@ -186,6 +186,9 @@ int ctBeginTransaction();
 int ctCommitTransaction();
 int ctAbortTransaction();
 [[nodiscard]] bool ctInTransaction();
+/// True when the last call failed because another station held the files past the busy wait (a begin or commit that
+/// waited in vain): what it would have changed is as it was, and the same call may succeed later.
+[[nodiscard]] bool ctLastCallWasBusy();
 
 /// For fault tests: the nth change of a record or resource from now on (counted from 1) fails with `WriteFailed`;
 /// with `lasting` so do all after it. 0 stops failing.
