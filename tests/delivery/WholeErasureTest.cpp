@@ -11,6 +11,7 @@
 #include "support/ChildProcess.h"
 #include "support/DatabaseWriteKill.h"
 #include "support/RecordsFixture.h"
+#include "support/ScriptedUser.h"
 #include "support/WindowDriver.h"
 #include "util/files/AppFolders.h"
 
@@ -162,7 +163,7 @@ protected:
     test::TempFolder forms_;
 };
 
-TEST_F(WholeErasureTest, WhileAnotherStationHoldsTheWriteLockEveryErasureSaysSoAndChangesNothing) {
+TEST_F(WholeErasureTest, WhileAnotherStationHoldsTheWriteLockEveryErasureAndChangeSaysSoAndChangesNothing) {
     makeClass();
     const RecordsContent before = recordsContent();
     {
@@ -172,6 +173,15 @@ TEST_F(WholeErasureTest, WhileAnotherStationHoldsTheWriteLockEveryErasureSaysSoA
         }};
         ASSERT_TRUE(station.waitUntilReady());
         eraseEverythingExpecting(kRecordsBusyMessage);
+        test::ScriptedUser user;
+        user.expectAlert(kRecordsBusyMessage);
+        Mailbox box;
+        mail_load_list(box, student("BIO", "01", "S1"));
+        ASSERT_EQ(box.count(), 1);
+        EXPECT_NE(mail_delete_current(box), 0);
+        user.expectAlert(kRecordsBusyMessage);
+        const StudentRecord ann = student("BIO", "01", "S1", "NameS1", "Pat");
+        EXPECT_NE(kv_update_student(ann, student("BIO", "01", "S9", "NameS1", "Pat")), 0);
         EXPECT_EQ(recordsContent(), before) << differences(recordsContent(), before);
     }
     eraseStudentsOnceMore();

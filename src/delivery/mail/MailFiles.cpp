@@ -212,6 +212,7 @@ int mail_delete_header(const MailHeader& header) {
         if (result == NoError) result = ctDeleteRecord(MailFileNumber);
         if (result == NoError) result = mail_release_message(header.mh_MessageID);
         if (result == NoError) result = transaction.commit();
+        if (transaction.busy()) report_error_alert(kRecordsBusyMessage);
     }
     mail_close_messages_file();
     mail_close_mail_file();

@@ -39,7 +39,8 @@ int mail_open_message(MailHeader& header, MailMessage& message);
 int mail_mark_read(MailHeader& header);
 /// Lets go of one reference; the last one deletes the message. A failure is reported and answered.
 int mail_release_message(const std::array<std::uint8_t, 4>& id);
-/// Deletes the stored header and lets go of its message.
+/// Deletes the stored header and lets go of its message, in one transaction; says so when another station held the
+/// records past the busy wait.
 int mail_delete_header(const MailHeader& header);
 
 /// Dates in records form, both ends inside.

@@ -36,7 +36,8 @@ int isam_check_student_id(const StudentRecord& record);
 
 /// Gives the student a new course, section, ID or name, and carries the change into the student's results, practice
 /// log and mail, all in one transaction: nothing changes unless all of it does. Opens and closes what it needs.
-/// 0 done; 42 when another station holds one of the records (after a message); else the engine's failure.
+/// 0 done; 42 when another station holds one of the records (after a message); else the engine's failure, after the
+/// busy message when another station held the records past the busy wait.
 int kv_update_student(const StudentRecord& before, const StudentRecord& after);
 
 /// What to do with one student of a batch file.
