@@ -88,13 +88,13 @@ TEST_F(StudentErasureTest, MailFromAnErasedStudentStillNamesItsSenderByID) {
         return asked == box.list.end() ? std::string{"no question"} : mail_sender_name(*asked);
     };
     EXPECT_EQ(sender(), "Adams, Jane");
-    EXPECT_EQ(eraseStudentsQuietly(s1_, PersonPrefix).deleted, 1);
+    EXPECT_FALSE(eraseStudentsQuietly(s1_, PersonPrefix).undone);
     EXPECT_EQ(sender(), "S1 (no longer in the records)");
 }
 
 TEST_F(StudentErasureTest, ErasingASectionLeavesOtherSectionsAndSaysWhenNothingMatched) {
     const ErasureCount count = eraseStudentsQuietly(student("BIO", "01", ""), SectionPrefix);
-    EXPECT_EQ(count.deleted, 2);
+    EXPECT_EQ(count.deleted, 2 * 4) << "each student with a result, a practice session and a message";
     EXPECT_FALSE(count.undone);
     EXPECT_EQ(recordsOf(s2_), (std::array{0, 0, 0, 0}));
     EXPECT_EQ(recordsOf(s3_), (std::array{1, 1, 1, 1}));

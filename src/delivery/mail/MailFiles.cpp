@@ -251,7 +251,7 @@ int mail_erase_range(const StudentRecord& identity, std::uint16_t keyNumber, std
     const ErasureCount count = eraseInOneTransaction([&](ErasureCount& count) {
         ctSelectSet(0);
         int read = mail_first_in_range(keyNumber, mail_header_key(header), header, prefixLength, from, to);
-        count.firstRead = read;
+        count.matched = read != KeyNotFound;
         for (; read == NoError || read == RecordLocked; read = mail_next_in_range(keyNumber, header, from, to)) {
             if (read == RecordLocked) {
                 ++count.inUse;
@@ -268,7 +268,7 @@ int mail_erase_range(const StudentRecord& identity, std::uint16_t keyNumber, std
         return read == KeyNotFound || count.fail();
     });
     ctFreeSets();
-    if (!count.undone && count.firstRead == KeyNotFound) {
+    if (!count.undone && !count.matched) {
         report_error_alert("No records matched specified search information.");
         return KeyNotFound;
     }

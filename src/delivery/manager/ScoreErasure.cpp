@@ -21,47 +21,14 @@ constexpr std::size_t kLogPersonPrefix = 25;
 constexpr int kMostFormLetters = 11;
 constexpr const char* kDeleteFailed = "Unable to delete all scores.";
 
-/// Deletes the records of a set that `spare` does not spare, passing over those in use, inside the caller's
-/// transaction. False at the first failure.
-template <class Record, class Spare>
-bool deleteSet(std::uint16_t fileNumber, std::uint16_t keyNumber, const RecordKeyBuffer& key, std::size_t prefixLength,
-               Spare spare, Record (*decode)(ByteSpan), ErasureCount& count) {
-    std::array<std::uint8_t, Record::kLength> buffer{};
-    int read = ctFirstInSet(keyNumber, key, buffer, prefixLength);
-    for (; read == NoError || read == RecordLocked; read = ctNextInSet(keyNumber, buffer)) {
-        kit::spinBusyCursor();
-        if (read == RecordLocked)
-            ++count.inUse;
-        else if (spare(decode(buffer)))
-            continue;
-        else if (ctDeleteRecord(fileNumber) != NoError)
-            return count.fail();
-        else
-            ++count.deleted;
-    }
-    return read == KeyNotFound || count.fail();
-}
-
-PracticeLogRecord decodeLog(ByteSpan bytes) {
-    return readRecord<PracticeLogRecord>(bytes);
-}
-
-TestRecord decodeTest(ByteSpan bytes) {
-    return isam_unscramble_test(bytes);
-}
-
 bool deleteResults(const StudentRecord& student, const TestRecord& test, std::size_t prefixLength, bool allTests,
                    ErasureCount& count) {
     TestRecord key = test;
     key.tt_Course = student.sd_Course;
     key.tt_Class = student.sd_Class;
     key.tt_ID = student.sd_ID;
-    const auto none = [](const TestRecord&) { return false; };
-    if (allTests)
-        return deleteSet<TestRecord>(TestsFileNumber, TestsIdKey, isam_tests_id_key(key), prefixLength, none,
-                                     decodeTest, count);
-    const std::size_t testPrefix = sizeof key.tt_Testname - 1 + prefixLength;
-    return deleteSet<TestRecord>(TestsFileNumber, TestsKey, isam_tests_key(key), testPrefix, none, decodeTest, count);
+    if (allTests) return deleteSet(TestsFileNumber, TestsIdKey, isam_tests_id_key(key), prefixLength, count);
+    return deleteTestRecords(key, TestsKey, sizeof key.tt_Testname - 1 + prefixLength, count);
 }
 
 bool deletePractice(const StudentRecord& student, std::size_t prefixLength, std::string from, std::string to,
@@ -72,12 +39,11 @@ bool deletePractice(const StudentRecord& student, std::size_t prefixLength, std:
     key.lr_ID = student.sd_ID;
     mail_to_records_date(from);
     mail_to_records_date(to);
-    const auto outside = [&](const PracticeLogRecord& record) {
-        const std::string date = fieldText(record.lr_Date);
+    const auto outside = [&](ByteSpan record) {
+        const std::string date = fieldText(readRecord<PracticeLogRecord>(record).lr_Date);
         return date < from || date > to;
     };
-    return deleteSet<PracticeLogRecord>(LogFileNumber, LogKey, ctlog_key(key), std::min(prefixLength, kLogPersonPrefix),
-                                        outside, decodeLog, count);
+    return deleteSet(LogFileNumber, LogKey, ctlog_key(key), std::min(prefixLength, kLogPersonPrefix), count, outside);
 }
 
 class DEraseMail : public DModalDialog {
@@ -115,7 +81,7 @@ int reportScoreErasure(const ErasureCount& count) {
         report_error_alert("Unable to delete %d score because it was in use.", 1);
     else if (count.inUse > 1)
         report_error_alert("Unable to delete %d scores because they were in use.", count.inUse);
-    else if (count.deleted == 0) {
+    else if (!count.matched) {
         report_error_alert("No records matched specified search information.");
         return KeyNotFound;
     } else {

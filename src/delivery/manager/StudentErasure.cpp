@@ -14,21 +14,6 @@ namespace {
 
 using namespace isam;
 
-/// Deletes every record of the set from the file, passing over those in use. False at the first failure.
-template <std::size_t Length>
-bool deleteSet(std::uint16_t fileNumber, std::uint16_t keyNumber, const RecordKeyBuffer& key, std::size_t prefixLength,
-               ErasureCount& count) {
-    std::array<std::uint8_t, Length> buffer{};
-    for (int read = ctFirstInSet(keyNumber, key, buffer, prefixLength);; read = ctNextInSet(keyNumber, buffer)) {
-        if (read == RecordLocked) {
-            ++count.inUse;
-            continue;
-        }
-        if (read == KeyNotFound) return true;
-        if (read != NoError || ctDeleteRecord(fileNumber) != NoError) return count.fail();
-    }
-}
-
 bool eraseMailOf(const StudentRecord& student, ErasureCount& count) {
     MailHeader identity;
     mail_copy_identity(student, identity);
@@ -44,6 +29,7 @@ bool eraseMailOf(const StudentRecord& student, ErasureCount& count) {
         }
         if (read == KeyNotFound) break;
         if (read != NoError || ctDeleteRecord(MailFileNumber) != NoError) return count.fail();
+        ++count.deleted;
         messages.push_back(header.mh_MessageID);
     }
     for (const auto& message : messages)
@@ -56,8 +42,8 @@ bool eraseMailOf(const StudentRecord& student, ErasureCount& count) {
 bool deleteStudents(const StudentRecord& key, std::size_t prefixLength, ErasureCount& count) {
     std::vector<StudentRecord> erased;
     std::array<std::uint8_t, StudentRecord::kLength> buffer{};
-    count.firstRead = ctFirstInSet(StudentKey, isam_student_key(key), buffer, prefixLength);
-    int read = count.firstRead;
+    int read = ctFirstInSet(StudentKey, isam_student_key(key), buffer, prefixLength);
+    count.matched = read != KeyNotFound;
     for (; read == NoError || read == RecordLocked; read = ctNextInSet(StudentKey, buffer)) {
         kit::spinBusyCursor();
         if (read == RecordLocked) {
@@ -70,13 +56,10 @@ bool deleteStudents(const StudentRecord& key, std::size_t prefixLength, ErasureC
     }
     if (read != KeyNotFound) return count.fail();
     for (const StudentRecord& student : erased) {
-        if (!deleteSet<TestRecord::kLength>(TestsFileNumber, TestsIdKey, isam_student_raw_key(student), PersonPrefix,
-                                            count))
-            return false;
+        if (!deleteSet(TestsFileNumber, TestsIdKey, isam_student_raw_key(student), PersonPrefix, count)) return false;
         PracticeLogRecord log;
         ctlog_fill_record(student, log, "", 'A');
-        if (!deleteSet<PracticeLogRecord::kLength>(LogFileNumber, LogKey, ctlog_key(log), PersonPrefix, count) ||
-            !eraseMailOf(student, count))
+        if (!deleteSet(LogFileNumber, LogKey, ctlog_key(log), PersonPrefix, count) || !eraseMailOf(student, count))
             return false;
     }
     return true;
@@ -90,7 +73,7 @@ ErasureCount eraseStudentsQuietly(const StudentRecord& key, std::size_t prefixLe
 
 int eraseStudents(const StudentRecord& key, std::size_t prefixLength) {
     const ErasureCount count = eraseStudentsQuietly(key, prefixLength);
-    if (!count.undone && count.firstRead == KeyNotFound) {
+    if (!count.undone && !count.matched) {
         report_error_alert("No records matched specified search information.");
         return KeyNotFound;
     }

@@ -8,7 +8,8 @@ namespace quillet {
 
 /// Erases the set that `prefixLength` (25, 14 or 8) bytes of the student key select, in one transaction: nothing of
 /// it stays when a delete or read fails, or when another station holds the records past the busy wait. Records in use
-/// are left and counted; `deleted` counts the student records. The records must be open. Says nothing to the user.
+/// are left and counted; `deleted` counts the students and what went with them. The records must be open. Says nothing
+/// to the user.
 ErasureCount eraseStudentsQuietly(const StudentRecord& key, std::size_t prefixLength);
 
 /// The same, then tells the user: the in-use count when records were left, "All student records deleted." only when

@@ -164,21 +164,27 @@ ErasureCount eraseInOneTransaction(const std::function<bool(ErasureCount&)>& era
     return count;
 }
 
-bool deleteTestRecords(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength,
-                       ErasureCount& count) {
-    std::array<std::uint8_t, TestRecord::kLength> buffer{};
-    int read = ctFirstInSet(keyNumber, isam_tests_key(record), buffer, prefixLength);
-    count.firstRead = read;
+bool deleteSet(std::uint16_t fileNumber, std::uint16_t keyNumber, const RecordKeyBuffer& key, std::size_t prefixLength,
+               ErasureCount& count, const std::function<bool(ByteSpan)>& spare) {
+    std::array<std::uint8_t, TestRecord::kLength> buffer{}; // the longest record of the files erased from
+    int read = ctFirstInSet(keyNumber, key, buffer, prefixLength);
     for (; read == NoError || read == RecordLocked; read = ctNextInSet(keyNumber, buffer)) {
         kit::spinBusyCursor();
+        if (read == NoError && spare && spare(buffer)) continue;
+        count.matched = true;
         if (read == RecordLocked)
             ++count.inUse;
-        else if (ctDeleteRecord(TestsFileNumber) != NoError)
+        else if (ctDeleteRecord(fileNumber) != NoError)
             return count.fail();
         else
             ++count.deleted;
     }
     return read == KeyNotFound || count.fail();
+}
+
+bool deleteTestRecords(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength,
+                       ErasureCount& count) {
+    return deleteSet(TestsFileNumber, keyNumber, isam_tests_key(record), prefixLength, count);
 }
 
 ErasureCount eraseTestRecordsQuietly(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength) {
@@ -191,7 +197,7 @@ int eraseTestRecords(const TestRecord& record, std::uint16_t keyNumber, std::siz
 }
 
 int reportTestRecordErasure(const ErasureCount& count) {
-    if (!count.undone && count.firstRead == KeyNotFound) {
+    if (!count.undone && !count.matched) {
         report_error_alert("No records matched specified search information.");
         return KeyNotFound;
     }

@@ -57,7 +57,7 @@ int addTestRecord(TestRecord& record);
 struct ErasureCount {
     int deleted = 0;
     int inUse = 0;              ///< Held by another station, and left in place.
-    int firstRead = 0;          ///< The result of the first read: 101 when nothing matched.
+    bool matched = false;       ///< Some record of the set was found, in use or not.
     bool undone = false;        ///< Nothing was erased.
     bool busy = false;          ///< Undone since another station held the records past the busy wait.
     isam::SessionState failure; ///< The engine's error that undid it, when it gave one.
@@ -72,8 +72,12 @@ struct ErasureCount {
 /// transaction cannot begin `erase` does not run, and nothing is changed.
 ErasureCount eraseInOneTransaction(const std::function<bool(ErasureCount&)>& erase);
 
-/// Deletes, inside the caller's transaction, the results of the set that `prefixLength` bytes of the record's key in
-/// index `keyNumber` select, passing over those in use. False at the first failure.
+/// Deletes from the file, inside the caller's transaction, every record of the set that `prefixLength` bytes of `key`
+/// select in index `keyNumber`, but those that `spare` (when given) spares and those in use, which are counted. False
+/// at the first failure.
+bool deleteSet(std::uint16_t fileNumber, std::uint16_t keyNumber, const RecordKeyBuffer& key, std::size_t prefixLength,
+               ErasureCount& count, const std::function<bool(ByteSpan)>& spare = {});
+/// The results of the set that `prefixLength` bytes of the record's key in index `keyNumber` select, the same way.
 bool deleteTestRecords(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength,
                        ErasureCount& count);
 
