@@ -191,13 +191,21 @@ TEST_F(WholeErasureTest, AStationReadingPastTheBusyWaitKeepsAnErasureFromCommitt
     makeClass();
     const RecordsContent before = recordsContent();
     {
+        // Like a backup tool that stops in the middle of reading the folder: each database file stays open in a read
+        // transaction, whatever the files are.
         test::ChildProcess reader{[this](const std::function<void()>& ready) {
             kv_close_records();
-            sqlite3* db = nullptr;
-            const std::string tests = os::joinPath(folder(), "tests.dat");
-            if (sqlite3_open_v2(tests.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                sqlite3_exec(db, "BEGIN; SELECT count(*) FROM records", nullptr, nullptr, nullptr) == SQLITE_OK)
-                ready();
+            int reading = 0;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder())) {
+                const std::string extension = entry.path().extension().string();
+                sqlite3* db = nullptr;
+                if ((extension == ".dat" || extension == ".db") &&
+                    sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+                        SQLITE_OK)
+                    ++reading;
+            }
+            if (reading > 0) ready();
         }};
         ASSERT_TRUE(reader.waitUntilReady());
         test::WindowDriver ui;
