@@ -92,17 +92,30 @@ void isam_report_error(const std::string& text);
 /// Sets the lock mode, reporting a failure with `text`; answers the engine's result.
 int setLockMode(isam::LockMode mode, const std::string& text = "Unable to get lock on record.");
 
-/// Lock mode 0 again when the scope ends, however it ends.
+/// A lock mode while the scope lives. When it ends, however it ends, the mode of the scope around it holds again, with
+/// the locks taken so far; without one, lock mode 0, which lets go of every lock. So an operation that sets its own
+/// mode inside a larger one, such as an erasure, does not free what the larger one still reads.
 class LockModeScope {
 public:
     explicit LockModeScope(isam::LockMode mode, const std::string& text = "Unable to get lock on record.")
-        : result_(setLockMode(mode, text)) {}
-    ~LockModeScope() { isam::ctSetLockMode(isam::LockMode::Free); }
+        : enclosing_(innermost()), result_(setLockMode(mode, text)) {
+        innermost() = mode;
+    }
+    ~LockModeScope() {
+        innermost() = enclosing_;
+        isam::ctSetLockMode(enclosing_);
+    }
     LockModeScope(const LockModeScope&) = delete;
     LockModeScope& operator=(const LockModeScope&) = delete;
     int result() const { return result_; }
 
 private:
+    static isam::LockMode& innermost() {
+        static isam::LockMode mode = isam::LockMode::Free;
+        return mode;
+    }
+
+    isam::LockMode enclosing_;
     int result_;
 };
 
