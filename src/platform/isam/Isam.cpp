@@ -752,6 +752,12 @@ void ctSetBusyWait(int milliseconds) {
     engine().db.setBusyWait(milliseconds);
 }
 
+bool ctLastCallWasBusy() {
+    const SessionState& state = engine().state;
+    const int primary = state.lowLevelError & 0xFF;
+    return state.isamError == WriteFailed && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+}
+
 void ctFailWrites(int nth, bool lasting) {
     Engine& e = engine();
     e.failNth = nth;
