@@ -1,6 +1,9 @@
 // Printing 25 scrambled, regenerated forms with their keys, beside only drawing as many finished pages.
 
+#include "KeyFormulas.h"
 #include "commands/printing/ExamForms.h"
+#include "model/documents/MBookDocument.h"
+#include "model/sets/MBook.h"
 #include "render/pages/ExamLayout.h"
 #include "render/pages/LayoutHost.h"
 #include "render/pages/PrintLoop.h"
@@ -34,8 +37,30 @@ struct FractionTest : test::ModelEnvironment {
     const PrintRequest request = PrintRequest::toPdf(folder / "forms.pdf");
 };
 
+/// The sample testbank's algorithmic questions, and a short-answer question of each long formula of every operation.
+struct FormulaTest : test::ModelEnvironment {
+    FormulaTest() {
+        NodeList questions;
+        sample->findBook()->getTopNode()->collectContentNodes(questions);
+        for (const auto& question : questions)
+            if (question->getQuestion()->getVariables()) quiz.add(*question);
+        for (const bench::FormulaTexts& texts : bench::longFormulas()) {
+            const auto node = quiz.add({.type = QuestionType::ShortAnswer,
+                                        .text = R"(From \v\o1\v, \v\o2\v and \v\o3\v?)",
+                                        .answers = {R"(*\v\o9\v)"}});
+            test::makeAlgorithmic(*node, texts.generation, texts.calculation);
+        }
+        quiz.exam->setAnswerKeyOptions({.answerKeyOn = true});
+    }
+
+    const MRefPtr<MBookDocument> sample = openTestbankForReading(QUILLET_SAMPLE_BOOK);
+    test::TestExam quiz{pathOf("Formulas.tst")};
+    const PrintRequest request = PrintRequest::toPdf(folder / "forms.pdf");
+};
+
+template <class Test>
 void forms(benchmark::State& state) {
-    FractionTest test;
+    Test test;
     for (auto _ : state) {
         PrintRun run{test.request};
         if (!printForms(*test.quiz.exam, {.count = kForms}, run).printed || !run.finish())
@@ -43,8 +68,9 @@ void forms(benchmark::State& state) {
     }
 }
 
+template <class Test>
 void formsBase(benchmark::State& state) {
-    FractionTest test;
+    Test test;
     LayoutHost host{*test.quiz.exam};
     ExamLayout layout{host};
     layout.setForm(1);
@@ -57,8 +83,10 @@ void formsBase(benchmark::State& state) {
     }
 }
 
-BENCHMARK(forms)->Name("print/forms")->Unit(benchmark::kMillisecond);
-BENCHMARK(formsBase)->Name("print/forms/base")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(forms, FractionTest)->Name("print/forms")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(formsBase, FractionTest)->Name("print/forms/base")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(forms, FormulaTest)->Name("print/formulas")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(formsBase, FormulaTest)->Name("print/formulas/base")->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quillet

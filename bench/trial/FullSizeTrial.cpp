@@ -8,6 +8,8 @@
 //   quillet-trial spell BANK.BOK                    a spelling check of every part, each rejected word skipped
 //   quillet-trial add BANK.BOK TEST.tst COUNT       Add Items of COUNT questions of its largest chapter into a new test
 //   quillet-trial print TEST.tst FORM.pdf           form A of the test with its answer key, to PDF
+//   quillet-trial forms BANK.BOK FOLDER PRINTS      every question of the testbank in a new test, printed PRINTS
+//                                                   times as 25 forms with their keys, to FOLDER/forms-N.pdf
 //   quillet-trial qti TEST.tst PACKAGE.zip          the test as a QTI package
 //   quillet-trial practice TEST.tst FOLDER          the test as a practice test in FOLDER
 
@@ -205,6 +207,21 @@ void printFormA(const Arguments& arguments) {
     require(printForms(*test.exam, {.count = 1}, run).printed && run.finish(), "not printed");
 }
 
+void printEveryQuestionsForms(const Arguments& arguments) {
+    const auto testbank = openTestbank(argument(arguments, 0), false);
+    const std::string folder = arguments.at(1);
+    os::createFolders(folder);
+    test::TestExam test{MString::fromUtf8(folder + "/Every question.tst")};
+    test.addAll(*testbank->findBook()->getTopNode());
+    test.exam->setAnswerKeyOptions({.answerKeyOn = true});
+    constexpr int kForms = 25;
+    for (int print = 1; print <= std::stoi(arguments.at(2)); ++print) {
+        PrintRun run{PrintRequest::toPdf(folder + "/forms-" + std::to_string(print) + ".pdf")};
+        require(printForms(*test.exam, {.count = kForms}, run).printed && run.finish(), "not printed");
+    }
+    test.close();
+}
+
 void exportQti(const Arguments& arguments) {
     const OpenTest test{argument(arguments, 0)};
     registerQtiPackageWriter();
@@ -229,8 +246,15 @@ void exportPractice(const Arguments& arguments) {
 }
 
 const std::map<std::string, std::function<void(const Arguments&)>> kSteps = {
-    {"import", importQuestions}, {"search", searchWord}, {"check", checkQuestions}, {"spell", checkSpelling},
-    {"add", addItems},           {"print", printFormA},  {"qti", exportQti},        {"practice", exportPractice},
+    {"import", importQuestions},
+    {"search", searchWord},
+    {"check", checkQuestions},
+    {"spell", checkSpelling},
+    {"add", addItems},
+    {"print", printFormA},
+    {"forms", printEveryQuestionsForms},
+    {"qti", exportQti},
+    {"practice", exportPractice},
 };
 
 } // namespace
@@ -241,7 +265,7 @@ int main(int argc, char** argv) {
     const Arguments arguments(argv + std::min(argc, 2), argv + argc);
     const auto step = argc > 1 ? kSteps.find(argv[1]) : kSteps.end();
     if (step == kSteps.end()) {
-        std::cerr << "usage: quillet-trial import|search|check|spell|add|print|qti|practice FILE...\n";
+        std::cerr << "usage: quillet-trial import|search|check|spell|add|print|forms|qti|practice FILE...\n";
         return 2;
     }
     try {

@@ -61,6 +61,13 @@ std::string attribute(const std::string& dom, const std::string& id, const std::
     return std::regex_search(element, match, value) ? match[1].str() : std::string{};
 }
 
+/// A script that takes `steps` once the page has built its questions.
+std::string onceReady(const std::string& steps) {
+    return "function drive() {\n"
+           "    if (document.body.getAttribute(\"data-ready\") !== \"1\") return setTimeout(drive, 50);\n" +
+           steps + "}\ndrive();\n";
+}
+
 TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowser) {
     ASSERT_TRUE(initHtmlExamsFolder());
     const MString exams = getHtmlExportPath();
@@ -155,9 +162,7 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
     ASSERT_TRUE(writeHtmlPracticeTest(*squares.exam, pathOf(""), "Squares", "Squares", noProgress()));
 
     if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
-    const std::string script = R"(
-        function drive() {
-            if (document.body.getAttribute("data-ready") !== "1") return setTimeout(drive, 50);
+    const std::string script = onceReady(R"(
             var list = document.getElementById("question1");
             var marks = [];
             list.querySelectorAll("div.choice .letter").forEach(function (mark) { marks.push(mark.textContent); });
@@ -168,9 +173,7 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
             });
             document.getElementById("check").click();
             document.body.setAttribute("data-explained", list.querySelector(".feedback img[alt=Explanation]") ? "1" : "0");
-        }
-        drive();
-    )";
+    )");
     const std::string dom = pageAfterScript(pathOf("Squares/index.htm").toUtf8(), script);
     ASSERT_FALSE(dom.empty());
     EXPECT_THAT(dom, HasSubstr("data-marks=\"1. 2. 3. A) B) C) D)\""));
@@ -189,9 +192,7 @@ TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTh
     ASSERT_TRUE(writeHtmlPracticeTest(*odd.exam, pathOf(""), "Odd", "Odd", noProgress()));
 
     if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
-    const std::string script = R"(
-        function drive() {
-            if (document.body.getAttribute("data-ready") !== "1") return setTimeout(drive, 50);
+    const std::string script = onceReady(R"(
             var said = [];
             [1, 3, 4, 2].forEach(function (place) {
                 document.querySelector("input[name=q1][value='" + place + "']").click();
@@ -201,9 +202,7 @@ TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTh
             });
             document.body.setAttribute("data-said", said.join("|"));
             document.body.setAttribute("data-unkeyed", document.querySelector("#question2 .feedback p").textContent);
-        }
-        drive();
-    )";
+    )");
     const std::string dom = pageAfterScript(pathOf("Odd/index.htm").toUtf8(), script);
     ASSERT_FALSE(dom.empty());
     EXPECT_THAT(dom, HasSubstr("data-said=\"1:Right. Any of A, C or D is right.|1:Right. Any of A, C or D is right.|"
@@ -211,6 +210,27 @@ TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTh
     // A question without a right answer is no question to score.
     EXPECT_THAT(dom, HasSubstr("data-unkeyed=\"No answer of this question is marked right, so it is not scored.\""));
     EXPECT_EQ(attribute(dom, "score", "data-scored"), "1");
+}
+
+// Written answers and a choice question with nothing marked right: every question answered, none scored.
+TEST_F(HtmlPracticeTest, ATestWithNothingToScoreSaysSoInsteadOfAScoreOfNothingOutOfNothing) {
+    TestExam written{pathOf("Written.tst")};
+    written.add({.type = QuestionType::Essay, .text = "Why do leaves fall?", .answers = {"*Less light."}});
+    written.add({.type = QuestionType::ShortAnswer, .text = "Name a planet.", .answers = {"*Mars"}});
+    written.add({.text = "Which do you like?", .answers = {"Red", "Blue"}});
+    ASSERT_TRUE(writeHtmlPracticeTest(*written.exam, pathOf(""), "Written", "Written", noProgress()));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    const std::string script = onceReady(R"(
+            document.querySelectorAll("textarea").forEach(function (area) { area.value = "An answer"; });
+            document.querySelector("input[name=q3][value='1']").click();
+            document.getElementById("check").click();
+            document.body.setAttribute("data-said", document.getElementById("score").textContent);
+    )");
+    const std::string dom = pageAfterScript(pathOf("Written/index.htm").toUtf8(), script);
+    ASSERT_FALSE(dom.empty());
+    EXPECT_THAT(dom, HasSubstr("data-said=\"This test has no questions that are scored here.\"")) << dom;
+    EXPECT_EQ(attribute(dom, "score", "data-scored"), "0");
 }
 
 TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeachersTexts) {

@@ -15,6 +15,7 @@
 #include "plot/statements/SegmentStatement.h"
 #include "plot/statements/XEqualsStatement.h"
 #include "plot/views/TwoAxisPlotView.h"
+#include "support/DrawnPlot.h"
 #include "support/Pixels.h"
 #include "support/PlotFixtures.h"
 #include "support/Programs.h"
@@ -28,70 +29,11 @@
 namespace quillet {
 namespace {
 
-constexpr std::int32_t kBlue = static_cast<std::int32_t>(PlotColour::Blue);
-
-bool isBlue(gfx::Color c) {
-    return c.blue > 160 && c.red < 120 && c.green < 120;
-}
-
-bool isWhite(gfx::Color c) {
-    return c.red > 240 && c.green > 240 && c.blue > 240;
-}
-
-bool isBlack(gfx::Color c) {
-    return c.red < 90 && c.green < 90 && c.blue < 90;
-}
-
-class DrawnPlot {
-public:
-    explicit DrawnPlot(PlotKind kind = PlotKind::Cartesian) { plot_.createPlot(kind); }
-
-    template <class Statement>
-    Statement& add(std::unique_ptr<Statement> statement) {
-        Statement& added = *statement;
-        added.shown = true;
-        (void)plot_.getStatementList()->addStatement(std::move(statement));
-        return added;
-    }
-
-    /// (f(t), g(t)) for t from -`reach` to `reach`.
-    void addBlueCurve(const MString& f, const MString& g, int reach) {
-        auto& curve = add(std::make_unique<ParametricStatement>(StatementType::Parametric));
-        curve.fText = f;
-        curve.gText = g;
-        curve.tMinText = MString{-reach};
-        curve.tMaxText = MString{reach};
-        curve.setColor(kBlue);
-    }
-
-    /// Completes the statements and draws the plot.
-    const gfx::Image& draw() {
-        PlotStatementList& list = *plot_.getStatementList();
-        for (int slot = 0; slot < PlotStatementList::kSlotCount; ++slot)
-            if (PlotStatement* statement = list.statementAt(slot)) statement->isComplete();
-        image_ = test::drawnPlot(plot_);
-        return image_;
-    }
-
-    [[nodiscard]] gfx::Point pixelOf(double x, double y) const {
-        return view().plotToPixel({PlotValue::finite(x), PlotValue::finite(y)});
-    }
-    [[nodiscard]] gfx::Color at(gfx::Point p) const { return gfx::toColor(image_.pixel(p.x, p.y)); }
-    /// Whether any pixel of the 5 × 5 square round the point is so.
-    [[nodiscard]] bool anyNear(gfx::Point p, const std::function<bool(gfx::Color)>& test) const {
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                if (test(at({p.x + dx, p.y + dy}))) return true;
-        return false;
-    }
-
-    [[nodiscard]] PlotView& view() const { return *plot_.getPlot(); }
-    [[nodiscard]] FunctionPlot& plot() { return plot_; }
-
-private:
-    FunctionPlot plot_;
-    gfx::Image image_;
-};
+using test::DrawnPlot;
+using test::isBlack;
+using test::isBlue;
+using test::isWhite;
+using test::kBlue;
 
 TEST(PlotDrawingTest, TangentInStepsOfHalfPiHasFractionLabelsAndNoLineAcrossItsPoles) {
     DrawnPlot drawn;

@@ -181,8 +181,10 @@
                 feedback.appendChild(element("p", "reference", "See page " + question.reference + "."));
         });
         var score = document.getElementById("score");
-        var percent = scored ? Math.round(100 * right / scored) : 0;
-        score.textContent = "Score: " + right + " of " + scored + " (" + percent + "%)";
+        // A score of nothing out of nothing would read as a failed test.
+        score.textContent = scored
+            ? "Score: " + right + " of " + scored + " (" + Math.round(100 * right / scored) + "%)"
+            : "This test has no questions that are scored here.";
         score.setAttribute("data-right", String(right));
         score.setAttribute("data-scored", String(scored));
     }

@@ -3,98 +3,26 @@
 #include "richtext/metafile/MetaObjects.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "richtext/metafile/WindowsMetafile.h"
+#include "support/Metafiles.h"
 #include "support/Pixels.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 namespace quillet {
 namespace {
 
 using test::sketch;
 
-/// What a metafile's header says of its device: the bounds in pixels (right and bottom included), the frame in
-/// hundredths of a millimetre, and the device's size in pixels and millimetres.
-struct Device {
-    std::array<std::int32_t, 4> bounds{0, 0, 0, 0};
-    std::array<std::int32_t, 4> frame{0, 0, 0, 0};
-    std::array<std::int32_t, 4> size{0, 0, 0, 0};
-};
+using test::Device;
+using test::Emf;
 
-/// A metafile made record by record. Without bounds or a frame in its header, device pixels are points, and so
-/// are the logical units of the initial mapping.
-class Emf {
-public:
-    explicit Emf(std::uint16_t handles = 10, const Device& device = {}) : bytes_(header(handles, 108, device)) {}
-    static Emf after(Bytes header) {
-        Emf emf;
-        emf.bytes_ = std::move(header);
-        return emf;
-    }
-
-    static Bytes header(std::uint16_t handles, std::uint32_t size = 108, const Device& device = {},
-                        std::uint32_t version = 0x10000) {
-        Bytes bytes(std::max<std::uint32_t>(size, 88), 0);
-        put(bytes, 0, 1);
-        put(bytes, 4, size);
-        for (std::size_t i = 0; i < 4; ++i) {
-            put(bytes, 8 + 4 * i, static_cast<std::uint32_t>(device.bounds[i]));
-            put(bytes, 24 + 4 * i, static_cast<std::uint32_t>(device.frame[i]));
-            put(bytes, 72 + 4 * i, static_cast<std::uint32_t>(device.size[i]));
-        }
-        put(bytes, 40, 0x464D4520);
-        put(bytes, 44, version);
-        bytes[56] = static_cast<std::uint8_t>(handles);
-        return bytes;
-    }
-
-    Emf& add(EmrType type, std::vector<std::int32_t> words) {
-        const std::size_t start = bytes_.size();
-        bytes_.resize(start + 8 + 4 * words.size());
-        put(bytes_, start, static_cast<std::uint32_t>(type));
-        put(bytes_, start + 4, static_cast<std::uint32_t>(8 + 4 * words.size()));
-        for (std::size_t i = 0; i < words.size(); ++i)
-            put(bytes_, start + 8 + 4 * i, static_cast<std::uint32_t>(words[i]));
-        return *this;
-    }
-    Emf& pen(int handle, std::uint32_t colour, int style = 0) {
-        return add(EmrType::CreatePen, {handle, style, 1, 0, static_cast<std::int32_t>(colour)});
-    }
-    Emf& brush(int handle, std::uint32_t colour, int style = 0) {
-        return add(EmrType::CreateBrushIndirect, {handle, style, static_cast<std::int32_t>(colour), 0});
-    }
-    Emf& select(std::uint32_t handle) { return add(EmrType::SelectObject, {static_cast<std::int32_t>(handle)}); }
-    Emf& rectangle(int left, int top, int right, int bottom) {
-        return add(EmrType::Rectangle, {left, top, right, bottom});
-    }
-
-    /// The picture at one pixel per point, as text: '#' dark, '.' white, '+' any other colour.
-    std::string drawn(gfx::Size size = {8, 4}) {
-        const gfx::Picture picture = played(size);
-        return picture.isEmpty() ? "none" : sketch(picture.toImage());
-    }
-    gfx::Picture played(gfx::Size size) {
-        add(EmrType::Eof, {0, 0, 0});
-        return rtMetafileToPicture(bytes_, gfx::Rect::at({}, size));
-    }
-    const Bytes& bytes() const { return bytes_; }
-
-private:
-    static void put(Bytes& bytes, std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-
-    Bytes bytes_;
-};
-
-constexpr std::uint32_t kRed = 0x0000FF;
-constexpr std::uint32_t kBlack = 0;
-constexpr std::uint32_t kStock = RtMetaHandles::kStockBit;
-constexpr std::uint32_t kNullBrush = kStock | 5;
-constexpr std::uint32_t kNullPen = kStock | 8;
+constexpr std::uint32_t kRed = test::kEmfRed;
+constexpr std::uint32_t kBlack = test::kEmfBlack;
+constexpr std::uint32_t kNullBrush = test::kEmfNullBrush;
+constexpr std::uint32_t kNullPen = test::kEmfNullPen;
 
 /// An older 16-bit metafile made record by record, each of its function and its words; with the header of a file of
 /// its own when that says where it lies.
@@ -495,7 +423,9 @@ TEST(MetafileTest, BitmapsStandUprightAndGiveTheirPatterns) {
     EXPECT_EQ(sketch(rtDIBImage(*bitmap, true)), "..|##|");
     EXPECT_EQ(sketch(rtDIBImage(*bitmap, false)), "##|..|");
 
+    // Rows stored top first (a negative height) cannot be run-length compressed.
     info[8] = 0xFF, info[9] = 0xFF, info[10] = 0xFF, info[11] = 0xFF;
+    info[16] = RtMetaBitmap::Rle8;
     EXPECT_FALSE(rtReadDIB(info, bits));
 
     Bytes pattern(40 + 8, 0);
@@ -508,7 +438,7 @@ TEST(MetafileTest, BitmapsStandUprightAndGiveTheirPatterns) {
               (gfx::Pattern{{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}));
 }
 
-TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceAndOneThatCannotBeReadFailsThePicture) {
+TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceWhicheverWayItsRowsAreStored) {
     const auto withBitmap = [](std::int32_t height, std::int32_t x = 1, std::int32_t width = 2) {
         Emf emf;
         // Destination, source, where the header and the rows are, and then a 2 x 2 bitmap of 24 bits, all black.
@@ -518,7 +448,8 @@ TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceAndOneThatCannotBeReadFailsThePicture
         return emf.drawn({4, 4});
     };
     EXPECT_EQ(withBitmap(2), "....|.##.|.##.|....|");
-    EXPECT_EQ(withBitmap(-2), "none");
+    // Rows stored top first are drawn as well.
+    EXPECT_EQ(withBitmap(-2), "....|.##.|.##.|....|");
     // A destination whose far edge lies beyond any coordinate is drawn off the picture.
     EXPECT_EQ(withBitmap(2, INT32_MAX - 1, INT32_MAX), "....|....|....|....|");
 }
@@ -638,12 +569,7 @@ TEST(MetafileTest, SeveralPolygonsFillAsOneAndSeveralLinesDrawEach) {
     EXPECT_EQ(drawnWith({{EmrType::PolyPolyline16, short16}}), "++++++++|........|........|........|");
 }
 
-/// The six numbers of a world transform, as the records hold them.
-std::vector<std::int32_t> transform(float m11, float m12, float m21, float m22, float dx, float dy) {
-    std::vector<std::int32_t> words;
-    for (const float value : {m11, m12, m21, m22, dx, dy}) words.push_back(std::bit_cast<std::int32_t>(value));
-    return words;
-}
+constexpr auto transform = test::emfTransform;
 
 TEST(MetafileTest, TheWorldTransformMovesTurnsAndScalesEverythingDrawn) {
     const auto modified = [](std::vector<std::int32_t> words, std::int32_t change) {

@@ -1,0 +1,188 @@
+#include "commands/printing/ExamForms.h"
+
+#include "render/pages/PrintLoop.h"
+#include "support/Algorithmic.h"
+#include "support/ModelFixture.h"
+#include "support/PdfPrinter.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+// Keys of the formulas that teachers write, printed on many scrambled forms with fresh draws, read back from the PDF
+// and worked out again by a checker of their own in exact arithmetic, from the values that each stem prints.
+namespace quillet::test {
+namespace {
+
+/// One question: its variables 1 to 9 are drawn and shown in the stem in order, and it is keyed with variable 9.
+struct CheckedFormula {
+    const char* name;
+    const char* kind; ///< The class of formula that the checker counts it under.
+    const char* generation;
+    const char* calculation;
+    /// The key's mathematics in the checker's own notation, over the stem's values a, b, c ...
+    const char* mathematics;
+    /// "auto" for the value's own decimals, "places=N" where the calculation asks for N.
+    const char* shown = "auto";
+    int drawn = 1;
+    /// What the values that the stem shows satisfy, where single precision cannot hold every draw.
+    const char* drawnFrom = nullptr;
+};
+
+// Angles of whole multiples of 30 and 45 degrees, and two of neither; no odd multiple of 90 for the tangent.
+#define QUILLET_ANGLES "{0},{30},{45},{60},{90},{120},{135},{150},{180},{210},{225},{270},{300},{315},{330},{360},{17}"
+#define QUILLET_TANGENT_ANGLES "{0},{30},{45},{60},{120},{135},{150},{180},{210},{225},{300},{315},{330},{360},{100}"
+
+constexpr CheckedFormula kFormulas[] = {
+    {"SinDeg", "trig", R"(\v1()" QUILLET_ANGLES ")", R"(\v9(\v1 π * 180 / s))", "sin_deg(a)"},
+    {"CosDeg", "trig", R"(\v1()" QUILLET_ANGLES ")", R"(\v9(\v1 π * 180 / c))", "cos_deg(a)"},
+    {"SinAny", "trig", R"(\v1(1,360))", R"(\v9(\v1 π * 180 / s))", "sin_deg(a)"},
+    {"CeilSin", "trig", R"(\v1()" QUILLET_ANGLES ")", R"(\v9(\v1 π * 180 / s 2 * i z i))", "ceil(2 * sin_deg(a))"},
+    {"FloorTan", "trig", R"(\v1()" QUILLET_TANGENT_ANGLES ")", R"(\v9(\v1 π * 180 / t 100 * z))",
+     "floor(100 * tan_deg(a))"},
+
+    {"RoundSeventh", "rounding", R"(\v1(90,110))", R"(\v9(\v1 7 / 10 d))", "round_places(a / 7, 10)"},
+    {"RoundWhole", "rounding", R"(\v1(4990,5010))", R"(\v9(123456789 \v1 10000 / + 0 d))",
+     "round_places(123456789 + a / 10000, 0)"},
+    {"TenPlaces", "rounding", R"(\v1(60,80))", R"(\v9(\v1 11 /):10)", "a / 11", "places=10"},
+    {"ThreePlaces", "rounding", R"(\v1(1,999) \v2(1,99))", R"(\v9(\v1 \v2 /):3)", "a / b", "places=3", 2},
+
+    {"LongSum", "sums", R"(\v1(1234560,1234569):2 \v2(0,1):3)", R"(\v9(\v1 \v2 +))", "a + b", "auto", 2,
+     "1234560 <= a <= 1234569 and a * 100 == floor(a * 100)"},
+    {"LongDifference", "sums", R"(\v1(9876540,9876549):2 \v2(0,1):3)", R"(\v9(\v1 \v2 -))", "a - b", "auto", 2,
+     "9876540 <= a <= 9876549 and a * 100 == floor(a * 100)"},
+    {"SevenPlacesSum", "sums", R"(\v1(1234560,1234569):2 \v2(0,1):7)", R"(\v9(\v1 \v2 +))", "a + b", "auto", 2},
+    {"Billionths", "sums", R"(\v1(1,9))", R"(\v9(\v1 10 9 i ^ *))", "a * 10 ** -9"},
+    {"NegativeBillionths", "sums", R"(\v1(1,9))", R"(\v9(\v1 i 1000000000 /))", "-a / 1000000000"},
+
+    {"PercentChange", "endless", R"(\v1(80,90):1 \v2(80,90):1)", R"(\v9(\v1 \v2 - \v2 / 100 *))", "(a - b) / b * 100",
+     "auto", 2},
+    {"Thirds", "endless", R"(\v1(1,200))", R"(\v9(\v1 3 /))", "a / 3"},
+    {"Sevenths", "endless", R"(\v1(1000000,9999999))", R"(\v9(\v1 7 /))", "a / 7"},
+
+    {"ModOne", "mod", R"(\v1(0,1):7)", R"(\v9(\v1 1 m))", "mod(a, 1)"},
+    {"ModHalf", "mod", R"(\v1(0,1):7)", R"(\v9(\v1 0.5 m))", "mod(a, 0.5)"},
+    {"ModDecimal", "mod", R"(\v1(0,100):3 \v2(1,9):1)", R"(\v9(\v1 \v2 m))", "mod(a, b)", "auto", 2},
+
+    {"NearHalf", "whole", R"(\v1(1,9))", R"(\v9(\v1 0.4999999999 + 0 d))", "round_places(a + 0.4999999999, 0)"},
+    {"TinyResidue", "whole", R"(\v1(1,9))", R"(\v9(1 \v1 10 13 ^ / + 1 -))", "1 + a / 10 ** 13 - 1"},
+    {"CeilMillion", "whole", R"(\v1(1,9))", R"(\v9(1000000 \v1 10000000 / + i z i))", "ceil(1000000 + a / 10 ** 7)"},
+    {"TruncLarge", "whole", R"(\v1(80,90))", R"(\v9(200000000000 \v1 100 / + z 200000000000 -))",
+     "trunc(200000000000 + a / 100) - 200000000000"},
+    {"FloorLarge", "whole", R"(\v1(20,40))", R"(\v9(70000000000 \v1 100 / + 100 * z 7000000000000 -))",
+     "floor(100 * (70000000000 + a / 100)) - 7000000000000"},
+
+    {"AboveSingle", "conditions", R"(\v1(16777219,16777223))", R"(\v9((\v1>16777220)?1:0))", "1 if a > 16777220 else 0",
+     "auto", 1, "16777219 <= a <= 16777223"},
+    {"AboveHalf", "conditions", R"(\v1(1234567.45,1234567.6):2)", R"(\v9((\v1>1234567.5)?1:0))",
+     "1 if a > 1234567.5 else 0", "auto", 1, "1234567.45 <= a <= 1234567.6"},
+
+    {"DeviationListed", "statistics", R"(\v1,\v2,\v3({0.7,0.7,0.7},{5.0,6.2,5.2},{1.1,2.2,3.3}))",
+     R"(\v9(@5(\v1,\v3)))", "stdev(a, b, c)", "auto", 3},
+    {"DeviationDrawn", "statistics", R"(\v1(0,10):1 \v2(0,10):1 \v3(0,10):1)", R"(\v9(@5(\v1,\v3)))", "stdev(a, b, c)",
+     "auto", 3},
+    {"MeanDrawn", "statistics", R"(\v1(0,10):1 \v2(0,10):1 \v3(0,10):1)", R"(\v9(@1(\v1,\v3)))", "mean(a, b, c)",
+     "auto", 3},
+};
+
+#undef QUILLET_ANGLES
+#undef QUILLET_TANGENT_ANGLES
+
+/// A multiple-choice question whose choices are its drawn sum and values a little beside it, the sum right.
+struct CloseChoices {
+    const char* name;
+    const char* generation;
+    std::vector<const char*> offsets;
+};
+
+const CloseChoices kCloseChoices[] = {
+    {"ApartInTheTenth", R"(\v1(1234560,1234569):2 \v2(0,1):7)", {"0.001", "-0.001", "0.0000001"}},
+    {"ApartInTheEleventh", R"(\v1(100,999):3 \v2(0,1):8)", {"0.00000001", "-0.00000001", "0.00000002"}},
+};
+
+/// Forms A to Y.
+constexpr int kMostForms = 25;
+
+MString stem(const char* name, int drawn) {
+    MString text = MString::fromUtf8(std::string{name} + ":");
+    for (int variable = 1; variable <= drawn; ++variable)
+        text = MString::concat(text, R"( [\v\o)", MString{variable}, R"(\v])");
+    return MString::concat(text, " ends");
+}
+
+class ExactKeysTest : public ModelFixture {
+protected:
+    ExactKeysTest() { quiz.exam->setAnswerKeyOptions({.answerKeyOn = true}); }
+
+    /// Short-answer questions, keyed with variable 9.
+    void addFormulas() {
+        std::ofstream listing{formulasPath, std::ios::app};
+        for (const CheckedFormula& formula : kFormulas) {
+            const auto node = quiz.add({.type = QuestionType::ShortAnswer,
+                                        .text = stem(formula.name, formula.drawn),
+                                        .answers = {R"(*\v\o9\v)"}});
+            makeAlgorithmic(*node, MString::fromUtf8(formula.generation), MString::fromUtf8(formula.calculation));
+            listing << formula.name << '\t' << formula.kind << '\t' << formula.shown << '\t' << formula.mathematics;
+            if (formula.drawnFrom) listing << '\t' << formula.drawnFrom;
+            listing << '\n';
+        }
+    }
+
+    void addCloseChoices() {
+        std::ofstream listing{formulasPath, std::ios::app};
+        for (const CloseChoices& question : kCloseChoices) {
+            QuestionSpec spec{.text = stem(question.name, 2), .answers = {R"(*\v\o3\v)"}};
+            std::string calculation = R"(\v3(\v1 \v2 +))", mathematics = "a + b";
+            for (int choice = 4; const char* offset : question.offsets) {
+                // The minus sign of an offset is the postfix subtraction.
+                const bool below = offset[0] == '-';
+                calculation += R"( \v)" + std::to_string(choice) + R"((\v3 )" + (offset + (below ? 1 : 0)) +
+                               (below ? " -)" : " +)");
+                mathematics += std::string{" ;; a + b + "} + offset;
+                spec.answers.push_back(MString::concat(R"(\v\o)", MString{choice++}, R"(\v)"));
+            }
+            makeAlgorithmic(*quiz.add(spec), MString::fromUtf8(question.generation), MString::fromUtf8(calculation));
+            listing << question.name << "\tchoices\tchoices\t" << mathematics << '\n';
+        }
+    }
+
+    /// What the checker says of the forms of each print, and whether it found every key part right.
+    std::pair<bool, std::string> checkForms(int prints) {
+        QStringList arguments{QUILLET_KEY_CHECKER, QString::fromStdString(formulasPath)};
+        for (int print = 1; print <= prints; ++print) {
+            const std::string path = folder / ("forms" + std::to_string(print) + ".pdf");
+            PdfPrinter printer{path};
+            PrintRun run{{}, noProgress()};
+            EXPECT_TRUE(printForms(*quiz.exam, {.count = kMostForms}, run).printed);
+            EXPECT_TRUE(run.finish());
+            arguments << QString::fromStdString(path);
+        }
+        QProcess checker;
+        checker.start("python3", arguments);
+        const bool finished = checker.waitForFinished(-1);
+        return {finished && checker.exitStatus() == QProcess::NormalExit && checker.exitCode() == 0,
+                (checker.readAllStandardOutput() + checker.readAllStandardError()).toStdString()};
+    }
+
+    const std::string formulasPath = folder / "formulas.tsv";
+    TestExam quiz{pathOf("Quiz.tst")};
+};
+
+// Until keys are calculated exactly, the two tests below are run by name only.
+TEST_F(ExactKeysTest, DISABLED_EveryKeyPartOfEveryFormulaIsTheExactMathematicsOfTheValuesItsFormShows) {
+    addFormulas();
+    const auto [right, report] = checkForms(4);
+    EXPECT_TRUE(right) << report;
+}
+
+TEST_F(ExactKeysTest, DISABLED_ChoicesApartInTheirTenthDigitOrBeyondEachPrintTheirOwnValueAndTheKeyedOneIsRight) {
+    addCloseChoices();
+    const auto [right, report] = checkForms(4);
+    EXPECT_TRUE(right) << report;
+}
+
+} // namespace
+} // namespace quillet::test
