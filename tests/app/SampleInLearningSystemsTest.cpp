@@ -32,13 +32,6 @@ namespace {
 /// What a learning system reads of a package: its items, in order.
 using Reader = std::vector<ReadItem> (*)(const Package& package);
 
-std::string fileEndingIn(const Package& package, std::string_view tail) {
-    for (const std::string& file : package.files)
-        if (file.ends_with(tail)) return package.read(file);
-    ADD_FAILURE() << "no " << tail << " in " << testing::PrintToString(package.files);
-    return {};
-}
-
 struct Target {
     const char* name;
     ExportFormat format;
