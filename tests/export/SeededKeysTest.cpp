@@ -54,14 +54,6 @@ struct Target {
     bool windows1252 = false;
 };
 
-/// The one file of the package whose name ends so.
-std::string fileEndingIn(const Package& package, std::string_view tail) {
-    for (const std::string& file : package.files)
-        if (file.ends_with(tail)) return package.read(file);
-    ADD_FAILURE() << "no " << tail << " in " << testing::PrintToString(package.files);
-    return {};
-}
-
 const Target kTargets[] = {
     {"Blackboard 5", ExportFormat::Blackboard, 5,
      [](const Package& package) { return Reading{readBlackboard5(fileEndingIn(package, ".dat"))}; }},

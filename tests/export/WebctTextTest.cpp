@@ -157,6 +157,16 @@ TEST_F(WebctTextTest, AShortAnswerWhoseKeyIsAPictureIsAnEssayThatTheLogNames) {
     EXPECT_THAT(log, HasSubstr("3\t\tWarning\tWritten as an essay"));
 }
 
+TEST_F(WebctTextTest, AChoiceOfNoRightAnswerIsAnEssayThatTheLogNames) {
+    quiz.add({.text = "Which is the largest prime?", .answers = {"7", "11"}});
+    const auto blocks = blocksOf(exportText(4));
+    ASSERT_EQ(blocks.size(), 8U);
+    EXPECT_THAT(blocks[7], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", "Which is the largest prime?"}));
+    EXPECT_THAT(blocks[7], Not(testing::Contains(HasSubstr(":ANSWER")))) << "no weights that sum to nothing";
+    EXPECT_THAT(log, HasSubstr("8\t\tWarning\tWritten as an essay, which is marked by hand, since none of its choices "
+                               "is marked right."));
+}
+
 // The reader takes every line as Windows-1252: what a text that is not HTML holds beyond it is named in the log, and
 // HTML holds every other character as a reference.
 TEST_F(WebctTextTest, EveryTextIsInWindows1252AndWhatItCannotHoldIsNamed) {

@@ -3,6 +3,7 @@
 #include "platform/os/FileSystem.h"
 #include "support/Programs.h"
 
+#include <gtest/gtest.h>
 #include <tinyxml2.h>
 
 #include <algorithm>
@@ -121,6 +122,13 @@ bool isText(const std::string& name) {
 }
 
 } // namespace
+
+std::string fileEndingIn(const Package& package, std::string_view tail) {
+    for (const std::string& file : package.files)
+        if (file.ends_with(tail)) return package.read(file);
+    ADD_FAILURE() << "no " << tail << " in " << testing::PrintToString(package.files);
+    return {};
+}
 
 Package zipPackage(const std::string& archive) {
     return {archive, filesInZip(archive), [archive](const std::string& name) {

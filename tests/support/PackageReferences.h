@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// What a package's texts and manifests name, read as a learning system reads them, and whether the package holds it.
@@ -14,6 +15,9 @@ struct Package {
     std::vector<std::string> files;
     std::function<std::string(const std::string&)> read;
 };
+
+/// The contents of the package's first file whose name ends so; a failure of the test when there is none.
+std::string fileEndingIn(const Package& package, std::string_view tail);
 
 /// The files of a zip archive.
 Package zipPackage(const std::string& archive);

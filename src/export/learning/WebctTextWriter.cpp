@@ -33,9 +33,10 @@ constexpr int kWeightThousandths = 1000;
 constexpr const char* kPlaceholder = kPlaceholderText;
 /// What the reader takes every line as; its HTML fields hold every other character as a reference.
 constexpr CodePage kFileCodePage = CodePage::Windows1252;
-constexpr char16_t kUnheldCharacter = u'?';
 constexpr const char* kWrittenAsEssay =
     "\tWarning\tWritten as an essay, which is marked by hand, since no typed answer can match its key.";
+constexpr const char* kKeylessAsEssay =
+    "\tWarning\tWritten as an essay, which is marked by hand, since none of its choices is marked right.";
 constexpr const char* kUnheldCharacters =
     "\tAlert\tWebCT question text cannot hold these characters of a text that is not HTML, which are written as "
     "\"?\": ";
@@ -336,8 +337,10 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     const MString number = padded(state.questionNumber, kNumberDigits);
     command.setCurrentNode(&node);
     const TypedAnswer typedAnswer = typedAnswerOf(command, *question, exportTypeName(node));
-    // A short answer whose key cannot be typed is marked by hand.
-    const MString type = typedAnswer.why.isEmpty() ? exportTypeName(node) : MString{"P"};
+    // A short answer whose key cannot be typed is marked by hand, and so is a choice of no right answer, whose
+    // weights could not sum to the whole.
+    const bool keyless = exportTypeName(node) == "MC" && correctCount(*question) == 0;
+    const MString type = typedAnswer.why.isEmpty() && !keyless ? exportTypeName(node) : MString{"P"};
     const bool typed = type == "S" || type == "P";
 
     file.appendText("# Start of question:Question ", number);
@@ -355,6 +358,7 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
         logUntypableKey(command, typedAnswer.why);
         command.logIssue(kWrittenAsEssay);
     }
+    if (keyless) command.logIssue(kKeylessAsEssay);
     if (body.isEmpty()) {
         logPlaceholder(command, "it has no question text.");
         file.appendLine(kPlaceholder);
