@@ -102,6 +102,19 @@ const Erasure kErasures[] = {
     {"EraseStudents", [] { return !eraseStudentsQuietly(kSection, SectionPrefix).undone; }},
 };
 
+/// A busy wait of a fraction of a second while it lives, so that a test of a station holding the records does not wait
+/// the usual ten seconds for each command.
+class ShortBusyWait {
+public:
+    ShortBusyWait() { ctSetBusyWait(kMilliseconds); }
+    ~ShortBusyWait() { ctSetBusyWait(0); }
+    ShortBusyWait(const ShortBusyWait&) = delete;
+    ShortBusyWait& operator=(const ShortBusyWait&) = delete;
+
+private:
+    static constexpr int kMilliseconds = 200;
+};
+
 /// A class of two sections: students with results of two published tests, practice sessions and mail.
 class WholeErasureTest : public test::RecordsFixture {
 protected:
@@ -172,6 +185,7 @@ TEST_F(WholeErasureTest, WhileAnotherStationHoldsTheWriteLockEveryErasureAndChan
             if (kv_open_records() && ctBeginTransaction() == NoError) ready();
         }};
         ASSERT_TRUE(station.waitUntilReady());
+        const ShortBusyWait wait;
         eraseEverythingExpecting(kRecordsBusyMessage);
         test::ScriptedUser user;
         user.expectAlert(kRecordsBusyMessage);
@@ -208,6 +222,7 @@ TEST_F(WholeErasureTest, AStationReadingPastTheBusyWaitKeepsAnErasureFromCommitt
             if (reading > 0) ready();
         }};
         ASSERT_TRUE(reader.waitUntilReady());
+        const ShortBusyWait wait;
         test::WindowDriver ui;
         ui.expectAlert(kRecordsBusyMessage);
         EXPECT_EQ(eraseStudents(kSection, SectionPrefix), 0);
