@@ -80,5 +80,26 @@ TEST_F(CalculationsBesideTheTestbankTest, TheCheckLineNamesEveryUnusedVariableAt
     EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v4, \\v5");
 }
 
+TEST_F(CalculationsBesideTheTestbankTest, TheVariableListStaysPutUnderThePointerWhileTheCheckLineChanges) {
+    auto& window = openOn({.text = "Which is the larger?", .answers = {"*A ", "B "}}, R"(\v1(2,9))",
+                          R"(\v2(\v1 1 +) \v3(\v1 2 +))");
+    const auto listRect = [this] { return ui.widget("VVarEdit.CLBoxVarDef").screenRect(); };
+    const gfx::Rect first = listRect();
+    ASSERT_EQ(checkLine(), "\nUnused Variable --> \\v2, \\v3");
+    insertIntoChoice(window, 0, 2);
+    insertIntoChoice(window, 1, 3);
+    ASSERT_EQ(checkLine(), "No errors in variables.");
+    EXPECT_EQ(listRect(), first) << "after one line";
+
+    // More unused variables than the line can name.
+    MString many{R"(\v2(\v1 1 +) \v3(\v1 2 +))"};
+    for (int number = 4; number <= 50; ++number) many = MString::concat(many, " \\v", MString{number}, "(1)");
+    findWindow<VIVarWin>()->storeTexts(R"(\v1(2,9))", many);
+    ui.settle();
+    ASSERT_TRUE(checkLine().ends_with("\\v49, \\v50"));
+    EXPECT_EQ(listRect(), first) << "after several lines";
+    ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
+}
+
 } // namespace
 } // namespace quillet
