@@ -99,6 +99,7 @@ TEST_F(VSpellCheckTest, FormulasAndUnitsAreNotTakenForMisspellings) {
         for (const char* word : {"cta", "freind", "watr", "bigg", "wierd"}) {
             ASSERT_EQ(ui.text("CTAreaWord"), word);
             if (word == std::string_view{"watr"}) {
+                EXPECT_EQ(ui.text("CPanelContext"), questionTexts(*bank.node()).back().toUtf8());
                 ui.enter("CSTEdChangeWord", "water");
                 ui.click("CPButReplace");
             } else {
