@@ -1,7 +1,6 @@
 #include "export/document/RtfWriter.h"
 
 #include "export/document/RtfBaseline.h"
-#include "export/document/RtfColumns.h"
 #include "export/document/RtfHeader.h"
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/ImagePort.h"
@@ -22,6 +21,8 @@ constexpr int kNearTheMargin = kRenderResolution / 8;
 constexpr int kRoomForABlank = kRenderResolution / 24;
 /// Pixels to the point in a drawn mark.
 constexpr int kMarkScale = 4;
+/// In layout mode, smaller gaps between rows are only their leading.
+constexpr int kLeastGap = kRenderResolution / 8;
 
 bool startsWithTable(const MString& body) {
     const std::u16string_view text = body.view();
@@ -64,6 +65,10 @@ int tallestPicture(const MString& body) {
     return tallest;
 }
 
+MString spaceBefore(int points) {
+    return points > 0 ? rtfLength(u"sb", points) + u' ' : MString{};
+}
+
 /// Puts `format` after every paragraph reset of a text, so that each of its paragraphs has it.
 MString withParagraphFormat(const MString& body, const MString& format) {
     return rewriteControlWords(body, [&](const RtfControlWord& word) -> std::optional<MString> {
@@ -78,7 +83,18 @@ MString withParagraphFormat(const MString& body, const MString& format) {
 struct RtfWriter::Row {
     std::vector<const PlainTextSink*> areas;
     std::vector<MString> separators;
+    int spaceAbove = 0; ///< In points, before its paragraph.
 };
+
+// An empty line stands for any gap elsewhere; the page's layout keeps the gap as the page has it.
+void RtfWriter::keepTheGap(const Row& above, Row& row) const {
+    const auto bottom = std::ranges::max(above.areas, {}, [](const PlainTextSink* area) { return area->getBottom(); });
+    const auto top = std::ranges::min(row.areas, {}, [](const PlainTextSink* area) { return area->getTop(); });
+    const int gap = top->getTop() - bottom->getBottom();
+    if (gap < kLeastGap || row.separators.front() != lineBreak() + lineBreak()) return;
+    row.separators.front() = lineBreak();
+    row.spaceAbove = gap;
+}
 
 // Each row is a paragraph with a tab stop wherever the page starts one of its texts, and a right tab at the margin for
 // what the page sets flush against it. A first text set apart as a label (a question's number, a choice's letter)
@@ -104,6 +120,7 @@ MString RtfWriter::collectedRows() const {
         for (const PlainTextSink* area : areas) depth = std::max(depth, rtfDeepestLowering(area->getText()));
         // A table row ends its own paragraph, and leaves the table.
         if (afterTable) rows[row].separators.front().replaceFirst(lineBreak(), "");
+        if (layoutMode_ && row > 0) keepTheGap(rows[row - 1], rows[row]);
         afterTable = wrapsBeforeAStop(rows[row]);
         if (afterTable) {
             collected += rows[row].separators.front() + asTableRow(rows[row], keptWithNext, depth);
@@ -112,7 +129,8 @@ MString RtfWriter::collectedRows() const {
         const MString format = setOut(rows[row], keptWithNext);
         for (std::size_t i = 0; i < areas.size(); ++i) {
             MString separator = rows[row].separators[i];
-            if (i == 0) separator.replace(lineBreak(), lineBreak() + format);
+            // Only the row's first paragraph has the space above it.
+            if (i == 0) separator.replace(lineBreak(), lineBreak() + format + spaceBefore(rows[row].spaceAbove));
             MString text = withParagraphFormat(rtfOnTheBaseline(areas[i]->getText(), depth), format);
             text.replace("\r", "\n");
             collected += separator + text;
@@ -202,24 +220,18 @@ std::unique_ptr<OutputDevice> RtfWriter::clone() const {
 }
 
 MString RtfWriter::getCollectedText() const {
-    const std::vector<const PlainTextSink*> sinks = descendantSinks();
-    if (sinks.empty()) return layoutMode_ ? getText() : rtfOnTheBaseline(getText(), rtfDeepestLowering(getText()));
-    if (!layoutMode_) return collectedRows();
-    std::vector<RtfArea> areas;
-    for (const PlainTextSink* sink : sinks)
-        if (!sink->getText().isEmpty()) areas.push_back({sink->getArea(), sink->getText()});
-    return layOutRtfColumns(std::move(areas), getWidth());
+    if (descendantSinks().empty()) return rtfOnTheBaseline(getText(), rtfDeepestLowering(getText()));
+    return collectedRows();
 }
 
 TextExtent RtfWriter::measureText(int width, const MString& text, const MFont& style, EmbedDisplayMode mode) const {
     return OutputDevice::measureText(width, text, style, mode);
 }
 
-void RtfWriter::drawTextAligned(const MString& text, const MFont& style, TextAlign align, int, TextKind) {
+// The row's tab stops, not the paragraph, set the text where the page aligns it.
+void RtfWriter::drawTextAligned(const MString& text, const MFont& style, TextAlign, int, TextKind) {
     if (!isVisible() || text.isEmpty()) return;
-    const MRefPtr<MFormattedText> formatted = loadText(text, style);
-    if (layoutMode_ && align == TextAlign::Right) formatted->setJustification(Justification::Right);
-    drawFormattedText(formatted, getWidth());
+    drawFormattedText(loadText(text, style), getWidth());
 }
 
 void RtfWriter::drawFormattedText(const MRefPtr<MFormattedText>& text, int, TextKind, EmbedDisplayMode) {
@@ -227,19 +239,17 @@ void RtfWriter::drawFormattedText(const MRefPtr<MFormattedText>& text, int, Text
     if (!text || !isVisible() || getShownArea().top != getTop()) return;
     const RtfPart part = splitRtfDocument(text->exportText(TextFormat::Rtf));
     mergeRtfHeader(documentHeader_, part.header);
-    MString body = remapReferences(part, documentHeader_);
-    // Outside layout mode the texts of a row share a line, and meet the pictures' baselines together.
-    if (layoutMode_) body = rtfOnTheBaseline(body, rtfDeepestLowering(body));
+    const MString body = remapReferences(part, documentHeader_);
     if (hasForeignObject(body))
         addNote("Alert\tQuestion contains graphic that will not display properly in target delivery mode.");
-    setText(layoutMode_ ? body : asPartOfALine(body));
+    setText(asPartOfALine(body));
 }
 
 void RtfWriter::drawPicture(const kit::Icon& icon, ShowFlags flags, TextKind) {
     if (icon.empty() || !(flags & ShowOnPaper)) return;
     gfx::ImagePort port{icon.size(), kMarkScale};
     icon.draw(port, gfx::Rect::at({}, icon.size()));
-    setText(getText() + (layoutMode_ ? "\\pard " : "") + rtfJpegPicture(port.image(), icon.size()));
+    setText(getText() + rtfJpegPicture(port.image(), icon.size()));
 }
 
 } // namespace quillet

@@ -7,11 +7,11 @@ namespace quillet {
 struct RtfHeader;
 
 /// Turns what an item draws into a piece of an RTF document. The fonts and colours that it uses join the document's
-/// header at once, so its text has the document's numbers. Outside layout mode each row of what was drawn is a
-/// paragraph with the indent and tab stops that the page gives it, and the rows of one drawing stay on one page.
+/// header at once, so its text has the document's numbers. Each row of what was drawn is a paragraph with the indent
+/// and tab stops that the page gives it, and the rows of one drawing stay on one page.
 class RtfWriter final : public PlainTextSink {
 public:
-    /// In layout mode what is drawn side by side becomes the columns of a section; otherwise it is set on one line.
+    /// In layout mode the rows also keep the gaps that the page leaves between them; otherwise a gap is an empty line.
     RtfWriter(int width, bool layoutMode, RtfHeader& documentHeader);
 
     std::unique_ptr<OutputDevice> clone() const override;
@@ -35,6 +35,8 @@ private:
     RtfWriter(const RtfWriter&) = default;
 
     MString collectedRows() const;
+    /// In layout mode, the gap between the two rows as space above the second.
+    void keepTheGap(const Row& above, Row& row) const;
     /// The paragraph format of a row's paragraph; each text that starts at one of its tab stops is put behind a tab.
     MString setOut(Row& row, bool keptWithNext) const;
     /// The first of the texts that the page sets flush against the right margin, or the count when there are none.
