@@ -1,7 +1,10 @@
 #include "export/exam/CExamExportCommand.h"
 
+#include "model/graphics/GraphicEmbeds.h"
 #include "model/question/MAnswer.h"
+#include "model/resources/MGraphicResource.h"
 #include "platform/gfx/ImageFile.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "plot/PlotHooks.h"
 #include "support/Algorithmic.h"
@@ -125,11 +128,11 @@ protected:
         return wordsOf(os::joinPath(folder / "processor", "quiz.pdf"));
     }
 
-    /// A page of what the word processor made of the RTF, at `kPixelsPerPoint`.
-    gfx::Image pageOf(int page) const {
-        return gfx::readImage(asBytes(
-            outputOf("pdftoppm", {"-png", "-r", std::to_string(72 * kPixelsPerPoint), "-f", std::to_string(page), "-l",
-                                  std::to_string(page), os::joinPath(folder / "processor", "quiz.pdf")})));
+    /// A page of what the word processor made of the RTF, or of another PDF, at `kPixelsPerPoint`.
+    gfx::Image pageOf(int page, const std::string& pdf = {}) const {
+        return gfx::readImage(asBytes(outputOf(
+            "pdftoppm", {"-png", "-r", std::to_string(72 * kPixelsPerPoint), "-f", std::to_string(page), "-l",
+                         std::to_string(page), pdf.empty() ? os::joinPath(folder / "processor", "quiz.pdf") : pdf})));
     }
 
     WindowDriver ui;
@@ -281,6 +284,78 @@ TEST_P(RtfGraphsInAWordProcessorTest, GraphsStandWholeBesideTheirStemsAndAFracti
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, RtfGraphsInAWordProcessorTest, testing::ValuesIn(kRtfForms));
+
+/// The bytes of the first picture group at least that high in twips, and its height.
+std::pair<Bytes, int> pictureOfHeightAtLeast(const std::string& rtf, int twips) {
+    static const std::regex kPicture{R"(\\pichgoal([0-9]+)\\jpegblip ([0-9a-f]*)\})"};
+    for (std::sregex_iterator at{rtf.begin(), rtf.end(), kPicture}, end; at != end; ++at) {
+        const int height = std::stoi((*at)[1]);
+        if (height < twips) continue;
+        const std::string hex = (*at)[2];
+        Bytes bytes;
+        for (std::size_t digit = 0; digit + 1 < hex.size(); digit += 2)
+            bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(digit, 2), nullptr, 16)));
+        return {bytes, height};
+    }
+    return {};
+}
+
+/// A picture in a line that a fraction lowers: the text is raised, and the picture stands on the line with white below.
+class RtfPictureBesideAFractionTest : public WordProcessorFixture {
+protected:
+    RtfPictureBesideAFractionTest() {
+        const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "", .answers = {"2"}});
+        MFormattedText& text = *node->getQuestion()->getText();
+        setMarkup(text, uR"(Is \f\o3\x4\x\f less than)");
+        const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
+        graphic->setFromKitImage(square(), {72, 72});
+        text.setSelection(text.getTextLength(), text.getTextLength());
+        insertGraphicReference(text, *graphic, GraphicPlacement::Inline);
+    }
+
+    /// The square's side in points, a pixel to the point.
+    static constexpr int kSquare = 24;
+
+    /// Shades that no encoding keeps exactly, beside a black edge that runs the square's height.
+    static gfx::Image square() {
+        gfx::Image image{{kSquare, kSquare}, gfx::kBlackPixel};
+        for (int y = 0; y < kSquare; ++y)
+            for (int x = 2; x < kSquare; ++x)
+                image.setPixel(
+                    x, y, gfx::makePixel(static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(9 * y), 200));
+        return image;
+    }
+};
+
+TEST_P(RtfPictureBesideAFractionTest, ThePictureIsOneEncodingOfItsPixelsAndStandsOnTheBaselineAsOnPaper) {
+    const std::vector<Word> printed = exported("CRButPDF", "quiz.pdf");
+    const std::vector<Word> words = exported(GetParam(), "quiz.rtf");
+
+    // The square with the white that the fraction's descent asks below it, encoded once from its pixels.
+    const Bytes rtf = os::readFile(folder / "quiz.rtf");
+    const auto [bytes, height] = pictureOfHeightAtLeast({rtf.begin(), rtf.end()}, 20 * kSquare);
+    const int whiteBelow = height / 20 - kSquare;
+    EXPECT_GT(whiteBelow, 0);
+    gfx::Image expected{{kSquare, kSquare + whiteBelow}};
+    for (int y = 0; y < kSquare; ++y)
+        for (int x = 0; x < kSquare; ++x) expected.setPixel(x, y, square().pixel(x, y));
+    EXPECT_EQ(bytes, gfx::writeImage(expected, gfx::ImageEncoding::Jpeg));
+
+    // Its foot lies as far below the line's words as on paper.
+    const auto footBelowTheWord = [&](const std::vector<Word>& all, const std::string& pdf) {
+        const Word* word = find(all, "than");
+        if (!word) return 1000.0;
+        const int right = static_cast<int>(word->right);
+        const auto [top, bottom] =
+            longestUpright(pageOf(word->page, pdf), {right + 1, static_cast<int>(word->top) - 2 * kSquare,
+                                                     right + 2 * kSquare, static_cast<int>(word->bottom) + kSquare});
+        EXPECT_NEAR(bottom - top, kSquare, 1.5) << pdf;
+        return bottom - word->bottom;
+    };
+    EXPECT_NEAR(footBelowTheWord(words, {}), footBelowTheWord(printed, folder / "quiz.pdf"), 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RtfPictureBesideAFractionTest, testing::ValuesIn(kRtfForms));
 
 /// Half-letter paper, on which a matching group's column of premises is narrow.
 class RtfOnSmallPaperTest : public WordProcessorFixture {

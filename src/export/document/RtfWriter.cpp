@@ -65,6 +65,19 @@ int tallestPicture(const MString& body) {
     return tallest;
 }
 
+/// Sets how the translator sets pictures on the line, for as long as it lives.
+class PictureLineScope {
+public:
+    explicit PictureLineScope(const RtfPictureLine& line)
+        : saved_(std::exchange(exportContext().rtfPictureLine, line)) {}
+    ~PictureLineScope() { exportContext().rtfPictureLine = saved_; }
+    PictureLineScope(const PictureLineScope&) = delete;
+    PictureLineScope& operator=(const PictureLineScope&) = delete;
+
+private:
+    RtfPictureLine saved_;
+};
+
 MString spaceBefore(int points) {
     return points > 0 ? rtfLength(u"sb", points) + u' ' : MString{};
 }
@@ -131,7 +144,7 @@ MString RtfWriter::collectedRows() const {
             MString separator = rows[row].separators[i];
             // Only the row's first paragraph has the space above it.
             if (i == 0) separator.replace(lineBreak(), lineBreak() + format + spaceBefore(rows[row].spaceAbove));
-            MString text = withParagraphFormat(rtfOnTheBaseline(areas[i]->getText(), depth), format);
+            MString text = withParagraphFormat(bodyOnTheLine(*areas[i], depth), format);
             text.replace("\r", "\n");
             collected += separator + text;
         }
@@ -176,7 +189,7 @@ MString RtfWriter::asTableRow(const Row& row, bool keptWithNext, int depth) cons
         if (i < 2) format += rtfLength(u"li", indent) + rtfLength(u"fi", -indent) + rtfLength(u"tx", indent);
         if (i >= flushFrom) format += "\\qr";
         format += u' ';
-        MString text = withParagraphFormat(rtfOnTheBaseline(areas[i]->getText(), depth), format);
+        MString text = withParagraphFormat(bodyOnTheLine(*areas[i], depth), format);
         text.replace("\r", "\n");
         cells += (startsACell(i) ? "\\pard" + format : i == 1 ? wideSpace() : row.separators[i]) + text;
         const bool last = i + 1 == areas.size();
@@ -220,8 +233,32 @@ std::unique_ptr<OutputDevice> RtfWriter::clone() const {
 }
 
 MString RtfWriter::getCollectedText() const {
-    if (descendantSinks().empty()) return rtfOnTheBaseline(getText(), rtfDeepestLowering(getText()));
+    if (descendantSinks().empty()) return bodyOnTheLine(*this, rtfDeepestLowering(getText()));
     return collectedRows();
+}
+
+MString RtfWriter::bodyOnTheLine(const PlainTextSink& area, int depth) const {
+    const auto* writer = dynamic_cast<const RtfWriter*>(&area);
+    if (!writer || writer->drawn_.empty()) return area.getText();
+    MString body;
+    for (const Drawn& drawn : writer->drawn_) {
+        const MRefPtr<MFormattedText> text =
+            drawn.markup ? loadText(drawn.markup->first, drawn.markup->second) : drawn.text;
+        if (!text) {
+            body += rtfPictureOnTheLine(drawn.mark, drawn.markSize, 0, {.raise = depth});
+            continue;
+        }
+        const RtfPart part = translated(*text, {.raise = depth});
+        body += asPartOfALine(remapReferences(part, documentHeader_));
+    }
+    return body;
+}
+
+RtfPart RtfWriter::translated(MFormattedText& text, const RtfPictureLine& line) const {
+    const PictureLineScope setting{line};
+    RtfPart part = splitRtfDocument(text.exportText(TextFormat::Rtf));
+    mergeRtfHeader(documentHeader_, part.header);
+    return part;
 }
 
 TextExtent RtfWriter::measureText(int width, const MString& text, const MFont& style, EmbedDisplayMode mode) const {
@@ -231,25 +268,30 @@ TextExtent RtfWriter::measureText(int width, const MString& text, const MFont& s
 // The row's tab stops, not the paragraph, set the text where the page aligns it.
 void RtfWriter::drawTextAligned(const MString& text, const MFont& style, TextAlign, int, TextKind) {
     if (!isVisible() || text.isEmpty()) return;
-    drawFormattedText(loadText(text, style), getWidth());
+    drawText(loadText(text, style), std::pair{text, style});
 }
 
 void RtfWriter::drawFormattedText(const MRefPtr<MFormattedText>& text, int, TextKind, EmbedDisplayMode) {
+    drawText(text, std::nullopt);
+}
+
+void RtfWriter::drawText(const MRefPtr<MFormattedText>& text, std::optional<std::pair<MString, MFont>> markup) {
     // An area that starts above its parent is the rest of a text that was written already.
     if (!text || !isVisible() || getShownArea().top != getTop()) return;
-    const RtfPart part = splitRtfDocument(text->exportText(TextFormat::Rtf));
-    mergeRtfHeader(documentHeader_, part.header);
-    const MString body = remapReferences(part, documentHeader_);
+    // Measured here, with the pictures' sizes only: each is encoded once the depth of its row is known.
+    const MString body = remapReferences(translated(*text, {.sizesOnly = true}), documentHeader_);
     if (hasForeignObject(body))
         addNote("Alert\tQuestion contains graphic that will not display properly in target delivery mode.");
     setText(asPartOfALine(body));
+    drawn_ = {{.text = markup ? MRefPtr<MFormattedText>{} : text, .markup = std::move(markup)}};
 }
 
 void RtfWriter::drawPicture(const kit::Icon& icon, ShowFlags flags, TextKind) {
     if (icon.empty() || !(flags & ShowOnPaper)) return;
     gfx::ImagePort port{icon.size(), kMarkScale};
     icon.draw(port, gfx::Rect::at({}, icon.size()));
-    setText(getText() + rtfJpegPicture(port.image(), icon.size()));
+    setText(getText() + rtfPictureOnTheLine(port.image(), icon.size(), 0, {.sizesOnly = true}));
+    drawn_.push_back({.mark = port.image(), .markSize = icon.size()});
 }
 
 } // namespace quillet
