@@ -125,19 +125,14 @@ const Interval& Approximation::at(mpfr_prec_t bits) const {
             corners(out, operand(first), b, mpfr_div);
         break;
     }
-    case Operation::SquareRoot: {
-        Interval x = operand(first);
-        clampAtZero(x);
-        increasing(out, x, mpfr_sqrt);
-        break;
-    }
-    case Operation::Exp: increasing(out, operand(first), mpfr_exp); break;
+    case Operation::SquareRoot:
     case Operation::Ln: {
         Interval x = operand(first);
         clampAtZero(x);
-        increasing(out, x, mpfr_log);
+        increasing(out, x, operation == Operation::SquareRoot ? mpfr_sqrt : mpfr_log);
         break;
     }
+    case Operation::Exp: increasing(out, operand(first), mpfr_exp); break;
     case Operation::Atan: increasing(out, operand(first), mpfr_atan); break;
     case Operation::Sin: sine(out, operand(first)); break;
     case Operation::Cos: cosine(out, operand(first)); break;

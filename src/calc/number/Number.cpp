@@ -97,6 +97,28 @@ mpq_class powerOfTen(int power) {
     return power >= 0 ? mpq_class{ten} : mpq_class{mpz_class{1}, ten};
 }
 
+/// 10^power, in place for the powers that most roundings and displays ask for.
+Number tenToThe(int power) {
+    constexpr int kSmallPowers = 18;
+    if (std::abs(power) <= kSmallPowers) {
+        std::int64_t scale = 1;
+        for (int i = 0; i < std::abs(power); ++i) scale *= 10;
+        return power >= 0 ? Number{scale} : Number::fraction(1, scale);
+    }
+    return Kit::exact(powerOfTen(power));
+}
+
+/// The decimal digits of a magnitude.
+std::string digitsOf(Int128 magnitude) {
+    std::string digits;
+    do {
+        digits += static_cast<char>('0' + static_cast<int>(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::ranges::reverse(digits);
+    return digits;
+}
+
 mpz_class floorOf(const mpq_class& q) {
     mpz_class result;
     mpz_fdiv_q(result.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
@@ -119,6 +141,11 @@ std::optional<mpz_class> floorOfInterval(const Interval& interval, bool last) {
 mpz_class floorOfNumber(const Number& x) {
     if (x.isRational()) return floorOf(Kit::rational(x));
     return decideAtRisingPrecision<mpz_class>(x, floorOfInterval);
+}
+
+/// Without asking an approximation for its sign, which costs an evaluation.
+bool isExactZero(const Number& x) {
+    return x.isExact() && x.sign() == 0;
 }
 
 bool isRationalOne(const Number& x) {
@@ -220,7 +247,7 @@ std::optional<Number> Number::ofDecimal(std::string_view digits) {
         for (int i = 0; i < places; ++i) denominator *= 10;
         return *smallOf(negative ? -numerator : numerator, denominator, false);
     }
-    mpq_class value{mpz_class{whole}, 1};
+    mpq_class value{mpz_class{whole, 10}, 1};
     value *= powerOfTen(-places);
     return Kit::exact(negative ? mpq_class{-value} : value);
 }
@@ -298,8 +325,8 @@ Number operator+(const Number& a, const Number& b) {
                                Int128{a.denominator_} * b.denominator_, a.timesPi_))
             return *sum;
     }
-    if (a.sign() == 0) return b;
-    if (b.sign() == 0) return a;
+    if (isExactZero(a)) return b;
+    if (isExactZero(b)) return a;
     if (sameKind(a, b)) return Kit::exact(Kit::rational(a) + Kit::rational(b), Kit::timesPi(a));
     return Kit::approximate(Operation::Add, a, b);
 }
@@ -314,7 +341,7 @@ Number operator*(const Number& a, const Number& b) {
                                    a.timesPi_ || b.timesPi_))
             return *product;
     }
-    if (a.sign() == 0 || b.sign() == 0) return Number{};
+    if (isExactZero(a) || isExactZero(b)) return Number{};
     if (a.isExact() && b.isExact() && !(Kit::timesPi(a) && Kit::timesPi(b)))
         return Kit::exact(Kit::rational(a) * Kit::rational(b), Kit::timesPi(a) || Kit::timesPi(b));
     if (isRationalOne(a)) return b;
@@ -329,7 +356,7 @@ Number operator/(const Number& a, const Number& b) {
                 smallOf(Int128{a.numerator_} * b.denominator_, Int128{a.denominator_} * b.numerator_, timesPi))
             return *quotient;
     }
-    if (a.sign() == 0) return Number{};
+    if (isExactZero(a)) return Number{};
     if (a.isExact() && b.isExact() && (Kit::timesPi(a) == Kit::timesPi(b) || timesPi))
         return Kit::exact(Kit::rational(a) / Kit::rational(b), timesPi);
     if (isRationalOne(b)) return a;
@@ -376,16 +403,17 @@ Number Number::truncate() const {
 
 Number Number::roundToPlaces(int places) const {
     if (isWhole() && places >= 0) return *this;
-    const Number scale = Kit::exact(powerOfTen(places));
+    const Number scale = tenToThe(places);
     return (*this * scale + fraction(1, 2)).floor() / scale;
 }
 
 Number Number::floorToPlaces(int places) const {
-    const Number scale = Kit::exact(powerOfTen(places));
+    const Number scale = tenToThe(places);
     return (*this * scale).floor() / scale;
 }
 
 int Number::decimalExponent() const {
+    if (isZero()) return 0;
     const Number magnitude = abs();
     const double estimate = std::log10(magnitude.toDouble());
     int exponent = std::isfinite(estimate) ? static_cast<int>(std::floor(estimate)) : 0;
@@ -394,13 +422,20 @@ int Number::decimalExponent() const {
         exponent = static_cast<int>(mpz_sizeinbase(q.get_num_mpz_t(), 10)) -
                    static_cast<int>(mpz_sizeinbase(q.get_den_mpz_t(), 10));
     }
-    while (magnitude < Kit::exact(powerOfTen(exponent))) --exponent;
-    while (magnitude >= Kit::exact(powerOfTen(exponent + 1))) ++exponent;
+    while (magnitude < tenToThe(exponent)) --exponent;
+    while (magnitude >= tenToThe(exponent + 1)) ++exponent;
     return exponent;
 }
 
 std::optional<int> Number::terminatingPlaces() const {
     if (!isRational()) return std::nullopt;
+    if (!detail_) {
+        std::int64_t rest = denominator_;
+        int twos = 0, fives = 0;
+        for (; rest % 2 == 0; rest /= 2) ++twos;
+        for (; rest % 5 == 0; rest /= 5) ++fives;
+        return rest == 1 ? std::optional{std::max(twos, fives)} : std::nullopt;
+    }
     mpz_class denominator = Kit::rational(*this).get_den();
     int twos = static_cast<int>(mpz_remove(denominator.get_mpz_t(), denominator.get_mpz_t(), mpz_class{2}.get_mpz_t()));
     int fives =
@@ -412,8 +447,8 @@ std::optional<int> Number::terminatingPlaces() const {
 std::string Number::fixedDigits(int places) const {
     const Number rounded = roundToPlaces(places).abs();
     places = std::max(places, 0);
-    const mpq_class scaled = Kit::rational(rounded) * powerOfTen(places);
-    std::string digits = scaled.get_num().get_str();
+    const Number scaled = rounded * tenToThe(places);
+    std::string digits = Kit::isSmall(scaled) ? digitsOf(scaled.numerator_) : Kit::rational(scaled).get_num().get_str();
     if (digits.size() <= static_cast<std::size_t>(places))
         digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
     if (places > 0) digits.insert(digits.size() - static_cast<std::size_t>(places), 1, '.');

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,8 +33,11 @@ public:
 
     /// Zero.
     Number() = default;
-    Number(std::int64_t whole) : numerator_(whole) {} // NOLINT(google-explicit-constructor): numbers mix freely
-    Number(int whole) : numerator_(whole) {}          // NOLINT(google-explicit-constructor)
+    /// Whole numbers mix freely with numbers; a double never does, for its value is not the decimal it was typed as
+    /// (see `ofDouble`).
+    template <std::signed_integral Whole>
+    Number(Whole whole) : numerator_(whole) {} // NOLINT(google-explicit-constructor)
+    Number(double) = delete;
 
     /// `numerator` / `denominator`; the denominator must not be 0.
     static Number fraction(std::int64_t numerator, std::int64_t denominator);
@@ -84,7 +88,7 @@ public:
     Number roundToPlaces(int places) const;
     /// Cut downward at that many places.
     Number floorToPlaces(int places) const;
-    /// floor(log10 |x|) of a number other than 0.
+    /// floor(log10 |x|); 0 for 0.
     int decimalExponent() const;
     /// How many places the number has as a decimal that ends, as 2 for 0.25; nothing for 1/3 or √2.
     std::optional<int> terminatingPlaces() const;

@@ -27,6 +27,7 @@ TEST(NumberTest, DecimalsAreTheNumbersWrittenNotTheirBinaryNeighbours) {
     EXPECT_EQ(Number{1} + Number{4} / decimal("10000000000000") - 1, Number::fraction(4, 10'000'000'000'000));
     EXPECT_EQ(decimal("-.5"), Number::fraction(-1, 2));
     EXPECT_EQ(decimal("123456789012345678901234567890.5") * 2, decimal("246913578024691357802469135781"));
+    EXPECT_EQ(decimal("0.0000000000000000000000000000009"), Number::fraction(9, 1000) / *Number{10}.power(28));
     EXPECT_FALSE(Number::ofDecimal("1.2.3"));
     EXPECT_FALSE(Number::ofDecimal("."));
     EXPECT_NE(Number::ofDouble(0.1), decimal("0.1"));
@@ -122,6 +123,7 @@ TEST(NumberTest, ApproximationsDecideAtRisingPrecisionAndTakeWhatTheyCannotTellA
     EXPECT_EQ((root2 * root2).ceiling(), 2);
     EXPECT_EQ(root2 * root2, 2);
     EXPECT_EQ(root2 * root2 - 2, 0);
+    EXPECT_EQ((root2 * root2 - 2).decimalExponent(), 0);
     EXPECT_EQ((sine(degrees(45)) * sine(degrees(45)) * 2).floor(), 1);
     // Apart by 2^-200, far beyond a double, yet told apart.
     const Number near = 1 + *Number{2}.power(-200);
