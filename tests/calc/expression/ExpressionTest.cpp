@@ -17,7 +17,7 @@ double valueOf(const MString& postfix, double x = 0) {
     if (!tree) return NAN;
     setExprVariableValue(x);
     clearExprMathStatus();
-    return tree->evaluate();
+    return tree->evaluate().toDouble();
 }
 
 TEST(ExpressionCompilerTest, WritesTheStoredPostfixForm) {
@@ -161,15 +161,16 @@ TEST(ExprNodeTest, WholeNumberTestsAndCancellationsGiveWhatExactDecimalArithmeti
 }
 
 TEST(ExprNodeTest, VariablesGetTheirExactValuesFromTheHook) {
-    const ExpressionHookScope hook{{.variableValue = [](int number) { return number * 12345.5; }}};
+    const ExpressionHookScope hook{
+        {.variableValue = [](int number) -> std::optional<Number> { return number * Number::fraction(24691, 2); }}};
     EXPECT_EQ(valueOf("\\v1 \\v\\o2\\o +"), 3 * 12345.5);
 }
 
 TEST(ExprNodeTest, AStatisticOfAVariableRangeReadsAsTheFormulaEngineReadsIt) {
     const std::array values{13.0, 18.0, 3.0, 8.0, 25.0, 18.0};
-    const ExpressionHookScope hook{{.variableValue = [&values](int number) -> std::optional<double> {
+    const ExpressionHookScope hook{{.variableValue = [&values](int number) -> std::optional<Number> {
         if (number < 1 || number > std::ssize(values)) return std::nullopt;
-        return values[static_cast<std::size_t>(number - 1)];
+        return Number::ofDouble(values[static_cast<std::size_t>(number - 1)]);
     }}};
     const std::pair<const char*, double> cases[] = {
         {"(@4(\\v1,\\v5))", 13},  {"(@1(\\v1,\\v5))", 13.4},        {"(@2(\\v1,\\v6))", 18},
