@@ -3,11 +3,13 @@
 #include "calc/expression/CalcFunctions.h"
 #include "calc/expression/ExprMath.h"
 #include "calc/expression/ExpressionHook.h"
+#include "calc/expression/PlotMath.h"
 #include "calc/expression/ValueFormat.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -83,6 +85,11 @@ public:
         return orFail(findCalcFunction(opcode())(x));
     }
 
+    double approximate() const override {
+        const PlotFunction function = findPlotFunction(opcode());
+        return function ? function(firstOperand()->approximate()) : evaluate().toDouble();
+    }
+
     MString print(PrintMode mode) const override {
         const MString x = firstOperand()->print(mode);
         const MString name = function_.name;
@@ -134,6 +141,28 @@ public:
         case ExprGcf: return l.isWhole() && r.isWhole() ? r.commonFactor(l) : Number{1};
         case ExprSigDig: return significantDigits(l, r);
         default: return roundToPlaces(l, r);
+        }
+    }
+
+    double approximate() const override {
+        if (code_ == ExprPower && right().opcode() == ExprDivide)
+            return plotPower(left().approximate(), right().firstOperand()->approximate(),
+                             right().secondOperand()->approximate());
+        switch (code_) {
+        case ExprAdd: return left().approximate() + right().approximate();
+        case ExprSubtract: return left().approximate() - right().approximate();
+        case ExprMultiply: return left().approximate() * right().approximate();
+        case ExprDivide: {
+            const double divisor = right().approximate();
+            return divisor == 0 ? std::numeric_limits<double>::quiet_NaN() : left().approximate() / divisor;
+        }
+        case ExprPower: return plotPower(left().approximate(), right().approximate());
+        case ExprLogBase: {
+            const double base = left().approximate();
+            const double x = right().approximate();
+            return base > 0 && x > 0 ? std::log(x) / std::log(base) : std::numeric_limits<double>::quiet_NaN();
+        }
+        default: return evaluate().toDouble();
         }
     }
 
@@ -241,6 +270,12 @@ constexpr std::pair<char16_t, const char*> kStatisticNames[] = {
 
 } // namespace
 
+double ExprVariable::approximate() const {
+    if (exprVariableValue != 0) return exprVariableValue;
+    const auto value = hookedVariableValue(number_);
+    return value ? value->toDouble() : 0;
+}
+
 Number ExprRangeStatistic::evaluate() const {
     const std::int32_t first = std::max(first_, 1);
     const std::int32_t last = std::min(last_, kLastVariableNumber);
@@ -269,6 +304,10 @@ Number ExprConditional::evaluate() const {
     return (condition_->evaluate().isZero() ? secondOperand() : firstOperand())->evaluate();
 }
 
+double ExprConditional::approximate() const {
+    return (condition_->approximate() != 0 ? firstOperand() : secondOperand())->approximate();
+}
+
 MString ExprConditional::print(PrintMode mode) const {
     const MString condition = condition_->print(mode);
     const MString thenText = firstOperand()->print(mode);
@@ -279,6 +318,10 @@ MString ExprConditional::print(PrintMode mode) const {
 
 Number ExprComparison::evaluate() const {
     return relationHolds(kind_, firstOperand()->evaluate(), secondOperand()->evaluate()) ? 1 : 0;
+}
+
+double ExprComparison::approximate() const {
+    return relationHolds(kind_, firstOperand()->approximate(), secondOperand()->approximate()) ? 1 : 0;
 }
 
 MString ExprComparison::print(PrintMode mode) const {
@@ -292,6 +335,17 @@ Number ExprConnective::evaluate() const {
     case Connective::And: return !left.isZero() && !right.isZero() ? 1 : 0;
     case Connective::Or: return !left.isZero() || !right.isZero() ? 1 : 0;
     case Connective::ExclusiveOr: return left != right ? 1 : 0;
+    }
+    return 0;
+}
+
+double ExprConnective::approximate() const {
+    const double left = firstOperand()->approximate();
+    const double right = secondOperand()->approximate();
+    switch (kind_) {
+    case Connective::And: return left != 0 && right != 0;
+    case Connective::Or: return left != 0 || right != 0;
+    case Connective::ExclusiveOr: return left != right;
     }
     return 0;
 }

@@ -40,6 +40,8 @@ public:
     virtual ~ExprNode() = default;
 
     virtual Number evaluate() const = 0;
+    /// The value in doubles, for drawing, where a point needs no exact value; NaN where it has none.
+    virtual double approximate() const { return evaluate().toDouble(); }
     /// As infix calculation text, or as display markup.
     virtual MString print(PrintMode mode) const = 0;
     /// Whether a plot may be drawn as one connected curve.
@@ -65,14 +67,16 @@ private:
 
 class ExprConstant final : public ExprNode {
 public:
-    explicit ExprConstant(Number value) : value_(std::move(value)) {}
+    explicit ExprConstant(Number value) : value_(std::move(value)), approximation_(value_.toDouble()) {}
 
     Number evaluate() const override { return value_; }
+    double approximate() const override { return approximation_; }
     MString print(PrintMode mode) const override;
     char16_t opcode() const override { return ExprNumber; }
 
 private:
     Number value_;
+    double approximation_;
 };
 
 class ExprVariable final : public ExprNode {
@@ -82,6 +86,7 @@ public:
     std::int32_t number() const { return number_; }
 
     Number evaluate() const override;
+    double approximate() const override;
     MString print(PrintMode mode) const override;
     char16_t opcode() const override { return ExprVariableMark; }
 
@@ -113,6 +118,7 @@ public:
         : ExprNode(std::move(thenBranch), std::move(elseBranch)), condition_(std::move(condition)) {}
 
     Number evaluate() const override;
+    double approximate() const override;
     MString print(PrintMode mode) const override;
     char16_t opcode() const override { return ExprIf; }
 
@@ -126,6 +132,7 @@ public:
         : ExprNode(std::move(left), std::move(right)), kind_(kind) {}
 
     Number evaluate() const override;
+    double approximate() const override;
     MString print(PrintMode mode) const override;
     char16_t opcode() const override { return comparisonSymbol(kind_); }
 
@@ -139,6 +146,7 @@ public:
         : ExprNode(std::move(left), std::move(right)), kind_(kind) {}
 
     Number evaluate() const override;
+    double approximate() const override;
     MString print(PrintMode mode) const override;
     char16_t opcode() const override { return connectiveSymbol(kind_); }
 

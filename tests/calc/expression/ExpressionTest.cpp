@@ -160,6 +160,22 @@ TEST(ExprNodeTest, WholeNumberTestsAndCancellationsGiveWhatExactDecimalArithmeti
     }
 }
 
+TEST(ExprNodeTest, APlotApproximatesWhatTheExactValueIs) {
+    for (const char* postfix : {"\\v1 s \\v1 c *", "\\v1 1 3 / ^", "\\v1 2 ^ 10 /", "\\v1 3 m", "\\v1 p !",
+                                "(\\v1>0?\\v1:\\v1 i)", "2 \\v1 p L", "\\v1 y"}) {
+        const ExprTree tree = parseExpression(MString{postfix});
+        ASSERT_TRUE(tree) << postfix;
+        for (const double x : {-8.0, -2.5, 3.0, 0.7}) {
+            setExprVariableValue(x);
+            EXPECT_NEAR(tree->approximate(), tree->evaluate().toDouble(), 1e-12) << postfix << " at " << x;
+        }
+    }
+    const ExprTree log = parseExpression(u"\\v1 l");
+    setExprVariableValue(-1);
+    EXPECT_TRUE(std::isnan(log->approximate()));
+    setExprVariableValue(0);
+}
+
 TEST(ExprNodeTest, VariablesGetTheirExactValuesFromTheHook) {
     const ExpressionHookScope hook{
         {.variableValue = [](int number) -> std::optional<Number> { return number * Number::fraction(24691, 2); }}};
