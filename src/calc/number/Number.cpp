@@ -216,6 +216,14 @@ Number Number::fraction(std::int64_t numerator, std::int64_t denominator) {
 
 Number Number::ofDouble(double value) {
     if (value == std::trunc(value) && std::abs(value) < 0x1p62) return Number{static_cast<std::int64_t>(value)};
+    // A double is a whole number of 53 bits over a power of two, which most often fits in place.
+    constexpr int kMantissaBits = std::numeric_limits<double>::digits;
+    constexpr int kLargestShift = 62;
+    int exponent = 0;
+    const double mantissa = std::frexp(value, &exponent);
+    const int shift = kMantissaBits - exponent;
+    if (shift > 0 && shift <= kLargestShift)
+        return *smallOf(static_cast<std::int64_t>(std::ldexp(mantissa, kMantissaBits)), Int128{1} << shift, false);
     return Kit::exact(mpq_class{value});
 }
 
@@ -310,6 +318,7 @@ double Number::toDouble() const {
 }
 
 std::int64_t Number::toInteger() const {
+    if (!detail_ && !timesPi_) return numerator_ / denominator_;
     const mpz_class whole = truncate().isRational() ? floorOf(Kit::rational(truncate())) : mpz_class{0};
     if (mpz_fits_slong_p(whole.get_mpz_t())) return whole.get_si();
     return sgn(whole) > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();

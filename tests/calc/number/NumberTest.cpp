@@ -32,6 +32,9 @@ TEST(NumberTest, DecimalsAreTheNumbersWrittenNotTheirBinaryNeighbours) {
     EXPECT_FALSE(Number::ofDecimal("."));
     EXPECT_NE(Number::ofDouble(0.1), decimal("0.1"));
     EXPECT_EQ(Number::ofDouble(0.5), Number::fraction(1, 2));
+    EXPECT_EQ(Number::ofDouble(0.1), Number::fraction(3602879701896397, std::int64_t{1} << 55));
+    EXPECT_EQ(Number::ofDouble(-0x1.8p-70) * *Number{2}.power(71), -3);
+    EXPECT_EQ(Number::ofDouble(-2.5).toInteger(), -2);
 }
 
 TEST(NumberTest, LongRationalsStayExactAndComeBackInPlace) {
