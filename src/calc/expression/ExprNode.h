@@ -94,7 +94,7 @@ private:
     std::int32_t number_;
 };
 
-/// A statistic of a range of variables, "k(first,last)" behind `ExprStatistic` (see `exprStatistic`). Variables of
+/// A statistic of a range of variables, "k(first,last)" behind `ExprStatistic` (see `calcStatistic`). Variables of
 /// the range that are not defined are passed over.
 class ExprRangeStatistic final : public ExprNode {
 public:
