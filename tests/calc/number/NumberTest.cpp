@@ -128,6 +128,10 @@ TEST(NumberTest, ApproximationsDecideAtRisingPrecisionAndTakeWhatTheyCannotTellA
     EXPECT_EQ(root2 * root2 - 2, 0);
     EXPECT_EQ((root2 * root2 - 2).decimalExponent(), 0);
     EXPECT_EQ((sine(degrees(45)) * sine(degrees(45)) * 2).floor(), 1);
+    // What 1,024 bits can tell apart is told; what they cannot is equal.
+    EXPECT_GT(root2 * root2 + *Number{2}.power(-900), 2);
+    EXPECT_EQ(root2 * root2 + *Number{2}.power(-1100), 2);
+    EXPECT_EQ((root2 * root2 - *Number{2}.power(-1100)).floor(), 2);
     // Apart by 2^-200, far beyond a double, yet told apart.
     const Number near = 1 + *Number{2}.power(-200);
     EXPECT_GT(*squareRoot(near * near), 1);
