@@ -407,6 +407,9 @@ TEST_P(RtfOnSmallPaperTest, MatchingRowsKeepTheirNumbersLettersAndMatchesOnTheLi
         EXPECT_TRUE(onOneLine(*number, *find(words, premise))) << number->text;
         EXPECT_TRUE(onOneLine(*letter, *inProcessor)) << letter->text;
         EXPECT_NEAR(inProcessor->left, onPaper->left, 3);
+        // Numbers and letters end where the page ends them.
+        EXPECT_NEAR(number->right, before(printed, premise)->right, 3) << number->text;
+        EXPECT_NEAR(letter->right, before(printed, match)->right, 3) << letter->text;
     }
     // The wrapped premises did wrap on paper: their last words lie below their first.
     EXPECT_GT(find(printed, "quiet")->top, find(printed, "Pone")->bottom);

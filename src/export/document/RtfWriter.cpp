@@ -188,16 +188,28 @@ MString RtfWriter::asTableRow(const Row& row, bool keptWithNext, int depth) cons
     const std::size_t flushFrom = firstFlushArea(row);
     const auto startsACell = [&](std::size_t i) { return i == 0 || (i >= 2 && i <= flushFrom); };
     const int left = areas.front()->getLeft(), indent = areas[1]->getLeft() - left;
+    // Stops in a cell count from its left edge.
+    const int labelRight = areas.front()->getRight() - left;
+    const bool labelAtItsRight = setAgainstItsRight(*areas.front()) && labelRight > 0 && labelRight < indent;
+    const MString labelStop = labelAtItsRight ? "\\tqr" + rtfLength(u"tx", labelRight) : MString{};
     const MString keep = keptWithNext ? "\\intbl\\keep\\keepn" : "\\intbl\\keep";
     MString table = "\\trowd\\trgaph0\\trpaddl0\\trpaddr0\\trkeep" + rtfLength(u"trleft", left);
     MString cells;
     for (std::size_t i = 0; i < areas.size(); ++i) {
         MString format = keep;
-        if (i < 2) format += rtfLength(u"li", indent) + rtfLength(u"fi", -indent) + rtfLength(u"tx", indent);
+        if (i < 2)
+            format += rtfLength(u"li", indent) + rtfLength(u"fi", -indent) + labelStop + rtfLength(u"tx", indent);
+        // A later label set against its right edge (a choice's letter) ends its cell, short of the next text as on
+        // the page.
+        const bool lastOfItsCell = i + 1 == areas.size() || startsACell(i + 1);
+        if (i >= 2 && i < flushFrom && startsACell(i) && lastOfItsCell && setAgainstItsRight(*areas[i]) &&
+            i + 1 < areas.size())
+            format += "\\qr" + rtfLength(u"ri", std::max(areas[i + 1]->getLeft() - areas[i]->getRight(), 0));
         if (i >= flushFrom) format += "\\qr";
         format += u' ';
         MString text = withParagraphFormat(bodyOnTheLine(*areas[i], depth), format);
         text.replace("\r", "\n");
+        if (i == 0 && labelAtItsRight) text = "\\tab " + text;
         cells += (startsACell(i) ? "\\pard" + format : i == 1 ? wideSpace() : row.separators[i]) + text;
         const bool last = i + 1 == areas.size();
         if (!last && !startsACell(i + 1)) continue;
