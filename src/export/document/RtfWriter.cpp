@@ -201,9 +201,8 @@ MString RtfWriter::asTableRow(const Row& row, bool keptWithNext, int depth) cons
             format += rtfLength(u"li", indent) + rtfLength(u"fi", -indent) + labelStop + rtfLength(u"tx", indent);
         // A later label set against its right edge (a choice's letter) ends its cell, short of the next text as on
         // the page.
-        const bool lastOfItsCell = i + 1 == areas.size() || startsACell(i + 1);
-        if (i >= 2 && i < flushFrom && startsACell(i) && lastOfItsCell && setAgainstItsRight(*areas[i]) &&
-            i + 1 < areas.size())
+        const bool aloneInItsCell = i >= 2 && i + 1 < flushFrom && startsACell(i + 1);
+        if (aloneInItsCell && setAgainstItsRight(*areas[i]))
             format += "\\qr" + rtfLength(u"ri", std::max(areas[i + 1]->getLeft() - areas[i]->getRight(), 0));
         if (i >= flushFrom) format += "\\qr";
         format += u' ';
