@@ -71,13 +71,14 @@ TEST_F(CalculationsBesideTheTestbankTest, TheCheckLineNamesEveryUnusedVariableAt
     EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v4, \\v5");
 
     // As the teacher finds it on coming back.
-    ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
     ui.click("VVarEdit.CPButOK");
     ui.settle();
     ui.clickCell("OutlineList", {3});
     ui.chooseMenu(Cmd::Calculations);
     ui.settle();
     EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v4, \\v5");
+    // Quitting closes the window, which asks first.
+    ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
