@@ -1,5 +1,4 @@
 #include "editor/calculations/VIVarWin.h"
-#include "model/prefs/Preferences.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/ListBox.h"
 #include "platform/kit/Window.h"
@@ -17,14 +16,8 @@ namespace {
 using test::pointOn;
 
 /// The Calculations window as a teacher uses it: beside the testbank window, inserting into the question's texts.
-class CalculationsBesideTheTestbankTest : public test::AppFixture {
+class CalculationsBesideTheTestbankTest : public test::EditingAppFixture {
 protected:
-    void SetUp() override {
-        launch();
-        setPreference(Pref::TestbankEditingDisabled, 0);
-    }
-    void TearDown() override { quit(); }
-
     /// One section of one algorithmic question, expanded, with its texts shown, and its Calculations window open.
     VBookWin& openOn(const test::QuestionSpec& spec, const MString& generation, const MString& calculation,
                      bool withGraph = false) {
