@@ -542,7 +542,7 @@ void VEAnsEd::enableCommands() {
     for (Cmd command : {Cmd::Close, Cmd::Save, Cmd::Regenerate}) enableMenuItem(command);
     const auto shownQuestion = question();
     const auto variables = shownQuestion ? shownQuestion->getVariables() : nullptr;
-    enableMenuItem(Cmd::Variables, !variables || variables->getCalculationText() == MString{"USER ITEM"});
+    enableMenuItem(Cmd::Variables, !variables || variables->isMadeByTable());
 }
 
 void VEAnsEd::modelChanged(const ModelChanges& changes) {

@@ -169,8 +169,10 @@ void VIVarWin::showVariables(MRefPtr<MCalcVariant> variables) {
     const MFont style = problemSet_ ? problemSet_->getQuestionEditStyle() : MFont{};
     generation_ = variables_->getGenerationText();
     calculation_ = variables_->getCalculationText();
+    // The Variables table's mark is no calculation: the teacher sees an empty field, ready for one.
+    const MString shownCalculation = variables_->isMadeByTable() ? MString{} : calculation_;
     const std::array<std::pair<std::string_view, MString>, 2> fields{
-        {{kGeneration, generation_}, {kCalculation, calculation_}}};
+        {{kGeneration, generation_}, {kCalculation, shownCalculation}}};
     for (const auto& [name, stored] : fields) {
         const auto text = dbNew<MFormattedText>();
         text->setPlainText(convertLineBreaks(stored, LineBreakForm::Display));
@@ -273,9 +275,12 @@ void VIVarWin::checkVariables() {
 bool VIVarWin::save() {
     CRichText& generation = richText(kGeneration);
     CRichText& calculation = richText(kCalculation);
-    if (variables_ && generation.hasText() && calculation.hasText())
-        storeTexts(convertLineBreaks(generation.getText()->getPlainText(), LineBreakForm::Stored),
-                   convertLineBreaks(calculation.getText()->getPlainText(), LineBreakForm::Stored));
+    if (variables_ && generation.hasText() && calculation.hasText()) {
+        MString typed = convertLineBreaks(calculation.getText()->getPlainText(), LineBreakForm::Stored);
+        // An empty field keeps the Variables table's mark on variables that the table made.
+        if (typed.isEmpty() && variables_->isMadeByTable()) typed = MString{MCalcVariant::kTableCalculation};
+        storeTexts(convertLineBreaks(generation.getText()->getPlainText(), LineBreakForm::Stored), typed);
+    }
     markSaved();
     return true;
 }

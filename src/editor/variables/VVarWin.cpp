@@ -22,11 +22,9 @@ constexpr int kLinkColumn = 2;
 constexpr int kValuesColumn = 3;
 /// The longest values text that is edited in place.
 constexpr int kLongestValues = 254;
-/// Marks the variables that this window made.
-constexpr const char16_t* kOwnCalculation = u"USER ITEM";
 
 bool isOwnOrEmpty(const MCalcVariant* variables) {
-    return !variables || !variables->hasTexts() || variables->getCalculationText() == MString{kOwnCalculation};
+    return !variables || !variables->hasTexts() || variables->isMadeByTable();
 }
 
 } // namespace
@@ -151,7 +149,7 @@ bool VVarWin::save() {
         return false;
     if (!variables) variables = node_->getProblemSet()->getDocument()->newCalcVariant();
     question->changeIndexed([&] {
-        variables->setTexts(generation, kOwnCalculation);
+        variables->setTexts(generation, MCalcVariant::kTableCalculation);
         variables->ensureCalculated();
         question->setVariables(variables);
     });

@@ -21,6 +21,8 @@ namespace quillet {
 class MCalcVariant final : public Observed<MRecord<>>, public VariableValueSource {
 public:
     static constexpr ClassID kClassID = ModelClass::CalcVariant;
+    /// The calculation text of variables made in the Variables window's table, which have no calculation.
+    static constexpr const char16_t* kTableCalculation = u"USER ITEM";
 
     MCalcVariant() = default;
 
@@ -29,6 +31,8 @@ public:
     MString getGenerationText() const { return generation_.get(); }
     MString getCalculationText() const { return calculation_.get(); }
     bool hasTexts() const;
+    /// Whether the calculation text is the Variables table's mark rather than a calculation.
+    bool isMadeByTable() const { return getCalculationText() == MString{kTableCalculation}; }
     /// Drops the values.
     void setTexts(const MString& generation, const MString& calculation);
     /// Keeps the draw, and calculates from it anew.

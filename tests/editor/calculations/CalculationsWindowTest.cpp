@@ -159,6 +159,22 @@ TEST_F(CalculationsWindowTest, LeavingAFieldStoresWhatWasTypedAndDrawsNewValues)
     EXPECT_TRUE(result().text().starts_with(u"\nUnused Variable --> \\v3"));
 }
 
+TEST_F(CalculationsWindowTest, VariablesFromTheTableShowAnEmptyCalculationReadyForOne) {
+    // Variables with the Variables table's mark in place of a calculation.
+    test::makeAlgorithmic(*plain, R"(\v1(2,2))", "USER ITEM");
+    openOn(plain);
+    // Leaving the empty field after a change elsewhere keeps the mark, so the table still edits them.
+    typeInto("CRichTextGen", "CRichTextCalc", " \\v3(7,7)");
+    EXPECT_EQ(plain->getQuestion()->getVariables()->getCalculationText(), MString{"USER ITEM"});
+
+    // What the teacher types is the whole calculation, with nothing of the mark before it.
+    typeInto("CRichTextCalc", "CRichTextGen", "\\v2(\\v1 3*)");
+    const auto variables = plain->getQuestion()->getVariables();
+    EXPECT_EQ(variables->getCalculationText(), MString{R"(\v2(\v1 3*))"});
+    EXPECT_EQ(variables->valueText(R"(\v\o2\v)"), MString{"6"});
+    EXPECT_FALSE(result().text().starts_with(u"\nERROR")) << MString{result().text()}.toUtf8();
+}
+
 TEST_F(CalculationsWindowTest, CancelPutsBackTheTextsShownWhenTheWindowOpened) {
     VIVarWin& window = openOn(twice);
     typeInto("CRichTextGen", "CRichTextCalc", " \\v3(7,7)");
