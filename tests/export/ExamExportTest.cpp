@@ -108,6 +108,15 @@ TEST_F(ExamExportTest, APracticeTestNamesTheFolderItBecomesAndWhereItWentAndWarn
     practice([&] { ui.expectAlert("One or more descriptors are displayed", "Yes"); });
 }
 
+TEST_F(ExamExportTest, TheGreyVrsChoiceSaysWhereVrsIsMade) {
+    ui.expectDialog("CExamExport", [&] {
+        EXPECT_FALSE(ui.isEnabled("CRButVRS"));
+        EXPECT_EQ(ui.text("CTAreaVRSNote"), "Made from a testbank: File > Export Testbank.");
+        ui.click("CPButCancel");
+    });
+    EXPECT_FALSE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));
+}
+
 TEST_F(ExamExportTest, TextIsUtf8KeepsEquationsAndHasTheLettersOfItsOwnMatchingGroup) {
     ASSERT_TRUE(exportAs("CRButPlainText", "quiz.txt"));
 
