@@ -108,6 +108,19 @@ TEST_F(ExamExportTest, APracticeTestNamesTheFolderItBecomesAndWhereItWentAndWarn
     practice([&] { ui.expectAlert("One or more descriptors are displayed", "Yes"); });
 }
 
+TEST_F(ExamExportTest, APracticeTestOffersAFolderNameThatNeedsNoChanging) {
+    ASSERT_TRUE(initHtmlExamsFolder());
+    TestExam spaced{pathOf("Unit 3 Quiz.tst")};
+    spaced.add({.text = "Two?", .answers = {"*2", "3"}});
+    ui.expectDialog("CExamExport", [&] {
+        ui.click("CRButHTML2");
+        ui.click("CPButExport");
+    });
+    ui.expectChooser("");
+    EXPECT_FALSE(runCommand<CExamExportCommand>(*spaced.exam, nullptr));
+    EXPECT_EQ(ui.lastChooser().name, "unit_3_quiz");
+}
+
 TEST_F(ExamExportTest, TheGreyVrsChoiceSaysWhereVrsIsMade) {
     ui.expectDialog("CExamExport", [&] {
         EXPECT_FALSE(ui.isEnabled("CRButVRS"));

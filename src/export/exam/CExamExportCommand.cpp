@@ -297,10 +297,12 @@ bool CExamExportCommand::chooseFile() {
 
 bool CExamExportCommand::choosePracticeFolder() {
     for (;;) {
-        const auto path = kit::chooseFileToSave({.prompt = "Create a folder for export.",
-                                                 .start = getHtmlExportPath().toUtf8(),
-                                                 .name = getFileBaseName(exam().getTitle()).toUtf8(),
-                                                 .filters = {{"HTML Format (*.*)", "*.*"}}});
+        // The name offered is one the folder can have as it stands, so the teacher is asked nothing more.
+        const auto path =
+            kit::chooseFileToSave({.prompt = "Create a folder for export.",
+                                   .start = getHtmlExportPath().toUtf8(),
+                                   .name = htmlTestFolderName(getFileBaseName(exam().getTitle())).toUtf8(),
+                                   .filters = {{"HTML Format (*.*)", "*.*"}}});
         if (!path || path->empty()) return false;
         targetPath_ = MString::fromUtf8(*path);
         if (confirmReplaceFolder(targetPath_)) return true;
