@@ -1,5 +1,6 @@
 #include "delivery/publish/PublishDialogs.h"
 
+#include "platform/kit/TextField.h"
 #include "support/WindowDriver.h"
 
 #include <gmock/gmock.h>
@@ -24,6 +25,18 @@ TEST(FormsDialogTest, APublicationNameKeepsRoomForTheVersionLetters) {
     EXPECT_EQ(fieldText(choice->options.fileName), "Chapter twelve review for t");
     EXPECT_EQ(choice->options.numberOfForms, 3);
     EXPECT_EQ(choice->options.warnTime, 5);
+}
+
+TEST(FormsDialogTest, TheDatesAndTimesStandInColumns) {
+    test::WindowDriver ui;
+    ui.expectDialog("CExKvForms", [&] {
+        for (const auto& [from, until] :
+             {std::pair{"CSTEdBeginDate", "CSTEdEndDate"}, {"CSTEdBeginTime", "CSTEdEndTime"}})
+            EXPECT_EQ(ui.get<kit::TextField>(from).screenRect().left, ui.get<kit::TextField>(until).screenRect().left)
+                << from;
+        ui.click("CPButCancel");
+    });
+    EXPECT_FALSE(runFormsDialog("Quiz.tst", "Quiz", true));
 }
 
 } // namespace
