@@ -1,10 +1,10 @@
 #include "export/learning/WebctTextWriter.h"
 
 #include "export/CExportCommand.h"
+#include "export/fields/QuestionFields.h"
+#include "export/items/LearningTypes.h"
+#include "export/items/TypedKey.h"
 #include "export/learning/BlackboardPoolWriter.h"
-#include "export/scripts/LearningTypes.h"
-#include "export/scripts/QuestionFields.h"
-#include "export/scripts/TypedKey.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"

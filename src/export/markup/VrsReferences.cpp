@@ -1,10 +1,10 @@
 #include "export/markup/VrsReferences.h"
 
 #include "export/CExportCommand.h"
+#include "export/fields/QuestionFields.h"
+#include "export/fields/XhtmlFieldText.h"
 #include "export/scripts/ExportScript.h"
-#include "export/scripts/QuestionFields.h"
-#include "export/scripts/XhtmlFieldText.h"
-#include "export/scripts/XmlText.h"
+#include "export/xhtml/XmlText.h"
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/resources/MStringResource.h"
