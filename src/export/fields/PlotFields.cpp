@@ -2,6 +2,7 @@
 
 #include "export/CExportCommand.h"
 #include "export/fields/FieldPath.h"
+#include "export/fields/FieldText.h"
 #include "export/fields/QuestionFields.h"
 #include "export/fields/VariableDefinitions.h"
 #include "export/scripts/ExportScript.h"

@@ -1,6 +1,7 @@
 #include "export/learning/WebctTextWriter.h"
 
 #include "export/CExportCommand.h"
+#include "export/fields/FieldText.h"
 #include "export/fields/QuestionFields.h"
 #include "export/items/LearningTypes.h"
 #include "export/items/TypedKey.h"

@@ -1,6 +1,7 @@
 #include "export/markup/VrsReferences.h"
 
 #include "export/CExportCommand.h"
+#include "export/fields/FieldText.h"
 #include "export/fields/QuestionFields.h"
 #include "export/fields/XhtmlFieldText.h"
 #include "export/scripts/ExportScript.h"

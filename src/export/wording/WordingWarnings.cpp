@@ -1,6 +1,7 @@
 #include "export/wording/WordingWarnings.h"
 
 #include "export/CExportCommand.h"
+#include "export/fields/FieldText.h"
 #include "export/fields/QuestionFields.h"
 #include "export/scripts/ExportScript.h"
 #include "model/graphics/GraphicEmbeds.h"
