@@ -24,8 +24,9 @@
 #include <vector>
 
 // The sample testbank, as a test of all its questions and as a testbank, and a test and a testbank of every type go
-// into every learning system: each system's reader takes in one item for every question, and finds every picture
-// where the package says it is.
+// into every learning system: each system's reader takes in one item for every question (for every matching run,
+// where the system holds a run as one item), none that says it cannot be used, and finds every picture where the
+// package says it is.
 namespace quillet::test {
 namespace {
 
@@ -37,6 +38,8 @@ struct Target {
     ExportFormat format;
     int variant;
     Reader read;
+    /// Whether a matching run is one item, whose later members get none.
+    bool oneItemPerMatchingRun = true;
 };
 
 const Target kTestTargets[] = {
@@ -47,7 +50,7 @@ const Target kTestTargets[] = {
     {"WebCT", ExportFormat::WebCT, 4, [](const Package& package) { return readWebct(fileEndingIn(package, ".txt")); }},
     {"Vista/QTI", ExportFormat::WebCTVista, 3, [](const Package& package) { return readQti(package.path); }},
     {"HTML items", ExportFormat::Html, 1,
-     [](const Package& package) { return readHtmlItems(fileEndingIn(package, ".html")); }},
+     [](const Package& package) { return readHtmlItems(fileEndingIn(package, ".html")); }, false},
 };
 
 const Target kTestbankTargets[] = {
@@ -59,10 +62,18 @@ const Target kTestbankTargets[] = {
              if (file.ends_with(".xml")) std::ranges::copy(dvmlListOrder(package.read(file)), back_inserter(order));
          }
          return readVrsProblems(documents, order);
-     }},
+     },
+     false},
     {"VRS", ExportFormat::Vrs, 2,
-     [](const Package& package) { return readVrsProblems({fileEndingIn(package, ".vrsml")}); }},
+     [](const Package& package) { return readVrsProblems({fileEndingIn(package, ".vrsml")}); }, false},
 };
+
+/// How many items the target takes in for the set's questions.
+std::size_t itemsFor(const Target& target, MProblemSet& set) {
+    const std::vector<Keyed> keyed = keyOf(set);
+    if (!target.oneItemPerMatchingRun) return keyed.size();
+    return static_cast<std::size_t>(std::ranges::count(keyed, false, &Keyed::laterMember));
+}
 
 class SampleInLearningSystemsTest : public ModelFixture {
 protected:
@@ -81,31 +92,27 @@ protected:
         const std::vector<ReadItem> items = target.read(package);
         EXPECT_EQ(items.size(), questions);
         const auto held = std::ranges::count_if(items, [](const ReadItem& item) { return !item.placeholder(); });
+        EXPECT_EQ(held, std::ssize(items)) << "no item that says it cannot be used";
         const Contents contents = contentsOf(package);
         EXPECT_GT(contents.pictures, 0);
         EXPECT_EQ(contents.picturesFound, contents.pictures) << testing::PrintToString(contents.missing);
-        // A matching run is one item, and each of its later members a placeholder that keeps its number.
         RecordProperty(target.name, std::to_string(questions) + " items, " + std::to_string(held) +
                                         " of them questions, " + std::to_string(contents.picturesFound) + " of " +
                                         std::to_string(contents.pictures) + " pictures found");
     }
 
     void expectEveryTestTargetTakesIn(MExam& exam) {
-        NodeList questions;
-        exam.getTopNode()->collectContentNodes(questions);
         for (const Target& target : kTestTargets) {
             const std::string archive = folder / (std::string{target.name[0] == 'H' ? "html" : "package"} + ".zip");
             exportLearningPackage(exam, target.format, target.variant, MString::fromUtf8(archive));
             expectEverythingTakenIn(target,
                                     target.format == ExportFormat::Html ? folderPackage(archive) : zipPackage(archive),
-                                    static_cast<std::size_t>(questions.count()));
+                                    itemsFor(target, exam));
             std::filesystem::remove_all(archive);
         }
     }
 
     void expectEveryTestbankTargetTakesIn(MBook& book) {
-        NodeList questions;
-        book.getTopNode()->collectContentNodes(questions);
         for (const Target& target : kTestbankTargets) {
             CTestbankExport command{book, nullptr, NodeList{book.getTopNode()}};
             ExportSettings& settings = command.getSettings();
@@ -123,7 +130,7 @@ protected:
             command.setOutputPath(MString::fromUtf8(archive));
             user.expectAlert("questions exported in");
             ASSERT_TRUE(command.exportTo(noProgress()));
-            expectEverythingTakenIn(target, zipPackage(archive), static_cast<std::size_t>(questions.count()));
+            expectEverythingTakenIn(target, zipPackage(archive), itemsFor(target, book));
             std::filesystem::remove(archive);
         }
     }

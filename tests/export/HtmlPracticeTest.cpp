@@ -91,9 +91,10 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
             document.body.setAttribute("data-statement-pictures", String(statement));
             pick(1, 3); pick(4, 1); pick(5, 3); pick(6, 3); pick(7, 0); pick(8, 2); pick(11, 2);
             document.getElementById("check").click();
-            var shown = 0;
-            document.querySelectorAll("img").forEach(function (img) { if (img.naturalWidth > 0) ++shown; });
-            document.body.setAttribute("data-pictures", String(shown));
+            // Each picture file once: a later question of a matching list shows its item again.
+            var shown = {};
+            document.querySelectorAll("img").forEach(function (img) { if (img.naturalWidth > 0) shown[img.src] = 1; });
+            document.body.setAttribute("data-pictures", String(Object.keys(shown).length));
             var last = document.querySelectorAll("#question11 label.choice img").length;
             document.body.setAttribute("data-last-choices", String(last));
         }
@@ -183,6 +184,34 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
     EXPECT_EQ(attribute(dom, "score", "data-scored"), "3");
     // The list's pictures, then the explanation, each under a name of its own.
     EXPECT_EQ(os::listFolder(pathOf("Squares/questions").toUtf8()).size(), 8U);
+}
+
+TEST_F(HtmlPracticeTest, EachLaterQuestionOfAMatchingListShowsAndNamesItsOwnItem) {
+    TestExam squares{pathOf("Squares.tst")};
+    for (const int root : {7, 8, 9})
+        squares.add({.type = QuestionType::Matching,
+                     .text = "Square of " + MString{root},
+                     .answers = {"*" + MString{root * root}}});
+    squares.exam->setOptionLetters("BE");
+    ASSERT_TRUE(writeHtmlPracticeTest(*squares.exam, pathOf(""), "Squares", "Squares", noProgress()));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    const std::string script = onceReady(R"(
+            [1, 2, 3].forEach(function (position) {
+                var section = document.getElementById("question" + position);
+                var item = section.querySelector("img[alt='Question " + position + "']");
+                var listed = document.querySelector("#question1 img[alt='Question " + position + "']");
+                section.setAttribute("data-item", item && listed && item.src === listed.src ? "shown" : "missing");
+                section.setAttribute("data-note", section.querySelector("p.note").textContent);
+            });
+    )");
+    const std::string dom = pageAfterScript(pathOf("Squares/index.htm").toUtf8(), script);
+    ASSERT_FALSE(dom.empty());
+    for (const std::string position : {"1", "2", "3"}) {
+        EXPECT_EQ(attribute(dom, "question" + position, "data-item"), "shown") << position;
+        EXPECT_EQ(attribute(dom, "question" + position, "data-note"),
+                  "Choose the letter of the match of item " + position + " in the list above.");
+    }
 }
 
 TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTheFeedbackNamesThemAll) {

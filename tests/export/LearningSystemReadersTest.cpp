@@ -12,7 +12,8 @@
 #include <filesystem>
 
 // Each learning system's reader, written from what its format says, reads back what a test of every question type
-// exports: question for question the printed key, no empty choice, and no placeholder that the report leaves out.
+// exports: question for question the printed key, no empty choice, no placeholder, and one item for a matching run
+// whose other members the report names.
 namespace quillet::test {
 namespace {
 
@@ -27,21 +28,16 @@ protected:
         return folder / name;
     }
 
-    /// Question for question, the printed test.
+    /// Question for question, the printed test, with one item for the matching run.
     void expectThePrintedTest(const std::vector<ReadItem>& items) {
-        ASSERT_EQ(items.size(), test.printed.size()) << "one item per printed question\n" << log;
+        ASSERT_EQ(items.size(), test.itemCount()) << "one item per printed question but the run's others\n" << log;
         for (std::size_t index = 0; index < items.size(); ++index) {
             const ReadItem& item = items[index];
-            const PrintedQuestion& printed = test.printed[index];
-            const std::string number = std::to_string(index + 1);
+            const PrintedQuestion& printed = test.printed[EveryTypeExam::numberOfItem(index) - 1];
+            const std::string number = std::to_string(EveryTypeExam::numberOfItem(index));
             for (const std::string& choice : item.choices) EXPECT_FALSE(choice.empty()) << "question " << number;
-            if (item.placeholder()) {
-                EXPECT_GT(index + 1, EveryTypeExam::kFirstPair) << "only a matching run's members need one";
-                EXPECT_LE(index + 1, EveryTypeExam::kLastPair) << "only a matching run's members need one";
-                EXPECT_THAT(log, HasSubstr(number + "\t\tWarning\tWritten as a placeholder item"))
-                    << "the report names placeholder " << number;
-                continue;
-            }
+            EXPECT_FALSE(item.placeholder()) << "question " << number;
+            if (item.placeholder()) continue;
             if (!printed.pairs.empty()) {
                 EXPECT_EQ(item.pairs, printed.pairs) << "question " << number;
                 continue;
@@ -55,6 +51,8 @@ protected:
                 EXPECT_EQ(item.key, keys) << "question " << number;
             }
         }
+        for (int member = EveryTypeExam::kFirstPair + 1; member <= EveryTypeExam::kLastPair; ++member)
+            EXPECT_THAT(log, HasSubstr(leftOutMemberLine(member)));
         EXPECT_THAT(log, testing::Not(HasSubstr("\tError\t"))) << "every key can be typed: " << log;
     }
 
@@ -133,9 +131,9 @@ TEST_F(LearningSystemReadersTest, EveryTargetKeysWhatAStudentTypesAndWhatIsPrint
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.format)) + " variant " + std::to_string(c.variant));
         const std::vector<ReadItem> items = c.read(exportTo(c.format, c.variant, "Typed.zip"));
-        ASSERT_EQ(items.size(), test.printed.size() + 3);
-        EXPECT_EQ(items[test.printed.size()].key, (std::vector<std::string>{typed, printed}));
-        EXPECT_EQ(items[test.printed.size() + 1].key, std::vector<std::string>{"x*y"}) << "no wildcard";
+        ASSERT_EQ(items.size(), test.itemCount() + 3);
+        EXPECT_EQ(items[test.itemCount()].key, (std::vector<std::string>{typed, printed}));
+        EXPECT_EQ(items[test.itemCount() + 1].key, std::vector<std::string>{"x*y"}) << "no wildcard";
         EXPECT_THAT(log, HasSubstr(std::to_string(test.printed.size() + 3) +
                                    "\t\tAlert\tA student may not find every character of its key on a keyboard, "
                                    "and a typed answer without them is marked wrong: \"\u00b0\"."));
@@ -168,9 +166,9 @@ TEST_F(LearningSystemReadersTest, EveryFormatSaysWhichKeyCannotBeTypedAndWhy) {
         if (c.format == ExportFormat::WebCT) {
             // The reader, which drops the whole file for one short answer without an answer, takes an essay.
             const std::vector<ReadItem> items = readWebct(entryEndingIn(archive, ".txt"));
-            ASSERT_EQ(items.size(), test.printed.size() + 1);
-            for (const std::size_t number : {6U, 15U}) {
-                EXPECT_TRUE(items[number - 1].essay) << number;
+            ASSERT_EQ(items.size(), test.itemCount() + 1);
+            for (const int number : {6, 15}) {
+                EXPECT_TRUE(items[EveryTypeExam::itemOf(number)].essay) << number;
                 EXPECT_THAT(log, HasSubstr(std::to_string(number) + "\t\tWarning\tWritten as an essay"));
             }
         }

@@ -203,7 +203,7 @@ TEST_F(TestbankLearningExportTest, AVistaPackageOfAChapterReadsBackWithItsKeysAn
     EXPECT_THAT(read, testing::ElementsAre(std::string{"0 "} + kTyped + " *7 4 9", "4 Zero is positive. F",
                                            "2 Name the even prime. *2", "3 A square *49", "3 A cube *27",
                                            testing::StartsWith("1 Explain.")))
-        << "the placeholder that keeps the number of the matching run's second question stays out";
+        << "the run's one matching item gives back both of its questions";
     EXPECT_EQ(collectGraphicEmbeds(*back.node(6)->getQuestion()->getText()).size(), 1U);
 }
 

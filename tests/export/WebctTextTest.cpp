@@ -86,26 +86,25 @@ protected:
     TestExam quiz{pathOf("Quiz.tst")};
 };
 
-TEST_F(WebctTextTest, AMatchingGroupIsFollowedByPlaceholdersSoLaterNumbersMatchThePrintedTest) {
+TEST_F(WebctTextTest, AMatchingGroupIsOneBlockAndLaterBlocksKeepTheNumbersOfThePrintedTest) {
     const auto blocks = blocksOf(exportText(3));
-    ASSERT_EQ(blocks.size(), 7U);
-    for (std::size_t index = 0; index < blocks.size(); ++index) {
-        const std::string number = "00" + std::to_string(index + 1);
+    ASSERT_EQ(blocks.size(), 5U);
+    for (const auto& [index, number] : {std::pair{0, "001"}, {3, "004"}, {4, "007"}}) {
         EXPECT_EQ(blocks[index].front(), std::string{"# Start of question:Question "} + number);
         EXPECT_EQ(blocks[index].back(), std::string{"# End of question:Question "} + number);
     }
     EXPECT_THAT(blocks[3], testing::IsSupersetOf({":TYPE:M:short:short:E:0", ":L1", "A square", ":R1", "49", ":L3",
                                                   "A prime", ":R3", "7", ":CAT:Ch 00 Instr Test Items"}));
-    for (const int placeholder : {4, 5}) {
-        EXPECT_EQ(blocks[placeholder][1], ":TYPE:P");
-        EXPECT_THAT(blocks[placeholder], testing::Contains(HasSubstr("ALERT....")));
-    }
-    EXPECT_EQ(blocks[6][1], ":TYPE:P") << "the essay keeps number 7";
+    for (const auto& block : blocks) EXPECT_THAT(block, Not(testing::Contains(HasSubstr("ALERT...."))));
+    EXPECT_EQ(blocks[4][1], ":TYPE:P") << "the essay keeps number 7";
+    for (const char* member : {"5", "6"})
+        EXPECT_THAT(log, HasSubstr(std::string{member} + "\t\tWarning\tLeft out as an item of its own: the one "
+                                                         "matching item of question 4 holds this pair."));
 }
 
 TEST_F(WebctTextTest, EachTypeGetsItsWeightsAnswersAndFeedback) {
     const auto blocks = blocksOf(exportText(4));
-    ASSERT_EQ(blocks.size(), 7U);
+    ASSERT_EQ(blocks.size(), 5U);
     EXPECT_THAT(blocks[0], testing::IsSupersetOf({":TYPE:MC:N:0:A", ":QUESTION:H", "R&amp;D &lt;b&gt; &#233; &#960;",
                                                   ":LAYOUT:horizontal", ":ANSWERORDER:randomized", ":INDICES:letters",
                                                   ":ANSWER1:33.333:H", "1", ":REASON1:H", "Odd", ":ANSWER2:0:H",
@@ -115,7 +114,7 @@ TEST_F(WebctTextTest, EachTypeGetsItsWeightsAnswersAndFeedback) {
                                                   "Zero is neither", ":ANSWER2:100:H", "False", ":REASON2:H"}));
     EXPECT_THAT(blocks[2], testing::IsSupersetOf({":TYPE:S", ":ANSWERS:1", ":ANSWER1:2:100:0:20:0"}));
     EXPECT_THAT(blocks[2], Not(testing::Contains(HasSubstr(":FEEDBACK"))));
-    EXPECT_THAT(blocks[6], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", ":ANSWER:H"}))
+    EXPECT_THAT(blocks[4], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", ":ANSWER:H"}))
         << "an answer longer than a short answer may be is an essay";
     for (const auto& block : blocks) EXPECT_THAT(block, Not(testing::Contains(HasSubstr(":SECTION:"))));
 }
@@ -125,9 +124,9 @@ TEST_F(WebctTextTest, ChoicesThatThePrintedTestLaysInARowAreHorizontal) {
               .answers = {"*Every square is a rectangle of four equal sides.",
                           "Every rectangle is a square of four equal sides."}});
     const auto blocks = blocksOf(exportText(4));
-    ASSERT_EQ(blocks.size(), 8U);
+    ASSERT_EQ(blocks.size(), 6U);
     EXPECT_THAT(blocks[0], testing::Contains(":LAYOUT:horizontal")) << "five digits stand in one row";
-    EXPECT_THAT(blocks[7], testing::Contains(":LAYOUT:vertical")) << "two sentences stand one above another";
+    EXPECT_THAT(blocks[5], testing::Contains(":LAYOUT:vertical")) << "two sentences stand one above another";
 
     DisplayOptions options = quiz.exam->getDisplayOptions();
     options.singleColumnChoices = true;
@@ -150,7 +149,7 @@ TEST_F(WebctTextTest, AShortAnswerWhoseKeyIsAPictureIsAnEssayThatTheLogNames) {
     graphic->setFromKitImage(gfx::Image{{8, 8}, gfx::kBlackPixel}, {72, 72});
     insertGraphicReference(*quiz.node(3)->getQuestion()->getAnswer(1)->getText(), *graphic, GraphicPlacement::Inline);
     const auto blocks = blocksOf(exportText(3));
-    ASSERT_EQ(blocks.size(), 7U) << "the export goes on";
+    ASSERT_EQ(blocks.size(), 5U) << "the export goes on";
     EXPECT_THAT(blocks[2], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", "Name the even prime.", ":ANSWER:H"}));
     EXPECT_THAT(blocks[2], Not(testing::Contains(HasSubstr("ALERT...."))));
     EXPECT_THAT(log, HasSubstr("3\t\tError\tAnswer contains information that cannot be entered or evaluated"));
@@ -160,9 +159,9 @@ TEST_F(WebctTextTest, AShortAnswerWhoseKeyIsAPictureIsAnEssayThatTheLogNames) {
 TEST_F(WebctTextTest, AChoiceOfNoRightAnswerIsAnEssayThatTheLogNames) {
     quiz.add({.text = "Which is the largest prime?", .answers = {"7", "11"}});
     const auto blocks = blocksOf(exportText(4));
-    ASSERT_EQ(blocks.size(), 8U);
-    EXPECT_THAT(blocks[7], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", "Which is the largest prime?"}));
-    EXPECT_THAT(blocks[7], Not(testing::Contains(HasSubstr(":ANSWER")))) << "no weights that sum to nothing";
+    ASSERT_EQ(blocks.size(), 6U);
+    EXPECT_THAT(blocks[5], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", "Which is the largest prime?"}));
+    EXPECT_THAT(blocks[5], Not(testing::Contains(HasSubstr(":ANSWER")))) << "no weights that sum to nothing";
     EXPECT_THAT(log, HasSubstr("8\t\tWarning\tWritten as an essay, which is marked by hand, since none of its choices "
                                "is marked right."));
 }

@@ -69,4 +69,9 @@ EveryTypeExam::EveryTypeExam(const MString& path) : exam{path} {
         {"Give the two roots of 25.", {"5 and -5"}});
 }
 
+std::string leftOutMemberLine(int number) {
+    return std::to_string(number) + "\t\tWarning\tLeft out as an item of its own: the one matching item of question " +
+           std::to_string(EveryTypeExam::kFirstPair) + " holds this pair.";
+}
+
 } // namespace quillet::test

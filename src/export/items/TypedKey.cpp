@@ -18,6 +18,8 @@ constexpr const char* kCannotBeTyped =
     "\tError\tAnswer contains information that cannot be entered or evaluated in target delivery mode.";
 constexpr const char* kPlaceholderWritten =
     "\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers of the printed test: ";
+constexpr const char* kMatchingMemberLeftOut =
+    "\tWarning\tLeft out as an item of its own: the one matching item of question ";
 /// The longest character reference that the answer checks look for, from its "&" to its ";".
 constexpr std::size_t kLongestReference = 7;
 constexpr const char* kHardToType =
@@ -215,8 +217,8 @@ void logPlaceholder(CExportCommand& command, const MString& why) {
     command.logIssue(MString::concat(kPlaceholderWritten, why));
 }
 
-MString matchingMemberReason(int firstNumber) {
-    return MString::concat("the one matching item of question ", MString{firstNumber}, " holds this pair.");
+void logMatchingMemberLeftOut(CExportCommand& command, int firstNumber) {
+    command.logIssue(MString::concat(kMatchingMemberLeftOut, MString{firstNumber}, " holds this pair."));
 }
 
 } // namespace quillet

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-/// The keys that students type, and the items that stand in for questions a target cannot hold, as the writers of
-/// learning-system packages write and report them.
+/// The keys that students type, the items that stand in for questions a target cannot hold, and the matching
+/// questions that another item holds, as the writers of learning-system packages write and report them.
 namespace quillet {
 
 class CExportCommand;
@@ -42,8 +42,8 @@ void logUntypableKey(CExportCommand& command, const MString& why);
 /// Logs that the current question is written as an item that says it cannot be used, and why.
 void logPlaceholder(CExportCommand& command, const MString& why);
 
-/// The reason of `logPlaceholder` for the members after the first of a matching run, which the one matching item
-/// of the run's first question holds.
-[[nodiscard]] MString matchingMemberReason(int firstNumber);
+/// Logs that the current question, a member after the first of a matching run, gets no item of its own: the one
+/// matching item of question `firstNumber` holds its pair. The questions after it keep their printed numbers.
+void logMatchingMemberLeftOut(CExportCommand& command, int firstNumber);
 
 } // namespace quillet

@@ -345,18 +345,6 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
     ++state.questionNumber;
 }
 
-void BlackboardPoolWriter::writePlaceholder(CExportCommand& command, LineFile& file, MNode& member, int firstNumber) {
-    command.setCurrentNode(&member);
-    logPlaceholder(command, matchingMemberReason(firstNumber));
-    const int firstLine = file.lineCount();
-    const MString type = nameOf(ItemType::Essay);
-    file.appendText("<", type, " id=\"", itemId(command), "\">");
-    writeBody(file, kPlaceholderText);
-    file.appendText("</", type, ">");
-    listItem(command, file, firstLine, type, 1);
-    ++command.getRunState().questionNumber;
-}
-
 void BlackboardPoolWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
     std::vector<MRefPtr<MQuestion>> members;
     for (const auto& node : group)
@@ -403,9 +391,15 @@ void BlackboardPoolWriter::writeMatchingGroup(CExportCommand& command, LineFile&
     file.appendLine("</GRADABLE>");
     file.appendText("</", type, ">");
     listItem(command, file, firstLine, type, members.front()->getPoints());
+    // The one item holds every pair; the members after the first get none, and the questions after them keep their
+    // numbers of the printed test.
     const int firstNumber = state.questionNumber++;
-    for (int member = 1; member < group.count(); ++member)
-        if (group[member]->getQuestion()) writePlaceholder(command, file, *group[member], firstNumber);
+    for (int member = 1; member < group.count(); ++member) {
+        if (!group[member]->getQuestion()) continue;
+        command.setCurrentNode(group[member]);
+        logMatchingMemberLeftOut(command, firstNumber);
+        ++state.questionNumber;
+    }
 }
 
 MString BlackboardPoolWriter::exportTypeName(const MNode& node) const {

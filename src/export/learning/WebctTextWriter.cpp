@@ -276,20 +276,6 @@ void writeAnswers(CExportCommand& command, LineFile& file, const MQuestion& ques
     }
 }
 
-void writePlaceholderBlock(CExportCommand& command, LineFile& file, MNode& node, int firstNumber) {
-    ExportRunState& state = command.getRunState();
-    command.setCurrentNode(&node);
-    logPlaceholder(command, matchingMemberReason(firstNumber));
-    const MString number = padded(state.questionNumber, kNumberDigits);
-    file.appendText("# Start of question:Question ", number);
-    file.appendLine(":TYPE:P");
-    file.appendText(":TITLE:", titleOf(command, node));
-    file.appendText(":QUESTION:", BlockText{command}.mark, ":60:5");
-    file.appendLine(kPlaceholder);
-    writeBlockEnd(command, file, node, number, true);
-    ++state.questionNumber;
-}
-
 } // namespace
 
 MString padWebctNumbers(const MString& text) {
@@ -423,9 +409,13 @@ void WebctTextWriter::writeMatchingGroup(CExportCommand& command, LineFile& file
     command.setCurrentNode(&first);
     writeBlockEnd(command, file, first, number, false);
     const int firstNumber = state.questionNumber++;
-    // Each member after the first keeps its number of the printed test with a block that says why it is empty.
-    for (int index = 1; index < group.count(); ++index)
-        writePlaceholderBlock(command, file, *group[index], firstNumber);
+    // The block holds every pair; the members after the first get none, and the questions after them keep their
+    // numbers of the printed test.
+    for (int index = 1; index < group.count(); ++index) {
+        command.setCurrentNode(group[index]);
+        logMatchingMemberLeftOut(command, firstNumber);
+        ++state.questionNumber;
+    }
 }
 
 MString WebctTextWriter::exportTypeName(const MNode& node) const {
