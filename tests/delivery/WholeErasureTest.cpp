@@ -16,7 +16,6 @@
 #include "util/files/AppFolders.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -25,7 +24,6 @@
 #include <random>
 #include <sqlite3.h>
 #include <sys/mount.h>
-#include <thread>
 #include <unistd.h>
 
 namespace quillet {
@@ -102,6 +100,19 @@ const Erasure kErasures[] = {
     {"EraseStudents", [] { return !eraseStudentsQuietly(kSection, SectionPrefix).undone; }},
 };
 
+/// A busy wait of a fraction of a second while it lives, so that a test of a station holding the records does not wait
+/// the usual ten seconds for each command.
+class ShortBusyWait {
+public:
+    ShortBusyWait() { ctSetBusyWait(kMilliseconds); }
+    ~ShortBusyWait() { ctSetBusyWait(0); }
+    ShortBusyWait(const ShortBusyWait&) = delete;
+    ShortBusyWait& operator=(const ShortBusyWait&) = delete;
+
+private:
+    static constexpr int kMilliseconds = 200;
+};
+
 /// A class of two sections: students with results of two published tests, practice sessions and mail.
 class WholeErasureTest : public test::RecordsFixture {
 protected:
@@ -172,6 +183,7 @@ TEST_F(WholeErasureTest, WhileAnotherStationHoldsTheWriteLockEveryErasureAndChan
             if (kv_open_records() && ctBeginTransaction() == NoError) ready();
         }};
         ASSERT_TRUE(station.waitUntilReady());
+        const ShortBusyWait wait;
         eraseEverythingExpecting(kRecordsBusyMessage);
         test::ScriptedUser user;
         user.expectAlert(kRecordsBusyMessage);
@@ -208,6 +220,7 @@ TEST_F(WholeErasureTest, AStationReadingPastTheBusyWaitKeepsAnErasureFromCommitt
             if (reading > 0) ready();
         }};
         ASSERT_TRUE(reader.waitUntilReady());
+        const ShortBusyWait wait;
         test::WindowDriver ui;
         ui.expectAlert(kRecordsBusyMessage);
         EXPECT_EQ(eraseStudents(kSection, SectionPrefix), 0);
@@ -330,27 +343,37 @@ protected:
     }
 
     /// Puts the records back as they were before the erasure, starts another process that erases, dying at the
-    /// database change `killAt` (0: never) or when `killAfter` has passed, and opens the records it left. True when it
-    /// came through.
-    bool eraseInAnotherProcess(int killAt, std::chrono::microseconds killAfter = {}) {
-        kv_close_records();
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());
-        fs::copy(pristine_.path(), folder(), fs::copy_options::recursive);
+    /// database change `killAt` (0: never), and opens the records it left. True when it came through.
+    bool eraseInAnotherProcess(int killAt) {
+        putBackTheRecords();
         bool erased = false;
         {
             test::ChildProcess station{[killAt](const std::function<void()>& done) {
                 if (killAt > 0) test::killAtDatabaseWrite(killAt);
                 if (kv_open_records() && GetParam().run()) done();
             }};
-            if (killAfter.count() > 0) {
-                std::this_thread::sleep_for(killAfter);
-                station.kill();
-            } else {
-                erased = station.waitUntilReady();
-            }
+            erased = station.waitUntilReady();
         }
         EXPECT_TRUE(kv_open_records());
         return erased;
+    }
+
+    /// The same, killed after `micros` microseconds wherever it is; with none, how long a whole erasure takes.
+    int eraseInAnotherProcessKilledAfter(int micros) {
+        putBackTheRecords();
+        const auto erase = [] {
+            if (kv_open_records()) GetParam().run();
+        };
+        const int whole = micros > 0 ? micros : test::microsToRun(erase);
+        if (micros > 0) test::killAfter(micros, erase);
+        EXPECT_TRUE(kv_open_records());
+        return whole;
+    }
+
+    void putBackTheRecords() {
+        kv_close_records();
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());
+        fs::copy(pristine_.path(), folder(), fs::copy_options::recursive);
     }
 
     /// Fails unless the records are as they were before the erasure or as it leaves them.
@@ -375,17 +398,15 @@ TEST_P(ErasureKillTest, AKilledErasureLeavesAllOfItOrNothing) {
     }
     ASSERT_LT(writes, kEnough) << "the erasure never came through";
 
-    // A whole run, timed, gives the range of the random moments.
-    const auto start = std::chrono::steady_clock::now();
-    eraseInAnotherProcess(0);
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const int whole = eraseInAnotherProcessKilledAfter(0);
     constexpr int kRandomKills = 150;
     std::minstd_rand draw{61};
     int leftWhole = 0;
     for (int kill = 0; kill < kRandomKills; ++kill) {
-        const std::chrono::microseconds after{1 + draw() % static_cast<unsigned>(whole.count())};
-        eraseInAnotherProcess(0, after);
-        expectWhollyThereOrWhollyGone("killed after " + std::to_string(after.count()) + " µs");
+        // The child starts its work some time after the fork: the moments reach past the work's own time.
+        const int after = 1 + static_cast<int>(draw() % static_cast<unsigned>(2 * whole));
+        eraseInAnotherProcessKilledAfter(after);
+        expectWhollyThereOrWhollyGone("killed after " + std::to_string(after) + " µs");
         ASSERT_FALSE(HasFailure());
         if (recordsContent() == before_) ++leftWhole;
     }

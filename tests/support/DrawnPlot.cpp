@@ -2,6 +2,8 @@
 
 #include "plot/statements/ParametricStatement.h"
 
+#include <algorithm>
+
 namespace quillet::test {
 
 bool isBlue(gfx::Color c) {
@@ -14,6 +16,16 @@ bool isWhite(gfx::Color c) {
 
 bool isBlack(gfx::Color c) {
     return c.red < 90 && c.green < 90 && c.blue < 90;
+}
+
+gfx::Rect inkWithin(const gfx::Image& image, const gfx::Rect& box) {
+    gfx::Rect ink{box.right, box.bottom, box.left, box.top};
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (isBlack(gfx::toColor(image.pixel(x, y))))
+                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                       std::max(ink.bottom, y + 1)};
+    return ink;
 }
 
 void DrawnPlot::addBlueCurve(const MString& f, const MString& g, int reach) {

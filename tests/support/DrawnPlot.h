@@ -17,6 +17,8 @@ inline constexpr std::int32_t kBlue = static_cast<std::int32_t>(PlotColour::Blue
 [[nodiscard]] bool isBlue(gfx::Color c);
 [[nodiscard]] bool isWhite(gfx::Color c);
 [[nodiscard]] bool isBlack(gfx::Color c);
+/// The smallest rectangle round the dark pixels inside `box`.
+[[nodiscard]] gfx::Rect inkWithin(const gfx::Image& image, const gfx::Rect& box);
 
 /// A cartesian plot (or one of another kind) that statements are added to, drawn into an image whose pixels the
 /// test reads at points of the plot.

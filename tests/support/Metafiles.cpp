@@ -139,4 +139,11 @@ std::vector<std::int32_t> emfTransform(float m11, float m12, float m21, float m2
     return words;
 }
 
+std::string drawnWith(const std::vector<std::pair<EmrType, std::vector<std::int32_t>>>& records, gfx::Size size) {
+    Emf emf;
+    emf.brush(1, kEmfBlack).select(1).pen(2, kEmfRed).select(2);
+    for (const auto& [type, words] : records) emf.add(type, words);
+    return emf.drawn(size);
+}
+
 } // namespace quillet::test

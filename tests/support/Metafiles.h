@@ -68,6 +68,17 @@ inline constexpr std::uint32_t kEmfNullPen = kEmfStock | 8;
                               std::uint32_t compression = 0, const std::vector<std::uint32_t>& colours = {});
 
 /// The six numbers of a world transform, as the records hold them.
+inline constexpr std::int32_t kEmfNullPenWord = static_cast<std::int32_t>(kEmfNullPen);
+
+/// A metafile with a black brush and a red pen selected, then `records`, as text at one pixel per point.
+[[nodiscard]] std::string drawnWith(const std::vector<std::pair<EmrType, std::vector<std::int32_t>>>& records,
+                                    gfx::Size size = {8, 4});
+
+/// Two 16-bit coordinates in one word, as the short forms of the records hold them.
+constexpr std::int32_t xy(std::int16_t x, std::int16_t y) {
+    return static_cast<std::int32_t>(static_cast<std::uint16_t>(x) | static_cast<std::uint32_t>(y) << 16);
+}
+
 [[nodiscard]] std::vector<std::int32_t> emfTransform(float m11, float m12, float m21, float m22, float dx, float dy);
 
 } // namespace quillet::test
