@@ -118,9 +118,9 @@ MString stem(const char* name, int drawn) {
     return MString::concat(text, " ends");
 }
 
-class ExactKeysTest : public ModelFixture {
+class ExactKeysReadBackTest : public ModelFixture {
 protected:
-    ExactKeysTest() { quiz.exam->setAnswerKeyOptions({.answerKeyOn = true}); }
+    ExactKeysReadBackTest() { quiz.exam->setAnswerKeyOptions({.answerKeyOn = true}); }
 
     /// Short-answer questions, keyed with variable 9; with `drawsToo`, also where their stems must show what their
     /// ranges draw.
@@ -178,7 +178,7 @@ protected:
 };
 
 // Until keys are calculated exactly, the two tests below are run by name only.
-TEST_F(ExactKeysTest, DISABLED_EveryKeyPartOfEveryFormulaIsTheExactMathematicsOfTheValuesItsFormShows) {
+TEST_F(ExactKeysReadBackTest, DISABLED_EveryKeyPartOfEveryFormulaIsTheExactMathematicsOfTheValuesItsFormShows) {
     addFormulas();
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;
@@ -186,13 +186,14 @@ TEST_F(ExactKeysTest, DISABLED_EveryKeyPartOfEveryFormulaIsTheExactMathematicsOf
 
 // A form shows its values as the test file stores them, in single precision: 16,777,221 prints as 16,777,220 and
 // 1,234,567.51 as 1,234,567.50, which a teacher's range may not even hold.
-TEST_F(ExactKeysTest, DISABLED_EveryStemShowsTheValuesItsRangesDrew) {
+TEST_F(ExactKeysReadBackTest, DISABLED_EveryStemShowsTheValuesItsRangesDrew) {
     addFormulas(true);
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;
 }
 
-TEST_F(ExactKeysTest, DISABLED_ChoicesApartInTheirTenthDigitOrBeyondEachPrintTheirOwnValueAndTheKeyedOneIsRight) {
+TEST_F(ExactKeysReadBackTest,
+       DISABLED_ChoicesApartInTheirTenthDigitOrBeyondEachPrintTheirOwnValueAndTheKeyedOneIsRight) {
     addCloseChoices();
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;
