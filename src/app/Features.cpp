@@ -40,6 +40,7 @@
 #include "library/install/UpdateCheckCommands.h"
 #include "library/search/SearchCommands.h"
 #include "model/resources/MGraphicResource.h"
+#include "platform/os/MaintenanceLog.h"
 #include "plot/PlotHooks.h"
 #include "plot/ui/PlotWindow.h"
 #include "plot/ui/statements/StatementDialogs.h"
@@ -52,6 +53,7 @@
 #include "tools/descriptors/CInsertDescriptor.h"
 #include "tools/find/FindCommands.h"
 #include "tools/pagerefs/PageReferenceCommands.h"
+#include "util/Errors.h"
 #include "windows/ShuffleAnswers.h"
 #include "windows/lists/ListCommands.h"
 #include "windows/options/OptionCommands.h"
@@ -65,6 +67,12 @@ void installMetafilePlayer() {
     rtSetMetafileConverter([](const RtEmbed& embed) {
         return rtMetafileToPicture(embed.data, gfx::Rect::at({}, {embed.width, embed.height}));
     });
+}
+
+/// What the platform layer notes for maintainers goes into the error log.
+void installMaintenanceLog() {
+    os::setMaintenanceLogWriter(
+        [](std::string_view line) { appendErrorLogText(MString::concat(MString::fromUtf8(line), u"\n")); });
 }
 
 } // namespace
@@ -120,6 +128,7 @@ void registerFeatures() {
     registerShuffleAnswersCommand();
     registerSettingsCommands();
     installMetafilePlayer();
+    installMaintenanceLog();
     registerPlotHooks();
     registerPlotWindow();
     registerStatementDialogs();

@@ -18,8 +18,6 @@ struct ExportRunState {
     int questionNumber = 1;   ///< Of the item being written, as the printed test numbers it.
     int groupFirstNumber = 1; ///< Of the first question of the matching group being written.
     int defaultPoints = 1;    ///< Of what holds no question.
-    /// The base name of the package being written, where its target files the pictures under it.
-    MString packageName;
     /// The identifier that each object number has been given in this run.
     std::map<std::uint32_t, MString> uuids;
     /// The matching group being written, and the choices its questions share: each an answer of one of them.

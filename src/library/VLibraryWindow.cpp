@@ -33,6 +33,19 @@ using enum Cmd;
 /// Of the commands that serve every document window, these have a meaning in the library.
 constexpr Cmd kSharedCommands[] = {Copy, Regenerate};
 
+/// For a teacher who declined the selected testbank: another of the library's, or null when cancelled.
+MRefPtr<MRemoteNode> chooseWizardTestbank(const MRemoteNode& declined) {
+    const MRefArray<MRemoteNode> entries = libraryEntries();
+    DModalDialog dialog{"DWizardTestbank", "WizardTestbank"};
+    kit::ListBox& list = dialog.listBox("LBoxTestbanks");
+    for (const auto& entry : entries) list.addRow({entry->getName(), getFileName(entry->getPath())});
+    const int declinedRow = entries.indexOf(&declined) + 1;
+    list.selectRow(entries.count() > 1 && declinedRow == 1 ? 2 : 1);
+    list.onDoubleClick([&dialog] { dialog.closeWith(DialogResult::Ok); });
+    if (!dialog.run() || list.selectedRows().empty()) return nullptr;
+    return entries.at(list.selectedRows().front() - 1);
+}
+
 VExamWin* testWindow() {
     const VMainWin* main = VMainWin::instance();
     return main ? main->paneWindow<VExamWin>(VMainWin::Pane::Document) : nullptr;
@@ -360,13 +373,18 @@ void VLibraryWindow::addMultipleItems() {
 }
 
 void VLibraryWindow::startWizard() {
-    const auto entry = getSelectedEntry();
+    auto entry = getSelectedEntry();
     if (!entry)
         return kit::inform("Please choose 1 testbank in the Testbank Library pane to use with the Test Wizard.");
-    const auto root = entry->getRemoteNode();
+    auto root = entry->getRemoteNode();
     if (!root) return report_error_alert("The testbank \"%s\" could not be opened.", getFileName(entry->getPath()));
-    if (confirmAlert("OK to use the testbank \"%s\" to generate the test?", root->getLabel()))
-        runCommand<CTestWiz>(root);
+    if (!confirmAlert("OK to use the testbank \"%s\" to generate the test?", root->getLabel())) {
+        entry = chooseWizardTestbank(*entry);
+        if (!entry) return;
+        root = entry->getRemoteNode();
+        if (!root) return report_error_alert("The testbank \"%s\" could not be opened.", getFileName(entry->getPath()));
+    }
+    runCommand<CTestWiz>(root);
 }
 
 bool COpenLibrary::doIt() {

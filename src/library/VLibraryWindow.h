@@ -22,7 +22,7 @@ public:
     DownloadPanel& getDownloads() { return downloads_; }
     /// Lists the entries whose testbanks have gone or were replaced, and removes them from the library.
     void showBrokenLinks();
-    /// Asks whether to use the selected testbank, and runs the wizard on it.
+    /// Asks whether to use the selected testbank, and runs the wizard on it or on another that the teacher chooses.
     void startWizard();
 
     NodeList getSelectedNodes() const override { return currentList().getSelectedNodes(); }

@@ -17,7 +17,7 @@ public:
 
     std::int32_t put(const MString& line) override { return static_cast<std::int32_t>(document_->putText(line)); }
     MString get(std::int32_t id) override { return document_->getText(static_cast<ObjectID>(id)); }
-    void flush() override { document_->saveChanges(); }
+    void flush() override { document_->commitTexts(); }
 
 private:
     MRefPtr<MScratchDocument> document_;

@@ -3,8 +3,6 @@
 #include "platform/kit/Controls.h"
 #include "platform/kit/PageView.h"
 
-#include <filesystem>
-
 namespace quillet {
 namespace {
 
@@ -26,8 +24,6 @@ VHelpWin::VHelpWin() : VWindow("VHelpWin") {
 bool VHelpWin::showPage(const std::string& path) {
     auto& page = get<kit::PageView>(kPage);
     if (!page.showPage(path)) return false;
-    // Where the pages are, for a teacher who would rather read them in a browser of her own.
-    label("CTAreaHelpFolder").setText("Pages in " + std::filesystem::path{path}.parent_path().string());
     show();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "platform/os/Folders.h"
 #include "platform/os/Unicode.h"
 #include "spelling/CharTable.h"
+#include "spelling/ScientificWords.h"
 #include "spelling/SpellEngine.h"
 #include "util/files/AppFolders.h"
 
@@ -113,7 +114,9 @@ SpellDictionarySet::Verdict SpellDictionarySet::checkOne(const MString& word) {
         }
         if (found == 1) return Verdict::Accepted;
     }
-    return isIgnorable(word) ? Verdict::Accepted : Verdict::Rejected;
+    // No dictionary spells NaCl or kPa, and the nearest word of one, Nail or Pa, would corrupt the text.
+    const bool scientific = isChemicalFormula(word.str()) || isUnitOfMeasure(word.str());
+    return isIgnorable(word) || scientific ? Verdict::Accepted : Verdict::Rejected;
 }
 
 bool SpellDictionarySet::isIgnorable(const MString& word) const {

@@ -39,7 +39,8 @@ public:
 
     /// A word is checked by its first 39 characters. `Failed` when a dictionary could not be read; `failure` says
     /// which. A word without a letter is never rejected, nor one in a script that the dictionaries' 8-bit
-    /// characters cannot write, such as Hebrew, Cyrillic or Chinese: there is nothing to check it against.
+    /// characters cannot write, such as Hebrew, Cyrillic or Chinese: there is nothing to check it against. Nor is a
+    /// chemical formula or a unit of measure (`ScientificWords.h`).
     virtual Verdict checkWord(const MString& word);
     /// Up to ten, nearest first, as the engine finds them: each a word of the lexicon or a learned one, or two such
     /// words split by a blank.

@@ -42,16 +42,42 @@ Extent extentOf(std::int64_t points) {
     return {static_cast<int>(kLargestGoal), static_cast<int>(kWhole * goal / kLargestGoal)};
 }
 
+/// The picture group up to its data.
+std::u16string pictureHead(gfx::Size shownSize) {
+    const Extent across = extentOf(shownSize.width);
+    const Extent down = extentOf(shownSize.height);
+    return MString::concat("{\\*\\shppict{\\pict\\picscalex", MString(across.scale), "\\picscaley", MString(down.scale),
+                           "\\picwgoal", MString(across.goal), "\\pichgoal", MString(down.goal), "\\jpegblip ")
+        .str();
+}
+
+/// The image with `points` of white below it, at the image's own pixels to the point.
+gfx::Image withWhiteBelow(const gfx::Image& image, int shownHeight, int points) {
+    if (points <= 0) return image;
+    const int extra = (points * image.height() + shownHeight / 2) / shownHeight;
+    gfx::Image padded{{image.width(), image.height() + extra}};
+    for (std::int32_t y = 0; y < image.height(); ++y) std::ranges::copy(image.row(y), padded.writableRow(y).begin());
+    return padded;
+}
+
 } // namespace
+
+MString rtfPictureOnTheLine(const gfx::Image& image, gfx::Size shownSize, int descent, const RtfPictureLine& line) {
+    if (image.isEmpty() || shownSize.width <= 0 || shownSize.height <= 0) return {};
+    constexpr int kHalfPointsPerPoint = 2;
+    const int below = line.raise > 0 ? std::max((line.raise + 1) / kHalfPointsPerPoint - descent, 0) : 0;
+    const gfx::Size shown{shownSize.width, shownSize.height + below};
+    const MString picture = line.sizesOnly ? MString{pictureHead(shown) + u"}}"}
+                                           : rtfJpegPicture(withWhiteBelow(image, shownSize.height, below), shown);
+    // Standing on the line, it is raised no further with the text.
+    if (line.raise > 0) return MString::concat("{\\up0 ", picture, "}");
+    if (descent <= 0) return picture;
+    return MString::concat("{\\dn", MString(kHalfPointsPerPoint * descent), " ", picture, "}");
+}
 
 MString rtfJpegPicture(const gfx::Image& image, gfx::Size shownSize) {
     if (image.isEmpty() || shownSize.width <= 0 || shownSize.height <= 0) return {};
-    const Extent across = extentOf(shownSize.width);
-    const Extent down = extentOf(shownSize.height);
-    std::u16string group =
-        MString::concat("{\\*\\shppict{\\pict\\picscalex", MString(across.scale), "\\picscaley", MString(down.scale),
-                        "\\picwgoal", MString(across.goal), "\\pichgoal", MString(down.goal), "\\jpegblip ")
-            .str();
+    std::u16string group = pictureHead(shownSize);
     constexpr std::u16string_view kDigits = u"0123456789abcdef";
     const Bytes jpeg = gfx::writeImage(image, gfx::ImageEncoding::Jpeg);
     std::size_t at = group.size();
@@ -61,6 +87,10 @@ MString rtfJpegPicture(const gfx::Image& image, gfx::Size shownSize) {
         group[at++] = kDigits[byte & 0xF];
     }
     return std::move(group.append(u"}}"));
+}
+
+CRtfTranslator::CRtfTranslator() : CTemplateTranslator(TextFormat::Rtf) {
+    raiseBaseline(exportContext().rtfPictureLine.raise);
 }
 
 void CRtfTranslator::writeUnicodeChar(char16_t unit, RtOffset offset) {
@@ -79,7 +109,8 @@ void CRtfTranslator::translateObject(RtSubref& object, RtOffset offset) {
         if (picture.isEmpty()) return;
         const gfx::Image image = picture.bestImage();
         const bool shrinks = exportContext().options.smallRtfGraphics && image.width() > graphic.getSize().width;
-        writeString(rtfJpegPicture(shrinks ? image.scaled(graphic.getSize()) : image, graphic.getSize()));
+        writeString(rtfPictureOnTheLine(shrinks ? image.scaled(graphic.getSize()) : image, graphic.getSize(), 0,
+                                        exportContext().rtfPictureLine));
     } else if (isRtfFieldEmbed(object)) {
         CTemplateTranslator::translateObject(object, offset);
         forgetStyle();
@@ -98,12 +129,9 @@ MString CRtfTranslator::translateEmbedText(RtSubref& object) {
 
 void CRtfTranslator::writeRenderedRange(RtOffset offset) {
     const auto [image, descent] = renderRangeOnBaseline(document(), {offset, offset + 1}, kPrintScale);
-    const MString picture = rtfJpegPicture(image, {image.width() / kPrintScale, image.height() / kPrintScale});
-    // Lowered by its descent, the picture's own baseline meets the line's, and a fraction's bar sits at the text's
-    // middle.
-    constexpr int kHalfPointsPerPoint = 2;
-    if (picture.isEmpty() || descent <= 0) return writeString(picture);
-    writeString(MString::concat("{\\dn", MString(kHalfPointsPerPoint * descent), " ", picture, "}"));
+    // Its own baseline meets the line's, and a fraction's bar sits at the text's middle.
+    writeString(rtfPictureOnTheLine(image, {image.width() / kPrintScale, image.height() / kPrintScale}, descent,
+                                    exportContext().rtfPictureLine));
 }
 
 } // namespace quillet

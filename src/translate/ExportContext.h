@@ -35,6 +35,18 @@ inline constexpr std::uint32_t Variables = 0x2000;       ///< Variables are writ
 /// As the images folder: pictures get names, but none is drawn or written. No images folder at all means the same.
 inline constexpr const char16_t* kVerificationFolder = u"<**verify**>";
 
+/// How the RTF translator sets its pictures on the line. Word processors differ in what they make of a lowered picture:
+/// some set every picture's bottom on the baseline whatever it asks. Raised text, and pictures standing on the line
+/// with white below them, read the same in all of them.
+struct RtfPictureLine {
+    /// 0: each picture that reaches below the baseline is lowered by its descent. Otherwise, in half-points, how far
+    /// the text is raised: each picture stands on the line with as much white below its drawing as its descent falls
+    /// short of that.
+    std::int32_t raise = 0;
+    /// Pictures are written with their sizes and without their data, for a text that is only measured.
+    bool sizesOnly = false;
+};
+
 /// What an export run tells the translators. The folders are those of util/files/AppFolders.h.
 struct ExportContext {
     ExportCharMode exportCharMode = ExportCharMode::Pictures;
@@ -46,6 +58,7 @@ struct ExportContext {
     std::uint32_t exportMarkupFlags = ExportMarkup::SourceAndResult;
     /// Those of the question being written. Not owned.
     MCalcVariant* currentExportVariables = nullptr;
+    RtfPictureLine rtfPictureLine;
     /// Hears of every picture that could not be written; the translation goes on. By default the error log does.
     std::function<void(const MString& message)> reportError;
 

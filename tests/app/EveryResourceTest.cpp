@@ -170,12 +170,21 @@ std::vector<AltLetter> altLettersOf(const QList<QAction*>& items) {
 TEST(EveryResourceTest, NoAltLetterIsUsedTwiceInOneWindowOrOneMenu) {
     const test::WindowDriver ui;
     registerFeatures();
-    forEach(ResourceKind::Window, [](const std::string& name) {
+    // A tool window floats over the main window, whose menus Alt and a letter still open.
+    std::vector<AltLetter> mainMenus;
+    const kit::Menu mainMenu{"MainMenu"};
+    for (const QAction* menu : mainMenu.native().root->actions())
+        if (const int key = altKeyOf(menu->text()))
+            mainMenus.push_back({.key = key, .label = menu->text().toStdString(), .isMenu = true});
+    forEach(ResourceKind::Window, [&mainMenus](const std::string& name) {
         const auto window = kit::loadWindow(name);
         const auto spare = kLettersSharedForWantOfOthers.find(name);
         const QString letters =
             spare == kLettersSharedForWantOfOthers.end() ? "" : QString::fromStdString(spare->second);
-        EXPECT_THAT(sharedLetters(altLettersOf(*window), letters), IsEmpty());
+        std::vector<AltLetter> seen =
+            window->native().outer->windowType() == Qt::Tool ? mainMenus : std::vector<AltLetter>{};
+        std::ranges::copy(altLettersOf(*window), std::back_inserter(seen));
+        EXPECT_THAT(sharedLetters(seen, letters), IsEmpty()) << name;
     });
     // The main window shows the library beside one document, under its own menu bar.
     for (const char* document : {"CStartupWin", "CExam", "CBook"}) {

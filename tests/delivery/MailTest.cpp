@@ -71,7 +71,7 @@ TEST_F(MailTest, ErasingMailThatCouldNotBeDeletedIsNotReportedAsDone) {
     ctFailWrites(1, true);
     {
         test::ScriptedUser user;
-        user.expectAlert("Unable to delete mail records.");
+        user.expectAlert("Unable to delete all mail records in set.\nNothing was erased.");
         EXPECT_EQ(mail_erase_range(instructor_, MailKey, SectionPrefix, "12/01/26", "12/31/26"), 0);
         EXPECT_THAT(user.alerts(), testing::Not(testing::Contains(testing::HasSubstr("deleted."))));
     }

@@ -120,5 +120,17 @@ TEST_F(PublishTest, ThreeVersionsAskDifferentSimilarQuestionsAndRepublishingOneR
     EXPECT_EQ(window_->getQuestionCount(), 3) << "the test keeps the question it could not publish";
 }
 
+TEST_F(PublishTest, PointsThatDeliveryIgnoresAreNamedInTheOneContentWarning) {
+    for (const int number : {1, 2}) window_->getQuestionNodeAt(number)->getQuestion()->setPoints(5);
+    ui.expectAlert("Question 3 (Matching)", "Publish Without Them");
+    ui.expectAlert("Questions 1, 2: Question points will not be retained in target delivery mode.", "Publish as is");
+    ui.expectDialog("CourseList", [&] { ui.click("CPButOK"); });
+    ui.expectAlert("based on each question's Topic");
+    ui.expectDialog("CExKvForms", [&] { ui.click("CPButOK"); });
+    ui.expectAlert("\"Unit\" is published for the course BIO");
+    CommandTable::find(Cmd::Publish, *window_)->run(*window_);
+    EXPECT_THAT(ui.alerts(), Each(testing::Not(testing::HasSubstr("assigned point values"))));
+}
+
 } // namespace
 } // namespace quillet

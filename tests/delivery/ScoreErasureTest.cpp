@@ -168,5 +168,25 @@ TEST_F(ScoreErasureTest, ErasingAnotherTestKeepsTheOpenOneAndTouchesNoTestOfASim
     EXPECT_EQ(countStoredVersions("BIO", "Quiz 1"), 2);
 }
 
+TEST_F(ScoreErasureTest, ErasingATestPassesOverAResultThatAnotherStationHolds) {
+    publish("Quiz 1", 2);
+    const TestRecord quiz = result(ann_, "Quiz 1", "");
+    test::ChildProcess station{[quiz](const std::function<void()>& ready) {
+        isam::ctEndSession();
+        setRecordsHeldOpen(false);
+        if (isam_init() != 0 || isam_open_tests() != 0) return;
+        std::array<std::uint8_t, TestRecord::kLength> buffer{};
+        isam::ctSetLockMode(isam::LockMode::Lock);
+        if (isam::ctFirstInSet(TestsKey, isam_tests_key(quiz), buffer, AttemptsPrefix) == isam::NoError) ready();
+    }};
+    ASSERT_TRUE(station.waitUntilReady());
+    ui.expectDialog("ExamList", [&] { ui.click("CPButOK"); });
+    ui.expectAlert("Are you sure", "Yes");
+    ui.expectAlert("Unable to delete 1 record because it was in use.");
+    kv_erase_test();
+    EXPECT_EQ(countStoredVersions("BIO", "Quiz 1"), 0);
+    EXPECT_EQ(results("Quiz 1"), 1) << "Ann's, which the station holds, stays";
+}
+
 } // namespace
 } // namespace quillet

@@ -88,14 +88,14 @@ TEST_F(StudentErasureTest, MailFromAnErasedStudentStillNamesItsSenderByID) {
         return asked == box.list.end() ? std::string{"no question"} : mail_sender_name(*asked);
     };
     EXPECT_EQ(sender(), "Adams, Jane");
-    EXPECT_EQ(eraseStudentsQuietly(s1_, PersonPrefix).students, 1);
+    EXPECT_FALSE(eraseStudentsQuietly(s1_, PersonPrefix).undone);
     EXPECT_EQ(sender(), "S1 (no longer in the records)");
 }
 
 TEST_F(StudentErasureTest, ErasingASectionLeavesOtherSectionsAndSaysWhenNothingMatched) {
-    const StudentErasureCount count = eraseStudentsQuietly(student("BIO", "01", ""), SectionPrefix);
-    EXPECT_EQ(count.students, 2);
-    EXPECT_TRUE(count.complete);
+    const ErasureCount count = eraseStudentsQuietly(student("BIO", "01", ""), SectionPrefix);
+    EXPECT_EQ(count.deleted, 2 * 4) << "each student with a result, a practice session and a message";
+    EXPECT_FALSE(count.undone);
     EXPECT_EQ(recordsOf(s2_), (std::array{0, 0, 0, 0}));
     EXPECT_EQ(recordsOf(s3_), (std::array{1, 1, 1, 1}));
 
@@ -104,16 +104,18 @@ TEST_F(StudentErasureTest, ErasingASectionLeavesOtherSectionsAndSaysWhenNothingM
     EXPECT_EQ(eraseStudents(student("BIO", "01", ""), SectionPrefix), KeyNotFound);
 }
 
-TEST_F(StudentErasureTest, AFailedDeleteIsToldAndNeverReportedAsAllDeleted) {
-    ctFailWrites(1, true);
-    {
-        test::ScriptedUser user;
-        user.expectAlert("Unable to delete student records.");
-        user.expectAlert("Unable to delete all student records in set.");
-        EXPECT_EQ(eraseStudents(s1_, PersonPrefix), 0);
+TEST_F(StudentErasureTest, AFailedDeleteUndoesTheWholeErasureAndSaysSo) {
+    for (int failAt = 1; failAt <= 5; ++failAt) {
+        ctFailWrites(failAt);
+        {
+            test::ScriptedUser user;
+            if (failAt == 5) user.expectAlert("Unable to rewrite message refcount.");
+            user.expectAlert("Unable to delete all student records in set.\nNothing was erased.");
+            EXPECT_EQ(eraseStudents(s1_, PersonPrefix), 0);
+        }
+        ctFailWrites(0);
+        EXPECT_EQ(recordsOf(s1_), (std::array{1, 1, 1, 1})) << "the student, results, log or mail went at " << failAt;
     }
-    ctFailWrites(0);
-    EXPECT_EQ(recordsOf(s1_), (std::array{1, 1, 1, 1}));
 }
 
 TEST_F(StudentErasureTest, ARecordHeldByAnotherStationIsCountedInTheInUseMessage) {

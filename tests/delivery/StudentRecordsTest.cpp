@@ -40,9 +40,7 @@ TEST(StudentRecordTest, NamesAreCapitalisedOnlyWhenTypedInOneCase) {
 }
 
 TEST_F(StudentRecordsTest, AnEmptyFolderGetsItsFilesAndABatchOfStudentsSurvivesARestart) {
-    for (const char* file :
-         {"lock", "student.dat", "tests.dat", "mail.dat", "messages.dat", "ct_hfile.dat", "ct_file.dat", "ct_log.dat"})
-        EXPECT_TRUE(os::isFile(os::joinPath(folder(), file))) << file;
+    for (const char* file : {"lock", "records.db"}) EXPECT_TRUE(os::isFile(os::joinPath(folder(), file))) << file;
 
     StudentRecord course = student("BIO101", "01", "");
     ASSERT_EQ(mail_set_instructor_name(course, "Ada Lovelace"), 0);

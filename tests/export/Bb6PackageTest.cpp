@@ -27,6 +27,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using testing::UnorderedElementsAre;
 
 constexpr const char* kTyped = "R&D <b> \u00e9 \u03c0";
@@ -147,7 +148,7 @@ protected:
     std::string log;
 };
 
-TEST_F(Bb6PackageTest, EveryTypeIsWellFormedWithItsKeyAndPlaceholdersKeepTheNumbers) {
+TEST_F(Bb6PackageTest, EveryTypeIsWellFormedWithItsKeyAndOneMatchingItemHoldsTheRun) {
     const std::string archive = exportPackage();
     tinyxml2::XMLDocument pool;
     parse(pool, outputOf("unzip", {"-p", archive, "res00001.dat"}));
@@ -156,7 +157,7 @@ TEST_F(Bb6PackageTest, EveryTypeIsWellFormedWithItsKeyAndPlaceholdersKeepTheNumb
     EXPECT_STREQ(assessment->Attribute("title"), kTyped) << "the pool title, as typed";
     std::vector<Item> items;
     for (const auto* item : all(assessment, "item")) items.push_back(readItem(item));
-    ASSERT_EQ(items.size(), 8U) << "one matching item and two placeholders for the three matching questions"
+    ASSERT_EQ(items.size(), 6U) << "one matching item for the three matching questions"
                                 << outputOf("unzip", {"-p", archive, "res00001.dat"});
     // All pairs right earn the matching item's whole score, and no fewer do.
     const auto* matching = all(assessment, "item")[4];
@@ -178,14 +179,12 @@ TEST_F(Bb6PackageTest, EveryTypeIsWellFormedWithItsKeyAndPlaceholdersKeepTheNumb
     EXPECT_EQ(items[4].type, "Matching");
     EXPECT_THAT(items[4].pairs, UnorderedElementsAre(std::pair{"A square", "49"}, std::pair{"A cube", "27"},
                                                      std::pair{"A prime", "7"}));
-    for (const int placeholder : {5, 6})
-        EXPECT_THAT(items[placeholder].question, HasSubstr("ALERT....")) << placeholder;
-    EXPECT_EQ(items[7].type, "Essay");
-    EXPECT_EQ(log, "6\t\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers of the "
-                   "printed test: the one matching item of question 5 holds this pair.\r"
-                   "7\t\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers of the "
-                   "printed test: the one matching item of question 5 holds this pair.\r")
-        << "the placeholders are the only issues";
+    for (const Item& item : items) EXPECT_THAT(item.question, Not(HasSubstr("ALERT....")));
+    EXPECT_EQ(items[5].type, "Essay");
+    EXPECT_EQ(log,
+              "6\t\tWarning\tLeft out as an item of its own: the one matching item of question 5 holds this pair.\r"
+              "7\t\tWarning\tLeft out as an item of its own: the one matching item of question 5 holds this pair.\r")
+        << "the run's other members are the only issues";
 }
 
 TEST_F(Bb6PackageTest, TheManifestListsThePoolAndEveryPictureAndThePackageFilesAreThere) {
@@ -221,7 +220,7 @@ TEST_F(Bb6PackageTest, AMatchThatHoldsAPictureIsAnAlertOfItsMember) {
     EXPECT_THAT(log, HasSubstr("6\t\tAlert\tQuestion contains formatting that may not display properly online."));
     EXPECT_THAT(log, HasSubstr("5\t\tAlert\tQuestion contains graphic that will not display properly"))
         << "the picture in the item that the group's first question stands for";
-    EXPECT_EQ(std::ranges::count(log, '\r') + std::ranges::count(log, '\n'), 4) << "and the two placeholders";
+    EXPECT_EQ(std::ranges::count(log, '\r') + std::ranges::count(log, '\n'), 4) << "and the two members left out";
 }
 
 TEST_F(Bb6PackageTest, BothVersionsAreWrittenByTheirOwnWriter) {

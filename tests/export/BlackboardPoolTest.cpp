@@ -110,11 +110,11 @@ protected:
     std::string log;
 };
 
-TEST_F(BlackboardPoolTest, ItemsAreWellFormedWithTheirKeysAndPlaceholdersKeepTheNumbers) {
+TEST_F(BlackboardPoolTest, ItemsAreWellFormedWithTheirKeysAndOneMatchingItemHoldsTheRunWhoseNumbersTheRestKeep) {
     const std::string archive = exportPool();
     const std::string pool = outputOf("unzip", {"-p", archive, "Pool.dat"});
     const std::vector<Item> items = readPool(pool);
-    ASSERT_EQ(items.size(), 7U) << pool;
+    ASSERT_EQ(items.size(), 5U) << pool;
     EXPECT_EQ(items[0].type, "QUESTION_MULTIPLECHOICE");
     EXPECT_THAT(items[0].keys, ElementsAre("q1_a2"));
     EXPECT_THAT(items[1].answers, ElementsAre("True", "False"));
@@ -123,8 +123,11 @@ TEST_F(BlackboardPoolTest, ItemsAreWellFormedWithTheirKeysAndPlaceholdersKeepThe
     EXPECT_EQ(items[2].answers.size(), 1U);
     EXPECT_EQ(items[3].type, "QUESTION_MATCH");
     EXPECT_THAT(items[3].keys, ElementsAre("q4_a1", "q4_a2", "q4_a3"));
-    for (const int placeholder : {4, 5}) EXPECT_TRUE(items[placeholder].placeholder) << placeholder;
-    EXPECT_EQ(items[6].id, "q7");
+    for (const Item& item : items) EXPECT_FALSE(item.placeholder) << item.id;
+    EXPECT_EQ(items[4].id, "q7");
+    for (const char* member : {"5", "6"})
+        EXPECT_THAT(log, HasSubstr(std::string{member} + "\t\tWarning\tLeft out as an item of its own: the one "
+                                                         "matching item of question 4 holds this pair."));
     EXPECT_THAT(pool, HasSubstr("<TITLE value=\"R&amp;D &lt;b&gt; &#233; &#960;\"/>"));
     EXPECT_THAT(pool, HasSubstr("<TEXT>R&amp;amp;D &amp;lt;b&amp;gt; &amp;#233; &amp;#960;</TEXT>"))
         << "the question's HTML, escaped once more as the element's text";
@@ -225,7 +228,7 @@ TEST_F(BlackboardPoolTest, APictureInATypedAnswerIsAnErrorAndThePlaceholderStand
     addPicture(*quiz.node(3)->getQuestion()->getAnswer(2)->getText());
     const std::string archive = exportPool();
     const std::vector<Item> items = readPool(outputOf("unzip", {"-p", archive, "Pool.dat"}));
-    ASSERT_EQ(items.size(), 7U);
+    ASSERT_EQ(items.size(), 5U);
     EXPECT_TRUE(items[2].placeholder);
     EXPECT_TRUE(items[2].keys.empty());
     EXPECT_THAT(log, HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));

@@ -61,6 +61,13 @@ std::string attribute(const std::string& dom, const std::string& id, const std::
     return std::regex_search(element, match, value) ? match[1].str() : std::string{};
 }
 
+/// A script that takes `steps` once the page has built its questions.
+std::string onceReady(const std::string& steps) {
+    return "function drive() {\n"
+           "    if (document.body.getAttribute(\"data-ready\") !== \"1\") return setTimeout(drive, 50);\n" +
+           steps + "}\ndrive();\n";
+}
+
 TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowser) {
     ASSERT_TRUE(initHtmlExamsFolder());
     const MString exams = getHtmlExportPath();
@@ -84,9 +91,10 @@ TEST_F(HtmlPracticeTest, TheIndexListsTheTestAndItsPageScoresTheAnswersInABrowse
             document.body.setAttribute("data-statement-pictures", String(statement));
             pick(1, 3); pick(4, 1); pick(5, 3); pick(6, 3); pick(7, 0); pick(8, 2); pick(11, 2);
             document.getElementById("check").click();
-            var shown = 0;
-            document.querySelectorAll("img").forEach(function (img) { if (img.naturalWidth > 0) ++shown; });
-            document.body.setAttribute("data-pictures", String(shown));
+            // Each picture file once: a later question of a matching list shows its item again.
+            var shown = {};
+            document.querySelectorAll("img").forEach(function (img) { if (img.naturalWidth > 0) shown[img.src] = 1; });
+            document.body.setAttribute("data-pictures", String(Object.keys(shown).length));
             var last = document.querySelectorAll("#question11 label.choice img").length;
             document.body.setAttribute("data-last-choices", String(last));
         }
@@ -155,9 +163,7 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
     ASSERT_TRUE(writeHtmlPracticeTest(*squares.exam, pathOf(""), "Squares", "Squares", noProgress()));
 
     if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
-    const std::string script = R"(
-        function drive() {
-            if (document.body.getAttribute("data-ready") !== "1") return setTimeout(drive, 50);
+    const std::string script = onceReady(R"(
             var list = document.getElementById("question1");
             var marks = [];
             list.querySelectorAll("div.choice .letter").forEach(function (mark) { marks.push(mark.textContent); });
@@ -168,9 +174,7 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
             });
             document.getElementById("check").click();
             document.body.setAttribute("data-explained", list.querySelector(".feedback img[alt=Explanation]") ? "1" : "0");
-        }
-        drive();
-    )";
+    )");
     const std::string dom = pageAfterScript(pathOf("Squares/index.htm").toUtf8(), script);
     ASSERT_FALSE(dom.empty());
     EXPECT_THAT(dom, HasSubstr("data-marks=\"1. 2. 3. A) B) C) D)\""));
@@ -182,6 +186,34 @@ TEST_F(HtmlPracticeTest, AMatchingListWithAFoilOffersEveryChoiceAndKeepsItsPictu
     EXPECT_EQ(os::listFolder(pathOf("Squares/questions").toUtf8()).size(), 8U);
 }
 
+TEST_F(HtmlPracticeTest, EachLaterQuestionOfAMatchingListShowsAndNamesItsOwnItem) {
+    TestExam squares{pathOf("Squares.tst")};
+    for (const int root : {7, 8, 9})
+        squares.add({.type = QuestionType::Matching,
+                     .text = "Square of " + MString{root},
+                     .answers = {"*" + MString{root * root}}});
+    squares.exam->setOptionLetters("BE");
+    ASSERT_TRUE(writeHtmlPracticeTest(*squares.exam, pathOf(""), "Squares", "Squares", noProgress()));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    const std::string script = onceReady(R"(
+            [1, 2, 3].forEach(function (position) {
+                var section = document.getElementById("question" + position);
+                var item = section.querySelector("img[alt='Question " + position + "']");
+                var listed = document.querySelector("#question1 img[alt='Question " + position + "']");
+                section.setAttribute("data-item", item && listed && item.src === listed.src ? "shown" : "missing");
+                section.setAttribute("data-note", section.querySelector("p.note").textContent);
+            });
+    )");
+    const std::string dom = pageAfterScript(pathOf("Squares/index.htm").toUtf8(), script);
+    ASSERT_FALSE(dom.empty());
+    for (const std::string position : {"1", "2", "3"}) {
+        EXPECT_EQ(attribute(dom, "question" + position, "data-item"), "shown") << position;
+        EXPECT_EQ(attribute(dom, "question" + position, "data-note"),
+                  "Choose the letter of the match of item " + position + " in the list above.");
+    }
+}
+
 TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTheFeedbackNamesThemAll) {
     TestExam odd{pathOf("Odd.tst")};
     odd.add({.text = "Which are odd?", .answers = {"*1", "2", "*3", "*5"}});
@@ -189,9 +221,7 @@ TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTh
     ASSERT_TRUE(writeHtmlPracticeTest(*odd.exam, pathOf(""), "Odd", "Odd", noProgress()));
 
     if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
-    const std::string script = R"(
-        function drive() {
-            if (document.body.getAttribute("data-ready") !== "1") return setTimeout(drive, 50);
+    const std::string script = onceReady(R"(
             var said = [];
             [1, 3, 4, 2].forEach(function (place) {
                 document.querySelector("input[name=q1][value='" + place + "']").click();
@@ -201,9 +231,7 @@ TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTh
             });
             document.body.setAttribute("data-said", said.join("|"));
             document.body.setAttribute("data-unkeyed", document.querySelector("#question2 .feedback p").textContent);
-        }
-        drive();
-    )";
+    )");
     const std::string dom = pageAfterScript(pathOf("Odd/index.htm").toUtf8(), script);
     ASSERT_FALSE(dom.empty());
     EXPECT_THAT(dom, HasSubstr("data-said=\"1:Right. Any of A, C or D is right.|1:Right. Any of A, C or D is right.|"
@@ -211,6 +239,27 @@ TEST_F(HtmlPracticeTest, EachRightAnswerOfAMultipleAnswerQuestionIsCreditedAndTh
     // A question without a right answer is no question to score.
     EXPECT_THAT(dom, HasSubstr("data-unkeyed=\"No answer of this question is marked right, so it is not scored.\""));
     EXPECT_EQ(attribute(dom, "score", "data-scored"), "1");
+}
+
+// Written answers and a choice question with nothing marked right: every question answered, none scored.
+TEST_F(HtmlPracticeTest, ATestWithNothingToScoreSaysSoInsteadOfAScoreOfNothingOutOfNothing) {
+    TestExam written{pathOf("Written.tst")};
+    written.add({.type = QuestionType::Essay, .text = "Why do leaves fall?", .answers = {"*Less light."}});
+    written.add({.type = QuestionType::ShortAnswer, .text = "Name a planet.", .answers = {"*Mars"}});
+    written.add({.text = "Which do you like?", .answers = {"Red", "Blue"}});
+    ASSERT_TRUE(writeHtmlPracticeTest(*written.exam, pathOf(""), "Written", "Written", noProgress()));
+
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    const std::string script = onceReady(R"(
+            document.querySelectorAll("textarea").forEach(function (area) { area.value = "An answer"; });
+            document.querySelector("input[name=q3][value='1']").click();
+            document.getElementById("check").click();
+            document.body.setAttribute("data-said", document.getElementById("score").textContent);
+    )");
+    const std::string dom = pageAfterScript(pathOf("Written/index.htm").toUtf8(), script);
+    ASSERT_FALSE(dom.empty());
+    EXPECT_THAT(dom, HasSubstr("data-said=\"This test has no questions that are scored here.\"")) << dom;
+    EXPECT_EQ(attribute(dom, "score", "data-scored"), "0");
 }
 
 TEST_F(HtmlPracticeTest, DataTakesOneCharacterForEachQuestionAndEscapesTheTeachersTexts) {

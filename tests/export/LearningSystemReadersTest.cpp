@@ -1,25 +1,24 @@
+#include "support/Algorithmic.h"
 #include "support/EveryTypeExam.h"
 #include "support/LearningPackages.h"
 #include "support/LearningReaders.h"
 #include "support/ModelFixture.h"
+#include "support/PackageReferences.h"
 #include "support/Programs.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
-#include <set>
 
 // Each learning system's reader, written from what its format says, reads back what a test of every question type
-// exports: question for question the printed key, no empty choice, and no placeholder that the report leaves out.
+// exports: question for question the printed key, no empty choice, no placeholder, and one item for a matching run
+// whose other members the report names.
 namespace quillet::test {
 namespace {
 
 using testing::HasSubstr;
 using testing::StartsWith;
-
-constexpr const char* kVistaImportedResources = "/webct/RelativeResourceManager/Template/Imported_Resources/unit/";
 
 class LearningSystemReadersTest : public ModelFixture {
 protected:
@@ -29,21 +28,16 @@ protected:
         return folder / name;
     }
 
-    /// Question for question, the printed test.
+    /// Question for question, the printed test, with one item for the matching run.
     void expectThePrintedTest(const std::vector<ReadItem>& items) {
-        ASSERT_EQ(items.size(), test.printed.size()) << "one item per printed question\n" << log;
+        ASSERT_EQ(items.size(), test.itemCount()) << "one item per printed question but the run's others\n" << log;
         for (std::size_t index = 0; index < items.size(); ++index) {
             const ReadItem& item = items[index];
-            const PrintedQuestion& printed = test.printed[index];
-            const std::string number = std::to_string(index + 1);
+            const PrintedQuestion& printed = test.printed[EveryTypeExam::numberOfItem(index) - 1];
+            const std::string number = std::to_string(EveryTypeExam::numberOfItem(index));
             for (const std::string& choice : item.choices) EXPECT_FALSE(choice.empty()) << "question " << number;
-            if (item.placeholder()) {
-                EXPECT_GT(index + 1, EveryTypeExam::kFirstPair) << "only a matching run's members need one";
-                EXPECT_LE(index + 1, EveryTypeExam::kLastPair) << "only a matching run's members need one";
-                EXPECT_THAT(log, HasSubstr(number + "\t\tWarning\tWritten as a placeholder item"))
-                    << "the report names placeholder " << number;
-                continue;
-            }
+            EXPECT_FALSE(item.placeholder()) << "question " << number;
+            if (item.placeholder()) continue;
             if (!printed.pairs.empty()) {
                 EXPECT_EQ(item.pairs, printed.pairs) << "question " << number;
                 continue;
@@ -52,9 +46,13 @@ protected:
             if (printed.essay) {
                 EXPECT_TRUE(item.essay) << "question " << number;
             } else if (!item.essay) {
-                EXPECT_EQ(item.key, printed.key) << "question " << number;
+                std::vector<std::string> keys = printed.key;
+                std::ranges::copy(printed.alsoTyped, std::back_inserter(keys));
+                EXPECT_EQ(item.key, keys) << "question " << number;
             }
         }
+        for (int member = EveryTypeExam::kFirstPair + 1; member <= EveryTypeExam::kLastPair; ++member)
+            EXPECT_THAT(log, HasSubstr(leftOutMemberLine(member)));
         EXPECT_THAT(log, testing::Not(HasSubstr("\tError\t"))) << "every key can be typed: " << log;
     }
 
@@ -78,7 +76,9 @@ TEST_F(LearningSystemReadersTest, QtiAndVistaReadThePrintedKeys) {
     expectThePrintedTest(readQti(exportTo(ExportFormat::WebCTVista, 3, "Vista.zip")));
 }
 
-TEST_F(LearningSystemReadersTest, EveryPictureThatAQuestionShowsIsInThePackageWhereItsTextLooks) {
+// A reader resolves a picture's reference as a URL from the text that shows it, or from the base that a pool's
+// manifest gives it; an absolute server path leads out of the package.
+TEST_F(LearningSystemReadersTest, EveryPictureThatAQuestionShowsIsInThePackageWhereItsReaderLooks) {
     struct Case {
         ExportFormat format;
         int variant;
@@ -86,28 +86,58 @@ TEST_F(LearningSystemReadersTest, EveryPictureThatAQuestionShowsIsInThePackageWh
     };
     for (const Case& c : {Case{ExportFormat::Blackboard, 5, "Bb5.zip"}, Case{ExportFormat::Blackboard, 6, "Bb6.zip"},
                           Case{ExportFormat::WebCT, 4, "Webct.zip"}, Case{ExportFormat::WebCTVista, 3, "Vista.zip"}}) {
-        const std::string archive = exportTo(c.format, c.variant, c.name);
-        const std::vector<std::string> files = filesInZip(archive);
-        std::set<std::string> shown;
-        for (const std::string& file : files) {
-            if (!file.ends_with(".dat") && !file.ends_with(".txt") && !file.ends_with("_r.xml")) continue;
-            const std::string text = outputOf("unzip", {"-p", archive, file});
-            const std::regex source{R"(src=(?:"|&quot;)([^"&]+))"};
-            for (auto match = std::sregex_iterator{text.begin(), text.end(), source}; match != std::sregex_iterator{};
-                 ++match) {
-                std::string reference = (*match)[1];
-                // Vista files the content folder of a package among the course's imported resources, under its name.
-                if (reference.starts_with(kVistaImportedResources))
-                    reference =
-                        "x-webct-vista-v0/" + reference.substr(std::string_view{kVistaImportedResources}.size());
-                const std::string beside = file.substr(0, file.rfind('/') + 1) + reference;
-                // A package's own folder, or that of the text, as learning systems resolve a relative reference.
-                EXPECT_TRUE(std::ranges::count(files, reference) + std::ranges::count(files, beside) > 0)
-                    << c.name << ": " << file << " shows " << reference;
-                shown.insert(reference);
-            }
+        SCOPED_TRACE(c.name);
+        const Contents contents = contentsOf(zipPackage(exportTo(c.format, c.variant, c.name)));
+        EXPECT_EQ(contents.pictures, 2) << "the prime's picture and the essay's";
+        EXPECT_EQ(contents.picturesFound, 2) << testing::PrintToString(contents.missing);
+    }
+    const std::string vista = folder / "Vista.zip";
+    const std::vector<std::string> files = filesInZip(vista);
+    int pictures = 0;
+    for (const ReadItem& item : readQti(vista))
+        for (const std::string& picture : item.pictures) {
+            EXPECT_THAT(files, testing::Contains(picture)) << "the item reader finds it in the package";
+            ++pictures;
         }
-        EXPECT_EQ(shown.size(), 2U) << c.name << ": the prime's picture and the essay's";
+    EXPECT_EQ(pictures, 2);
+}
+
+// A drawn key of 10,000 and more prints grouped, and a "*" that a reader may take for any text.
+TEST_F(LearningSystemReadersTest, EveryTargetKeysWhatAStudentTypesAndWhatIsPrinted) {
+    const auto drawn = test.exam.add(
+        {.type = QuestionType::ShortAnswer, .text = "What is 1000 times \\v\\o1\\v?", .answers = {"*\\v\\o2\\v"}});
+    makeAlgorithmic(*drawn, "\\v1(12,99)", "\\v2(\\v1 1000*)");
+    const std::string printed = drawn->getQuestion()->getAnswer(1)->getText()->getPlainText().toUtf8();
+    ASSERT_EQ(printed.find(','), 2U) << printed;
+    const std::string typed = printed.substr(0, 2) + printed.substr(3);
+    test.exam.add(
+        {.type = QuestionType::ShortAnswer, .text = "Write x times y as a program does.", .answers = {"*x*y"}});
+    test.exam.add({.type = QuestionType::ShortAnswer,
+                   .text = "How wide is a right angle?",
+                   .answers = {MString::fromUtf8("*90\u00b0")}});
+    struct Case {
+        ExportFormat format;
+        int variant;
+        std::vector<ReadItem> (*read)(const std::string& archive);
+    };
+    const Case cases[] = {
+        {ExportFormat::Blackboard, 5,
+         [](const std::string& zip) { return readBlackboard5(entryEndingIn(zip, ".dat")); }},
+        {ExportFormat::Blackboard, 6,
+         [](const std::string& zip) { return readBlackboard6(entryEndingIn(zip, ".dat")); }},
+        {ExportFormat::WebCT, 4, [](const std::string& zip) { return readWebct(entryEndingIn(zip, ".txt")); }},
+        {ExportFormat::WebCTVista, 3, readQti},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.format)) + " variant " + std::to_string(c.variant));
+        const std::vector<ReadItem> items = c.read(exportTo(c.format, c.variant, "Typed.zip"));
+        ASSERT_EQ(items.size(), test.itemCount() + 3);
+        EXPECT_EQ(items[test.itemCount()].key, (std::vector<std::string>{typed, printed}));
+        EXPECT_EQ(items[test.itemCount() + 1].key, std::vector<std::string>{"x*y"}) << "no wildcard";
+        EXPECT_THAT(log, HasSubstr(std::to_string(test.printed.size() + 3) +
+                                   "\t\tAlert\tA student may not find every character of its key on a keyboard, "
+                                   "and a typed answer without them is marked wrong: \"\u00b0\"."));
+        std::filesystem::remove(folder / "Typed.zip");
     }
 }
 
@@ -122,10 +152,10 @@ TEST_F(LearningSystemReadersTest, EveryFormatSaysWhichKeyCannotBeTypedAndWhy) {
     };
     const Case cases[] = {{ExportFormat::Blackboard, 5, true},
                           {ExportFormat::Blackboard, 6, false},
-                          {ExportFormat::WebCT, 4, true},
+                          {ExportFormat::WebCT, 4, false},
                           {ExportFormat::WebCTVista, 3, false}};
     for (const Case& c : cases) {
-        exportTo(c.format, c.variant, "Keys.zip");
+        const std::string archive = exportTo(c.format, c.variant, "Keys.zip");
         const std::string cannot = "\t\tError\tAnswer contains information that cannot be entered or evaluated in "
                                    "target delivery mode. Its key holds ";
         EXPECT_THAT(log, HasSubstr("15" + cannot + "a picture")) << c.variant << "\n" << log;
@@ -133,6 +163,15 @@ TEST_F(LearningSystemReadersTest, EveryFormatSaysWhichKeyCannotBeTypedAndWhy) {
         EXPECT_EQ(log.find("15\t\tWarning\tWritten as a placeholder item") != std::string::npos, c.placeholder)
             << c.variant << "\n"
             << log;
+        if (c.format == ExportFormat::WebCT) {
+            // The reader, which drops the whole file for one short answer without an answer, takes an essay.
+            const std::vector<ReadItem> items = readWebct(entryEndingIn(archive, ".txt"));
+            ASSERT_EQ(items.size(), test.itemCount() + 1);
+            for (const int number : {6, 15}) {
+                EXPECT_TRUE(items[EveryTypeExam::itemOf(number)].essay) << number;
+                EXPECT_THAT(log, HasSubstr(std::to_string(number) + "\t\tWarning\tWritten as an essay"));
+            }
+        }
         std::filesystem::remove(folder / "Keys.zip");
     }
 }

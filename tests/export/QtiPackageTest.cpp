@@ -34,10 +34,10 @@ namespace {
 using testing::HasSubstr;
 
 constexpr const char16_t* kTypedText = u"R&D <b> \u00e9 \u03c0";
-/// The report's line for the item that stands for the second matching question, whose pair the first one's item holds.
-constexpr const char* kPairPlaceholder =
-    "8\t\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers of the printed test: "
-    "the one matching item of question 7 holds this pair.\r";
+/// The report's line for the second matching question, which gets no item of its own: the first one's item holds its
+/// pair.
+constexpr const char* kPairLeftOut =
+    "8\t\tWarning\tLeft out as an item of its own: the one matching item of question 7 holds this pair.\r";
 
 /// What a teacher sees of a question: its type, text and each answer with its key and feedback, answers sorted
 /// where the target may shuffle them.
@@ -206,25 +206,25 @@ TEST_F(QtiPackageTest, OurImportReadsBackTheTextsKeysFeedbackAndPairs) {
     const PackageImport imported = package.importInto(*back.exam);
     EXPECT_TRUE(imported.imported) << imported.message.toUtf8();
     const std::vector<std::string> read = describeAll(*back.exam->getTopNode());
-    EXPECT_EQ(read, before) << "the placeholder that keeps question 8's number stays out";
+    EXPECT_EQ(read, before) << "the one matching item gives back both matching questions";
     EXPECT_EQ(collectGraphicEmbeds(*back.node(5)->getQuestion()->getText()).size(), 1U);
     EXPECT_EQ(log, std::string{"5\t\tAlert\tQuestion contains graphic that will not display properly in target "
                                "delivery mode.\r"} +
-                       kPairPlaceholder)
-        << "the picture is the one issue besides the placeholder";
+                       kPairLeftOut)
+        << "the picture is the one issue besides the pair left out";
 }
 
 TEST_F(QtiPackageTest, TheValuesOfAnAlgorithmicQuestionAreNoGraphicButAFractionIs) {
     makeAlgorithmic(*quiz.node(6), R"(\v1(2,9))");
     setMarkup(*quiz.node(6)->getQuestion()->getText(), R"(Name the even prime after \v\o1\v.)");
     exportPackage();
-    EXPECT_EQ(log, kPairPlaceholder) << "the values go out as text";
+    EXPECT_EQ(log, kPairLeftOut) << "the values go out as text";
 
     setMarkup(*quiz.node(6)->getQuestion()->getText(), R"(Name \f\o3\x4\x\f of \v\o1\v.)");
     exportPackage("Again.zip");
     EXPECT_EQ(log, std::string{"6\t\tAlert\tQuestion contains graphic that will not display properly in target "
                                "delivery mode.\r"} +
-                       kPairPlaceholder);
+                       kPairLeftOut);
 }
 
 TEST_F(QtiPackageTest, EveryFileIsWellFormedAndTheManifestsListWhatThePackageHolds) {
@@ -296,7 +296,7 @@ TEST_F(QtiPackageTest, APictureInAShortAnswerIsOneErrorWithItsPlaceAndARaisedDig
 
     TestExam back{pathOf("Back.tst")};
     EXPECT_TRUE(WebCTPackage{MString::fromUtf8(archive)}.importInto(*back.exam).imported);
-    EXPECT_EQ(back.exam->getTopNode()->getChildCount(), 10) << "without question 8's placeholder";
+    EXPECT_EQ(back.exam->getTopNode()->getChildCount(), 10);
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include "export/exam/CExamExportCommand.h"
 
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/question/MAnswer.h"
+#include "model/resources/MGraphicResource.h"
 #include "platform/gfx/ImageFile.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "plot/PlotHooks.h"
 #include "support/Algorithmic.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
@@ -11,6 +16,7 @@
 
 #include <map>
 #include <regex>
+#include <set>
 
 namespace quillet::test {
 namespace {
@@ -47,8 +53,23 @@ const Word* find(const std::vector<Word>& words, const std::string& text) {
     return found == words.end() ? nullptr : &*found;
 }
 
+/// Where the blanks end on paper: letter paper with the test's margins of half an inch.
+constexpr double kRightMargin = 612 - 36;
+
+/// The first word of that text after the first word of the other.
+const Word* after(const std::vector<Word>& words, const std::string& first, const std::string& text) {
+    const auto anchor = std::ranges::find(words, first, &Word::text);
+    const auto found = std::find_if(anchor, words.end(), [&](const Word& word) { return word.text == text; });
+    return found == words.end() ? nullptr : &*found;
+}
+
 /// Pixels to the point of the pictures of pages, fine enough for a fraction's bar to show dark.
 constexpr int kPixelsPerPoint = 4;
+
+bool isDark(const gfx::Image& page, int x, int y) {
+    const gfx::Color colour = gfx::toColor(page.pixel(x, y));
+    return colour.red < 128 && colour.green < 128 && colour.blue < 128;
+}
 
 /// The height, in points, of the longest dark run across the page's picture within the rectangle, in points.
 double heightOfLongestLine(const gfx::Image& page, const gfx::Rect& within) {
@@ -57,20 +78,40 @@ double heightOfLongestLine(const gfx::Image& page, const gfx::Rect& within) {
     for (int y = std::max(top * kPixelsPerPoint, 0); y < std::min(bottom * kPixelsPerPoint, page.height()); ++y) {
         int run = 0;
         for (int x = std::max(left * kPixelsPerPoint, 0); x < std::min(right * kPixelsPerPoint, page.width()); ++x) {
-            const gfx::Color colour = gfx::toColor(page.pixel(x, y));
-            run = colour.red < 128 && colour.green < 128 && colour.blue < 128 ? run + 1 : 0;
+            run = isDark(page, x, y) ? run + 1 : 0;
             if (run > longest) longest = run, best = y;
         }
     }
     return (best + 0.5) / kPixelsPerPoint;
 }
 
+/// The top and bottom, in points, of the longest dark run down the page's picture within the rectangle.
+std::pair<double, double> longestUpright(const gfx::Image& page, const gfx::Rect& within) {
+    const auto [left, top, right, bottom] = within;
+    int longest = 0, end = 0;
+    for (int x = std::max(left * kPixelsPerPoint, 0); x < std::min(right * kPixelsPerPoint, page.width()); ++x) {
+        int run = 0;
+        for (int y = std::max(top * kPixelsPerPoint, 0); y < std::min(bottom * kPixelsPerPoint, page.height()); ++y) {
+            run = isDark(page, x, y) ? run + 1 : 0;
+            if (run > longest) longest = run, end = y + 1;
+        }
+    }
+    return {static_cast<double>(end - longest) / kPixelsPerPoint, static_cast<double>(end) / kPixelsPerPoint};
+}
+
 constexpr int kChoices = 4;
 constexpr int kQuestions = 60;
 
+/// The two RTF forms: plain, and with the page's layout.
+constexpr const char* kRtfForms[] = {"CRButFormated2", "CRButFormated"};
+
 /// A test exported as RTF and opened in a word processor, which writes it as a PDF.
-class WordProcessorFixture : public ModelFixture {
+class WordProcessorFixture : public ModelFixture, public testing::WithParamInterface<const char*> {
 protected:
+    void SetUp() override {
+        if (!isInstalled("soffice")) GTEST_SKIP() << "LibreOffice Writer is not installed; ./dev installs it";
+    }
+
     /// The words of the test as exported to `format` and, for RTF, as the word processor lays it out.
     std::vector<Word> exported(const std::string& button, const std::string& name) {
         ui.expectDialog("CExamExport", [&] {
@@ -85,6 +126,13 @@ protected:
         outputOf("soffice", {"-env:UserInstallation=file://" + (folder / "profile"), "--headless", "--convert-to",
                              "pdf", "--outdir", folder / "processor", folder / name});
         return wordsOf(os::joinPath(folder / "processor", "quiz.pdf"));
+    }
+
+    /// A page of what the word processor made of the RTF, or of another PDF, at `kPixelsPerPoint`.
+    gfx::Image pageOf(int page, const std::string& pdf = {}) const {
+        return gfx::readImage(asBytes(outputOf(
+            "pdftoppm", {"-png", "-r", std::to_string(72 * kPixelsPerPoint), "-f", std::to_string(page), "-l",
+                         std::to_string(page), pdf.empty() ? os::joinPath(folder / "processor", "quiz.pdf") : pdf})));
     }
 
     WindowDriver ui;
@@ -109,13 +157,12 @@ protected:
     }
 };
 
-TEST_F(RtfInAWordProcessorTest, ItsBlanksChoicesQuestionsAndFractionsStandAsOnThePrintedPage) {
+TEST_P(RtfInAWordProcessorTest, ItsBlanksChoicesQuestionsAndFractionsStandAsOnThePrintedPage) {
     const std::vector<Word> printed = exported("CRButPDF", "quiz.pdf");
-    const std::vector<Word> words = exported("CRButFormated2", "quiz.rtf");
+    const std::vector<Word> words = exported(GetParam(), "quiz.rtf");
     ASSERT_FALSE(words.empty());
 
-    // Every blank ends at the right margin, as on paper: letter paper with the test's margins of half an inch.
-    constexpr double kRightMargin = 612 - 36;
+    // Every blank ends at the right margin, as on paper.
     int blanks = 0;
     for (const Word& word : words) {
         if (!word.text.starts_with("_____")) continue;
@@ -124,18 +171,28 @@ TEST_F(RtfInAWordProcessorTest, ItsBlanksChoicesQuestionsAndFractionsStandAsOnTh
     }
     EXPECT_GE(blanks, kQuestions);
 
-    // Choices start where the page starts them, and each question stays on one page with all its choices.
+    // Choices start where the page starts them, their letters and the questions' numbers end where it ends them, and
+    // each question stays on one page with all its choices.
+    const auto wordsBefore = [](const std::vector<Word>& all, const std::string& text, int words) -> const Word* {
+        const auto found = std::ranges::find(all, text, &Word::text);
+        return found - all.begin() < words || found == all.end() ? nullptr : &*(found - words);
+    };
     std::map<int, int> pagesOfQuestions;
     for (int question = 1; question <= kQuestions; ++question) {
         const std::string number = std::to_string(question);
         const Word* stem = find(words, "q" + number);
         ASSERT_TRUE(stem) << question;
+        const Word* label = wordsBefore(words, stem->text, 2);
+        const Word* labelOnPaper = wordsBefore(printed, stem->text, 2);
+        ASSERT_TRUE(label && labelOnPaper);
+        EXPECT_NEAR(label->right, labelOnPaper->right, 3) << label->text;
         for (const char letter : {'a', 'b', 'c', 'd'}) {
             const std::string choice = "w" + number + letter;
             const Word* inProcessor = find(words, choice);
             const Word* onPaper = find(printed, choice);
             ASSERT_TRUE(inProcessor && onPaper) << choice;
             EXPECT_NEAR(inProcessor->left, onPaper->left, 3) << choice;
+            EXPECT_NEAR(wordsBefore(words, choice, 1)->right, wordsBefore(printed, choice, 1)->right, 3) << choice;
             EXPECT_EQ(inProcessor->page, stem->page) << choice;
         }
         ++pagesOfQuestions[stem->page];
@@ -152,9 +209,7 @@ TEST_F(RtfInAWordProcessorTest, ItsBlanksChoicesQuestionsAndFractionsStandAsOnTh
     };
     const auto after = std::ranges::find_if(words, onItsLine);
     ASSERT_NE(after, words.end());
-    const gfx::Image page = gfx::readImage(asBytes(
-        outputOf("pdftoppm", {"-png", "-r", std::to_string(72 * kPixelsPerPoint), "-f", std::to_string(before->page),
-                              "-l", std::to_string(before->page), os::joinPath(folder / "processor", "quiz.pdf")})));
+    const gfx::Image page = pageOf(before->page);
     // Anywhere from a line above to a line below it.
     const double line = before->bottom - before->top;
     const double bar =
@@ -163,6 +218,154 @@ TEST_F(RtfInAWordProcessorTest, ItsBlanksChoicesQuestionsAndFractionsStandAsOnTh
     EXPECT_GT(bar, before->top);
     EXPECT_LT(bar, before->bottom);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RtfInAWordProcessorTest, testing::ValuesIn(kRtfForms));
+
+/// Graphs that fall where pages end, and a choice that holds a fraction.
+class RtfGraphsInAWordProcessorTest : public WordProcessorFixture {
+protected:
+    RtfGraphsInAWordProcessorTest() {
+        registerPlotHooks();
+        for (int graph = 1; graph <= kGraphs; ++graph) {
+            for (int filler = 0; filler < 5; ++filler)
+                quiz.add({.text = "Which of these is right?", .answers = {"*one", "two", "three", "four"}});
+            const auto node = quiz.add({.type = QuestionType::ShortAnswer,
+                                        .text = "Read graph" + MString{graph} + " here:",
+                                        .answers = {"4"}});
+            addInlineGraph(*node->getQuestion()->getText());
+        }
+        const auto choice = quiz.add({.text = "Which is smallest?", .answers = {"*x", "halve", "third", "quarter"}});
+        setMarkup(*choice->getQuestion()->getAnswer(1)->getText(), uR"(\f\o1\x11\x\f)");
+    }
+
+    static constexpr int kGraphs = 4;
+    /// The size of a new graph, in points.
+    static constexpr int kGraphSize = 225;
+};
+
+TEST_P(RtfGraphsInAWordProcessorTest, GraphsStandWholeBesideTheirStemsAndAFractionInItsChoicesColumn) {
+    const std::vector<Word> printed = exported("CRButPDF", "quiz.pdf");
+    const std::vector<Word> words = exported(GetParam(), "quiz.rtf");
+    ASSERT_FALSE(words.empty());
+
+    std::map<int, gfx::Image> pages;
+    const auto page = [&](int number) -> const gfx::Image& {
+        if (!pages.contains(number)) pages[number] = pageOf(number);
+        return pages[number];
+    };
+    std::set<int> pagesOfGraphs;
+    for (int graph = 1; graph <= kGraphs; ++graph) {
+        SCOPED_TRACE(graph);
+        const auto stem = std::ranges::find(words, "graph" + std::to_string(graph), &Word::text);
+        ASSERT_NE(stem, words.end());
+        const Word& here = *(stem + 1);
+        ASSERT_EQ(here.text, "here:");
+        // The graph's upright axis runs down beside the stem, on its page, most of the graph's height, and the line
+        // of the stem is the graph's foot.
+        const auto [top, bottom] = longestUpright(
+            page(here.page), {static_cast<int>(here.right) + 1, static_cast<int>(here.bottom) - 2 * kGraphSize,
+                              static_cast<int>(here.right) + kGraphSize, static_cast<int>(here.bottom) + kGraphSize});
+        EXPECT_GT(bottom - top, 0.75 * kGraphSize);
+        EXPECT_NEAR(bottom, here.bottom, 0.2 * kGraphSize);
+        // Its number and blank stand at the right, on the stem's line.
+        const auto blank =
+            std::find_if(stem, words.end(), [](const Word& word) { return word.text.starts_with("___"); });
+        ASSERT_NE(blank, words.end());
+        EXPECT_EQ(blank->page, here.page);
+        EXPECT_NEAR(blank->bottom, here.bottom, 3);
+        EXPECT_NEAR(blank->right, kRightMargin, 3);
+        pagesOfGraphs.insert(here.page);
+    }
+    EXPECT_GE(pagesOfGraphs.size(), 2u) << "the graphs must meet a page's end";
+
+    // The fraction stands between its letter and the next choice's, on their line, where the page puts them.
+    const Word* letter = after(words, "smallest?", "A)");
+    const Word* next = after(words, "smallest?", "B)");
+    const Word* onPaper = after(printed, "smallest?", "B)");
+    ASSERT_TRUE(letter && next && onPaper);
+    EXPECT_NEAR(letter->bottom, next->bottom, 2);
+    EXPECT_NEAR(next->left, onPaper->left, 3);
+    const double line = letter->bottom - letter->top;
+    const double bar = heightOfLongestLine(page(letter->page),
+                                           {static_cast<int>(letter->right) + 1, static_cast<int>(letter->top - line),
+                                            static_cast<int>(next->left) - 1, static_cast<int>(letter->bottom + line)});
+    EXPECT_GT(bar, letter->top);
+    EXPECT_LT(bar, letter->bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RtfGraphsInAWordProcessorTest, testing::ValuesIn(kRtfForms));
+
+/// The bytes of the first picture group at least that high in twips, and its height.
+std::pair<Bytes, int> pictureOfHeightAtLeast(const std::string& rtf, int twips) {
+    static const std::regex kPicture{R"(\\pichgoal([0-9]+)\\jpegblip ([0-9a-f]*)\})"};
+    for (std::sregex_iterator at{rtf.begin(), rtf.end(), kPicture}, end; at != end; ++at) {
+        const int height = std::stoi((*at)[1]);
+        if (height < twips) continue;
+        const std::string hex = (*at)[2];
+        Bytes bytes;
+        for (std::size_t digit = 0; digit + 1 < hex.size(); digit += 2)
+            bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(digit, 2), nullptr, 16)));
+        return {bytes, height};
+    }
+    return {};
+}
+
+/// A picture in a line that a fraction lowers: the text is raised, and the picture stands on the line with white below.
+class RtfPictureBesideAFractionTest : public WordProcessorFixture {
+protected:
+    RtfPictureBesideAFractionTest() {
+        const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "", .answers = {"2"}});
+        MFormattedText& text = *node->getQuestion()->getText();
+        setMarkup(text, uR"(Is \f\o3\x4\x\f less than)");
+        const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
+        graphic->setFromKitImage(square(), {72, 72});
+        text.setSelection(text.getTextLength(), text.getTextLength());
+        insertGraphicReference(text, *graphic, GraphicPlacement::Inline);
+    }
+
+    /// The square's side in points, a pixel to the point.
+    static constexpr int kSquare = 24;
+
+    /// Shades that no encoding keeps exactly, beside a black edge that runs the square's height.
+    static gfx::Image square() {
+        gfx::Image image{{kSquare, kSquare}, gfx::kBlackPixel};
+        for (int y = 0; y < kSquare; ++y)
+            for (int x = 2; x < kSquare; ++x)
+                image.setPixel(
+                    x, y, gfx::makePixel(static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(9 * y), 200));
+        return image;
+    }
+};
+
+TEST_P(RtfPictureBesideAFractionTest, ThePictureIsOneEncodingOfItsPixelsAndStandsOnTheBaselineAsOnPaper) {
+    const std::vector<Word> printed = exported("CRButPDF", "quiz.pdf");
+    const std::vector<Word> words = exported(GetParam(), "quiz.rtf");
+
+    // The square with the white that the fraction's descent asks below it, encoded once from its pixels.
+    const Bytes rtf = os::readFile(folder / "quiz.rtf");
+    const auto [bytes, height] = pictureOfHeightAtLeast({rtf.begin(), rtf.end()}, 20 * kSquare);
+    const int whiteBelow = height / 20 - kSquare;
+    EXPECT_GT(whiteBelow, 0);
+    gfx::Image expected{{kSquare, kSquare + whiteBelow}};
+    for (int y = 0; y < kSquare; ++y)
+        for (int x = 0; x < kSquare; ++x) expected.setPixel(x, y, square().pixel(x, y));
+    EXPECT_EQ(bytes, gfx::writeImage(expected, gfx::ImageEncoding::Jpeg));
+
+    // Its foot lies as far below the line's words as on paper.
+    const auto footBelowTheWord = [&](const std::vector<Word>& all, const std::string& pdf) {
+        const Word* word = find(all, "than");
+        if (!word) return 1000.0;
+        const int right = static_cast<int>(word->right);
+        const auto [top, bottom] =
+            longestUpright(pageOf(word->page, pdf), {right + 1, static_cast<int>(word->top) - 2 * kSquare,
+                                                     right + 2 * kSquare, static_cast<int>(word->bottom) + kSquare});
+        EXPECT_NEAR(bottom - top, kSquare, 1.5) << pdf;
+        return bottom - word->bottom;
+    };
+    EXPECT_NEAR(footBelowTheWord(words, {}), footBelowTheWord(printed, folder / "quiz.pdf"), 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RtfPictureBesideAFractionTest, testing::ValuesIn(kRtfForms));
 
 /// Half-letter paper, on which a matching group's column of premises is narrow.
 class RtfOnSmallPaperTest : public WordProcessorFixture {
@@ -175,7 +378,7 @@ protected:
     }
 };
 
-TEST_F(RtfOnSmallPaperTest, MatchingRowsKeepTheirNumbersLettersAndMatchesOnTheLineOfTheirPremises) {
+TEST_P(RtfOnSmallPaperTest, MatchingRowsKeepTheirNumbersLettersAndMatchesOnTheLineOfTheirPremises) {
     // Premises that wrap on paper, and a short one that does not.
     constexpr const char* kPremises[][2] = {{"Pone", "Mone"}, {"Ptwo", "Mtwo"}, {"Pthree", "Mthree"}};
     for (const auto& [premise, match] : kPremises) {
@@ -185,7 +388,7 @@ TEST_F(RtfOnSmallPaperTest, MatchingRowsKeepTheirNumbersLettersAndMatchesOnTheLi
                   .answers = {"*" + MString::fromUtf8(match)}});
     }
     const std::vector<Word> printed = exported("CRButPDF", "quiz.pdf");
-    const std::vector<Word> words = exported("CRButFormated2", "quiz.rtf");
+    const std::vector<Word> words = exported(GetParam(), "quiz.rtf");
 
     const auto before = [](const std::vector<Word>& all, const std::string& text) -> const Word* {
         const auto found = std::ranges::find(all, text, &Word::text);
@@ -204,10 +407,15 @@ TEST_F(RtfOnSmallPaperTest, MatchingRowsKeepTheirNumbersLettersAndMatchesOnTheLi
         EXPECT_TRUE(onOneLine(*number, *find(words, premise))) << number->text;
         EXPECT_TRUE(onOneLine(*letter, *inProcessor)) << letter->text;
         EXPECT_NEAR(inProcessor->left, onPaper->left, 3);
+        // Numbers and letters end where the page ends them.
+        EXPECT_NEAR(number->right, before(printed, premise)->right, 3) << number->text;
+        EXPECT_NEAR(letter->right, before(printed, match)->right, 3) << letter->text;
     }
     // The wrapped premises did wrap on paper: their last words lie below their first.
     EXPECT_GT(find(printed, "quiet")->top, find(printed, "Pone")->bottom);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RtfOnSmallPaperTest, testing::ValuesIn(kRtfForms));
 
 } // namespace
 } // namespace quillet::test

@@ -50,15 +50,11 @@ struct Target {
     bool tellsEssays = true;
     /// Whether the system marks what a student types; a page that only shows the key shows it as printed.
     bool marksTyping = true;
+    /// Whether texts that are not HTML, such as a matching item's, hold only what Windows-1252 holds.
+    bool windows1252 = false;
+    /// Whether a matching run is one item, whose later members get none.
+    bool oneItemPerMatchingRun = true;
 };
-
-/// The one file of the package whose name ends so.
-std::string fileEndingIn(const Package& package, std::string_view tail) {
-    for (const std::string& file : package.files)
-        if (file.ends_with(tail)) return package.read(file);
-    ADD_FAILURE() << "no " << tail << " in " << testing::PrintToString(package.files);
-    return {};
-}
 
 const Target kTargets[] = {
     {"Blackboard 5", ExportFormat::Blackboard, 5,
@@ -66,12 +62,13 @@ const Target kTargets[] = {
     {"Blackboard 6", ExportFormat::Blackboard, 6,
      [](const Package& package) { return Reading{readBlackboard6(fileEndingIn(package, ".dat"))}; }},
     {"WebCT 3", ExportFormat::WebCT, 3,
-     [](const Package& package) { return Reading{readWebct(fileEndingIn(package, ".txt"))}; }},
+     [](const Package& package) { return Reading{readWebct(fileEndingIn(package, ".txt"))}; }, true, true, true},
     {"WebCT 4", ExportFormat::WebCT, 4,
-     [](const Package& package) { return Reading{readWebct(fileEndingIn(package, ".txt"))}; }},
+     [](const Package& package) { return Reading{readWebct(fileEndingIn(package, ".txt"))}; }, true, true, true},
     {"Vista", ExportFormat::WebCTVista, 3, [](const Package& package) { return Reading{readQti(package.path)}; }},
     {"HTML items", ExportFormat::Html, 1,
-     [](const Package& package) { return Reading{readHtmlItems(fileEndingIn(package, ".html"))}; }, false, false},
+     [](const Package& package) { return Reading{readHtmlItems(fileEndingIn(package, ".html"))}; }, false, false, false,
+     false},
     {"Tressal", ExportFormat::Tressal, 5,
      [](const Package& package) {
          Reading versions;
@@ -80,7 +77,7 @@ const Target kTargets[] = {
          EXPECT_EQ(versions.size(), std::size_t{kTressalVersions});
          return versions;
      },
-     false, false},
+     false, false, false, false},
 };
 
 /// The number of the question that the report's line is about, when it is an error.
@@ -118,25 +115,40 @@ bool isAscii(const std::string& text) {
     return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+/// The questions of the key that get an item of their own, by their index: every one, or with `oneItemPerMatchingRun`
+/// all but the later members of a matching run, whose pairs the run's first holds. The report names those left out.
+std::vector<std::size_t> itemsOf(const std::vector<Keyed>& keyed, bool oneItemPerMatchingRun, const std::string& log) {
+    std::vector<std::size_t> items;
+    for (std::size_t index = 0; index < keyed.size(); ++index) {
+        if (!oneItemPerMatchingRun || !keyed[index].laterMember) {
+            items.push_back(index);
+            continue;
+        }
+        EXPECT_THAT(log, HasSubstr(std::to_string(index + 1) + "\t\tWarning\tLeft out as an item of its own"));
+    }
+    return items;
+}
+
 /// Item for item, what the test's key says; with `drawnLetters`, letters beyond ASCII are pictures. The first list of a
 /// reading is in the order of the test; the lists of later versions are in an order of their own, in which each item is
 /// found by the tag that its question begins with.
 void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const std::string& log, bool tellsEssays,
-                  bool marksTyping = true, bool drawnLetters = false) {
+                  bool marksTyping = true, bool drawnLetters = false, bool oneItemPerMatchingRun = true) {
     const std::set<int> refused = erroneousQuestions(log);
     std::map<std::string, std::size_t> byTag;
     for (std::size_t index = 0; index < keyed.size(); ++index) byTag[keyed[index].tag] = index;
+    const std::vector<std::size_t> shown = itemsOf(keyed, oneItemPerMatchingRun, log);
     // Each version holds as many as the test's own order.
     std::vector<int> placeholders;
     for (std::size_t version = 0; version < reading.size(); ++version) {
         const std::vector<ReadItem>& items = reading[version];
         SCOPED_TRACE("version " + std::to_string(version + 1));
-        ASSERT_EQ(items.size(), keyed.size()) << "one item per printed question\n" << log;
+        ASSERT_EQ(items.size(), shown.size()) << "one item per printed question\n" << log;
         placeholders.push_back(0);
         for (std::size_t at = 0; at < items.size(); ++at) {
             const ReadItem& item = items[at];
             const std::string itemTag = item.question.substr(0, item.question.find(':') + 1);
-            const std::size_t index = version == 0 || !byTag.contains(itemTag) ? at : byTag[itemTag];
+            const std::size_t index = version == 0 || !byTag.contains(itemTag) ? shown[at] : byTag[itemTag];
             const Keyed& key = keyed[index];
             const int number = static_cast<int>(index) + 1;
             SCOPED_TRACE("question " + std::to_string(number) + " " + key.tag);
@@ -150,7 +162,8 @@ void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const
             }
             if (item.placeholder()) {
                 ++placeholders[version];
-                // Only a matching run's later members, and a question that the report says cannot be written.
+                // Only a matching question that the target has no type for, or one that the report says cannot be
+                // written.
                 EXPECT_TRUE(!key.pairs.empty() || refused.contains(number)) << log;
                 if (version == 0) {
                     EXPECT_THAT(log, HasSubstr(std::to_string(number) + "\t\tWarning\tWritten as a placeholder item"));
@@ -188,6 +201,21 @@ void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const
         }
         EXPECT_EQ(placeholders.back(), placeholders.front());
     }
+}
+
+/// The key as a file of Windows-1252 holds its pairs, whose texts are not HTML: a character beyond the code page is
+/// "?", and the log names it.
+std::vector<Keyed> pairsHeldByWindows1252(std::vector<Keyed> keyed, const std::string& log) {
+    for (Keyed& key : keyed) {
+        std::map<std::string, std::string> held;
+        for (const auto& [premise, match] : key.pairs) {
+            held[heldByWindows1252(premise)] = heldByWindows1252(match);
+            if (held.contains(premise) && held.at(premise) == match) continue;
+            EXPECT_THAT(log, HasSubstr("WebCT question text cannot hold these characters")) << premise << match;
+        }
+        key.pairs = held;
+    }
+    return keyed;
 }
 
 /// The seeds of the run: those of the suite, or the range "first-last" that `QUILLET_KEY_SEEDS` gives.
@@ -239,7 +267,8 @@ TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
             const Package package = target.format == ExportFormat::Html ? folderPackage(archive) : zipPackage(archive);
             expectEveryTextParses(package);
             EXPECT_THAT(contentsOf(package).missing, testing::IsEmpty());
-            expectTheKey(target.read(package), keyed, log, target.tellsEssays, target.marksTyping);
+            expectTheKey(target.read(package), target.windows1252 ? pairsHeldByWindows1252(keyed, log) : keyed, log,
+                         target.tellsEssays, target.marksTyping, false, target.oneItemPerMatchingRun);
             std::filesystem::remove_all(archive);
         }
         exam.close();
@@ -320,7 +349,7 @@ TEST_F(SeededKeysTest, DvmlAndVrsMarkupOfATestbankDrawnFromASeedKeyEveryQuestion
             const Package package = zipPackage(path);
             expectEveryTextParses(package);
             EXPECT_THAT(contentsOf(package).missing, testing::IsEmpty());
-            expectTheKey({read(package)}, keyed, {}, true, true, true);
+            expectTheKey({read(package)}, keyed, {}, true, true, true, false);
         };
         check(dvml, [](const Package& package) {
             std::vector<std::string> documents, order;

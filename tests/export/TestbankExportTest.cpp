@@ -15,8 +15,10 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "support/Algorithmic.h"
+#include "support/Browser.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
+#include "support/PrintedPages.h"
 #include "support/Programs.h"
 #include "support/ScriptedUser.h"
 #include "translate/ExportContext.h"
@@ -26,6 +28,8 @@
 #include "util/files/LineFile.h"
 
 #include <gmock/gmock.h>
+
+#include <QStandardPaths>
 
 #include <chrono>
 #include <thread>
@@ -277,6 +281,27 @@ TEST_F(TestbankExportTest, VerificationLogsWhatTheFormatCannotHoldWritesNothingA
     ASSERT_TRUE(exportAs({.format = ExportFormat::Untagged, .textKind = ExportTextKind::Html}, NodeList{bank.node(2)},
                          "Out.zip"));
     EXPECT_THAT(entries("Out.zip"), testing::Contains(testing::StartsWith("test_images/")));
+}
+
+// A file of questions in HTML is one page, as a browser takes it, not a page for each number, stem and choice.
+TEST_F(TestbankExportTest, AnHtmlFileWithoutTagsIsOnePageThatABrowserShowsWhole) {
+    user.expectAlert("questions exported");
+    ASSERT_TRUE(exportAs({.format = ExportFormat::Untagged,
+                          .textKind = ExportTextKind::Html,
+                          .exportUnit = ExportUnit::Chapter,
+                          .encoding = ExportEncoding::Utf8},
+                         NodeList{bank.node(1)}, "Cells.zip"));
+    const std::vector<std::string> names = entries("Cells.zip");
+    ASSERT_EQ(names.size(), 1U) << testing::PrintToString(names);
+    const std::string page = entry("Cells.zip", names.front());
+    EXPECT_EQ(findAll(page, "<html").size(), 1U) << page;
+    EXPECT_EQ(findAll(page, "<body").size(), 1U) << page;
+    EXPECT_THAT(page, testing::Not(HasSubstr("Untitled")));
+    EXPECT_THAT(page, HasSubstr("<title>Chapter 001 - Instructor Test Items</title>"));
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+    os::writeFile(folder / "Cells.html", asBytes(page));
+    EXPECT_THAT(printedByBrowser(folder / "Cells.html"),
+                testing::MatchesRegex("(.|\n)*Nucleus(.|\n)*Wall(.|\n)*Sugar(.|\n)*"));
 }
 
 TEST_F(TestbankExportTest, TheDefinitionFileIsReadUpToItsFirstEmptyLine) {

@@ -13,6 +13,7 @@
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
 #include "support/Builders.h"
+#include "support/LearningReaders.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
 #include "support/ScriptedUser.h"
@@ -128,11 +129,13 @@ TEST_F(TestbankLearningExportTest, TypedTextSurvivesInTheQuestionAndThePoolTitle
         }
         EXPECT_GE(places, 2) << "the question text and the pool title, or the chapter name as category";
     }
-    // WebCT text is no XML: its HTML question and its plain section line.
+    // WebCT text is no XML, but Windows-1252: its HTML question and its plain section line, which holds what the
+    // code page holds.
     std::string text;
-    for (const std::string& file : exportAs(ExportFormat::WebCT, 3, "webct.zip")) text += entry("webct.zip", file);
+    for (const std::string& file : exportAs(ExportFormat::WebCT, 3, "webct.zip"))
+        text += fromWindows1252(entry("webct.zip", file));
     std::ranges::replace(text, '\r', '\n');
-    EXPECT_THAT(text, testing::HasSubstr(std::string{"\n:SECTION:"} + kTyped + "\n"));
+    EXPECT_THAT(text, testing::HasSubstr(std::string{"\n:SECTION:"} + heldByWindows1252(kTyped) + "\n"));
     EXPECT_THAT(text, testing::HasSubstr("\n:TITLE:01.01-001\n")) << "the label from the chapter on, padded";
     EXPECT_THAT(shownText(text), testing::HasSubstr(std::string{"\n"} + kTyped + "\n"));
 }
@@ -200,7 +203,7 @@ TEST_F(TestbankLearningExportTest, AVistaPackageOfAChapterReadsBackWithItsKeysAn
     EXPECT_THAT(read, testing::ElementsAre(std::string{"0 "} + kTyped + " *7 4 9", "4 Zero is positive. F",
                                            "2 Name the even prime. *2", "3 A square *49", "3 A cube *27",
                                            testing::StartsWith("1 Explain.")))
-        << "the placeholder that keeps the number of the matching run's second question stays out";
+        << "the run's one matching item gives back both of its questions";
     EXPECT_EQ(collectGraphicEmbeds(*back.node(6)->getQuestion()->getText()).size(), 1U);
 }
 

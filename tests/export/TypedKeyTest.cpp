@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace quillet::test {
 namespace {
 
@@ -36,8 +39,38 @@ TEST_F(TypedKeyTest, AKeyIsWhatAStudentTypesForIt) {
         {"R&D <b>", "R&D <b>"},       // characters stay characters; escaping is the writer's
         {"\u2212135", "-135"},        // the minus sign that a drawn value prints is typed as a hyphen
         {"10\\r\u22123\\l", "10^(-3)"},
+        {"363,168", "363168"}, // a student types no grouping
+        {"$25,986.50", "$25986.50"},
+        {"\u221290,321", "-90321"},
+        {"1,000,000 g", "1000000 g"},
+        {"1,2,3 and 12,34", "1,2,3 and 12,34"}, // a list is no grouped number
+        {"3,1415", "3,1415"},
     };
     for (const Case& c : cases) EXPECT_EQ(typed(c.markup), c.typed) << c.markup;
+}
+
+TEST_F(TypedKeyTest, ATargetThatTakesSeveralKeysTakesEveryFormThatAStudentTypes) {
+    struct Case {
+        const char* markup;
+        std::vector<std::string> forms;
+    };
+    const Case cases[] = {
+        {"2\\r2\\l \u00d7 3 \u00d7 7", {"2^2 \u00d7 3 \u00d7 7", "2^2 x 3 x 7", "2^2\u00d73\u00d77", "2^2x3x7"}},
+        {"\u221290,321", {"-90321", "-90,321"}}, // and as printed
+        {"12,000 \u00d7 3",
+         {"12000 \u00d7 3", "12000 x 3", "12000\u00d73", "12000x3", "12,000 \u00d7 3", "12,000 x 3", "12,000\u00d73",
+          "12,000x3"}},
+        {"4 g/cm\\r3\\l", {"4 g/cm^3"}}, // blanks between words stay
+        {"x*y", {"x*y"}},
+    };
+    for (const Case& c : cases) {
+        const auto text = quiz.exam->getDocument()->newFormattedText();
+        setMarkup(*text, MString::fromUtf8(c.markup));
+        std::vector<std::string> forms;
+        for (const MString& form : typedKeyForms(*text)) forms.push_back(form.toUtf8());
+        EXPECT_EQ(forms, c.forms) << c.markup;
+    }
+    EXPECT_EQ(withoutWildcards("x*y**").toUtf8(), "x\\*y\\*\\*");
 }
 
 TEST_F(TypedKeyTest, ADrawnNegativeValueIsTypedWithTheKeyboardsMinus) {

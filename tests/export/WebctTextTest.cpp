@@ -12,6 +12,7 @@
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
 #include "render/pages/LayoutHost.h"
+#include "support/Algorithmic.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
@@ -85,35 +86,35 @@ protected:
     TestExam quiz{pathOf("Quiz.tst")};
 };
 
-TEST_F(WebctTextTest, AMatchingGroupIsFollowedByPlaceholdersSoLaterNumbersMatchThePrintedTest) {
+TEST_F(WebctTextTest, AMatchingGroupIsOneBlockAndLaterBlocksKeepTheNumbersOfThePrintedTest) {
     const auto blocks = blocksOf(exportText(3));
-    ASSERT_EQ(blocks.size(), 7U);
-    for (std::size_t index = 0; index < blocks.size(); ++index) {
-        const std::string number = "00" + std::to_string(index + 1);
+    ASSERT_EQ(blocks.size(), 5U);
+    for (const auto& [index, number] : {std::pair{0, "001"}, {3, "004"}, {4, "007"}}) {
         EXPECT_EQ(blocks[index].front(), std::string{"# Start of question:Question "} + number);
         EXPECT_EQ(blocks[index].back(), std::string{"# End of question:Question "} + number);
     }
     EXPECT_THAT(blocks[3], testing::IsSupersetOf({":TYPE:M:short:short:E:0", ":L1", "A square", ":R1", "49", ":L3",
                                                   "A prime", ":R3", "7", ":CAT:Ch 00 Instr Test Items"}));
-    for (const int placeholder : {4, 5}) {
-        EXPECT_EQ(blocks[placeholder][1], ":TYPE:P");
-        EXPECT_THAT(blocks[placeholder], testing::Contains(HasSubstr("ALERT....")));
-    }
-    EXPECT_EQ(blocks[6][1], ":TYPE:P") << "the essay keeps number 7";
+    for (const auto& block : blocks) EXPECT_THAT(block, Not(testing::Contains(HasSubstr("ALERT...."))));
+    EXPECT_EQ(blocks[4][1], ":TYPE:P") << "the essay keeps number 7";
+    for (const char* member : {"5", "6"})
+        EXPECT_THAT(log, HasSubstr(std::string{member} + "\t\tWarning\tLeft out as an item of its own: the one "
+                                                         "matching item of question 4 holds this pair."));
 }
 
 TEST_F(WebctTextTest, EachTypeGetsItsWeightsAnswersAndFeedback) {
     const auto blocks = blocksOf(exportText(4));
-    ASSERT_EQ(blocks.size(), 7U);
-    EXPECT_THAT(blocks[0],
-                testing::IsSupersetOf({":TYPE:MC:N:0:A", ":QUESTION:H", "R&amp;D &lt;b&gt; &#233; &#960;",
-                                       ":LAYOUT:horizontal", ":ANSWERORDER:randomized", ":INDICES:letters",
-                                       ":ANSWER1:33:H", "1", ":REASON1:H", "Odd", ":ANSWER2:0:H", ":ANSWER5:33:H"}));
+    ASSERT_EQ(blocks.size(), 5U);
+    EXPECT_THAT(blocks[0], testing::IsSupersetOf({":TYPE:MC:N:0:A", ":QUESTION:H", "R&amp;D &lt;b&gt; &#233; &#960;",
+                                                  ":LAYOUT:horizontal", ":ANSWERORDER:randomized", ":INDICES:letters",
+                                                  ":ANSWER1:33.333:H", "1", ":REASON1:H", "Odd", ":ANSWER2:0:H",
+                                                  ":ANSWER3:33.333:H", ":ANSWER5:33.334:H"}))
+        << "the weights of the right answers sum to 100";
     EXPECT_THAT(blocks[1], testing::IsSupersetOf({":TYPE:MC:1:0:A", ":ANSWER1:0:H", "True", ":REASON1:H",
                                                   "Zero is neither", ":ANSWER2:100:H", "False", ":REASON2:H"}));
     EXPECT_THAT(blocks[2], testing::IsSupersetOf({":TYPE:S", ":ANSWERS:1", ":ANSWER1:2:100:0:20:0"}));
     EXPECT_THAT(blocks[2], Not(testing::Contains(HasSubstr(":FEEDBACK"))));
-    EXPECT_THAT(blocks[6], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", ":ANSWER:H"}))
+    EXPECT_THAT(blocks[4], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", ":ANSWER:H"}))
         << "an answer longer than a short answer may be is an essay";
     for (const auto& block : blocks) EXPECT_THAT(block, Not(testing::Contains(HasSubstr(":SECTION:"))));
 }
@@ -123,9 +124,9 @@ TEST_F(WebctTextTest, ChoicesThatThePrintedTestLaysInARowAreHorizontal) {
               .answers = {"*Every square is a rectangle of four equal sides.",
                           "Every rectangle is a square of four equal sides."}});
     const auto blocks = blocksOf(exportText(4));
-    ASSERT_EQ(blocks.size(), 8U);
+    ASSERT_EQ(blocks.size(), 6U);
     EXPECT_THAT(blocks[0], testing::Contains(":LAYOUT:horizontal")) << "five digits stand in one row";
-    EXPECT_THAT(blocks[7], testing::Contains(":LAYOUT:vertical")) << "two sentences stand one above another";
+    EXPECT_THAT(blocks[5], testing::Contains(":LAYOUT:vertical")) << "two sentences stand one above another";
 
     DisplayOptions options = quiz.exam->getDisplayOptions();
     options.singleColumnChoices = true;
@@ -143,15 +144,40 @@ TEST_F(WebctTextTest, NumberedChoicesOfThePrintedTestAreNumberedIndices) {
     EXPECT_EQ(resolveQuestionField(quiz.node(1).get(), "question.answer[1].label_type"), "arabic");
 }
 
-TEST_F(WebctTextTest, APictureAsAShortAnswerKeyIsAnErrorAndThePlaceholderTakesItsPlace) {
+TEST_F(WebctTextTest, AShortAnswerWhoseKeyIsAPictureIsAnEssayThatTheLogNames) {
     const auto graphic = quiz.exam->getResourceManager()->newGraphicResource(GraphicKind::Image);
     graphic->setFromKitImage(gfx::Image{{8, 8}, gfx::kBlackPixel}, {72, 72});
     insertGraphicReference(*quiz.node(3)->getQuestion()->getAnswer(1)->getText(), *graphic, GraphicPlacement::Inline);
     const auto blocks = blocksOf(exportText(3));
-    ASSERT_EQ(blocks.size(), 7U) << "the export goes on";
-    EXPECT_THAT(blocks[2], testing::Contains(HasSubstr("ALERT....")));
-    EXPECT_THAT(blocks[2], Not(testing::Contains(HasSubstr(":ANSWER"))));
-    EXPECT_THAT(log, HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+    ASSERT_EQ(blocks.size(), 5U) << "the export goes on";
+    EXPECT_THAT(blocks[2], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", "Name the even prime.", ":ANSWER:H"}));
+    EXPECT_THAT(blocks[2], Not(testing::Contains(HasSubstr("ALERT...."))));
+    EXPECT_THAT(log, HasSubstr("3\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+    EXPECT_THAT(log, HasSubstr("3\t\tWarning\tWritten as an essay"));
+}
+
+TEST_F(WebctTextTest, AChoiceOfNoRightAnswerIsAnEssayThatTheLogNames) {
+    quiz.add({.text = "Which is the largest prime?", .answers = {"7", "11"}});
+    const auto blocks = blocksOf(exportText(4));
+    ASSERT_EQ(blocks.size(), 6U);
+    EXPECT_THAT(blocks[5], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", "Which is the largest prime?"}));
+    EXPECT_THAT(blocks[5], Not(testing::Contains(HasSubstr(":ANSWER")))) << "no weights that sum to nothing";
+    EXPECT_THAT(log, HasSubstr("8\t\tWarning\tWritten as an essay, which is marked by hand, since none of its choices "
+                               "is marked right."));
+}
+
+// The reader takes every line as Windows-1252: what a text that is not HTML holds beyond it is named in the log, and
+// HTML holds every other character as a reference.
+TEST_F(WebctTextTest, EveryTextIsInWindows1252AndWhatItCannotHoldIsNamed) {
+    setMarkup(*quiz.node(4)->getQuestion()->getText(), MString::fromUtf8("Between 0\u00b0 and 90\u00b0"));
+    setMarkup(*quiz.node(5)->getQuestion()->getText(), MString::fromUtf8("\u6b63\u65b9\u4f53"));
+    const std::string text = exportText(4);
+    EXPECT_THAT(text, HasSubstr("Between 0\xb0 and 90\xb0\r")) << "a matching text in the code page";
+    EXPECT_THAT(text, HasSubstr(":L2\r???\r"));
+    EXPECT_THAT(text, HasSubstr("R&amp;D &lt;b&gt; &#233; &#960;\r"));
+    EXPECT_THAT(log, HasSubstr("5\t\tAlert\tWebCT question text cannot hold these characters of a text that is not "
+                               "HTML, which are written as \"?\": \"\u6b63\u65b9\u4f53\"."));
+    EXPECT_EQ(text.find("\xef\xbb\xbf"), std::string::npos) << "no byte-order mark";
 }
 
 TEST(WebctNumbersTest, RunsOfDigitsArePaddedToTwoInsideAndThreeAtTheEnd) {

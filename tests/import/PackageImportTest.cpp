@@ -405,9 +405,15 @@ std::string shortAnswerItem(const std::string& conditions, const std::string& af
                        processing(conditions) + after);
 }
 
-std::string credited(const std::string& conditionvar, const std::string& score = "100") {
-    return "<respcondition><conditionvar>" + conditionvar + "</conditionvar><setvar action=\"Set\">" + score +
+/// A condition whose "setvar" has that action, or none when it is empty.
+std::string scored(const std::string& conditionvar, const std::string& action, const std::string& value) {
+    const std::string named = action.empty() ? "" : " action=\"" + action + "\"";
+    return "<respcondition><conditionvar>" + conditionvar + "</conditionvar><setvar" + named + ">" + value +
            "</setvar></respcondition>";
+}
+
+std::string credited(const std::string& conditionvar, const std::string& score = "100") {
+    return scored(conditionvar, "Set", score);
 }
 
 std::string equal(const std::string& value, const std::string& respident = "r") {
@@ -448,8 +454,11 @@ TEST_F(WebCTPackageTest, ATypedAnswerIsEveryExactValueThatGivesCreditAndNeverAMe
     struct Case {
         const char* what;
         std::string conditions;
-        std::vector<MString> forms; ///< The answer's text, then its further forms; none for no key.
-        const char* note = nullptr;
+        std::vector<MString> forms;     ///< The answer's text, then its further forms; none for no key.
+        std::vector<std::string> notes; ///< A part of each note, in order.
+    };
+    const auto between = [](const std::string& low, const std::string& high) {
+        return "<and><vargte respident=\"r\">" + low + "</vargte><varlte respident=\"r\">" + high + "</varlte></and>";
     };
     const std::string feedbackOnly = "<respcondition><conditionvar>" + equal("3") +
                                      "</conditionvar><displayfeedback linkrefid=\"f\"/></respcondition>";
@@ -457,15 +466,24 @@ TEST_F(WebCTPackageTest, ATypedAnswerIsEveryExactValueThatGivesCreditAndNeverAMe
         {"alternatives", credited("<or>" + equal("4") + equal("four") + "</or>"), {"4", "four"}},
         {"several in one condition", credited(equal("4") + equal("Four")), {"4", "Four"}},
         {"feedback without credit", feedbackOnly + credited(equal("4")), {"4"}},
-        {"a range",
-         credited("<and><vargte respident=\"r\">3</vargte><varlte respident=\"r\">5</varlte></and>"),
-         {},
-         "at least \"3\""},
-        {"a range beside a value",
+        {"a range", credited(between("3", "5")), {}, {"at least \"3\" and at most \"5\", which", "no answer"}},
+        {"a limit beside a value",
          credited("<or>" + equal("4") + "<vargt respident=\"r\">9</vargt></or>"),
          {"4"},
-         "more than \"9\""},
-        {"no condition", "", {}, "no answer"},
+         {"any answer more than \"9\", which cannot be kept as a key"}},
+        {"a value or a range around it",
+         credited("<or>" + equal("42") + between("41.5", "42.5") + "</or>"),
+         {"42"},
+         {"at least \"41.5\" and at most \"42.5\""}},
+        {"the limits of a condition of their own",
+         credited(equal("42")) + credited("<vargte>41.5</vargte><varlte>42.5</varlte>"),
+         {"42"},
+         {"at least \"41.5\" and at most \"42.5\""}},
+        {"a range that restates the key",
+         credited("<or>" + equal("1234") + between("1234", "1234") + "</or>"),
+         {"1234"}},
+        {"a range of one value alone", credited(between("7", "7.0")), {"7"}},
+        {"no condition", "", {}, {"no answer that it accepts could be read, so it has no key."}},
     };
     for (const Case& test : cases) {
         const auto item = QtiItemReader{*exam.exam}.read(asBytes(shortAnswerItem(test.conditions)));
@@ -482,12 +500,9 @@ TEST_F(WebCTPackageTest, ATypedAnswerIsEveryExactValueThatGivesCreditAndNeverAMe
         if (test.forms.empty()) {
             EXPECT_FALSE(answer.isCorrect()) << test.what;
         }
-        std::string notes;
-        for (const MString& note : item->notes) notes += note.toUtf8() + "\n";
-        if (test.note)
-            EXPECT_THAT(notes, HasSubstr(test.note)) << test.what;
-        else
-            EXPECT_EQ(notes, "") << test.what;
+        ASSERT_EQ(item->notes.size(), test.notes.size()) << test.what;
+        for (std::size_t index = 0; index < test.notes.size(); ++index)
+            EXPECT_THAT(item->notes[index].toUtf8(), HasSubstr(test.notes[index])) << test.what;
     }
 }
 
@@ -501,6 +516,75 @@ std::string premiseMatchingItem(const std::string& conditions) {
                                        "<response_lid ident=\"cat\">" + material("Cat") + matches +
                                        "</response_lid><response_lid ident=\"cow\">" + material("Cow") + matches +
                                        "</response_lid></presentation>" + processing(conditions));
+}
+
+MString correctAnswerOf(const MQuestion& question) {
+    for (const auto& answer : question.getAnswers())
+        if (answer->isCorrect()) return plainTextOf(answer->getText());
+    return {};
+}
+
+TEST_F(WebCTPackageTest, TheActionOfASetvarDecidesWhetherAConditionGivesCredit) {
+    const std::pair<std::string, std::vector<bool>> choiceCases[] = {
+        {scored(equal("A"), "Add", "50") + scored(equal("B"), "Subtract", "50") + scored(equal("C"), "Add", "50"),
+         {true, false, true, false, false}},
+        {scored(equal("A"), "Multiply", "0.5") + scored(equal("B"), "Multiply", "2") +
+             scored(equal("C"), "Divide", "2") + scored(equal("D"), "", "1") + scored(equal("E"), "Add", "-5"),
+         {false, true, false, true, false}},
+    };
+    for (const auto& [conditions, key] : choiceCases) {
+        const auto questions =
+            read(choiceItem("Pick the even numbers.", {"2", "3", "4", "6", "7"}, processing(conditions)));
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(keyOf(*questions[0]), key) << conditions;
+    }
+
+    const std::pair<std::string, bool> trueFalseCases[] = {
+        {scored(equal("tf2"), "Subtract", "100") + scored(equal("tf1"), "Add", "100"), true},
+        {scored(equal("false"), "Subtract", "100"), true},
+        {scored(equal("tf1"), "Multiply", "0"), false},
+    };
+    for (const auto& [conditions, answer] : trueFalseCases) {
+        const auto item = QtiItemReader{*exam.exam}.read(asBytes(trueFalseItem(conditions)));
+        ASSERT_TRUE(item && item->questions.size() == 1u);
+        EXPECT_EQ(item->questions[0]->getTrueFalseAnswer(), answer) << conditions;
+        EXPECT_THAT(item->notes, testing::IsEmpty()) << conditions;
+    }
+
+    const auto typed = read(shortAnswerItem(scored(equal("5"), "Subtract", "100") + scored(equal("4"), "Add", "100")));
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(correctAnswerOf(*typed[0]), "4");
+    EXPECT_EQ(typed[0]->getAnswers()[0]->getEvaluatedTextCount(), 0);
+
+    const auto matched =
+        read(premiseMatchingItem(scored(equal("m1", "cat"), "Subtract", "100") +
+                                 scored(equal("m3", "cat"), "Add", "100") + scored(equal("m2", "cow"), "Add", "100")));
+    ASSERT_EQ(matched.size(), 2u);
+    EXPECT_EQ(correctAnswerOf(*matched[0]), "Foal");
+    EXPECT_EQ(correctAnswerOf(*matched[1]), "Calf");
+}
+
+TEST_F(WebCTPackageTest, AnItemThatCreditsNoAnswerSaysSoWhateverItsType) {
+    const std::string survey = processing(scored("<other/>", "Set", "0"));
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {choiceItem("How did you find the course?", {"Easy", "Hard"}, survey),
+         {"no answer that it accepts could be read, so it has no key."}},
+        {choiceItem("Pick one.", {"x", "y"}, ""), {"no answer that it accepts could be read, so it has no key."}},
+        {choiceItem("Pick one.", {"x", "y"}, processing(scored(equal("A"), "Subtract", "1"))),
+         {"no answer that it accepts could be read, so it has no key."}},
+        {shortAnswerItem(scored(equal("4"), "Subtract", "100")),
+         {"no answer that it accepts could be read, so it has no key."}},
+        {trueFalseItem(credited(equal("tf2"), "0") + credited(equal("tf1"), "0")),
+         {"no answer that it accepts could be read, so it has no key; False, its first response, stands in for one."}},
+        {choiceItem("Pick one.", {"x", "y"}, processing(credited(equal("B")))), {}},
+    };
+    for (const auto& [item, notes] : cases) {
+        const auto read = QtiItemReader{*exam.exam}.read(asBytes(item));
+        ASSERT_TRUE(read && read->questions.size() == 1u) << item;
+        std::vector<std::string> said;
+        for (const MString& note : read->notes) said.push_back(note.toUtf8());
+        EXPECT_EQ(said, notes) << item;
+    }
 }
 
 TEST_F(WebCTPackageTest, APackageLeavesOutOnlyWhatCannotBeReadAndSaysWhatAndWhy) {

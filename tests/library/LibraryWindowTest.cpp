@@ -275,6 +275,44 @@ TEST_F(LibraryWindowTest, TheWizardTakesTheQuestionsOfATestbankOpenInItsWindowAs
     ui.expectAlert("Do you want to save the test", "No");
 }
 
+TEST_F(LibraryWindowTest, DecliningTheSelectedTestbankLetsTheTeacherBuildTheTestFromAnother) {
+    listedTestbank();
+    test::TestBank other{pathOf("Chemistry.BOK")};
+    other.chapter("Atoms").section("Moles");
+    other.add({.text = "How many moles?", .answers = {"*One", "Two"}});
+    other.chapter("Bonds").section("Ions");
+    other.add({.text = "Which is an ion?", .answers = {"*Na+", "Ne"}});
+    other.close();
+    openLibraryDocument();
+    ASSERT_TRUE(addTestbankToLibrary(other.path));
+    closeLibraryDocument();
+    launch(false);
+
+    ui.clickCell("CLibraryWin.OutlineList", {1});
+    ui.expectAlert("OK to use the testbank \"Algebra", "No");
+    ui.expectDialog("WizardTestbank", [this] {
+        EXPECT_EQ(ui.rows("LBoxTestbanks", 2), (std::vector<std::string>{"Algebra.BOK", "Chemistry.BOK"}));
+        EXPECT_EQ(ui.get<kit::ListBox>("LBoxTestbanks").selectedRow(), 2) << "the declined one is not offered first";
+        ui.click("CPButOK");
+    });
+    ui.expectDialog("CTestWiz", [this] {
+        ui.enter("CSTEdTestName", u"Moles");
+        ui.click("CPButNext");
+        EXPECT_EQ(ui.rows("CLBoxChapters"), (std::vector<std::string>{"Chapter 1  Atoms", "Chapter 2  Bonds"}));
+        ui.clickCell("CLBoxChapters", {2}, test::kShift);
+        ui.click("CPButNext");
+        EXPECT_EQ(ui.text("CTAreaSelChaps"), "Chapter(s): 1-2");
+        ui.click("CPButCancel");
+    });
+    ui.chooseMenu(Cmd::TestWizard);
+
+    // Cancelling the choice ends the wizard before it starts.
+    ui.clickCell("CLibraryWin.OutlineList", {1});
+    ui.expectAlert("OK to use the testbank \"Algebra", "No");
+    ui.expectDialog("WizardTestbank", [this] { ui.press("Escape"); });
+    ui.chooseMenu(Cmd::TestWizard);
+}
+
 TEST_F(LibraryWindowTest, AGreyedRowStaysReadableOnWhiteAndWhenSelected) {
     test::TestBank bank{pathOf("Geometry.BOK")};
     bank.chapter("Shapes").section("Circles");

@@ -459,10 +459,7 @@ TEST_P(RandomCopiesReadBackTest, TheWordProcessorAndTextCopiesKeyEveryQuestionAs
 
     const MExam& exam = *window.getExam();
     for (const Export& format : kExports) {
-        // The copy in the word processor's own layout of columns is not read: where a first line holds a picture,
-        // a formula or lines of blanks, the word processor sets the number above the text, or squeezes the text into
-        // a narrow column.
-        if (format.reader == Reader::Pdf || format.button == std::string_view{"CRButFormated"}) continue;
+        if (format.reader == Reader::Pdf) continue;
         SCOPED_TRACE(format.button);
         expectEveryKeyIsRight(exported(format), &exam, test.questions);
     }

@@ -60,6 +60,18 @@ TEST_F(DictionarySetTest, APageOfOrdinaryProsePasses) {
     EXPECT_EQ(rejectedIn(kProse), std::vector<MString>{});
 }
 
+TEST_F(DictionarySetTest, ChemicalFormulasAndUnitsPassAndMisspellingsAmongThemDoNot) {
+    EXPECT_EQ(rejectedIn(u"Dissolve 5.85 g of NaCl in 250 mL of water; then heat CaCO3 to give CaO and CO2. "
+                         u"Fe2O3, H2SO4, KMnO4, NH4Cl, C6H12O6 and Mg(OH)2 react at 101.3 kPa, 298 K and 25 °C. "
+                         u"The density is 1.2 g/cm3 or 1200 kg/m3, the rate 3.0 mol/L per s, the energy 45 kJ/mol, "
+                         u"the pressure 760 mmHg, a wavelength 450 nm, a current 20 mA and a dose 5 mg."),
+              std::vector<MString>{});
+    // What is no formula and no unit is still a word to spell: a lower-case formula, a symbol that no element
+    // has, and words that only begin like one.
+    for (const MString misspelt : {u"nacl", u"NaXl", u"Jo2", u"NaClx", u"Mgoh", u"Kgg", u"watr"})
+        EXPECT_EQ(shipped().checkWord(misspelt), SpellDictionarySet::Verdict::Rejected) << misspelt.toUtf8();
+}
+
 TEST_F(DictionarySetTest, AMisspeltWordIsRejectedAndTheRightOneOfferedFirst) {
     EXPECT_EQ(rejectedIn(u"We Recieve teh"), (std::vector<MString>{u"Recieve", u"teh"}));
     ASSERT_EQ(shipped().checkWord(u"Recieve"), SpellDictionarySet::Verdict::Rejected);

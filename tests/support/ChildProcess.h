@@ -27,4 +27,11 @@ private:
     int readyPipe_ = -1;
 };
 
+/// Runs `work` in a copy of this process and kills that after `micros` microseconds, as a power cut would, wherever
+/// it is; a child whose work ends before waits to be killed.
+void killAfter(int micros, const std::function<void()>& work);
+/// How long `work` takes in a copy of this process, in microseconds: the span in which to draw the times of
+/// `killAfter`.
+int microsToRun(const std::function<void()>& work);
+
 } // namespace quillet::test

@@ -1,5 +1,7 @@
 #include "support/DatabaseWriteKill.h"
 
+#include "support/ChildProcess.h"
+
 #include <csignal>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -134,6 +136,14 @@ void killAtDatabaseWrite(int n) {
     }
     counting.nth = n;
     counting.changes = 0;
+}
+
+bool completesWhenKilledAtDatabaseWrite(int n, const std::function<bool()>& work) {
+    ChildProcess child{[&](const std::function<void()>& ready) {
+        killAtDatabaseWrite(n);
+        if (work()) ready();
+    }};
+    return child.waitUntilReady();
 }
 
 } // namespace quillet::test

@@ -287,6 +287,8 @@ std::vector<Keyed> keyOf(MProblemSet& set) {
         case QuestionType::Bimodal: key.right = rightTags; break;
         case QuestionType::Essay: key.essay = true; break;
         case QuestionType::Matching: {
+            key.laterMember =
+                !keyed.empty() && !keyed.back().pairs.empty() && question->getInstructionName() == runInstruction;
             if (question->getInstructionName() != runInstruction) runStart = keyed.size();
             key.pairs[text] = right.front();
             keyed.push_back(key);

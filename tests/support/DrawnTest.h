@@ -23,6 +23,8 @@ struct Keyed {
     std::map<std::string, std::string> pairs;
     bool essay = false;
     bool pictureChoice = false; ///< A choice that is a picture alone shows no text.
+    /// A matching question after the first of its run, which gets no item where the run's first is one item for all.
+    bool laterMember = false;
 };
 
 /// Draws into the test, from the seed, how it shows true/false, bimodal and vocabulary questions, and then questions

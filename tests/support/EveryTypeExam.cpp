@@ -35,6 +35,8 @@ EveryTypeExam::EveryTypeExam(const MString& path) : exam{path} {
         setMarkup(*node->getQuestion()->getAnswer(1)->getText(), MString::fromUtf8(markup));
     };
     typed("Write 84 as a product of prime factors.", "2\\r2\\l \u00d7 3 \u00d7 7", "2^2 \u00d7 3 \u00d7 7");
+    // With "x" for the times sign, and without the blanks beside it.
+    printed.back().alsoTyped = {"2^2 x 3 x 7", "2^2\u00d73\u00d77", "2^2x3x7"};
     typed("Two dice are rolled. What is the chance that they total 7?", "\\f\\o1\\x6\\x\\f", "1/6");
     typed("A block of 12 g fills 3 cm of a cube. What is its density?", "4 g/cm\\r3\\l", "4 g/cm^3");
 
@@ -65,6 +67,11 @@ EveryTypeExam::EveryTypeExam(const MString& path) : exam{path} {
         {"Divisor", {"A number that divides another"}});
     add({.type = MultiplePart, .text = "Give the two roots of 25.", .answers = {"*5 and -5"}},
         {"Give the two roots of 25.", {"5 and -5"}});
+}
+
+std::string leftOutMemberLine(int number) {
+    return std::to_string(number) + "\t\tWarning\tLeft out as an item of its own: the one matching item of question " +
+           std::to_string(EveryTypeExam::kFirstPair) + " holds this pair.";
 }
 
 } // namespace quillet::test

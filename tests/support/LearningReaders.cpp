@@ -7,6 +7,8 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -15,6 +17,45 @@ namespace quillet::test {
 namespace {
 
 using Element = tinyxml2::XMLElement;
+
+/// What the characters 0x80 to 0x9F of Windows-1252 stand for; 0 where the code page leaves one out. The bytes above
+/// are those of Latin-1.
+constexpr char32_t kWindows1252High[] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                         0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::u32string codePointsOf(const std::string& utf8) {
+    std::u32string points;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (int more = 1; more < length && at + more < utf8.size(); ++more)
+            point = (point << 6) | (static_cast<unsigned char>(utf8[at + more]) & 0x3F);
+        points.push_back(point);
+        at += length;
+    }
+    return points;
+}
+
+void appendUtf8(std::string& text, char32_t point) {
+    if (point < 0x80) {
+        text += static_cast<char>(point);
+    } else if (point < 0x800) {
+        text += static_cast<char>(0xC0 | (point >> 6));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        text += static_cast<char>(0xE0 | (point >> 12));
+        text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (point >> 18));
+        text += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (point & 0x3F));
+    }
+}
 
 std::string textOf(const Element* element) {
     return element && element->GetText() ? element->GetText() : "";
@@ -50,6 +91,27 @@ void parse(tinyxml2::XMLDocument& document, const std::string& xml) {
 // IMS QTI as WebCT Vista reads it: one item per file, its type in its metadata. Choices are response labels and the
 // conditions that add to the score name them; a typed answer's condition holds the text itself; a matching item
 // names its premises and choices in two flows and pairs them in its conditions.
+/// Where a reference leads from the file that holds it, as a URL: an absolute path leads out of the package.
+std::string resolvedFrom(const std::string& file, const std::string& reference) {
+    if (reference.starts_with("/") || reference.find("://") != std::string::npos) return reference;
+    const std::string folder = file.substr(0, file.rfind('/') + 1);
+    return std::filesystem::path{folder + reference}.lexically_normal().generic_string();
+}
+
+/// The pictures that the item shows, from the file that holds it.
+std::vector<std::string> qtiPictures(const Element* element, const std::string& file) {
+    static const std::regex image{R"re(<img\b[^>]*?\bsrc\s*=\s*"([^"]*)")re", std::regex::icase};
+    std::vector<std::string> pictures;
+    for (const Element* picture : all(element, "matimage"))
+        if (const char* uri = picture->Attribute("uri")) pictures.push_back(resolvedFrom(file, uri));
+    for (const Element* text : all(element, "mattext")) {
+        const std::string html = textOf(text);
+        for (std::sregex_iterator at{html.begin(), html.end(), image}, end; at != end; ++at)
+            pictures.push_back(resolvedFrom(file, (*at)[1]));
+    }
+    return pictures;
+}
+
 ReadItem readQtiItem(const Element* element) {
     ReadItem item;
     std::string type;
@@ -129,6 +191,40 @@ std::string truthOf(std::string key) {
 
 } // namespace
 
+std::string fromWindows1252(const std::string& bytes) {
+    std::string text;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        const char32_t point = code >= 0x80 && code < 0xA0 ? kWindows1252High[code - 0x80] : code;
+        appendUtf8(text, point == 0 ? 0xFFFD : point);
+    }
+    return text;
+}
+
+std::string heldByWindows1252(const std::string& utf8) {
+    std::string held;
+    const std::u32string points = codePointsOf(utf8);
+    for (const char32_t point : points) {
+        const bool latin = point < 0x80 || (point >= 0xA0 && point <= 0xFF);
+        const bool high = std::ranges::find(kWindows1252High, point) != std::end(kWindows1252High);
+        appendUtf8(held, latin || (high && point != 0) ? point : U'?');
+    }
+    return held;
+}
+
+std::string acceptedByWildcards(const std::string& pattern) {
+    std::string accepted;
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        if (pattern[at] == '\\' && at + 1 < pattern.size() && pattern[at + 1] == '*')
+            accepted += pattern[++at];
+        else if (pattern[at] == '*')
+            accepted += kAnyText;
+        else
+            accepted += pattern[at];
+    }
+    return accepted;
+}
+
 std::string entryEndingIn(const std::string& archive, std::string_view tail) {
     for (const std::string& name : filesInZip(archive))
         if (name.ends_with(tail)) return outputOf("unzip", {"-p", archive, name});
@@ -151,7 +247,8 @@ std::vector<ReadItem> readBlackboard5(const std::string& xml) {
         for (const auto* part : {"ANSWER", "CHOICE"})
             for (const Element* answer : all(question, part)) {
                 const std::string raw = textOf(first(answer, "TEXT"));
-                texts[answer->Attribute("id")] = type == "QUESTION_FILLINBLANK" ? raw : shownText(raw);
+                texts[answer->Attribute("id")] =
+                    type == "QUESTION_FILLINBLANK" ? acceptedByWildcards(raw) : shownText(raw);
                 item.choices.push_back(texts[answer->Attribute("id")]);
             }
         for (const Element* correct : all(question, "CORRECTANSWER")) {
@@ -209,7 +306,7 @@ std::vector<ReadItem> readBlackboard6(const std::string& xml) {
             for (const Element* equal : all(condition, "varequal")) {
                 if (std::string_view{equal->Parent()->ToElement()->Name()} == "not") continue;
                 const std::string value = textOf(equal);
-                item.key.push_back(labels.contains(value) ? labels[value] : value);
+                item.key.push_back(labels.contains(value) ? labels[value] : acceptedByWildcards(value));
             }
         }
         items.push_back(item);
@@ -217,13 +314,26 @@ std::vector<ReadItem> readBlackboard6(const std::string& xml) {
     return items;
 }
 
-std::vector<ReadItem> readWebct(const std::string& text) {
+std::vector<ReadItem> readWebct(const std::string& bytes) {
     std::vector<ReadItem> items;
-    std::string unix = text;
+    std::string unix = fromWindows1252(bytes);
     std::ranges::replace(unix, '\r', '\n');
     std::istringstream lines{unix};
     std::string type, field, left;
     bool scores = false;
+    double weights = 0;
+    // The reader takes the file whole or not at all: one question it refuses drops every question of it.
+    std::string refusal;
+    const auto refuse = [&](const std::string& why) {
+        if (refusal.empty()) refusal = "question " + std::to_string(items.size()) + " " + why;
+    };
+    const auto endQuestion = [&] {
+        if (items.empty()) return;
+        constexpr double kFullWeight = 100, kTolerance = 1e-9;
+        if (type == "MC" && std::abs(weights - kFullWeight) > kTolerance)
+            refuse("has weights that sum to " + std::to_string(weights));
+        if (type == "S" && items.back().key.empty()) refuse("is a short answer without an answer");
+    };
     // ":ANSWER2:" and ":ANSWER:" head an answer; ":ANSWERS:" and ":ANSWERORDER:" do not.
     const auto isAnswer = [](const std::string& name) {
         return name.starts_with("ANSWER") &&
@@ -234,8 +344,11 @@ std::vector<ReadItem> readWebct(const std::string& text) {
     };
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with("# Start of question")) {
+            endQuestion();
             items.emplace_back();
             field.clear();
+            type.clear();
+            weights = 0;
             continue;
         }
         if (items.empty() || line.starts_with("#") || line.empty()) continue;
@@ -248,10 +361,14 @@ std::vector<ReadItem> readWebct(const std::string& text) {
             }
             if (type == "S" && isAnswer(field)) {
                 const std::string rest = line.substr(line.find(':', 1) + 1);
-                item.key.push_back(rest.substr(0, rest.rfind(":100:0:20:0")));
+                item.key.push_back(acceptedByWildcards(rest.substr(0, rest.rfind(":100:0:20:0"))));
                 item.choices.push_back(item.key.back());
             }
-            if (type == "MC" && isAnswer(field)) scores = std::stoi(line.substr(line.find(':', 1) + 1)) > 0;
+            if (type == "MC" && isAnswer(field)) {
+                const double weight = std::stod(line.substr(line.find(':', 1) + 1));
+                scores = weight > 0;
+                weights += weight;
+            }
             continue;
         }
         const std::string shown = shownText(line);
@@ -266,7 +383,10 @@ std::vector<ReadItem> readWebct(const std::string& text) {
             item.choices.push_back(shown);
         }
     }
-    return items;
+    endQuestion();
+    if (refusal.empty()) return items;
+    ADD_FAILURE() << "WebCT refuses the whole file: " << refusal;
+    return {};
 }
 
 std::vector<ReadItem> readQti(const std::string& archive) {
@@ -275,7 +395,10 @@ std::vector<ReadItem> readQti(const std::string& archive) {
         for (const std::string& file : listedFiles(archive, question, "type", "imsqti_xmlv1p1")) {
             tinyxml2::XMLDocument document;
             parse(document, outputOf("unzip", {"-p", archive, file}));
-            for (const Element* item : all(document.RootElement(), "item")) items.push_back(readQtiItem(item));
+            for (const Element* item : all(document.RootElement(), "item")) {
+                items.push_back(readQtiItem(item));
+                items.back().pictures = qtiPictures(item, file);
+            }
         }
     return items;
 }

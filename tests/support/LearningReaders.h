@@ -20,8 +20,20 @@ struct ReadItem {
     std::map<std::string, std::string> pairs;
     bool essay = false;
     bool missing = false; ///< The format's own stand-in for a question it cannot carry.
+    /// Where the reader looks for each picture that the item shows: a path of the package, or one outside it.
+    std::vector<std::string> pictures = {};
     bool placeholder() const { return missing || question.find(kPlaceholderMark) != std::string::npos; }
 };
+
+/// The bytes read as Windows-1252, in UTF-8.
+std::string fromWindows1252(const std::string& bytes);
+/// What a text becomes in a file of Windows-1252, in UTF-8: a character that the code page lacks is "?".
+std::string heldByWindows1252(const std::string& utf8);
+
+/// What a reader that takes "*" in a typed key as any run of characters shows for it; "\*" is a "*" itself.
+inline constexpr const char* kAnyText = "<any text>";
+/// The pattern of a typed key as such a reader takes it: "x\*y" is "x*y", but "x*y" is "x<any text>y".
+std::string acceptedByWildcards(const std::string& pattern);
 
 /// The contents of the archive's first file whose name ends so; a failure of the test when there is none.
 std::string entryEndingIn(const std::string& archive, std::string_view tail);
@@ -35,15 +47,18 @@ std::vector<ReadItem> readBlackboard5(const std::string& xml);
 /// premise with a choice. The key of any other item is the set of labels (or the typed text) that score.
 std::vector<ReadItem> readBlackboard6(const std::string& xml);
 
-/// WebCT 3.x / 4.x question text: a block of colon keywords per question. A choice's weight follows its number
-/// (":ANSWER2:100:H"); a short answer's key stands between ":ANSWER1:" and its grading fields; a matching question
-/// lists ":L" and ":R" pairs; the question text and each choice's text follow their keyword lines.
-std::vector<ReadItem> readWebct(const std::string& text);
+/// WebCT 3.x / 4.x question text, its lines read as Windows-1252: a block of colon keywords per question. A choice's
+/// weight follows its number (":ANSWER2:33.333:H") and the weights of a question sum to 100; each of a short
+/// answer's keys stands between ":ANSWER1:" and its grading fields, a "*" in it any text; a matching question lists
+/// ":L" and ":R" pairs; the question text and each choice's text follow their keyword lines. One question that breaks
+/// these rules drops the whole file, which fails the test.
+std::vector<ReadItem> readWebct(const std::string& bytes);
 
 /// IMS QTI as WebCT Vista reads it, in the order of the package manifest, whose question manifests name the files of
-/// the items: one item per file, its type in its metadata. Choices are response labels and the conditions that add
-/// to the score name them; a typed answer's condition holds the text itself; a matching item names its premises and
-/// choices in two flows and pairs them in its conditions.
+/// the items: one item per file, its type in its metadata. The pictures of an item are its "matimage" elements' "uri"s
+/// and the image elements of its HTML texts, each resolved as a URL from the item's file. Choices are response labels
+/// and the conditions that add to the score name them; a typed answer's condition holds the text itself; a matching
+/// item names its premises and choices in two flows and pairs them in its conditions.
 std::vector<ReadItem> readQti(const std::string& archive);
 
 /// A page of HTML items: an ordered list whose items hold a question, the list of its choices lettered from "A" by

@@ -3,9 +3,11 @@
 #include "platform/os/FileSystem.h"
 #include "support/Programs.h"
 
+#include <gtest/gtest.h>
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -14,15 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Vista files the content folder of a package among the course's imported resources, under the package's name.
-constexpr const char* kVistaResources = "/webct/RelativeResourceManager/Template/Imported_Resources/";
-/// A DVML package keeps its pictures in "medialib", which the learning system files under a chapter's number.
-const std::regex kDvmlMedia{R"(^media/\d+/)"};
+/// Where a learning system that is given no base looks for a pool's pictures: a folder of its own, not the package.
+constexpr const char* kServerFolder = "/ppg/pool/";
 
 /// A file of a package and what it names: pictures that its texts show and files that it lists.
 struct Reference {
     std::string file;
     std::string named;
+    bool picture = true;
 };
 
 bool isExternal(const std::string& reference) {
@@ -53,8 +54,9 @@ void referencesInXml(const std::string& file, const tinyxml2::XMLElement* elemen
     for (const auto* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
         const std::string_view key = localName(attribute->Name());
         if ((name == "file" || name == "resource") && (key == "href" || key == "file"))
-            found.push_back({file, within + attribute->Value()});
-        if (localName(name) == "img" && key == "src") found.push_back({file, attribute->Value()});
+            found.push_back({file, within + attribute->Value(), false});
+        if ((localName(name) == "img" && key == "src") || (name == "matimage" && key == "uri"))
+            found.push_back({file, attribute->Value()});
     }
     if (const char* text = element->GetText()) referencesInMarkup(file, text, found);
     for (auto* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
@@ -71,17 +73,46 @@ std::vector<Reference> referencesIn(const std::string& file, const std::string& 
     return found;
 }
 
-/// The package's file that a reference leads to, as its learning system resolves it: from the referring file's folder
-/// or from the package's root.
-std::vector<std::string> candidatesFor(const Reference& reference) {
-    std::string named = reference.named;
-    if (named.starts_with(kVistaResources)) {
-        const std::string rest = named.substr(std::string_view{kVistaResources}.size());
-        return {"x-webct-vista-v0/" + rest.substr(rest.find('/') + 1)};
+/// Where a relative reference leads from its base, as a URL is resolved: from the base's last "/" on, with "." and
+/// ".." taken out; an absolute path stays one, and leads out of the package.
+std::string resolved(const std::string& base, const std::string& reference) {
+    if (reference.starts_with("/")) return reference;
+    const std::string folder = base.substr(0, base.rfind('/') + 1);
+    return fs::path{folder + reference}.lexically_normal().generic_string();
+}
+
+/// Where the package's pool files, by a manifest's resources, take their relative references from: "baseurl". An
+/// empty one leaves the pool's pictures in the learning system's own folder.
+std::map<std::string, std::string> baseUrlsOf(const Package& package) {
+    std::map<std::string, std::string> bases;
+    if (std::ranges::find(package.files, "imsmanifest.xml") == package.files.end()) return bases;
+    tinyxml2::XMLDocument manifest;
+    if (manifest.Parse(package.read("imsmanifest.xml").c_str()) != tinyxml2::XML_SUCCESS) return bases;
+    std::vector<const tinyxml2::XMLElement*> pending{manifest.RootElement()};
+    while (!pending.empty()) {
+        const tinyxml2::XMLElement* element = pending.back();
+        pending.pop_back();
+        if (!element) continue;
+        const char* base = element->Attribute("baseurl");
+        const char* file = element->Attribute("file");
+        if (base && file) bases[file] = *base ? base : kServerFolder;
+        for (auto* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+            pending.push_back(child);
     }
-    if (std::regex_search(named, kDvmlMedia)) return {std::regex_replace(named, kDvmlMedia, "medialib/")};
-    const fs::path beside = fs::path{reference.file}.parent_path() / named;
-    return {beside.lexically_normal().generic_string(), fs::path{named}.lexically_normal().generic_string()};
+    return bases;
+}
+
+/// The package's files that a reference may lead to: a picture only where its text's base leads, a file that a
+/// manifest lists from the manifest's folder or from the package's root.
+std::vector<std::string> candidatesFor(const Reference& reference, const std::map<std::string, std::string>& bases) {
+    if (reference.picture) {
+        const auto base = bases.find(reference.file);
+        if (base != bases.end()) return {resolved(base->second, reference.named)};
+        // Question text is taken in with the archive as the course's files, whose root its references start from.
+        return {resolved(reference.file.ends_with(".txt") ? std::string{} : reference.file, reference.named)};
+    }
+    const std::string& named = reference.named;
+    return {resolved(reference.file, named), fs::path{named}.lexically_normal().generic_string()};
 }
 
 bool isText(const std::string& name) {
@@ -91,6 +122,13 @@ bool isText(const std::string& name) {
 }
 
 } // namespace
+
+std::string fileEndingIn(const Package& package, std::string_view tail) {
+    for (const std::string& file : package.files)
+        if (file.ends_with(tail)) return package.read(file);
+    ADD_FAILURE() << "no " << tail << " in " << testing::PrintToString(package.files);
+    return {};
+}
 
 Package zipPackage(const std::string& archive) {
     return {archive, filesInZip(archive), [archive](const std::string& name) {
@@ -112,15 +150,18 @@ Package folderPackage(const fs::path& folder) {
 Contents contentsOf(const Package& package) {
     Contents contents;
     const std::set<std::string> held{package.files.begin(), package.files.end()};
+    const std::map<std::string, std::string> bases = baseUrlsOf(package);
     for (const std::string& file : package.files) {
         if (!isText(file)) continue;
         for (const Reference& reference : referencesIn(file, package.read(file))) {
             if (isExternal(reference.named)) continue;
-            const std::vector<std::string> candidates = candidatesFor(reference);
-            if (std::ranges::none_of(candidates, [&](const std::string& path) { return held.contains(path); }))
-                contents.missing.push_back(file + " names " + reference.named);
-            const std::string_view named = reference.named;
-            if (named.ends_with(".gif") || named.ends_with(".jpg") || named.ends_with(".png")) ++contents.pictures;
+            const std::vector<std::string> candidates = candidatesFor(reference, bases);
+            const bool found =
+                std::ranges::any_of(candidates, [&](const std::string& path) { return held.contains(path); });
+            if (!found) contents.missing.push_back(file + " names " + reference.named + " at " + candidates.front());
+            if (!reference.picture) continue;
+            ++contents.pictures;
+            contents.picturesFound += found ? 1 : 0;
         }
     }
     return contents;

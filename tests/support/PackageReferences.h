@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// What a package's texts and manifests name, read as a learning system reads them, and whether the package holds it.
@@ -15,19 +16,26 @@ struct Package {
     std::function<std::string(const std::string&)> read;
 };
 
+/// The contents of the package's first file whose name ends so; a failure of the test when there is none.
+std::string fileEndingIn(const Package& package, std::string_view tail);
+
 /// The files of a zip archive.
 Package zipPackage(const std::string& archive);
 /// The files under a folder, by their paths relative to it.
 Package folderPackage(const std::filesystem::path& folder);
 
-/// Every reference of the package that names no file of it, and how many pictures its texts show.
+/// Every reference of the package that names no file of it, how many pictures its texts show, and how many of those
+/// the package holds where their references lead.
 struct Contents {
     std::vector<std::string> missing;
     int pictures = 0;
+    int picturesFound = 0;
 };
 
-/// Every picture that an XML, HTML or text file of the package shows, and every file that a content-package manifest
-/// lists in its resources, looked for beside the naming file and at the package's root.
+/// Every picture that an XML, HTML or text file of the package shows (an image element's "src", a QTI "matimage"'s
+/// "uri"), resolved as a URL is from the file that shows it, from the package's root for question text (".txt") or,
+/// for a pool that a manifest lists with a "baseurl", from that base; and every file that a content-package manifest
+/// lists in its resources, looked for beside the manifest and at the package's root.
 Contents contentsOf(const Package& package);
 
 } // namespace quillet::test

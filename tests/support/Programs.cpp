@@ -1,11 +1,16 @@
 #include "support/Programs.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 namespace quillet::test {
+
+bool isInstalled(const char* program) {
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
 
 std::string outputOf(const char* program, std::initializer_list<std::string> arguments) {
     QStringList list;

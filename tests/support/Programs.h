@@ -8,6 +8,9 @@
 
 namespace quillet::test {
 
+/// Whether the program is on the search path.
+[[nodiscard]] bool isInstalled(const char* program);
+
 /// What an installed program, such as pdftotext, writes to its standard output. The test fails when the program does.
 std::string outputOf(const char* program, std::initializer_list<std::string> arguments);
 

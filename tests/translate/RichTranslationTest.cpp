@@ -221,6 +221,42 @@ TEST_F(RichTranslationTest, RtfPicturesAreFinerThanTheScreenAndOpenAtTheirShownS
     EXPECT_EQ(shownWidth(rtf), imageIn(as(TextFormat::Html)).width());
 }
 
+TEST_F(RichTranslationTest, ARtfPictureIsLoweredByItsDescentOrStandsOnARaisedLineWithWhiteForWhatItLacks) {
+    const auto pictureData = [](const MString& group) {
+        const std::string hex = between(group, "\\jpegblip ", "}").toUtf8();
+        Bytes bytes;
+        for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+            bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+        return bytes;
+    };
+    // 10 x 10 points at two pixels to the point, half black and half grey.
+    gfx::Image pixels{{20, 20}, gfx::kBlackPixel};
+    for (int y = 10; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) pixels.setPixel(x, y, gfx::makePixel(128, 128, 128));
+    const struct {
+        int raise, descent;
+        const char* opening;
+        int whiteBelow; ///< In points.
+    } cases[] = {
+        {0, 0, "{\\*\\shppict", 0},        {0, 3, "{\\dn6 {\\*\\shppict", 0}, {8, 4, "{\\up0 {\\*\\shppict", 0},
+        {8, 1, "{\\up0 {\\*\\shppict", 3}, {9, 0, "{\\up0 {\\*\\shppict", 5},
+    };
+    for (const auto& [raise, descent, opening, whiteBelow] : cases) {
+        SCOPED_TRACE(testing::Message() << raise << " " << descent);
+        const MString group = rtfPictureOnTheLine(pixels, {10, 10}, descent, {.raise = raise});
+        EXPECT_TRUE(group.startsWith(opening)) << group.substring(0, 40).toUtf8();
+        EXPECT_EQ(*between(group, "\\pichgoal", "\\").toLong(), 20 * (10 + whiteBelow));
+        // One encoding of the pixels with the white below them: none decoded and encoded again.
+        gfx::Image expected{{20, 20 + 2 * whiteBelow}};
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) expected.setPixel(x, y, pixels.pixel(x, y));
+        EXPECT_EQ(pictureData(group), gfx::writeImage(expected, gfx::ImageEncoding::Jpeg));
+        const MString sizes = rtfPictureOnTheLine(pixels, {10, 10}, descent, {.raise = raise, .sizesOnly = true});
+        EXPECT_EQ(between(sizes, "\\pichgoal", "\\"), between(group, "\\pichgoal", "\\"));
+        EXPECT_TRUE(pictureData(sizes).empty());
+    }
+}
+
 TEST_F(RichTranslationTest, GraphicsAreWrittenUnderSafeNamesInTheFolderOrTheArchive) {
     const GraphicRef graphic = insertGraphic(gfx::ImageEncoding::Jpeg);
     scope->options = {.relativeReferences = true, .screenResolution = false};

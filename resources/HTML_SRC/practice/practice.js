@@ -8,6 +8,7 @@
     var references = typeof reference === "object" ? reference : [];
     var rights = typeof all_right === "string" ? all_right.split(",") : [];
     var questions = [];
+    var listedItems = {}; // The pictures of the items of matching lists, by the position of their question.
 
     function valueAt(text, index) {
         var value = parseInt(text.charAt(index), 36);
@@ -86,6 +87,10 @@
         return label;
     }
 
+    function matchNote(question) {
+        return element("p", "note", "Choose the letter of the match of item " + question.position + " in the list above.");
+    }
+
     // Instruction first and explanation last, when the question has them; the stem and the choices between.
     function build(question, pictures) {
         var section = question.section;
@@ -95,8 +100,12 @@
             section.appendChild(instruction);
         }
         if (question.hasExplanation && pictures.length > 0) question.explanation = pictures.pop();
-        if (pictures.length === 0 && question.kind === "m")
-            section.appendChild(element("p", "note", "Choose the letter of its match in the list above."));
+        if (pictures.length === 0 && question.kind === "m") {
+            // A later question of a matching list: its item is drawn in the list, and shown here again once loaded.
+            question.premise = element("div", "choice premise");
+            section.appendChild(question.premise);
+            section.appendChild(matchNote(question));
+        }
 
         if (question.kind === "m" && pictures.length > question.choices) {
             // A matching list, drawn at its first question: the questions, then every choice once, a foil too.
@@ -107,9 +116,11 @@
                 var mark = inList ? String(question.position + index) + "." : letter(index - premises + 1) + ")";
                 row.appendChild(element("span", "letter", mark));
                 picture.alt = inList ? "Question " + (question.position + index) : "Choice " + mark;
+                if (inList) listedItems[question.position + index] = picture;
                 row.appendChild(picture);
                 section.appendChild(row);
             });
+            section.appendChild(matchNote(question));
             for (var match = 1; match <= question.choices; ++match)
                 section.appendChild(choiceControl(question, match, null));
         } else if (question.kind === "c" && pictures.length === question.choices + 1) {
@@ -139,6 +150,18 @@
         question.feedback = element("div", "feedback");
         question.feedback.hidden = true;
         section.appendChild(question.feedback);
+    }
+
+    // Each later question of a matching list shows its own item, copied from the list, above its choices.
+    function showListedItems() {
+        questions.forEach(function (question) {
+            var item = question.premise && listedItems[question.position];
+            if (!item) return;
+            var copy = item.cloneNode(false);
+            copy.alt = "Question " + question.position;
+            question.premise.appendChild(element("span", "letter", question.position + "."));
+            question.premise.appendChild(copy);
+        });
     }
 
     function chosen(question) {
@@ -181,8 +204,10 @@
                 feedback.appendChild(element("p", "reference", "See page " + question.reference + "."));
         });
         var score = document.getElementById("score");
-        var percent = scored ? Math.round(100 * right / scored) : 0;
-        score.textContent = "Score: " + right + " of " + scored + " (" + percent + "%)";
+        // A score of nothing out of nothing would read as a failed test.
+        score.textContent = scored
+            ? "Score: " + right + " of " + scored + " (" + Math.round(100 * right / scored) + "%)"
+            : "This test has no questions that are scored here.";
         score.setAttribute("data-right", String(right));
         score.setAttribute("data-scored", String(scored));
     }
@@ -227,7 +252,10 @@
         (function (question) {
             loadPictures(question.position, function (pictures) {
                 build(question, pictures);
-                if (--loading === 0) document.body.setAttribute("data-ready", "1");
+                if (--loading === 0) {
+                    showListedItems();
+                    document.body.setAttribute("data-ready", "1");
+                }
             });
         })(question);
     }

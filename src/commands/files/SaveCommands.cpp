@@ -147,7 +147,6 @@ bool CExamSaveAsCommand::doIt() {
     removeScratchFile(formerPath);
     noteExamSaved(window_);
     window_.updateTitle();
-    if (converts) window_.checkDeliveryContent(kind_.type, kind_.platforms, "SaveAs", true);
     return true;
 }
 

@@ -183,15 +183,15 @@ int mail_release_message(const std::array<std::uint8_t, 4>& id) {
     if (readRecord<MailMessageFixed>(fixedPart).mm_Refcount <= 1) return ctDeleteVarRecord(MessagesFileNumber);
     // The count is rewritten with the body that the other headers still share.
     std::size_t length = 0;
-    if (ctReadVarRecord(MessagesFileNumber, buffer, length) != NoError) {
+    if (const int failed = ctReadVarRecord(MessagesFileNumber, buffer, length)) {
         isam_report_error("Unable to reread message for refcount.");
-        return 0;
+        return failed;
     }
     MailMessage message = readMailMessage(ByteSpan{buffer}.first(std::min(length, buffer.size())));
     --message.fixed.mm_Refcount;
-    if (ctRewriteVarRecord(MessagesFileNumber, writeMailMessage(message)) != NoError) {
+    if (const int failed = ctRewriteVarRecord(MessagesFileNumber, writeMailMessage(message))) {
         isam_report_error("Unable to rewrite message refcount.");
-        return 0;
+        return failed;
     }
     ctSwapPosition(MessagesFileNumber, 2);
     return 0;
@@ -208,10 +208,11 @@ int mail_delete_header(const MailHeader& header) {
         const LockModeScope lock{LockMode::Lock, "Unable to get lock on mailheader record."};
         RecordsTransaction transaction;
         RecordBuffer<MailHeader> buffer{};
-        result = ctGetRecordByKey(MailKey, mail_header_key(header), buffer);
+        result = transaction.begun() ? ctGetRecordByKey(MailKey, mail_header_key(header), buffer) : WriteFailed;
         if (result == NoError) result = ctDeleteRecord(MailFileNumber);
         if (result == NoError) result = mail_release_message(header.mh_MessageID);
         if (result == NoError) result = transaction.commit();
+        if (transaction.busy()) report_error_alert(kRecordsBusyMessage);
     }
     mail_close_messages_file();
     mail_close_mail_file();
@@ -247,42 +248,31 @@ int mail_erase_range(const StudentRecord& identity, std::uint16_t keyNumber, std
     MailHeader header;
     mail_copy_identity(identity, header);
     if (ctAllocSets(2) != NoError) isam_report_error("Unable to allocate memory for Sets.");
-    const LockModeScope lock{LockMode::Lock};
-    RecordsTransaction transaction;
-    ctSelectSet(0);
-    int result = mail_first_in_range(keyNumber, mail_header_key(header), header, prefixLength, from, to);
-    if (result == KeyNotFound) {
+    const ErasureCount count = eraseInOneTransaction([&](ErasureCount& count) {
+        ctSelectSet(0);
+        int read = mail_first_in_range(keyNumber, mail_header_key(header), header, prefixLength, from, to);
+        count.matched = read != KeyNotFound;
+        for (; read == NoError || read == RecordLocked; read = mail_next_in_range(keyNumber, header, from, to)) {
+            if (read == RecordLocked) {
+                ++count.inUse;
+                continue;
+            }
+            if (ctDeleteRecord(MailFileNumber) != NoError) return count.fail();
+            ctSelectSet(1);
+            const bool released = mail_release_message(header.mh_MessageID) == NoError || count.fail();
+            ctSelectSet(0);
+            if (!released) return false;
+            ++count.deleted;
+            kit::spinBusyCursor();
+        }
+        return read == KeyNotFound || count.fail();
+    });
+    ctFreeSets();
+    if (!count.undone && !count.matched) {
         report_error_alert("No records matched specified search information.");
-        ctFreeSets();
         return KeyNotFound;
     }
-    int inUse = result == RecordLocked ? 1 : 0;
-    bool allDeleted = true;
-    while (result == NoError || result == RecordLocked) {
-        if (result == NoError) {
-            if (ctDeleteRecord(MailFileNumber) != NoError) {
-                if (allDeleted) isam_report_error(" Unable to delete mail records.");
-                allDeleted = false;
-            } else {
-                ctSelectSet(1);
-                mail_release_message(header.mh_MessageID);
-                ctSelectSet(0);
-                kit::spinBusyCursor();
-            }
-        }
-        result = mail_next_in_range(keyNumber, header, from, to);
-        if (result == RecordLocked) ++inUse;
-    }
-    const bool committed = transaction.commit() == NoError;
-    ctFreeSets();
-    if (inUse == 1)
-        report_error_alert("Unable to delete %d record because it was in use.", 1);
-    else if (inUse > 1)
-        report_error_alert("Unable to delete %d records because they were in use.", inUse);
-    else if (result == KeyNotFound && committed && allDeleted)
-        report_error_alert("All mail records in date range deleted.");
-    else
-        isam_report_error("Unable to delete all mail records in set.");
+    reportErasure(count, "All mail records in date range deleted.", "Unable to delete all mail records in set.");
     return 0;
 }
 

@@ -37,9 +37,10 @@ int mail_read_message(const MailHeader& header, MailMessage& message);
 /// read leaves `message` empty and the header unread.
 int mail_open_message(MailHeader& header, MailMessage& message);
 int mail_mark_read(MailHeader& header);
-/// Lets go of one reference; the last one deletes the message.
+/// Lets go of one reference; the last one deletes the message. A failure is reported and answered.
 int mail_release_message(const std::array<std::uint8_t, 4>& id);
-/// Deletes the stored header and lets go of its message.
+/// Deletes the stored header and lets go of its message, in one transaction; says so when another station held the
+/// records past the busy wait.
 int mail_delete_header(const MailHeader& header);
 
 /// Dates in records form, both ends inside.
@@ -47,8 +48,9 @@ int mail_first_in_range(std::uint16_t keyNumber, const RecordKeyBuffer& key, Mai
                         std::size_t prefixLength, const std::string& fromDate, const std::string& toDate);
 int mail_next_in_range(std::uint16_t keyNumber, MailHeader& record, const std::string& fromDate,
                        const std::string& toDate);
-/// Deletes the mail of the identity (prefix 25, 14 or 8 of key 15) between two MM/DD/YY dates, passing over headers
-/// in use, and tells the user what happened. 101 when nothing matched, else 0. The files must be open.
+/// Deletes the mail of the identity (prefix 25, 14 or 8 of key 15) between two MM/DD/YY dates in one transaction,
+/// passing over headers in use, and tells the user what happened; after a failure nothing is erased. 101 when nothing
+/// matched, else 0. The files must be open.
 int mail_erase_range(const StudentRecord& identity, std::uint16_t keyNumber, std::size_t prefixLength,
                      const std::string& fromDate, const std::string& toDate);
 

@@ -21,77 +21,29 @@ constexpr std::size_t kLogPersonPrefix = 25;
 constexpr int kMostFormLetters = 11;
 constexpr const char* kDeleteFailed = "Unable to delete all scores.";
 
-/// Deletes the records of a set that `keep` does not spare, passing over those in use, in one transaction.
-template <class Record, class Spare>
-ErasureCount eraseSet(std::uint16_t fileNumber, std::uint16_t keyNumber, const RecordKeyBuffer& key,
-                      std::size_t prefixLength, Spare spare, Record (*decode)(ByteSpan)) {
-    ErasureCount count;
-    const LockModeScope lock{LockMode::Lock};
-    RecordsTransaction transaction;
-    std::array<std::uint8_t, Record::kLength> buffer{};
-    int read = ctFirstInSet(keyNumber, key, buffer, prefixLength);
-    count.firstRead = read;
-    bool matched = false;
-    while (read == NoError || read == RecordLocked) {
-        kit::spinBusyCursor();
-        if (read == RecordLocked) {
-            ++count.inUse;
-            matched = true;
-        } else if (!spare(decode(buffer))) {
-            matched = true;
-            if (ctDeleteRecord(fileNumber) == NoError)
-                ++count.deleted;
-            else if (++count.failed == 1)
-                isam_report_error(kDeleteFailed);
-        }
-        read = ctNextInSet(keyNumber, buffer);
-    }
-    if (!matched && count.firstRead == NoError) count.firstRead = KeyNotFound;
-    count.reachedEnd = read == KeyNotFound;
-    if (read != KeyNotFound && count.failed == 0) isam_report_error(kDeleteFailed);
-    if (transaction.commit() != NoError) {
-        if (count.failed == 0) isam_report_error(kDeleteFailed);
-        count.failed += count.deleted;
-        count.deleted = 0;
-    }
-    return count;
-}
-
-PracticeLogRecord decodeLog(ByteSpan bytes) {
-    return readRecord<PracticeLogRecord>(bytes);
-}
-
-TestRecord decodeTest(ByteSpan bytes) {
-    return isam_unscramble_test(bytes);
-}
-
-ErasureCount eraseResults(const StudentRecord& student, const TestRecord& test, std::size_t prefixLength,
-                          bool allTests) {
+bool deleteResults(const StudentRecord& student, const TestRecord& test, std::size_t prefixLength, bool allTests,
+                   ErasureCount& count) {
     TestRecord key = test;
     key.tt_Course = student.sd_Course;
     key.tt_Class = student.sd_Class;
     key.tt_ID = student.sd_ID;
-    const auto none = [](const TestRecord&) { return false; };
-    if (allTests)
-        return eraseSet<TestRecord>(TestsFileNumber, TestsIdKey, isam_tests_id_key(key), prefixLength, none,
-                                    decodeTest);
-    const std::size_t testPrefix = sizeof key.tt_Testname - 1 + prefixLength;
-    return eraseSet<TestRecord>(TestsFileNumber, TestsKey, isam_tests_key(key), testPrefix, none, decodeTest);
+    if (allTests) return deleteSet(TestsFileNumber, TestsIdKey, isam_tests_id_key(key), prefixLength, count);
+    return deleteTestRecords(key, TestsKey, sizeof key.tt_Testname - 1 + prefixLength, count);
 }
 
-ErasureCount erasePractice(const StudentRecord& student, std::size_t prefixLength, std::string from, std::string to) {
+bool deletePractice(const StudentRecord& student, std::size_t prefixLength, std::string from, std::string to,
+                    ErasureCount& count) {
     PracticeLogRecord key;
     key.lr_Course = student.sd_Course;
     key.lr_Class = student.sd_Class;
     key.lr_ID = student.sd_ID;
     mail_to_records_date(from);
     mail_to_records_date(to);
-    const auto outside = [&](const PracticeLogRecord& record) {
-        const std::string date = fieldText(record.lr_Date);
+    const auto outside = [&](ByteSpan record) {
+        const std::string date = fieldText(readRecord<PracticeLogRecord>(record).lr_Date);
         return date < from || date > to;
     };
-    return eraseSet<PracticeLogRecord>(LogFileNumber, LogKey, ctlog_key(key), std::min(prefixLength, kLogPersonPrefix),
-                                       outside, decodeLog);
+    return deleteSet(LogFileNumber, LogKey, ctlog_key(key), std::min(prefixLength, kLogPersonPrefix), count, outside);
 }
 
 class DEraseMail : public DModalDialog {
@@ -120,48 +72,79 @@ private:
     std::string& to_;
 };
 
-/// The closing message of an erasure of scores, after any failure was reported. A failure is never reported as success,
-/// and matches that were all in use are not reported as no match.
-int reportScoreErasure(const ErasureCount& total) {
-    const bool scanFailed = total.firstRead != KeyNotFound && !total.reachedEnd;
-    if (total.inUse == 1)
+/// The closing message of an erasure of scores. A failure is never reported as success, and matches that were all in
+/// use are not reported as no match.
+int reportScoreErasure(const ErasureCount& count) {
+    if (count.undone)
+        reportNothingErased(count, kDeleteFailed);
+    else if (count.inUse == 1)
         report_error_alert("Unable to delete %d score because it was in use.", 1);
-    else if (total.inUse > 1)
-        report_error_alert("Unable to delete %d scores because they were in use.", total.inUse);
-    else if (total.deleted == 0 && total.failed == 0 && !scanFailed) {
+    else if (count.inUse > 1)
+        report_error_alert("Unable to delete %d scores because they were in use.", count.inUse);
+    else if (!count.matched) {
         report_error_alert("No records matched specified search information.");
         return KeyNotFound;
-    } else if (total.failed == 0 && scanFailed) {
-        isam_report_error("Unable to delete all scores in set.");
-    } else if (total.failed == 0) {
+    } else {
         report_error_alert("All scores deleted.");
     }
     return 0;
 }
 
+/// Removes the test's options, note and versions from the stored files, inside the caller's transaction. False at
+/// the first failure.
+bool removeStoredTest(const std::string& course, const std::string& name, ErasureCount& count) {
+    std::vector<StoredFileName> files{{course, kOptionsSection, name},
+                                      {course, kTestsSection, kv_note_file_name(name)}};
+    for (int version = 1; version <= kMostFormLetters; ++version)
+        files.push_back({course, kTestsSection, versionFileName(name, version)});
+    for (const StoredFileName& file : files) {
+        SessionState failure;
+        if (ctfiler_file_exists(file) && !ctfiler_remove_file(file, &failure)) {
+            count.fail();
+            count.failure = failure;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+ErasureCount eraseScoresQuietly(const StudentRecord& student, const TestRecord& test, std::size_t prefixLength,
+                                const EraseScoresChoice& choice) {
+    const bool tests = choice.eraseTests && isam_open_tests() == 0;
+    const bool practice = choice.erasePractice && ctlog_open() == 0;
+    ErasureCount count;
+    if (tests || practice)
+        count = eraseInOneTransaction([&](ErasureCount& count) {
+            return (!tests || deleteResults(student, test, prefixLength, choice.allTests, count)) &&
+                   (!practice || deletePractice(student, prefixLength, choice.startDate, choice.endDate, count));
+        });
+    if (practice) ctlog_close();
+    if (tests) isam_close_tests();
+    return count;
+}
 
 int eraseScores(const StudentRecord& student, const TestRecord& test, std::size_t prefixLength,
                 const EraseScoresChoice& choice) {
-    ErasureCount total;
-    total.firstRead = KeyNotFound;
-    total.reachedEnd = true;
-    const auto add = [&](const ErasureCount& count) {
-        total.deleted += count.deleted;
-        total.inUse += count.inUse;
-        total.failed += count.failed;
-        total.reachedEnd = total.reachedEnd && (count.reachedEnd || count.firstRead == KeyNotFound);
-        if (count.firstRead != KeyNotFound) total.firstRead = count.firstRead;
-    };
-    if (choice.eraseTests && isam_open_tests() == 0) {
-        add(eraseResults(student, test, prefixLength, choice.allTests));
-        isam_close_tests();
+    return reportScoreErasure(eraseScoresQuietly(student, test, prefixLength, choice));
+}
+
+ErasureCount erasePublishedTest(const std::string& course, const std::string& name) {
+    if (isam_open_tests() != 0) {
+        ErasureCount count;
+        count.fail();
+        return count;
     }
-    if (choice.erasePractice && ctlog_open() == 0) {
-        add(erasePractice(student, prefixLength, choice.startDate, choice.endDate));
-        ctlog_close();
-    }
-    return reportScoreErasure(total);
+    TestRecord key;
+    kv_copy_field(key.tt_Testname, name);
+    kv_copy_field(key.tt_Course, course);
+    const ErasureCount count = eraseInOneTransaction([&](ErasureCount& count) {
+        return removeStoredTest(course, name, count) &&
+               deleteTestRecords(key, TestsKey, sizeof key.tt_Testname - 1 + CoursePrefix, count);
+    });
+    isam_close_tests();
+    return count;
 }
 
 bool kv_erase_mail_dialog(const StudentRecord& student, std::string& from, std::string& to, RecordsScope scope) {
@@ -199,17 +182,12 @@ void kv_erase_test() {
         report_error_alert("Unable to erase test file %s because it is open.", MString::fromMacRoman(chosen));
         return;
     }
-    ctfiler_remove_file({course, kOptionsSection, chosen});
-    ctfiler_remove_file({course, kTestsSection, kv_note_file_name(chosen)});
-    for (int version = 1; version <= kMostFormLetters; ++version)
-        if (!ctfiler_remove_file({course, kTestsSection, versionFileName(chosen, version)})) break;
     kit::spinBusyCursor();
-    if (isam_open_tests() != 0) return;
-    TestRecord key;
-    kv_copy_field(key.tt_Testname, chosen);
-    key.tt_Course = state.student.sd_Course;
-    eraseTestRecords(key, TestsKey, sizeof key.tt_Testname - 1 + CoursePrefix);
-    isam_close_tests();
+    const ErasureCount count = erasePublishedTest(course, chosen);
+    if (count.undone)
+        reportNothingErased(count, formatMessage("Unable to erase test %s.", MString::fromMacRoman(chosen)));
+    else
+        reportTestRecordErasure(count);
 }
 
 } // namespace quillet

@@ -7,7 +7,6 @@
 #include "platform/kit/Alerts.h"
 #include "util/Errors.h"
 
-#include <functional>
 #include <vector>
 
 namespace quillet {
@@ -15,30 +14,7 @@ namespace {
 
 using namespace isam;
 
-/// Deletes every record of the set from the file, passing over those in use. `deleted` runs after each delete.
-template <std::size_t Length>
-void deleteSet(std::uint16_t fileNumber, std::uint16_t keyNumber, const RecordKeyBuffer& key, std::size_t prefixLength,
-               StudentErasureCount& count, const std::function<void(ByteSpan)>& deleted = {}) {
-    std::array<std::uint8_t, Length> buffer{};
-    for (int read = ctFirstInSet(keyNumber, key, buffer, prefixLength);; read = ctNextInSet(keyNumber, buffer)) {
-        if (read == RecordLocked) {
-            ++count.inUse;
-            continue;
-        }
-        if (read == KeyNotFound) return;
-        if (read != NoError) {
-            count.complete = false;
-            return;
-        }
-        if (ctDeleteRecord(fileNumber) != NoError) {
-            count.complete = false;
-            continue;
-        }
-        if (deleted) deleted(buffer);
-    }
-}
-
-void eraseMailOf(const StudentRecord& student, StudentErasureCount& count) {
+bool eraseMailOf(const StudentRecord& student, ErasureCount& count) {
     MailHeader identity;
     mail_copy_identity(student, identity);
     std::vector<std::array<std::uint8_t, 4>> messages;
@@ -51,64 +27,57 @@ void eraseMailOf(const StudentRecord& student, StudentErasureCount& count) {
             ++count.inUse;
             continue;
         }
-        if (read != NoError) {
-            if (read != KeyNotFound) count.complete = false;
-            break;
-        }
-        if (ctDeleteRecord(MailFileNumber) == NoError)
-            messages.push_back(header.mh_MessageID);
-        else
-            count.complete = false;
+        if (read == KeyNotFound) break;
+        if (read != NoError || ctDeleteRecord(MailFileNumber) != NoError) return count.fail();
+        ++count.deleted;
+        messages.push_back(header.mh_MessageID);
     }
     for (const auto& message : messages)
-        if (mail_release_message(message) != NoError) count.complete = false;
+        if (mail_release_message(message) != NoError) return count.fail();
+    return true;
+}
+
+/// Deletes the students of the set, then what belongs to each: a scan of one index is never moved by deletes in
+/// another.
+bool deleteStudents(const StudentRecord& key, std::size_t prefixLength, ErasureCount& count) {
+    std::vector<StudentRecord> erased;
+    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    int read = ctFirstInSet(StudentKey, isam_student_key(key), buffer, prefixLength);
+    count.matched = read != KeyNotFound;
+    for (; read == NoError || read == RecordLocked; read = ctNextInSet(StudentKey, buffer)) {
+        kit::spinBusyCursor();
+        if (read == RecordLocked) {
+            ++count.inUse;
+            continue;
+        }
+        if (ctDeleteRecord(StudentFileNumber) != NoError) return count.fail();
+        erased.push_back(isam_unscramble_student(buffer));
+        ++count.deleted;
+    }
+    if (read != KeyNotFound) return count.fail();
+    for (const StudentRecord& student : erased) {
+        if (!deleteSet(TestsFileNumber, TestsIdKey, isam_student_raw_key(student), PersonPrefix, count)) return false;
+        PracticeLogRecord log;
+        ctlog_fill_record(student, log, "", 'A');
+        if (!deleteSet(LogFileNumber, LogKey, ctlog_key(log), PersonPrefix, count) || !eraseMailOf(student, count))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-StudentErasureCount eraseStudentsQuietly(const StudentRecord& key, std::size_t prefixLength) {
-    StudentErasureCount count;
-    const LockModeScope lock{LockMode::Lock};
-    RecordsTransaction transaction;
-    std::vector<StudentRecord> erased;
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
-    count.firstRead = ctFirstInSet(StudentKey, isam_student_key(key), buffer, prefixLength);
-    if (count.firstRead == KeyNotFound) return count;
-    // The students first, then what belongs to each: a scan of one index is never moved by deletes in another.
-    for (int read = count.firstRead; read == NoError || read == RecordLocked; read = ctNextInSet(StudentKey, buffer)) {
-        kit::spinBusyCursor();
-        if (read == RecordLocked) {
-            ++count.inUse;
-        } else if (ctDeleteRecord(StudentFileNumber) != NoError) {
-            if (count.complete) isam_report_error("Unable to delete student records.");
-            count.complete = false;
-        } else {
-            erased.push_back(isam_unscramble_student(buffer));
-            ++count.students;
-        }
-    }
-    for (const StudentRecord& student : erased) {
-        deleteSet<TestRecord::kLength>(TestsFileNumber, TestsIdKey, isam_student_raw_key(student), PersonPrefix, count);
-        PracticeLogRecord log;
-        ctlog_fill_record(student, log, "", 'A');
-        deleteSet<PracticeLogRecord::kLength>(LogFileNumber, LogKey, ctlog_key(log), PersonPrefix, count);
-        eraseMailOf(student, count);
-    }
-    if (transaction.commit() != NoError) {
-        count.students = 0;
-        count.complete = false;
-    }
-    return count;
+ErasureCount eraseStudentsQuietly(const StudentRecord& key, std::size_t prefixLength) {
+    return eraseInOneTransaction([&](ErasureCount& count) { return deleteStudents(key, prefixLength, count); });
 }
 
 int eraseStudents(const StudentRecord& key, std::size_t prefixLength) {
-    const StudentErasureCount count = eraseStudentsQuietly(key, prefixLength);
-    if (count.firstRead == KeyNotFound) {
+    const ErasureCount count = eraseStudentsQuietly(key, prefixLength);
+    if (!count.undone && !count.matched) {
         report_error_alert("No records matched specified search information.");
         return KeyNotFound;
     }
-    reportErasure(count.inUse, count.complete, "All student records deleted.",
-                  "Unable to delete all student records in set.");
+    reportErasure(count, "All student records deleted.", "Unable to delete all student records in set.");
     return 0;
 }
 

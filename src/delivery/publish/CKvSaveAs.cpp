@@ -162,13 +162,6 @@ CKvSaveAs::CKvSaveAs(VExamWin& window, MRefArray<MNode> questions)
 
 CKvSaveAs::~CKvSaveAs() = default;
 
-int CKvSaveAs::totalPoints() const {
-    int total = 0;
-    for (const auto& node : questions_)
-        if (const auto question = node->getQuestion()) total += std::max(question->getPoints(), 1);
-    return total;
-}
-
 bool CKvSaveAs::prepare() {
     if (!exam_ || !checkTest()) return false;
     if (forms_ < 2) return true;
@@ -185,11 +178,7 @@ bool CKvSaveAs::checkTest() {
                                   productWord_));
         return false;
     }
-    if (totalPoints() > n &&
-        !kit::askOkCancel(formatMessage("One or more questions on this test hae been assigned point values. These "
-                                        "values will be ignored by the %s program.",
-                                        productWord_)))
-        return false;
+    // The points that the delivery ignores were named, question by question, in the content warning.
     for (int i = 1; i <= n; ++i) {
         const auto question = questions_[i - 1]->getQuestion();
         if (!question || std::ranges::find(kDeliverableTypes, question->getType()) == std::end(kDeliverableTypes)) {

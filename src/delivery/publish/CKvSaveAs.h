@@ -32,8 +32,6 @@ private:
     std::size_t memoryNeeded() const override { return 1024; }
 
     int questionCount() const { return questions_.count(); }
-    /// Every question counted as at least 1.
-    int totalPoints() const;
     bool checkTest();
     bool chooseDescriptor();
     bool askAboutValuesAndSources();

@@ -222,8 +222,12 @@ void isam_report_error(const std::string& text) {
     case 608: message = "Detected data files from a previous version of the program."; break;
     default: message = MString::fromUtf8(text);
     }
-    report_error_alert(MString::concat(message, formatMessage("\nISAM error %d on file %d , %d", state.isamError,
-                                                              state.fileNumber, state.lowLevelError)));
+    report_error_alert(MString::concat(message, isamErrorLine(state)));
+}
+
+MString isamErrorLine(const SessionState& state) {
+    if (state.isamError == 0 && state.lowLevelError == 0) return {};
+    return formatMessage("\nISAM error %d on file %d , %d", state.isamError, state.fileNumber, state.lowLevelError);
 }
 
 int setLockMode(LockMode mode, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/isam/Isam.h"
+#include "util/MString.h"
 
 #include <string>
 
@@ -91,26 +92,41 @@ void isam_report_error(const std::string& text);
 /// Sets the lock mode, reporting a failure with `text`; answers the engine's result.
 int setLockMode(isam::LockMode mode, const std::string& text = "Unable to get lock on record.");
 
-/// Lock mode 0 again when the scope ends, however it ends.
+/// A lock mode while the scope lives. When it ends, however it ends, the mode of the scope around it holds again, with
+/// the locks taken so far; without one, lock mode 0, which lets go of every lock. So an operation that sets its own
+/// mode inside a larger one, such as an erasure, does not free what the larger one still reads.
 class LockModeScope {
 public:
     explicit LockModeScope(isam::LockMode mode, const std::string& text = "Unable to get lock on record.")
-        : result_(setLockMode(mode, text)) {}
-    ~LockModeScope() { isam::ctSetLockMode(isam::LockMode::Free); }
+        : enclosing_(innermost()), result_(setLockMode(mode, text)) {
+        innermost() = mode;
+    }
+    ~LockModeScope() {
+        innermost() = enclosing_;
+        isam::ctSetLockMode(enclosing_);
+    }
     LockModeScope(const LockModeScope&) = delete;
     LockModeScope& operator=(const LockModeScope&) = delete;
     int result() const { return result_; }
 
 private:
+    static isam::LockMode& innermost() {
+        static isam::LockMode mode = isam::LockMode::Free;
+        return mode;
+    }
+
+    isam::LockMode enclosing_;
     int result_;
 };
 
 /// A transaction over the records that is undone unless it is committed. Inside another one it takes part in that:
-/// its commit does nothing, and the outer transaction decides.
+/// its commit does nothing, and the outer transaction decides. One that has not `begun` must change nothing: each
+/// change would be a transaction of its own.
 class RecordsTransaction {
 public:
     RecordsTransaction()
-        : inner_(isam::ctInTransaction()), owner_(!inner_ && isam::ctBeginTransaction() == isam::NoError) {}
+        : inner_(isam::ctInTransaction()), owner_(!inner_ && isam::ctBeginTransaction() == isam::NoError),
+          busy_(!begun() && isam::ctLastCallWasBusy()) {}
     ~RecordsTransaction() {
         if (owner_) isam::ctAbortTransaction();
     }
@@ -118,17 +134,29 @@ public:
     RecordsTransaction& operator=(const RecordsTransaction&) = delete;
 
     bool begun() const { return inner_ || owner_; }
+    /// True when it could not begin, or its commit failed, because another station held the records past the busy
+    /// wait: nothing of it was changed, and the command may succeed when tried again.
+    bool busy() const { return busy_; }
     /// Answers the engine's result.
     int commit() {
         if (inner_) return isam::NoError;
         if (!owner_) return isam::NoTransaction;
         owner_ = false;
-        return isam::ctCommitTransaction();
+        const int result = isam::ctCommitTransaction();
+        busy_ = result != isam::NoError && isam::ctLastCallWasBusy();
+        return result;
     }
 
 private:
     bool inner_;
     bool owner_;
+    bool busy_;
 };
+
+/// What a command that changed nothing because another station held the records tells the user.
+inline constexpr const char* kRecordsBusyMessage = "The class records are in use by another station; try again.";
+
+/// "\nISAM error %d on file %d , %d" for the engine's error `state`; empty when it holds none.
+[[nodiscard]] MString isamErrorLine(const isam::SessionState& state);
 
 } // namespace quillet

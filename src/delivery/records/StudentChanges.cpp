@@ -243,7 +243,9 @@ int kv_update_student(const StudentRecord& before, const StudentRecord& after) {
     RecordsTransaction transaction;
     int result = transaction.begun() ? carryIntoRecords(before, after) : WriteFailed;
     if (result == NoError) result = transaction.commit();
-    if (result == RecordLocked)
+    if (transaction.busy())
+        report_error_alert(kRecordsBusyMessage);
+    else if (result == RecordLocked)
         report_error_alert("Unable to update student, record in use.");
     else if (result != NoError)
         isam_report_error("Unable to update student.");

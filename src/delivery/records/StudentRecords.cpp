@@ -145,55 +145,82 @@ int addTestRecord(TestRecord& record) {
     return result;
 }
 
-ErasureCount eraseTestRecordsQuietly(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength) {
+bool ErasureCount::fail() {
+    undone = true;
+    busy = busy || ctLastCallWasBusy();
+    failure = sessionState();
+    return false;
+}
+
+ErasureCount eraseInOneTransaction(const std::function<bool(ErasureCount&)>& erase) {
     ErasureCount count;
     const LockModeScope lock{LockMode::Lock};
     RecordsTransaction transaction;
-    std::array<std::uint8_t, TestRecord::kLength> buffer{};
-    int read = ctFirstInSet(keyNumber, isam_tests_key(record), buffer, prefixLength);
-    count.firstRead = read;
-    if (read == KeyNotFound) return count;
-    while (read == NoError || read == RecordLocked) {
-        kit::spinBusyCursor();
-        if (read == RecordLocked)
-            ++count.inUse;
-        else if (ctDeleteRecord(TestsFileNumber) != NoError)
-            isam_report_error("Unable to delete test records.");
-        else
-            ++count.deleted;
-        read = ctNextInSet(keyNumber, buffer);
-    }
-    count.reachedEnd = read == KeyNotFound;
-    if (transaction.commit() != NoError) {
-        isam_report_error("Unable to delete test records.");
+    if (!transaction.begun() || !erase(count) || transaction.commit() != NoError) {
+        if (!count.undone) count.fail();
+        count.busy = count.busy || transaction.busy();
         count.deleted = 0;
-        count.reachedEnd = false;
     }
     return count;
 }
 
+bool deleteSet(std::uint16_t fileNumber, std::uint16_t keyNumber, const RecordKeyBuffer& key, std::size_t prefixLength,
+               ErasureCount& count, const std::function<bool(ByteSpan)>& spare) {
+    std::array<std::uint8_t, TestRecord::kLength> buffer{}; // the longest record of the files erased from
+    int read = ctFirstInSet(keyNumber, key, buffer, prefixLength);
+    for (; read == NoError || read == RecordLocked; read = ctNextInSet(keyNumber, buffer)) {
+        kit::spinBusyCursor();
+        if (read == NoError && spare && spare(buffer)) continue;
+        count.matched = true;
+        if (read == RecordLocked)
+            ++count.inUse;
+        else if (ctDeleteRecord(fileNumber) != NoError)
+            return count.fail();
+        else
+            ++count.deleted;
+    }
+    return read == KeyNotFound || count.fail();
+}
+
+bool deleteTestRecords(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength,
+                       ErasureCount& count) {
+    return deleteSet(TestsFileNumber, keyNumber, isam_tests_key(record), prefixLength, count);
+}
+
+ErasureCount eraseTestRecordsQuietly(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength) {
+    return eraseInOneTransaction(
+        [&](ErasureCount& count) { return deleteTestRecords(record, keyNumber, prefixLength, count); });
+}
+
 int eraseTestRecords(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength) {
-    const ErasureCount count = eraseTestRecordsQuietly(record, keyNumber, prefixLength);
-    if (count.firstRead == KeyNotFound) {
+    return reportTestRecordErasure(eraseTestRecordsQuietly(record, keyNumber, prefixLength));
+}
+
+int reportTestRecordErasure(const ErasureCount& count) {
+    if (!count.undone && !count.matched) {
         report_error_alert("No records matched specified search information.");
         return KeyNotFound;
     }
-    reportErasure(count.inUse, count.reachedEnd, "All test records deleted.",
-                  "Unable to delete all chapter records in set.");
+    reportErasure(count, "All test records deleted.", "Unable to delete all chapter records in set.");
     return 0;
 }
 
-void reportErasure(int inUse, bool complete, const std::string& allDeleted, const std::string& failed) {
-    if (inUse == 1)
+void reportErasure(const ErasureCount& count, const std::string& allDeleted, const std::string& failed) {
+    if (count.undone)
+        reportNothingErased(count, MString::fromUtf8(failed));
+    else if (count.inUse == 1)
         report_error_alert("Unable to delete %d record because it was in use.", 1);
-    else if (inUse > 1)
-        report_error_alert("Unable to delete %d records because they were in use.", inUse);
-    else if (complete)
-        report_error_alert(MString::fromUtf8(allDeleted));
-    else if (const isam::SessionState state = isam::sessionState(); state.isamError != 0 || state.lowLevelError != 0)
-        isam_report_error(failed);
+    else if (count.inUse > 1)
+        report_error_alert("Unable to delete %d records because they were in use.", count.inUse);
     else
-        report_error_alert(MString::fromUtf8(failed)); // the engine's error was cleared by a later call
+        report_error_alert(MString::fromUtf8(allDeleted));
+}
+
+void reportNothingErased(const ErasureCount& count, const MString& failed) {
+    if (count.busy)
+        report_error_alert(kRecordsBusyMessage);
+    else
+        report_error_alert(MString::concat(failed, "\nNothing was erased.", isamErrorLine(count.failure)));
 }
 
 } // namespace quillet

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "delivery/records/StudentRecord.h"
+#include "platform/isam/Isam.h"
+#include "util/MString.h"
 
 #include <functional>
 
@@ -34,7 +36,8 @@ int isam_check_student_id(const StudentRecord& record);
 
 /// Gives the student a new course, section, ID or name, and carries the change into the student's results, practice
 /// log and mail, all in one transaction: nothing changes unless all of it does. Opens and closes what it needs.
-/// 0 done; 42 when another station holds one of the records (after a message); else the engine's failure.
+/// 0 done; 42 when another station holds one of the records (after a message); else the engine's failure, after the
+/// busy message when another station held the records past the busy wait.
 int kv_update_student(const StudentRecord& before, const StudentRecord& after);
 
 /// What to do with one student of a batch file.
@@ -49,24 +52,48 @@ int kv_batch_add_students(const std::string& path, const std::string& date,
 /// Adds a result as the delivery stations do; the tests file must be open. The engine's result.
 int addTestRecord(TestRecord& record);
 
-/// What a bulk erasure did.
+/// What a bulk erasure did. It runs in one transaction: after a failure, or when it could not begin, nothing of it
+/// stays, `undone` is set and `deleted` is 0.
 struct ErasureCount {
     int deleted = 0;
-    int inUse = 0;           ///< Held by another station, and left in place.
-    int failed = 0;          ///< Whose delete failed, and are still there.
-    bool reachedEnd = false; ///< The scan ended at the end of the set, not on an error.
-    int firstRead = 0;       ///< The result of the first read: 101 when nothing matched.
+    int inUse = 0;              ///< Held by another station, and left in place.
+    bool matched = false;       ///< Some record of the set was found, in use or not.
+    bool undone = false;        ///< Nothing was erased.
+    bool busy = false;          ///< Undone since another station held the records past the busy wait.
+    isam::SessionState failure; ///< The engine's error that undid it, when it gave one.
+
+    /// Marks the erasure undone at the failure of the last engine call, whose error it keeps. Answers false, so that
+    /// `return count.fail();` ends the erasure there: once a change has failed, nothing more may be tried.
+    bool fail();
 };
 
-/// Deletes the results of the set that `prefixLength` bytes of the record's key in index `keyNumber` select (7 and 39:
-/// one test in a course), in one transaction, passing over those in use. Tells the user what happened; 101 when no
-/// record matched, else 0.
+/// Runs `erase` under lock mode 2 in one transaction, or inside the caller's: what it deleted stays only when it
+/// answers true and the commit goes through. `erase` answers `count.fail()` at its first failure. When the
+/// transaction cannot begin `erase` does not run, and nothing is changed.
+ErasureCount eraseInOneTransaction(const std::function<bool(ErasureCount&)>& erase);
+
+/// Deletes from the file, inside the caller's transaction, every record of the set that `prefixLength` bytes of `key`
+/// select in index `keyNumber`, but those that `spare` (when given) spares and those in use, which are counted. False
+/// at the first failure.
+bool deleteSet(std::uint16_t fileNumber, std::uint16_t keyNumber, const RecordKeyBuffer& key, std::size_t prefixLength,
+               ErasureCount& count, const std::function<bool(ByteSpan)>& spare = {});
+/// The results of the set that `prefixLength` bytes of the record's key in index `keyNumber` select, the same way.
+bool deleteTestRecords(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength,
+                       ErasureCount& count);
+
+/// Deletes the results of the set (7 and 39: one test in a course) in one transaction, passing over those in use.
+/// Tells the user what happened; 101 when no record matched, else 0.
 int eraseTestRecords(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength);
 /// The same without a word to the user.
 ErasureCount eraseTestRecordsQuietly(const TestRecord& record, std::uint16_t keyNumber, std::size_t prefixLength);
+/// Tells the user what an erasure of results did, as `eraseTestRecords` does, and answers as it does.
+int reportTestRecordErasure(const ErasureCount& count);
 
-/// Tells the user what a bulk erasure did: how many records were left because they were in use, else `allDeleted`
-/// when all went, else `failed` with the engine's error.
-void reportErasure(int inUse, bool complete, const std::string& allDeleted, const std::string& failed);
+/// Tells the user what a bulk erasure that went through did: how many records were left because they were in use,
+/// else `allDeleted`. One that was undone says so instead (`reportNothingErased`).
+void reportErasure(const ErasureCount& count, const std::string& allDeleted, const std::string& failed);
+/// Tells the user why an erasure changed nothing: the busy message when another station held the records, else
+/// `failed`, "Nothing was erased." and the engine's error.
+void reportNothingErased(const ErasureCount& count, const MString& failed);
 
 } // namespace quillet

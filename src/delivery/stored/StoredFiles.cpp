@@ -82,32 +82,42 @@ int ctfiler_delete_segments(const std::array<std::uint8_t, 4>& fileId) {
 }
 
 /// Deletes every header that begins like this one over `prefixLength` bytes, with its pieces. 101 when there was
-/// none, 0 when they went, or the failure that stopped it.
-int ctfiler_delete_files(const StoredFileHeader& header, std::size_t prefixLength) {
+/// none, 0 when they went, or the failure that stopped it, whose error goes to `failure` when it is given, else is
+/// shown.
+int ctfiler_delete_files(const StoredFileHeader& header, std::size_t prefixLength, SessionState* failure = nullptr) {
     if (ctAllocSets(2) != NoError) isam_report_error("Unable to allocate memory for Sets.");
     ctSelectSet(0);
     HeaderBuffer buffer{};
     int read = ctFirstInSet(HeaderKey, ctfiler_header_key(header), buffer, prefixLength);
     const int first = read;
-    int failure = NoError;
-    while (failure == NoError && (read == NoError || read == RecordLocked)) {
+    int result = NoError;
+    SessionState failed;
+    while (read == NoError || read == RecordLocked) {
         if (read == RecordLocked) {
-            failure = RecordLocked; // A station is reading it: it cannot be replaced now.
+            result = RecordLocked; // A station is reading it: it cannot be replaced now.
+            failed = sessionState();
             break;
         }
         const StoredFileHeader found = readRecord<StoredFileHeader>(buffer);
-        if ((failure = ctDeleteRecord(HeaderFileNumber)) != NoError) {
-            isam_report_error("Unable to delete ctfile records.");
+        if ((result = ctDeleteRecord(HeaderFileNumber)) != NoError) {
+            failed = sessionState();
+            if (!failure) isam_report_error("Unable to delete ctfile records.");
             break;
         }
         ctSelectSet(1);
-        failure = ctfiler_delete_segments(found.fh_FileID);
+        result = ctfiler_delete_segments(found.fh_FileID);
+        failed = sessionState();
         ctSelectSet(0);
+        if (result != NoError) break;
         read = ctNextInSet(HeaderKey, buffer);
     }
+    if (result == NoError && read != KeyNotFound) {
+        result = read;
+        failed = sessionState();
+    }
     ctFreeSets();
-    if (failure != NoError) return failure;
-    if (read != KeyNotFound) return read;
+    if (result != NoError && failure) *failure = failed;
+    if (result != NoError) return result;
     return first == KeyNotFound ? KeyNotFound : NoError;
 }
 
@@ -352,13 +362,20 @@ bool ctfiler_file_exists(const StoredFileName& file) {
     return true;
 }
 
-bool ctfiler_remove_file(const StoredFileName& file) {
+bool ctfiler_remove_file(const StoredFileName& file, SessionState* failure) {
     const FilerScope filer;
     if (!filer.ok()) return false;
     const LockModeScope lock{LockMode::Lock};
     RecordsTransaction transaction;
-    const int result = ctfiler_delete_files(headerFor(file), kOneFile);
-    return result == NoError && transaction.commit() == NoError;
+    if (!transaction.begun()) {
+        if (failure) *failure = sessionState();
+        return false;
+    }
+    const int result = ctfiler_delete_files(headerFor(file), kOneFile, failure);
+    if (result != NoError) return false;
+    if (transaction.commit() == NoError) return true;
+    if (failure) *failure = sessionState();
+    return false;
 }
 
 bool ctfiler_set_test_options(const StoredFileName& file, const TestDeliveryOptions& options) {
@@ -366,6 +383,7 @@ bool ctfiler_set_test_options(const StoredFileName& file, const TestDeliveryOpti
     if (!filer.ok()) return false;
     const LockModeScope lock{LockMode::Lock, "Unable to get lock on ct_hfile record."};
     RecordsTransaction transaction;
+    if (!transaction.begun()) return false;
     StoredFileHeader header = headerFor(file);
     HeaderBuffer buffer{};
     int result = ctFirstInSet(HeaderKey, ctfiler_header_key(header), buffer, kOneFile);

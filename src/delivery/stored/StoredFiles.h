@@ -1,6 +1,7 @@
 #pragma once
 
 #include "delivery/records/Fields.h"
+#include "platform/isam/Isam.h"
 
 #include <optional>
 #include <string>
@@ -62,8 +63,9 @@ bool ctfiler_retrieve_file(const std::string& path, const StoredFileName& file, 
 [[nodiscard]] std::optional<Bytes> ctfiler_retrieve_data(const StoredFileName& file, bool showProgress = false);
 
 [[nodiscard]] bool ctfiler_file_exists(const StoredFileName& file);
-/// False when no such file is stored.
-bool ctfiler_remove_file(const StoredFileName& file);
+/// False when no such file is stored, or after a failure. With `failure`, the engine's error goes there and is not
+/// shown.
+bool ctfiler_remove_file(const StoredFileName& file, isam::SessionState* failure = nullptr);
 
 /// A file that is not stored gets a header of its own, of size 0, which a later store replaces.
 bool ctfiler_set_test_options(const StoredFileName& file, const TestDeliveryOptions& options);

@@ -258,11 +258,14 @@ void VIVarWin::checkVariables() {
         MString report{start};
         for (std::size_t at = 0; at < names.size(); ++at) report = MString::concat(report, at ? ", " : "", names[at]);
         result.setText(report);
+        // The line keeps its height; a list too long for it is read whole here.
+        result.setToolTip(report);
         result.setColor(kRed);
         hasErrors_ = true;
         return;
     }
     result.setText("No errors in variables.");
+    result.setToolTip({});
     result.setColor(kGreen);
     hasErrors_ = false;
 }

@@ -33,6 +33,8 @@ bool insertVariableIntoQuestion(const MNode& question, VariableName variable, co
         insertCalcField(text, variable.shown(), variable.markup(), owner->getEmbedDisplayMode(),
                         [variables](const MString& source) { return variables->valueText(source); });
     });
+    // The question holds the field at once, so that what the variable checks read is what the teacher sees.
+    owner->commitPendingEdit();
     owner->markModified();
     return true;
 }

@@ -18,8 +18,8 @@ struct VariableName {
 };
 
 /// Puts a field showing the variable's value at the caret of the text that was edited last in the window that shows
-/// the question, and marks that window modified. Without such a text the teacher is told where to click first, and
-/// nothing changes; false then.
+/// the question, stores that text in the question, and marks that window modified. Without such a text the teacher is
+/// told where to click first, and nothing changes; false then.
 bool insertVariableIntoQuestion(const MNode& question, VariableName variable, const char* insertButton);
 
 } // namespace quillet

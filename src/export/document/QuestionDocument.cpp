@@ -1,6 +1,6 @@
 #include "export/document/QuestionDocument.h"
 
-#include "export/document/RtfColumns.h"
+#include "export/document/RtfHeader.h"
 #include "export/document/RtfWriter.h"
 #include "model/text/MFormattedText.h"
 #include "render/items/BlockItems.h"
@@ -101,13 +101,12 @@ void RtfDocument::addPageHeader(const MRefPtr<MFormattedText>& text) {
 }
 
 void RtfDocument::addPageBreak() {
-    file_.appendLine(layoutMode_ ? rtfPlainSection(true) + "\\pard" : "\\par\\pard\\page");
+    // The page's layout begins a section on the new page, which a word processor shows as the page's own start.
+    file_.appendLine(layoutMode_ ? "\\sect\\sectd\\sbkpage\\pard" : "\\par\\pard\\page");
 }
 
 void RtfDocument::addSpace(int count) {
-    // Outside a section of its own, the lines would only lengthen the last column.
-    for (int line = 0; line <= count; ++line)
-        file_.appendLine((layoutMode_ && line == 0 ? rtfPlainSection() : "\\par") + "\\pard\\plain\\fs20");
+    for (int line = 0; line <= count; ++line) file_.appendLine("\\par\\pard\\plain\\fs20");
 }
 
 void RtfDocument::endLine() {
@@ -120,7 +119,6 @@ void RtfDocument::finish() {
     start += rtfLength(u"margt", paper_.topMargin()) + rtfLength(u"margl", paper_.leftMargin());
     start += rtfLength(u"margb", paper_.bottomMargin()) + rtfLength(u"margr", paper_.rightMargin());
     file_.insertText(0, start);
-    if (layoutMode_) addSpace(0);
     file_.appendLine("\\par}");
 }
 

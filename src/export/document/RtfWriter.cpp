@@ -1,7 +1,6 @@
 #include "export/document/RtfWriter.h"
 
 #include "export/document/RtfBaseline.h"
-#include "export/document/RtfColumns.h"
 #include "export/document/RtfHeader.h"
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/ImagePort.h"
@@ -22,6 +21,8 @@ constexpr int kNearTheMargin = kRenderResolution / 8;
 constexpr int kRoomForABlank = kRenderResolution / 24;
 /// Pixels to the point in a drawn mark.
 constexpr int kMarkScale = 4;
+/// In layout mode, smaller gaps between rows are only their leading.
+constexpr int kLeastGap = kRenderResolution / 8;
 
 bool startsWithTable(const MString& body) {
     const std::u16string_view text = body.view();
@@ -64,6 +65,28 @@ int tallestPicture(const MString& body) {
     return tallest;
 }
 
+bool setAgainstItsRight(const PlainTextSink& area) {
+    const auto* writer = dynamic_cast<const RtfWriter*>(&area);
+    return writer && writer->isRightAligned();
+}
+
+/// Sets how the translator sets pictures on the line, for as long as it lives.
+class PictureLineScope {
+public:
+    explicit PictureLineScope(const RtfPictureLine& line)
+        : saved_(std::exchange(exportContext().rtfPictureLine, line)) {}
+    ~PictureLineScope() { exportContext().rtfPictureLine = saved_; }
+    PictureLineScope(const PictureLineScope&) = delete;
+    PictureLineScope& operator=(const PictureLineScope&) = delete;
+
+private:
+    RtfPictureLine saved_;
+};
+
+MString spaceBefore(int points) {
+    return points > 0 ? rtfLength(u"sb", points) + u' ' : MString{};
+}
+
 /// Puts `format` after every paragraph reset of a text, so that each of its paragraphs has it.
 MString withParagraphFormat(const MString& body, const MString& format) {
     return rewriteControlWords(body, [&](const RtfControlWord& word) -> std::optional<MString> {
@@ -78,7 +101,19 @@ MString withParagraphFormat(const MString& body, const MString& format) {
 struct RtfWriter::Row {
     std::vector<const PlainTextSink*> areas;
     std::vector<MString> separators;
+    int spaceAbove = 0;           ///< In points, before its paragraph.
+    bool labelAtItsRight = false; ///< The label is set against its right edge, as the page aligns it.
 };
+
+// An empty line stands for any gap elsewhere; the page's layout keeps the gap as the page has it.
+void RtfWriter::keepTheGap(const Row& above, Row& row) const {
+    const auto bottom = std::ranges::max(above.areas, {}, [](const PlainTextSink* area) { return area->getBottom(); });
+    const auto top = std::ranges::min(row.areas, {}, [](const PlainTextSink* area) { return area->getTop(); });
+    const int gap = top->getTop() - bottom->getBottom();
+    if (gap < kLeastGap || row.separators.front() != lineBreak() + lineBreak()) return;
+    row.separators.front() = lineBreak();
+    row.spaceAbove = gap;
+}
 
 // Each row is a paragraph with a tab stop wherever the page starts one of its texts, and a right tab at the margin for
 // what the page sets flush against it. A first text set apart as a label (a question's number, a choice's letter)
@@ -104,6 +139,7 @@ MString RtfWriter::collectedRows() const {
         for (const PlainTextSink* area : areas) depth = std::max(depth, rtfDeepestLowering(area->getText()));
         // A table row ends its own paragraph, and leaves the table.
         if (afterTable) rows[row].separators.front().replaceFirst(lineBreak(), "");
+        if (layoutMode_ && row > 0) keepTheGap(rows[row - 1], rows[row]);
         afterTable = wrapsBeforeAStop(rows[row]);
         if (afterTable) {
             collected += rows[row].separators.front() + asTableRow(rows[row], keptWithNext, depth);
@@ -112,9 +148,11 @@ MString RtfWriter::collectedRows() const {
         const MString format = setOut(rows[row], keptWithNext);
         for (std::size_t i = 0; i < areas.size(); ++i) {
             MString separator = rows[row].separators[i];
-            if (i == 0) separator.replace(lineBreak(), lineBreak() + format);
-            MString text = withParagraphFormat(rtfOnTheBaseline(areas[i]->getText(), depth), format);
+            // Only the row's first paragraph has the space above it.
+            if (i == 0) separator.replace(lineBreak(), lineBreak() + format + spaceBefore(rows[row].spaceAbove));
+            MString text = withParagraphFormat(bodyOnTheLine(*areas[i], depth), format);
             text.replace("\r", "\n");
+            if (i == 0 && rows[row].labelAtItsRight) text = "\\tab " + text;
             collected += separator + text;
         }
     }
@@ -150,16 +188,27 @@ MString RtfWriter::asTableRow(const Row& row, bool keptWithNext, int depth) cons
     const std::size_t flushFrom = firstFlushArea(row);
     const auto startsACell = [&](std::size_t i) { return i == 0 || (i >= 2 && i <= flushFrom); };
     const int left = areas.front()->getLeft(), indent = areas[1]->getLeft() - left;
+    // Stops in a cell count from its left edge.
+    const int labelRight = areas.front()->getRight() - left;
+    const bool labelAtItsRight = setAgainstItsRight(*areas.front()) && labelRight > 0 && labelRight < indent;
+    const MString labelStop = labelAtItsRight ? "\\tqr" + rtfLength(u"tx", labelRight) : MString{};
     const MString keep = keptWithNext ? "\\intbl\\keep\\keepn" : "\\intbl\\keep";
     MString table = "\\trowd\\trgaph0\\trpaddl0\\trpaddr0\\trkeep" + rtfLength(u"trleft", left);
     MString cells;
     for (std::size_t i = 0; i < areas.size(); ++i) {
         MString format = keep;
-        if (i < 2) format += rtfLength(u"li", indent) + rtfLength(u"fi", -indent) + rtfLength(u"tx", indent);
+        if (i < 2)
+            format += rtfLength(u"li", indent) + rtfLength(u"fi", -indent) + labelStop + rtfLength(u"tx", indent);
+        // A later label set against its right edge (a choice's letter) ends its cell, short of the next text as on
+        // the page.
+        const bool aloneInItsCell = i >= 2 && i + 1 < flushFrom && startsACell(i + 1);
+        if (aloneInItsCell && setAgainstItsRight(*areas[i]))
+            format += "\\qr" + rtfLength(u"ri", std::max(areas[i + 1]->getLeft() - areas[i]->getRight(), 0));
         if (i >= flushFrom) format += "\\qr";
         format += u' ';
-        MString text = withParagraphFormat(rtfOnTheBaseline(areas[i]->getText(), depth), format);
+        MString text = withParagraphFormat(bodyOnTheLine(*areas[i], depth), format);
         text.replace("\r", "\n");
+        if (i == 0 && labelAtItsRight) text = "\\tab " + text;
         cells += (startsACell(i) ? "\\pard" + format : i == 1 ? wideSpace() : row.separators[i]) + text;
         const bool last = i + 1 == areas.size();
         if (!last && !startsACell(i + 1)) continue;
@@ -179,9 +228,11 @@ MString RtfWriter::setOut(Row& row, bool keptWithNext) const {
         // before it, just follows that.
         const int left = areas[i]->getLeft();
         if (left <= stop || left - areas[i - 1]->getRight() < kRoomForABlank) continue;
-        stops += rtfControlWord(u"tx", left * kTwipsPerUnit);
+        // A label that the page sets against its right edge (a choice's letter) goes to a right tab stop there.
+        const bool atItsRight = setAgainstItsRight(*areas[i]) && i + 1 < flushFrom;
+        stop = atItsRight ? areas[i]->getRight() : left;
+        stops += (atItsRight ? "\\tqr" : "") + rtfControlWord(u"tx", stop * kTwipsPerUnit);
         row.separators[i] = wideSpace();
-        stop = left;
     }
     if (flushFrom < areas.size()) stops += "\\tqr" + rtfControlWord(u"tx", areas.back()->getRight() * kTwipsPerUnit);
 
@@ -191,6 +242,10 @@ MString RtfWriter::setOut(Row& row, bool keptWithNext) const {
     const int indent = hangs ? areas[1]->getLeft() : first;
     if (indent > 0) format += rtfControlWord(u"li", indent * kTwipsPerUnit);
     if (hangs) format += rtfControlWord(u"fi", (first - indent) * kTwipsPerUnit);
+    // So does a first label, a question's number, which the line reaches with a tab.
+    const int labelRight = areas.front()->getRight();
+    row.labelAtItsRight = hangs && setAgainstItsRight(*areas.front()) && labelRight > first && labelRight < indent;
+    if (row.labelAtItsRight) stops = "\\tqr" + rtfControlWord(u"tx", labelRight * kTwipsPerUnit) + stops;
     return format + stops + u' ';
 }
 
@@ -202,44 +257,67 @@ std::unique_ptr<OutputDevice> RtfWriter::clone() const {
 }
 
 MString RtfWriter::getCollectedText() const {
-    const std::vector<const PlainTextSink*> sinks = descendantSinks();
-    if (sinks.empty()) return layoutMode_ ? getText() : rtfOnTheBaseline(getText(), rtfDeepestLowering(getText()));
-    if (!layoutMode_) return collectedRows();
-    std::vector<RtfArea> areas;
-    for (const PlainTextSink* sink : sinks)
-        if (!sink->getText().isEmpty()) areas.push_back({sink->getArea(), sink->getText()});
-    return layOutRtfColumns(std::move(areas), getWidth());
+    if (descendantSinks().empty()) return bodyOnTheLine(*this, rtfDeepestLowering(getText()));
+    return collectedRows();
+}
+
+MString RtfWriter::bodyOnTheLine(const PlainTextSink& area, int depth) const {
+    const auto* writer = dynamic_cast<const RtfWriter*>(&area);
+    if (!writer || writer->drawn_.empty()) return area.getText();
+    MString body;
+    for (const Drawn& drawn : writer->drawn_) {
+        const MRefPtr<MFormattedText> text =
+            drawn.markup ? loadText(drawn.markup->first, drawn.markup->second) : drawn.text;
+        if (!text) {
+            body += rtfPictureOnTheLine(drawn.mark, drawn.markSize, 0, {.raise = depth});
+            continue;
+        }
+        const RtfPart part = translated(*text, {.raise = depth});
+        body += asPartOfALine(remapReferences(part, documentHeader_));
+    }
+    return body;
+}
+
+RtfPart RtfWriter::translated(MFormattedText& text, const RtfPictureLine& line) const {
+    const PictureLineScope setting{line};
+    RtfPart part = splitRtfDocument(text.exportText(TextFormat::Rtf));
+    mergeRtfHeader(documentHeader_, part.header);
+    return part;
 }
 
 TextExtent RtfWriter::measureText(int width, const MString& text, const MFont& style, EmbedDisplayMode mode) const {
     return OutputDevice::measureText(width, text, style, mode);
 }
 
+// The row's tab stops, not the paragraph, set the text where the page aligns it.
 void RtfWriter::drawTextAligned(const MString& text, const MFont& style, TextAlign align, int, TextKind) {
     if (!isVisible() || text.isEmpty()) return;
-    const MRefPtr<MFormattedText> formatted = loadText(text, style);
-    if (layoutMode_ && align == TextAlign::Right) formatted->setJustification(Justification::Right);
-    drawFormattedText(formatted, getWidth());
+    drawText(loadText(text, style), std::pair{text, style});
+    rightAligned_ = align == TextAlign::Right;
 }
 
 void RtfWriter::drawFormattedText(const MRefPtr<MFormattedText>& text, int, TextKind, EmbedDisplayMode) {
+    drawText(text, std::nullopt);
+    rightAligned_ = false;
+}
+
+void RtfWriter::drawText(const MRefPtr<MFormattedText>& text, std::optional<std::pair<MString, MFont>> markup) {
     // An area that starts above its parent is the rest of a text that was written already.
     if (!text || !isVisible() || getShownArea().top != getTop()) return;
-    const RtfPart part = splitRtfDocument(text->exportText(TextFormat::Rtf));
-    mergeRtfHeader(documentHeader_, part.header);
-    MString body = remapReferences(part, documentHeader_);
-    // Outside layout mode the texts of a row share a line, and meet the pictures' baselines together.
-    if (layoutMode_) body = rtfOnTheBaseline(body, rtfDeepestLowering(body));
+    // Measured here, with the pictures' sizes only: each is encoded once the depth of its row is known.
+    const MString body = remapReferences(translated(*text, {.sizesOnly = true}), documentHeader_);
     if (hasForeignObject(body))
         addNote("Alert\tQuestion contains graphic that will not display properly in target delivery mode.");
-    setText(layoutMode_ ? body : asPartOfALine(body));
+    setText(asPartOfALine(body));
+    drawn_ = {{.text = markup ? MRefPtr<MFormattedText>{} : text, .markup = std::move(markup)}};
 }
 
 void RtfWriter::drawPicture(const kit::Icon& icon, ShowFlags flags, TextKind) {
     if (icon.empty() || !(flags & ShowOnPaper)) return;
     gfx::ImagePort port{icon.size(), kMarkScale};
     icon.draw(port, gfx::Rect::at({}, icon.size()));
-    setText(getText() + (layoutMode_ ? "\\pard " : "") + rtfJpegPicture(port.image(), icon.size()));
+    setText(getText() + rtfPictureOnTheLine(port.image(), icon.size(), 0, {.sizesOnly = true}));
+    drawn_.push_back({.mark = port.image(), .markSize = icon.size()});
 }
 
 } // namespace quillet

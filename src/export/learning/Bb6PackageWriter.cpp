@@ -116,14 +116,13 @@ void Bb6PackageWriter::writeMatchingGroup(CExportCommand& command, LineFile& fil
                        poolBinding(command));
     checkMatchingAnswers(command, group);
     endMatchingGroup(command);
-    // The members after the first keep their numbers of the printed test, each with an item that says why it is empty.
+    // The one item holds every pair; the members after the first get none, and the questions after them keep their
+    // numbers of the printed test.
     const int firstNumber = state.questionNumber;
     for (int member = 1; member < group.count(); ++member) {
         ++state.questionNumber;
         command.setCurrentNode(group[member]);
-        logPlaceholder(command, matchingMemberReason(firstNumber));
-        expandExportScript("bb6_placeholder[item]", {file, group[member].get(), resolveQuestionField}, {},
-                           poolBinding(command));
+        logMatchingMemberLeftOut(command, firstNumber);
     }
     ++state.questionNumber;
 }

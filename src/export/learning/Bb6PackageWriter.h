@@ -9,8 +9,8 @@ namespace quillet {
 /// Writes Blackboard 6 packages: each pool or test is a file of items that the "BB6_" script of each question's type
 /// writes between the "bb6_pool_header" and "bb6_pool_footer" scripts; "imsmanifest.xml" lists every pool with the
 /// pictures its questions show, and the package files ".bb-package-info" and ".bb-package-sig" come from their
-/// scripts too. A matching run becomes one matching item followed by placeholder items, so that the numbers stay those
-/// of the printed test.
+/// scripts too. A matching run becomes one matching item, and the questions after it keep the numbers of the printed
+/// test.
 class Bb6PackageWriter final : public QuestionWriter {
 public:
     void beginPackage(CExportCommand& command, const MString& name, MNode& root) override;

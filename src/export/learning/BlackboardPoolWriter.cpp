@@ -210,8 +210,11 @@ void BlackboardPoolWriter::endPackage(CExportCommand& /*command*/) {
 void BlackboardPoolWriter::addManifestEntry(CExportCommand& command, const MString& name, const MString& /*title*/) {
     if (!manifest_) return;
     const MString kind = isPool(command) ? "pool" : "quiz";
-    const MString entry = MString::concat("<resource baseurl=\"\" file=\"", xmlEscape(name), ".dat\" identifier=\"",
-                                          xmlEscape(name), "\" type=\"assessment/x-bb-", kind, "\"");
+    // The pool's pictures are named from where it stands: a base that, as a reference, leads to the package's root.
+    // Without one, the learning system would look for them in a folder of its own.
+    const MString entry =
+        MString::concat("<resource baseurl=\"", xmlEscape(name), "\" file=\"", xmlEscape(name), ".dat\" identifier=\"",
+                        xmlEscape(name), "\" type=\"assessment/x-bb-", kind, "\"");
     if (media_.empty()) {
         manifest_->appendText(entry, "/>");
         return;
@@ -284,11 +287,17 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
     file.appendText("<", nameOf(type), " id=\"", id, "\">");
     writeDates(file, *question);
 
-    const std::vector<int> range = answerRange(*question, type);
+    std::vector<int> range = answerRange(*question, type);
     const auto key =
         type == ItemType::FillInBlank && !range.empty() ? question->getAnswer(range.front())->getText() : nullptr;
-    const MString typed = key ? typedKeyText(*key) : MString{};
+    const std::vector<MString> forms = key ? typedKeyForms(*key) : std::vector<MString>{};
+    const MString typed = forms.empty() ? MString{} : forms.front();
     const MString why = key ? whyKeyCannotBeTyped(typed, key.get()) : MString{};
+    // A blank takes every form of its key that a student may type, each an answer of its own.
+    if (!forms.empty() && why.isEmpty()) {
+        range.assign(forms.size(), range.front());
+        logUntypableCharacters(command, forms);
+    }
     // Converting the text writes its pictures, so a question that the placeholder stands for is not converted.
     const MString body = why.isEmpty() ? bodyText(*question, previewPrefix(command, node)) : MString{};
     if (!why.isEmpty()) {
@@ -305,10 +314,13 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
             ++position;
             file.appendText("<ANSWER id=\"", id, "_a", MString{position}, "\" position=\"", MString{position}, "\">");
             // A typed key is the text that students type, escaped once, never the markup of its look.
-            const MString answer = type == ItemType::TrueFalse
-                                       ? MString::concat("<TEXT>", index == 1 ? "True" : "False", "</TEXT>")
-                                   : key && !typed.isEmpty() ? MString::concat("<TEXT>", xmlEscape(typed), "</TEXT>")
-                                                             : text(question->getAnswer(index)->getText().get());
+            const MString answer =
+                type == ItemType::TrueFalse ? MString::concat("<TEXT>", index == 1 ? "True" : "False", "</TEXT>")
+                : key && !typed.isEmpty()
+                    ? MString::concat("<TEXT>",
+                                      xmlEscape(withoutWildcards(forms[static_cast<std::size_t>(position - 1)])),
+                                      "</TEXT>")
+                    : text(question->getAnswer(index)->getText().get());
             if (!answer.isEmpty()) file.appendLine(answer);
             if (answer.length() > kLongestAnswer + kTextElementLength)
                 command.logIssue("\tAlert\tAnswer length exceeds limit of 2000 characters. Please edit to avoid "
@@ -330,18 +342,6 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
     file.appendText("</", nameOf(type), ">");
     listItem(command, file, firstLine, nameOf(type), question->getPoints());
     ++state.questionNumber;
-}
-
-void BlackboardPoolWriter::writePlaceholder(CExportCommand& command, LineFile& file, MNode& member, int firstNumber) {
-    command.setCurrentNode(&member);
-    logPlaceholder(command, matchingMemberReason(firstNumber));
-    const int firstLine = file.lineCount();
-    const MString type = nameOf(ItemType::Essay);
-    file.appendText("<", type, " id=\"", itemId(command), "\">");
-    writeBody(file, kPlaceholderText);
-    file.appendText("</", type, ">");
-    listItem(command, file, firstLine, type, 1);
-    ++command.getRunState().questionNumber;
 }
 
 void BlackboardPoolWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
@@ -390,9 +390,15 @@ void BlackboardPoolWriter::writeMatchingGroup(CExportCommand& command, LineFile&
     file.appendLine("</GRADABLE>");
     file.appendText("</", type, ">");
     listItem(command, file, firstLine, type, members.front()->getPoints());
+    // The one item holds every pair; the members after the first get none, and the questions after them keep their
+    // numbers of the printed test.
     const int firstNumber = state.questionNumber++;
-    for (int member = 1; member < group.count(); ++member)
-        if (group[member]->getQuestion()) writePlaceholder(command, file, *group[member], firstNumber);
+    for (int member = 1; member < group.count(); ++member) {
+        if (!group[member]->getQuestion()) continue;
+        command.setCurrentNode(group[member]);
+        logMatchingMemberLeftOut(command, firstNumber);
+        ++state.questionNumber;
+    }
 }
 
 MString BlackboardPoolWriter::exportTypeName(const MNode& node) const {

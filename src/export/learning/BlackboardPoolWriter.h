@@ -8,7 +8,7 @@ namespace quillet {
 
 /// Writes Blackboard pools and assessments: a pool file holds its head, the list of its questions and one XML item
 /// for each, and the package's "imsmanifest.xml" lists every pool with the pictures its questions show. A matching
-/// run becomes one matching item followed by placeholder items, so that the numbers stay those of the printed test.
+/// run becomes one matching item, and the questions after it keep the numbers of the printed test.
 class BlackboardPoolWriter final : public QuestionWriter {
 public:
     void beginPackage(CExportCommand& command, const MString& name, MNode& root) override;
@@ -23,8 +23,6 @@ public:
     [[nodiscard]] MString exportTypeName(const MNode& node) const override;
 
 private:
-    /// Stands in for a member of a matching run after the first, whose pair the item of `firstNumber` holds.
-    void writePlaceholder(CExportCommand& command, LineFile& file, MNode& member, int firstNumber);
     /// Lists the item in the pool's question list and keeps the pictures it names.
     void listItem(CExportCommand& command, LineFile& file, int firstLine, const MString& type, int points);
 

@@ -63,7 +63,6 @@ MString paddedIdentifier(const MNode& root) {
 
 void QtiPackageWriter::beginPackage(CExportCommand& command, const MString& name, MNode& root) {
     root_ = getExportFolderPath();
-    command.getRunState().packageName = name;
     FileSink* sink = exportContext().currentExportArchive;
     if (!sink) return;
     manifest_ = newPackageFile(*sink, makeFilePath(root_, "imsmanifest.xml"));
@@ -107,8 +106,6 @@ void QtiPackageWriter::endFile(CExportCommand& command, LineFile& file) {
     sharedFile_ = false;
     addManifestEntry(command, getFileBaseName(file.path()), "question");
     writeQuestionManifest(file);
-    for (const auto& member : pendingPlaceholders_) writePlaceholder(command, *member);
-    pendingPlaceholders_ = {};
 }
 
 void QtiPackageWriter::finishItem(LineFile& file) {
@@ -140,34 +137,15 @@ void QtiPackageWriter::writeMatchingGroup(CExportCommand& command, LineFile& fil
     finishItem(file);
     checkMatchingAnswers(command, group);
     endMatchingGroup(command);
-    // The members after the first keep their numbers of the printed test, each with an item that says why it is empty.
+    // The one item holds every pair; the members after the first get none, and the questions after them keep their
+    // numbers of the printed test.
     const int firstNumber = state.questionNumber;
     for (int member = 1; member < group.count(); ++member) {
         ++state.questionNumber;
         command.setCurrentNode(group[member]);
-        logPlaceholder(command, matchingMemberReason(firstNumber));
-        // In a file that holds more, the placeholders follow the file in the package's list.
-        if (sharedFile_)
-            pendingPlaceholders_.append(group[member]);
-        else
-            writePlaceholder(command, *group[member]);
+        logMatchingMemberLeftOut(command, firstNumber);
     }
     ++state.questionNumber;
-}
-
-void QtiPackageWriter::writePlaceholder(CExportCommand& command, MNode& member) {
-    FileSink* sink = exportContext().currentExportArchive;
-    if (!sink) return;
-    // An item of its own, as every item is, named after the question it stands for.
-    MString name = MString::concat(command.getSettings().baseName, "_", questionNumberText(member), kItemSuffix);
-    name.toLower();
-    addManifestEntry(command, name, "question");
-    const auto file = newPackageFile(*sink, makeFilePath(getExportFolderPath(), name + ".xml"));
-    file->setIndent(LineFile::Indent::ByTags);
-    command.setCurrentNode(&member);
-    expandExportScript("wct_placeholder[item]", {*file, &member, resolveQuestionField});
-    writeQuestionManifest(*file);
-    file->save();
 }
 
 MString QtiPackageWriter::exportTypeName(const MNode& node) const {

@@ -24,16 +24,13 @@ public:
 private:
     /// After an item: its question manifest, with the file manifests of the pictures the item names.
     void writeQuestionManifest(const LineFile& item);
-    /// The item, in a file of its own, that stands for a member of a matching run after the first.
-    void writePlaceholder(CExportCommand& command, MNode& member);
     /// After an item: its question manifest, unless the file that holds it lists it when it ends.
     void finishItem(LineFile& file);
 
     MString root_; ///< The package's own folder.
     std::unique_ptr<LineFile> manifest_;
-    MString pool_;                         ///< The item being written, as the package manifest names it.
-    bool sharedFile_ = false;              ///< Between `beginFile` and `endFile`.
-    MRefArray<MNode> pendingPlaceholders_; ///< Written when the shared file ends.
+    MString pool_;            ///< The item being written, as the package manifest names it.
+    bool sharedFile_ = false; ///< Between `beginFile` and `endFile`.
 };
 
 /// Lets the export commands write QTI packages.

@@ -12,6 +12,7 @@
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
+#include "platform/os/Unicode.h"
 #include "render/devices/TextSinks.h"
 #include "render/items/AbstractItem.h"
 #include "render/items/MultipleChoiceItem.h"
@@ -26,8 +27,19 @@ namespace {
 
 constexpr int kNumberDigits = 3;
 constexpr int kInnerDigits = 2;
+/// The weights of a question's right answers sum to this, in thousandths, as its reader requires.
 constexpr int kFullWeight = 100;
+constexpr int kWeightThousandths = 1000;
 constexpr const char* kPlaceholder = kPlaceholderText;
+/// What the reader takes every line as; its HTML fields hold every other character as a reference.
+constexpr CodePage kFileCodePage = CodePage::Windows1252;
+constexpr const char* kWrittenAsEssay =
+    "\tWarning\tWritten as an essay, which is marked by hand, since no typed answer can match its key.";
+constexpr const char* kKeylessAsEssay =
+    "\tWarning\tWritten as an essay, which is marked by hand, since none of its choices is marked right.";
+constexpr const char* kUnheldCharacters =
+    "\tAlert\tWebCT question text cannot hold these characters of a text that is not HTML, which are written as "
+    "\"?\": ";
 
 bool isDigit(char16_t unit) {
     return unit >= u'0' && unit <= u'9';
@@ -39,12 +51,61 @@ MString padded(int number, int digits) {
     return text;
 }
 
-/// The texts of the block, in the form the settings ask for: HTML on one line, or plain text.
+/// The characters of the text that the file's code page lacks, each once.
+MString unheldCharacters(const MString& text) {
+    std::u16string unheld;
+    for (const char16_t unit : text.view())
+        if (!encodeUnit(kFileCodePage, unit) && unheld.find(unit) == unheld.npos) unheld.push_back(unit);
+    return MString(unheld);
+}
+
+/// A text that is not HTML, with what the code page lacks named in the log.
+MString heldText(CExportCommand& command, const MString& text) {
+    if (const MString unheld = unheldCharacters(text); !unheld.isEmpty())
+        command.logIssue(MString::concat(kUnheldCharacters, "\"", unheld, "\"."));
+    return text;
+}
+
+/// HTML whose every character beyond ASCII is a character reference, as the reader reads it whatever the code page.
+MString asciiHtml(const MString& html) {
+    std::u16string out;
+    const std::u16string_view units = html.view();
+    for (std::size_t at = 0; at < units.size();) {
+        const char32_t point = nextCodePoint(units, at);
+        if (point < 0x80) {
+            out.push_back(static_cast<char16_t>(point));
+            continue;
+        }
+        out += u"&#";
+        out += MString{static_cast<unsigned long>(point)}.view();
+        out.push_back(u';');
+    }
+    return MString(out);
+}
+
+/// The weight of a right answer by its rank among the `correct` ones, in a form such as "33.333": whole thousandths
+/// that sum to exactly 100, the last taking what division leaves.
+MString rightWeight(int rank, int correct) {
+    const int total = kFullWeight * kWeightThousandths;
+    const int share = rank < correct ? total / correct : total - (total / correct) * (correct - 1);
+    MString text{share / kWeightThousandths};
+    if (const int fraction = share % kWeightThousandths; fraction != 0) {
+        MString digits{fraction};
+        while (digits.length() < 3) digits.insert(0, "0");
+        while (digits.endsWith("0")) digits = digits.substring(0, digits.length() - 1);
+        text += MString::concat(".", digits);
+    }
+    return text;
+}
+
+/// The texts of the block, in the form the settings ask for: HTML on one line, or plain text; either in what the
+/// file's code page holds.
 struct BlockText {
+    CExportCommand& command;
     std::uint32_t flags;
     MString mark; ///< "H" for HTML, "T" for text.
 
-    explicit BlockText(const CExportCommand& command) {
+    explicit BlockText(CExportCommand& command) : command{command} {
         const ExportTextKind kind = command.getSettings().textKind;
         const bool html = kind == ExportTextKind::Html || kind == ExportTextKind::MathML;
         flags = html ? field_flag::kHtml : field_flag::kText;
@@ -52,13 +113,15 @@ struct BlockText {
     }
 
     [[nodiscard]] MString of(MFormattedText* text, std::uint32_t as = 0) const {
-        MString converted = convertFieldText(text, as == 0 ? flags : as);
-        if ((as == 0 ? flags : as) != field_flag::kText) {
-            converted.replace("\r", "");
-            converted.replace("\n", "");
-        }
-        return converted;
+        const std::uint32_t mode = as == 0 ? flags : as;
+        MString converted = convertFieldText(text, mode);
+        if (mode == field_flag::kText) return held(converted);
+        converted.replace("\r", "");
+        converted.replace("\n", "");
+        return asciiHtml(converted);
     }
+
+    [[nodiscard]] MString held(const MString& text) const { return heldText(command, text); }
 };
 
 MRefPtr<MFormattedText> instructionOf(const MQuestion& question) {
@@ -109,7 +172,7 @@ bool numbersChoices(const CExportCommand& command) {
 
 MString titleOf(CExportCommand& command, MNode& node) {
     const MString title = resolveQuestionField(&node, "question.id");
-    return command.getProblemSet().isBook() ? padWebctNumbers(title) : title;
+    return heldText(command, command.getProblemSet().isBook() ? padWebctNumbers(title) : title);
 }
 
 /// The category and section lines and the end of the block.
@@ -118,28 +181,98 @@ void writeBlockEnd(CExportCommand& command, LineFile& file, MNode& node, const M
     const auto chapter = node.getChapterNode();
     const int chapterNumber = command.getProblemSet().isBook() && chapter ? chapter->getChapterNumber() : 0;
     if (ownCategory && !category.isEmpty())
-        file.appendText(":CAT:", category);
+        file.appendText(":CAT:", heldText(command, category));
     else
         file.appendText(":CAT:Ch ", padded(chapterNumber, kInnerDigits), " Instr Test Items");
     if (command.getProblemSet().isBook())
-        if (const auto parent = node.getParent()) file.appendText(":SECTION:", parent->getName());
+        if (const auto parent = node.getParent()) file.appendText(":SECTION:", heldText(command, parent->getName()));
     file.appendLine(":ASSESSMENT:Test");
     file.appendText("# End of question:Question ", number);
     file.appendLine("");
 }
 
-void writePlaceholderBlock(CExportCommand& command, LineFile& file, MNode& node, int firstNumber) {
-    ExportRunState& state = command.getRunState();
-    command.setCurrentNode(&node);
-    logPlaceholder(command, matchingMemberReason(firstNumber));
-    const MString number = padded(state.questionNumber, kNumberDigits);
-    file.appendText("# Start of question:Question ", number);
-    file.appendLine(":TYPE:P");
-    file.appendText(":TITLE:", titleOf(command, node));
-    file.appendText(":QUESTION:", BlockText{command}.mark, ":60:5");
-    file.appendLine(kPlaceholder);
-    writeBlockEnd(command, file, node, number, true);
-    ++state.questionNumber;
+/// What a short answer's block keys: the forms that a student may type, or why none can match.
+struct TypedAnswer {
+    std::vector<MString> forms;
+    MString why;
+};
+
+TypedAnswer typedAnswerOf(CExportCommand& command, const MQuestion& question, const MString& type) {
+    const auto key = type == "S" ? firstCorrectAnswer(question) : nullptr;
+    if (!key || !key->getText()) return {};
+    TypedAnswer answer;
+    std::vector<MString> forms = typedKeyForms(*key->getText());
+    if (forms.empty()) return {};
+    answer.why = whyKeyCannotBeTyped(forms.front(), key->getText().get());
+    if (!answer.why.isEmpty()) return answer;
+    std::erase_if(forms, [](const MString& form) { return !unheldCharacters(form).isEmpty(); });
+    if (forms.empty()) {
+        answer.why = MString::concat("Its key holds \"", unheldCharacters(typedKeyText(*key->getText())),
+                                     "\", which WebCT question text cannot hold.");
+        return answer;
+    }
+    logUntypableCharacters(command, forms);
+    for (const MString& form : forms) answer.forms.push_back(withoutWildcards(form));
+    return answer;
+}
+
+/// A short answer's forms, each marked in full, and the feedback of its key.
+void writeTypedAnswer(LineFile& file, const std::vector<MString>& forms, const MString& feedback, const MString& mark) {
+    file.appendText(":ANSWERS:", MString{static_cast<int>(forms.size())});
+    int running = 1;
+    for (const MString& form : forms) file.appendText(":ANSWER", MString{running++}, ":", form, ":100:0:20:0");
+    if (!feedback.isEmpty()) {
+        file.appendText(":FEEDBACK1:", mark);
+        file.appendLine(feedback);
+    }
+}
+
+/// The choices of a multiple-choice or true/false question with their weights and reasons, or an essay's model answer.
+void writeAnswers(CExportCommand& command, LineFile& file, const MQuestion& question, const MString& type,
+                  const MRefPtr<MAnswer>& key, const BlockText& text) {
+    const bool trueFalse = question.getType() == QuestionType::TrueFalse;
+    std::vector<int> range;
+    if (trueFalse)
+        range = {1, 2};
+    else if (type == "P")
+        for (int index = 1; key && index <= question.getAnswerCount(); ++index) {
+            if (question.getAnswer(index) == key) range.push_back(index);
+        }
+    else
+        for (int index = 1; index <= question.getAnswerCount(); ++index) range.push_back(index);
+
+    const int correct = std::max(correctCount(question), 1);
+    int running = 1, rank = 0;
+    char16_t letter = u'A';
+    for (const int index : range) {
+        command.setImageNamePattern(command.getRunState().questionNumber, command.getSettings().textKind,
+                                    MString{letter});
+        const auto answer = trueFalse ? question.getAnswer(1) : question.getAnswer(index);
+        const MString answerText =
+            trueFalse ? MString{index == 1 ? "True" : "False"} : text.of(answer->getText().get());
+        if (answerText.isEmpty()) {
+            command.logIssue("\tError\tAnswer field for this question is empty. Please add an answer in order for "
+                             "software to evaluate student answer.");
+        } else {
+            MString head = ":ANSWER";
+            if (type != "P") head += MString{running};
+            head += u':';
+            if (type == "MC") {
+                const bool right =
+                    trueFalse ? question.getTrueFalseAnswer() == (index == 1) : question.getAnswer(index)->isCorrect();
+                head += MString::concat(right ? rightWeight(++rank, trueFalse ? 1 : correct) : MString{"0"}, ":");
+            }
+            file.appendText(head, text.mark);
+            file.appendLine(answerText);
+            const MString reason = type == "P" ? MString{} : feedbackOf(question, answer, text);
+            if (!reason.isEmpty()) {
+                file.appendText(":REASON", MString{running}, ":", text.mark);
+                file.appendLine(reason);
+            }
+        }
+        ++running;
+        ++letter;
+    }
 }
 
 } // namespace
@@ -179,7 +312,7 @@ bool WebctTextWriter::laysChoicesInARow(CExportCommand& command, MNode& node) {
 
 void WebctTextWriter::beginFile(CExportCommand& command, LineFile& file, const MString& /*title*/) {
     command.getRunState().questionNumber = 1;
-    file.setUtf8(true);
+    file.setEncoding(LineEncoding::Windows1252);
 }
 
 void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNode& node) {
@@ -188,12 +321,13 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     ExportRunState& state = command.getRunState();
     const BlockText text{command};
     const MString number = padded(state.questionNumber, kNumberDigits);
-    const MString type = exportTypeName(node);
-    const bool trueFalse = question->getType() == QuestionType::TrueFalse;
-    const bool typed = type == "S" || type == "P";
-    // Only a short answer's key is compared with what a student types; an essay's model answer is only shown.
-    const bool keyIsTyped = type == "S";
     command.setCurrentNode(&node);
+    const TypedAnswer typedAnswer = typedAnswerOf(command, *question, exportTypeName(node));
+    // A short answer whose key cannot be typed is marked by hand, and so is a choice of no right answer, whose
+    // weights could not sum to the whole.
+    const bool keyless = exportTypeName(node) == "MC" && correctCount(*question) == 0;
+    const MString type = typedAnswer.why.isEmpty() && !keyless ? exportTypeName(node) : MString{"P"};
+    const bool typed = type == "S" || type == "P";
 
     file.appendText("# Start of question:Question ", number);
     if (type == "MC")
@@ -204,13 +338,15 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     file.appendText(":QUESTION:", text.mark, type == "P" ? ":60:5" : "");
 
     const auto key = typed ? firstCorrectAnswer(*question) : nullptr;
-    const MString typedKey = keyIsTyped && key && key->getText() ? typedKeyText(*key->getText()) : MString{};
-    const MString why = typedKey.isEmpty() ? MString{} : whyKeyCannotBeTyped(typedKey, key->getText().get());
     command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
     const MString body = questionText(*question, text);
-    if (!why.isEmpty() || body.isEmpty()) {
-        if (!why.isEmpty()) logUntypableKey(command, why);
-        logPlaceholder(command, why.isEmpty() ? "it has no question text." : "its key cannot be typed.");
+    if (!typedAnswer.why.isEmpty()) {
+        logUntypableKey(command, typedAnswer.why);
+        command.logIssue(kWrittenAsEssay);
+    }
+    if (keyless) command.logIssue(kKeylessAsEssay);
+    if (body.isEmpty()) {
+        logPlaceholder(command, "it has no question text.");
         file.appendLine(kPlaceholder);
     } else {
         file.appendLine(body);
@@ -221,53 +357,10 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
             file.appendLine(pinned ? ":ANSWERORDER:aslisted" : ":ANSWERORDER:randomized");
             file.appendLine(numbersChoices(command) ? ":INDICES:numbers" : ":INDICES:letters");
         }
-        std::vector<int> range;
-        if (trueFalse)
-            range = {1, 2};
-        else if (typed)
-            for (int index = 1; key && index <= question->getAnswerCount(); ++index) {
-                if (question->getAnswer(index) != key) continue;
-                range.push_back(index);
-            }
-        else
-            for (int index = 1; index <= question->getAnswerCount(); ++index) range.push_back(index);
-
-        const int correct = std::max(correctCount(*question), 1);
-        int running = 1;
-        char16_t letter = u'A';
-        for (const int index : range) {
-            command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, MString{letter});
-            const auto answer = trueFalse ? question->getAnswer(1) : question->getAnswer(index);
-            const MString answerText = trueFalse     ? MString{index == 1 ? "True" : "False"}
-                                       : type == "S" ? typedKey
-                                                     : text.of(answer->getText().get());
-            if (answerText.isEmpty()) {
-                command.logIssue("\tError\tAnswer field for this question is empty. Please add an answer in order for "
-                                 "software to evaluate student answer.");
-            } else {
-                if (type == "S") file.appendLine(":ANSWERS:1");
-                MString head = ":ANSWER";
-                if (type != "P") head += MString{running};
-                head += u':';
-                if (type == "MC") {
-                    const bool right = trueFalse ? question->getTrueFalseAnswer() == (index == 1)
-                                                 : question->getAnswer(index)->isCorrect();
-                    head += MString::concat(MString{right ? kFullWeight / correct : 0}, ":");
-                }
-                if (type == "S") {
-                    file.appendText(head, answerText, ":100:0:20:0");
-                } else {
-                    file.appendText(head, text.mark);
-                    file.appendLine(answerText);
-                }
-                const MString reason = type == "P" ? MString{} : feedbackOf(*question, answer, text);
-                if (!reason.isEmpty()) {
-                    file.appendText(type == "MC" ? ":REASON" : ":FEEDBACK", MString{running}, ":", text.mark);
-                    file.appendLine(reason);
-                }
-            }
-            ++running;
-            ++letter;
+        if (type == "S") {
+            writeTypedAnswer(file, typedAnswer.forms, feedbackOf(*question, key, text), text.mark);
+        } else {
+            writeAnswers(command, file, *question, type, key, text);
         }
     }
     writeBlockEnd(command, file, node, number, true);
@@ -294,6 +387,7 @@ void WebctTextWriter::writeMatchingGroup(CExportCommand& command, LineFile& file
     for (const auto& node : group) {
         const auto matched = node->getQuestion();
         if (!matched) continue;
+        command.setCurrentNode(node);
         bool formatted = false;
         const auto plainOf = [&](MFormattedText* part) {
             formatted = formatted || text.of(part).contains("<");
@@ -306,17 +400,21 @@ void WebctTextWriter::writeMatchingGroup(CExportCommand& command, LineFile& file
         if (const MString right = key ? plainOf(key->getText().get()) : MString{}; !right.isEmpty())
             file.appendLine(right);
         if (formatted) {
-            command.setCurrentNode(node);
             command.logIssue("\tAlert\tQuestion contains formatting that may not display properly online. Please check "
                              "and edit this question after it has been imported to your online course.");
         }
         ++member;
     }
+    command.setCurrentNode(&first);
     writeBlockEnd(command, file, first, number, false);
     const int firstNumber = state.questionNumber++;
-    // Each member after the first keeps its number of the printed test with a block that says why it is empty.
-    for (int index = 1; index < group.count(); ++index)
-        writePlaceholderBlock(command, file, *group[index], firstNumber);
+    // The block holds every pair; the members after the first get none, and the questions after them keep their
+    // numbers of the printed test.
+    for (int index = 1; index < group.count(); ++index) {
+        command.setCurrentNode(group[index]);
+        logMatchingMemberLeftOut(command, firstNumber);
+        ++state.questionNumber;
+    }
 }
 
 MString WebctTextWriter::exportTypeName(const MNode& node) const {

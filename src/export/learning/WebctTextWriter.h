@@ -10,7 +10,7 @@ class LayoutHost;
 
 /// Writes questions in the question text of WebCT 3.x and 4.x: each a block of colon keyword lines (":TYPE:",
 /// ":TITLE:", ":QUESTION:", ":ANSWER1:" ...) framed by comment lines that carry its number. A matching run is one
-/// block followed by placeholder blocks, so that the numbers stay those of the printed test.
+/// block, and the questions after it keep the numbers of the printed test.
 class WebctTextWriter final : public QuestionWriter {
 public:
     void beginFile(CExportCommand& command, LineFile& file, const MString& title) override;

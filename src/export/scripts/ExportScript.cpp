@@ -21,6 +21,7 @@ constexpr const char* kIf = "#if (";
 constexpr const char* kElse = "#else";
 constexpr const char* kEndIf = "#endif";
 constexpr const char* kReference = "{~%";
+constexpr int kReferenceLength = 3;
 constexpr const char* kIndexReference = "{~%#index}";
 constexpr const char* kCommentStart = "<!--";
 constexpr const char* kCommentEnd = "-->";
@@ -231,8 +232,9 @@ MString substituteBindings(const MString& line, const ScriptBindings& bindings) 
         const int end = result.find(u'}', start);
         if (end < 0) break;
         const int index = bindingIndex(bindings, result.substring(start + 3, end - start - 3));
+        // A field's path may hold a bound value: "{~%typed[{~%#f}]}".
         if (index < 0) {
-            start = end + 1;
+            start += kReferenceLength;
             continue;
         }
         const MString value = shielded(bindings[static_cast<std::size_t>(index)].value);

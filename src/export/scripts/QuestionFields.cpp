@@ -4,7 +4,6 @@
 #include "export/CExportCommand.h"
 #include "export/scripts/ExportScript.h"
 #include "export/scripts/FieldPath.h"
-#include "export/scripts/ImageSources.h"
 #include "export/scripts/LearningTypes.h"
 #include "export/scripts/SharedChoices.h"
 #include "export/scripts/TypedKey.h"
@@ -374,6 +373,7 @@ private:
                     return typedKey(*answer->getText(), flagsOf(*part));
                 return answer ? convertFieldText(answer->getText().get(), flagsOf(*part)) : MString{};
             }
+            if (tag == "typed") return typedForm(answer, part->argument, components);
             if (tag == "explanation") {
                 const Component* body = next(components);
                 if (!body) return {};
@@ -425,7 +425,31 @@ private:
         const MString typed = typedKeyText(source);
         if (auto* command = CExportCommand::currentExportCommand())
             if (const MString why = whyKeyCannotBeTyped(typed, &source); !why.isEmpty()) logUntypableKey(*command, why);
-        return convertPlainField(typed, flags);
+        return convertPlainField(forTarget(typed), flags);
+    }
+
+    /// "typed[k]": the k-th form of the answer's key that a student may type, escaped for XML; "typed.count": how
+    /// many there are.
+    MString typedForm(const MRefPtr<MAnswer>& answer, const MString& argument,
+                      const std::vector<Component>& components) {
+        const bool count = argument.isEmpty();
+        if (count && !next(components)) return {};
+        if (!answer || !answer->getText()) return count ? MString{0} : MString{};
+        const std::vector<MString> forms = typedKeyForms(*answer->getText());
+        if (count) return MString{static_cast<int>(forms.size())};
+        const int index = toInt(argument);
+        if (index < 1 || index > static_cast<int>(forms.size())) return {};
+        if (auto* command = CExportCommand::currentExportCommand(); command && index == 1) {
+            if (const MString why = whyKeyCannotBeTyped(forms.front(), answer->getText().get()); !why.isEmpty())
+                logUntypableKey(*command, why);
+            logUntypableCharacters(*command, forms);
+        }
+        return convertPlainField(forTarget(forms[static_cast<std::size_t>(index - 1)]), kText | kXml);
+    }
+
+    /// A typed key as the target takes it, whose "*" may stand for any text.
+    static MString forTarget(const MString& typed) {
+        return takesWildcards(currentFormat()) ? withoutWildcards(typed) : typed;
     }
 
     int labelNumber(int index) const {
@@ -793,8 +817,6 @@ MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
     } else {
         // A browser would show an underlined run of blanks as one underlined space, not as a blank to fill in.
         converted = underlinedBlanksToUnderscores(htmlFragment(text->exportText(TextFormat::Html)));
-        if (const auto* command = CExportCommand::currentExportCommand())
-            converted = rewriteImageSources(*command, std::move(converted));
         alertSpecialCharacters(converted);
     }
     if ((flags & kLowerCase) != 0) converted.toLower();

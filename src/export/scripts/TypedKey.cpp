@@ -1,7 +1,9 @@
 #include "export/scripts/TypedKey.h"
 
+#include "calc/expression/ValueFormat.h"
 #include "export/CExportCommand.h"
 #include "model/graphics/GraphicEmbeds.h"
+#include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/ReadableText.h"
 
@@ -16,10 +18,23 @@ constexpr const char* kCannotBeTyped =
     "\tError\tAnswer contains information that cannot be entered or evaluated in target delivery mode.";
 constexpr const char* kPlaceholderWritten =
     "\tWarning\tWritten as a placeholder item that says DO NOT USE, which keeps the numbers of the printed test: ";
+constexpr const char* kMatchingMemberLeftOut =
+    "\tWarning\tLeft out as an item of its own: the one matching item of question ";
 /// The longest character reference that the answer checks look for, from its "&" to its ";".
 constexpr std::size_t kLongestReference = 7;
+constexpr const char* kHardToType =
+    "\tAlert\tA student may not find every character of its key on a keyboard, and a typed answer without them is "
+    "marked wrong: ";
 /// What a drawn negative value prints with; no keyboard has it, and a student types the hyphen instead.
 constexpr char16_t kMinusSign = u'\u2212';
+/// What a product prints with, and what a student types for it.
+constexpr char16_t kTimesSign = u'\u00d7';
+constexpr char16_t kTypedTimes = u'x';
+constexpr char16_t kWildcard = u'*';
+/// The operators beside which a student may leave out the blanks: "2^2×3×7" for "2^2 × 3 × 7".
+constexpr std::u16string_view kOperators = u"\u00d7\u00b7\u00f7+=*/";
+/// The digits between two separators of a grouped number.
+constexpr std::size_t kGroupDigits = 3;
 
 bool isDigit(char16_t unit) {
     return (unit >= u'0' && unit <= u'9') || unit == u'.';
@@ -69,12 +84,116 @@ std::u16string withoutLoneBrackets(std::u16string_view text) {
     return out;
 }
 
+bool isPlainDigit(char16_t unit) {
+    return unit >= u'0' && unit <= u'9';
+}
+
+/// The length of the run of digits at `at`.
+std::size_t digitsAt(std::u16string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && isPlainDigit(text[end])) ++end;
+    return end - at;
+}
+
+/// Every number whose whole digits stand in groups of three ("363,168", "1,000,000") without its separators; a list
+/// such as "1,2,3" and a number's decimals stay as they are.
+std::u16string withoutGrouping(std::u16string_view text, char16_t separator) {
+    std::u16string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const bool startsNumber = isPlainDigit(text[at]) && (at == 0 || !isDigit(text[at - 1]));
+        const std::size_t lead = startsNumber ? digitsAt(text, at) : 0;
+        std::size_t end = at + lead, groups = 0;
+        if (lead > 0 && lead <= kGroupDigits) {
+            while (end + 1 + kGroupDigits <= text.size() && text[end] == separator &&
+                   digitsAt(text, end + 1) == kGroupDigits) {
+                end += 1 + kGroupDigits;
+                ++groups;
+            }
+        }
+        const bool more = end + 1 < text.size() && text[end] == separator && isPlainDigit(text[end + 1]);
+        if (groups == 0 || more) {
+            out.append(text.substr(at, std::max<std::size_t>(lead, 1)));
+            at += std::max<std::size_t>(lead, 1);
+            continue;
+        }
+        for (; at < end; ++at)
+            if (text[at] != separator) out.push_back(text[at]);
+    }
+    return out;
+}
+
+/// The key as the text export writes it, with the brackets and the sign that a student does not type.
+std::u16string asTyped(MFormattedText& key) {
+    std::u16string typed = withoutLoneBrackets(readableText(key).trimmed().view());
+    std::ranges::replace(typed, kMinusSign, u'-');
+    return typed;
+}
+
+char16_t thousandsSeparator() {
+    return NumberSeparators::fromFormat(MProblemSet::getFormatPreferenceCode().view()).thousands;
+}
+
+/// The text without the blanks that stand beside an operator.
+std::u16string closedUp(std::u16string_view text) {
+    std::u16string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool besideOperator = (at > 0 && kOperators.find(text[at - 1]) != kOperators.npos) ||
+                                    (at + 1 < text.size() && kOperators.find(text[at + 1]) != kOperators.npos);
+        if (text[at] != u' ' || !besideOperator) out.push_back(text[at]);
+    }
+    // A run of blanks before an operator closes up from its last blank back.
+    return out == text ? out : closedUp(out);
+}
+
+bool isKeyboardCharacter(char16_t unit) {
+    return unit >= u' ' && unit < 0x7F;
+}
+
 } // namespace
 
 MString typedKeyText(MFormattedText& key) {
-    std::u16string typed = withoutLoneBrackets(readableText(key).trimmed().view());
-    std::ranges::replace(typed, kMinusSign, u'-');
-    return MString(typed);
+    return MString(withoutGrouping(asTyped(key), thousandsSeparator()));
+}
+
+std::vector<MString> typedKeyForms(MFormattedText& key) {
+    const std::u16string printed = asTyped(key);
+    std::vector<std::u16string> forms;
+    const auto add = [&forms](std::u16string form) {
+        if (!form.empty() && std::ranges::find(forms, form) == forms.end()) forms.push_back(std::move(form));
+    };
+    for (const std::u16string& base : {withoutGrouping(printed, thousandsSeparator()), printed})
+        for (const std::u16string& spaced : {base, closedUp(base)}) {
+            std::u16string times = spaced;
+            std::ranges::replace(times, kTimesSign, kTypedTimes);
+            add(spaced);
+            add(times);
+        }
+    return {forms.begin(), forms.end()};
+}
+
+MString withoutWildcards(const MString& key) {
+    std::u16string escaped;
+    for (const char16_t unit : key.view()) {
+        if (unit == kWildcard) escaped.push_back(u'\\');
+        escaped.push_back(unit);
+    }
+    return MString(escaped);
+}
+
+bool takesWildcards(ExportFormat format) {
+    constexpr ExportFormat kWildcardTargets[] = {ExportFormat::Blackboard, ExportFormat::WebCT};
+    return std::ranges::find(kWildcardTargets, format) != std::end(kWildcardTargets);
+}
+
+void logUntypableCharacters(CExportCommand& command, const std::vector<MString>& forms) {
+    if (forms.empty() || std::ranges::any_of(forms, [](const MString& form) {
+            return std::ranges::all_of(form.view(), isKeyboardCharacter);
+        }))
+        return;
+    std::u16string hard;
+    for (const char16_t unit : forms.front().view())
+        if (!isKeyboardCharacter(unit) && hard.find(unit) == hard.npos) hard.push_back(unit);
+    command.logIssue(MString::concat(kHardToType, "\"", MString(hard), "\"."));
 }
 
 MString whyKeyCannotBeTyped(const MString& written, MFormattedText* source) {
@@ -98,8 +217,8 @@ void logPlaceholder(CExportCommand& command, const MString& why) {
     command.logIssue(MString::concat(kPlaceholderWritten, why));
 }
 
-MString matchingMemberReason(int firstNumber) {
-    return MString::concat("the one matching item of question ", MString{firstNumber}, " holds this pair.");
+void logMatchingMemberLeftOut(CExportCommand& command, int firstNumber) {
+    command.logIssue(MString::concat(kMatchingMemberLeftOut, MString{firstNumber}, " holds this pair."));
 }
 
 } // namespace quillet

@@ -2,7 +2,6 @@
 
 #include "export/CExportCommand.h"
 #include "export/scripts/GraphicLineGrouping.h"
-#include "export/scripts/ImageSources.h"
 #include "export/scripts/PlotFields.h"
 #include "export/scripts/XhtmlMarkupWriter.h"
 #include "export/scripts/XhtmlTextSink.h"
@@ -123,8 +122,6 @@ MString convertXhtmlFieldText(MFormattedText& text, std::uint32_t flags) {
         XhtmlTextSink sink;
         sink.drawFormattedText(working, kSinkWidth);
         result = underlinedBlanksToUnderscores(sink.getCollectedText());
-        if (const auto* command = CExportCommand::currentExportCommand())
-            result = rewriteImageSources(*command, std::move(result));
         result = replacePlotElements(std::move(result));
         if ((flags & xhtml_flag::kVariablesAsDefinitions) != 0) result = convertEmbeddedMarkup(result);
     }

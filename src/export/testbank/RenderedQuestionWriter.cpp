@@ -4,6 +4,7 @@
 #include "export/document/RtfWriter.h"
 #include "export/scripts/ProductMarkupSink.h"
 #include "export/scripts/XhtmlTextSink.h"
+#include "export/scripts/XmlText.h"
 #include "export/testbank/ExportItemContext.h"
 #include "model/outline/MNode.h"
 #include "render/items/AbstractItem.h"
@@ -18,6 +19,22 @@ RenderedQuestionWriter::~RenderedQuestionWriter() = default;
 LayoutHost& RenderedQuestionWriter::hostFor(CExportCommand& command) {
     if (!host_) host_ = std::make_unique<LayoutHost>(command.getProblemSet());
     return *host_;
+}
+
+void RenderedQuestionWriter::beginFile(CExportCommand& command, LineFile& file, const MString& title) {
+    if (textKind_ != ExportTextKind::Html) return;
+    const bool utf8 = command.getSettings().encoding == ExportEncoding::Utf8;
+    file.appendLine("<!DOCTYPE html>");
+    file.appendLine("<html>");
+    file.appendText("<head><meta charset=\"", utf8 ? "utf-8" : "macintosh", "\"><title>", xmlEscape(title),
+                    "</title></head>");
+    file.appendLine("<body>");
+}
+
+void RenderedQuestionWriter::endFile(CExportCommand& /*command*/, LineFile& file) {
+    if (textKind_ != ExportTextKind::Html) return;
+    file.appendLine("</body>");
+    file.appendLine("</html>");
 }
 
 void RenderedQuestionWriter::writeQuestion(CExportCommand& command, LineFile& file, MNode& node) {

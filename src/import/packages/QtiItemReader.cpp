@@ -2,6 +2,7 @@
 
 #include "import/ImportedText.h"
 #include "import/XmlFile.h"
+#include "import/packages/QtiConditions.h"
 #include "model/documents/MDocument.h"
 #include "model/question/MAnswer.h"
 #include "model/resources/MFormattedTextResource.h"
@@ -53,6 +54,7 @@ constexpr const char* kQuestionTypeLabel = "wct_questiontype";
 constexpr const char* kUnsupportedAnswer = "change this";
 constexpr const char* kPlaceholderWords = "ALERT....THIS QUESTION COULD NOT BE FORMATTED FOR ON-LINE DISPLAY.";
 constexpr const char* kSharedInstructionName = "inst";
+constexpr const char* kNothingAccepted = "no answer that it accepts could be read, so it has no key";
 
 // Walking the item
 
@@ -112,64 +114,6 @@ const XMLElement* mattextOf(const XMLElement* holder) {
 long leadingNumber(const MString& text) {
     const std::string digits = text.trimmed().toUtf8();
     return std::strtol(digits.c_str(), nullptr, 10);
-}
-
-/// Only a score above nothing gives credit: "0", "0.00" and "-1" do not.
-bool givesCredit(const XMLElement& setvar) {
-    const char* text = setvar.GetText();
-    if (!text) return false;
-    char* end = nullptr;
-    const double score = std::strtod(text, &end);
-    return end != text && score > 0;
-}
-
-bool anySetvarGivesCredit(const XMLElement& condition) {
-    for (const XMLElement* setvar = condition.FirstChildElement("setvar"); setvar;
-         setvar = setvar->NextSiblingElement("setvar"))
-        if (givesCredit(*setvar)) return true;
-    return false;
-}
-
-/// What a condition's "conditionvar" asks of the response.
-struct ConditionTerms {
-    /// The "varequal" that it requires or accepts, inside "and" and "or" too; never one under "not".
-    std::vector<const XMLElement*> equal;
-    /// Limits ("vargte", "varlt" ...) and matches of a part ("varsubstring"), which no single answer can stand for.
-    std::vector<const XMLElement*> inexact;
-};
-
-struct InexactTerm {
-    std::string_view name;
-    const char* wording;
-};
-
-constexpr InexactTerm kInexactTerms[] = {
-    {"vargte", "at least"}, {"vargt", "more than"},         {"varlte", "at most"},
-    {"varlt", "less than"}, {"varsubstring", "containing"}, {"varinside", "inside"},
-};
-
-void collectTerms(const XMLElement* element, ConditionTerms& terms) {
-    for (const XMLElement* term = element ? element->FirstChildElement() : nullptr; term;
-         term = term->NextSiblingElement()) {
-        const std::string_view name = term->Name();
-        if (name == "varequal") terms.equal.push_back(term);
-        if (name == "and" || name == "or") collectTerms(term, terms);
-        if (std::ranges::find(kInexactTerms, name, &InexactTerm::name) != std::end(kInexactTerms))
-            terms.inexact.push_back(term);
-    }
-}
-
-ConditionTerms termsOf(const XMLElement* condition) {
-    ConditionTerms terms;
-    collectTerms(child(condition, "conditionvar"), terms);
-    return terms;
-}
-
-/// The conditions of a "resprocessing", after its "outcomes" when it has them.
-std::vector<const XMLElement*> conditionsOf(const XMLElement* processing) {
-    const XMLElement* outcomes = child(processing, "outcomes");
-    const XMLElement* first = outcomes ? nextNamed(outcomes, "respcondition") : child(processing, "respcondition");
-    return first ? runFrom(first) : std::vector<const XMLElement*>{};
 }
 
 /// Which answer a feedback label names: its whole trailing number, when there is an answer of that index, else its
@@ -297,6 +241,7 @@ private:
         }
         question_->setRuleCount(static_cast<int>(answers_.size()));
         markCorrectChoices(identifiers);
+        if (std::ranges::none_of(answers_, &MAnswer::isCorrect)) note(MString::concat(kNothingAccepted, "."));
         readFeedbackByLabel();
         if (shuffle) question_->scrambleAnswers();
     }
@@ -320,7 +265,7 @@ private:
     void markCorrectChoices(const std::vector<MString>& identifiers) {
         const auto conditions = conditionsOf(processing_);
         for (std::size_t place = 0; place < conditions.size(); ++place) {
-            if (!anySetvarGivesCredit(*conditions[place])) continue;
+            if (!givesCredit(*conditions[place])) continue;
             const auto required = termsOf(conditions[place]).equal;
             bool named = false;
             for (const XMLElement* response : required) {
@@ -351,25 +296,34 @@ private:
         return child(container_, "response_lid");
     }
 
-    /// A response that names a choice means what that choice says ("True", "False"); any other is taken as it stands.
+    /// The response that earns credit is the key, wherever it stands, and one that loses credit says that the key is
+    /// the other answer; without either, the first response stands in for a key, which the teacher is told. A response
+    /// that names a choice means what that choice says ("True", "False"); any other is taken as it stands.
     void readTrueFalse(const XMLElement* stem) {
         fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
         const auto choices = choiceTexts(stem);
+        bool standsIn = false;
         for (const XMLElement* processing = processing_; processing;
              processing = processing->NextSiblingElement("resprocessing")) {
-            // The response that earns credit is the key, wherever it stands; without scores, the first response.
             const auto conditions = conditionsOf(processing);
-            if (conditions.empty()) continue;
-            const auto credited = std::ranges::find_if(
-                conditions, [](const XMLElement* condition) { return anySetvarGivesCredit(*condition); });
-            const XMLElement* key = credited != conditions.end() ? *credited : conditions.front();
+            const auto credited =
+                std::ranges::find_if(conditions, [](auto* condition) { return givesCredit(*condition); });
+            const auto lost =
+                std::ranges::find_if(conditions, [](auto* condition) { return takesCreditAway(*condition); });
+            const bool other = credited == conditions.end() && lost != conditions.end();
+            const XMLElement* key = credited != conditions.end() ? *credited : other ? *lost : nullptr;
+            if (!key && !conditions.empty()) key = conditions.front();
             const XMLElement* named = path(key, "conditionvar", "varequal");
             if (!named) continue;
             const MString response = textOf(named).trimmed();
             const auto choice = std::ranges::find(choices, response, &std::pair<MString, MString>::first);
             const MString said = choice != choices.end() && !response.isEmpty() ? choice->second : response;
-            question_->setTrueFalseAnswer(said.equals("true", Case::Ignore));
+            question_->setTrueFalseAnswer(said.equals("true", Case::Ignore) != other);
+            standsIn = credited == conditions.end() && !other;
         }
+        if (standsIn)
+            note(MString::concat(kNothingAccepted, "; ", question_->getTrueFalseAnswer() ? "True" : "False",
+                                 ", its first response, stands in for one."));
         answer_ = set_.newAnswer(question_);
         readFeedbackOfAnswer();
     }
@@ -387,11 +341,17 @@ private:
         for (const XMLElement* processing = processing_; processing;
              processing = processing->NextSiblingElement("resprocessing"))
             for (const XMLElement* condition : conditionsOf(processing)) {
-                if (!anySetvarGivesCredit(*condition)) continue;
+                if (!givesCredit(*condition)) continue;
                 const ConditionTerms terms = termsOf(condition);
                 for (const XMLElement* value : terms.equal) accept(textOf(value).trimmed());
                 accept(textOf(path(condition, "conditionvar", "var_extension", "webct:varregex")));
-                for (const XMLElement* term : terms.inexact) noteInexact(*term);
+                for (const ResponseRange& range : terms.ranges) {
+                    if (const auto only = range.onlyValue())
+                        accept(*only);
+                    else
+                        note(MString::concat("it accepts any answer ", range.wording(),
+                                             ", which cannot be kept as a key; enter such answers by hand."));
+                }
             }
         if (!accepted.empty()) {
             answer_->getText()->appendPlainText(accepted.front());
@@ -407,13 +367,7 @@ private:
         // A solution may have given the answer its text.
         const bool keyed = answer_->getText()->getTextLength() > 0;
         answer_->setCorrect(keyed);
-        if (!keyed) note("no answer that it accepts could be read, so it has no key.");
-    }
-
-    void noteInexact(const XMLElement& term) {
-        const auto known = std::ranges::find(kInexactTerms, std::string_view{term.Name()}, &InexactTerm::name);
-        note(MString::concat("it accepts any answer ", known->wording, " \"", textOf(&term).trimmed(),
-                             "\", which cannot be kept as a key; enter such answers by hand."));
+        if (!keyed) note(MString::concat(kNothingAccepted, "."));
     }
 
     void note(const MString& text) {
@@ -510,7 +464,7 @@ private:
         std::vector<std::optional<std::size_t>> pairs(left.size());
         bool anyNamed = false;
         for (const XMLElement* condition : conditionsOf(processing_)) {
-            if (!anySetvarGivesCredit(*condition)) continue;
+            if (!givesCredit(*condition)) continue;
             for (const XMLElement* named : termsOf(condition).equal) {
                 const auto premise = indexOf(left, attributeOf(named, "respident"));
                 const auto match = indexOf(right, textOf(named).trimmed());

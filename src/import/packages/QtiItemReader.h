@@ -17,7 +17,7 @@ struct QtiItem {
     /// False for an item of a type that cannot be imported; its question then says so, or stays empty.
     bool typeSupported = true;
     /// What the teacher must know of what came in, each beginning as what follows "Question n: ": a key that the item
-    /// gives in a form that a question cannot keep, or why the item gave no question.
+    /// gives in a form that a question cannot keep, that no answer earns credit, or why the item gave no question.
     std::vector<MString> notes;
 };
 

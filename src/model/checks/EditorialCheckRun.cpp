@@ -95,11 +95,14 @@ EditorialCheckRun::VariableUsage EditorialCheckRun::findUndefinedAndUnused() {
         generateDistinctValues(Apply::WithDistinctAnswers);
         const Names asked = askedTexts();
 
+        // A calculated variable that nothing shows is as much a forgotten answer as a drawn one.
         const CalcNameLists& lists = variables_->getNameLists();
-        for (const auto& variable : lists.generatedVariables) defined.push_back(variable.name);
+        const auto define = [&defined](const MString& name) {
+            if (std::ranges::count(defined, name) == 0) defined.push_back(name);
+        };
+        for (const auto& variable : lists.generatedVariables) define(variable.name);
+        for (const auto& variable : lists.calculatedVariables) define(variable.name);
         unused = defined;
-        for (const auto& variable : lists.calculatedVariables) defined.push_back(variable.name);
-        if (asked.empty()) unused = defined;
         uses.addFormulaReferences();
 
         for (int round = 0; round <= kMostRounds; ++round) {

@@ -20,6 +20,8 @@ public:
     /// `variables` need not be the question's own: they may be a copy that is being edited.
     EditorialCheckRun(MQuestion& question, MCalcVariant& variables) : question_(&question), variables_(&variables) {}
 
+    /// Unused: every variable, drawn or calculated, that no text of the question (stem, choices, feedback and the
+    /// rest), no other variable's formula and no condition refers to; each named once, in the order defined.
     VariableUsage findUndefinedAndUnused();
     /// The calculated variables whose statements are no expressions, as "v12".
     Names findBadCalculations();

@@ -34,9 +34,9 @@ void VariableUses::addFormulaReferences() {
     const CalcNameLists& lists = variables_.getNameLists();
     for (const auto& variable : lists.generatedVariables)
         if (!variable.definition.containsChar(u'{') && !variable.name.containsChar(u'$'))
-            addReferences(variable.definition);
+            addReferences(variable.definition, variable.name);
     for (const MString& clause : lists.generationClauses) addReferences(clause);
-    for (const auto& variable : lists.calculatedVariables) addReferences(variable.statement);
+    for (const auto& variable : lists.calculatedVariables) addReferences(variable.statement, variable.name);
     for (const MString& clause : lists.calculationClauses) addReferences(clause);
 }
 
@@ -74,8 +74,9 @@ bool VariableUses::contains(const MString& name) const {
     return std::ranges::count(names_, name) > 0;
 }
 
-void VariableUses::addReferences(const MString& formula) {
-    for (const VariableReference& reference : scanVariableTokens(formula)) add(writtenName(reference));
+void VariableUses::addReferences(const MString& formula, const MString& owner) {
+    for (const VariableReference& reference : scanVariableTokens(formula))
+        if (const MString name = writtenName(reference); name != owner) add(name);
 }
 
 void VariableUses::add(const MString& name) {

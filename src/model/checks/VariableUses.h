@@ -11,8 +11,9 @@ class VariableUses {
 public:
     explicit VariableUses(MCalcVariant& variables) : variables_(variables) {}
 
-    /// Those that the rules, statements and clauses of the last run name. What stands in a list or a string counts
-    /// only when a text shows it.
+    /// Those that the rules, statements and clauses of the last run name, each but the variable that a rule or
+    /// statement defines: building on its own value is no use of it. What stands in a list or a string counts only
+    /// when a text shows it.
     void addFormulaReferences();
     /// Those of the markup, and those that their present values refer to in turn. True when another draw could lead
     /// to others: through a list, or a reference that takes its number from a variable.
@@ -23,7 +24,7 @@ public:
     bool contains(const MString& name) const;
 
 private:
-    void addReferences(const MString& formula);
+    void addReferences(const MString& formula, const MString& owner = {});
     void add(const MString& name);
 
     MCalcVariant& variables_;

@@ -4,6 +4,7 @@
 #include "platform/os/Failure.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
 
 #include <algorithm>
 #include <array>
@@ -53,7 +54,7 @@ bool isAbandonedCopy(const std::string& folder, const std::vector<os::FolderEntr
     const std::string path = os::joinPath(folder, entry.name);
     const std::string_view stem =
         std::string_view{entry.name}.substr(0, entry.name.size() - kWorkingCopyExtension.size());
-    return hasOriginal(entries, stem) && isDatabase(path) && !os::isLocked(path);
+    return hasOriginal(entries, stem) && isDatabase(path) && !os::isLocked(path) && !os::isBeingMade(path);
 }
 
 } // namespace

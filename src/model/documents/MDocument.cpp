@@ -9,6 +9,7 @@
 #include "objectstore/stream/DbJournal.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
 #include "util/Errors.h"
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
@@ -32,9 +33,16 @@ MString folderOf(const MString& path) {
 
 constexpr std::uint32_t kOwnerReadWrite = 0600;
 
+/// A working copy, and what lists it and its journal for the next start to remove should this process be killed
+/// while it holds it.
+struct ClaimedCopy {
+    MString path;
+    std::vector<std::unique_ptr<os::ListedTemporary>> listed;
+};
+
 /// Takes a free name for the working copy of `userPath` by creating an empty file there, so that two documents can
 /// never get the same one. Throws when the file cannot be made.
-MString claimWorkingCopy(const MString& userPath) {
+ClaimedCopy claimWorkingCopy(const MString& userPath) {
     const MString stem = os::isWritable(toSystemPath(folderOf(userPath)))
                              ? stripExtension(userPath)
                              : getTempFolderPath(getFileBaseName(userPath));
@@ -43,11 +51,18 @@ MString claimWorkingCopy(const MString& userPath) {
         const MString candidate = stem + letters + ".TMP";
         try {
             if (!candidate.equals(userPath, Case::Ignore)) {
+                // Listed before it is made, so that no kill leaves it unlisted; until it is made, the name may be
+                // another's.
+                const std::string listedPath = os::canonicalPath(toSystemPath(candidate));
+                std::vector<std::unique_ptr<os::ListedTemporary>> listed;
+                for (const std::string& path : {listedPath, journalPathOf(listedPath)})
+                    listed.push_back(std::make_unique<os::ListedTemporary>(path, os::Leftover::RemoveIfEmpty));
                 os::fileSystem().open(toSystemPath(candidate), os::OpenMode::CreateNew);
+                for (const auto& listing : listed) listing->made();
                 // The copy holds what the file holds, so nobody may read it who may not read the file.
                 if (const auto permissions = os::permissionsOf(toSystemPath(userPath)))
                     os::setPermissions(toSystemPath(candidate), *permissions | kOwnerReadWrite);
-                return candidate;
+                return {candidate, std::move(listed)};
             }
         } catch (const Failure& failure) {
             if (failure.code() != os::AlreadyExists) throw;
@@ -145,17 +160,18 @@ bool MDocument::openWorkingCopy() {
     // The copy must not take the mixture that a commit which was cut short left in the file.
     settleCutShortCommit(toSystemPath(userPath));
     noteFailure(0);
-    MString copy;
+    ClaimedCopy copy;
     if (!attempt([&] { copy = claimWorkingCopy(userPath); })) return false;
     // Taken before copying, so that a change made while it copies is found too.
     const auto stamp = os::fileStamp(toSystemPath(userPath));
-    if (!unpackIntoCopy(userPath, copy)) {
-        removeFile(copy);
+    if (!unpackIntoCopy(userPath, copy.path)) {
+        removeFile(copy.path);
         return false;
     }
     originalPath_ = userPath;
     originalStamp_ = stamp;
-    store_->setPath(toSystemPath(copy));
+    listedCopy_ = std::move(copy.listed);
+    store_->setPath(toSystemPath(copy.path));
     return true;
 }
 
@@ -194,6 +210,7 @@ void MDocument::close() {
     closeStore();
     if (!hasWorkingCopy()) return;
     deleteFile();
+    listedCopy_.clear();
     store_->setPath(toSystemPath(std::exchange(originalPath_, {})));
     originalStamp_.reset();
 }
@@ -325,13 +342,14 @@ bool MDocument::saveThroughNewWorkingCopy(const MString& path) {
     const bool hadWorkingCopy = hasWorkingCopy();
     const bool wasWritable = isWritable();
 
-    MString copy;
+    ClaimedCopy copy;
     if (!attempt([&] { copy = claimWorkingCopy(path); })) return false;
-    if (!moveStoreTo(copy)) {
-        removeFile(copy);
+    if (!moveStoreTo(copy.path)) {
+        removeFile(copy.path);
         return false;
     }
     if (hadWorkingCopy) removeFile(formerStore);
+    auto formerListing = std::exchange(listedCopy_, std::move(copy.listed));
     // The user chose to replace whatever is there.
     originalPath_ = path;
     originalStamp_.reset();
@@ -341,7 +359,8 @@ bool MDocument::saveThroughNewWorkingCopy(const MString& path) {
     originalPath_ = formerUserPath;
     originalStamp_ = formerStamp;
     if ((hadWorkingCopy || wasWritable) && moveStoreTo(formerStore)) {
-        removeFile(copy);
+        removeFile(copy.path);
+        listedCopy_ = std::move(formerListing);
         if (!hadWorkingCopy) originalPath_.clear();
     }
     return false;

@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace quillet::os {
+class ListedTemporary;
+} // namespace quillet::os
+
 namespace quillet {
 
 class CDbPersist;
@@ -106,9 +110,10 @@ public:
     // Opening and closing
 
     /// Copies or unpacks the user's file to "name.TMP" beside it, or "namea.TMP", "nameb.TMP" ... when that is taken,
-    /// and works on that from now on. Where its folder cannot be written, the copy goes to the temporary folder. A
-    /// packed file is unpacked in the temporary folder first, so that one that would unpack to more than its limit
-    /// (`kUnpackedTooLarge`) fills nothing beside the user's file.
+    /// and works on that from now on. The copy is listed as being made (see `os::listTemporariesIn`), so that when
+    /// the process is killed the next start removes it, wherever it is. Where its folder cannot be written, the copy
+    /// goes to the temporary folder. A packed file is unpacked in the temporary folder first, so that one that would
+    /// unpack to more than its limit (`kUnpackedTooLarge`) fills nothing beside the user's file.
     bool openWorkingCopy();
     /// Opening an older file for writing converts it.
     bool openStore(bool writable);
@@ -205,6 +210,9 @@ private:
 
     std::unique_ptr<CDbStore> store_;
     MString originalPath_;
+    /// The working copy and its journal, for the next start to remove should this process be killed while they are
+    /// there.
+    std::vector<std::unique_ptr<os::ListedTemporary>> listedCopy_;
     /// The user's file as the working copy was made from it, or as it was last written back.
     std::optional<os::FileStamp> originalStamp_;
     mutable MRefPtr<MProblemSet> problemSet_;

@@ -25,4 +25,9 @@ MString MScratchDocument::getText(ObjectID id) const {
     return record ? record->getString(MPreference::StringForm::Wide) : MString{};
 }
 
+bool MScratchDocument::commitTexts() {
+    noteFailure(0);
+    return attempt([this] { getStore().commit(); });
+}
+
 } // namespace quillet

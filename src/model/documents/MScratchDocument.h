@@ -15,6 +15,9 @@ public:
     ObjectID putText(const MString& text);
     /// Empty for a number that was never given.
     MString getText(ObjectID id) const;
+    /// Commits the texts put so far. Unlike `saveChanges` it looks at no rich text: a scratch file holds none, and
+    /// the loaded texts of every other file would be walked for nothing at each commit.
+    bool commitTexts();
 
 private:
     bool madeFile_ = false;

@@ -1,5 +1,7 @@
 #include "platform/isam/Database.h"
 
+#include "platform/os/Folders.h"
+
 #include <sqlite3.h>
 
 namespace quillet::isam {
@@ -16,21 +18,51 @@ Database::~Database() {
     close();
 }
 
-bool Database::open(const std::string& mainPath) {
+int Database::open(const std::string& path) {
     close();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(fileUri(mainPath, "rwc").c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (const int code = sqlite3_open_v2(fileUri(path, "rwc").c_str(), &db_, flags, nullptr); code != SQLITE_OK) {
         close();
-        return false;
+        return code;
     }
+    path_ = path;
     sqlite3_busy_timeout(db_, kBusyMilliseconds);
     sqlite3_extended_result_codes(db_, 1);
-    // A file in write-ahead mode, or without a journal or syncs, would commit on its own.
-    if (execute("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL") != SQLITE_OK) {
+    // A journal in write-ahead mode is not for files that stations on several machines share, and without a journal
+    // or syncs a commit would not be whole. The journal of each change inside a transaction, which lives only until
+    // the change is done, is kept in memory rather than written to a temporary file. Reading the schema tells a file
+    // that is no database.
+    if (execute("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL; PRAGMA temp_store = MEMORY;"
+                "SELECT count(*) FROM main.sqlite_master") != SQLITE_OK) {
+        const int code = lastCode();
         close();
-        return false;
+        return code;
     }
-    return true;
+    return SQLITE_OK;
+}
+
+void Database::setBusyWait(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds > 0 ? milliseconds : kBusyMilliseconds);
+}
+
+void Database::removeLeftJournal() {
+    if (!os::exists(path_ + "-journal") || run("BEGIN IMMEDIATE") != SQLITE_OK) return;
+    std::int64_t version = 0;
+    {
+        Step read{statement("PRAGMA main.user_version")};
+        if (read.run() == SQLITE_ROW) version = read.integer(0);
+    }
+    // Writing the same number writes the file's first page, which takes a journal of its own and removes it.
+    if (execute("PRAGMA main.user_version = " + std::to_string(version)) != SQLITE_OK || run("COMMIT") != SQLITE_OK)
+        rollback();
+}
+
+bool Database::inTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_) == 0;
+}
+
+void Database::rollback() {
+    if (inTransaction()) run("ROLLBACK");
 }
 
 void Database::close() {
@@ -52,6 +84,12 @@ sqlite3_stmt* Database::statement(const std::string& sql) {
 
 int Database::execute(const std::string& sql) {
     return db_ ? sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) : SQLITE_MISUSE;
+}
+
+int Database::run(const std::string& sql) {
+    Step step{statement(sql)};
+    const int code = step.run();
+    return code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_OK : code;
 }
 
 void Database::forgetStatements() {
@@ -114,6 +152,11 @@ std::string Step::text(int column) const {
     return data ? std::string{reinterpret_cast<const char*>(data),
                               static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))}
                 : std::string{};
+}
+
+bool isDamage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string fileUri(const std::string& path, const char* mode) {

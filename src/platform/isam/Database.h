@@ -19,17 +19,32 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    /// A connection whose main database is the file at `mainPath`, made when missing, to which the data files are
-    /// attached. It holds no records; being a real file in the rollback journal's mode, it gives a transaction that
-    /// changes several attached files the shared journal beside it, through which they all commit or none does.
-    bool open(const std::string& mainPath);
+    /// A connection to the database file at `path`, made when missing, in the rollback journal's mode with every
+    /// commit synced: a transaction reaches the file whole or, killed at any point, not at all, and the journal that
+    /// undoes a half-done one lies beside the file under its own name, whatever path the next station uses.
+    /// Answers the database's code; a file that is no database answers `SQLITE_NOTADB` and is left as it is.
+    int open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    /// How long a statement waits for another connection's lock before it answers busy; 0: ten seconds.
+    void setBusyWait(int milliseconds);
+
+    /// Removes a journal that a killed station left beside the file with nothing in it to undo (emptied or zeroed),
+    /// which SQLite would otherwise keep until the next commit: a commit that changes nothing does it. A journal
+    /// that undoes a half-done commit is played back first, as by every reader.
+    void removeLeftJournal();
+
+    /// Whether a transaction is open, which SQLite may also have ended on its own after a failure.
+    bool inTransaction() const;
+    /// Ends an open transaction without its changes, so that the connection holds no lock; nothing when none is open.
+    void rollback();
 
     /// The prepared statement of `sql`, reset and without bindings. Null when it does not prepare.
     sqlite3_stmt* statement(const std::string& sql);
     /// Runs statements that take no parameters; answers the database's code.
     int execute(const std::string& sql);
+    /// Runs one statement that takes no parameters, prepared once: for the statements of every change.
+    int run(const std::string& sql);
     /// Forgets every prepared statement, as attaching and detaching files requires.
     void forgetStatements();
 
@@ -38,6 +53,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    std::string path_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
@@ -65,6 +81,9 @@ private:
     sqlite3_stmt* statement_;
     bool row_ = false;
 };
+
+/// Whether the database's code says that a file is no database, or a damaged one.
+bool isDamage(int code);
 
 /// "file:" and the path, escaped, for a connection that reads URIs.
 std::string fileUri(const std::string& path, const char* mode);

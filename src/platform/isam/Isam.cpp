@@ -1,6 +1,8 @@
 #include "platform/isam/Isam.h"
 
 #include "platform/isam/Database.h"
+#include "platform/isam/EarlierFiles.h"
+#include "platform/isam/FileTables.h"
 #include "platform/isam/Keys.h"
 #include "platform/isam/RecordLocks.h"
 #include "platform/os/Folders.h"
@@ -14,11 +16,8 @@
 namespace quillet::isam {
 namespace {
 
-constexpr const char* kFormat = "quillet-records-1";
-/// The session's main database in the records folder: it holds no records, but the journal of a transaction that
-/// changes several files is made beside it, so every station's commits of several files are whole.
-constexpr const char* kMainDatabase = "records.db";
 constexpr std::size_t kSerialLength = 4;
+constexpr std::string_view kDataExtension = ".dat";
 
 /// Where a scan of one index stands.
 struct Cursor {
@@ -32,11 +31,16 @@ struct SetContext {
     std::map<std::uint16_t, std::int64_t> current; ///< By file number: the record read or added last.
 };
 
+/// The bounds of a query over one index.
+enum class Range { From, After, Exactly };
+
 struct OpenFile {
-    std::string schema;
+    FileTables tables;
     FileDefinition definition;
     std::string insertSql; ///< Made once, since every add needs it.
     std::string updateSql;
+    /// The reads of its indexes, made when first needed: by index, range, upper bound and direction.
+    std::map<std::tuple<std::size_t, Range, bool, bool>, std::string> queries;
 };
 
 struct IndexRef {
@@ -55,6 +59,7 @@ struct Engine {
     std::size_t set = 0;
     SessionState state;
     bool inTransaction = false;
+    int busyWait = 0; ///< 0: the database's own.
     int failNth = 0;
     bool failLasting = false;
     int writes = 0;
@@ -76,33 +81,17 @@ int failedRead(int fileNumber) {
     return done(ReadFailed, fileNumber, engine().db.lastCode());
 }
 
-std::string schemaOf(std::uint16_t fileNumber) {
-    return "f" + std::to_string(fileNumber);
-}
-
-std::string keyColumn(std::size_t index) {
-    return "k" + std::to_string(index);
-}
-
-std::string dataPath(const FileDefinition& definition) {
-    return definition.name + ".dat";
-}
-
 bool isLockFile(const FileDefinition& definition) {
     return definition.mode == FileMode::SharedPermanent && definition.indexes.empty();
 }
 
-/// What the stored indexes are made from; a file whose signature differs must be rebuilt.
-std::string signatureOf(const FileDefinition& definition) {
-    std::string signature;
-    for (const IndexDefinition& index : definition.indexes) {
-        signature += std::to_string(index.keyLength) + (index.duplicates ? "d" : "u");
-        for (const KeySegment& segment : index.segments)
-            signature += ":" + std::to_string(segment.offset) + "," + std::to_string(segment.length) + "," +
-                         std::to_string(segment.mode);
-        signature += ";";
-    }
-    return signature;
+/// The file's name in the folder's database ("student" for ".../student"), when the path lies in the session's
+/// records folder; the folder's database holds no other.
+std::optional<std::string> nameInFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) return std::nullopt;
+    if (!os::isSameFile(path.substr(0, std::max<std::size_t>(slash, 1)), engine().folder)) return std::nullopt;
+    return path.substr(slash + 1);
 }
 
 std::optional<IndexRef> findIndex(std::uint16_t keyNumber) {
@@ -119,100 +108,50 @@ OpenFile* findFile(std::uint16_t fileNumber) {
     return found == engine().files.end() ? nullptr : &found->second;
 }
 
+/// Whether the change may not go ahead: a fault test fails it, or the transaction it belongs to has ended, which
+/// SQLite does on its own after some failures (a full disk, a busy commit); the changes after it would otherwise
+/// commit one by one.
 bool writeFails() {
     Engine& e = engine();
     ++e.writes;
+    if (e.inTransaction && !e.db.inTransaction()) return true;
     return e.failNth > 0 && (e.writes == e.failNth || (e.failLasting && e.writes > e.failNth));
 }
 
-/// Makes the changes of one call one step: a savepoint, inside a transaction or not.
+/// Makes the changes of one call one step: a savepoint, inside a transaction or not. Outside one it is the
+/// transaction itself: when its commit fails (a reader that holds the folder past the busy wait, a full disk), the
+/// whole of it is rolled back, so that the connection holds no lock and no later change joins what was not stored.
 class Change {
 public:
-    explicit Change(Database& db) : db_(db) { ok_ = db_.execute("SAVEPOINT change") == SQLITE_OK; }
+    explicit Change(Database& db) : db_(db), outermost_(!db.inTransaction()) {
+        ok_ = db_.run("SAVEPOINT change") == SQLITE_OK;
+    }
     ~Change() {
-        if (ok_ && !kept_) db_.execute("ROLLBACK TO change; RELEASE change");
+        if (ok_ && !kept_) undo();
     }
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
 
     bool ok() const { return ok_; }
     bool keep() {
-        kept_ = db_.execute("RELEASE change") == SQLITE_OK;
+        kept_ = db_.run("RELEASE change") == SQLITE_OK;
         return kept_;
     }
 
 private:
+    void undo() {
+        if (outermost_) {
+            db_.rollback();
+        } else if (db_.inTransaction() && db_.run("ROLLBACK TO change") == SQLITE_OK) {
+            db_.run("RELEASE change");
+        }
+    }
+
     Database& db_;
+    bool outermost_;
     bool ok_ = false;
     bool kept_ = false;
 };
-
-int attach(std::uint16_t fileNumber, const std::string& path, const char* mode) {
-    Engine& e = engine();
-    if (e.inTransaction) return done(NoTransaction, fileNumber);
-    e.db.forgetStatements();
-    Step attach{e.db.statement("ATTACH DATABASE ?1 AS " + schemaOf(fileNumber))};
-    attach.bind(1, fileUri(path, mode));
-    if (attach.run() == SQLITE_DONE) return NoError;
-    // A file that is there but is no database must not pass for a missing one, which callers go on to create.
-    const int code = e.db.lastCode();
-    const int primary = code & 0xFF;
-    const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-    return done(damaged ? AlteredData : FileNotFound, fileNumber, code);
-}
-
-void detach(std::uint16_t fileNumber) {
-    Engine& e = engine();
-    e.db.forgetStatements();
-    e.db.execute("DETACH DATABASE " + schemaOf(fileNumber));
-}
-
-std::optional<std::string> metaValue(const std::string& schema, const std::string& name) {
-    Step query{engine().db.statement("SELECT value FROM " + schema + ".meta WHERE name = ?1")};
-    query.bind(1, name);
-    if (query.run() != SQLITE_ROW) return std::nullopt;
-    return query.text(0);
-}
-
-bool setMetaValue(const std::string& schema, const std::string& name, const std::string& value) {
-    Step update{engine().db.statement("INSERT OR REPLACE INTO " + schema + ".meta VALUES (?1, ?2)")};
-    update.bind(1, name).bind(2, value);
-    return update.run() == SQLITE_DONE;
-}
-
-std::string recordsTableSql(const std::string& schema, const FileDefinition& definition) {
-    std::string sql = "CREATE TABLE " + schema + ".records (pos INTEGER PRIMARY KEY, data BLOB NOT NULL";
-    for (std::size_t i = 0; i < definition.indexes.size(); ++i) sql += ", " + keyColumn(i) + " BLOB NOT NULL";
-    sql += ");";
-    for (std::size_t i = 0; i < definition.indexes.size(); ++i)
-        sql += std::string{"CREATE "} + (definition.indexes[i].duplicates ? "" : "UNIQUE ") + "INDEX " + schema +
-               ".records_" + keyColumn(i) + " ON records (" + keyColumn(i) + ");";
-    return sql;
-}
-
-std::string insertSql(const std::string& schema, std::size_t indexes) {
-    std::string columns = "pos, data";
-    std::string values = "?1, ?2";
-    for (std::size_t i = 0; i < indexes; ++i) {
-        columns += ", " + keyColumn(i);
-        values += ", ?" + std::to_string(i + 3);
-    }
-    return "INSERT INTO " + schema + ".records (" + columns + ") VALUES (" + values + ")";
-}
-
-std::string updateSql(const std::string& schema, std::size_t indexes) {
-    std::string sql = "UPDATE " + schema + ".records SET data = ?2";
-    for (std::size_t i = 0; i < indexes; ++i) sql += ", " + keyColumn(i) + " = ?" + std::to_string(i + 3);
-    return sql + " WHERE pos = ?1";
-}
-
-/// Binds the record and its keys as `insertSql` and `updateSql` expect them.
-void bindRecord(Step& step, const FileDefinition& definition, std::int64_t position, ByteSpan record) {
-    step.bind(1, position).bind(2, record);
-    for (std::size_t i = 0; i < definition.indexes.size(); ++i)
-        step.bind(static_cast<int>(i + 3),
-                  keyOfRecord(definition.indexes[i], record, static_cast<std::uint32_t>(position)));
-}
 
 int storeError(int code, int fileNumber) {
     const bool duplicate = (code & 0xFF) == SQLITE_CONSTRAINT;
@@ -230,12 +169,31 @@ void writeSerial(const FileDefinition& definition, std::span<std::uint8_t> recor
 /// Takes the file's next serial in the file itself, inside the caller's change: the counter's write lock is the
 /// file's, so two stations adding at once wait for each other instead of taking the same serial.
 std::optional<std::int64_t> nextSerial(const OpenFile& file) {
-    Step count{engine().db.statement(
-        "UPDATE " + file.schema + ".meta SET value = CAST(CAST(value AS INTEGER) + 1 AS TEXT) WHERE name = 'serial'")};
-    if (count.run() != SQLITE_DONE || engine().db.changes() != 1) return std::nullopt;
-    const auto stored = metaValue(file.schema, "serial");
-    if (!stored) return std::nullopt;
-    return std::stoll(*stored);
+    Step count{engine().db.statement("UPDATE " + file.tables.meta +
+                                     " SET value = CAST(CAST(value AS INTEGER) + 1 AS TEXT) WHERE name = 'serial'"
+                                     " RETURNING CAST(value AS INTEGER)")};
+    if (count.run() != SQLITE_ROW) return std::nullopt;
+    return count.integer(0);
+}
+
+/// Gives the file's last serial back, inside a transaction whose add failed after it took one.
+void giveBackSerial(const OpenFile& file) {
+    Step back{engine().db.statement("UPDATE " + file.tables.meta +
+                                    " SET value = CAST(CAST(value AS INTEGER) - 1 AS TEXT) WHERE name = 'serial'")};
+    back.run();
+}
+
+/// Takes the file's next serial and inserts the record with it: two statements, each whole on its own.
+int insertNew(const OpenFile& file, std::uint16_t fileNumber, std::span<std::uint8_t> record, std::int64_t& serial) {
+    Database& db = engine().db;
+    const auto next = nextSerial(file);
+    if (!next) return done(WriteFailed, fileNumber, db.lastCode());
+    serial = *next;
+    writeSerial(file.definition, record, static_cast<std::uint32_t>(serial));
+    Step insert{db.statement(file.insertSql)};
+    bindRecord(insert, file.definition, serial, record);
+    if (const int code = insert.run(); code != SQLITE_DONE) return storeError(code, fileNumber);
+    return NoError;
 }
 
 int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
@@ -243,18 +201,22 @@ int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
     const OpenFile* file = findFile(fileNumber);
     if (!file) return done(BadFileNumber, fileNumber);
     if (writeFails()) return done(WriteFailed, fileNumber);
-    // The counter is written first, so that the change takes the file's write lock before it reads anything.
-    Change change{e.db};
-    if (!change.ok()) return done(WriteFailed, fileNumber, e.db.lastCode());
-    const auto serial = nextSerial(*file);
-    if (!serial) return done(WriteFailed, fileNumber, e.db.lastCode());
-    writeSerial(file->definition, record, static_cast<std::uint32_t>(*serial));
-    Step insert{e.db.statement(file->insertSql)};
-    bindRecord(insert, file->definition, *serial, record);
-    if (const int code = insert.run(); code != SQLITE_DONE) return storeError(code, fileNumber);
-    if (!change.keep()) return done(WriteFailed, fileNumber, e.db.lastCode());
-    if (e.mode != LockMode::Free) e.locks.lock(fileNumber, *serial);
-    e.context().current[fileNumber] = *serial;
+    std::int64_t serial = 0;
+    if (e.inTransaction) {
+        // A savepoint would copy every page that the add touches; when the insert fails, the counter is given back.
+        if (const int failed = insertNew(*file, fileNumber, record, serial)) {
+            if (e.db.inTransaction()) giveBackSerial(*file);
+            return failed;
+        }
+    } else {
+        // The counter is written first, so that the change takes the folder's write lock before it reads anything.
+        Change change{e.db};
+        if (!change.ok()) return done(WriteFailed, fileNumber, e.db.lastCode());
+        if (const int failed = insertNew(*file, fileNumber, record, serial)) return failed;
+        if (!change.keep()) return done(WriteFailed, fileNumber, e.db.lastCode());
+    }
+    if (e.mode != LockMode::Free) e.locks.lock(fileNumber, serial);
+    e.context().current[fileNumber] = serial;
     return done(NoError, fileNumber);
 }
 
@@ -278,16 +240,13 @@ int deleteRecord(std::uint16_t fileNumber) {
     const auto current = e.context().current.find(fileNumber);
     if (current == e.context().current.end()) return done(NoCurrentRecord, fileNumber);
     if (writeFails()) return done(WriteFailed, fileNumber);
-    Step remove{e.db.statement("DELETE FROM " + file->schema + ".records WHERE pos = ?1")};
+    Step remove{e.db.statement("DELETE FROM " + file->tables.records + " WHERE pos = ?1")};
     remove.bind(1, current->second);
     if (const int code = remove.run(); code != SQLITE_DONE) return done(WriteFailed, fileNumber, code);
     const bool removed = e.db.changes() == 1;
     e.context().current.erase(current);
     return done(removed ? NoError : NoCurrentRecord, fileNumber);
 }
-
-/// The bounds of a query over one index.
-enum class Range { From, After, Exactly };
 
 /// Reads the first row that the query finds, in the direction it sorts, as the index's and the file's current one.
 int readRow(const IndexRef& ref, Step& query, std::span<std::uint8_t> buffer, std::size_t* length) {
@@ -316,12 +275,11 @@ int readByIndex(std::uint16_t keyNumber, Range range, ByteSpan low, ByteSpan upp
                 std::span<std::uint8_t> buffer, std::size_t* length) {
     const auto ref = findIndex(keyNumber);
     if (!ref) return done(BadKeyNumber, keyNumber);
-    static std::map<std::tuple<std::uint16_t, std::size_t, Range, bool, bool>, std::string> queries;
-    std::string& sql = queries[{ref->fileNumber, ref->index, range, !upper.empty(), backwards}];
+    OpenFile& file = *findFile(ref->fileNumber);
+    std::string& sql = file.queries[{ref->index, range, !upper.empty(), backwards}];
     if (sql.empty()) {
-        const OpenFile& file = *findFile(ref->fileNumber);
-        const std::string column = keyColumn(ref->index);
-        sql = "SELECT pos, data, " + column + " FROM " + file.schema + ".records WHERE " + column;
+        const std::string column = "k" + std::to_string(ref->index);
+        sql = "SELECT pos, data, " + column + " FROM " + file.tables.records + " WHERE " + column;
         sql += range == Range::Exactly ? " = ?1" : range == Range::After ? " > ?1" : " >= ?1";
         if (!upper.empty()) sql += " AND " + column + " < ?2";
         sql += " ORDER BY " + column + (backwards ? " DESC" : "") + " LIMIT 1";
@@ -351,42 +309,65 @@ int nextInSet(std::uint16_t keyNumber, std::span<std::uint8_t> buffer, std::size
                        buffer, length);
 }
 
-int createSchema(const std::string& schema, const FileDefinition& definition) {
-    Database& db = engine().db;
-    const std::string sql = "BEGIN;"
-                            "CREATE TABLE " +
-                            schema +
-                            ".meta (name TEXT PRIMARY KEY, value);"
-                            "CREATE TABLE " +
-                            schema +
-                            ".fields (seq INTEGER PRIMARY KEY, name TEXT, type INTEGER, length INTEGER);"
-                            "CREATE TABLE " +
-                            schema +
-                            ".resources (type INTEGER, number INTEGER, data BLOB, PRIMARY KEY (type, number));" +
-                            recordsTableSql(schema, definition);
-    // One commit for all of it: each would wait for the disk.
-    const bool made = db.execute(sql) == SQLITE_OK && setMetaValue(schema, "format", kFormat) &&
-                      setMetaValue(schema, "serial", "0") && setMetaValue(schema, "indexes", signatureOf(definition)) &&
-                      setMetaValue(schema, "length", std::to_string(definition.recordLength)) &&
-                      db.execute("COMMIT") == SQLITE_OK;
-    if (made) return SQLITE_OK;
-    const int code = db.lastCode();
-    db.execute("ROLLBACK");
-    return code;
-}
-
 int resourceChange(std::uint16_t fileNumber, std::uint32_t type, std::uint32_t number, ByteSpan data, bool add) {
     Engine& e = engine();
     const OpenFile* file = findFile(fileNumber);
     if (!file) return done(BadFileNumber, fileNumber);
     if (writeFails()) return done(WriteFailed, fileNumber);
-    const std::string sql = add ? "INSERT INTO " + file->schema + ".resources VALUES (?1, ?2, ?3)"
-                                : "UPDATE " + file->schema + ".resources SET data = ?3 WHERE type = ?1 AND number = ?2";
+    const std::string sql = add ? "INSERT INTO " + file->tables.resources + " VALUES (?1, ?2, ?3)"
+                                : "UPDATE " + file->tables.resources + " SET data = ?3 WHERE type = ?1 AND number = ?2";
     Step change{e.db.statement(sql)};
     change.bind(1, static_cast<std::int64_t>(type)).bind(2, static_cast<std::int64_t>(number)).bind(3, data);
     if (const int code = change.run(); code != SQLITE_DONE) return storeError(code, fileNumber);
     if (!add && e.db.changes() == 0) return done(KeyNotFound, fileNumber, ResourceNotFound);
     return done(NoError, fileNumber);
+}
+
+int readFailure(int fileNumber, int code) {
+    return done(isDamage(code) ? AlteredData : ReadFailed, fileNumber, code);
+}
+
+/// Makes sure that the folder's database holds the file, moving an earlier version's file into it first.
+int presentOrMoved(std::uint16_t number, const std::string& name, const FileTables& tables,
+                   const FileDefinition& definition) {
+    Engine& e = engine();
+    if (const Presence presence = presenceOf(e.db, tables); presence != Presence::Missing) {
+        if (presence == Presence::Unreadable) return readFailure(number, e.db.lastCode());
+        removeMovedFile(e.folder, name);
+        return NoError;
+    }
+    int lowLevel = 0;
+    if (const int failed = moveEarlierFile(e.db, e.folder, name, tables, definition, lowLevel))
+        return done(failed, number, lowLevel);
+    switch (presenceOf(e.db, tables)) {
+    case Presence::Present: return NoError;
+    case Presence::Missing: return done(FileNotFound, number);
+    case Presence::Unreadable: break;
+    }
+    return readFailure(number, e.db.lastCode());
+}
+
+/// Drops the records table and makes it again to the definition, with every record, in one transaction.
+bool rebuildRecords(const FileTables& tables, const FileDefinition& definition) {
+    Database& db = engine().db;
+    if (db.run("BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    std::vector<std::pair<std::int64_t, Bytes>> records;
+    {
+        Step all{db.statement("SELECT pos, data FROM " + tables.records + " ORDER BY pos")};
+        int code = SQLITE_ROW;
+        while ((code = all.run()) == SQLITE_ROW)
+            records.emplace_back(all.integer(0), Bytes{all.blob(1).begin(), all.blob(1).end()});
+        if (code != SQLITE_DONE) return false;
+    }
+    db.forgetStatements();
+    if (db.execute("DROP TABLE " + tables.records + ";" + recordsTableSql(tables, definition)) != SQLITE_OK)
+        return false;
+    for (const auto& [position, record] : records) {
+        Step insert{db.statement(insertSql(tables, definition.indexes.size()))};
+        bindRecord(insert, definition, position, record);
+        if (insert.run() != SQLITE_DONE) return false;
+    }
+    return setMetaValue(db, tables, "indexes", signatureOf(definition)) && db.run("COMMIT") == SQLITE_OK;
 }
 
 } // namespace
@@ -399,17 +380,21 @@ int ctInitSession(const std::string& folder) {
     Engine& e = engine();
     if (e.db.isOpen()) return done(SessionStarted);
     if (!os::isFolder(folder)) return done(FolderNotFound);
-    if (!e.db.open(os::joinPath(folder, kMainDatabase))) return done(ReadFailed);
+    if (const int code = e.db.open(os::joinPath(folder, kFolderDatabase)); code != SQLITE_OK)
+        return readFailure(0, code);
+    if (e.busyWait > 0) e.db.setBusyWait(e.busyWait);
     e.folder = folder;
     e.mode = LockMode::Free;
     e.sets.assign(1, {});
     e.set = 0;
+    e.db.removeLeftJournal();
+    removeStaleSuperJournals(folder);
     return done(NoError);
 }
 
 int ctEndSession() {
     Engine& e = engine();
-    if (e.inTransaction) e.db.execute("ROLLBACK");
+    e.db.rollback();
     e.inTransaction = false;
     e.locks.close();
     e.lockFileNumber.reset();
@@ -441,21 +426,16 @@ int ctOpenFiles(FileDefinition& definition) {
         definition.closed = false;
         return done(NoError, number);
     }
-    if (!os::isFile(dataPath(definition))) return done(FileNotFound, number);
-    if (const int failed = attach(number, dataPath(definition), "rw")) return failed;
-    const std::string schema = schemaOf(number);
-    const auto format = metaValue(schema, "format");
-    if (format != kFormat) {
-        const int code = e.db.lastCode();
-        detach(number);
-        return done(AlteredData, number, code);
-    }
-    if (metaValue(schema, "indexes") != signatureOf(definition)) {
-        detach(number);
-        return done(MustRebuild, number);
-    }
-    e.files[number] = {schema, definition, insertSql(schema, definition.indexes.size()),
-                       updateSql(schema, definition.indexes.size())};
+    if (e.inTransaction) return done(NoTransaction, number);
+    const auto name = nameInFolder(definition.name);
+    if (!name) return done(FileNotFound, number);
+    const FileTables tables{*name};
+    if (const int failed = presentOrMoved(number, *name, tables, definition)) return failed;
+    if (metaValue(e.db, tables, "format") != kFormat) return done(AlteredData, number, e.db.lastCode());
+    if (metaValue(e.db, tables, "indexes") != signatureOf(definition)) return done(MustRebuild, number);
+    const std::size_t indexes = definition.indexes.size();
+    e.files.insert_or_assign(number,
+                             OpenFile{tables, definition, insertSql(tables, indexes), updateSql(tables, indexes), {}});
     definition.closed = false;
     return done(NoError, number);
 }
@@ -470,16 +450,21 @@ int ctCreateFiles(FileDefinition& definition) {
         if (!created.open(definition.name, true)) return done(CannotCreate, number, created.lastError());
         return done(NoError, number);
     }
-    if (os::exists(dataPath(definition))) return done(AlreadyExists, number);
-    if (findFile(number)) return done(AlreadyExists, number);
-    if (attach(number, dataPath(definition), "rwc") != NoError) return done(CannotCreate, number, e.db.lastCode());
-    const int code = createSchema(schemaOf(number), definition);
-    detach(number);
-    if (code != SQLITE_OK) {
-        os::removeTree(dataPath(definition));
-        return done(CannotCreate, number, code);
-    }
-    return done(NoError, number);
+    if (e.inTransaction) return done(NoTransaction, number);
+    const auto name = nameInFolder(definition.name);
+    if (!name) return done(CannotCreate, number);
+    if (findFile(number) || hasEarlierFile(e.folder, *name)) return done(AlreadyExists, number);
+    const FileTables tables{*name};
+    if (e.db.run("BEGIN IMMEDIATE") != SQLITE_OK) return done(CannotCreate, number, e.db.lastCode());
+    // Checked inside the transaction, since another station may make the file at the same time.
+    const Presence presence = presenceOf(e.db, tables);
+    const bool made = presence == Presence::Missing && createTables(e.db, tables, definition) == SQLITE_OK &&
+                      e.db.run("COMMIT") == SQLITE_OK;
+    const int code = e.db.lastCode();
+    e.db.rollback();
+    if (presence == Presence::Present) return done(AlreadyExists, number);
+    if (presence == Presence::Unreadable) return readFailure(number, code);
+    return done(made ? NoError : CannotCreate, number, made ? 0 : code);
 }
 
 int ctRebuildFiles(FileDefinition& definition) {
@@ -487,29 +472,14 @@ int ctRebuildFiles(FileDefinition& definition) {
     const std::uint16_t number = definition.fileNumber;
     if (isLockFile(definition)) return done(NoError, number);
     if (findFile(number)) return done(AlreadyExists, number);
-    if (!os::isFile(dataPath(definition))) return done(FileNotFound, number);
-    if (const int failed = attach(number, dataPath(definition), "rw")) return failed;
-    const std::string schema = schemaOf(number);
-    std::vector<std::pair<std::int64_t, Bytes>> records;
-    {
-        Step all{e.db.statement("SELECT pos, data FROM " + schema + ".records ORDER BY pos")};
-        while (all.run() == SQLITE_ROW)
-            records.emplace_back(all.integer(0), Bytes{all.blob(1).begin(), all.blob(1).end()});
-    }
-    e.db.forgetStatements();
-    bool rebuilt =
-        e.db.execute("BEGIN; DROP TABLE " + schema + ".records;" + recordsTableSql(schema, definition)) == SQLITE_OK;
-    for (const auto& [position, record] : records) {
-        if (!rebuilt) break;
-        Step insert{e.db.statement(insertSql(schema, definition.indexes.size()))};
-        bindRecord(insert, definition, position, record);
-        rebuilt = insert.run() == SQLITE_DONE;
-    }
-    rebuilt =
-        rebuilt && setMetaValue(schema, "indexes", signatureOf(definition)) && e.db.execute("COMMIT") == SQLITE_OK;
+    if (e.inTransaction) return done(NoTransaction, number);
+    const auto name = nameInFolder(definition.name);
+    if (!name) return done(FileNotFound, number);
+    const FileTables tables{*name};
+    if (const int failed = presentOrMoved(number, *name, tables, definition)) return failed;
+    const bool rebuilt = rebuildRecords(tables, definition);
     const int code = e.db.lastCode();
-    if (!rebuilt) e.db.execute("ROLLBACK");
-    detach(number);
+    e.db.rollback();
     return done(rebuilt ? NoError : AlteredData, number, rebuilt ? 0 : code);
 }
 
@@ -526,13 +496,20 @@ int ctCloseFiles(FileDefinition& definition) {
 }
 
 int ctOpenDataFile(std::uint16_t fileNumber, const std::string& path) {
+    Engine& e = engine();
     if (findFile(fileNumber)) return done(NoError, fileNumber);
-    if (!os::isFile(path)) return done(FileNotFound, fileNumber);
-    if (const int failed = attach(fileNumber, path, "rw")) return failed;
+    if (!path.ends_with(kDataExtension)) return done(FileNotFound, fileNumber);
+    const auto name = nameInFolder(path.substr(0, path.size() - kDataExtension.size()));
+    if (!name) return done(FileNotFound, fileNumber);
+    const FileTables tables{*name};
+    switch (presenceOf(e.db, tables)) {
+    case Presence::Present: break;
+    case Presence::Missing: return done(FileNotFound, fileNumber);
+    case Presence::Unreadable: return readFailure(fileNumber, e.db.lastCode());
+    }
     FileDefinition definition;
     definition.fileNumber = fileNumber;
-    engine().files[fileNumber] = {schemaOf(fileNumber), definition, insertSql(schemaOf(fileNumber), 0),
-                                  updateSql(schemaOf(fileNumber), 0)};
+    e.files.insert_or_assign(fileNumber, OpenFile{tables, definition, insertSql(tables, 0), updateSql(tables, 0), {}});
     return done(NoError, fileNumber);
 }
 
@@ -540,7 +517,6 @@ int ctCloseFileNo(std::uint16_t fileNumber) {
     Engine& e = engine();
     if (!findFile(fileNumber)) return done(BadFileNumber, fileNumber);
     if (e.inTransaction) return done(NoTransaction, fileNumber);
-    detach(fileNumber);
     e.files.erase(fileNumber);
     for (SetContext& context : e.sets) context.current.erase(fileNumber);
     return done(NoError, fileNumber);
@@ -550,7 +526,7 @@ int ctGetFieldTable(std::uint16_t fileNumber, std::vector<FieldDescription>& fie
     const OpenFile* file = findFile(fileNumber);
     if (!file) return done(BadFileNumber, fileNumber);
     fields.clear();
-    Step query{engine().db.statement("SELECT name, type, length FROM " + file->schema + ".fields ORDER BY seq")};
+    Step query{engine().db.statement("SELECT name, type, length FROM " + file->tables.fields + " ORDER BY seq")};
     while (query.run() == SQLITE_ROW)
         fields.push_back(
             {query.text(0), static_cast<std::uint8_t>(query.integer(1)), static_cast<std::uint16_t>(query.integer(2))});
@@ -563,10 +539,10 @@ int ctPutFieldTable(std::uint16_t fileNumber, std::span<const FieldDescription> 
     const OpenFile* file = findFile(fileNumber);
     if (!file) return done(BadFileNumber, fileNumber);
     Change change{e.db};
-    if (!change.ok() || e.db.execute("DELETE FROM " + file->schema + ".fields") != SQLITE_OK)
+    if (!change.ok() || e.db.execute("DELETE FROM " + file->tables.fields) != SQLITE_OK)
         return done(WriteFailed, fileNumber, e.db.lastCode());
     for (const FieldDescription& field : fields) {
-        Step insert{e.db.statement("INSERT INTO " + file->schema + ".fields (name, type, length) VALUES (?1, ?2, ?3)")};
+        Step insert{e.db.statement("INSERT INTO " + file->tables.fields + " (name, type, length) VALUES (?1, ?2, ?3)")};
         insert.bind(1, field.name).bind(2, std::int64_t{field.type}).bind(3, std::int64_t{field.length});
         if (insert.run() != SQLITE_DONE) return done(WriteFailed, fileNumber, e.db.lastCode());
     }
@@ -576,7 +552,8 @@ int ctPutFieldTable(std::uint16_t fileNumber, std::span<const FieldDescription> 
 int ctSetFileAttribute(std::uint16_t fileNumber, int value, int attribute) {
     const OpenFile* file = findFile(fileNumber);
     if (!file) return done(BadFileNumber, fileNumber);
-    const bool set = setMetaValue(file->schema, "attribute" + std::to_string(attribute), std::to_string(value));
+    const bool set =
+        setMetaValue(engine().db, file->tables, "attribute" + std::to_string(attribute), std::to_string(value));
     return done(set ? NoError : WriteFailed, fileNumber, set ? 0 : engine().db.lastCode());
 }
 
@@ -622,7 +599,7 @@ int ctReadVarRecord(std::uint16_t fileNumber, std::span<std::uint8_t> buffer, st
     if (!file) return done(BadFileNumber, fileNumber);
     const auto current = e.context().current.find(fileNumber);
     if (current == e.context().current.end()) return done(NoCurrentRecord, fileNumber);
-    Step query{e.db.statement("SELECT data FROM " + file->schema + ".records WHERE pos = ?1")};
+    Step query{e.db.statement("SELECT data FROM " + file->tables.records + " WHERE pos = ?1")};
     query.bind(1, current->second);
     const int code = query.run();
     if (code == SQLITE_DONE) return done(NoCurrentRecord, fileNumber);
@@ -713,7 +690,7 @@ int ctGetResource(std::uint16_t fileNumber, std::uint32_t type, std::uint32_t nu
         return 0;
     }
     Step query{
-        engine().db.statement("SELECT data FROM " + file->schema + ".resources WHERE type = ?1 AND number = ?2")};
+        engine().db.statement("SELECT data FROM " + file->tables.resources + " WHERE type = ?1 AND number = ?2")};
     query.bind(1, static_cast<std::int64_t>(type)).bind(2, static_cast<std::int64_t>(number));
     const int code = query.run();
     if (code == SQLITE_DONE) {
@@ -741,7 +718,7 @@ int ctUpdateResource(std::uint16_t fileNumber, std::uint32_t type, std::uint32_t
 int ctBeginTransaction() {
     Engine& e = engine();
     if (e.inTransaction) return done(NoTransaction);
-    if (e.db.execute("BEGIN IMMEDIATE") != SQLITE_OK) return done(WriteFailed, 0, e.db.lastCode());
+    if (e.db.run("BEGIN IMMEDIATE") != SQLITE_OK) return done(WriteFailed, 0, e.db.lastCode());
     e.inTransaction = true;
     return done(NoError);
 }
@@ -750,9 +727,11 @@ int ctCommitTransaction() {
     Engine& e = engine();
     if (!e.inTransaction) return done(NoTransaction);
     e.inTransaction = false;
-    if (e.db.execute("COMMIT") == SQLITE_OK) return done(NoError);
+    // SQLite may have rolled the transaction back on its own after a failure inside it.
+    if (!e.db.inTransaction()) return done(WriteFailed, 0, e.db.lastCode());
+    if (e.db.run("COMMIT") == SQLITE_OK) return done(NoError);
     const int code = e.db.lastCode();
-    e.db.execute("ROLLBACK");
+    e.db.rollback();
     return done(WriteFailed, 0, code);
 }
 
@@ -760,12 +739,23 @@ int ctAbortTransaction() {
     Engine& e = engine();
     if (!e.inTransaction) return done(NoTransaction);
     e.inTransaction = false;
-    e.db.execute("ROLLBACK");
+    e.db.rollback();
     return done(NoError);
 }
 
 bool ctInTransaction() {
     return engine().inTransaction;
+}
+
+void ctSetBusyWait(int milliseconds) {
+    engine().busyWait = milliseconds;
+    engine().db.setBusyWait(milliseconds);
+}
+
+bool ctLastCallWasBusy() {
+    const SessionState& state = engine().state;
+    const int primary = state.lowLevelError & 0xFF;
+    return state.isamError == WriteFailed && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
 }
 
 void ctFailWrites(int nth, bool lasting) {

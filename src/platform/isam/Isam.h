@@ -11,10 +11,13 @@
 /// The indexed record engine under the class records: files of fixed- or variable-length records, each with its
 /// indexes, kept in a records folder that several machines share.
 ///
-/// One session per process. Every data file is a database of its own ("NAME.dat"); the session opens them all on one
-/// connection over a main file of the records folder ("records.db", made by the first session), so that a
-/// transaction covers every file it touches and, killed at any point, leaves all of them as they were before or all
-/// as after. Each change outside a transaction is whole on its own, also while other stations change the same file.
+/// One session per process. Every file of a records folder is a set of tables in the folder's one database
+/// ("records.db", made by the first session), so that a transaction covers every file it touches and, killed at any
+/// point, leaves all of them as they were before or all as after, whatever path the next station opens the folder by.
+/// Each change outside a transaction is whole on its own, also while other stations change the same file. A change
+/// that cannot commit within the busy wait, because another station holds the folder, fails whole and leaves the
+/// session outside any transaction. Files that earlier versions kept as databases of their own ("NAME.dat") move
+/// into the folder's database when they are first opened.
 /// Records are the caller's bytes: the engine reads only the key segments out of them and writes only the serial
 /// segments into them.
 ///
@@ -110,14 +113,15 @@ struct SessionState {
 
 [[nodiscard]] SessionState sessionState();
 
-/// `folder` is the records folder; the files of the definitions carry their own full paths.
+/// `folder` is the records folder; the files of the definitions carry their own full paths, which lie in it. What a
+/// killed station left in the folder (a journal with nothing to undo, super-journals of earlier versions) goes.
 int ctInitSession(const std::string& folder);
 /// Closes every file, lets go of every lock and ends an open transaction without its changes.
 int ctEndSession();
 [[nodiscard]] bool ctSessionRunning();
 
 int ctOpenFiles(FileDefinition& definition);
-/// Empty files; `AlreadyExists` when the data file is there.
+/// Empty files, made whole or not at all; `AlreadyExists` when the file is there.
 int ctCreateFiles(FileDefinition& definition);
 /// Makes the indexes again from the records, to the definition.
 int ctRebuildFiles(FileDefinition& definition);
@@ -186,6 +190,13 @@ int ctBeginTransaction();
 int ctCommitTransaction();
 int ctAbortTransaction();
 [[nodiscard]] bool ctInTransaction();
+/// True when the last call failed because another station held the files past the busy wait (a begin or commit that
+/// waited in vain): what it would have changed is as it was, and the same call may succeed later.
+[[nodiscard]] bool ctLastCallWasBusy();
+
+/// How long a change waits for the folder while another station reads or writes it before it fails, for this and
+/// later sessions; 0 restores the usual ten seconds. For tests of stations that hold the folder.
+void ctSetBusyWait(int milliseconds);
 
 /// For fault tests: the nth change of a record or resource from now on (counted from 1) fails with `WriteFailed`;
 /// with `lasting` so do all after it. 0 stops failing.

@@ -30,22 +30,44 @@ int removeEndedTemporaryFolders() noexcept;
 /// next start can remove what it leaves when it is killed: a list of its own in `folder` (the settings folder), which
 /// goes when it empties. Until this is called nothing is listed.
 void listTemporariesIn(const std::string& folder);
-/// Removes what the lists in `folder` of processes that no longer run name (files, and folders with all they hold;
-/// links and what belongs to another user are let be), and the lists. Answers how many went; never throws.
+/// Does with what the lists in `folder` of processes that no longer run name as each says (see `Leftover`; links and
+/// what belongs to another user are let be), and removes the lists. Answers how many went or were put back; never
+/// throws.
 int removeListedLeftovers(const std::string& folder) noexcept;
+/// Whether a process that still runs, this one included, lists `path` where this one lists: it is making it, and
+/// nobody else may remove it. Never throws; true when it cannot tell.
+bool isBeingMade(const std::string& path) noexcept;
+
+/// What the next start does with something that a process which no longer runs listed. Whatever a process that still
+/// runs holds locked is let be.
+enum class Leftover {
+    Remove, ///< Made by the process alone: removed, a folder with all it holds.
+    /// A file that the process is about to make under a name that another may take first (a working copy beside the
+    /// user's file): removed only while it is empty, since until the process has made it, it may be another's.
+    RemoveIfEmpty,
+    /// A folder that the process moved aside from `place` to put another there: moved back when nothing is at `place`,
+    /// and removed when something is, so that a folder always stands there.
+    PutBack,
+};
 
 /// A file or folder at `path` that this process makes outside its private temporary folder, listed for as long as
 /// this lives; the owner removes it or makes it the user's before then. Paths inside the private folder are not
-/// listed, since that folder goes whole.
+/// listed, since that folder goes whole. A `PutBack` is on the disk before the constructor returns, so that it lasts
+/// through a power cut.
 class ListedTemporary {
 public:
-    explicit ListedTemporary(std::string path);
+    explicit ListedTemporary(std::string path, Leftover leftover = Leftover::Remove, std::string place = {});
     ~ListedTemporary();
     ListedTemporary(const ListedTemporary&) = delete;
     ListedTemporary& operator=(const ListedTemporary&) = delete;
 
+    /// This process has made the `RemoveIfEmpty` file: from now on the next start removes it whatever it holds.
+    void made();
+
 private:
-    std::string path_;
+    void relist(std::string line, bool durable = false);
+
+    std::string line_; ///< As the list holds it; empty when nothing is listed.
 };
 
 } // namespace quillet::os

@@ -6,6 +6,7 @@
 #include "platform/os/SystemError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -15,7 +16,8 @@
 namespace quillet::os {
 namespace {
 
-constexpr const char* kStagingSuffix = ".staging-XXXXXX";
+constexpr const char* kStagingSuffix = ".staging-";
+constexpr mode_t kPrivateFolderBits = 0700;
 constexpr const char* kReplacedSuffix = ".replaced-";
 constexpr mode_t kFolderBits = 0777;
 
@@ -47,11 +49,21 @@ void syncVolume(const std::string& folder) {
 } // namespace
 
 StagedFolder::StagedFolder(const std::string& target) : target_(canonicalPath(target)) {
-    // Hidden beside the target, so that it is on the same volume and nobody takes it for an export.
-    std::string pattern = joinPath(parentFolder(target_), "." + fileNameOf(target_) + kStagingSuffix);
-    if (!::mkdtemp(pattern.data())) failFromErrno(pattern);
-    staging_ = pattern;
-    listed_ = std::make_unique<ListedTemporary>(staging_);
+    // Hidden beside the target, so that it is on the same volume and nobody takes it for an export. The process's id
+    // in the name keeps others from making it, so it can be listed before it is made, and a kill leaves none unlisted.
+    const std::string start =
+        joinPath(parentFolder(target_), "." + fileNameOf(target_) + kStagingSuffix) + std::to_string(::getpid()) + "-";
+    for (int number = 0;; ++number) {
+        staging_ = start + std::to_string(number);
+        listed_ = std::make_unique<ListedTemporary>(staging_);
+        if (::mkdir(staging_.c_str(), kPrivateFolderBits) == 0) break;
+        const int error = errno;
+        listed_.reset();
+        if (error != EEXIST) {
+            errno = error;
+            failFromErrno(staging_);
+        }
+    }
     stagingFolders().push_back(staging_);
 }
 
@@ -70,7 +82,8 @@ void StagedFolder::commit() {
         for (int number = 0; replaced.empty() || exists(replaced); ++number)
             replaced =
                 joinPath(parentFolder(target_), "." + fileNameOf(target_) + kReplacedSuffix + std::to_string(number));
-        listedReplaced.emplace(replaced);
+        // Listed before it moves, so that a kill before the new folder stands in its place puts it back.
+        listedReplaced.emplace(replaced, Leftover::PutBack, target_);
         fileSystem().rename(target_, replaced);
     }
     try {

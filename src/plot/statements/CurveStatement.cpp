@@ -87,7 +87,7 @@ PlotValue evaluateAt(const ExprNode& tree, double v) {
     setExprVariableValue(v);
     clearExprMathStatus();
     errno = 0;
-    const double value = exprCheckResult(tree.evaluate());
+    const double value = exprCheckResult(tree.approximate());
     // Other expressions ask their variables of the question again.
     setExprVariableValue(0);
     switch (exprMathStatus()) {
@@ -208,6 +208,8 @@ void YEqualsStatement::drawCurve() {
     if (relation == Relation::Equal || relation == Relation::NotEqual || !(end > start)) {
         const int count = sampleCount(start, end, dx);
         for (int i = 0; i < count; ++i) sample(start + i * dx);
+        // The steps stop short of the domain's end; the curve does not.
+        if (count > 0) sample(end);
     } else {
         const int count = static_cast<int>(std::min((end - start) / dx, kMostSamples));
         for (int i = 0; i <= count; ++i) {

@@ -186,7 +186,7 @@ void ParametricStatement::drawParametric() {
         visit(point);
         shade(point);
     }
-    visit(pointOf(*f, *g, count > 0 ? tMin + count * dt : tMin));
+    visit(pointOf(*f, *g, count > 0 ? tMax : tMin));
     if (band) {
         if (!regionSink_) {
             band->fill(*view);

@@ -111,6 +111,7 @@ void XEqualsStatement::draw() {
             const PlotSpan span(point, far);
             regionSink_ ? regionSink_->intersectSpan(span) : fillSpan(span, *view);
         }
+        if (count > 0) sample(y1);
     }
     view->endDrawing();
 }

@@ -3,6 +3,7 @@
 #include "model/text/MFormattedText.h"
 #include "model/text/ReadableText.h"
 #include "model/text/TextFormat.h"
+#include "translate/HtmlCleanup.h"
 
 #include <algorithm>
 #include <span>
@@ -146,7 +147,11 @@ void PlainTextSink::drawTextIfShown(const MString& text, const MFont& style, Tex
 
 void PlainTextSink::drawFormattedText(const MRefPtr<MFormattedText>& text, int, TextKind, EmbedDisplayMode) {
     if (!text || !isVisible()) return;
-    setText(getFormat() == TextFormat::Text ? readableText(*text) : text->exportText(getFormat()));
+    // A run of HTML stands among the others of its page, so it is what the body of its own page holds.
+    const TextFormat format = getFormat();
+    setText(format == TextFormat::Text   ? readableText(*text)
+            : format == TextFormat::Html ? extractBody(text->exportText(format))
+                                         : text->exportText(format));
 }
 
 void PlainTextSink::drawAnswerLine() {

@@ -66,7 +66,7 @@ private:
     MString notes_;
 };
 
-/// The same in HTML.
+/// The same in HTML: each text is a fragment of markup, never a page of its own.
 class HtmlTextSink : public PlainTextSink {
 public:
     HtmlTextSink() = default;

@@ -103,6 +103,7 @@ void RtfExportFilter::makeFragmentOf(const RtfExportFilter& outer) {
     platform = outer.platform;
     colours_ = outer.colours_;
     outerStyle_ = outer.writtenStyle_.value_or(outer.run().style);
+    baselineRaise_ = outer.baselineRaise_;
 }
 
 void RtfExportFilter::writeHeader() {
@@ -315,6 +316,7 @@ void RtfExportFilter::writeStyle(const RtStyleInfo& style, const RtStyleInfo* pr
     const RtStyleInfo& before = afresh ? plain : *previous;
 
     writeStyleItems(style, before);
+    if (baselineRaise_ != 0) writeShift(style, afresh ? nullptr : &before);
     if (afresh || style.fontIndex != before.fontIndex)
         writeControlWord("f", std::max<std::int32_t>(style.fontIndex, 0));
     if (afresh || style.pointSize != before.pointSize)
@@ -328,7 +330,7 @@ void RtfExportFilter::writeStyleItems(const RtStyleInfo& style, const RtStyleInf
     for (const ItemWord& entry : kSwitches)
         if (differs(entry)) writeControlWord(entry.word, style.has(entry.item) ? std::nullopt : std::optional(0));
 
-    if (const std::int32_t shift = shiftOf(style); shift != shiftOf(previous)) {
+    if (const std::int32_t shift = shiftOf(style); baselineRaise_ == 0 && shift != shiftOf(previous)) {
         const bool lowered = shift < 0 || (shift == 0 && shiftOf(previous) < 0);
         writeControlWord(lowered ? "dn" : "up", 2 * rtDeviceToPoints(document(), std::abs(shift)));
     }
@@ -338,6 +340,17 @@ void RtfExportFilter::writeStyleItems(const RtStyleInfo& style, const RtStyleInf
         writeControlWord("ul", 0);
     for (const ItemWord& entry : kUnderlines)
         if (style.has(entry.item)) writeControlWord(entry.word);
+}
+
+/// The raise of the baseline added to the style's own; after "\plain", without a `previous` style.
+void RtfExportFilter::writeShift(const RtStyleInfo& style, const RtStyleInfo* previous) {
+    const auto halfPoints = [&](const RtStyleInfo& of) {
+        const std::int32_t shift = shiftOf(of);
+        return baselineRaise_ + (shift < 0 ? -2 : 2) * rtDeviceToPoints(document(), std::abs(shift));
+    };
+    const std::int32_t raise = halfPoints(style);
+    if (previous ? raise == halfPoints(*previous) : raise == 0) return;
+    writeControlWord(raise < 0 ? "dn" : "up", std::abs(raise));
 }
 
 /// Writes what differs from the defaults that "\pard" restores.

@@ -32,6 +32,8 @@ protected:
     void makeFragmentOf(const RtfExportFilter& outer);
     /// After writing something that may have changed the character format.
     void forgetStyle() { writtenStyle_.reset(); }
+    /// Raises every character by `halfPoints` besides its own raise or lowering. Set before the export.
+    void raiseBaseline(std::int32_t halfPoints) { baselineRaise_ = halfPoints; }
 
 private:
     void writeHeader();
@@ -45,6 +47,7 @@ private:
     void writeControlCharacter(char16_t unit, RtOffset offset);
     void writeStyle(const RtStyleInfo& style, const RtStyleInfo* previous);
     void writeStyleItems(const RtStyleInfo& style, const RtStyleInfo& previous);
+    void writeShift(const RtStyleInfo& style, const RtStyleInfo* previous);
     void writeParagraph(const RtParInfo& paragraph);
     void writeParagraphBorders(const RtTableInfo& frame);
     void writeBorderStyle(std::uint8_t side);
@@ -63,6 +66,7 @@ private:
     std::optional<RtStyleInfo> writtenStyle_;
     /// Of the enclosing run, in a fragment.
     std::optional<RtStyleInfo> outerStyle_;
+    std::int32_t baselineRaise_ = 0;
     std::size_t lineStart_ = 0;
     int cell_ = 0;
     bool styleIsDue_ = true;

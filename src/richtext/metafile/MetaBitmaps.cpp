@@ -1,5 +1,7 @@
 #include "richtext/metafile/MetaBitmaps.h"
 
+#include "platform/gfx/ImageFile.h"
+#include "platform/os/Failure.h"
 #include "richtext/metafile/MetaStream.h"
 
 #include <algorithm>
@@ -11,19 +13,26 @@ namespace quillet {
 namespace {
 
 constexpr std::size_t kInfoHeaderSize = 40;
+/// The older header, of 16-bit sizes and 3-byte colours.
+constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kLargestBitmap = std::size_t{64} << 20;
 
-std::vector<gfx::Pixel> readPalette(ByteSpan info, std::uint16_t bitCount, std::uint32_t coloursUsed) {
-    if (bitCount > 8) return {};
-    std::size_t count = coloursUsed & 0xFFFF;
-    if (count == 0) count = std::size_t{1} << bitCount;
+/// `count` colours from `at`, each of `entrySize` bytes that start with blue, green and red; black past the end.
+std::vector<gfx::Pixel> readPalette(ByteSpan info, std::size_t at, std::size_t entrySize, std::size_t count) {
     std::vector<gfx::Pixel> palette;
     for (std::size_t entry = 0; entry < count; ++entry) {
-        const std::size_t at = kInfoHeaderSize + 4 * entry;
-        const auto byte = [&](std::size_t i) { return at + i < info.size() ? info[at + i] : std::uint8_t{0}; };
+        const std::size_t from = at + entrySize * entry;
+        const auto byte = [&](std::size_t i) { return from + i < info.size() ? info[from + i] : std::uint8_t{0}; };
         palette.push_back(gfx::makePixel(byte(2), byte(1), byte(0)));
     }
     return palette;
+}
+
+/// The number of colours in the table of a bitmap of that depth.
+std::size_t paletteSize(std::uint16_t bitCount, std::uint32_t coloursUsed) {
+    if (bitCount > 8) return 0;
+    const std::size_t count = coloursUsed & 0xFFFF;
+    return count != 0 ? count : std::size_t{1} << bitCount;
 }
 
 /// Red, green and blue of pixels of 16 bits are five bits each unless the bitmap says otherwise; of 32 bits, a byte
@@ -161,18 +170,85 @@ std::size_t rtDIBInfoSize(ByteSpan dib) {
     return size + 4 * colours + (masks ? kMasksSize : 0);
 }
 
-std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits) {
+namespace {
+
+/// The fields of the older header, which has no compression and a table of 3-byte colours.
+RtMetaBitmap readCoreHeader(ByteSpan info) {
+    RtMetaBitmap bitmap{.width = rtGetLE16(info, 4), .height = rtGetLE16(info, 6), .bitCount = rtGetLE16(info, 10)};
+    constexpr std::size_t kTripleSize = 3;
+    bitmap.palette = readPalette(info, kCoreHeaderSize, kTripleSize, paletteSize(bitmap.bitCount, 0));
+    bitmap.masks = readMasks(info, bitmap.bitCount, RtMetaBitmap::None);
+    return bitmap;
+}
+
+/// The fields of the header of 40 bytes, and of the longer ones that begin as it does. A negative height stores the
+/// rows top first, which only rows that are not run-length compressed may do.
+std::optional<RtMetaBitmap> readInfoHeader(ByteSpan info) {
     RtMetaBitmap bitmap{.width = static_cast<std::int32_t>(rtGetLE32(info, 4)),
                         .height = static_cast<std::int32_t>(rtGetLE32(info, 8)),
                         .bitCount = rtGetLE16(info, 14),
                         .compression = rtGetLE32(info, 16)};
-    if (bitmap.width < 0 || bitmap.height < 0) return std::nullopt;
+    if (bitmap.height < 0) {
+        if (bitmap.height == INT32_MIN ||
+            (bitmap.compression != RtMetaBitmap::None && bitmap.compression != RtMetaBitmap::BitFields))
+            return std::nullopt;
+        bitmap.height = -bitmap.height;
+        bitmap.topDown = true;
+    }
+    // The colours follow the header, whatever its length, and the masks that a header of 40 bytes is followed by.
+    const std::size_t size = rtGetLE32(info, 0);
+    std::size_t colours = size >= kInfoHeaderSize && size <= info.size() ? size : kInfoHeaderSize;
+    constexpr std::size_t kMasksSize = 12;
+    if (colours == kInfoHeaderSize && bitmap.compression == RtMetaBitmap::BitFields) colours += kMasksSize;
+    constexpr std::size_t kQuadSize = 4;
+    bitmap.palette = readPalette(info, colours, kQuadSize, paletteSize(bitmap.bitCount, rtGetLE32(info, 32)));
+    bitmap.masks = readMasks(info, bitmap.bitCount, bitmap.compression);
+    return bitmap;
+}
+
+bool isKnownCompression(std::uint32_t compression) {
+    switch (compression) {
+    case RtMetaBitmap::None:
+    case RtMetaBitmap::Rle8:
+    case RtMetaBitmap::Rle4:
+    case RtMetaBitmap::BitFields:
+    case RtMetaBitmap::Jpeg:
+    case RtMetaBitmap::Png: return true;
+    default: return false;
+    }
+}
+
+/// The pixels of the JPEG or PNG file that stands for the rows, top row first; none when the file is of another kind
+/// or cannot be decoded.
+std::optional<gfx::Image> decodeFile(std::uint32_t compression, ByteSpan file) {
+    const std::string expected = compression == RtMetaBitmap::Jpeg ? "JPG" : "PNG";
+    if (gfx::imageFormatOf(file) != expected) return std::nullopt;
+    try {
+        return gfx::readImage(file);
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits) {
+    std::optional<RtMetaBitmap> read =
+        rtGetLE32(info, 0) == kCoreHeaderSize ? readCoreHeader(info) : readInfoHeader(info);
+    if (!read || read->width < 0 || !isKnownCompression(read->compression)) return std::nullopt;
+    RtMetaBitmap& bitmap = *read;
+    if (bitmap.compression == RtMetaBitmap::Jpeg || bitmap.compression == RtMetaBitmap::Png) {
+        std::optional<gfx::Image> decoded = decodeFile(bitmap.compression, bits);
+        if (!decoded || decoded->isEmpty()) return std::nullopt;
+        bitmap.decoded = std::move(*decoded);
+        bitmap.width = bitmap.decoded.width(), bitmap.height = bitmap.decoded.height();
+        bitmap.topDown = true;
+        return read;
+    }
     // One that no image could hold is refused like any other bad bitmap.
     const std::int64_t area = std::int64_t{bitmap.width} * bitmap.height;
     if (bitmap.width > gfx::Image::kMaxSide || bitmap.height > gfx::Image::kMaxSide || area > gfx::Image::kMaxPixels)
         return std::nullopt;
-    bitmap.palette = readPalette(info, bitmap.bitCount, rtGetLE32(info, 32));
-    bitmap.masks = readMasks(info, bitmap.bitCount, bitmap.compression);
     bitmap.rowLength = rtRound4(rtDIBRowBytes(bitmap.width, bitmap.bitCount));
     const auto rows = static_cast<std::size_t>(bitmap.height);
     if (bitmap.rowLength != 0 && rows > kLargestBitmap / bitmap.rowLength) return std::nullopt;
@@ -180,13 +256,20 @@ std::optional<RtMetaBitmap> rtReadDIB(ByteSpan info, ByteSpan bits) {
 
     if (bitmap.compression == RtMetaBitmap::None || bitmap.compression == RtMetaBitmap::BitFields) {
         std::copy_n(bits.begin(), std::min(bits.size(), bitmap.bits.size()), bitmap.bits.begin());
-    } else if (bitmap.compression == RtMetaBitmap::Rle8 || bitmap.compression == RtMetaBitmap::Rle4) {
-        if (rtDecodeDIBRLE(bitmap.bits, bitmap.rowLength, bitmap.compression, bits) == 0) return std::nullopt;
+    } else if (rtDecodeDIBRLE(bitmap.bits, bitmap.rowLength, bitmap.compression, bits) == 0) {
+        return std::nullopt;
     }
-    return bitmap;
+    return read;
 }
 
 gfx::Image rtDIBImage(const RtMetaBitmap& bitmap, bool flip) {
+    if (!bitmap.decoded.isEmpty()) {
+        if (flip) return bitmap.decoded;
+        gfx::Image upsideDown{bitmap.decoded.size()};
+        for (std::int32_t row = 0; row < bitmap.height; ++row)
+            std::ranges::copy(bitmap.decoded.row(row), upsideDown.writableRow(bitmap.height - 1 - row).begin());
+        return upsideDown;
+    }
     if (bitmap.rowLength == 0 || bitmap.width == 0 || bitmap.height == 0) return {};
     gfx::Image image{{bitmap.width, bitmap.height}};
     const auto colour = [&](std::size_t index) {
@@ -198,7 +281,8 @@ gfx::Image rtDIBImage(const RtMetaBitmap& bitmap, bool flip) {
     };
     for (std::int32_t row = 0; row < bitmap.height; ++row) {
         const std::uint8_t* stored = bitmap.bits.data() + static_cast<std::size_t>(row) * bitmap.rowLength;
-        const std::span<gfx::Pixel> pixels = image.writableRow(flip ? bitmap.height - 1 - row : row);
+        // Rows stored bottom first come out in their order unless flipped; rows stored top first the other way.
+        const std::span<gfx::Pixel> pixels = image.writableRow(flip != bitmap.topDown ? bitmap.height - 1 - row : row);
         for (std::int32_t x = 0; x < bitmap.width; ++x) {
             const auto i = static_cast<std::size_t>(x);
             switch (bitmap.bitCount) {
@@ -217,8 +301,10 @@ gfx::Image rtDIBImage(const RtMetaBitmap& bitmap, bool flip) {
 gfx::Pattern rtMakeDIBPattern(const RtMetaBitmap& bitmap) {
     gfx::Pattern pattern{};
     const std::size_t length = rtRound4(static_cast<std::size_t>(std::trunc(bitmap.bitCount * 0.125 * bitmap.width)));
-    for (std::size_t row = 0; row < pattern.rows.size() && row < static_cast<std::size_t>(bitmap.height); ++row) {
-        const std::size_t at = row * length;
+    const auto height = static_cast<std::size_t>(bitmap.height);
+    for (std::size_t row = 0; row < pattern.rows.size() && row < height; ++row) {
+        // Counted from the bitmap's bottom row, wherever that is stored.
+        const std::size_t at = (bitmap.topDown ? height - 1 - row : row) * length;
         if (at < bitmap.bits.size()) pattern.rows[row] = static_cast<std::uint8_t>(~bitmap.bits[at]);
     }
     return pattern;

@@ -156,6 +156,14 @@ gfx::Rect RtMetaMapping::mapRect(std::int32_t left, std::int32_t top, std::int32
     return bounds;
 }
 
+gfx::Rect RtMetaMapping::mapDeviceRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                                       std::int32_t bottom) const {
+    const auto x = [&](std::int32_t value) { return toCoordinate((value - deviceLeft_) * pictureScaleX_); };
+    const auto y = [&](std::int32_t value) { return toCoordinate((value - deviceTop_) * pictureScaleY_); };
+    const std::int32_t x1 = x(left), x2 = x(right), y1 = y(top), y2 = y(bottom);
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
 std::vector<gfx::Point> RtMetaMapping::mapCorners(std::int32_t left, std::int32_t top, std::int32_t right,
                                                   std::int32_t bottom) const {
     return {map({left, top}), map({right, top}), map({right, bottom}), map({left, bottom})};
@@ -179,12 +187,38 @@ std::int32_t RtMetaMapping::height(std::int32_t length, std::int32_t least) cons
     return toLength(length, yFactor(), least);
 }
 
-double RtMetaMapping::turn() const {
-    const RtMetaTransform all = toPicture();
-    // The picture's y axis runs down, so a turn counter-clockwise on it takes y the other way. An axis that only runs
-    // against the picture's mirrors the drawing and turns no text.
-    if (all.m12 == 0) return 0;
+namespace {
+
+/// The angle of the logical x axis on the picture, in degrees counter-clockwise.
+double axisAngle(const RtMetaTransform& all) {
+    // The picture's y axis runs down, so a turn counter-clockwise on it takes y the other way.
     return std::atan2(-all.m12, all.m11) * 180 / std::numbers::pi;
+}
+
+bool mirrors(const RtMetaTransform& all) {
+    return all.m11 * all.m22 - all.m12 * all.m21 < 0;
+}
+
+} // namespace
+
+// The window, the viewport and the map mode turn no text, whichever way their axes run: the writer's system keeps it
+// upright on the device and only a world transform turns it.
+bool RtMetaMapping::reversesText() const {
+    if (world_ == RtMetaTransform{}) return false;
+    const RtMetaTransform all = toPicture();
+    return mirrors(all) && std::abs(std::remainder(axisAngle(all), 360)) > 90;
+}
+
+double RtMetaMapping::turn() const {
+    if (world_ == RtMetaTransform{}) return 0;
+    const RtMetaTransform all = toPicture();
+    // Both axes reversed is a half turn.
+    const double degrees = axisAngle(all);
+    if (!mirrors(all)) return degrees;
+    // A mapping that mirrors the drawing would mirror the letters too, which cannot be drawn; of the two turns that
+    // take the mirror out along one axis or the other, the text takes the one nearer upright, so that one axis
+    // reversed turns no text.
+    return std::remainder(degrees, 180);
 }
 
 } // namespace quillet

@@ -77,6 +77,10 @@ public:
     /// The bounds of the mapped rectangle; its left edge is never right of its right edge, nor its top below its
     /// bottom.
     [[nodiscard]] gfx::Rect mapRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
+    /// A rectangle in pixels of the recording device, as regions give them, on the picture: regions take no part in
+    /// the logical mapping.
+    [[nodiscard]] gfx::Rect mapDeviceRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                                          std::int32_t bottom) const;
     /// The rectangle's corners on the picture, in order round it.
     [[nodiscard]] std::vector<gfx::Point> mapCorners(std::int32_t left, std::int32_t top, std::int32_t right,
                                                      std::int32_t bottom) const;
@@ -88,8 +92,13 @@ public:
     /// holds.
     [[nodiscard]] std::int32_t width(std::int32_t length, std::int32_t least = 0) const;
     [[nodiscard]] std::int32_t height(std::int32_t length, std::int32_t least = 0) const;
-    /// The angle of the logical x axis on the picture, in degrees counter-clockwise.
+    /// How far a world transform turns text: the angle of the logical x axis on the picture, in degrees
+    /// counter-clockwise; for a mapping that mirrors, the angle nearer upright of that axis and its reverse. Without
+    /// a world transform, 0.
     [[nodiscard]] double turn() const;
+    /// Whether text at that angle runs against the logical x axis: a mirror taken out along it, so that what the
+    /// writer drew from its reference point towards the right lies to the left of it.
+    [[nodiscard]] bool reversesText() const;
 
 private:
     struct Pair {

@@ -22,20 +22,28 @@ using spelling::SpellDictionarySet;
 /// How much of the text round the word the context shows at most, on either side.
 constexpr int kContextReach = 120;
 
-bool endsSentence(char16_t unit) {
-    return unit == u'.' || unit == u'!' || unit == u'?' || unit == u'\r' || unit == u'\n';
+bool isLineEnd(char16_t unit) {
+    return unit == u'\r' || unit == u'\n';
+}
+
+/// A full stop ends a sentence before a blank or the end, not inside a figure such as 5.85.
+bool endsSentence(const MString& plain, int at) {
+    const char16_t unit = plain[at];
+    if (isLineEnd(unit)) return true;
+    if (unit != u'.' && unit != u'!' && unit != u'?') return false;
+    return at + 1 == plain.length() || plain[at + 1] == u' ' || isLineEnd(plain[at + 1]);
 }
 
 /// The sentence that holds the range, or as much of it as is near.
 std::pair<int, int> sentenceAround(const MString& plain, TextRange word) {
     int begin = std::max(0, word.start);
     const int floor = std::max(0, word.start - kContextReach);
-    while (begin > floor && !endsSentence(plain[begin - 1])) --begin;
+    while (begin > floor && !endsSentence(plain, begin - 1)) --begin;
     while (begin < word.start && plain[begin] == u' ') ++begin;
     int end = std::min(plain.length(), std::max(word.end, word.start));
     const int ceiling = std::min(plain.length(), word.end + kContextReach);
-    while (end < ceiling && !endsSentence(plain[end])) ++end;
-    if (end < plain.length() && endsSentence(plain[end]) && plain[end] != u'\r') ++end;
+    while (end < ceiling && !endsSentence(plain, end)) ++end;
+    if (end < plain.length() && endsSentence(plain, end) && plain[end] != u'\r') ++end;
     return {begin, end};
 }
 

@@ -1,6 +1,7 @@
 #include "util/files/LineFile.h"
 
 #include "platform/os/Failure.h"
+#include "platform/os/Unicode.h"
 #include "util/Errors.h"
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
@@ -84,8 +85,8 @@ void LineFile::setIndent(Indent indent) {
     unsaved_ = true;
 }
 
-void LineFile::setUtf8(bool utf8) {
-    utf8_ = utf8;
+void LineFile::setEncoding(LineEncoding encoding) {
+    encoding_ = encoding;
     unsaved_ = true;
 }
 
@@ -168,9 +169,14 @@ MString LineFile::getText() const {
 }
 
 void LineFile::writeTo(const std::function<void(ByteSpan)>& write) const {
-    std::string piece(utf8_ && indent_ == Indent::None && hasLines() ? kUtf8Mark : "");
+    const bool utf8 = encoding_ == LineEncoding::Utf8;
+    std::string piece(utf8 && indent_ == Indent::None && hasLines() ? kUtf8Mark : "");
     forEachWrittenLine([&](const MString& line) {
-        piece += utf8_ ? line.toUtf8() : line.getCString();
+        switch (encoding_) {
+        case LineEncoding::Utf8: piece += line.toUtf8(); break;
+        case LineEncoding::MacRoman: piece += line.getCString(); break;
+        case LineEncoding::Windows1252: piece += encodeText(CodePage::Windows1252, line.view(), '?'); break;
+        }
         if (piece.size() >= kPieceSize) write(asBytes(std::exchange(piece, {})));
     });
     write(asBytes(piece));
@@ -181,8 +187,15 @@ void LineFile::load() {
     const bool wasEmpty = !hasLines();
     TextFileReader reader(path_);
     for (std::string_view line = reader.readLineBytes(); !line.empty(); line = reader.readLineBytes()) {
-        if (utf8_ && line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
-        if (!line.empty()) insertLine(lineCount(), utf8_ ? MString::fromUtf8(line) : MString::fromMacRoman(line));
+        if (encoding_ == LineEncoding::Utf8 && line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
+        if (line.empty()) continue;
+        switch (encoding_) {
+        case LineEncoding::Utf8: insertLine(lineCount(), MString::fromUtf8(line)); break;
+        case LineEncoding::MacRoman: insertLine(lineCount(), MString::fromMacRoman(line)); break;
+        case LineEncoding::Windows1252:
+            insertLine(lineCount(), MString(decodeText(CodePage::Windows1252, line)));
+            break;
+        }
     }
     if (wasEmpty && reader.exists()) unsaved_ = false;
 }

@@ -14,6 +14,13 @@ class FileSink;
 
 enum class LineEnding { None = 0, Cr = 1, CrLf = 2, Lf = 3 };
 
+/// The bytes that a `LineFile`'s characters are written as.
+enum class LineEncoding {
+    MacRoman,
+    Utf8,        ///< With a byte-order mark unless the file is indented.
+    Windows1252, ///< A character that the code page lacks is written as "?".
+};
+
 [[nodiscard]] MString lineEndingText(LineEnding ending);
 
 /// Keeps the lines of a very long `LineFile` out of memory.
@@ -53,7 +60,8 @@ public:
     void setLineEnding(LineEnding ending);
     void setIndent(Indent indent);
     /// UTF-8, with a byte-order mark unless the file is indented, in place of Mac OS Roman.
-    void setUtf8(bool utf8);
+    void setUtf8(bool utf8) { setEncoding(utf8 ? LineEncoding::Utf8 : LineEncoding::MacRoman); }
+    void setEncoding(LineEncoding encoding);
 
     [[nodiscard]] int lineCount() const noexcept { return spill_ ? spilledIds_.count() : lines_.count(); }
     [[nodiscard]] bool hasLines() const noexcept { return lineCount() > 0; }
@@ -94,7 +102,7 @@ private:
     MString path_;
     LineEnding ending_ = LineEnding::Cr;
     Indent indent_ = Indent::None;
-    bool utf8_ = false;
+    LineEncoding encoding_ = LineEncoding::MacRoman;
     bool unsaved_ = true;
     MStringArray lines_;
     LongArray spilledIds_;

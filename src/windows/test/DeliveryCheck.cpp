@@ -140,10 +140,28 @@ bool DeliveryCheck::hasErrors() const {
     return std::ranges::count(issues_, Severity::Error, &Issue::severity) > 0;
 }
 
-MString DeliveryCheck::firstIssue() const {
-    if (issues_.empty()) return {};
-    const auto first = std::ranges::min_element(issues_, {}, &Issue::severity);
-    return MString::concat(first->location, ": ", first->message);
+MString DeliveryCheck::summary() const {
+    struct Concern {
+        Severity severity;
+        MString message;
+        std::vector<MString> locations;
+    };
+    std::vector<Concern> concerns;
+    for (const Issue& issue : issues_) {
+        auto concern = std::ranges::find(concerns, issue.message, &Concern::message);
+        if (concern == concerns.end()) concern = concerns.insert(concern, {issue.severity, issue.message, {}});
+        if (std::ranges::find(concern->locations, issue.location) == concern->locations.end())
+            concern->locations.push_back(issue.location);
+    }
+    std::ranges::stable_sort(concerns, {}, &Concern::severity);
+    MString text;
+    for (const Concern& concern : concerns) {
+        MString where = concern.locations.size() == 1 ? "Question " : "Questions ";
+        for (std::size_t i = 0; i < concern.locations.size(); ++i)
+            where = MString::concat(where, i == 0 ? "" : ", ", concern.locations[i]);
+        text = MString::concat(text, text.isEmpty() ? "" : "\n", where, ": ", concern.message);
+    }
+    return text;
 }
 
 MString DeliveryCheck::getReport() const {

@@ -24,8 +24,9 @@ public:
     bool hasErrors() const;
     /// A line for each issue: location, severity and message, with tabs between them.
     MString getReport() const;
-    /// The location and message of the first issue, the most severe first; empty for none.
-    MString firstIssue() const;
+    /// Each issue once, the most severe first, after every question that has it: "Questions 2, 5: message", a line
+    /// each. Empty for none.
+    MString summary() const;
 
 private:
     enum class Severity { Error, Note, Alert };

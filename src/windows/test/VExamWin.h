@@ -141,8 +141,8 @@ private:
     bool askedAboutPinned_ = false;
     bool exporting_ = false;
     bool exported_ = false;
-    /// The teacher has gone on past the content warning, and the test has not changed since.
-    bool contentWarningAnswered_ = false;
+    /// The issue report of the content warning that the teacher last went on past.
+    MString acceptedIssues_;
 };
 
 } // namespace quillet

@@ -190,13 +190,17 @@ bool VExamWin::checkQuestionsForDelivery(const MRefArray<MNode>& questions, Test
 bool VExamWin::acceptDeliveryIssues(const DeliveryCheck& check, const MString& goOnLabel, bool quiet) {
     if (!check.hasIssues()) return true;
     const auto exam = getExam();
-    // The first issue says what is wrong, which need not be the type of the test.
+    // Issues that the teacher has gone past once are not asked about again: saving, printing, publishing and quitting
+    // an unchanged test warn once between them.
+    const MString report = check.getReport();
+    if (!quiet && report == acceptedIssues_) return true;
+    // Every question concerned is named: the type of the test need not be what is wrong.
     if (!quiet && kit::runAlert({kit::AlertKind::Warning,
                                  MString::concat("WARNING: This test may contain content that is not appropriate for "
                                                  "the test type selected.\n\n",
-                                                 check.firstIssue()),
+                                                 check.summary()),
                                  {"Show me issues", goOnLabel}}) == kSecondButton) {
-        contentWarningAnswered_ = true;
+        acceptedIssues_ = report;
         return true;
     }
     VReportWin::openReport(check.getReport(), *exam);
@@ -235,8 +239,8 @@ bool VExamWin::confirmSaveOnClose() {
     const auto contentPasses = [this](const char* goOnLabel) {
         return checkDeliveryContent(getTestType(), getWebPlatform(), goOnLabel);
     };
-    // Nothing is saved for a test that has not changed, and a warning answered for it is not asked again.
-    if (!isModified()) return contentWarningAnswered_ || contentPasses("Close as is");
+    // Nothing is saved for a test that has not changed.
+    if (!isModified()) return contentPasses("Close as is");
     switch (kit::askYesNoCancel(MString::concat("Do you want to save the test \"", getDocumentName(), "\"?"))) {
     case kit::Answer::Yes:
         return contentPasses("Save as is") && documentWindowCommands().saveTest(*this, CheckContent::No);

@@ -192,7 +192,6 @@ void VExamWin::objectWillBeRemoved(MObservable& subject) {
 }
 
 void VExamWin::modelChanged(const ModelChanges& changes) {
-    contentWarningAnswered_ = false;
     if (!layout_) return;
     for (const auto& object : changes.insertedOrDeleted)
         if (object->getClassID() == ModelClass::AnswerNode) markEditedBy(*object);

@@ -144,7 +144,7 @@ void DTestWizard::showStep(Step step) {
     if (auto* name = shown.find<kit::Label>("CTAreaTestName"))
         name->setText(isLast ? testName_ : "Test name: " + testName_);
     if (auto* chapters = shown.find<kit::Label>("CTAreaSelChaps"))
-        chapters->setText(isLast ? chapterRanges_ : "Number of section(s): " + chapterRanges_);
+        chapters->setText(isLast ? chapterRanges_ : "Chapter(s): " + chapterRanges_);
     if (isLast) showSummary();
 
     button("CPButPrev").setEnabled(step != Step::Name);

@@ -1,5 +1,6 @@
 #include "commands/files/CrashLeftovers.h"
 
+#include "model/documents/MBookDocument.h"
 #include "model/library/Library.h"
 #include "platform/net/Http.h"
 #include "platform/os/FileSystem.h"
@@ -73,6 +74,8 @@ TEST_F(CrashLeftoversTest, WhatKilledProcessesLeftIsRemovedAndNothingOfARunningO
 TEST_F(CrashLeftoversTest, WhatAKilledProcessWasMakingOutsideTheKnownFoldersIsRemovedAtTheNextStart) {
     TempFolder elsewhere;
     os::writeFile(elsewhere / "Unit 3.rtf", asBytes("the last export"));
+    const MString bank = MString::fromUtf8(elsewhere / "Unit 4.BOK");
+    TestBank{bank}.addAll({{.text = "a question"}}).close();
     const std::string settings = toSystemPath(getPrefsFolderPath());
     const auto settingsNames = [&] {
         std::vector<std::string> names;
@@ -94,6 +97,8 @@ TEST_F(CrashLeftoversTest, WhatAKilledProcessWasMakingOutsideTheKnownFoldersIsRe
         os::createFolders(elsewhere / "file01");
         const os::ListedTemporary unpacking{elsewhere / "file01"};
         os::writeFile(elsewhere / "file01/Unit3.BOK", asBytes("unpacked"));
+        const MRefPtr<MDocument> editing = makeRef<MBookDocument>(bank);
+        if (!editing->openWorkingCopy() || !editing->openStore(true)) return;
         std::thread downloading{
             [&] { (void)net::downloadToFile(server.url("/package.zip"), elsewhere / "package.zip"); }};
         for (int wait = 0; wait < 500 && os::fileSize(elsewhere / "package.zip.part").value_or(0) == 0; ++wait)
@@ -101,12 +106,12 @@ TEST_F(CrashLeftoversTest, WhatAKilledProcessWasMakingOutsideTheKnownFoldersIsRe
         ready();
     }};
     ASSERT_TRUE(killed.waitUntilReady());
-    EXPECT_EQ(elsewhere.names().size(), 5u)
-        << "the export's successor, the staged folder, the unpacking, the download and the old file";
+    EXPECT_EQ(elsewhere.names().size(), 7u) << "the export's successor, the staged folder, the unpacking, the "
+                                               "download, the testbank's working copy and the old files";
     killed.kill();
 
     removeCrashLeftovers();
-    EXPECT_THAT(elsewhere.names(), testing::ElementsAre("Unit 3.rtf"));
+    EXPECT_THAT(elsewhere.names(), testing::ElementsAre("Unit 3.rtf", "Unit 4.BOK"));
     EXPECT_THAT(os::readFile(elsewhere / "Unit 3.rtf"), testing::ElementsAreArray(asBytes("the last export")));
     EXPECT_THAT(settingsNames(), testing::Each(testing::Not(testing::StartsWith("files-being-made-"))))
         << "the list went with what it named";

@@ -212,6 +212,37 @@ TEST_F(ExamFormsTest, CancellingOnALaterFormPrintsNothingAndRestoresTheTest) {
     EXPECT_EQ(state(), before);
 }
 
+/// The page numbers in the footers, page by page.
+std::vector<std::string> footerNumbers(const std::string& pdf) {
+    std::vector<std::string> numbers;
+    for (const std::string& page : pdfPages(pdf))
+        for (const Match& match : findAll(page, R"(Page (\S+))")) numbers.push_back(match[1]);
+    return numbers;
+}
+
+/// "A-1" to "A-3" for pages 3 and letters "A": what the footers of each form should read.
+std::vector<std::string> numbered(std::size_t pages, const std::string& letters) {
+    std::vector<std::string> numbers;
+    for (const char letter : letters.empty() ? std::string(1, '\0') : letters)
+        for (std::size_t page = 1; page <= pages; ++page)
+            numbers.push_back((letter ? std::string{letter, '-'} : "") + std::to_string(page));
+    return numbers;
+}
+
+TEST_F(PrintedFormsTest, ATestPrintedOnceIsNumberedPlainlyAndEachOfSeveralFormsWithItsLetter) {
+    for (int number = 1; number <= 40; ++number) add("Choice", {.text = "choose", .answers = {"*right", "wrong"}});
+    for (const auto place : {AdornmentPlace::FirstPageFooter, AdornmentPlace::OtherPageFooter})
+        setAdornmentText(*quiz.exam, place, "Page #");
+
+    ASSERT_TRUE(print({.count = 1}).printed);
+    const std::vector<std::string> once = footerNumbers(printer.path);
+    ASSERT_GE(once.size(), 3U) << "a test of some pages, with its key and answer sheet";
+    EXPECT_EQ(once, numbered(once.size(), ""));
+
+    ASSERT_TRUE(print({.count = 2}).printed);
+    EXPECT_EQ(footerNumbers(printer.path), numbered(once.size(), "AB"));
+}
+
 TEST_F(ExamFormsTest, ScramblingGathersTypesInTheTeachersOrderAndKeepsThemInPlaceInASortedOne) {
     quiz.add({.type = QuestionType::Essay, .text = "Alone"});
     quiz.add({.text = "After the essay", .answers = {"*a", "b"}});

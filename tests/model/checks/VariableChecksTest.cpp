@@ -39,6 +39,46 @@ TEST_F(VariableChecksTest, UsesAreFollowedThroughFormulasListsAndIndexes) {
                 ElementsAre(uR"(\v2)"));
 }
 
+TEST_F(VariableChecksTest, EveryVariableThatNothingUsesIsNamedGeneratedOrCalculated) {
+    struct State {
+        const char* name;
+        QuestionSpec spec;
+        const char* calculation;
+        std::vector<std::u16string> unused;
+    };
+    constexpr const char* kTwo = R"(\v2(\v1 1 +) \v3(\v1 2 +))";
+    const State states[] = {
+        {"none used", {.text = "Which?", .answers = {"*1", "2"}}, kTwo, {uR"(\v2)", uR"(\v3)"}},
+        {"one used", {.text = "Which?", .answers = {R"(*\v\o2\v)", "2"}}, kTwo, {uR"(\v3)"}},
+        {"both used", {.text = "Which?", .answers = {R"(*\v\o2\v)", R"(\v\o3\v)"}}, kTwo, {}},
+        {"two added",
+         {.text = "Which?", .answers = {R"(*\v\o2\v)", R"(\v\o3\v)"}},
+         R"(\v2(\v1 1 +) \v3(\v1 2 +) \v4(\v1 3 +) \v5(\v1 4 +))",
+         {uR"(\v4)", uR"(\v5)"}},
+        {"used only in the stem", {.text = R"(Add \v\o2\v and \v\o3\v.)", .answers = {"*1", "2"}}, kTwo, {}},
+        {"used only in feedback",
+         {.text = "Which?", .answers = {"*1", "2"}, .feedback = {R"(It is \v\o2\v.)", R"(Not \v\o3\v.)"}},
+         kTwo,
+         {}},
+        {"used only by another variable",
+         {.text = R"(What is \v\o3\v?)", .answers = {"*1", "2"}},
+         R"(\v2(\v1 1 +) \v3(\v2 2 *))",
+         {}},
+        // Named once; and a statement that builds on the variable's own first value is no use of it.
+        {"defined twice",
+         {.text = R"(What is \v\o3\v?)", .answers = {"*1", "2"}},
+         R"(\v2(\v1 1 +) \v3(\v1 2 +) \v2(\v2 2 *))",
+         {uR"(\v2)"}},
+    };
+    for (const State& state : states) {
+        question = makeAlgorithmic(*bank.add(state.spec), R"(\v1(2,9))", MString{state.calculation});
+        EditorialCheckRun run{*question, *question->getVariables()};
+        const auto [undefined, unused] = run.findUndefinedAndUnused();
+        EXPECT_THAT(unused, testing::ElementsAreArray(state.unused)) << state.name;
+        EXPECT_THAT(undefined, IsEmpty()) << state.name;
+    }
+}
+
 TEST_F(VariableChecksTest, SoundTextsPassEveryCheckUnchanged) {
     auto run = check(R"(\v\o3\v)", R"(\v1(1,999) \v$1({f(x\x}) n(\v1=5&\v1<>6))",
                      R"(\v2(\v1 3/):2 \v3((\v1>2)?\v1:\v2) n(\v2>=900))");

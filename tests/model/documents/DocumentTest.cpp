@@ -208,8 +208,10 @@ TEST_F(DocumentTest, QuizAndStudyGuideOptionsAreStored) {
 TEST_F(DocumentTest, AScratchFileReplacesALeftoverAndGoesWithItsDocument) {
     os::writeFile(folder / "lines.tmp", asBytes("leftover"));
     auto scratch = makeRef<MScratchDocument>(pathOf("lines.tmp"));
+    const auto emptyLength = os::readFile(folder / "lines.tmp").size();
     const ObjectID id = scratch->putText(u"πr²");
-    EXPECT_TRUE(scratch->saveChanges());
+    EXPECT_TRUE(scratch->commitTexts());
+    EXPECT_GT(os::readFile(folder / "lines.tmp").size(), emptyLength) << "the text is in the file";
     EXPECT_EQ(scratch->getText(id), u"πr²");
     EXPECT_EQ(scratch->getText(id + 1), "");
     scratch.reset();

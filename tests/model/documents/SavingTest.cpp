@@ -1,7 +1,11 @@
+#include "model/documents/AbandonedCopies.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Leftovers.h"
 #include "support/Builders.h"
+#include "support/ChildProcess.h"
 #include "support/FailingDisk.h"
+#include "support/KilledChild.h"
 #include "support/ModelFixture.h"
 #include "util/packing/FileCompression.h"
 #include "util/packing/UnpackLimit.h"
@@ -9,9 +13,12 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
+#include <thread>
 
 namespace quillet::test {
 namespace {
@@ -301,6 +308,100 @@ TEST_F(SavingTest, AFailedWorkingCopyLeavesNothingAndCanBeTriedAgain) {
     }
     EXPECT_FALSE(disk.failed());
     EXPECT_EQ(document->checkFormatVersion(), VersionStatus::Current);
+}
+
+/// A testbank edited through working copies by processes that are killed, and the settings folder where each lists
+/// what it makes.
+class KilledSaveTest : public SavingTest {
+protected:
+    /// Opens the testbank through a working copy, adds a question and saves, as listed for the next start.
+    bool saveANewQuestion(const std::function<void()>& startCounting = [] {}) {
+        os::listTemporariesIn(settings.path());
+        startCounting();
+        auto document = openCopyOf(bank);
+        if (!document) return false;
+        addNewQuestion(*document);
+        return document->save();
+    }
+    /// What the next start does about what ended processes left.
+    void startAgain() {
+        os::removeListedLeftovers(settings.path());
+        removeAbandonedWorkingCopies(folder.path());
+    }
+    int workingCopies() const {
+        return static_cast<int>(
+            std::ranges::count_if(folder.names(), [](const std::string& name) { return name.ends_with(".TMP"); }));
+    }
+
+    const MString bank = makeOldFile("Bank.BOK");
+    const Bytes oldBank = os::readFile(bank.toUtf8());
+    const TempFolder settings;
+};
+
+TEST_F(KilledSaveTest, AKillAtAnyWriteOfASaveLeavesNoWorkingCopyAfterTheNextStart) {
+    int copiesLeft = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        os::writeFile(bank.toUtf8(), oldBank);
+        const ChildEnd end = runOnFailingDisk(
+            killAtWrite(n), [&](const auto& startCounting) { return saveANewQuestion(startCounting); });
+        if (end == ChildEnd::Untouched) break;
+        ASSERT_EQ(end, ChildEnd::Killed);
+        copiesLeft += workingCopies();
+
+        startAgain();
+        ASSERT_THAT(folder.names(), ElementsAre("Bank.BOK"));
+        ASSERT_THAT(settings.names(), testing::IsEmpty());
+        ASSERT_THAT(textsIn(bank), AnyOf(kBefore, kAfter));
+    }
+    EXPECT_GT(copiesLeft, 0) << "the kills came while there was a working copy";
+}
+
+TEST_F(KilledSaveTest, HundredsOfKillsAtRandomLeaveNoWorkingCopyAndTheTestbankWhole) {
+    constexpr int kKills = 300;
+    std::mt19937 random{9};
+    std::uniform_int_distribution<int> microseconds{0, 60'000};
+    int copiesLeft = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        {
+            const ChildProcess saving{[&](const std::function<void()>&) {
+                for (;;)
+                    if (!saveANewQuestion()) return;
+            }};
+            std::this_thread::sleep_for(std::chrono::microseconds{microseconds(random)});
+        }
+        copiesLeft += workingCopies();
+        startAgain();
+        ASSERT_THAT(folder.names(), ElementsAre("Bank.BOK")) << kill;
+        ASSERT_THAT(settings.names(), testing::IsEmpty()) << kill;
+        ASSERT_EQ(textsIn(bank).front(), "old") << kill;
+    }
+    EXPECT_GT(copiesLeft, kKills / 2);
+}
+
+TEST_F(KilledSaveTest, TheNextStartLeavesTheWorkingCopiesOfProcessesThatStillRun) {
+    ChildProcess editing{[&](const std::function<void()>& ready) {
+        os::listTemporariesIn(settings.path());
+        const auto document = openCopyOf(bank);
+        if (document) ready();
+    }};
+    ASSERT_TRUE(editing.waitUntilReady());
+    ChildProcess converting{[&](const std::function<void()>& ready) {
+        os::listTemporariesIn(settings.path());
+        // Between its copy and its store, as while the user is asked whether to convert an older file.
+        const MRefPtr<MDocument> document = makeRef<MBookDocument>(bank);
+        if (document->openWorkingCopy()) ready();
+    }};
+    ASSERT_TRUE(converting.waitUntilReady());
+    os::listTemporariesIn(settings.path());
+    const auto mine = openCopyOf(bank);
+
+    startAgain();
+    EXPECT_THAT(folder.names(), ElementsAre("Bank.BOK", "Bank.TMP", "Banka.TMP", "Bankb.TMP"));
+    editing.kill();
+    converting.kill();
+    startAgain();
+    EXPECT_THAT(folder.names(), ElementsAre("Bank.BOK", "Bankb.TMP"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/os/FileSystem.h"
 
 #include "support/ChildProcess.h"
+#include "support/IsamScores.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -14,91 +15,28 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr std::uint16_t kFile = 1;
-constexpr std::uint16_t kByName = 2;  // name, serial; unique
-constexpr std::uint16_t kByScore = 3; // score descending, with duplicates
-constexpr std::size_t kLength = 16;
-
-/// 16 bytes: a name of 8 that compares without case, the serial, a score of 4 that sorts downwards.
-using Record = std::array<std::uint8_t, kLength>;
+using test::kByName;
+using test::kByScore;
+using test::nameOf;
+using test::serialOf;
+using Record = test::ScoreRecord;
+using Session = test::IsamSession;
+constexpr std::uint16_t kFile = test::kScoresFile;
 
 Record record(std::string_view name, std::string_view score) {
-    Record bytes{};
-    std::copy(name.begin(), name.end(), bytes.begin());
-    std::copy(score.begin(), score.end(), bytes.begin() + 12);
-    return bytes;
-}
-
-std::string nameOf(const Record& bytes) {
-    return std::string{reinterpret_cast<const char*>(bytes.data()), 8}.c_str();
-}
-
-std::uint32_t serialOf(const Record& bytes) {
-    return ByteReader{ByteSpan{bytes}.subspan(8, 4)}.u32();
+    return test::scoreRecord(name, score);
 }
 
 FileDefinition definition(const std::string& folder, std::uint8_t scoreMode = DescendingUpper) {
-    FileDefinition file;
-    file.name = folder + "/scores";
-    file.fileNumber = kFile;
-    file.recordLength = kLength;
-    file.indexes = {{12, false, {{0, 8, Upper}, {8, 4, Serial}}, "by_name"},
-                    {8, true, {{12, 4, scoreMode}}, "by_score"}};
-    return file;
+    return test::scoresFile(folder, scoreMode);
 }
-
-FileDefinition lockFile(const std::string& folder) {
-    FileDefinition file;
-    file.name = folder + "/lock";
-    file.mode = FileMode::SharedPermanent;
-    return file;
-}
-
-/// A session on the folder, with the lock file and the scores open, created when missing.
-class Session {
-public:
-    explicit Session(const std::string& folder, std::uint8_t scoreMode = DescendingUpper)
-        : lock_(lockFile(folder)), scores_(definition(folder, scoreMode)) {
-        ok_ = ctInitSession(folder) == NoError && open(lock_) && open(scores_);
-    }
-    ~Session() { ctEndSession(); }
-
-    bool ok() const { return ok_; }
-    FileDefinition& scores() { return scores_; }
-
-private:
-    static bool open(FileDefinition& file) {
-        if (ctOpenFiles(file) == FileNotFound && ctCreateFiles(file) != NoError) return false;
-        return ctOpenFiles(file) == NoError;
-    }
-
-    FileDefinition lock_;
-    FileDefinition scores_;
-    bool ok_ = false;
-};
 
 Bytes key(std::string_view text, std::size_t length) {
-    Bytes bytes(length, 0);
-    std::copy(text.begin(), text.end(), bytes.begin());
-    return bytes;
+    return test::keyOf(text, length);
 }
 
-/// The names of the set, in key order; a locked record shows as "*".
 std::vector<std::string> scan(std::uint16_t keyNumber, std::string_view prefix) {
-    std::vector<std::string> names;
-    Bytes start = key(prefix, 12);
-    ctTransformKey(keyNumber, start);
-    Record buffer{};
-    for (int result = ctFirstInSet(keyNumber, start, buffer, prefix.size()); result != KeyNotFound;
-         result = ctNextInSet(keyNumber, buffer)) {
-        if (result == RecordLocked)
-            names.emplace_back("*");
-        else if (result == NoError)
-            names.push_back(nameOf(buffer));
-        else
-            return {"error " + std::to_string(result)};
-    }
-    return names;
+    return test::scanScores(keyNumber, prefix);
 }
 
 void addAll(std::initializer_list<std::pair<const char*, const char*>> rows) {
@@ -154,6 +92,30 @@ TEST(IsamTest, AUniqueKeyIsAddedOnceAndRewritesAndDeletesWorkOnTheRecordRead) {
     EXPECT_THAT(scan(kByName, ""), ElementsAre("bob", "bob"));
 }
 
+TEST(IsamTest, AnAddRefusedForItsKeyChangesNothingInsideATransactionOrOutside) {
+    test::TempFolder folder;
+    FileDefinition names = definition(folder.path());
+    names.indexes = {{8, false, {{0, 8, Upper}}, "by_name_alone"}, {8, true, {{8, 4, Serial}}, "by_serial"}};
+    Session session{folder.path(), {names}};
+    ASSERT_TRUE(session.ok());
+    addAll({{"ann", "090"}});
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "inside a transaction" : "on its own");
+        if (inTransaction) {
+            ASSERT_EQ(ctBeginTransaction(), NoError);
+        }
+        Record twin = record("ANN", "050");
+        EXPECT_EQ(ctAddRecord(kFile, twin), KeyExists);
+        Record carl = record(inTransaction ? "carl" : "bob", "070");
+        ASSERT_EQ(ctAddRecord(kFile, carl), NoError);
+        EXPECT_EQ(serialOf(carl), inTransaction ? 3u : 2u) << "the refused add took no serial";
+        if (inTransaction) {
+            EXPECT_EQ(ctCommitTransaction(), NoError);
+        }
+    }
+    EXPECT_THAT(scan(kByName, ""), ElementsAre("ann", "bob", "carl"));
+}
+
 TEST(IsamTest, FilesKeepTheirRecordsAndAChangedDefinitionAsksForARebuild) {
     test::TempFolder folder;
     {
@@ -194,7 +156,7 @@ TEST(IsamTest, ADamagedFileIsSaidToBeAlteredAndIsLeftAsItIs) {
         ASSERT_TRUE(session.ok());
         addAll({{"ann", "090"}, {"bob", "080"}});
     }
-    const std::string path = folder / "scores.dat";
+    const std::string path = folder / "records.db";
     const Bytes whole = os::readFile(path);
     const struct {
         const char* what;
@@ -212,10 +174,13 @@ TEST(IsamTest, ADamagedFileIsSaidToBeAlteredAndIsLeftAsItIs) {
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         os::writeFile(path, bytes);
-        ASSERT_EQ(ctInitSession(folder.path()), NoError);
-        FileDefinition scores = definition(folder.path());
-        EXPECT_EQ(ctOpenFiles(scores), AlteredData);
-        EXPECT_EQ(ctCreateFiles(scores), AlreadyExists);
+        if (const int started = ctInitSession(folder.path()); started != NoError) {
+            EXPECT_EQ(started, AlteredData);
+        } else {
+            FileDefinition scores = definition(folder.path());
+            EXPECT_EQ(ctOpenFiles(scores), AlteredData);
+            EXPECT_NE(ctCreateFiles(scores), NoError);
+        }
         ctEndSession();
         EXPECT_EQ(os::readFile(path), bytes);
     }

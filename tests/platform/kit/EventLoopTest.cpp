@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <map>
 #include <string>
 
 namespace quillet::kit {
@@ -266,6 +267,37 @@ TEST(ChooserTest, AChoosersListShowsTheSizeKindAndDateOfAFileWhole) {
     setUser(script);
     EXPECT_TRUE(seen);
     EXPECT_THAT(cut, IsEmpty()) << "columns cut short";
+}
+
+TEST(ChooserTest, AFileOfTheChoosersTypeIsCalledByThatTypesName) {
+    test::WindowDriver ui;
+    const test::TempFolder folder;
+    // What a saved test begins with: the first entry of a zip archive.
+    const std::uint8_t zipped[] = {'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    os::writeFile(folder / "Unit 3 quiz.tst", zipped);
+    os::createFolders(folder / "Old tests");
+    std::map<std::string, std::string> kinds;
+    int looks = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* list = chooser ? chooser->findChild<QTreeView*>() : nullptr;
+        if (!list) return;
+        constexpr int kKindColumn = 2;
+        const QAbstractItemModel& model = *list->model();
+        for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
+            kinds[model.index(row, 0, list->rootIndex()).data().toString().toStdString()] =
+                model.index(row, kKindColumn, list->rootIndex()).data().toString().toStdString();
+        if (kinds.size() == 2 || ++looks > 150) chooser->reject();
+    });
+    look.start(20);
+    User* script = setUser(&desktopUser());
+    const FileRequest request{
+        .start = folder.path(), .name = "Unit 4 quiz.tst", .filters = {{"Quillet Test (*.tst)", "*.tst"}}};
+    EXPECT_EQ(chooseFileToSave(request), std::nullopt);
+    setUser(script);
+    EXPECT_EQ(kinds["Unit 3 quiz.tst"], "Quillet Test");
+    EXPECT_EQ(kinds["Old tests"], "Folder");
 }
 
 std::unique_ptr<Window> showActiveWindow(test::WindowDriver& ui) {

@@ -3,192 +3,28 @@
 #include "richtext/metafile/MetaObjects.h"
 #include "richtext/metafile/MetafilePlayer.h"
 #include "richtext/metafile/WindowsMetafile.h"
+#include "support/Metafiles.h"
 #include "support/Pixels.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 namespace quillet {
 namespace {
 
 using test::sketch;
 
-/// What a metafile's header says of its device: the bounds in pixels (right and bottom included), the frame in
-/// hundredths of a millimetre, and the device's size in pixels and millimetres.
-struct Device {
-    std::array<std::int32_t, 4> bounds{0, 0, 0, 0};
-    std::array<std::int32_t, 4> frame{0, 0, 0, 0};
-    std::array<std::int32_t, 4> size{0, 0, 0, 0};
-};
+using test::Device;
+using test::drawnWith;
+using test::Emf;
+using test::kEmfNullPenWord;
 
-/// A metafile made record by record. Without bounds or a frame in its header, device pixels are points, and so
-/// are the logical units of the initial mapping.
-class Emf {
-public:
-    explicit Emf(std::uint16_t handles = 10, const Device& device = {}) : bytes_(header(handles, 108, device)) {}
-    static Emf after(Bytes header) {
-        Emf emf;
-        emf.bytes_ = std::move(header);
-        return emf;
-    }
-
-    static Bytes header(std::uint16_t handles, std::uint32_t size = 108, const Device& device = {},
-                        std::uint32_t version = 0x10000) {
-        Bytes bytes(std::max<std::uint32_t>(size, 88), 0);
-        put(bytes, 0, 1);
-        put(bytes, 4, size);
-        for (std::size_t i = 0; i < 4; ++i) {
-            put(bytes, 8 + 4 * i, static_cast<std::uint32_t>(device.bounds[i]));
-            put(bytes, 24 + 4 * i, static_cast<std::uint32_t>(device.frame[i]));
-            put(bytes, 72 + 4 * i, static_cast<std::uint32_t>(device.size[i]));
-        }
-        put(bytes, 40, 0x464D4520);
-        put(bytes, 44, version);
-        bytes[56] = static_cast<std::uint8_t>(handles);
-        return bytes;
-    }
-
-    Emf& add(EmrType type, std::vector<std::int32_t> words) {
-        const std::size_t start = bytes_.size();
-        bytes_.resize(start + 8 + 4 * words.size());
-        put(bytes_, start, static_cast<std::uint32_t>(type));
-        put(bytes_, start + 4, static_cast<std::uint32_t>(8 + 4 * words.size()));
-        for (std::size_t i = 0; i < words.size(); ++i)
-            put(bytes_, start + 8 + 4 * i, static_cast<std::uint32_t>(words[i]));
-        return *this;
-    }
-    Emf& pen(int handle, std::uint32_t colour, int style = 0) {
-        return add(EmrType::CreatePen, {handle, style, 1, 0, static_cast<std::int32_t>(colour)});
-    }
-    Emf& brush(int handle, std::uint32_t colour, int style = 0) {
-        return add(EmrType::CreateBrushIndirect, {handle, style, static_cast<std::int32_t>(colour), 0});
-    }
-    Emf& select(std::uint32_t handle) { return add(EmrType::SelectObject, {static_cast<std::int32_t>(handle)}); }
-    Emf& rectangle(int left, int top, int right, int bottom) {
-        return add(EmrType::Rectangle, {left, top, right, bottom});
-    }
-
-    /// The picture at one pixel per point, as text: '#' dark, '.' white, '+' any other colour.
-    std::string drawn(gfx::Size size = {8, 4}) {
-        const gfx::Picture picture = played(size);
-        return picture.isEmpty() ? "none" : sketch(picture.toImage());
-    }
-    gfx::Picture played(gfx::Size size) {
-        add(EmrType::Eof, {0, 0, 0});
-        return rtMetafileToPicture(bytes_, gfx::Rect::at({}, size));
-    }
-    const Bytes& bytes() const { return bytes_; }
-
-private:
-    static void put(Bytes& bytes, std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-
-    Bytes bytes_;
-};
-
-constexpr std::uint32_t kRed = 0x0000FF;
-constexpr std::uint32_t kBlack = 0;
-constexpr std::uint32_t kStock = RtMetaHandles::kStockBit;
-constexpr std::uint32_t kNullBrush = kStock | 5;
-constexpr std::uint32_t kNullPen = kStock | 8;
-
-/// An older 16-bit metafile made record by record, each of its function and its words; with the header of a file of
-/// its own when that says where it lies.
-class Wmf {
-public:
-    explicit Wmf(std::optional<std::array<std::int16_t, 4>> placed = std::nullopt) : placed_(placed) {}
-
-    Wmf& add(std::uint16_t function, std::vector<std::int16_t> words) {
-        put(records_, 3 + static_cast<std::uint32_t>(words.size()), 4);
-        put(records_, function, 2);
-        for (const std::int16_t word : words) put(records_, static_cast<std::uint16_t>(word), 2);
-        return *this;
-    }
-    Bytes bytes() const {
-        Bytes bytes;
-        if (placed_) {
-            put(bytes, 0x9AC6CDD7, 4);
-            put(bytes, 0, 2);
-            for (const std::int16_t edge : *placed_) put(bytes, static_cast<std::uint16_t>(edge), 2);
-            put(bytes, 1440, 2);
-            put(bytes, 0, 4);
-            put(bytes, 0, 2);
-        }
-        for (const std::uint32_t field : {1u, 9u, 0x300u}) put(bytes, field, 2);
-        put(bytes, static_cast<std::uint32_t>(9 + records_.size() / 2 + 3), 4);
-        put(bytes, 4, 2);
-        put(bytes, 16, 4);
-        put(bytes, 0, 2);
-        bytes.insert(bytes.end(), records_.begin(), records_.end());
-        put(bytes, 3, 4);
-        put(bytes, 0, 2);
-        return bytes;
-    }
-    std::string drawn(gfx::Size size) const {
-        const gfx::Picture picture = rtMetafileToPicture(bytes(), gfx::Rect::at({}, size));
-        return picture.isEmpty() ? "none" : sketch(picture.toImage());
-    }
-
-private:
-    static void put(Bytes& bytes, std::uint32_t value, int width) {
-        for (int i = 0; i < width; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-
-    std::optional<std::array<std::int16_t, 4>> placed_;
-    Bytes records_;
-};
-
-constexpr std::uint16_t kWmfSelectObject = 0x012D, kWmfDeleteObject = 0x01F0, kWmfRectangle = 0x041B;
-
-/// A red box framed in black, and beside it one filled by the brush that takes the red one's place.
-Wmf& twoBoxes(Wmf& wmf) {
-    constexpr std::uint16_t kCreateBrush = 0x02FC, kCreatePen = 0x02FA;
-    return wmf.add(kCreateBrush, {0, 0xFF, 0, 0})
-        .add(kWmfSelectObject, {0})
-        .add(kCreatePen, {0, 1, 0, 0, 0})
-        .add(kWmfSelectObject, {1})
-        .add(kWmfRectangle, {4, 6, 0, 1})
-        .add(kWmfDeleteObject, {0})
-        .add(kCreateBrush, {0, 0, 0, 0})
-        .add(kWmfSelectObject, {0})
-        .add(kWmfRectangle, {4, 11, 0, 7});
-}
-
-TEST(MetafileTest, AnOlderMetafileIsDrawnWithItsWindowOrWhereItsFileHeaderPutsIt) {
-    constexpr std::uint16_t kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C;
-    constexpr auto kBoxes = ".#####.####.|.#+++#.####.|.#+++#.####.|.#####.####.|";
-    // The viewport of the device it was recorded on does not shrink it: the picture's size is the holder's.
-    constexpr std::uint16_t kSetViewportExt = 0x020E;
-    Wmf windowed;
-    windowed.add(kSetWindowOrg, {0, 0}).add(kSetWindowExt, {4, 12}).add(kSetViewportExt, {1, 2});
-    EXPECT_EQ(twoBoxes(windowed).drawn({12, 4}), kBoxes);
-    // Placed twice as large as the picture, it is drawn at half its size.
-    Wmf placed{std::array<std::int16_t, 4>{0, 0, 24, 8}};
-    EXPECT_EQ(twoBoxes(placed).drawn({12, 4}), ".##.##......|.##.##......|............|............|");
-
-    EXPECT_FALSE(rtEnhancedFromWindowsMetafile(asBytes("\x01\x00\x09\x00\x00\x03")));
-    EXPECT_FALSE(rtEnhancedFromWindowsMetafile(asBytes(std::string(18, '\0'))));
-}
-
-TEST(MetafileTest, TheTextOfAnOlderMetafileIsReadInItsFontsCharacterSet) {
-    constexpr std::uint16_t kCreateFont = 0x02FB, kTextOut = 0x0521, kSetTextColor = 0x0209;
-    Wmf wmf;
-    // "Symbol" of charset 2, 20 units high, where "p" stands for pi.
-    wmf.add(0x020C, {24, 40})
-        .add(kCreateFont, {-20, 0, 0, 0, 400, 0, 0x0200, 0, 0, 0x7953, 0x626D, 0x6C6F, 0})
-        .add(kWmfSelectObject, {0})
-        .add(kSetTextColor, {0xFF, 0})
-        .add(kTextOut, {1, 0x0070, 0, 2});
-    const std::optional<Bytes> enhanced = rtEnhancedFromWindowsMetafile(wmf.bytes());
-    ASSERT_TRUE(enhanced);
-    const std::array<std::uint8_t, 2> pi{0xC0, 0x03};
-    EXPECT_NE(std::ranges::search(*enhanced, pi).begin(), enhanced->end());
-    EXPECT_THAT(wmf.drawn({40, 24}), testing::HasSubstr("+"));
-}
+constexpr std::uint32_t kRed = test::kEmfRed;
+constexpr std::uint32_t kBlack = test::kEmfBlack;
+constexpr std::uint32_t kNullBrush = test::kEmfNullBrush;
+constexpr std::uint32_t kNullPen = test::kEmfNullPen;
 
 TEST(MetafileTest, AHeaderOfAnySizeWithinItsRecordIsTakenAndThePictureHoldsOnlyTheDrawing) {
     // The plain header, one with a pixel format, the usual one, and one that carries a description.
@@ -453,197 +289,7 @@ TEST(MetafileTest, StockObjectsAndFontNames) {
     EXPECT_EQ(rtEmfTextFont({.weight = 600, .face = u"Times"}, 10).face(), gfx::kPlain);
 }
 
-TEST(MetafileTest, RunLengthRowsDecodeAsStored) {
-    const struct {
-        std::uint32_t compression;
-        std::size_t rowLength;
-        Bytes input;
-        Bytes expected; ///< Empty when decoding must fail.
-    } cases[] = {
-        {RtMetaBitmap::Rle8,
-         8,
-         {3, 0x11, 0, 0, 2, 0x22, 0, 1},
-         {0x11, 0x11, 0x11, 0, 0, 0, 0, 0, 0x22, 0x22, 0, 0, 0, 0, 0, 0}},
-        {RtMetaBitmap::Rle4, 4, {5, 0xAB, 0, 0, 1, 0xC0, 0, 1}, {0xAB, 0xAB, 0xA0, 0, 0xC0, 0, 0, 0}},
-        {RtMetaBitmap::Rle8, 4, {0, 3, 1, 2, 3, 0, 1, 9, 0, 1}, {1, 2, 3, 9, 0, 0, 0, 0}},
-        {RtMetaBitmap::Rle8, 4, {9, 1}, {}},
-        {RtMetaBitmap::Rle4, 4, {0, 2, 1, 1}, {}},
-        {RtMetaBitmap::Rle8, 4, {0, 1}, {}},
-        {RtMetaBitmap::Rle8, 4, {0, 200, 1, 2}, {}},
-    };
-    for (const auto& [compression, rowLength, input, expected] : cases) {
-        Bytes output(expected.empty() ? 8 : expected.size(), 0);
-        const std::size_t produced = rtDecodeDIBRLE(output, rowLength, compression, input);
-        if (expected.empty()) {
-            EXPECT_EQ(produced, 0u);
-            continue;
-        }
-        EXPECT_GT(produced, 0u);
-        EXPECT_EQ(output, expected);
-    }
-}
-
-TEST(MetafileTest, BitmapsStandUprightAndGiveTheirPatterns) {
-    // A 2 x 2 bitmap of 24 bits: blue, green, red bytes; bottom row first.
-    Bytes info(40, 0);
-    info[4] = 2;
-    info[8] = 2;
-    info[14] = 24;
-    const Bytes bits{0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0};
-    const auto bitmap = rtReadDIB(info, bits);
-    ASSERT_TRUE(bitmap);
-    EXPECT_EQ(sketch(rtDIBImage(*bitmap, true)), "..|##|");
-    EXPECT_EQ(sketch(rtDIBImage(*bitmap, false)), "##|..|");
-
-    info[8] = 0xFF, info[9] = 0xFF, info[10] = 0xFF, info[11] = 0xFF;
-    EXPECT_FALSE(rtReadDIB(info, bits));
-
-    Bytes pattern(40 + 8, 0);
-    pattern[4] = 8;
-    pattern[8] = 12;
-    pattern[14] = 1;
-    Bytes rows(12 * 4, 0);
-    rows[0] = 0xFF;
-    EXPECT_EQ(rtMakeDIBPattern(*rtReadDIB(pattern, rows)),
-              (gfx::Pattern{{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}));
-}
-
-TEST(MetafileTest, ABitmapIsDrawnAtItsPlaceAndOneThatCannotBeReadFailsThePicture) {
-    const auto withBitmap = [](std::int32_t height, std::int32_t x = 1, std::int32_t width = 2) {
-        Emf emf;
-        // Destination, source, where the header and the rows are, and then a 2 x 2 bitmap of 24 bits, all black.
-        emf.add(EmrType::StretchDiBits,
-                {0, 0, 0, 0, x, 1, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, width, 2, 40, 2, height, 1 | 24 << 16,
-                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        return emf.drawn({4, 4});
-    };
-    EXPECT_EQ(withBitmap(2), "....|.##.|.##.|....|");
-    EXPECT_EQ(withBitmap(-2), "none");
-    // A destination whose far edge lies beyond any coordinate is drawn off the picture.
-    EXPECT_EQ(withBitmap(2, INT32_MAX - 1, INT32_MAX), "....|....|....|....|");
-}
-
-TEST(MetafileTest, BitmapsOfSixteenAndThirtyTwoBitsReadTheirColours) {
-    constexpr gfx::Pixel kRedPixel = gfx::makePixel(255, 0, 0), kWhitePixel = gfx::makePixel(255, 255, 255);
-    constexpr gfx::Pixel kBlackPixel = gfx::makePixel(0, 0, 0);
-    // A row of two pixels, red and then white or black, with the masks of the bit fields when there are any.
-    const struct {
-        const char* name;
-        std::uint16_t bitCount;
-        std::vector<std::uint32_t> masks;
-        Bytes row;
-        gfx::Pixel second;
-    } cases[] = {
-        {"16 bits, five each", 16, {}, {0x00, 0x7C, 0xFF, 0x7F}, kWhitePixel},
-        {"16 bits, six of green", 16, {0xF800, 0x07E0, 0x001F}, {0x00, 0xF8, 0x00, 0x00}, kBlackPixel},
-        {"32 bits", 32, {}, {0x00, 0x00, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00}, kWhitePixel},
-        {"32 bits, red lowest", 32, {0xFF, 0xFF00, 0xFF0000}, {0xFF, 0, 0, 0, 0, 0, 0, 0}, kBlackPixel},
-    };
-    for (const auto& [name, bitCount, masks, row, second] : cases) {
-        Bytes info(40 + 4 * masks.size(), 0);
-        info[0] = 40, info[4] = 2, info[8] = 1, info[12] = 1, info[14] = static_cast<std::uint8_t>(bitCount);
-        info[16] = masks.empty() ? 0 : 3;
-        for (std::size_t i = 0; i < masks.size(); ++i)
-            for (std::size_t b = 0; b < 4; ++b) info[40 + 4 * i + b] = static_cast<std::uint8_t>(masks[i] >> (8 * b));
-        const auto bitmap = rtReadDIB(info, row);
-        ASSERT_TRUE(bitmap) << name;
-        const gfx::Image image = rtDIBImage(*bitmap, true);
-        ASSERT_EQ(image.size(), (gfx::Size{2, 1})) << name;
-        EXPECT_EQ(image.pixel(0, 0), kRedPixel) << name;
-        EXPECT_EQ(image.pixel(1, 0), second) << name;
-    }
-}
-
-constexpr std::int32_t kNullPenWord = static_cast<std::int32_t>(kNullPen);
-
-/// A metafile whose records build a path or draw curves, as text at one pixel per point.
-std::string drawnWith(const std::vector<std::pair<EmrType, std::vector<std::int32_t>>>& records,
-                      gfx::Size size = {8, 4}) {
-    Emf emf;
-    emf.brush(1, kBlack).select(1).pen(2, kRed).select(2);
-    for (const auto& [type, words] : records) emf.add(type, words);
-    return emf.drawn(size);
-}
-
-/// Two 16-bit coordinates in one word, as the short forms of the records hold them.
-constexpr std::int32_t xy(std::int16_t x, std::int16_t y) {
-    return static_cast<std::int32_t>(static_cast<std::uint16_t>(x) | static_cast<std::uint32_t>(y) << 16);
-}
-
-TEST(MetafileTest, APathIsFilledStrokedOrMadeTheClip) {
-    const std::vector<std::pair<EmrType, std::vector<std::int32_t>>> square{
-        {EmrType::BeginPath, {}},  {EmrType::MoveToEx, {0, 0}}, {EmrType::LineTo, {4, 0}}, {EmrType::LineTo, {4, 4}},
-        {EmrType::LineTo, {0, 4}}, {EmrType::CloseFigure, {}},  {EmrType::EndPath, {}},
-    };
-    const auto with = [&](std::vector<std::pair<EmrType, std::vector<std::int32_t>>> after) {
-        auto records = square;
-        records.insert(records.end(), after.begin(), after.end());
-        return drawnWith(records);
-    };
-    const std::vector<std::int32_t> bounds{0, 0, 8, 4};
-    EXPECT_EQ(with({{EmrType::FillPath, bounds}}), "####....|####....|####....|####....|");
-    EXPECT_EQ(with({{EmrType::StrokePath, bounds}}), "+++++...|+...+...|+...+...|+...+...|");
-    EXPECT_EQ(with({{EmrType::StrokeAndFillPath, bounds}}), "+++++...|+###+...|+###+...|+###+...|");
-    // As the clip, the path lets through only what lies inside it; used once, it is gone.
-    EXPECT_EQ(with({{EmrType::SelectClipPath, {5}},
-                    {EmrType::SelectObject, {kNullPenWord}},
-                    {EmrType::Rectangle, {0, 2, 8, 4}}}),
-              "........|........|####....|####....|");
-    EXPECT_EQ(with({{EmrType::FillPath, bounds}, {EmrType::StrokePath, bounds}}),
-              "####....|####....|####....|####....|");
-    // Nothing is drawn while the path is traced, and an abandoned path is not filled.
-    EXPECT_EQ(with({{EmrType::AbortPath, {}}, {EmrType::FillPath, bounds}}), "........|........|........|........|");
-}
-
-TEST(MetafileTest, CurvesRunFromTheirStartThroughTheirControlsToTheirEnd) {
-    // An arch from (0, 3) to (7, 3), drawn by every form of the curve record.
-    const std::vector<std::int32_t> wide{0, 0, 8, 4, 4, 0, 3, 0, 0, 7, 0, 7, 3};
-    const std::vector<std::int32_t> narrow{0, 0, 8, 4, 4, xy(0, 3), xy(0, 0), xy(7, 0), xy(7, 3)};
-    const std::vector<std::int32_t> wideTo{0, 0, 8, 4, 3, 0, 0, 7, 0, 7, 3};
-    const std::vector<std::int32_t> narrowTo{0, 0, 8, 4, 3, xy(0, 0), xy(7, 0), xy(7, 3)};
-    const std::string arch = drawnWith({{EmrType::PolyBezier, wide}});
-    EXPECT_EQ(arch.front(), '.');
-    EXPECT_EQ(arch.substr(27, 8), "+......+") << arch;
-    EXPECT_THAT(arch.substr(0, 18), testing::HasSubstr("+")) << arch;
-    EXPECT_EQ(drawnWith({{EmrType::PolyBezier16, narrow}}), arch);
-    EXPECT_EQ(drawnWith({{EmrType::MoveToEx, {0, 3}}, {EmrType::PolyBezierTo, wideTo}}), arch);
-    EXPECT_EQ(drawnWith({{EmrType::MoveToEx, {0, 3}}, {EmrType::PolyBezierTo16, narrowTo}}), arch);
-    // A curve to a point moves the current position there, as a line does.
-    EXPECT_EQ(drawnWith({{EmrType::MoveToEx, {0, 3}}, {EmrType::PolyBezierTo16, narrowTo}, {EmrType::LineTo, {7, 0}}})
-                  .substr(7, 1),
-              "+");
-    // Curves traced into a path are filled as the rest of it.
-    EXPECT_EQ(drawnWith({{EmrType::BeginPath, {}},
-                         {EmrType::PolyBezier16, narrow},
-                         {EmrType::CloseFigure, {}},
-                         {EmrType::EndPath, {}},
-                         {EmrType::FillPath, {0, 0, 8, 4}}})
-                  .substr(18, 8),
-              "#######.");
-}
-
-TEST(MetafileTest, SeveralPolygonsFillAsOneAndSeveralLinesDrawEach) {
-    // A frame: the inner square is a hole by the even-odd rule.
-    const std::vector<std::int32_t> frame{0, 0, 8, 4, 2, 8, 4, 4, 0, 0, 8, 0, 8, 4, 0, 4, 2, 1, 6, 1, 6, 3, 2, 3};
-    EXPECT_EQ(drawnWith({{EmrType::SelectObject, {kNullPenWord}}, {EmrType::PolyPolygon, frame}}),
-              "########|##....##|##....##|########|");
-    const std::vector<std::int32_t> frame16{
-        0, 0, 8, 4, 2, 8, 4, 4, xy(0, 0), xy(8, 0), xy(8, 4), xy(0, 4), xy(2, 1), xy(6, 1), xy(6, 3), xy(2, 3)};
-    EXPECT_EQ(drawnWith({{EmrType::SelectObject, {kNullPenWord}}, {EmrType::PolyPolygon16, frame16}}),
-              "########|##....##|##....##|########|");
-    const std::vector<std::int32_t> twoLines{0, 0, 8, 4, 2, 4, 2, 2, xy(0, 0), xy(7, 0), xy(0, 2), xy(7, 2)};
-    EXPECT_EQ(drawnWith({{EmrType::PolyPolyline16, twoLines}}), "++++++++|........|++++++++|........|");
-    // Counts beyond the points that the record holds draw what there is.
-    const std::vector<std::int32_t> short16{0, 0, 8, 4, 2, 9, 2, 7, xy(0, 0), xy(7, 0)};
-    EXPECT_EQ(drawnWith({{EmrType::PolyPolyline16, short16}}), "++++++++|........|........|........|");
-}
-
-/// The six numbers of a world transform, as the records hold them.
-std::vector<std::int32_t> transform(float m11, float m12, float m21, float m22, float dx, float dy) {
-    std::vector<std::int32_t> words;
-    for (const float value : {m11, m12, m21, m22, dx, dy}) words.push_back(std::bit_cast<std::int32_t>(value));
-    return words;
-}
+constexpr auto transform = test::emfTransform;
 
 TEST(MetafileTest, TheWorldTransformMovesTurnsAndScalesEverythingDrawn) {
     const auto modified = [](std::vector<std::int32_t> words, std::int32_t change) {
@@ -685,7 +331,7 @@ TEST(MetafileTest, TheWorldTransformMovesTurnsAndScalesEverythingDrawn) {
     };
     for (const auto& [name, records, rectangle, drawn] : cases) {
         auto all = records;
-        all.insert(all.begin(), {EmrType::SelectObject, {kNullPenWord}});
+        all.insert(all.begin(), {EmrType::SelectObject, {kEmfNullPenWord}});
         const auto [left, top, right, bottom] = rectangle;
         all.push_back({EmrType::Rectangle, {left, top, right, bottom}});
         EXPECT_EQ(drawnWith(all), drawn) << name;

@@ -87,6 +87,32 @@ TEST_F(VSpellCheckTest, TheSelectionIsCheckedWithSuggestionsAndTheWordInItsSente
     EXPECT_THAT(questionTexts(*bank.node()), ElementsAre("A cta sat.", "The freind ran far."));
 }
 
+TEST_F(VSpellCheckTest, FormulasAndUnitsAreNotTakenForMisspellings) {
+    bank.reopen();
+    addQuestion(*bank.node(1, 1), {.text = "Dissolve 5.85 g of NaCl and 1 g of CaCO3 in 25 mL of watr at 101 kPa.",
+                                   .answers = {"*Fe2O3", "FeO"}});
+    bank.close();
+    check([&] {
+        ui.click("CRButEntirePS");
+        ui.click("CPButStart");
+        // The questions' texts come first, then their choices.
+        for (const char* word : {"cta", "freind", "watr", "bigg", "wierd"}) {
+            ASSERT_EQ(ui.text("CTAreaWord"), word);
+            if (word == std::string_view{"watr"}) {
+                EXPECT_EQ(ui.text("CPanelContext"), questionTexts(*bank.node()).back().toUtf8());
+                ui.enter("CSTEdChangeWord", "water");
+                ui.click("CPButReplace");
+            } else {
+                ui.click("CPButSkip");
+            }
+        }
+        EXPECT_EQ(ui.text("CTAreaStatusText"), "Done checking spelling.");
+        ui.click("CPButDone");
+    });
+    EXPECT_EQ(questionTexts(*bank.node()).back(),
+              "Dissolve 5.85 g of NaCl and 1 g of CaCO3 in 25 mL of water at 101 kPa.");
+}
+
 TEST_F(VSpellCheckTest, TheOptionsLeavePartsOutAndRefuseToLoseEveryDictionary) {
     check([&] {
         ui.expectDialog("VSpellOpt", [&] {

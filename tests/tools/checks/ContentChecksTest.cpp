@@ -172,6 +172,19 @@ TEST_F(ContentChecksTest, FaultyVariablesAreReportedUnderTheirChecks) {
     EXPECT_EQ(faulty->getQuestion()->getVariables()->getValues(), values);
 }
 
+TEST_F(ContentChecksTest, ACalculatedVariableThatNoTextShowsIsReportedUnused) {
+    bank.section("Forgotten answers");
+    const auto used = bank.add({.text = "Which?", .answers = {R"(*\v\o2\v)", R"(\v\o3\v)"}});
+    makeAlgorithmic(*used, R"(\v1(2,9))", R"(\v2(\v1 1 +) \v3(\v1 2 +))");
+    const auto forgotten = bank.add({.text = "Which?", .answers = {R"(*\v\o2\v)", R"(\v\o3\v)"}});
+    makeAlgorithmic(*forgotten, R"(\v1(2,9))", R"(\v2(\v1 1 +) \v3(\v1 2 +) \v4(\v1 3 +))");
+
+    TestPlan plan;
+    plan.checkCalculatedVariables = true;
+    const auto findings = runEditorialChecks(plan, {used, forgotten}).value();
+    EXPECT_THAT(findings.at(kCheckUnusedVariables), ElementsAre(forgotten));
+}
+
 TEST_F(ContentChecksTest, ChoicesThatADrawMakesEqualAreReportedAndTheDrawTakenBack) {
     bank.section("Draws");
     const auto distinct = bank.add({.text = "Distinct", .answers = {R"(*\v\o1\v)", R"(\v\o2\v)"}});

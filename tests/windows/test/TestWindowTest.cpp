@@ -122,6 +122,44 @@ TEST_F(TestWindowTest, TheContentWarningNamesTheProblemAndIsNotAskedAgainAtQuitF
     // Quitting, in the tear-down, asks nothing more.
 }
 
+TEST_F(TestWindowTest, TheContentWarningNamesEveryQuestionConcernedAndComesOncePerChangeOfTheTest) {
+    {
+        test::TestExam exam{pathOf("Terms.tst")};
+        exam.add(
+            {.type = QuestionType::Matching, .text = "Noun", .answers = {"*A naming word"}, .instruction = "Nouns"});
+        exam.add(
+            {.type = QuestionType::Matching, .text = "Verb", .answers = {"*A doing word"}, .instruction = "Verbs"});
+        exam.add({.text = "Which of these numbers is prime?", .answers = {"*29"}});
+        exam.add({.text = "Which of these numbers is even?", .answers = {"*4", "9"}});
+        exam.close();
+    }
+    auto& window = dynamic_cast<VExamWin&>(open(pathOf("Terms.tst")));
+    ui.expectAlert("Questions 1, 2: More matching questions should be selected", "Save as is");
+    ui.expectChooser(pathOf("Terms 2.tst").toUtf8());
+    ui.chooseMenu(Cmd::SaveTestUnderNewName);
+    ui.settle();
+    ASSERT_FALSE(ui.alerts().empty());
+    EXPECT_THAT(ui.alerts().back(), testing::EndsWith("a valid set of questions.\nQuestion 3: Multiple choice and "
+                                                      "bimodal questions must contain at least two answers."));
+
+    // Printing the unchanged test goes on past the issues the teacher has seen, every time.
+    const test::PdfPrinter printer{pathOf("Terms.pdf").toUtf8()};
+    for (int time = 1; time <= 2; ++time) {
+        ui.expectDialog("CExamPrint", [this] { ui.click("CPButPrint"); });
+        ui.press("Ctrl+P");
+    }
+
+    // A change to what the issues are warns again, once.
+    window.selectQuestionAt(3);
+    ui.expectAlert("Are you sure you want to delete the selected items?", "OK");
+    ui.chooseMenu(Cmd::Delete);
+    ui.expectAlert("Do you want to save the test", "Yes");
+    ui.expectAlert("Questions 1, 2:", "Save as is");
+    ui.click("CPButCloseExam");
+    ui.settle();
+    EXPECT_EQ(printer.dialogsShown, 2);
+}
+
 TEST_F(TestWindowTest, ShowingTheIssuesOfAnExportShowsTheReportAndKeepsTheExportDialogAsItWas) {
     {
         test::TestExam exam{pathOf("Crowd.tst")};

@@ -1,6 +1,7 @@
 #include "platform/gfx/printing/JoinedLetters.h"
 
 #include "platform/gfx/fonts/ArabicForms.h"
+#include "platform/os/MaintenanceLog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +19,15 @@ namespace quillet::gfx {
 namespace {
 
 using Text = std::string_view;
+
+/// The file, or one of its maps, is not laid out as the PDF writer lays out its files, so it stays as it is.
+struct LaidOutOtherwise {
+    Text why;
+};
+
+[[noreturn]] void laidOutOtherwise(Text why) {
+    throw LaidOutOtherwise{why};
+}
 
 constexpr Text kStartXref = "startxref";
 constexpr Text kToUnicode = "/ToUnicode";
@@ -63,13 +73,15 @@ struct CrossReference {
     std::map<std::size_t, Entry> objects;
 };
 
-std::optional<CrossReference> readCrossReference(Text file) {
+CrossReference readCrossReference(Text file) {
     CrossReference table;
     table.end = file.rfind(kStartXref);
-    if (table.end == Text::npos) return std::nullopt;
+    if (table.end == Text::npos) laidOutOtherwise("it has no startxref");
     std::size_t at = pastBlanks(file, table.end + kStartXref.size());
     const auto begin = numberAt(file, at);
-    if (!begin || *begin >= table.end || !startsAt(file, *begin, "xref")) return std::nullopt;
+    // A cross-reference stream is an object, where the writer's table begins with the word.
+    if (!begin || *begin >= table.end || !startsAt(file, *begin, "xref"))
+        laidOutOtherwise("its startxref leads to no cross-reference table");
     table.begin = *begin;
     at = table.begin + Text{"xref"}.size();
     while (!startsAt(file, at = pastBlanks(file, at), "trailer")) {
@@ -77,21 +89,22 @@ std::optional<CrossReference> readCrossReference(Text file) {
         at = pastBlanks(file, at);
         const auto count = numberAt(file, at);
         at = pastBlanks(file, at);
-        if (!first || !count || at > table.end || *count > (table.end - at) / kEntrySize) return std::nullopt;
+        if (!first || !count || at > table.end || *count > (table.end - at) / kEntrySize)
+            laidOutOtherwise("a section of its cross-reference table cannot be read");
         for (std::size_t i = 0; i < *count; ++i, at += kEntrySize) {
             const Text entry = file.substr(at, kEntrySize);
-            if (entry.size() != kEntrySize) return std::nullopt;
+            if (entry.size() != kEntrySize) laidOutOtherwise("its cross-reference table is cut short");
             std::size_t digits = 0;
             const auto offset = numberAt(entry, digits);
             if (!offset || digits != kOffsetDigits || (entry[kInUseMark] != 'n' && entry[kInUseMark] != 'f'))
-                return std::nullopt;
+                laidOutOtherwise("an entry of its cross-reference table cannot be read");
             if (entry[kInUseMark] == 'n') table.objects[*first + i] = {*offset, at};
         }
     }
     // A file that was added to has a second table, and objects after the first.
-    if (file.substr(at, table.end - at).find("/Prev") != Text::npos) return std::nullopt;
+    if (file.substr(at, table.end - at).find("/Prev") != Text::npos) laidOutOtherwise("it was added to (/Prev)");
     for (const auto& [number, entry] : table.objects)
-        if (entry.offset >= table.begin) return std::nullopt;
+        if (entry.offset >= table.begin) laidOutOtherwise("an object stands after its cross-reference table");
     return table;
 }
 
@@ -118,38 +131,40 @@ struct StreamObject {
     std::size_t dataLength = 0;
 };
 
-std::optional<StreamObject> readStream(Text file, std::size_t number, std::size_t offset) {
+StreamObject readStream(Text file, std::size_t number, std::size_t offset) {
     StreamObject stream{.begin = offset};
     std::size_t at = offset;
-    if (numberAt(file, at) != number) return std::nullopt;
+    if (numberAt(file, at) != number) laidOutOtherwise("a map is not where the table says");
     at = pastBlanks(file, at);
-    if (!numberAt(file, at) || !startsAt(file, pastBlanks(file, at), "obj")) return std::nullopt;
+    if (!numberAt(file, at) || !startsAt(file, pastBlanks(file, at), "obj")) laidOutOtherwise("a map is no object");
     const std::size_t dictionary = file.find("<<", at);
     const std::size_t keyword = file.find("stream", at);
-    if (dictionary == Text::npos || keyword == Text::npos || dictionary > keyword) return std::nullopt;
+    if (dictionary == Text::npos || keyword == Text::npos || dictionary > keyword)
+        laidOutOtherwise("a map is no stream");
     const Text entries = file.substr(dictionary + 2, keyword - dictionary - 2);
     // The writer writes its maps as they are, and a dictionary within would be no map's.
-    if (entries.find("<<") != Text::npos || entries.find("/Filter") != Text::npos) return std::nullopt;
+    if (entries.find("/Filter") != Text::npos) laidOutOtherwise("a map is compressed (/Filter)");
+    if (entries.find("<<") != Text::npos) laidOutOtherwise("a map's dictionary holds another");
     const std::size_t length = entries.find("/Length");
-    if (length == Text::npos) return std::nullopt;
+    if (length == Text::npos) laidOutOtherwise("a map has no /Length");
     std::size_t digits = pastBlanks(entries, length + Text{"/Length"}.size());
     stream.lengthAt = dictionary + 2 + digits;
     const auto dataLength = numberAt(entries, digits);
     // A length kept in an object of its own is not how the writer writes a map.
     const std::size_t afterLength = pastBlanks(entries, digits);
     if (!dataLength || (afterLength < entries.size() && std::isdigit(static_cast<unsigned char>(entries[afterLength]))))
-        return std::nullopt;
+        laidOutOtherwise("a map's /Length is kept in an object of its own");
     stream.lengthDigits = dictionary + 2 + digits - stream.lengthAt;
     stream.dataLength = *dataLength;
     at = keyword + Text{"stream"}.size();
     if (startsAt(file, at, "\r")) ++at;
-    if (!startsAt(file, at, "\n")) return std::nullopt;
+    if (!startsAt(file, at, "\n")) laidOutOtherwise("a map's data does not begin on a line of its own");
     stream.dataBegin = at + 1;
-    if (stream.dataLength > file.size() - stream.dataBegin) return std::nullopt;
+    if (stream.dataLength > file.size() - stream.dataBegin) laidOutOtherwise("a map runs past the end of the file");
     at = pastBlanks(file, stream.dataBegin + stream.dataLength);
-    if (!startsAt(file, at, "endstream")) return std::nullopt;
+    if (!startsAt(file, at, "endstream")) laidOutOtherwise("a map's /Length does not end its data");
     at = pastBlanks(file, at + Text{"endstream"}.size());
-    if (!startsAt(file, at, "endobj")) return std::nullopt;
+    if (!startsAt(file, at, "endobj")) laidOutOtherwise("a map's object does not end after its data");
     stream.end = at + Text{"endobj"}.size();
     return stream;
 }
@@ -275,24 +290,28 @@ private:
         return take() == "]";
     }
 
-    /// A range whose codes map to consecutive values, the last unit counting up. The writer writes one only for a
-    /// single glyph; a longer one that reaches a presentation form would need spelling out, and leaves the map as it
-    /// is.
+    /// A range whose codes map to consecutive values, the last unit counting up, as the writer writes a run of ten or
+    /// more glyphs (and a single one). Where a value of it is a presentation form, the range is spelt out as an array,
+    /// each code given its letters.
     bool consecutive(std::uint32_t count) {
         const Text token = take();
-        if (count == 1) {
-            const auto letters = destination(token);
-            if (letters) out_ += *letters;
-            return letters.has_value();
-        }
         const auto start = unitsOf(token);
         if (!start || start->empty()) return false;
+        std::string spelt = "[";
+        bool reachesForms = false;
         for (std::uint32_t i = 0; i < count; ++i) {
             std::u16string units = *start;
             units.back() = static_cast<char16_t>(units.back() + i);
-            if (lettersIn(units) != units) return false;
+            const std::u16string letters = lettersIn(units);
+            reachesForms = reachesForms || letters != units;
+            spelt += hexOf(letters) + " ";
         }
-        out_ += std::string{token};
+        if (!reachesForms) {
+            out_ += std::string{token};
+            return true;
+        }
+        changed_ = true;
+        out_ += count == 1 ? hexOf(lettersIn(*start)) : spelt + "]";
         return true;
     }
 
@@ -316,12 +335,11 @@ std::optional<std::string> mapWithLetters(Text map) {
         const bool isRanges = ranges < characters;
         const std::size_t body = isRanges ? ranges + kBeginRanges.size() : characters + kBeginCharacters.size();
         const std::size_t end = map.find(isRanges ? "endbfrange" : "endbfchar", body);
-        if (end == Text::npos) return std::nullopt;
-        auto tokens = tokensOf(map.substr(body, end - body));
-        if (!tokens) return std::nullopt;
+        auto tokens = end != Text::npos ? tokensOf(map.substr(body, end - body)) : std::nullopt;
+        if (!tokens) laidOutOtherwise("a section of a map cannot be read");
         SectionWriter writer{std::move(*tokens)};
         const auto section = isRanges ? writer.ranges() : writer.characters();
-        if (!section) return std::nullopt;
+        if (!section) laidOutOtherwise("a section of a map cannot be read");
         changed = changed || writer.changed();
         out.append(map.substr(copied, body - copied)).append(*section);
         copied = end;
@@ -348,11 +366,10 @@ Replacement withData(Text file, const StreamObject& stream, Text data) {
 }
 
 std::optional<Replacement> mapReplacement(Text file, std::size_t number, std::size_t offset) {
-    const auto stream = readStream(file, number, offset);
-    if (!stream) return std::nullopt;
-    const auto map = mapWithLetters(file.substr(stream->dataBegin, stream->dataLength));
+    const StreamObject stream = readStream(file, number, offset);
+    const auto map = mapWithLetters(file.substr(stream.dataBegin, stream.dataLength));
     if (!map) return std::nullopt;
-    return withData(file, *stream, *map);
+    return withData(file, stream, *map);
 }
 
 /// The file with the objects replaced, and the table and its place saying where every object now starts.
@@ -382,25 +399,45 @@ Bytes spliced(Text file, const CrossReference& table, std::span<const Replacemen
     return {out.begin(), out.end()};
 }
 
+/// The step leaves the file, or a map of it, as it was; the log says why.
+void logFallback(Text why) {
+    os::writeMaintenanceLog(std::string{"PDF: joined letters keep the text of their forms, since "} + std::string{why});
+}
+
+/// Each map that gives joined letters, with the letters; unreadable maps are passed over with a line in the log.
+std::vector<Replacement> mapReplacements(Text file, const CrossReference& table) {
+    std::vector<Replacement> replacements;
+    for (const std::size_t number : toUnicodeMaps(file)) {
+        const auto entry = table.objects.find(number);
+        if (entry == table.objects.end()) continue;
+        try {
+            if (auto replacement = mapReplacement(file, number, entry->second.offset))
+                replacements.push_back(std::move(*replacement));
+        } catch (const LaidOutOtherwise& otherwise) {
+            logFallback(otherwise.why);
+        }
+    }
+    std::ranges::sort(replacements, {}, &Replacement::begin);
+    for (std::size_t i = 1; i < replacements.size(); ++i)
+        if (replacements[i].begin < replacements[i - 1].end) laidOutOtherwise("two of its maps overlap");
+    if (!replacements.empty() && replacements.back().end > table.begin)
+        laidOutOtherwise("a map runs into its cross-reference table");
+    return replacements;
+}
+
 } // namespace
 
 Bytes withLettersOfJoinedForms(Bytes pdf) {
     const Text file = asText(pdf);
-    const auto table = readCrossReference(file);
-    if (!table) return pdf;
-    std::vector<Replacement> replacements;
-    for (const std::size_t number : toUnicodeMaps(file)) {
-        const auto entry = table->objects.find(number);
-        if (entry == table->objects.end()) continue;
-        if (auto replacement = mapReplacement(file, number, entry->second.offset))
-            replacements.push_back(std::move(*replacement));
+    try {
+        const CrossReference table = readCrossReference(file);
+        const std::vector<Replacement> replacements = mapReplacements(file, table);
+        if (replacements.empty()) return pdf;
+        return spliced(file, table, replacements);
+    } catch (const LaidOutOtherwise& otherwise) {
+        logFallback(otherwise.why);
+        return pdf;
     }
-    if (replacements.empty()) return pdf;
-    std::ranges::sort(replacements, {}, &Replacement::begin);
-    for (std::size_t i = 1; i < replacements.size(); ++i)
-        if (replacements[i].begin < replacements[i - 1].end) return pdf;
-    if (replacements.back().end > table->begin) return pdf;
-    return spliced(file, *table, replacements);
 }
 
 } // namespace quillet::gfx

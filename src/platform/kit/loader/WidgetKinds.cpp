@@ -9,6 +9,7 @@
 #include "platform/kit/qt/Surface.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -78,6 +79,12 @@ MadeWidget makeLabel(Widget& parent, std::string name, Description& description)
     if (wraps || elides) label.native().outer->setMinimumWidth(wraps ? kWrappedLabelWidth : kFieldWidth / 2);
     if (const auto characters = description.integer("chars"))
         label.native().outer->setMinimumWidth(widthOfCharacters(label, *characters));
+    // So many lines high whatever it says, from the top, so that nothing below it moves as its text changes.
+    if (const auto lines = description.integer("lines")) {
+        auto& shown = label.native().as<QLabel>();
+        shown.setAlignment((shown.alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+        label.native().outer->setFixedHeight(shown.fontMetrics().lineSpacing() * *lines);
+    }
     return {&label, wraps || elides ? Grows : None};
 }
 

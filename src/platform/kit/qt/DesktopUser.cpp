@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -116,6 +117,30 @@ void configure(QFileDialog& dialog, ChooserKind kind, const FileRequest& request
     fitColumns(dialog);
 }
 
+/// A file that fits one of the chooser's types is of that type, as the list of types names it: a test is a zip archive
+/// inside, which is what the system would call it. Other files and folders keep the system's names for them. The
+/// chooser asks from a thread of its own, so this reads only what it was given.
+class ChooserFileTypes final : public QFileIconProvider {
+public:
+    explicit ChooserFileTypes(const std::vector<FileFilter>& filters) {
+        for (const FileFilter& filter : filters)
+            if (!extensionOf(filter).empty())
+                types_.push_back({filter, toQt(filter.description).section(u'(', 0, 0).trimmed()});
+    }
+
+    [[nodiscard]] QString type(const QFileInfo& file) const override {
+        if (file.isFile()) {
+            const std::string path = file.fileName().toStdString();
+            for (const auto& [filter, name] : types_)
+                if (filter.matches(path)) return name;
+        }
+        return QFileIconProvider::type(file);
+    }
+
+private:
+    std::vector<std::pair<FileFilter, QString>> types_;
+};
+
 /// Qt's own chooser reads a typed name that holds a double quote as a list of quoted names, and would take the first
 /// of them: a file of another name, in the folder shown. A chooser of one file takes what was typed as one name.
 class OneFileChooser final : public QFileDialog {
@@ -173,7 +198,9 @@ public:
         const HandlerScope asking;
         hideBusyCursor();
         const gfx::qt::DialogOwner owner{frontWidget()};
+        ChooserFileTypes types{request.filters}; // outlives the dialog, whose threads ask it
         OneFileChooser dialog{owner.window(), toQt(request.prompt)};
+        dialog.setIconProvider(&types);
         configure(dialog, kind, request);
         while (dialog.exec() == QDialog::Accepted) {
             std::vector<std::string> paths;

@@ -1,0 +1,131 @@
+#include "import/packages/QtiConditions.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace quillet {
+namespace {
+
+using tinyxml2::XMLElement;
+
+/// What a "setvar" does to the score with its value.
+struct ScoreAction {
+    std::string_view name;
+    bool (*raises)(double value);
+    bool (*lowers)(double value);
+};
+
+constexpr ScoreAction kScoreActions[] = {
+    {"Set", [](double value) { return value > 0; }, [](double value) { return value < 0; }},
+    {"Add", [](double value) { return value > 0; }, [](double value) { return value < 0; }},
+    {"Subtract", [](double) { return false; }, [](double value) { return value > 0; }},
+    {"Multiply", [](double value) { return value > 1; }, [](double value) { return value < 1; }},
+    {"Divide", [](double value) { return value > 0 && value < 1; }, [](double value) { return value > 1; }},
+};
+
+constexpr std::string_view kDefaultAction = "Set";
+
+MString trimmedTextOf(const XMLElement& element) {
+    const char* text = element.GetText();
+    return text ? MString::fromUtf8(text).trimmed() : MString{};
+}
+
+/// Whether one of the condition's "setvar" changes the score as `effect` of its action asks.
+bool anySetvar(const XMLElement& condition, bool (*ScoreAction::*effect)(double)) {
+    for (const XMLElement* setvar = condition.FirstChildElement("setvar"); setvar;
+         setvar = setvar->NextSiblingElement("setvar")) {
+        const char* named = setvar->Attribute("action");
+        const MString action = MString::fromUtf8(named ? std::string_view{named} : kDefaultAction);
+        const auto known = std::ranges::find_if(kScoreActions, [&](const ScoreAction& known) {
+            return action.equals(MString::fromUtf8(known.name), Case::Ignore);
+        });
+        const auto value = trimmedTextOf(*setvar).toDouble();
+        if (known != std::end(kScoreActions) && value && (known->*effect)(*value)) return true;
+    }
+    return false;
+}
+
+struct Limit {
+    std::string_view name;
+    const char* wording;
+};
+
+constexpr Limit kLimits[] = {
+    {"vargte", "at least"}, {"vargt", "more than"},         {"varlte", "at most"},
+    {"varlt", "less than"}, {"varsubstring", "containing"}, {"varinside", "inside"},
+};
+
+const Limit* limitNamed(std::string_view name) {
+    const auto known = std::ranges::find(kLimits, name, &Limit::name);
+    return known != std::end(kLimits) ? &*known : nullptr;
+}
+
+/// The terms of `element` all hold at once when `together` (a "conditionvar", an "and"), so that its limits make one
+/// range; otherwise (an "or") each is an alternative.
+void collectTerms(const XMLElement& element, bool together, ConditionTerms& terms) {
+    ResponseRange range;
+    for (const XMLElement* term = element.FirstChildElement(); term; term = term->NextSiblingElement()) {
+        const std::string_view name = term->Name();
+        if (name == "varequal") terms.equal.push_back(term);
+        if (name == "and" || name == "or") collectTerms(*term, name == "and", terms);
+        if (!limitNamed(name)) continue;
+        if (together)
+            range.limits.push_back(term);
+        else
+            terms.ranges.push_back({{term}});
+    }
+    if (!range.limits.empty()) terms.ranges.push_back(std::move(range));
+}
+
+} // namespace
+
+std::vector<const XMLElement*> conditionsOf(const XMLElement* processing) {
+    if (!processing) return {};
+    const XMLElement* outcomes = processing->FirstChildElement("outcomes");
+    std::vector<const XMLElement*> conditions;
+    for (const XMLElement* condition = outcomes ? outcomes->NextSiblingElement("respcondition")
+                                                : processing->FirstChildElement("respcondition");
+         condition; condition = condition->NextSiblingElement("respcondition"))
+        conditions.push_back(condition);
+    return conditions;
+}
+
+bool givesCredit(const XMLElement& condition) {
+    return anySetvar(condition, &ScoreAction::raises);
+}
+
+bool takesCreditAway(const XMLElement& condition) {
+    return anySetvar(condition, &ScoreAction::lowers);
+}
+
+std::optional<MString> ResponseRange::onlyValue() const {
+    if (limits.size() != 2) return std::nullopt;
+    const auto bound = [&](std::string_view name) {
+        const auto found = std::ranges::find_if(limits, [&](const XMLElement* limit) { return limit->Name() == name; });
+        return found != limits.end() ? trimmedTextOf(**found) : MString{};
+    };
+    const MString lowest = bound("vargte");
+    const auto low = lowest.toDouble();
+    const auto high = bound("varlte").toDouble();
+    return low && high && *low == *high ? std::optional{lowest} : std::nullopt;
+}
+
+MString ResponseRange::wording() const {
+    MString said;
+    for (const XMLElement* limit : limits) {
+        if (!said.isEmpty()) said += u" and ";
+        said += MString::concat(limitNamed(limit->Name())->wording, " \"", trimmedTextOf(*limit), "\"");
+    }
+    return said;
+}
+
+ConditionTerms termsOf(const XMLElement* condition) {
+    ConditionTerms terms;
+    if (const XMLElement* variables = condition ? condition->FirstChildElement("conditionvar") : nullptr)
+        collectTerms(*variables, true, terms);
+    return terms;
+}
+
+} // namespace quillet

@@ -1,0 +1,87 @@
+#include "richtext/metafile/MetaStream.h"
+#include "support/Metafiles.h"
+
+#include <gmock/gmock.h>
+
+#include <optional>
+
+namespace quillet {
+namespace {
+
+using test::Emf;
+
+constexpr std::int32_t kAnd = 1, kOr = 2, kXor = 3, kDiff = 4, kCopy = 5;
+
+/// The words of a region record: its rectangles, in pixels of the recording device, and how they combine with the
+/// clip; no region at all when `rects` is empty.
+std::vector<std::int32_t> regionRecord(std::int32_t combination,
+                                       const std::vector<std::array<std::int32_t, 4>>& rects) {
+    constexpr std::int32_t kRegionHeader = 32, kRectangles = 1;
+    if (rects.empty()) return {0, combination};
+    const auto count = static_cast<std::int32_t>(rects.size());
+    std::vector<std::int32_t> words{
+        kRegionHeader + 16 * count, combination, kRegionHeader, kRectangles, count, 16 * count, 0, 0, 0, 0};
+    for (const auto& rect : rects) words.insert(words.end(), rect.begin(), rect.end());
+    return words;
+}
+
+/// Black filled over the whole picture of 8 x 4 after the records.
+std::string filledAfter(Emf& emf) {
+    return emf.brush(1, test::kEmfBlack).select(1).select(test::kEmfNullPen).rectangle(0, 0, 8, 4).drawn();
+}
+
+TEST(MetaClipTest, ARegionCombinesWithTheClipAsItsModeSays) {
+    // The clip holds the left three quarters; the region the right half.
+    const struct {
+        const char* name;
+        std::vector<std::int32_t> region;
+        const char* drawn;
+    } cases[] = {
+        {"and", regionRecord(kAnd, {{4, 0, 8, 4}}), "....##..|....##..|....##..|....##..|"},
+        {"or", regionRecord(kOr, {{4, 0, 8, 4}}), "########|########|########|########|"},
+        {"xor", regionRecord(kXor, {{4, 0, 8, 4}}), "####..##|####..##|####..##|####..##|"},
+        {"diff", regionRecord(kDiff, {{4, 0, 8, 4}}), "####....|####....|####....|####....|"},
+        {"copy", regionRecord(kCopy, {{4, 0, 8, 4}}), "....####|....####|....####|....####|"},
+        {"copy of two rectangles", regionRecord(kCopy, {{0, 0, 2, 1}, {6, 3, 8, 4}}),
+         "##......|........|........|......##|"},
+        // Copying no region takes the clip away; no region in any other mode changes nothing.
+        {"copy of no region", regionRecord(kCopy, {}), "########|########|########|########|"},
+        {"and with no region", regionRecord(kAnd, {}), "######..|######..|######..|######..|"},
+    };
+    for (const auto& [name, region, drawn] : cases) {
+        Emf emf;
+        emf.add(EmrType::IntersectClipRect, {0, 0, 6, 4}).add(EmrType::ExtSelectClipRgn, region);
+        EXPECT_EQ(filledAfter(emf), drawn) << name;
+    }
+}
+
+TEST(MetaClipTest, ResettingTheClipAfterAStripLetsTheWholeSquareShow) {
+    Emf emf;
+    emf.add(EmrType::IntersectClipRect, {0, 0, 8, 1}).add(EmrType::ExtSelectClipRgn, regionRecord(kCopy, {}));
+    EXPECT_EQ(emf.brush(1, test::kEmfBlack).select(1).rectangle(0, 0, 4, 4).drawn(),
+              "####....|####....|####....|####....|");
+    // A rectangle cut out of the clip stays out until the clip is taken away.
+    Emf excluded;
+    excluded.add(EmrType::ExcludeClipRect, {2, 0, 6, 4});
+    EXPECT_EQ(filledAfter(excluded), "##....##|##....##|##....##|##....##|");
+}
+
+TEST(MetaClipTest, ARegionLiesInPixelsOfTheRecordingDeviceWhateverTheWindow) {
+    // A device of 16 x 8 pixels fills the picture of 8 x 4; the window's origin moves logical units, not the region.
+    Emf emf{10, {.bounds = {0, 0, 15, 7}}};
+    emf.add(EmrType::SetWindowOrgEx, {8, 0}).add(EmrType::ExtSelectClipRgn, regionRecord(kCopy, {{8, 0, 16, 8}}));
+    EXPECT_EQ(emf.brush(1, test::kEmfBlack).select(1).select(test::kEmfNullPen).rectangle(8, 0, 24, 8).drawn(),
+              "....####|....####|....####|....####|");
+}
+
+TEST(MetaClipTest, ADamagedRegionRecordReadsNothingBeyondItself) {
+    // Counts and lengths larger than the record hold clip to what it holds.
+    std::vector<std::int32_t> region = regionRecord(kCopy, {{4, 0, 8, 4}});
+    region[0] = 1000, region[4] = 50;
+    Emf emf;
+    emf.add(EmrType::ExtSelectClipRgn, region).add(EmrType::ExtSelectClipRgn, {});
+    EXPECT_EQ(filledAfter(emf), "....####|....####|....####|....####|");
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,121 @@
+#include "richtext/metafile/MetaStream.h"
+#include "support/Metafiles.h"
+#include "support/Pixels.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet {
+namespace {
+
+using test::Emf;
+
+constexpr std::int32_t kOpaque = 0x0002, kClipped = 0x0004;
+constexpr std::int32_t kTransparent = 1;
+constexpr std::int32_t kBlackWord = static_cast<std::int32_t>(test::kEmfBlack);
+
+/// A wide-character text record: its reference point, its options and rectangle, and its characters, two to a word.
+std::vector<std::int32_t> textRecord(std::array<std::int32_t, 2> reference, std::int32_t options,
+                                     std::array<std::int32_t, 4> box, std::vector<std::int32_t> characters = {},
+                                     std::int32_t count = 0) {
+    constexpr std::int32_t kStringAt = 76;
+    std::vector<std::int32_t> words{0, 0, 0, 0, 1, 0, 0, reference[0], reference[1], count, kStringAt, options};
+    words.insert(words.end(), box.begin(), box.end());
+    words.push_back(0); // no advances
+    words.insert(words.end(), characters.begin(), characters.end());
+    return words;
+}
+
+TEST(MetaTextTest, AnOpaqueTextRecordPaintsItsRectangleInTheBackgroundColourWithOrWithoutText) {
+    const struct {
+        const char* name;
+        std::int32_t options;
+        std::int32_t backgroundMode;
+        const char* drawn;
+    } cases[] = {
+        {"opaque", kOpaque, 2, ".####...|.####...|.####...|........|"},
+        // The background mode governs what lies behind letters, not the rectangle.
+        {"opaque, transparent mode", kOpaque, kTransparent, ".####...|.####...|.####...|........|"},
+        {"not opaque", 0, 2, "........|........|........|........|"},
+        {"clipped only", kClipped, 2, "........|........|........|........|"},
+    };
+    for (const auto& [name, options, mode, drawn] : cases) {
+        Emf emf;
+        emf.add(EmrType::SetBkColor, {kBlackWord}).add(EmrType::SetBkMode, {mode});
+        EXPECT_EQ(emf.add(EmrType::ExtTextOutW, textRecord({0, 0}, options, {1, 0, 5, 3})).drawn(), drawn) << name;
+    }
+    // Behind text too; the rectangle is in logical units, as the text's place is.
+    Emf withText;
+    withText.font(1, -12).add(EmrType::SetTextColor, {static_cast<std::int32_t>(test::kEmfRed)});
+    withText.add(EmrType::SetBkColor, {kBlackWord}).add(EmrType::SetWindowOrgEx, {10, 0});
+    withText.add(EmrType::ExtTextOutW, textRecord({12, 2}, kOpaque, {10, 0, 40, 20}, {0x00480048}, 2));
+    const gfx::Image image = withText.played({40, 20}).toImage();
+    EXPECT_EQ(test::inkBounds(image), (gfx::Rect{0, 0, 30, 20}));
+    EXPECT_THAT(test::sketch(image), testing::HasSubstr("+"));
+}
+
+TEST(MetaTextTest, ClippedTextStaysInsideItsRectangle) {
+    // "HH" 20 points high, its top at (2, 2): its letters reach below 14 unless they are clipped.
+    const auto ink = [](std::int32_t options) {
+        Emf emf;
+        emf.font(1, -20).add(EmrType::ExtTextOutW, textRecord({2, 2}, options, {0, 0, 40, 14}, {0x00480048}, 2));
+        return test::inkBounds(emf.played({40, 24}).toImage());
+    };
+    const gfx::Rect clipped = ink(kClipped), whole = ink(0);
+    EXPECT_GT(whole.bottom, 16) << testing::PrintToString(whole);
+    EXPECT_FALSE(clipped.isEmpty());
+    EXPECT_EQ(clipped.bottom, 14) << testing::PrintToString(clipped);
+}
+
+TEST(MetaTextTest, TextTurnsWithTheWorldAndStaysReadableInAMirror) {
+    // "HHHH" 12 points high, its baseline from (20, 30); every transform takes that point to (40, 30), except the
+    // quarter turn, which takes it to (30, 40).
+    constexpr std::int32_t kBaseline = 24, kRight = 2;
+    using Records = std::vector<std::pair<EmrType, std::vector<std::int32_t>>>;
+    const auto inkUnder = [](const Records& mapping, std::int32_t alignment = 0) {
+        Emf emf;
+        emf.font(1, -12).add(EmrType::SetTextAlign, {kBaseline | alignment});
+        for (const auto& [type, words] : mapping) emf.add(type, words);
+        emf.add(EmrType::ExtTextOutW, textRecord({20, 30}, 0, {0, 0, 0, 0}, {0x00480048, 0x00480048}, 4));
+        return test::inkBounds(emf.played({90, 90}).toImage());
+    };
+    const auto ink = [&](std::vector<std::int32_t> world, std::int32_t alignment = 0) {
+        return inkUnder({{EmrType::SetWorldTransform, world}}, alignment);
+    };
+    const gfx::Rect upright = ink(test::emfTransform(1, 0, 0, 1, 20, 0));
+    ASSERT_GT(upright.width(), 2 * upright.height()) << testing::PrintToString(upright);
+    EXPECT_THAT(upright.left, testing::AllOf(testing::Ge(40), testing::Le(42))) << testing::PrintToString(upright);
+    EXPECT_EQ(upright.bottom, 30) << testing::PrintToString(upright);
+
+    // A half turn: upside down, running leftwards from its point and hanging below its baseline; aligned right, it
+    // lies to the right of its point.
+    const auto halfTurn = test::emfTransform(-1, 0, 0, -1, 60, 60);
+    const gfx::Rect turned = ink(halfTurn), turnedRight = ink(halfTurn, kRight);
+    EXPECT_EQ(turned.size(), upright.size()) << testing::PrintToString(turned);
+    EXPECT_THAT(turned.right, testing::AllOf(testing::Ge(38), testing::Le(40))) << testing::PrintToString(turned);
+    EXPECT_EQ(turned.top, 30) << testing::PrintToString(turned);
+    EXPECT_THAT(turnedRight.left, testing::AllOf(testing::Ge(40), testing::Le(42)))
+        << testing::PrintToString(turnedRight);
+
+    // One axis mirrored: the letters stay upright, in the place the mirrored text takes, to the left of its point.
+    const gfx::Rect mirrored = ink(test::emfTransform(-1, 0, 0, 1, 60, 0));
+    EXPECT_EQ(mirrored.size(), upright.size()) << testing::PrintToString(mirrored);
+    EXPECT_THAT(mirrored.right, testing::AllOf(testing::Ge(38), testing::Le(41))) << testing::PrintToString(mirrored);
+    EXPECT_EQ(mirrored.bottom, 30) << testing::PrintToString(mirrored);
+
+    // A window whose axes both run backwards moves the text, and turns none.
+    constexpr std::int32_t kAnisotropic = 8;
+    const gfx::Rect windowed = inkUnder({{EmrType::SetMapMode, {kAnisotropic}},
+                                         {EmrType::SetWindowOrgEx, {60, 60}},
+                                         {EmrType::SetWindowExtEx, {-90, -90}},
+                                         {EmrType::SetViewportExtEx, {90, 90}}});
+    EXPECT_EQ(windowed, upright);
+
+    // A quarter turn clockwise: reading downwards from (30, 40), the tops of its letters to the right.
+    const gfx::Rect quarter = ink(test::emfTransform(0, 1, -1, 0, 60, 20));
+    EXPECT_EQ(quarter.size(), (gfx::Size{upright.height(), upright.width()})) << testing::PrintToString(quarter);
+    EXPECT_THAT(quarter.top, testing::AllOf(testing::Ge(40), testing::Le(42))) << testing::PrintToString(quarter);
+    EXPECT_EQ(quarter.left, 30) << testing::PrintToString(quarter);
+}
+
+} // namespace
+} // namespace quillet
