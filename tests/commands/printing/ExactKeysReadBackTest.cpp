@@ -177,23 +177,21 @@ protected:
     TestExam quiz{pathOf("Quiz.tst")};
 };
 
-// Until keys are calculated exactly, the two tests below are run by name only.
-TEST_F(ExactKeysReadBackTest, DISABLED_EveryKeyPartOfEveryFormulaIsTheExactMathematicsOfTheValuesItsFormShows) {
+TEST_F(ExactKeysReadBackTest, EveryKeyPartOfEveryFormulaIsTheExactMathematicsOfTheValuesItsFormShows) {
     addFormulas();
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;
 }
 
-// A form shows its values as the test file stores them, in single precision: 16,777,221 prints as 16,777,220 and
-// 1,234,567.51 as 1,234,567.50, which a teacher's range may not even hold.
+// Not run until the stored values keep what was drawn. A form shows its values as the test file stores them, in single
+// precision: 16,777,223 prints as 16,777,224 and 1,234,567.59 as 1,234,567.63, outside the ranges they were drawn from.
 TEST_F(ExactKeysReadBackTest, DISABLED_EveryStemShowsTheValuesItsRangesDrew) {
     addFormulas(true);
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;
 }
 
-TEST_F(ExactKeysReadBackTest,
-       DISABLED_ChoicesApartInTheirTenthDigitOrBeyondEachPrintTheirOwnValueAndTheKeyedOneIsRight) {
+TEST_F(ExactKeysReadBackTest, ChoicesApartInTheirTenthDigitOrBeyondEachPrintTheirOwnValueAndTheKeyedOneIsRight) {
     addCloseChoices();
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;
