@@ -16,7 +16,6 @@
 #include <memory>
 #include <numbers>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -227,15 +226,6 @@ private:
 
 // ---- the engine ----
 
-/// A drawn value as the base reads it, whether the engine holds it as a double or as a number of its own.
-template <class Value>
-double asDouble(const Value& value) {
-    if constexpr (std::is_arithmetic_v<Value>)
-        return value;
-    else
-        return value.toDouble();
-}
-
 /// A question's texts with a draw that they accept, kept in an engine of its own.
 struct DrawnQuestion {
     explicit DrawnQuestion(bench::FormulaTexts own) : texts(std::move(own)) {
@@ -250,7 +240,7 @@ struct DrawnQuestion {
         }
         for (int variable = 1; variable <= engine->variableCount; ++variable)
             if (const CalcValue* drawn = calcFindValue(*engine, variable))
-                drawnValues[variable] = asDouble(drawn->value);
+                drawnValues[variable] = drawn->value.toDouble();
     }
 
     bench::FormulaTexts texts;
