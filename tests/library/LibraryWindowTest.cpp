@@ -3,6 +3,7 @@
 #include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/outline/MNode.h"
+#include "model/prefs/DefaultExam.h"
 #include "model/prefs/Preferences.h"
 #include "model/sets/MBook.h"
 #include "model/sets/MExam.h"
@@ -271,6 +272,8 @@ TEST_F(LibraryWindowTest, TheWizardTakesTheQuestionsOfATestbankOpenInItsWindowAs
     auto texts = test::questionTexts(*test.getProblemSet()->getTopNode());
     std::ranges::sort(texts);
     EXPECT_EQ(texts, (std::vector<MString>{"", "Is 11 prime?", "Is 7 prime?", "Is 9 prime?"}));
+    EXPECT_TRUE(getExamText(*test.getExam(), Pref::FirstPageHeader)->getPlainText().startsWith("Primes\r"))
+        << "the page heading is the test's name";
     EXPECT_FALSE(isTestbankLocked(*findLibraryEntry(path)));
     ui.expectAlert("Do you want to save the test", "No");
 }
