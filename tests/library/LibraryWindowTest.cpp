@@ -309,11 +309,23 @@ TEST_F(LibraryWindowTest, DecliningTheSelectedTestbankLetsTheTeacherBuildTheTest
     });
     ui.chooseMenu(Cmd::TestWizard);
 
-    // Cancelling the choice ends the wizard before it starts.
+    // A testbank not yet in the library is added there and then; cancelling the choice ends the wizard unstarted.
+    test::TestBank third{pathOf("Physics.BOK")};
+    third.chapter("Forces").section("Newton");
+    third.add({.text = "What is a newton?", .answers = {"*kg m/s2", "m/s"}});
+    third.close();
     ui.clickCell("CLibraryWin.OutlineList", {1});
     ui.expectAlert("OK to use the testbank \"Algebra", "No");
-    ui.expectDialog("WizardTestbank", [this] { ui.press("Escape"); });
+    ui.expectDialog("WizardTestbank", [&] {
+        ui.expectChooser(third.path.toUtf8());
+        ui.click("PButAddTestbank");
+        EXPECT_EQ(ui.rows("LBoxTestbanks", 2),
+                  (std::vector<std::string>{"Algebra.BOK", "Chemistry.BOK", "Physics.BOK"}));
+        EXPECT_EQ(ui.get<kit::ListBox>("LBoxTestbanks").selectedRow(), 3);
+        ui.press("Escape");
+    });
     ui.chooseMenu(Cmd::TestWizard);
+    EXPECT_TRUE(isTestbankInLibrary(third.path));
 }
 
 TEST_F(LibraryWindowTest, AGreyedRowStaysReadableOnWhiteAndWhenSelected) {
