@@ -55,6 +55,24 @@ protected:
         return text;
     }
 
+    /// The records folder is chosen on the way, and the teacher adds the first course, section 01, there and then.
+    void expectFirstCourse(const char* course) {
+        ui.expectDialog("PickDirs", [this] {
+            ui.enter("FTEdPath", MString::fromUtf8(records_.path()));
+            ui.click("CPButOK");
+        });
+        ui.expectDialog("CourseList", [this, course] {
+            EXPECT_TRUE(ui.rows("LBoxSections").empty());
+            ui.expectDialog("AddCours", [this, course] {
+                ui.enter("FTEdInstructor", "Ada Byron");
+                ui.enter("FTEdCourse", course);
+                ui.enter("FTEdSection", "01");
+                ui.click("CPButOK");
+            });
+            ui.click("PButAddCourse");
+        });
+    }
+
     TempFolder records_;
 };
 
@@ -67,20 +85,7 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
     ui.expectAlert("cannot be published:\nQuestion 3 (Matching)\n\nPublish the other 2 questions? The test itself "
                    "keeps all its questions.",
                    "Publish Without Them");
-    ui.expectDialog("PickDirs", [&] {
-        ui.enter("FTEdPath", MString::fromUtf8(records_.path()));
-        ui.click("CPButOK");
-    });
-    ui.expectDialog("CourseList", [&] {
-        EXPECT_TRUE(ui.rows("LBoxSections").empty());
-        ui.expectDialog("AddCours", [&] {
-            ui.enter("FTEdInstructor", "Ada Byron");
-            ui.enter("FTEdCourse", "bio");
-            ui.enter("FTEdSection", "01");
-            ui.click("CPButOK");
-        });
-        ui.click("PButAddCourse");
-    });
+    expectFirstCourse("bio");
     ui.expectAlert("based on each question's Topic");
     ui.expectAlert("only one version of the test");
     ui.expectDialog("CExKvForms", [&] { ui.click("CPButOK"); });
@@ -211,19 +216,7 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
 TEST_F(ClassRecordsTest, TheFirstCourseOpensBesideTheTestAndSaysHowToGiveItATest) {
     launch();
     auto& exam = dynamic_cast<VExamWin&>(open(pathOf("Unit.tst")));
-    ui.expectDialog("PickDirs", [&] {
-        ui.enter("FTEdPath", MString::fromUtf8(records_.path()));
-        ui.click("CPButOK");
-    });
-    ui.expectDialog("CourseList", [&] {
-        ui.expectDialog("AddCours", [&] {
-            ui.enter("FTEdInstructor", "Ada Byron");
-            ui.enter("FTEdCourse", "chem");
-            ui.enter("FTEdSection", "01");
-            ui.click("CPButOK");
-        });
-        ui.click("PButAddCourse");
-    });
+    expectFirstCourse("chem");
     ui.expectAlert("No test has been published for the course CHEM yet.\n\nTo give this class a test, open it in the "
                    "main window and choose Publish Kavelhouse Test in the File menu.");
     ui.chooseMenu(Cmd::DeliveryManager);
