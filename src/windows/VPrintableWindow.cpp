@@ -208,8 +208,10 @@ void VPrintableWindow::mouseUp(kit::Message& message) {
 void VPrintableWindow::open(const kit::Message& press) {
     openAt(press.point);
     // The text opened too late to hear this double click, which is its own as much as the question's: on a graph it
-    // opens the graph, on a word it selects the word.
-    if (!press.secondary && editor_->isOpen() && editor_->panel().containsPoint(press.point))
+    // opens the graph, on a word it selects the word. A text that opened with a selection of its own, as a title
+    // does, keeps it.
+    const auto opened = editor_->isOpen() ? editor_->panel().getText() : nullptr;
+    if (!press.secondary && opened && !opened->hasSelection() && editor_->panel().containsPoint(press.point))
         editor_->doubleClickAt(press.point);
 }
 

@@ -4,6 +4,7 @@
 #include "model/documents/MExamDocument.h"
 #include "model/documents/MLibraryDocument.h"
 #include "model/library/Library.h"
+#include "model/prefs/DefaultExam.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -481,6 +482,7 @@ TEST_F(TestWindowTest, TheAnswerKeyShownAfterSavingUnderANewNameIsHeadedWithThat
         test::TestExam exam{pathOf("Quiz.tst")};
         exam.add({.text = "Which of these numbers is prime?", .answers = {"21", "*29"}});
         exam.exam->setAnswerKeyOptions({.answerKeyOn = true});
+        getDefaultPreferenceText(Pref::FirstPageHeader, *getExamText(*exam.exam, Pref::FirstPageHeader));
         exam.close();
     }
     auto& window = dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
@@ -496,6 +498,9 @@ TEST_F(TestWindowTest, TheAnswerKeyShownAfterSavingUnderANewNameIsHeadedWithThat
     ui.chooseMenu(Cmd::SaveTestUnderNewName);
     ui.settle();
     EXPECT_THAT(keyHeading(), testing::HasSubstr("Testname: UNIT 4"));
+    EXPECT_THAT(getExamText(*window.getExam(), Pref::FirstPageHeader)->getPlainText().toUtf8(),
+                testing::StartsWith("Unit 4\r"))
+        << "the built-in page heading takes the test's name";
 }
 
 // The teacher's rearranging reaches the store and the printed key: nothing is put back on reopening.
