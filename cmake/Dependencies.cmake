@@ -10,6 +10,8 @@ pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+# Exact rationals and high-precision approximations, for calc's number type alone.
+pkg_check_modules(EXACT REQUIRED IMPORTED_TARGET gmpxx gmp mpfr)
 
 # Qt Test would put the checkout's path into every compile command, which defeats the compiler cache.
 set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)

@@ -171,18 +171,28 @@ TEST_P(RtfInAWordProcessorTest, ItsBlanksChoicesQuestionsAndFractionsStandAsOnTh
     }
     EXPECT_GE(blanks, kQuestions);
 
-    // Choices start where the page starts them, and each question stays on one page with all its choices.
+    // Choices start where the page starts them, their letters and the questions' numbers end where it ends them, and
+    // each question stays on one page with all its choices.
+    const auto wordsBefore = [](const std::vector<Word>& all, const std::string& text, int words) -> const Word* {
+        const auto found = std::ranges::find(all, text, &Word::text);
+        return found - all.begin() < words || found == all.end() ? nullptr : &*(found - words);
+    };
     std::map<int, int> pagesOfQuestions;
     for (int question = 1; question <= kQuestions; ++question) {
         const std::string number = std::to_string(question);
         const Word* stem = find(words, "q" + number);
         ASSERT_TRUE(stem) << question;
+        const Word* label = wordsBefore(words, stem->text, 2);
+        const Word* labelOnPaper = wordsBefore(printed, stem->text, 2);
+        ASSERT_TRUE(label && labelOnPaper);
+        EXPECT_NEAR(label->right, labelOnPaper->right, 3) << label->text;
         for (const char letter : {'a', 'b', 'c', 'd'}) {
             const std::string choice = "w" + number + letter;
             const Word* inProcessor = find(words, choice);
             const Word* onPaper = find(printed, choice);
             ASSERT_TRUE(inProcessor && onPaper) << choice;
             EXPECT_NEAR(inProcessor->left, onPaper->left, 3) << choice;
+            EXPECT_NEAR(wordsBefore(words, choice, 1)->right, wordsBefore(printed, choice, 1)->right, 3) << choice;
             EXPECT_EQ(inProcessor->page, stem->page) << choice;
         }
         ++pagesOfQuestions[stem->page];
@@ -397,6 +407,9 @@ TEST_P(RtfOnSmallPaperTest, MatchingRowsKeepTheirNumbersLettersAndMatchesOnTheLi
         EXPECT_TRUE(onOneLine(*number, *find(words, premise))) << number->text;
         EXPECT_TRUE(onOneLine(*letter, *inProcessor)) << letter->text;
         EXPECT_NEAR(inProcessor->left, onPaper->left, 3);
+        // Numbers and letters end where the page ends them.
+        EXPECT_NEAR(number->right, before(printed, premise)->right, 3) << number->text;
+        EXPECT_NEAR(letter->right, before(printed, match)->right, 3) << letter->text;
     }
     // The wrapped premises did wrap on paper: their last words lie below their first.
     EXPECT_GT(find(printed, "quiet")->top, find(printed, "Pone")->bottom);

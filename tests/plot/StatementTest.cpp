@@ -86,7 +86,7 @@ TEST(StatementTest, SamplingACurveLeavesOtherExpressionsTheirOwnVariables) {
     curve.expressionText = "x";
     ASSERT_TRUE(curve.isComplete());
     EXPECT_DOUBLE_EQ(curve.pointAt(7).y.value, 7);
-    EXPECT_DOUBLE_EQ(elsewhere->evaluate(), 0) << "no longer the curve's x";
+    EXPECT_EQ(elsewhere->evaluate(), 0) << "no longer the curve's x";
 }
 
 TEST(StatementTest, TheListKeepsItsSlotsAndDeletingAPartDeletesTheCompoundsBuiltOnIt) {

@@ -1,5 +1,6 @@
 #include "support/AppFixture.h"
 
+#include "model/prefs/Preferences.h"
 #include "platform/kit/EventLoop.h"
 #include "platform/kit/Window.h"
 
@@ -45,6 +46,11 @@ void AppFixture::printForms(int forms) {
         ui.click("CPButPrint");
     });
     ui.press("Ctrl+P");
+}
+
+void EditingAppFixture::SetUp() {
+    launch();
+    setPreference(Pref::TestbankEditingDisabled, 0);
 }
 
 void AppFixture::startNewTestbank(const MString& path) {

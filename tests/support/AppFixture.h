@@ -42,4 +42,11 @@ private:
     std::optional<Application> application_;
 };
 
+/// The program launched for a teacher who writes questions: testbank editing is on. It quits at the end.
+class EditingAppFixture : public AppFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override { quit(); }
+};
+
 } // namespace quillet::test

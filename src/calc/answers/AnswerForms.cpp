@@ -35,8 +35,8 @@ std::pair<char16_t, std::int32_t> kindOf(const ExprNode* node) {
 
 std::optional<double> wholeMagnitude(const ExprNode* node) {
     if (node->opcode() == ExprNegate) node = node->firstOperand();
-    if (node->opcode() != ExprNumber || !isWholeNumber(node->evaluate())) return std::nullopt;
-    return node->evaluate();
+    if (node->opcode() != ExprNumber || !node->evaluate().isWhole()) return std::nullopt;
+    return node->evaluate().toDouble();
 }
 
 bool isUnreducedFraction(const ExprNode* node) {

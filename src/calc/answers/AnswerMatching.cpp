@@ -173,10 +173,10 @@ private:
     }
 
     bool agreeFor(const std::vector<double>& values, const MString& key, const MString& response, double tolerance) {
-        const ExpressionHookScope hook{{.variableValue = [&](int number) -> std::optional<double> {
+        const ExpressionHookScope hook{{.variableValue = [&](int number) -> std::optional<Number> {
             const int index = number - kFirstFreeVariable;
-            if (index < 0 || index >= std::ssize(values)) return std::nullopt;
-            return values[index];
+            if (index < 0 || index >= std::ssize(values) || !std::isfinite(values[index])) return std::nullopt;
+            return Number::ofDouble(values[index]);
         }}};
         const PlotValue wanted = evaluatePlotValue(key, false);
         const PlotValue given = evaluatePlotValue(response, false);
@@ -184,7 +184,7 @@ private:
             return fail(AnswerError::UndefinedValue);
 
         // Compared as whole numbers, so that a difference of exactly the tolerance passes.
-        const auto inPlaces = [](double x) { return roundHalfUp(x * std::pow(10.0, kComparedDecimals)); };
+        const auto inPlaces = [](double x) { return std::floor(x * std::pow(10.0, kComparedDecimals) + 0.5); };
         return std::abs(inPlaces(wanted.value - given.value)) <= inPlaces(tolerance);
     }
 

@@ -1,13 +1,15 @@
 #include "calc/expression/ExprNode.h"
 
-#include "calc/expression/DecimalTolerance.h"
+#include "calc/expression/CalcFunctions.h"
 #include "calc/expression/ExprMath.h"
 #include "calc/expression/ExpressionHook.h"
+#include "calc/expression/PlotMath.h"
 #include "calc/expression/ValueFormat.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -19,13 +21,13 @@ using PrintMode = ExprNode::PrintMode;
 std::uint16_t mathStatus = 0;
 double exprVariableValue = 0;
 
-double fail(ExprStatus status) {
+Number fail(ExprStatus status) {
     mathStatus |= status;
-    return 0;
+    return Number{};
 }
 
-double orRangeError(std::optional<double> result) {
-    return result ? exprCheckResult(*result) : fail(ExprRangeError);
+Number orFail(const std::optional<Number>& result, ExprStatus status = ExprDomainError) {
+    return result ? *result : fail(status);
 }
 
 enum class Curve { Broken, AsOperand };
@@ -34,43 +36,27 @@ struct Function {
     ExprCode code;
     const char* name;
     Curve curve;
-    bool (*isDefinedAt)(double) = [](double) { return true; };
 };
 
+/// Outside its domain a function counts as 0 with a domain error (see `findCalcFunction`).
 constexpr Function kFunctions[] = {
-    {ExprAbs, "abs", Curve::AsOperand},
-    {ExprFactor, "factor", Curve::AsOperand},
-    {ExprFactorial, "!", Curve::Broken, [](double x) { return x >= 0 && isDecimalWhole(x); }},
-    {ExprLn, "ln", Curve::Broken, [](double x) { return x > 0; }},
-    {ExprNegate, "-", Curve::AsOperand},
-    {ExprReciprocal, "1/", Curve::Broken},
-    {ExprSqrt, "sqrt", Curve::AsOperand, [](double x) { return x >= 0; }},
-    {ExprTrunc, "trunc", Curve::AsOperand},
-    {ExprZeros, "zeros", Curve::AsOperand},
-    {ExprSin, "sin", Curve::AsOperand},
-    {ExprCos, "cos", Curve::AsOperand},
-    {ExprTan, "tan", Curve::Broken},
-    {ExprCot, "cot", Curve::Broken, [](double x) { return std::tan(x) != 0; }},
-    {ExprSec, "sec", Curve::Broken},
-    {ExprCsc, "csc", Curve::Broken, [](double x) { return std::sin(x) != 0; }},
-    {ExprAsin, "asin", Curve::Broken, [](double x) { return std::abs(x) <= 1; }},
-    {ExprAcos, "acos", Curve::Broken, [](double x) { return std::abs(x) <= 1; }},
-    {ExprAtan, "atan", Curve::AsOperand},
-    {ExprAcot, "acot", Curve::AsOperand},
-    {ExprAsec, "asec", Curve::AsOperand, [](double x) { return std::abs(x) >= 1; }},
-    {ExprAcsc, "acsc", Curve::Broken, [](double x) { return std::abs(x) >= 1; }},
-    {ExprSinh, "sinh", Curve::AsOperand},
-    {ExprCosh, "cosh", Curve::AsOperand},
-    {ExprTanh, "tanh", Curve::AsOperand},
-    {ExprCoth, "coth", Curve::Broken},
-    {ExprSech, "sech", Curve::AsOperand},
-    {ExprCsch, "csch", Curve::Broken, [](double x) { return x != 0; }},
-    {ExprAsinh, "asinh", Curve::AsOperand},
-    {ExprAcosh, "acosh", Curve::AsOperand, [](double x) { return x >= 1; }},
-    {ExprAtanh, "atanh", Curve::Broken, [](double x) { return std::abs(x) <= 1; }},
-    {ExprAcoth, "acoth", Curve::Broken, [](double x) { return std::abs(x) > 1; }},
-    {ExprAsech, "asech", Curve::Broken, [](double x) { return x >= 0 && x <= 1; }},
-    {ExprAcsch, "acsch", Curve::Broken, [](double x) { return x != 0; }},
+    {ExprAbs, "abs", Curve::AsOperand},     {ExprFactor, "factor", Curve::AsOperand},
+    {ExprFactorial, "!", Curve::Broken},    {ExprLn, "ln", Curve::Broken},
+    {ExprNegate, "-", Curve::AsOperand},    {ExprReciprocal, "1/", Curve::Broken},
+    {ExprSqrt, "sqrt", Curve::AsOperand},   {ExprTrunc, "trunc", Curve::AsOperand},
+    {ExprZeros, "zeros", Curve::AsOperand}, {ExprSin, "sin", Curve::AsOperand},
+    {ExprCos, "cos", Curve::AsOperand},     {ExprTan, "tan", Curve::Broken},
+    {ExprCot, "cot", Curve::Broken},        {ExprSec, "sec", Curve::Broken},
+    {ExprCsc, "csc", Curve::Broken},        {ExprAsin, "asin", Curve::Broken},
+    {ExprAcos, "acos", Curve::Broken},      {ExprAtan, "atan", Curve::AsOperand},
+    {ExprAcot, "acot", Curve::AsOperand},   {ExprAsec, "asec", Curve::AsOperand},
+    {ExprAcsc, "acsc", Curve::Broken},      {ExprSinh, "sinh", Curve::AsOperand},
+    {ExprCosh, "cosh", Curve::AsOperand},   {ExprTanh, "tanh", Curve::AsOperand},
+    {ExprCoth, "coth", Curve::Broken},      {ExprSech, "sech", Curve::AsOperand},
+    {ExprCsch, "csch", Curve::Broken},      {ExprAsinh, "asinh", Curve::AsOperand},
+    {ExprAcosh, "acosh", Curve::AsOperand}, {ExprAtanh, "atanh", Curve::Broken},
+    {ExprAcoth, "acoth", Curve::Broken},    {ExprAsech, "asech", Curve::Broken},
+    {ExprAcsch, "acsch", Curve::Broken},
 };
 
 constexpr ExprCode kOperators[] = {ExprAdd,     ExprSubtract, ExprMultiply, ExprDivide, ExprPower,
@@ -89,12 +75,19 @@ class ExprFunction final : public ExprNode {
 public:
     ExprFunction(const Function& function, ExprTree operand) : ExprNode(std::move(operand)), function_(function) {}
 
-    double evaluate() const override {
-        const double x = firstOperand()->evaluate();
-        if (!function_.isDefinedAt(x)) return fail(ExprDomainError);
-        if (opcode() == ExprFactorial) return orRangeError(exprFactorial(x));
-        if (opcode() == ExprFactor) return orRangeError(largestSquareFactor(x));
-        return exprCheckResult(findMathFunction(opcode())(x));
+    Number evaluate() const override {
+        const Number x = firstOperand()->evaluate();
+        if (opcode() == ExprFactorial) {
+            if (x.sign() < 0 || !x.isWhole()) return fail(ExprDomainError);
+            return orFail(x.factorial(), ExprRangeError);
+        }
+        if (opcode() == ExprFactor) return orFail(largestSquareFactor(x), ExprRangeError);
+        return orFail(findCalcFunction(opcode())(x));
+    }
+
+    double approximate() const override {
+        const PlotFunction function = findPlotFunction(opcode());
+        return function ? function(firstOperand()->approximate()) : evaluate().toDouble();
     }
 
     MString print(PrintMode mode) const override {
@@ -115,30 +108,16 @@ private:
     const Function& function_;
 };
 
-double divide(double dividend, double divisor) {
-    return divisor == 0 ? fail(ExprDomainError) : exprCheckResult(dividend / divisor);
+Number significantDigits(const Number& x, const Number& digits) {
+    return x.isZero() ? Number{} : x.roundToPlaces(truncateToShort(digits.toDouble()) - 1 - x.decimalExponent());
 }
 
-double power(double base, double exponent) {
-    if (base < 0) exponent = snapToWhole(exponent);
-    if ((base == 0 && exponent < 0) || (base < 0 && !isWholeNumber(exponent))) return fail(ExprDomainError);
-    return exprCheckResult(std::pow(base, exponent));
-}
+/// The most places that a number is rounded to.
+constexpr int kMostRoundedPlaces = 308;
 
-/// With an odd denominator in lowest terms, a negative base has a real root.
-double fractionalPower(double base, double numerator, double denominator) {
-    if (numerator == truncateToLong(numerator) && denominator == truncateToLong(denominator)) {
-        const double factor = greatestCommonFactor(numerator, denominator);
-        if (std::fmod(denominator / factor, 2) != 0) {
-            const double root = power(std::abs(base), factor / denominator);
-            return power(base < 0 ? -root : root, numerator / factor);
-        }
-    }
-    return power(base, divide(numerator, denominator));
-}
-
-double significantDigits(double x, double digits) {
-    return x == 0 ? 0 : roundDecimalToPowerOfTen(x, decimalExponent(x) - truncateToShort(digits) + 1);
+Number roundToPlaces(const Number& x, const Number& places) {
+    if (places > kMostRoundedPlaces) return fail(ExprRangeError);
+    return x.roundToPlaces(static_cast<int>(std::max<std::int64_t>(places.truncate().toInteger(), 0)));
 }
 
 class ExprOperator final : public ExprNode {
@@ -148,23 +127,42 @@ public:
     ExprOperator(char16_t code, ExprTree first, ExprTree second)
         : ExprNode(std::move(first), std::move(second)), code_(code) {}
 
-    double evaluate() const override {
-        const double l = left().evaluate();
-        if (code_ == ExprPower && right().opcode() == ExprDivide)
-            return fractionalPower(l, right().firstOperand()->evaluate(), right().secondOperand()->evaluate());
-
-        const double r = right().evaluate();
+    Number evaluate() const override {
+        const Number l = left().evaluate();
+        const Number r = right().evaluate();
         switch (code_) {
-        case ExprAdd: return exprCheckResult(cancelResidue(l + r, l, r));
-        case ExprSubtract: return exprCheckResult(cancelResidue(l - r, l, r));
-        case ExprMultiply: return exprCheckResult(l * r);
-        case ExprDivide: return divide(l, r);
-        case ExprPower: return power(l, r);
-        case ExprLogBase: return l > 0 && r > 0 ? exprCheckResult(std::log(r) / std::log(l)) : fail(ExprDomainError);
-        case ExprMod: return exprCheckResult(remainderOf(l, r));
-        case ExprGcf: return greatestCommonFactor(l, r);
-        case ExprSigDig: return exprCheckResult(significantDigits(l, r));
-        default: return orRangeError(roundToPlaces(l, r));
+        case ExprAdd: return l + r;
+        case ExprSubtract: return l - r;
+        case ExprMultiply: return l * r;
+        case ExprDivide: return r.isZero() ? fail(ExprDomainError) : l / r;
+        case ExprPower: return orFail(l.power(r));
+        case ExprLogBase: return orFail(logarithm(l, r));
+        case ExprMod: return orFail(l.remainder(r));
+        case ExprGcf: return l.isWhole() && r.isWhole() ? r.commonFactor(l) : Number{1};
+        case ExprSigDig: return significantDigits(l, r);
+        default: return roundToPlaces(l, r);
+        }
+    }
+
+    double approximate() const override {
+        if (code_ == ExprPower && right().opcode() == ExprDivide)
+            return plotPower(left().approximate(), right().firstOperand()->approximate(),
+                             right().secondOperand()->approximate());
+        switch (code_) {
+        case ExprAdd: return left().approximate() + right().approximate();
+        case ExprSubtract: return left().approximate() - right().approximate();
+        case ExprMultiply: return left().approximate() * right().approximate();
+        case ExprDivide: {
+            const double divisor = right().approximate();
+            return divisor == 0 ? std::numeric_limits<double>::quiet_NaN() : left().approximate() / divisor;
+        }
+        case ExprPower: return plotPower(left().approximate(), right().approximate());
+        case ExprLogBase: {
+            const double base = left().approximate();
+            const double x = right().approximate();
+            return base > 0 && x > 0 ? std::log(x) / std::log(base) : std::numeric_limits<double>::quiet_NaN();
+        }
+        default: return evaluate().toDouble();
         }
     }
 
@@ -239,7 +237,9 @@ double exprCheckResult(double value) {
     if (errno == EDOM) mathStatus |= ExprDomainError;
     if (errno == ERANGE) mathStatus |= ExprRangeError;
     if (std::isinf(value)) mathStatus |= value > 0 ? ExprPlusInfinity : ExprMinusInfinity;
-    return std::isnan(value) ? fail(ExprDomainError) : value;
+    if (!std::isnan(value)) return value;
+    fail(ExprDomainError);
+    return 0;
 }
 
 void setExprVariableValue(double value) {
@@ -250,8 +250,9 @@ MString ExprConstant::print(PrintMode mode) const {
     return formatCalcValue(value_, {.groupDigits = mode == PrintMode::Display});
 }
 
-double ExprVariable::evaluate() const {
-    return exprVariableValue != 0 ? exprVariableValue : hookedVariableValue(number_).value_or(0);
+Number ExprVariable::evaluate() const {
+    if (exprVariableValue != 0) return Number::ofDouble(exprVariableValue);
+    return hookedVariableValue(number_).value_or(Number{});
 }
 
 MString ExprVariable::print(PrintMode) const {
@@ -269,19 +270,24 @@ constexpr std::pair<char16_t, const char*> kStatisticNames[] = {
 
 } // namespace
 
-double ExprRangeStatistic::evaluate() const {
+double ExprVariable::approximate() const {
+    if (exprVariableValue != 0) return exprVariableValue;
+    const auto value = hookedVariableValue(number_);
+    return value ? value->toDouble() : 0;
+}
+
+Number ExprRangeStatistic::evaluate() const {
     const std::int32_t first = std::max(first_, 1);
     const std::int32_t last = std::min(last_, kLastVariableNumber);
-    std::vector<double> values;
+    std::vector<Number> values;
     for (std::int32_t number = first; number <= last; ++number) {
         if (exprVariableValue != 0)
-            values.push_back(exprVariableValue);
-        else if (const auto value = hookedVariableValue(number))
-            values.push_back(*value);
+            values.push_back(Number::ofDouble(exprVariableValue));
+        else if (auto value = hookedVariableValue(number))
+            values.push_back(std::move(*value));
     }
-    const auto result =
-        exprStatistic(statistic_, std::move(values), static_cast<std::size_t>(std::max(last - first + 1, 0)));
-    return result ? exprCheckResult(*result) : fail(ExprDomainError);
+    return orFail(
+        calcStatistic(statistic_, std::move(values), static_cast<std::size_t>(std::max(last - first + 1, 0))));
 }
 
 MString ExprRangeStatistic::print(PrintMode mode) const {
@@ -294,8 +300,12 @@ MString ExprRangeStatistic::print(PrintMode mode) const {
     return text + ")";
 }
 
-double ExprConditional::evaluate() const {
-    return (condition_->evaluate() != 0 ? firstOperand() : secondOperand())->evaluate();
+Number ExprConditional::evaluate() const {
+    return (condition_->evaluate().isZero() ? secondOperand() : firstOperand())->evaluate();
+}
+
+double ExprConditional::approximate() const {
+    return (condition_->approximate() != 0 ? firstOperand() : secondOperand())->approximate();
 }
 
 MString ExprConditional::print(PrintMode mode) const {
@@ -306,17 +316,32 @@ MString ExprConditional::print(PrintMode mode) const {
     return MString::concat("ifthenelse(", condition, ",", thenText, ",", elseText, ")");
 }
 
-double ExprComparison::evaluate() const {
-    return relationHolds(kind_, firstOperand()->evaluate(), secondOperand()->evaluate());
+Number ExprComparison::evaluate() const {
+    return relationHolds(kind_, firstOperand()->evaluate(), secondOperand()->evaluate()) ? 1 : 0;
+}
+
+double ExprComparison::approximate() const {
+    return relationHolds(kind_, firstOperand()->approximate(), secondOperand()->approximate()) ? 1 : 0;
 }
 
 MString ExprComparison::print(PrintMode mode) const {
     return printTest(*this, comparisonText(kind_), mode);
 }
 
-double ExprConnective::evaluate() const {
-    const double left = firstOperand()->evaluate();
-    const double right = secondOperand()->evaluate();
+Number ExprConnective::evaluate() const {
+    const Number left = firstOperand()->evaluate();
+    const Number right = secondOperand()->evaluate();
+    switch (kind_) {
+    case Connective::And: return !left.isZero() && !right.isZero() ? 1 : 0;
+    case Connective::Or: return !left.isZero() || !right.isZero() ? 1 : 0;
+    case Connective::ExclusiveOr: return left != right ? 1 : 0;
+    }
+    return 0;
+}
+
+double ExprConnective::approximate() const {
+    const double left = firstOperand()->approximate();
+    const double right = secondOperand()->approximate();
     switch (kind_) {
     case Connective::And: return left != 0 && right != 0;
     case Connective::Or: return left != 0 || right != 0;

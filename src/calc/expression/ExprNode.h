@@ -2,6 +2,7 @@
 
 #include "calc/expression/Postfix.h"
 #include "calc/expression/Relation.h"
+#include "calc/number/Number.h"
 #include "util/MString.h"
 
 #include <cstdint>
@@ -20,32 +21,33 @@ enum ExprStatus : std::uint16_t {
 std::uint16_t exprMathStatus();
 void clearExprMathStatus();
 
-/// Answers `value`, having noted in the status whatever is wrong with it or with the library call that made it.
+/// Answers `value`, a tree's value as a plot takes it, having noted in the status whatever is wrong with it.
 double exprCheckResult(double value);
 
 /// While this is not 0 it is the value of every variable; otherwise the `ExpressionHook` is asked. Parsing an
-/// expression that has a variable sets it to 0.
+/// expression that has a variable sets it to 0. A plot sets it to each of its points in turn.
 void setExprVariableValue(double value);
 
 class ExprNode;
 using ExprTree = std::unique_ptr<ExprNode>;
 
-/// A node of a parsed expression; it owns its operands. Evaluating never changes a tree.
+/// A node of a parsed expression; it owns its operands. Evaluating never changes a tree. Values are exact where the
+/// mathematics is, as in the formula engine (see `Number`); a plot takes `toDouble` of them.
 class ExprNode {
 public:
     enum class PrintMode { Calculation, Display };
 
     virtual ~ExprNode() = default;
 
-    virtual double evaluate() const = 0;
+    virtual Number evaluate() const = 0;
+    /// The value in doubles, for drawing, where a point needs no exact value; NaN where it has none.
+    virtual double approximate() const { return evaluate().toDouble(); }
     /// As infix calculation text, or as display markup.
     virtual MString print(PrintMode mode) const = 0;
     /// Whether a plot may be drawn as one connected curve.
     virtual bool isContinuous() const { return true; }
     /// An `ExprCode`, or the symbol of a comparison or connective.
     virtual char16_t opcode() const = 0;
-    /// Only a constant takes the value.
-    virtual void setValue(double) {}
 
     MString printDisplay() const { return print(PrintMode::Display); }
 
@@ -65,15 +67,16 @@ private:
 
 class ExprConstant final : public ExprNode {
 public:
-    explicit ExprConstant(double value) : value_(value) {}
+    explicit ExprConstant(Number value) : value_(std::move(value)), approximation_(value_.toDouble()) {}
 
-    double evaluate() const override { return value_; }
+    Number evaluate() const override { return value_; }
+    double approximate() const override { return approximation_; }
     MString print(PrintMode mode) const override;
     char16_t opcode() const override { return ExprNumber; }
-    void setValue(double value) override { value_ = value; }
 
 private:
-    double value_;
+    Number value_;
+    double approximation_;
 };
 
 class ExprVariable final : public ExprNode {
@@ -82,7 +85,8 @@ public:
 
     std::int32_t number() const { return number_; }
 
-    double evaluate() const override;
+    Number evaluate() const override;
+    double approximate() const override;
     MString print(PrintMode mode) const override;
     char16_t opcode() const override { return ExprVariableMark; }
 
@@ -90,14 +94,14 @@ private:
     std::int32_t number_;
 };
 
-/// A statistic of a range of variables, "k(first,last)" behind `ExprStatistic` (see `exprStatistic`). Variables of
+/// A statistic of a range of variables, "k(first,last)" behind `ExprStatistic` (see `calcStatistic`). Variables of
 /// the range that are not defined are passed over.
 class ExprRangeStatistic final : public ExprNode {
 public:
     ExprRangeStatistic(char16_t statistic, std::int32_t first, std::int32_t last)
         : statistic_(statistic), first_(first), last_(last) {}
 
-    double evaluate() const override;
+    Number evaluate() const override;
     MString print(PrintMode mode) const override;
     char16_t opcode() const override { return ExprStatistic; }
 
@@ -113,7 +117,8 @@ public:
     ExprConditional(ExprTree condition, ExprTree thenBranch, ExprTree elseBranch)
         : ExprNode(std::move(thenBranch), std::move(elseBranch)), condition_(std::move(condition)) {}
 
-    double evaluate() const override;
+    Number evaluate() const override;
+    double approximate() const override;
     MString print(PrintMode mode) const override;
     char16_t opcode() const override { return ExprIf; }
 
@@ -126,7 +131,8 @@ public:
     ExprComparison(Relation kind, ExprTree left, ExprTree right)
         : ExprNode(std::move(left), std::move(right)), kind_(kind) {}
 
-    double evaluate() const override;
+    Number evaluate() const override;
+    double approximate() const override;
     MString print(PrintMode mode) const override;
     char16_t opcode() const override { return comparisonSymbol(kind_); }
 
@@ -139,7 +145,8 @@ public:
     ExprConnective(Connective kind, ExprTree left, ExprTree right)
         : ExprNode(std::move(left), std::move(right)), kind_(kind) {}
 
-    double evaluate() const override;
+    Number evaluate() const override;
+    double approximate() const override;
     MString print(PrintMode mode) const override;
     char16_t opcode() const override { return connectiveSymbol(kind_); }
 

@@ -4,7 +4,6 @@
 #include "util/Utf16.h"
 
 #include <algorithm>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -66,9 +65,9 @@ private:
         if (++nodeCount_ > kMostNodes) throw ParseError{"Stack overflow."};
 
         switch (token.code) {
-        case ExprNumber: return std::make_unique<ExprConstant>(utf16ToDouble(token.digits).value);
-        case ExprPi: return std::make_unique<ExprConstant>(std::numbers::pi);
-        case ExprEuler: return std::make_unique<ExprConstant>(std::numbers::e);
+        case ExprNumber: return std::make_unique<ExprConstant>(Number::ofDecimal(token.digits).value_or(Number{}));
+        case ExprPi: return std::make_unique<ExprConstant>(Number::pi());
+        case ExprEuler: return std::make_unique<ExprConstant>(Number::euler());
         case ExprVariableMark: return buildVariable(token.digits);
         }
 

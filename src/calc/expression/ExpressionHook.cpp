@@ -17,7 +17,7 @@ void applyExpressionTextHook(MString& text) {
     if (installedHook.rewriteText) installedHook.rewriteText(text);
 }
 
-std::optional<double> hookedVariableValue(int number) {
+std::optional<Number> hookedVariableValue(int number) {
     return installedHook.variableValue ? installedHook.variableValue(number) : std::nullopt;
 }
 

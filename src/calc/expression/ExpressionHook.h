@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/number/Number.h"
 #include "util/MString.h"
 
 #include <functional>
@@ -12,14 +13,14 @@ struct ExpressionHook {
     /// Puts the values into a text in place of its variable references.
     std::function<void(MString& text)> rewriteText;
     /// A variable's exact value, which its display text would lose; nothing when it is not defined.
-    std::function<std::optional<double>(int number)> variableValue;
+    std::function<std::optional<Number>(int number)> variableValue;
 };
 
 /// Answers the hook that was installed before.
 ExpressionHook setExpressionTextHook(ExpressionHook hook);
 
 void applyExpressionTextHook(MString& text);
-std::optional<double> hookedVariableValue(int number);
+std::optional<Number> hookedVariableValue(int number);
 
 /// Installs a hook for the length of a scope.
 class ExpressionHookScope {

@@ -25,7 +25,7 @@ PlotValue evaluatePlotValue(const MString& text, bool convert) {
     if (!tree) return {};
 
     clearExprMathStatus();
-    const double value = exprCheckResult(tree->evaluate());
+    const double value = exprCheckResult(tree->evaluate().toDouble());
     switch (exprMathStatus()) {
     case 0: return PlotValue::finite(value);
     case ExprPlusInfinity: return {Status::PlusInfinity};

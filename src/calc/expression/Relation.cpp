@@ -51,18 +51,6 @@ std::optional<Relation> relationNamedBy(char16_t first, char16_t second) {
     return std::nullopt;
 }
 
-bool relationHolds(Relation relation, double left, double right) {
-    switch (relation) {
-    case Relation::NotEqual: return left != right;
-    case Relation::Equal: return left == right;
-    case Relation::Less: return left < right;
-    case Relation::LessOrEqual: return left <= right;
-    case Relation::Greater: return left > right;
-    case Relation::GreaterOrEqual: return left >= right;
-    }
-    return false;
-}
-
 char16_t comparisonSymbol(Relation relation) {
     return spellingOf(relation).symbol;
 }

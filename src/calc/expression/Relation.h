@@ -17,8 +17,19 @@ bool isRelationUnit(char16_t unit);
 /// is no relation unit.
 std::optional<Relation> relationNamedBy(char16_t first, char16_t second = 0);
 
-/// False for an unknown relation.
-bool relationHolds(Relation relation, double left, double right);
+/// False for an unknown relation. For doubles and for exact numbers alike.
+template <typename Value>
+bool relationHolds(Relation relation, const Value& left, const Value& right) {
+    switch (relation) {
+    case Relation::NotEqual: return left != right;
+    case Relation::Equal: return left == right;
+    case Relation::Less: return left < right;
+    case Relation::LessOrEqual: return left <= right;
+    case Relation::Greater: return left > right;
+    case Relation::GreaterOrEqual: return left >= right;
+    }
+    return false;
+}
 
 /// Each is "?" for an unknown kind.
 char16_t comparisonSymbol(Relation relation);

@@ -1,6 +1,5 @@
 #include "calc/expression/ValueFormat.h"
 
-#include "calc/expression/ExprMath.h"
 #include "calc/expression/TextCursor.h"
 #include "util/Errors.h"
 
@@ -21,31 +20,21 @@ namespace {
 using Notation = CalcFormat::Notation;
 
 constexpr int kMostPlaces = 9;
-/// Automatic decimals show no more significant digits than this, however many a value needs.
+/// A decimal that ends is shown in full up to this many significant digits; any other value with this many.
 constexpr int kMostNeededDigits = 15;
+constexpr int kShownDigits = 9;
 constexpr std::size_t kGroupLength = 3;
 constexpr std::size_t kValueLengthLimit = 256;
 constexpr std::size_t kGroupedLengthLimit = 30;
-constexpr double kSmallestFixed = 1e-9;
-constexpr double kLargestFixed = 999999999.0;
+const Number kSmallestFixed = Number::fraction(1, 1'000'000'000);
+const Number kLargestFixed = 999'999'999;
 
-/// Room for any double in the fixed notation with `places` decimals, and in the others.
+/// Room for any double in the fixed notation with `places` decimals.
 constexpr std::size_t printRoom(int places) {
     return static_cast<std::size_t>(std::numeric_limits<double>::max_exponent10 + places + 16);
 }
 
-/// Prints into `room`, which must hold `printRoom(places)` bytes, and answers what it printed.
-std::string_view printInto(std::span<char> room, double value, std::chars_format style, int places) {
-    return {room.data(), std::to_chars(room.data(), room.data() + room.size(), value, style, places).ptr};
-}
-
-std::u16string print(double value, std::chars_format style, int places) {
-    // Numbers are formatted by the thousand while a question is regenerated, so the usual room is on the stack.
-    std::array<char, printRoom(kMostPlaces)> room;
-    std::string longer;
-    std::span<char> into{room};
-    if (places > kMostPlaces) into = longer.assign(printRoom(places), '\0');
-    const std::string_view text = printInto(into, value, style, places);
+std::u16string widened(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
@@ -61,51 +50,40 @@ struct Digits {
     std::u16string exponent; ///< Such as "e+05"; empty in the fixed notation.
 };
 
-/// The digits of the shortest decimal that reads back as the value, and the power of ten of the first one.
-struct ShortestDecimal {
-    int digits;
-    int exponent;
-};
-
-ShortestDecimal shortestDecimal(double value) {
-    std::array<char, printRoom(0)> room;
-    const char* const end =
-        std::to_chars(room.data(), room.data() + room.size(), value, std::chars_format::scientific).ptr;
-    const std::string_view text{room.data(), end};
-    const std::size_t mark = text.find('e');
-    int exponent = 0;
-    std::from_chars(text.data() + mark + 1 + (text[mark + 1] == '+' ? 1 : 0), end, exponent);
-    const std::string_view mantissa = text.substr(0, mark);
-    return {static_cast<int>(std::ranges::count_if(mantissa, [](char unit) { return unit >= '0' && unit <= '9'; })),
-            exponent};
+/// How many significant digits a decimal that ends shows in full; nothing for one that does not end.
+std::optional<int> significantDigitsInFull(const Number& value) {
+    const std::optional<int> places = value.terminatingPlaces();
+    if (!places) return std::nullopt;
+    return value.isZero() ? 1 : value.decimalExponent() + 1 + *places;
 }
 
-/// The places after the first digit that show the value itself, when it is a decimal of few enough digits.
-std::optional<int> placesInExponentForm(double value) {
-    const ShortestDecimal decimal = shortestDecimal(value);
-    if (decimal.digits > kMostNeededDigits) return std::nullopt;
-    return decimal.digits - 1;
+/// Automatic places in the fixed notation: a decimal that ends in full, anything else at nine significant digits.
+int automaticFixedPlaces(const Number& value) {
+    if (const auto digits = significantDigitsInFull(value); digits && *digits <= kMostNeededDigits)
+        return *value.terminatingPlaces();
+    return std::max(kShownDigits - 1 - value.decimalExponent(), 0);
 }
 
-/// The places after the point that show the value itself, when it is a decimal of few enough digits.
-std::optional<int> placesInFixedForm(double value) {
-    const ShortestDecimal decimal = shortestDecimal(value);
-    if (decimal.digits > kMostNeededDigits) return std::nullopt;
-    return std::max(decimal.digits - 1 - decimal.exponent, 0);
+/// The same behind the first digit of the exponent notation.
+int automaticExponentPlaces(const Number& value) {
+    if (const auto digits = significantDigitsInFull(value); digits && *digits <= kMostNeededDigits) return *digits - 1;
+    return kShownDigits - 1;
 }
 
-/// The C library rounds a half to even; what is shown rounds it up, as keys are rounded (see `roundHalfUpDecimal`).
-double roundForPlaces(double value, int places) {
-    return roundDecimalToPowerOfTen(value, -places);
+std::u16string exponentText(int exponent) {
+    const std::string digits = std::to_string(std::abs(exponent));
+    return widened((exponent < 0 ? "e-" : "e+") + std::string(digits.size() < 2 ? 1 : 0, '0') + digits);
 }
 
-Digits printWithExponent(double value, int places) {
-    // The power of ten of the first digit that the value shows, before it is rounded at the last.
-    const int exponent = value == 0 || !std::isfinite(value) ? 0 : shortestDecimal(value).exponent;
-    const double rounded = std::isfinite(value) ? roundDecimalToPowerOfTen(value, exponent - places) : value;
-    const std::u16string text = print(std::abs(rounded), std::chars_format::scientific, places);
-    const std::size_t mark = text.find(u'e');
-    return {text.substr(0, mark), text.substr(mark)};
+/// The magnitude rounded once to `places` behind its first digit, as the C library's "%.*e" writes it.
+Digits printWithExponent(const Number& value, int places) {
+    if (value.isZero()) return {widened(value.fixedDigits(places)), exponentText(0)};
+    int exponent = value.decimalExponent();
+    const Number rounded = value.roundToPlaces(places - exponent);
+    // 9.99996 to four digits is 10.000: one more power of ten.
+    if (rounded.abs() >= *Number{10}.power(exponent + 1)) ++exponent;
+    const Number mantissa = rounded / *Number{10}.power(exponent);
+    return {widened(mantissa.fixedDigits(places)), exponentText(exponent)};
 }
 
 std::u16string timesTenMarkup(std::u16string_view exponent) {
@@ -121,59 +99,27 @@ void cutTrailingZeros(std::u16string& mantissa) {
     if (mantissa.back() == u'.') mantissa.pop_back();
 }
 
-/// Below it every whole number is a double, and a double rounds to a whole number without error.
-constexpr double kExactWholes = 9007199254740992.0;
-
-bool isExactWhole(double value) {
-    return std::abs(value) < kExactWholes && value == std::trunc(value);
-}
-
-/// The digits of a whole number below `kExactWholes`, as printing it in any notation without an exponent gives them.
-std::u16string wholeDigits(double magnitude) {
-    std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> room;
-    char* const end = std::to_chars(room.data(), room.data() + room.size(), static_cast<std::uint64_t>(magnitude)).ptr;
-    return std::u16string(room.data(), end);
-}
-
 /// The length of the value printed without decimals, with its minus sign.
-std::size_t wholeLength(double value) {
-    // A double below 2^53 rounds to the even whole number on a tie, as printing does; this is asked for every value
-    // shown, so those are counted rather than printed.
-    if (std::abs(value) < kExactWholes) {
-        const double whole = std::nearbyint(value);
-        if (whole == 0) return 1;
-        std::size_t length = value < 0 ? 1 : 0;
-        for (auto digits = static_cast<std::uint64_t>(std::abs(whole)); digits != 0; digits /= 10) ++length;
-        return length;
-    }
-    std::array<char, printRoom(0)> room;
-    const std::string_view whole = printInto(room, value, std::chars_format::fixed, 0);
-    return isZeroText(whole) ? 1 : whole.size();
+std::size_t wholeLength(const Number& value) {
+    const Number whole = value.abs().roundToPlaces(0);
+    const std::size_t digits = whole.isZero() ? 1 : static_cast<std::size_t>(whole.decimalExponent() + 1);
+    return digits + (value.sign() < 0 ? 1 : 0);
 }
 
-Notation chooseNotation(double value, Notation wanted) {
+Notation chooseNotation(const Number& value, Notation wanted) {
     if (const std::size_t length = wholeLength(value); length >= kValueLengthLimit) {
         report_error_alert("ERROR: Variable exceeded %d chars. Length was: %d", kValueLengthLimit, length);
         return wanted == Notation::TimesTen ? wanted : Notation::Exponent;
     }
     if (wanted != Notation::Automatic) return wanted;
-    const double magnitude = std::abs(value);
-    return value == 0 || (magnitude > kSmallestFixed && magnitude < kLargestFixed) ? Notation::Fixed
-                                                                                   : Notation::Exponent;
+    const Number magnitude = value.abs();
+    return value.isZero() || (magnitude > kSmallestFixed && magnitude < kLargestFixed) ? Notation::Fixed
+                                                                                       : Notation::Exponent;
 }
 
-/// Automatic decimals keep nine significant digits; where those would show another number than the value, as
-/// 987654320.7 would show as 987654321, as many as the value needs.
-int automaticPlaces(double value, Notation notation) {
-    if (notation == Notation::Fixed) {
-        const int kept = std::clamp(kMostPlaces - static_cast<int>(wholeLength(value)), 0, kMostPlaces);
-        return std::max(kept, placesInFixedForm(value).value_or(0));
-    }
-    return std::max(kMostPlaces, placesInExponentForm(value).value_or(0));
-}
-
-Digits printMagnitude(double value, Notation notation, const CalcFormat& format) {
+Digits printMagnitude(const Number& value, Notation notation, const CalcFormat& format) {
     const bool automatic = format.decimals == CalcFormat::kAutomaticDecimals;
+    const int asked = std::clamp<int>(format.decimals, 0, kMostPlaces);
     if (notation == Notation::TimesTen) {
         const int places =
             format.significantDigits > 0 ? format.significantDigits - 1 : (automatic ? kMostPlaces : format.decimals);
@@ -182,18 +128,10 @@ Digits printMagnitude(double value, Notation notation, const CalcFormat& format)
     }
 
     Digits digits;
-    // Whole numbers are most of what is shown, and their decimals would all be cut.
-    if (notation == Notation::Fixed && automatic && isExactWhole(value)) {
-        digits.mantissa = wholeDigits(std::abs(value));
-    } else if (notation == Notation::Fixed) {
-        const int places =
-            automatic ? automaticPlaces(value, notation) : std::clamp<int>(format.decimals, 0, kMostPlaces);
-        digits.mantissa = printFixed(std::abs(roundForPlaces(value, places)), places);
-    } else {
-        const int places =
-            automatic ? automaticPlaces(value, notation) : std::clamp<int>(format.decimals, 0, kMostPlaces);
-        digits = printWithExponent(value, places);
-    }
+    if (notation == Notation::Fixed)
+        digits.mantissa = widened(value.fixedDigits(automatic ? automaticFixedPlaces(value) : asked));
+    else
+        digits = printWithExponent(value, automatic ? automaticExponentPlaces(value) : asked);
     if (automatic) cutTrailingZeros(digits.mantissa);
     return digits;
 }
@@ -238,29 +176,43 @@ NumberSeparators NumberSeparators::fromFormat(std::u16string_view format) {
 }
 
 std::u16string printFixed(double value, int places) {
-    return print(value, std::chars_format::fixed, places);
+    // Numbers are printed by the thousand while a question is regenerated, so the usual room is on the stack.
+    std::array<char, printRoom(kMostPlaces)> room;
+    std::string longer;
+    std::span<char> into{room};
+    if (places > kMostPlaces) into = longer.assign(printRoom(places), '\0');
+    const char* const end =
+        std::to_chars(into.data(), into.data() + into.size(), value, std::chars_format::fixed, places).ptr;
+    return widened({into.data(), end});
 }
 
-MString formatCalcValue(double value, const CalcFormat& format) {
-    if (!std::isfinite(value)) return printFixed(value, 0);
-
-    // Most values shown are whole numbers. Below `kLargestFixed` they take the fixed notation, where automatic
-    // decimals are all cut again, so that the general way prints just their digits.
+MString formatCalcValue(const Number& shown, const CalcFormat& format) {
+    // An approximation too near 0 to tell from it is 0.
+    const Number& value = shown.isExact() || !shown.isZero() ? shown : Number{};
+    // Most values shown are whole numbers, which take the fixed notation below `kLargestFixed` with nothing to cut.
     const bool fixed = format.notation == Notation::Automatic || format.notation == Notation::Fixed;
-    if (fixed && format.decimals == CalcFormat::kAutomaticDecimals && isExactWhole(value) &&
-        std::abs(value) < kLargestFixed) {
-        std::u16string digits = wholeDigits(std::abs(value));
+    if (fixed && format.decimals == CalcFormat::kAutomaticDecimals && value.isWhole() && value.abs() < kLargestFixed) {
+        std::u16string digits = widened(value.fixedDigits(0));
         if (format.groupDigits) insert_commas(digits, format.separators);
-        return padded(withSign(std::move(digits), value < 0, format), format);
+        return padded(withSign(std::move(digits), value.sign() < 0, format), format);
     }
 
     const Notation notation = chooseNotation(value, format.notation);
     auto [mantissa, exponent] = printMagnitude(value, notation, format);
-    const bool negative = value < 0 && !isZeroText(std::u16string_view{mantissa});
+    const bool negative = value.sign() < 0 && !isZeroText(std::u16string_view{mantissa});
     std::ranges::replace(mantissa, u'.', format.separators.decimalPoint);
     if (format.groupDigits && notation != Notation::Exponent) insert_commas(mantissa, format.separators);
     if (!exponent.empty()) mantissa += exponent;
     return padded(withSign(std::move(mantissa), negative, format), format);
+}
+
+MString formatCalcValue(double value, const CalcFormat& format) {
+    if (!std::isfinite(value)) return printFixed(value, 0);
+    // A double stands for the shortest decimal that reads back as it: what was typed, not its binary shadow.
+    // The shortest fixed form of the smallest double has 326 units.
+    std::array<char, printRoom(kMostPlaces) + kMostNeededDigits + 1> room;
+    const char* const end = std::to_chars(room.data(), room.data() + room.size(), value, std::chars_format::fixed).ptr;
+    return formatCalcValue(Number::ofDecimal(std::string_view{room.data(), end}).value_or(Number{}), format);
 }
 
 MString formatCalcValueDefault(double value) {

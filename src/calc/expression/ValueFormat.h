@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/number/Number.h"
 #include "util/MString.h"
 
 #include <cstdint>
@@ -40,7 +41,11 @@ struct CalcFormat {
     void reset() { *this = {.separators = separators}; }
 };
 
-/// The value as display markup. What prints as zero has no sign.
+/// The value as display markup, rounded once from the exact value with halves up (toward +∞). Automatic decimals show
+/// a decimal that ends in full up to fifteen significant digits, and any other value with nine; asked-for decimals
+/// are at most nine. What prints as zero has no sign.
+MString formatCalcValue(const Number& value, const CalcFormat& format);
+/// A double shows as the shortest decimal that reads back as it.
 MString formatCalcValue(double value, const CalcFormat& format);
 MString formatCalcValueDefault(double value);
 

@@ -1,6 +1,5 @@
 #include "calc/formula/CalcEngine.h"
 
-#include "calc/expression/ExprMath.h"
 #include "calc/expression/Postfix.h"
 #include "util/Errors.h"
 #include "util/Utf16.h"
@@ -9,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace quillet {
@@ -17,46 +17,31 @@ namespace {
 bool isQuiet = false;
 std::uint64_t messageCount = 0;
 
-double readHexadecimal(TextCursor& text) {
+Number readHexadecimal(TextCursor& text) {
     constexpr std::u16string_view kDigits = u"0123456789ABCDEF";
-    double value = 0;
+    Number value;
     for (std::size_t digit; (digit = kDigits.find(utf16ToUpper(text.peek()))) != kDigits.npos; text.skip())
-        value = value * static_cast<double>(kDigits.size()) + static_cast<double>(digit);
+        value = value * static_cast<std::int64_t>(kDigits.size()) + static_cast<std::int64_t>(digit);
     return value;
 }
 
-/// Digits with at most one point in them, as `strtod` reads them. Most numbers of a calculation have few digits: as a
-/// whole number below 10^15 over a power of ten that a double holds exactly, they take a single rounding, which is the
-/// correct one, without the string that `strtod` needs.
-double decimalValue(std::u16string_view digits) {
-    constexpr std::array<double, 16> kPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const std::size_t point = digits.find(u'.');
-    const std::size_t places = point == digits.npos ? 0 : digits.size() - point - 1;
-    if (digits.size() - (point == digits.npos ? 0 : 1) >= kPowersOfTen.size()) return utf16ToDouble(digits).value;
-
-    std::uint64_t whole = 0;
-    for (const char16_t unit : digits)
-        if (unit != u'.') whole = whole * 10 + static_cast<std::uint64_t>(unit - u'0');
-    return static_cast<double>(whole) / kPowersOfTen[places];
-}
-
-std::optional<double> readMagnitude(TextCursor& text) {
+/// Digits with at most one point in them.
+std::optional<Number> readMagnitude(TextCursor& text) {
     const TextCursor start = text;
     text.takeDigits();
     if (isAsciiDigit(text.peek(1)) && text.accept(u".")) text.takeDigits();
     const std::u16string_view digits = text.since(start);
     if (digits.empty()) return std::nullopt;
-    return decimalValue(digits);
+    return Number::ofDecimal(digits);
 }
 
-void loadVariable(CalcEngine& engine, double number) {
+void loadVariable(CalcEngine& engine, const Number& number) {
     if (number > kLastVariable) reportCalcMessage("Variable subscript over 50.");
     const CalcValue* variable = calcFindValue(engine, truncateToShort(number));
     if (!variable) return;
-    engine.valueSign = variable->current >= 0 ? u'+' : u'-';
+    engine.valueSign = variable->current.sign() >= 0 ? u'+' : u'-';
     if (engine.writtenSign) engine.writtenSign = engine.valueSign;
-    engine.numberRegister = std::abs(variable->current);
+    engine.numberRegister = variable->current.abs();
 }
 
 } // namespace
@@ -84,22 +69,22 @@ bool parseCalcNumber(TextCursor& text, CalcEngine& engine, bool allowVariable) {
 
     const bool isReference = allowVariable && text.accept(kVariableCode);
     const bool bracketed = isReference && text.accept(kOpenCode);
-    const std::optional<double> number = readMagnitude(text);
+    const std::optional<Number> number = readMagnitude(text);
     if (isReference)
-        loadVariable(engine, number.value_or(0));
+        loadVariable(engine, number.value_or(Number{}));
     else
-        engine.numberRegister = number.value_or(0);
+        engine.numberRegister = number.value_or(Number{});
     if (bracketed) skipVariableBracket(text);
     return number.has_value();
 }
 
-double parseSignedNumber(TextCursor& text, CalcEngine& engine) {
+Number parseSignedNumber(TextCursor& text, CalcEngine& engine) {
     parseCalcNumber(text, engine);
     if (isMinus(engine.valueSign)) engine.numberRegister = -engine.numberRegister;
     return engine.numberRegister;
 }
 
-std::optional<double> readCalcNumber(TextCursor& text) {
+std::optional<Number> readCalcNumber(TextCursor& text) {
     CalcEngine scratch;
     TextCursor ahead = text;
     if (!parseCalcNumber(ahead, scratch, false)) return std::nullopt;
@@ -112,6 +97,11 @@ bool looksLikeNumber(std::u16string_view text) {
     cursor.skipSpaces();
     for (const char16_t* optional : {u"-", u"\u2212", u"."}) cursor.accept(optional);
     return isAsciiDigit(cursor.peek());
+}
+
+std::int16_t truncateToShort(const Number& x) {
+    using Limits = std::numeric_limits<std::int16_t>;
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(x.toInteger(), Limits::min(), Limits::max()));
 }
 
 bool setCalcQuiet(bool quiet) {

@@ -2,6 +2,7 @@
 
 #include "calc/expression/TextCursor.h"
 #include "calc/expression/ValueFormat.h"
+#include "calc/number/Number.h"
 #include "util/MString.h"
 
 #include <cstdint>
@@ -23,8 +24,8 @@ enum class CalcKind : char { None = 0, Number = '#', String = '$' };
 struct CalcValue {
     CalcKind kind = CalcKind::None;
     std::int16_t number = 0;
-    double value = 0;   ///< What generation drew.
-    double current = 0; ///< What calculations, conditions and displays read; a calculation may overwrite it.
+    Number value;   ///< What generation drew.
+    Number current; ///< What calculations, conditions and displays read; a calculation may overwrite it.
     std::int16_t decimals = CalcFormat::kAutomaticDecimals;
     std::uint16_t significantDigits = 0;
     std::uint16_t choice = 0; ///< The alternative of its list, from 1; 0 for a variable without one.
@@ -49,7 +50,7 @@ struct CalcEngine {
     // What `parseCalcNumber` read last
     char16_t writtenSign = 0;
     char16_t valueSign = 0;
-    double numberRegister = 0; ///< Its magnitude.
+    Number numberRegister; ///< Its magnitude.
 };
 
 /// Back to a new engine, keeping the format's separators.
@@ -66,12 +67,15 @@ CalcValue* calcFindValue(CalcEngine& engine, int number, CalcKind kind = CalcKin
 bool parseCalcNumber(TextCursor& text, CalcEngine& engine, bool allowVariable = true);
 
 /// `parseCalcNumber` with the value sign applied to the register, which it answers.
-double parseSignedNumber(TextCursor& text, CalcEngine& engine);
+Number parseSignedNumber(TextCursor& text, CalcEngine& engine);
 
-/// A signed decimal number; without one the cursor stays where it is.
-std::optional<double> readCalcNumber(TextCursor& text);
+/// A signed decimal number, exactly as written; without one the cursor stays where it is.
+std::optional<Number> readCalcNumber(TextCursor& text);
 
 bool looksLikeNumber(std::u16string_view text);
+
+/// Toward zero, stopping at the limits of the type: the number of a variable, or of decimals or digits to show.
+std::int16_t truncateToShort(const Number& x);
 
 /// While quiet, errors take effect without a message. Answers the previous state.
 bool setCalcQuiet(bool quiet);

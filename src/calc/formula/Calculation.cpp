@@ -1,11 +1,10 @@
-#include "calc/expression/ExprMath.h"
 #include "calc/expression/Postfix.h"
 #include "calc/expression/Relation.h"
 #include "calc/formula/Evaluator.h"
 #include "calc/formula/Formula.h"
 #include "util/Utf16.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace quillet {
 namespace {
@@ -31,15 +30,18 @@ std::optional<Relation> readRelation(TextCursor& text) {
     return relationNamedBy(first, second);
 }
 
+/// A calculation rounds to at most this many places, as many as a value shows.
+constexpr int kMostShownPlaces = 9;
+
 /// Leaves the cursor on the clause's closing bracket.
 bool testClause(TextCursor& text, CalcEngine& engine) {
     bool allTrue = true;
     bool truth = false;
     while (!text.atEnd() && text.peek() != u')') {
         text.accept(u"&");
-        const auto left = static_cast<float>(evaluateCalculation(text, engine).value);
+        const Number left = evaluateCalculation(text, engine).value;
         const std::optional<Relation> relation = readRelation(text);
-        const auto right = static_cast<float>(evaluateCalculation(text, engine).value);
+        const Number right = evaluateCalculation(text, engine).value;
         if (relation) truth = relationHolds(*relation, left, right);
         allTrue = allTrue && truth;
     }
@@ -77,14 +79,11 @@ void runStatement(CalcListener& listener, TextCursor& text, CalcEngine& engine) 
     if (text.accept(u":")) {
         parseCalcNumber(text, engine);
         variable.decimals = truncateToShort(engine.numberRegister);
-        variable.current = roundDecimalToPowerOfTen(variable.current, -variable.decimals);
+        // Rounded once, at the places that are shown: rounding at ten and then showing nine would round twice.
+        variable.current = variable.current.roundToPlaces(std::min<int>(variable.decimals, kMostShownPlaces));
     } else {
         variable.decimals = result.decimals;
         variable.significantDigits = result.significantDigits;
-    }
-    if (!std::isfinite(variable.current)) {
-        engine.errorFlags |= CalcDrawAgain;
-        variable.current = 0;
     }
     listener.calculated(number, text.since(statement), engine);
 }

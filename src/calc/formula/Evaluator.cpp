@@ -1,16 +1,13 @@
 #include "calc/formula/Evaluator.h"
 
-#include "calc/expression/DecimalTolerance.h"
-#include "calc/expression/ExprMath.h"
+#include "calc/expression/CalcFunctions.h"
 #include "calc/expression/Postfix.h"
 #include "util/Format.h"
 #include "util/Utf16.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
-#include <numbers>
 
 namespace quillet {
 namespace {
@@ -25,7 +22,7 @@ struct CalcFault {
     throw CalcFault{code};
 }
 
-double orDrawAgain(std::optional<double> result) {
+Number orDrawAgain(std::optional<Number> result) {
     if (!result) throw CalcFault{CalcDrawAgain};
     return *result;
 }
@@ -33,31 +30,34 @@ double orDrawAgain(std::optional<double> result) {
 /// Bounded, so it stands in the evaluator itself.
 class CalcStack {
 public:
-    void push(double value) {
+    void push(Number value) {
         if (count_ == kOperandStackSize) raiseCalcError("Stack overflow.", CalcBadText);
-        values_[count_++] = value;
+        values_[count_++] = std::move(value);
     }
 
-    double pop() {
+    Number pop() {
         if (count_ == 0) raiseCalcError("Stack underflow.", CalcBadText);
-        return values_[--count_];
+        return std::move(values_[--count_]);
     }
 
     std::size_t count() const { return count_; }
 
 private:
-    std::array<double, kOperandStackSize> values_{};
+    std::array<Number, kOperandStackSize> values_{};
     std::size_t count_ = 0;
 };
 
-double calcNumberValue(std::u16string_view digits) {
-    return MString{digits}.toDouble().value_or(-1);
+Number calcNumberValue(std::u16string_view digits) {
+    return Number::ofDecimal(digits).value_or(Number{-1});
 }
 
-double calcFactorial(double x) {
+Number calcFactorial(const Number& x) {
     if (x <= -1) raiseCalcError("Negative number in factorial.", CalcDrawAgain);
-    return orDrawAgain(exprFactorial(x));
+    return orDrawAgain(x.truncate().factorial());
 }
+
+/// The most places that a number is rounded to; more would stand for nothing that a key can show.
+constexpr int kMostRoundedPlaces = 308;
 
 class Evaluator {
 public:
@@ -99,42 +99,47 @@ private:
         case ExprNumber: return stack_.push(calcNumberValue(token.digits));
         case ExprVariableMark: return pushVariable(utf16ToLong(token.digits).value);
         case ExprPi:
-        case ExprCapitalPi: return stack_.push(std::numbers::pi);
-        case ExprEuler: return stack_.push(std::numbers::e);
+        case ExprCapitalPi: return stack_.push(Number::pi());
+        case ExprEuler: return stack_.push(Number::euler());
         case ExprStatistic: return pushStatistic();
         case ExprFactorial: return stack_.push(calcFactorial(stack_.pop()));
         case ExprFactor: return stack_.push(orDrawAgain(largestSquareFactor(stack_.pop())));
         }
-        if (const MathFunction function = findMathFunction(token.code)) return applyFunction(token.code, function);
+        if (const CalcFunction function = findCalcFunction(token.code)) return applyFunction(token.code, function);
         applyOperator(token.code);
     }
 
-    void applyFunction(char16_t code, MathFunction function) {
-        const double x = stack_.pop();
+    void applyFunction(char16_t code, CalcFunction function) {
+        const Number x = stack_.pop();
         if (code == ExprSqrt && x < 0) raiseCalcError("Attempt to take squareroot of a negative.", CalcDrawAgain);
-        stack_.push(function(x));
+        stack_.push(orDrawAgain(function(x)));
     }
 
     void applyOperator(char16_t code) {
         if (std::u16string_view{u"+-*/^LmgdZx"}.find(code) == std::u16string_view::npos)
             raiseCalcError("Unknown operator.", CalcBadText);
-        const double right = stack_.pop();
-        const double left = stack_.pop();
+        Number right = stack_.pop();
+        Number left = stack_.pop();
         switch (code) {
-        case ExprAdd: return stack_.push(cancelResidue(left + right, left, right));
-        case ExprSubtract: return stack_.push(cancelResidue(left - right, left, right));
+        case ExprAdd: return stack_.push(left + right);
+        case ExprSubtract: return stack_.push(left - right);
         case ExprMultiply: return stack_.push(left * right);
         case ExprDivide:
-            if (right == 0) raiseCalcError("Attempt to divide by 0.", CalcDrawAgain);
+            if (right.isZero()) raiseCalcError("Attempt to divide by 0.", CalcDrawAgain);
             return stack_.push(left / right);
-        case ExprPower: return stack_.push(std::pow(left, right));
-        case ExprLogBase: return stack_.push(std::log(right) / std::log(left));
-        case ExprMod: return stack_.push(remainderOf(left, right));
-        case ExprGcf: return stack_.push(calcGcf(left, right));
-        case ExprRound: return stack_.push(orDrawAgain(roundToPlaces(left, std::ceil(right))));
+        case ExprPower: return stack_.push(orDrawAgain(left.power(right)));
+        case ExprLogBase: return stack_.push(orDrawAgain(logarithm(left, right)));
+        case ExprMod: return stack_.push(orDrawAgain(left.remainder(right)));
+        case ExprGcf: return stack_.push(left.commonFactor(right));
+        case ExprRound: return stack_.push(roundToPlaces(left, right.ceiling()));
         case ExprSigDig: return stack_.push(toSignificantDigits(left, truncateToShort(right)));
-        case ExprExchange: stack_.push(right); return stack_.push(left);
+        case ExprExchange: stack_.push(std::move(right)); return stack_.push(std::move(left));
         }
+    }
+
+    static Number roundToPlaces(const Number& x, const Number& places) {
+        if (places > kMostRoundedPlaces) throw CalcFault{CalcDrawAgain};
+        return x.roundToPlaces(static_cast<int>(std::max<std::int64_t>(places.toInteger(), 0)));
     }
 
     void pushVariable(int number) {
@@ -164,23 +169,23 @@ private:
         const int last = std::min(readVariableNumber(), kLastVariable);
         text_.skip();
 
-        std::vector<double> values;
+        std::vector<Number> values;
         for (int number = first; number <= last; ++number)
             if (const CalcValue* variable = calcFindValue(engine_, number)) values.push_back(variable->current);
         const auto rangeSize = static_cast<std::size_t>(std::max(last - first + 1, 0));
-        stack_.push(orDrawAgain(exprStatistic(statistic, std::move(values), rangeSize)));
+        stack_.push(orDrawAgain(calcStatistic(statistic, std::move(values), rangeSize)));
     }
 
-    double toSignificantDigits(double x, std::int16_t digits) {
+    Number toSignificantDigits(const Number& x, std::int16_t digits) {
         result_.significantDigits = static_cast<std::uint8_t>(digits);
-        if (x == 0) {
+        if (x.isZero()) {
             result_.decimals = digits;
-            return 0;
+            return Number{};
         }
-        const int exponent = decimalExponent(x);
-        const double rounded = roundDecimalToPowerOfTen(x, exponent - digits + 1);
-        const int wholeDigits = exponent + (std::abs(rounded) >= std::pow(10.0, exponent + 1) ? 2 : 1);
-        if (digits > wholeDigits) result_.decimals = truncateToShort(digits - wholeDigits);
+        const int exponent = x.decimalExponent();
+        Number rounded = x.roundToPlaces(digits - 1 - exponent);
+        const int wholeDigits = exponent + (rounded.abs() >= *Number{10}.power(exponent + 1) ? 2 : 1);
+        if (digits > wholeDigits) result_.decimals = static_cast<std::int16_t>(digits - wholeDigits);
         return rounded;
     }
 

@@ -45,7 +45,7 @@ enum class CalcClauses {
     All,       ///< Runs every clause and answers for the last.
 };
 
-/// A clause is true when all its comparisons are, in single precision. False at once when an error is flagged.
+/// A clause is true when all its comparisons are, compared exactly. False at once when an error is flagged.
 bool testCalcConditions(CalcListener& listener, std::u16string_view text, CalcEngine& engine,
                         CalcClauses clauses = CalcClauses::UntilTrue);
 

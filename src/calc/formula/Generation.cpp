@@ -1,4 +1,3 @@
-#include "calc/expression/DecimalTolerance.h"
 #include "calc/expression/ExprMath.h"
 #include "calc/expression/Postfix.h"
 #include "calc/formula/Formula.h"
@@ -30,8 +29,8 @@ double drawNonZero(Draw draw) {
 }
 
 struct Range {
-    double lower = 0;
-    double upper = 0;
+    Number lower;
+    Number upper;
     char16_t option = 0;
 
     std::optional<std::int16_t> decimals() const {
@@ -39,29 +38,34 @@ struct Range {
         return option - u'0';
     }
 
-    double draw() const {
-        if (const auto places = decimals())
-            return truncateToPlaces(drawNonZero([&] { return lower + (upper - lower) * randomUnit(); }), *places);
-        // Bounds calculated from decimals count as the whole numbers that they stand for.
-        const double low = snapToWhole(lower);
-        const double high = snapToWhole(upper);
-        if (option == u'p' || option == u'P') return drawPrime(low, high);
-        if (low == high) return high;
-        return drawNonZero([&] { return std::floor(low + (high - low + 1) * randomUnit()); });
+    /// The draw itself is made in doubles, so that a seed draws what it always drew; what it gives is the exact
+    /// decimal of the range's places.
+    Number draw() const {
+        const double low = lower.toDouble();
+        const double high = upper.toDouble();
+        if (const auto places = decimals()) {
+            const double drawn = drawNonZero([&] { return low + (high - low) * randomUnit(); });
+            return Number::ofDouble(truncateToPlaces(drawn, *places)).roundToPlaces(*places);
+        }
+        if (option == u'p' || option == u'P') return Number{drawPrime(low, high)};
+        if (lower == upper) return upper;
+        return Number::ofDouble(drawNonZero([&] { return std::floor(low + (high - low + 1) * randomUnit()); }));
     }
 
     /// The number that was drawn, as far as it can be told from the single-precision one in a file.
-    double recover(double stored) const {
-        if (const auto places = decimals()) return roundToPowerOfTen(stored, -*places);
-        if (lower == upper && static_cast<float>(stored) == static_cast<float>(upper)) return upper;
-        return roundToPowerOfTen(stored, -kStoredDecimals);
+    Number recover(const Number& stored) const {
+        if (const auto places = decimals()) return stored.roundToPlaces(*places);
+        if (lower == upper && static_cast<float>(stored.toDouble()) == static_cast<float>(upper.toDouble()))
+            return upper;
+        return stored.roundToPlaces(kStoredDecimals);
     }
 
     /// Without a prime in the range, the next one above it.
-    static double drawPrime(double low, double high) {
+    static int drawPrime(double low, double high) {
         const auto first = std::ranges::lower_bound(kPrimes, std::abs(low)) - kPrimes;
         const auto end = std::ranges::upper_bound(kPrimes, std::abs(high)) - kPrimes;
-        const auto index = first + truncateToLong(std::floor(static_cast<double>(end - first) * randomUnit()));
+        const auto index =
+            first + static_cast<std::ptrdiff_t>(std::floor(static_cast<double>(end - first) * randomUnit()));
         return kPrimes[std::min(index, std::ssize(kPrimes) - 1)];
     }
 };
@@ -193,7 +197,7 @@ private:
     }
 
     /// Only a written sign counts, so a plain variable reference gives its magnitude.
-    double readBound() {
+    Number readBound() {
         parseCalcNumber(text_, engine_);
         text_.skip();
         return isMinus(engine_.writtenSign) ? -engine_.numberRegister : engine_.numberRegister;

@@ -61,7 +61,7 @@ void CalcTextReader::writeNumber(const VariableReference& reference) {
 
     const CalcValue* found = calcFindValue(engine_, reference.resolve(engine_));
     CalcValue variable = found ? *found : CalcValue{};
-    if (variable.current < 0 && absorbMinus()) {
+    if (variable.current.sign() < 0 && absorbMinus()) {
         variable.current = -variable.current;
         format.plusSign = false;
     }
@@ -126,8 +126,8 @@ void CalcTextReader::writeParts(MarkupCode code) {
     if (acceptCode(code)) output_ += codeText;
 }
 
-std::optional<double> CalcTextReader::readOperand(TextCursor& text) const {
-    double sign = 1;
+std::optional<Number> CalcTextReader::readOperand(TextCursor& text) const {
+    int sign = 1;
     if (text.peek() == u'+' || isMinus(text.peek())) sign = isMinus(text.take()) ? -1 : 1;
     text.skipSpaces();
     if (!text.isAt(kVariableCode)) {
@@ -139,7 +139,7 @@ std::optional<double> CalcTextReader::readOperand(TextCursor& text) const {
     if (reference.kind != CalcKind::Number) return std::nullopt;
     if (!reference.sign.empty() && isMinus(reference.sign.front())) sign = -sign;
     const CalcValue* variable = calcFindValue(engine_, reference.resolve(engine_));
-    return variable ? sign * variable->current : 0;
+    return variable ? sign * variable->current : Number{};
 }
 
 /// Whether a sign at the end of the output has taken over the minus of the value that comes next.

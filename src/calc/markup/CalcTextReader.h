@@ -27,7 +27,7 @@ private:
     void writeRoot();
     void writeComputed(const ComputedValue& value);
     void writeParts(MarkupCode code);
-    std::optional<double> readOperand(TextCursor& text) const;
+    std::optional<Number> readOperand(TextCursor& text) const;
     bool absorbMinus();
 
     const CalcEngine& engine_;

@@ -1,7 +1,5 @@
 #include "calc/markup/ComputedForms.h"
 
-#include "calc/expression/DecimalTolerance.h"
-#include "calc/expression/ExprMath.h"
 #include "calc/expression/Postfix.h"
 #include "calc/markup/VariableReference.h"
 #include "util/Utf16.h"
@@ -17,32 +15,31 @@ namespace {
 constexpr std::u16string_view kEndOfPart = u"\\x";
 constexpr std::u16string_view kFractionOpening = u"\\f\\o";
 constexpr std::u16string_view kFractionClosing = u"\\x\\f";
-constexpr double kSquare = 2;
+constexpr int kSquare = 2;
 /// Factoring a larger radicand would take noticeable time.
-constexpr double kLargestFactored = 1e12;
+constexpr std::int64_t kLargestFactored = 1'000'000'000'000;
 
-/// Decimals are scaled to whole numbers first, so that 0.1 over 0.3 becomes 1 over 3.
-void reduce(double& numerator, double& denominator) {
-    const auto wholes = scaleToWholes(numerator, denominator);
-    if (!wholes) return;
-    const double factor = calcGcf(wholes->first, wholes->second);
-    numerator = wholes->first / factor;
-    denominator = wholes->second / factor;
+/// Decimals count as the fraction of whole numbers that they are, so that 0.1 over 0.3 becomes 1 over 3.
+void reduce(Number& numerator, Number& denominator) {
+    if (!numerator.isRational() || !denominator.isRational()) return;
+    const Number factor = numerator.commonFactor(denominator);
+    numerator = numerator / factor;
+    denominator = denominator / factor;
 }
 
-ComputedValue simplifyFraction(double numerator, double denominator, FractionMode mode, const CalcFormat& format) {
-    const bool negative = numerator != 0 && (numerator < 0) != (denominator < 0);
-    numerator = std::abs(numerator);
-    denominator = std::abs(denominator);
+ComputedValue simplifyFraction(Number numerator, Number denominator, FractionMode mode, const CalcFormat& format) {
+    const bool negative = !numerator.isZero() && (numerator.sign() < 0) != (denominator.sign() < 0);
+    numerator = numerator.abs();
+    denominator = denominator.abs();
 
     MString whole;
-    if (denominator != 0) {
+    if (!denominator.isZero()) {
         if (mode != FractionMode::Unreduced) reduce(numerator, denominator);
-        if (numerator == 0 || denominator == 1) return {negative, formatCalcValue(numerator, format)};
+        if (numerator.isZero() || denominator == 1) return {negative, formatCalcValue(numerator, format)};
         if (mode == FractionMode::Mixed && numerator >= denominator) {
-            whole = formatCalcValue(std::floor(numerator / denominator), format);
-            numerator = std::fmod(numerator, denominator);
-            if (numerator == 0) return {negative, whole};
+            whole = formatCalcValue((numerator / denominator).floor(), format);
+            numerator = *numerator.remainder(denominator);
+            if (numerator.isZero()) return {negative, whole};
         }
     }
     const MString shownNumerator = formatCalcValue(numerator, format);
@@ -57,33 +54,35 @@ ComputedValue simplifyFraction(double numerator, double denominator, FractionMod
 }
 
 /// The largest number whose power divides the radicand.
-double largestRootFactor(double radicand, double index) {
-    if (radicand > kLargestFactored || !isWholeNumber(radicand)) return 1;
-    if (index == 1) return radicand;
+std::int64_t largestRootFactor(const Number& radicand, std::int64_t index) {
+    if (radicand > kLargestFactored || !radicand.isWhole()) return 1;
+    if (index == 1) return radicand.toInteger();
 
-    auto rest = static_cast<std::uint64_t>(radicand);
-    double coefficient = 1;
-    for (double factor = 2, power; (power = std::pow(factor, index)) <= static_cast<double>(rest); ++factor)
+    auto rest = static_cast<std::uint64_t>(radicand.toInteger());
+    std::int64_t coefficient = 1;
+    for (double factor = 2, power; (power = std::pow(factor, static_cast<double>(index))) <= static_cast<double>(rest);
+         ++factor)
         for (const auto divisor = static_cast<std::uint64_t>(power); rest % divisor == 0; rest /= divisor)
-            coefficient *= factor;
+            coefficient *= static_cast<std::int64_t>(factor);
     return coefficient;
 }
 
-MString rootMarkup(double index, double radicand, const CalcFormat& format) {
+MString rootMarkup(const Number& index, const Number& radicand, const CalcFormat& format) {
     const MString indexPart = index == kSquare ? MString{} : formatCalcValue(index, format) + "\\o";
     return MString::concat("\\s\\o", indexPart, formatCalcValue(radicand, format), "\\s");
 }
 
-ComputedValue simplifyRoot(double index, double radicand, const CalcFormat& format) {
+ComputedValue simplifyRoot(const Number& index, const Number& radicand, const CalcFormat& format) {
     // No multiple of i is a fourth root of a negative number.
-    const bool hasNoSimpleForm = index < 1 || !isWholeNumber(index) || (radicand < 0 && std::fmod(index, 4) == 0);
+    const bool hasNoSimpleForm =
+        index < 1 || !index.isWhole() || index > kLargestFactored || (radicand < 0 && index.remainder(4) == 0);
     if (hasNoSimpleForm) return {false, rootMarkup(index, radicand, format)};
-    if (radicand == 0) return {false, "0"};
+    if (radicand.isZero()) return {false, "0"};
 
-    const bool imaginary = radicand < 0 && std::fmod(index, 2) == 0;
-    const double magnitude = std::abs(nearWhole(radicand).value_or(radicand));
-    const double coefficient = largestRootFactor(magnitude, index);
-    const double rest = magnitude / std::pow(coefficient, index);
+    const bool imaginary = radicand < 0 && index.remainder(2) == 0;
+    const Number magnitude = radicand.abs();
+    const Number coefficient{largestRootFactor(magnitude, index.toInteger())};
+    const Number rest = magnitude / *coefficient.power(index);
 
     MString markup;
     if (coefficient != 1 || (rest == 1 && !imaginary)) markup = formatCalcValue(coefficient, format);
@@ -92,9 +91,9 @@ ComputedValue simplifyRoot(double index, double radicand, const CalcFormat& form
     return {radicand < 0 && !imaginary, markup};
 }
 
-std::optional<double> readOperand(TextCursor& text, const OperandReader& read) {
+std::optional<Number> readOperand(TextCursor& text, const OperandReader& read) {
     text.skipSpaces();
-    const std::optional<double> operand = read(text);
+    const std::optional<Number> operand = read(text);
     text.skipSpaces();
     return operand;
 }
@@ -133,7 +132,7 @@ std::optional<ComputedValue> readComputedFraction(TextCursor& text, const Fracti
 
 std::optional<ComputedValue> readComputedRoot(TextCursor& text, const CalcFormat& format, const OperandReader& read) {
     TextCursor ahead = text;
-    double index = kSquare;
+    Number index = kSquare;
     auto radicand = readOperand(ahead, read);
     if (radicand && ahead.accept(kOpenCode)) {
         index = *radicand;

@@ -29,7 +29,7 @@ struct ComputedValue {
 };
 
 /// Reads one operand; nothing when there is no number at the cursor.
-using OperandReader = std::function<std::optional<double>(TextCursor&)>;
+using OperandReader = std::function<std::optional<Number>(TextCursor&)>;
 
 /// With the cursor behind the marker; they leave it behind the construct. Unless every part is one number they
 /// answer nothing, and the cursor stays.

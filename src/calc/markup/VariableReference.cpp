@@ -66,7 +66,7 @@ int VariableReference::resolve(const CalcEngine& engine) const {
     int resolved = number;
     for (int step = 0; step < indirections; ++step) {
         const CalcValue* index = calcFindValue(engine, resolved);
-        resolved = index ? truncateToShort(std::abs(index->current)) : 0;
+        resolved = index ? truncateToShort(index->current.abs()) : 0;
     }
     return resolved;
 }

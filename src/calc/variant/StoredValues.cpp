@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <span>
 
 namespace quillet {
@@ -28,7 +29,7 @@ StoredValues definitionsOf(const CalcEngine& engine) {
         const bool isString = variable.kind == CalcKind::String;
         definitions.push_back(
             {static_cast<std::uint16_t>(variable.number + (isString ? StoredValue::kStringOffset : 0)),
-             isString ? 0 : static_cast<float>(variable.value), static_cast<std::int16_t>(variable.choice)});
+             isString ? 0 : static_cast<float>(variable.value.toDouble()), static_cast<std::int16_t>(variable.choice)});
     }
     return definitions;
 }
@@ -53,8 +54,9 @@ void loadStoredValues(CalcEngine& engine, const StoredValues& values, const Stor
         } else {
             variable.kind = CalcKind::Number;
             variable.number = static_cast<std::int16_t>(entry.number);
-            variable.value = entry.value;
-            variable.current = roundToPowerOfTen(entry.value, -kStoredDecimals);
+            // A file's bytes may hold no number at all.
+            variable.value = std::isfinite(entry.value) ? Number::ofDouble(entry.value) : Number{};
+            variable.current = variable.value.roundToPlaces(kStoredDecimals);
             variable.choice = entry.choice;
         }
     }

@@ -65,6 +65,11 @@ int tallestPicture(const MString& body) {
     return tallest;
 }
 
+bool setAgainstItsRight(const PlainTextSink& area) {
+    const auto* writer = dynamic_cast<const RtfWriter*>(&area);
+    return writer && writer->isRightAligned();
+}
+
 /// Sets how the translator sets pictures on the line, for as long as it lives.
 class PictureLineScope {
 public:
@@ -96,7 +101,8 @@ MString withParagraphFormat(const MString& body, const MString& format) {
 struct RtfWriter::Row {
     std::vector<const PlainTextSink*> areas;
     std::vector<MString> separators;
-    int spaceAbove = 0; ///< In points, before its paragraph.
+    int spaceAbove = 0;           ///< In points, before its paragraph.
+    bool labelAtItsRight = false; ///< The label is set against its right edge, as the page aligns it.
 };
 
 // An empty line stands for any gap elsewhere; the page's layout keeps the gap as the page has it.
@@ -146,6 +152,7 @@ MString RtfWriter::collectedRows() const {
             if (i == 0) separator.replace(lineBreak(), lineBreak() + format + spaceBefore(rows[row].spaceAbove));
             MString text = withParagraphFormat(bodyOnTheLine(*areas[i], depth), format);
             text.replace("\r", "\n");
+            if (i == 0 && rows[row].labelAtItsRight) text = "\\tab " + text;
             collected += separator + text;
         }
     }
@@ -181,16 +188,27 @@ MString RtfWriter::asTableRow(const Row& row, bool keptWithNext, int depth) cons
     const std::size_t flushFrom = firstFlushArea(row);
     const auto startsACell = [&](std::size_t i) { return i == 0 || (i >= 2 && i <= flushFrom); };
     const int left = areas.front()->getLeft(), indent = areas[1]->getLeft() - left;
+    // Stops in a cell count from its left edge.
+    const int labelRight = areas.front()->getRight() - left;
+    const bool labelAtItsRight = setAgainstItsRight(*areas.front()) && labelRight > 0 && labelRight < indent;
+    const MString labelStop = labelAtItsRight ? "\\tqr" + rtfLength(u"tx", labelRight) : MString{};
     const MString keep = keptWithNext ? "\\intbl\\keep\\keepn" : "\\intbl\\keep";
     MString table = "\\trowd\\trgaph0\\trpaddl0\\trpaddr0\\trkeep" + rtfLength(u"trleft", left);
     MString cells;
     for (std::size_t i = 0; i < areas.size(); ++i) {
         MString format = keep;
-        if (i < 2) format += rtfLength(u"li", indent) + rtfLength(u"fi", -indent) + rtfLength(u"tx", indent);
+        if (i < 2)
+            format += rtfLength(u"li", indent) + rtfLength(u"fi", -indent) + labelStop + rtfLength(u"tx", indent);
+        // A later label set against its right edge (a choice's letter) ends its cell, short of the next text as on
+        // the page.
+        const bool aloneInItsCell = i >= 2 && i + 1 < flushFrom && startsACell(i + 1);
+        if (aloneInItsCell && setAgainstItsRight(*areas[i]))
+            format += "\\qr" + rtfLength(u"ri", std::max(areas[i + 1]->getLeft() - areas[i]->getRight(), 0));
         if (i >= flushFrom) format += "\\qr";
         format += u' ';
         MString text = withParagraphFormat(bodyOnTheLine(*areas[i], depth), format);
         text.replace("\r", "\n");
+        if (i == 0 && labelAtItsRight) text = "\\tab " + text;
         cells += (startsACell(i) ? "\\pard" + format : i == 1 ? wideSpace() : row.separators[i]) + text;
         const bool last = i + 1 == areas.size();
         if (!last && !startsACell(i + 1)) continue;
@@ -210,9 +228,11 @@ MString RtfWriter::setOut(Row& row, bool keptWithNext) const {
         // before it, just follows that.
         const int left = areas[i]->getLeft();
         if (left <= stop || left - areas[i - 1]->getRight() < kRoomForABlank) continue;
-        stops += rtfControlWord(u"tx", left * kTwipsPerUnit);
+        // A label that the page sets against its right edge (a choice's letter) goes to a right tab stop there.
+        const bool atItsRight = setAgainstItsRight(*areas[i]) && i + 1 < flushFrom;
+        stop = atItsRight ? areas[i]->getRight() : left;
+        stops += (atItsRight ? "\\tqr" : "") + rtfControlWord(u"tx", stop * kTwipsPerUnit);
         row.separators[i] = wideSpace();
-        stop = left;
     }
     if (flushFrom < areas.size()) stops += "\\tqr" + rtfControlWord(u"tx", areas.back()->getRight() * kTwipsPerUnit);
 
@@ -222,6 +242,10 @@ MString RtfWriter::setOut(Row& row, bool keptWithNext) const {
     const int indent = hangs ? areas[1]->getLeft() : first;
     if (indent > 0) format += rtfControlWord(u"li", indent * kTwipsPerUnit);
     if (hangs) format += rtfControlWord(u"fi", (first - indent) * kTwipsPerUnit);
+    // So does a first label, a question's number, which the line reaches with a tab.
+    const int labelRight = areas.front()->getRight();
+    row.labelAtItsRight = hangs && setAgainstItsRight(*areas.front()) && labelRight > first && labelRight < indent;
+    if (row.labelAtItsRight) stops = "\\tqr" + rtfControlWord(u"tx", labelRight * kTwipsPerUnit) + stops;
     return format + stops + u' ';
 }
 
@@ -266,13 +290,15 @@ TextExtent RtfWriter::measureText(int width, const MString& text, const MFont& s
 }
 
 // The row's tab stops, not the paragraph, set the text where the page aligns it.
-void RtfWriter::drawTextAligned(const MString& text, const MFont& style, TextAlign, int, TextKind) {
+void RtfWriter::drawTextAligned(const MString& text, const MFont& style, TextAlign align, int, TextKind) {
     if (!isVisible() || text.isEmpty()) return;
     drawText(loadText(text, style), std::pair{text, style});
+    rightAligned_ = align == TextAlign::Right;
 }
 
 void RtfWriter::drawFormattedText(const MRefPtr<MFormattedText>& text, int, TextKind, EmbedDisplayMode) {
     drawText(text, std::nullopt);
+    rightAligned_ = false;
 }
 
 void RtfWriter::drawText(const MRefPtr<MFormattedText>& text, std::optional<std::pair<MString, MFont>> markup) {

@@ -34,6 +34,9 @@ public:
                            EmbedDisplayMode mode = kNormalDisplay) override;
     void drawPicture(const kit::Icon& icon, ShowFlags flags, TextKind kind = kNoTextKind) override;
 
+    /// Whether its last text was drawn against its right edge.
+    [[nodiscard]] bool isRightAligned() const { return rightAligned_; }
+
 private:
     struct Row;
     /// A text, its markup (whose text is the shared one, which the next markup replaces), or else a mark, as it was
@@ -69,6 +72,7 @@ private:
     RtfHeader& documentHeader_;
     /// Written out only when the area's row is known, so that each picture is encoded once, set on its line.
     std::vector<Drawn> drawn_;
+    bool rightAligned_ = false;
 };
 
 } // namespace quillet

@@ -248,7 +248,7 @@ bool MCalcVariant::setVariableValue(int number, const MString& text, bool isStri
     }
 
     if (variable->choice == 0)
-        variable->value = *value;
+        variable->value = Number::ofDouble(*value);
     else if (!chooseAlternative(engine, variable - engine.table.data(), *value, generation_.get()))
         return false;
     saveValues(engine);

@@ -43,9 +43,8 @@ double slope(const PlotValue& from, const PlotValue& to, double step, double dx)
 } // namespace
 
 std::int32_t plotRound(double value) {
-    constexpr double kHalfUp = 0.5000000005;
     constexpr double kLimit = 2147483647.0;
-    const double rounded = std::floor(value + kHalfUp);
+    const double rounded = std::floor(value + kPixelHalfUp);
     if (!(rounded > -kLimit)) return -2147483647;
     return rounded < kLimit ? static_cast<std::int32_t>(rounded) : 2147483647;
 }
@@ -136,7 +135,7 @@ PlotBand::PlotBand(double xMin, double xMax, double step, bool startFull) : xMin
 
 int PlotBand::columnOf(double x) const {
     if (columns_.empty()) return -1;
-    const double index = std::floor((x - xMin_) / step_ + 0.5000000005);
+    const double index = std::floor((x - xMin_) / step_ + kPixelHalfUp);
     return index >= 0 && index < static_cast<double>(columns_.size()) ? static_cast<int>(index) : -1;
 }
 

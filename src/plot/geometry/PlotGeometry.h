@@ -8,7 +8,12 @@
 /// Points, column spans and shading bands in plot units. y grows upwards.
 namespace quillet {
 
-/// Rounding of plot values to pixels, half up.
+/// What a plot value is raised by before it is floored to a pixel: a half, and a little more, so that a value that
+/// misses a half of a pixel only by the error of the doubles it was drawn with still goes up. Pixels only: a key is
+/// never computed in doubles (see `Number`).
+inline constexpr double kPixelHalfUp = 0.5000000005;
+
+/// Rounding of plot values to pixels, half up, clamped to 32 bits.
 [[nodiscard]] std::int32_t plotRound(double value);
 
 struct PlotPoint {

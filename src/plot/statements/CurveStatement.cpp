@@ -87,7 +87,7 @@ PlotValue evaluateAt(const ExprNode& tree, double v) {
     setExprVariableValue(v);
     clearExprMathStatus();
     errno = 0;
-    const double value = exprCheckResult(tree.evaluate());
+    const double value = exprCheckResult(tree.approximate());
     // Other expressions ask their variables of the question again.
     setExprVariableValue(0);
     switch (exprMathStatus()) {

@@ -174,7 +174,7 @@ PlotPoint NumberLinePlot::pixelToPlot(gfx::Point pixel) const {
 gfx::Point NumberLinePlot::plotToPixel(const PlotPoint& point) const {
     const PlotAxis& axis = horizontalAxis;
     const double x = origin().x + point.x.value * axis.pixelsPerTick / axis.unitValue;
-    return {clampPixel(std::floor(x + 0.5000000005)), origin().y};
+    return {clampPixel(std::floor(x + kPixelHalfUp)), origin().y};
 }
 
 PlotPoint NumberLinePlot::topLeftInPlot(bool ofCanvas) const {

@@ -46,7 +46,7 @@ MString valueText(const MString& numerator, const MString& denominator, std::u16
     const ExprTree tree = code ? parseExpression(*code) : nullptr;
     if (!tree) return {};
     clearExprMathStatus();
-    const double value = exprCheckResult(tree->evaluate());
+    const double value = exprCheckResult(tree->evaluate().toDouble());
     return exprMathStatus() == 0 ? MString(value) : MString();
 }
 

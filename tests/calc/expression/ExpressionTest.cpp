@@ -17,7 +17,7 @@ double valueOf(const MString& postfix, double x = 0) {
     if (!tree) return NAN;
     setExprVariableValue(x);
     clearExprMathStatus();
-    return tree->evaluate();
+    return tree->evaluate().toDouble();
 }
 
 TEST(ExpressionCompilerTest, WritesTheStoredPostfixForm) {
@@ -160,16 +160,33 @@ TEST(ExprNodeTest, WholeNumberTestsAndCancellationsGiveWhatExactDecimalArithmeti
     }
 }
 
+TEST(ExprNodeTest, APlotApproximatesWhatTheExactValueIs) {
+    for (const char* postfix : {"\\v1 s \\v1 c *", "\\v1 1 3 / ^", "\\v1 2 ^ 10 /", "\\v1 3 m", "\\v1 p !",
+                                "(\\v1>0?\\v1:\\v1 i)", "2 \\v1 p L", "\\v1 y"}) {
+        const ExprTree tree = parseExpression(MString{postfix});
+        ASSERT_TRUE(tree) << postfix;
+        for (const double x : {-8.0, -2.5, 3.0, 0.7}) {
+            setExprVariableValue(x);
+            EXPECT_NEAR(tree->approximate(), tree->evaluate().toDouble(), 1e-12) << postfix << " at " << x;
+        }
+    }
+    const ExprTree log = parseExpression(u"\\v1 l");
+    setExprVariableValue(-1);
+    EXPECT_TRUE(std::isnan(log->approximate()));
+    setExprVariableValue(0);
+}
+
 TEST(ExprNodeTest, VariablesGetTheirExactValuesFromTheHook) {
-    const ExpressionHookScope hook{{.variableValue = [](int number) { return number * 12345.5; }}};
+    const ExpressionHookScope hook{
+        {.variableValue = [](int number) -> std::optional<Number> { return number * Number::fraction(24691, 2); }}};
     EXPECT_EQ(valueOf("\\v1 \\v\\o2\\o +"), 3 * 12345.5);
 }
 
 TEST(ExprNodeTest, AStatisticOfAVariableRangeReadsAsTheFormulaEngineReadsIt) {
     const std::array values{13.0, 18.0, 3.0, 8.0, 25.0, 18.0};
-    const ExpressionHookScope hook{{.variableValue = [&values](int number) -> std::optional<double> {
+    const ExpressionHookScope hook{{.variableValue = [&values](int number) -> std::optional<Number> {
         if (number < 1 || number > std::ssize(values)) return std::nullopt;
-        return values[static_cast<std::size_t>(number - 1)];
+        return Number::ofDouble(values[static_cast<std::size_t>(number - 1)]);
     }}};
     const std::pair<const char*, double> cases[] = {
         {"(@4(\\v1,\\v5))", 13},  {"(@1(\\v1,\\v5))", 13.4},        {"(@2(\\v1,\\v6))", 18},

@@ -17,7 +17,7 @@ TEST(ValueFormatTest, ShowsAValueAsItsFormatAsks) {
     } cases[] = {
         {1234.5678, {}, u"1234.5678"},
         {-1234567, {}, u"-1,234,567"},
-        {1.0 / 3, {}, u"0.33333333"},
+        {1.0 / 3, {}, u"0.333333333"},
         {200000000.0 / 3, {}, u"66,666,666.7"},
         {100, {}, u"100"},
         {-123456789, {}, u"-123,456,789"},
@@ -54,7 +54,7 @@ TEST(ValueFormatTest, RoundsHalvesUpAsKeysAreRounded) {
         {-0.4, {.decimals = 0}, u"0"},
         {10000000005, {.decimals = 9, .notation = Exponent}, u"1.000000001e+10"},
         {1250, {.significantDigits = 2, .notation = TimesTen}, u"1.3 × 10\\r3\\l"},
-        {1234567.1249999998, {}, u"1,234,567.13"},
+        {1234567.1249999998, {}, u"1,234,567.12"},
     };
     for (const auto& [value, format, text] : cases) EXPECT_EQ(formatCalcValue(value, format), text) << value;
 }
@@ -70,8 +70,8 @@ TEST(ValueFormatTest, AutomaticDecimalsShowTheDigitsThatTheValueNeedsUpToFifteen
         {123456.789012345, u"123,456.789012345"},
         {0.000000001234, u"0.000000001234"},
         {4e-10, u"4e-10"},
-        // Not decimals of fifteen digits: nine are kept.
-        {1.0 / 3, u"0.33333333"},
+        // Not decimals of fifteen digits: nine significant ones are kept.
+        {1.0 / 3, u"0.333333333"},
         {0.1 + 0.2, u"0.3"},
         {123456.7890123456, u"123,456.789"},
         {1234567890123456789.0, u"1.23456789e+18"},

@@ -11,6 +11,10 @@ namespace {
 
 using testing::ElementsAre;
 
+Number decimal(const char* digits) {
+    return *Number::ofDecimal(std::string_view{digits});
+}
+
 class FormulaTest : public testing::Test, protected CalcListener {
 protected:
     FormulaTest() { seedRandom(1); }
@@ -23,7 +27,7 @@ protected:
         std::set<double> values;
         for (int i = 0; i < 300; ++i) {
             generate("\\v2(-4,-4) \\v1" + rule);
-            values.insert(variable(1).current);
+            values.insert(variable(1).current.toDouble());
         }
         return values;
     }
@@ -60,12 +64,12 @@ TEST_F(FormulaTest, LinkedListsKeepTheirAlternativeAndTakeAnyText) {
     std::set<std::pair<double, MString>> pairs;
     for (int i = 0; i < 60; ++i) {
         EXPECT_EQ(generate(text), u"n(\\v1=2)");
-        const std::pair drawn{variable(1).current, variable(1, CalcKind::String).text};
+        const std::pair drawn{variable(1).current.toDouble(), variable(1, CalcKind::String).text};
         pairs.insert(drawn);
 
         engine.table = {{.choice = engine.table.front().choice}};
         generate(text, CalcDraw::KeepValues);
-        EXPECT_EQ(drawn, std::pair(variable(1).current, variable(1, CalcKind::String).text));
+        EXPECT_EQ(drawn, std::pair(variable(1).current.toDouble(), variable(1, CalcKind::String).text));
     }
     EXPECT_THAT(pairs, ElementsAre(std::pair(-1, "f(x)"), std::pair(2, "{a}"), std::pair(3, "\\f\\o1\\x2\\x\\f")));
     EXPECT_EQ(variable(2, CalcKind::String).text, "one)");
@@ -73,8 +77,8 @@ TEST_F(FormulaTest, LinkedListsKeepTheirAlternativeAndTakeAnyText) {
 }
 
 TEST_F(FormulaTest, ADrawnValueComesBackExactlyFromItsSinglePrecisionCopy) {
-    const auto reloaded = [&](const char16_t* rule, double drawn) {
-        engine.table = {{.value = static_cast<float>(drawn)}};
+    const auto reloaded = [&](const char16_t* rule, const Number& drawn) {
+        engine.table = {{.value = Number::ofDouble(static_cast<float>(drawn.toDouble()))}};
         generate(MString{u"\\v1"} + rule, CalcDraw::KeepValues);
         return variable(1).current;
     };
@@ -85,25 +89,26 @@ TEST_F(FormulaTest, ADrawnValueComesBackExactlyFromItsSinglePrecisionCopy) {
     }
     const struct {
         const char16_t* rule;
-        double drawn;
+        const char* drawn;
     } decimals[] = {
-        {u"(-1,0):1", -0.1},        {u"(-9,0):1", -2.5},     {u"(-1,0):2", -0.03},
-        {u"(-2,0):3", -1.005},      {u"(-4,0):5", -3.14159}, {u"(-1,0):5", -0.00001},
-        {u"(-100,0):5", -99.99999}, {u"(-1,0)", -0.00007},   {u"(-9,0)", -3.75},
+        {u"(-1,0):1", "-0.1"},        {u"(-9,0):1", "-2.5"},     {u"(-1,0):2", "-0.03"},
+        {u"(-2,0):3", "-1.005"},      {u"(-4,0):5", "-3.14159"}, {u"(-1,0):5", "-0.00001"},
+        {u"(-100,0):5", "-99.99999"}, {u"(-1,0)", "-0.00007"},   {u"(-9,0)", "-3.75"},
     };
-    for (const auto& [rule, drawn] : decimals) EXPECT_EQ(reloaded(rule, drawn), drawn) << MString{rule}.toUtf8();
+    for (const auto& [rule, drawn] : decimals)
+        EXPECT_EQ(reloaded(rule, decimal(drawn)), decimal(drawn)) << MString{rule}.toUtf8();
 }
 
 TEST_F(FormulaTest, AStatementGivesAValueAndItsDecimals) {
     const struct {
         const char* statement;
-        double value;
+        Number value;
         int decimals = CalcFormat::kAutomaticDecimals;
     } cases[] = {
         {"(\\v1 \\v\\o2\\o x -)", 2},
-        {"(\\v1 3 /):2", 0.67, 2},
+        {"(\\v1 3 /):2", decimal("0.67"), 2},
         {"(12345.678 3 Z)", 12300},
-        {"(0.012345 3 Z)", 0.0123, 4},
+        {"(0.012345 3 Z)", decimal("0.0123"), 4},
         {"(9.99996i 4 Z)", -10, 2},
         {"((\\v1<\\v2&\\v2=\\v3)?7:8):1", 7, 1},
         {"((\\v1>=\\v2)?7:8)", 8},
@@ -112,29 +117,29 @@ TEST_F(FormulaTest, AStatementGivesAValueAndItsDecimals) {
         {"(@2(\\v1,\\v5))", 4},
         {"(@3(\\v1,\\v5))", 1},
         {"(@4(\\v1,\\v5))", 4},
-        {"(@5(\\v1,\\v5))", std::sqrt(11.2)},
+        {"(@5(\\v1,\\v5))", *squareRoot(decimal("11.2"))},
         {"(@0(\\v1,\\v5) 1 +)", 21},
-        {"(8.4 4 g)", 0.4},
-        {"(1.6i 2.7 g)", 0.1},
-        {"(2.5 5 g)", 2.5},
+        {"(8.4 4 g)", decimal("0.4")},
+        {"(1.6i 2.7 g)", decimal("0.1")},
+        {"(2.5 5 g)", decimal("2.5")},
         {"(0 6 g)", 1},
-        {"(7.5 2 m)", 1.5},
-        {"(7.5i 2 m)", -1.5},
-        {"(0.75 0.5 m)", 0.25},
+        {"(7.5 2 m)", decimal("1.5")},
+        {"(7.5i 2 m)", decimal("-1.5")},
+        {"(0.75 0.5 m)", decimal("0.25")},
         {"(0.7 0.1 / 7 m)", 0},
         {"(7i 3 m)", -1},
     };
     for (const auto& [statement, value, decimals] : cases) {
         const CalcValue& result = calculate(statement);
-        EXPECT_NEAR(result.current, value, 1e-12) << statement;
+        EXPECT_EQ(result.current, value) << statement;
         EXPECT_EQ(result.decimals, decimals) << statement;
         EXPECT_EQ(engine.errorFlags, 0) << statement;
     }
 }
 
 TEST_F(FormulaTest, WholeNumberTestsOfDecimalsGiveWhatExactDecimalArithmeticGives) {
-    const std::pair<const char*, double> cases[] = {
-        // 100 x 0.57 comes out as 56.99999999999999, 1000 x 1.017 as 1016.9999999999999.
+    const std::pair<const char*, std::int64_t> cases[] = {
+        // In doubles, 100 x 0.57 comes out as 56.99999999999999, 1000 x 1.017 as 1016.9999999999999.
         {"(0.57 100 * z)", 57},
         {"(2.47i 100 * z)", -247},
         {"(2.18 100 * i z i)", 218},
@@ -151,9 +156,9 @@ TEST_F(FormulaTest, WholeNumberTestsOfDecimalsGiveWhatExactDecimalArithmeticGive
         {"(2.5i z)", -3},
         {"(500000000000.5 z)", 500000000000},
     };
-    for (const auto& [statement, value] : cases) EXPECT_DOUBLE_EQ(calculate(statement).current, value) << statement;
+    for (const auto& [statement, value] : cases) EXPECT_EQ(calculate(statement).current, value) << statement;
 
-    EXPECT_THAT(valuesDrawnBy("(1,2.9999999999999996):p"), ElementsAre(2, 3)) << "a bound a rounding error below 3";
+    EXPECT_THAT(valuesDrawnBy("(1,2.9999999999999996):p"), ElementsAre(2)) << "a bound is the decimal it is";
 }
 
 TEST_F(FormulaTest,
@@ -172,15 +177,14 @@ TEST_F(FormulaTest,
                                                  R"( * 7 / z) \v5(\v1 )", MString{int(scale)}, R"( * 3 m) \v6(\v1 )",
                                                  MString{int(scale)}, " * ", MString{int(roundTo)}, " d)");
             for (long long drawn = -3 * unit; drawn <= 3 * unit; drawn += places < 4 ? 1 : 7) {
-                engine.table = {{}, {.kind = CalcKind::Number, .number = 1, .current = double(drawn) / double(unit)}};
+                engine.table = {{}, {.kind = CalcKind::Number, .number = 1, .current = Number::fraction(drawn, unit)}};
                 calculateCalcValues(*this, text, engine);
                 const long long scaled = drawn * scale;
                 ASSERT_EQ(variable(2).current, floorDivide(scaled, unit)) << drawn << " / " << unit << " x " << scale;
                 ASSERT_EQ(variable(3).current, -floorDivide(-scaled, unit)) << drawn << " / " << unit;
                 ASSERT_EQ(variable(4).current, floorDivide(scaled, 7 * unit)) << drawn << " / " << unit;
-                ASSERT_EQ(variable(5).current, double(scaled % (3 * unit)) / double(unit)) << drawn << " / " << unit;
-                ASSERT_DOUBLE_EQ(variable(6).current,
-                                 double(floorDivide(scaled + step / 2, step) * step) / double(unit))
+                ASSERT_EQ(variable(5).current, Number::fraction(scaled % (3 * unit), unit)) << drawn << " / " << unit;
+                ASSERT_EQ(variable(6).current, Number::fraction(floorDivide(scaled + step / 2, step) * step, unit))
                     << drawn << " / " << unit;
             }
         }
@@ -189,30 +193,32 @@ TEST_F(FormulaTest,
 
 TEST_F(FormulaTest, ASumThatCancelsIsZeroAndASmallOneKeepsItsValue) {
     for (int k = 1; k <= 198; ++k) {
-        engine.table = {{}, {.kind = CalcKind::Number, .number = 1, .current = static_cast<double>(k)}};
+        engine.table = {{}, {.kind = CalcKind::Number, .number = 1, .current = k}};
         calculateCalcValues(*this, u"\\v2(\\v1 0.1 * \\v1 10 / -) \\v3(0.3 \\v1 * \\v1 10 / 3 * -)", engine);
         ASSERT_EQ(variable(2).current, 0) << k;
         ASSERT_EQ(variable(3).current, 0) << k;
     }
-    EXPECT_EQ(calculate("(0.0000000005 0.0000000001 -)").current, 4e-10);
-    EXPECT_EQ(calculate("(0.0000000004 0 +)").current, 4e-10);
-    EXPECT_EQ(calculate("(1.0000000001 1 -)").current, 1.0000000001 - 1);
+    EXPECT_EQ(calculate("(0.0000000005 0.0000000001 -)").current, Number::fraction(4, 10'000'000'000));
+    EXPECT_EQ(calculate("(0.0000000004 0 +)").current, Number::fraction(4, 10'000'000'000));
+    EXPECT_EQ(calculate("(1.0000000001 1 -)").current, Number::fraction(1, 10'000'000'000));
 }
 
-TEST_F(FormulaTest, ANumberIsReadAsTheNearestDouble) {
+TEST_F(FormulaTest, ANumberIsReadAsTheDecimalItIs) {
     const struct {
         const char* statement;
-        double value;
+        Number value;
     } cases[] = {
-        {"(0.1)", 0.1},
-        {"(2.675)", 2.675},
-        {"(999999999999999)", 999999999999999.0},
-        {"(0.000000000000001)", 0.000000000000001},
-        {"(12345678.9012345)", 12345678.9012345},
-        {"(9007199254740993)", 9007199254740993.0},
-        {"(0.30000000000000004)", 0.30000000000000004},
+        {"(0.1)", Number::fraction(1, 10)},
+        {"(2.675)", Number::fraction(107, 40)},
+        {"(999999999999999)", 999'999'999'999'999},
+        {"(0.000000000000001)", Number::fraction(1, 1'000'000'000'000'000)},
+        {"(12345678.9012345)", Number::fraction(123'456'789'012'345, 10'000'000)},
+        {"(9007199254740993)", 9'007'199'254'740'993},
+        {"(0.30000000000000004)", Number::fraction(30'000'000'000'000'004, 100'000'000'000'000'000)},
+        {"(1234567890123456789012)", Number{1'234'567'890} * 1'000'000'000'000 + 123'456'789'012},
     };
-    for (const auto& [statement, value] : cases) EXPECT_DOUBLE_EQ(calculate(statement).current, value) << statement;
+    for (const auto& [statement, value] : cases) EXPECT_EQ(calculate(statement).current, value) << statement;
+    EXPECT_NE(calculate("(0.1)").current, Number::ofDouble(0.1));
 }
 
 TEST_F(FormulaTest, BadValuesAskForAnotherDrawAndBadTextsGiveUp) {
@@ -227,7 +233,7 @@ TEST_F(FormulaTest, BadValuesAskForAnotherDrawAndBadTextsGiveUp) {
     }
 }
 
-TEST_F(FormulaTest, AnyTrueClauseRejectsAndComparesInSinglePrecision) {
+TEST_F(FormulaTest, AnyTrueClauseRejectsAndComparesExactly) {
     generate(u"\\v1(2,2)");
     EXPECT_TRUE(testCalcConditions(*this, u"n(\\v1>2) N(.1 .2 +=.3&\\v1<>3) (1>2)", engine));
     EXPECT_FALSE(testCalcConditions(*this, u"n(\\v1>2) n(\\v1=2&\\v1<=1)", engine));

@@ -1,7 +1,7 @@
 #include "editor/calculations/VIVarWin.h"
-#include "model/prefs/Preferences.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/ListBox.h"
+#include "platform/kit/Window.h"
 #include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "support/OutlinePoints.h"
@@ -16,22 +16,15 @@ namespace {
 using test::pointOn;
 
 /// The Calculations window as a teacher uses it: beside the testbank window, inserting into the question's texts.
-class CalculationsBesideTheTestbankTest : public test::AppFixture {
+class CalculationsBesideTheTestbankTest : public test::EditingAppFixture {
 protected:
-    void SetUp() override {
-        launch();
-        setPreference(Pref::TestbankEditingDisabled, 0);
-    }
-    void TearDown() override {
-        ui.expectAlert("Do you want to save your changes", "No");
-        quit();
-    }
-
     /// One section of one algorithmic question, expanded, with its texts shown, and its Calculations window open.
-    VBookWin& openOn(const test::QuestionSpec& spec, const MString& generation, const MString& calculation) {
+    VBookWin& openOn(const test::QuestionSpec& spec, const MString& generation, const MString& calculation,
+                     bool withGraph = false) {
         test::TestBank bank{pathOf("Chemistry.BOK")};
         bank.chapter("Moles").section("Mass");
-        test::makeAlgorithmic(*bank.add(spec), generation, calculation);
+        const auto question = test::makeAlgorithmic(*bank.add(spec), generation, calculation);
+        if (withGraph) test::addInlineGraph(*question->getText());
         bank.close();
         auto& window = dynamic_cast<VBookWin&>(open(bank.path));
         ui.setChecked("CCButQuestionText", true);
@@ -71,13 +64,15 @@ TEST_F(CalculationsBesideTheTestbankTest, TheCheckLineNamesEveryUnusedVariableAt
     EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v4, \\v5");
 
     // As the teacher finds it on coming back.
-    ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
     ui.click("VVarEdit.CPButOK");
     ui.settle();
     ui.clickCell("OutlineList", {3});
     ui.chooseMenu(Cmd::Calculations);
     ui.settle();
     EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v4, \\v5");
+    // Quitting closes the window, which asks first.
+    ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
+    ui.expectAlert("Do you want to save your changes", "No");
 }
 
 TEST_F(CalculationsBesideTheTestbankTest, TheVariableListStaysPutUnderThePointerWhileTheCheckLineChanges) {
@@ -99,6 +94,28 @@ TEST_F(CalculationsBesideTheTestbankTest, TheVariableListStaysPutUnderThePointer
     ASSERT_TRUE(checkLine().ends_with("\\v49, \\v50"));
     EXPECT_EQ(listRect(), first) << "after several lines";
     ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(CalculationsBesideTheTestbankTest, OnALaptopScreenTheWindowStandsBesideATallQuestionCoveringNoneOfIt) {
+    // The program fills a screen of 1366 x 768 pixels (points at 96 dots to the inch) in a corner of the tests' larger
+    // one, so that beyond that screen's edges there is no room to be found.
+    constexpr gfx::Size kLaptop{1366 * 3 / 4, 768 * 3 / 4};
+    const gfx::Rect screen = kit::screenRect();
+    kit::Window& main = mainWindow().window();
+    main.setMaximized(false);
+    main.setPlace(gfx::Rect::at({screen.right - kLaptop.width, screen.bottom - kLaptop.height}, kLaptop));
+    ui.settle();
+    const gfx::Rect laptop = gfx::Rect::at({screen.right - kLaptop.width, screen.bottom - kLaptop.height}, kLaptop);
+
+    auto& window = openOn({.text = "Which line has the slope \\v\\o1\\v? ", .answers = {"*A", "B", "C", "D"}},
+                          R"(\v1(2,9))", "", true);
+    const auto question = window.getCurrentQuestionScreenRect();
+    ASSERT_TRUE(question);
+    ASSERT_GT(question->height(), 150) << "a question with its graph";
+    const gfx::Rect calculations = ui.findWindow("VVarEdit")->rect();
+    EXPECT_FALSE(calculations.intersects(*question));
+    EXPECT_TRUE(laptop.contains(calculations));
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "model/prefs/Preferences.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
 #include "support/AppFixture.h"
@@ -11,11 +10,10 @@
 namespace quillet {
 namespace {
 
-class VariablesMnemonicTest : public test::AppFixture {
+class VariablesMnemonicTest : public test::EditingAppFixture {
 protected:
     void SetUp() override {
-        launch();
-        setPreference(Pref::TestbankEditingDisabled, 0);
+        EditingAppFixture::SetUp();
         test::TestBank bank{pathOf("Chemistry.BOK")};
         bank.chapter("Moles").section("Mass");
         bank.add({.text = "How many grams? ", .answers = {"*1", "2"}});
@@ -26,7 +24,7 @@ protected:
     }
     void TearDown() override {
         ui.expectAlert("Do you want to save your changes", "No");
-        quit();
+        EditingAppFixture::TearDown();
     }
 
     VBookWin* window = nullptr;

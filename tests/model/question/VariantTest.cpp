@@ -96,11 +96,15 @@ TEST(VariantTest, ItsAccountIsOfTheLastRunHoweverLateItIsAskedFor) {
 std::string describe(MCalcVariant& variant) {
     const CalcEngine& engine = variant.getEngine();
     std::string text = std::to_string(engine.variableCount) + " " + std::to_string(engine.errorFlags);
+    const auto digits = [](const Number& x) {
+        constexpr int kPlaces = 24;
+        return (x.sign() < 0 ? "-" : "") + x.fixedDigits(kPlaces) + (x.isExact() ? "" : "~");
+    };
     for (const CalcValue& variable : engine.table) {
         char figures[96];
-        std::snprintf(figures, sizeof figures, "\n%c%d %a %a %d %u %u ", static_cast<char>(variable.kind),
-                      variable.number, variable.value, variable.current, variable.decimals, variable.significantDigits,
-                      variable.choice);
+        std::snprintf(figures, sizeof figures, "\n%c%d %s %s %d %u %u ", static_cast<char>(variable.kind),
+                      variable.number, digits(variable.value).c_str(), digits(variable.current).c_str(),
+                      variable.decimals, variable.significantDigits, variable.choice);
         text += figures + variable.text.toUtf8();
     }
     for (const auto& generated : variant.getNameLists().generatedVariables)
@@ -156,7 +160,7 @@ TEST(VariantTest, ReadsWhatOlderFilesHold) {
 
     CalcEngine engine;
     loadStoredValues(engine, {{3, 0.1f}, {61, 3}}, entries);
-    EXPECT_DOUBLE_EQ(calcFindValue(engine, 3)->current, 0.1);
+    EXPECT_EQ(calcFindValue(engine, 3)->current, Number::fraction(1, 10));
     EXPECT_EQ(calcFindValue(engine, 1, CalcKind::String)->choice, 3);
 
     EXPECT_EQ(decodeCalcText(Bytes{'r', 162, 222, 224, 128, 0}), u"r²πσ_");

@@ -1,0 +1,164 @@
+#include "calc/expression/CalcFunctions.h"
+
+#include "calc/expression/Postfix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+
+namespace quillet {
+namespace {
+
+using Maybe = std::optional<Number>;
+
+/// `f` of the value, when there is one.
+template <typename F>
+Maybe then(const Maybe& x, F f) {
+    return x ? Maybe{f(*x)} : std::nullopt;
+}
+
+Maybe divide(const Maybe& dividend, const Maybe& divisor) {
+    if (!dividend || !divisor || divisor->isZero()) return std::nullopt;
+    return *dividend / *divisor;
+}
+
+Maybe logOf(const Maybe& x) {
+    return x ? naturalLog(*x) : std::nullopt;
+}
+
+Maybe rootOf(const Number& x) {
+    return squareRoot(x);
+}
+
+Number halfPi() {
+    return Number::pi() / 2;
+}
+
+Number square(const Number& x) {
+    return x * x;
+}
+
+/// What the inverse secant and cosecant of a negative number are moved by.
+Number branchOffset(const Number& x) {
+    return (x.sign() - 1) * halfPi();
+}
+
+Maybe arcsine(const Number& x) {
+    if (x.abs() == 1) return x * halfPi();
+    return then(divide(x, squareRoot(1 - square(x))), arctangent);
+}
+
+Number expSum(const Number& x) {
+    return exponential(x) + exponential(-x);
+}
+
+Number expDifference(const Number& x) {
+    return exponential(x) - exponential(-x);
+}
+
+Maybe zerosOf(const Number& x) {
+    const std::string digits = x.fixedDigits(0);
+    return Number{static_cast<std::int64_t>(std::ranges::count(digits, '0'))};
+}
+
+struct Formula {
+    ExprCode code;
+    CalcFunction compute;
+};
+
+constexpr Formula kFormulas[] = {
+    {ExprAbs, [](const Number& x) -> Maybe { return x.abs(); }},
+    {ExprLn, naturalLog},
+    {ExprNegate, [](const Number& x) -> Maybe { return -x; }},
+    {ExprReciprocal, [](const Number& x) { return divide(1, x); }},
+    {ExprSqrt, rootOf},
+    {ExprTrunc, [](const Number& x) -> Maybe { return x.floor(); }},
+    {ExprZeros, zerosOf},
+    {ExprSin, [](const Number& x) -> Maybe { return sine(x); }},
+    {ExprCos, [](const Number& x) -> Maybe { return cosine(x); }},
+    {ExprTan, tangent},
+    {ExprCot, [](const Number& x) { return divide(cosine(x), sine(x)); }},
+    {ExprSec, [](const Number& x) { return divide(1, cosine(x)); }},
+    {ExprCsc, [](const Number& x) { return divide(1, sine(x)); }},
+    {ExprAsin, arcsine},
+    {ExprAcos, [](const Number& x) { return then(arcsine(x), [](const Number& y) { return halfPi() - y; }); }},
+    {ExprAtan, [](const Number& x) -> Maybe { return arctangent(x); }},
+    {ExprAcot, [](const Number& x) -> Maybe { return halfPi() - arctangent(x); }},
+    {ExprAsec,
+     [](const Number& x) {
+         return then(squareRoot(square(x) - 1), [&](const Number& r) { return arctangent(r) + branchOffset(x); });
+     }},
+    {ExprAcsc,
+     [](const Number& x) -> Maybe {
+         if (x.abs() == 1) return x * halfPi();
+         return then(divide(1, squareRoot(square(x) - 1)),
+                     [&](const Number& r) { return arctangent(r) + branchOffset(x); });
+     }},
+    {ExprSinh, [](const Number& x) -> Maybe { return expDifference(x) / 2; }},
+    {ExprCosh, [](const Number& x) -> Maybe { return expSum(x) / 2; }},
+    {ExprTanh, [](const Number& x) { return divide(expDifference(x), expSum(x)); }},
+    {ExprCoth, [](const Number& x) { return divide(expSum(x), expDifference(x)); }},
+    {ExprSech, [](const Number& x) { return divide(2, expSum(x)); }},
+    {ExprCsch, [](const Number& x) { return divide(2, expDifference(x)); }},
+    {ExprAsinh, [](const Number& x) { return logOf(then(squareRoot(square(x) + 1), [&](auto r) { return x + r; })); }},
+    {ExprAcosh, [](const Number& x) { return logOf(then(squareRoot(square(x) - 1), [&](auto r) { return x + r; })); }},
+    {ExprAtanh, [](const Number& x) { return then(logOf(divide(1 + x, 1 - x)), [](auto y) { return y / 2; }); }},
+    {ExprAcoth, [](const Number& x) { return then(logOf(divide(x + 1, x - 1)), [](auto y) { return y / 2; }); }},
+    {ExprAsech,
+     [](const Number& x) { return logOf(divide(then(squareRoot(1 - square(x)), [](auto r) { return 1 + r; }), x)); }},
+    {ExprAcsch,
+     [](const Number& x) {
+         return logOf(divide(then(squareRoot(square(x) + 1), [&](auto r) { return 1 + x.sign() * r; }), x));
+     }},
+};
+
+} // namespace
+
+CalcFunction findCalcFunction(char16_t code) {
+    const auto formula = std::ranges::find(kFormulas, code, &Formula::code);
+    return formula == std::end(kFormulas) ? nullptr : formula->compute;
+}
+
+std::optional<Number> largestSquareFactor(const Number& x) {
+    constexpr std::int64_t kLargestFactored = std::int64_t{1} << 53;
+    const Number whole = x.abs().floor();
+    if (whole > kLargestFactored) return std::nullopt;
+    auto rest = static_cast<std::uint64_t>(whole.toInteger());
+    std::uint64_t root = 1;
+    for (std::uint64_t divisor = 2; divisor * divisor * divisor <= rest; ++divisor) {
+        for (; rest % (divisor * divisor) == 0; rest /= divisor * divisor) root *= divisor;
+        if (rest % divisor == 0) rest /= divisor;
+    }
+    // What is left has at most two prime factors: it is a square, or holds none.
+    const auto last = static_cast<std::uint64_t>(std::llround(std::sqrt(static_cast<double>(rest))));
+    return Number{static_cast<std::int64_t>(rest > 0 && last * last == rest ? root * last : root)};
+}
+
+std::optional<Number> calcStatistic(char16_t statistic, std::vector<Number> values, std::size_t rangeSize) {
+    enum Statistic : char16_t { Mean = u'1', Mode, ModeCount, Median, StandardDeviation };
+    Number sum;
+    for (const Number& value : values) sum += value;
+    if (statistic < Mean || statistic > StandardDeviation) return sum;
+    if (values.empty()) return std::nullopt;
+
+    const Number count{static_cast<std::int64_t>(std::max(rangeSize, values.size()))};
+    const auto frequency = [&](const Number& value) { return std::ranges::count(values, value); };
+    const Number mode = *std::ranges::max_element(values, {}, frequency);
+    switch (statistic) {
+    case Mean: return sum / count;
+    case Mode: return mode;
+    case ModeCount: {
+        const auto most = frequency(mode);
+        return Number{static_cast<std::int64_t>(std::ranges::count(values, most, frequency) / most)};
+    }
+    case Median: std::ranges::sort(values); return (values[(values.size() - 1) / 2] + values[values.size() / 2]) / 2;
+    default: {
+        Number squares;
+        for (const Number& value : values) squares += value * value;
+        return squareRoot(((squares - sum * sum / count) / count).abs());
+    }
+    }
+}
+
+} // namespace quillet

@@ -1,0 +1,151 @@
+#include "calc/number/NumberDetail.h"
+
+namespace quillet {
+namespace {
+
+using Binary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+using Unary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
+/// One working value, cleared on every way out.
+class Scratch {
+public:
+    explicit Scratch(mpfr_prec_t bits) { mpfr_init2(value, bits); }
+    ~Scratch() { mpfr_clear(value); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    mpfr_t value;
+};
+
+/// The least and the greatest of `f` at the four corners: the range of a function that is monotonic in each operand
+/// over the intervals, as the four operations and the power of a positive base are.
+void corners(Interval& out, const Interval& a, const Interval& b, Binary f) {
+    Scratch t{out.bits()};
+    mpfr_set_inf(out.lo, 1);
+    mpfr_set_inf(out.hi, -1);
+    for (mpfr_srcptr x : {a.lo, a.hi}) {
+        for (mpfr_srcptr y : {b.lo, b.hi}) {
+            f(t.value, x, y, MPFR_RNDD);
+            mpfr_min(out.lo, out.lo, t.value, MPFR_RNDD);
+            f(t.value, x, y, MPFR_RNDU);
+            mpfr_max(out.hi, out.hi, t.value, MPFR_RNDU);
+        }
+    }
+}
+
+void increasing(Interval& out, const Interval& x, Unary f) {
+    f(out.lo, x.lo, MPFR_RNDD);
+    f(out.hi, x.hi, MPFR_RNDU);
+}
+
+void everything(Interval& out) {
+    mpfr_set_inf(out.lo, -1);
+    mpfr_set_inf(out.hi, 1);
+}
+
+/// The sine over the interval. Narrower than 1, it holds at most one turn of the sine, which the signs of the cosine
+/// at its ends tell.
+void sine(Interval& out, const Interval& x) {
+    Scratch width{out.bits()};
+    mpfr_sub(width.value, x.hi, x.lo, MPFR_RNDU);
+    if (!mpfr_number_p(width.value) || mpfr_cmp_ui(width.value, 1) >= 0) {
+        mpfr_set_si(out.lo, -1, MPFR_RNDD);
+        mpfr_set_si(out.hi, 1, MPFR_RNDU);
+        return;
+    }
+    Scratch slopeLo{out.bits()}, slopeHi{out.bits()}, t{out.bits()};
+    mpfr_cos(slopeLo.value, x.lo, MPFR_RNDN);
+    mpfr_cos(slopeHi.value, x.hi, MPFR_RNDN);
+    mpfr_sin(out.lo, x.lo, MPFR_RNDD);
+    mpfr_sin(t.value, x.hi, MPFR_RNDD);
+    mpfr_min(out.lo, out.lo, t.value, MPFR_RNDD);
+    mpfr_sin(out.hi, x.lo, MPFR_RNDU);
+    mpfr_sin(t.value, x.hi, MPFR_RNDU);
+    mpfr_max(out.hi, out.hi, t.value, MPFR_RNDU);
+    const int rising = mpfr_sgn(slopeLo.value);
+    const int risingAtEnd = mpfr_sgn(slopeHi.value);
+    if (rising >= 0 && risingAtEnd <= 0) mpfr_set_si(out.hi, 1, MPFR_RNDU);
+    if (rising <= 0 && risingAtEnd >= 0) mpfr_set_si(out.lo, -1, MPFR_RNDD);
+}
+
+/// The cosine is the sine a quarter turn on.
+void cosine(Interval& out, const Interval& x) {
+    Interval shifted{out.bits()};
+    mpfr_const_pi(shifted.lo, MPFR_RNDD);
+    mpfr_const_pi(shifted.hi, MPFR_RNDU);
+    mpfr_div_2ui(shifted.lo, shifted.lo, 1, MPFR_RNDD);
+    mpfr_div_2ui(shifted.hi, shifted.hi, 1, MPFR_RNDU);
+    mpfr_add(shifted.lo, shifted.lo, x.lo, MPFR_RNDD);
+    mpfr_add(shifted.hi, shifted.hi, x.hi, MPFR_RNDU);
+    sine(out, shifted);
+}
+
+void negate(Interval& x) {
+    mpfr_swap(x.lo, x.hi);
+    mpfr_neg(x.lo, x.lo, MPFR_RNDD);
+    mpfr_neg(x.hi, x.hi, MPFR_RNDU);
+}
+
+/// No positive end is below 0: the value is known to be at least 0 when the operation is made.
+void clampAtZero(Interval& x) {
+    if (mpfr_sgn(x.lo) < 0) mpfr_set_zero(x.lo, 1);
+    if (mpfr_sgn(x.hi) < 0) mpfr_set_zero(x.hi, 1);
+}
+
+} // namespace
+
+const Interval& Approximation::at(mpfr_prec_t bits) const {
+    if (cached_ && cached_->bits() >= bits) return *cached_;
+    Interval out{bits};
+    const auto operand = [bits](const Number& x) { return intervalOf(x, bits); };
+    switch (operation) {
+    case Operation::Euler: {
+        mpfr_set_ui(out.lo, 1, MPFR_RNDN);
+        mpfr_set_ui(out.hi, 1, MPFR_RNDN);
+        mpfr_exp(out.lo, out.lo, MPFR_RNDD);
+        mpfr_exp(out.hi, out.hi, MPFR_RNDU);
+        break;
+    }
+    case Operation::Add:
+    case Operation::Subtract: {
+        const Interval a = operand(first);
+        Interval b = operand(second);
+        if (operation == Operation::Subtract) negate(b);
+        mpfr_add(out.lo, a.lo, b.lo, MPFR_RNDD);
+        mpfr_add(out.hi, a.hi, b.hi, MPFR_RNDU);
+        break;
+    }
+    case Operation::Multiply: corners(out, operand(first), operand(second), mpfr_mul); break;
+    case Operation::Divide: {
+        const Interval b = operand(second);
+        // A divisor that may be 0 at these bits bounds nothing.
+        if (mpfr_sgn(b.lo) <= 0 && mpfr_sgn(b.hi) >= 0)
+            everything(out);
+        else
+            corners(out, operand(first), b, mpfr_div);
+        break;
+    }
+    case Operation::SquareRoot:
+    case Operation::Ln: {
+        Interval x = operand(first);
+        clampAtZero(x);
+        increasing(out, x, operation == Operation::SquareRoot ? mpfr_sqrt : mpfr_log);
+        break;
+    }
+    case Operation::Exp: increasing(out, operand(first), mpfr_exp); break;
+    case Operation::Atan: increasing(out, operand(first), mpfr_atan); break;
+    case Operation::Sin: sine(out, operand(first)); break;
+    case Operation::Cos: cosine(out, operand(first)); break;
+    case Operation::Power: {
+        Interval base = operand(first);
+        clampAtZero(base);
+        corners(out, base, operand(second), mpfr_pow);
+        break;
+    }
+    }
+    cached_.reset();
+    cached_.emplace(out);
+    return *cached_;
+}
+
+} // namespace quillet

@@ -1,0 +1,631 @@
+#include "calc/number/Number.h"
+
+#include "calc/number/NumberDetail.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace quillet {
+
+/// Builds numbers from their parts, and takes them apart, for the functions of this file.
+class NumberKit {
+public:
+    static bool isSmall(const Number& x) { return !x.detail_; }
+    static bool timesPi(const Number& x) { return x.timesPi_; }
+
+    static const Approximation* approximation(const Number& x) {
+        return dynamic_cast<const Approximation*>(x.detail_.get());
+    }
+
+    /// The rational of an exact number, without its π.
+    static mpq_class rational(const Number& x) {
+        if (isSmall(x)) return mpq_class{mpz_class{toMpz(x.numerator_)}, mpz_class{toMpz(x.denominator_)}};
+        return static_cast<const LongRational&>(*x.detail_).value;
+    }
+
+    /// Lowest terms expected.
+    static Number small(std::int64_t numerator, std::int64_t denominator, bool timesPi = false) {
+        Number x;
+        x.numerator_ = numerator;
+        x.denominator_ = denominator;
+        x.timesPi_ = timesPi && numerator != 0;
+        return x;
+    }
+
+    /// Canonical: `value` must be in lowest terms, as mpq_class arithmetic leaves it.
+    static Number exact(const mpq_class& value, bool timesPi = false) {
+        if (mpz_fits_slong_p(value.get_num_mpz_t()) && mpz_fits_slong_p(value.get_den_mpz_t()))
+            return small(mpz_get_si(value.get_num_mpz_t()), mpz_get_si(value.get_den_mpz_t()), timesPi);
+        return Number{std::make_shared<LongRational>(value), timesPi && value != 0};
+    }
+
+    static Number approximate(Operation operation, const Number& first, const Number& second = {}) {
+        return Number{std::make_shared<Approximation>(operation, first, second)};
+    }
+
+    static mpz_class toMpz(std::int64_t value) {
+        mpz_class z;
+        mpz_set_si(z.get_mpz_t(), value);
+        return z;
+    }
+};
+
+namespace {
+
+using Kit = NumberKit;
+using Int128 = __int128;
+
+Int128 magnitudeGcd(Int128 a, Int128 b) {
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b != 0) a = std::exchange(b, a % b);
+    return a;
+}
+
+bool fitsSmall(Int128 value) {
+    return value >= std::numeric_limits<std::int64_t>::min() + 1 && value <= std::numeric_limits<std::int64_t>::max();
+}
+
+/// A rational of 128-bit parts, brought to lowest terms; nothing when it does not fit in place.
+std::optional<Number> smallOf(Int128 numerator, Int128 denominator, bool timesPi) {
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    if (denominator != 1) {
+        const Int128 divisor = magnitudeGcd(numerator, denominator);
+        if (divisor > 1) {
+            numerator /= divisor;
+            denominator /= divisor;
+        }
+    }
+    if (!fitsSmall(numerator) || !fitsSmall(denominator)) return std::nullopt;
+    return Kit::small(static_cast<std::int64_t>(numerator), static_cast<std::int64_t>(denominator), timesPi);
+}
+
+/// Whether the two numbers are exact and of one kind, both rational or both rational multiples of π.
+bool sameKind(const Number& a, const Number& b) {
+    return a.isExact() && b.isExact() && Kit::timesPi(a) == Kit::timesPi(b);
+}
+
+mpq_class powerOfTen(int power) {
+    mpz_class ten;
+    mpz_ui_pow_ui(ten.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(power)));
+    return power >= 0 ? mpq_class{ten} : mpq_class{mpz_class{1}, ten};
+}
+
+/// 10^power, in place for the powers that most roundings and displays ask for.
+Number tenToThe(int power) {
+    constexpr int kSmallPowers = 18;
+    if (std::abs(power) <= kSmallPowers) {
+        std::int64_t scale = 1;
+        for (int i = 0; i < std::abs(power); ++i) scale *= 10;
+        return power >= 0 ? Number{scale} : Number::fraction(1, scale);
+    }
+    return Kit::exact(powerOfTen(power));
+}
+
+/// The decimal digits of a magnitude.
+std::string digitsOf(Int128 magnitude) {
+    std::string digits;
+    do {
+        digits += static_cast<char>('0' + static_cast<int>(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::ranges::reverse(digits);
+    return digits;
+}
+
+mpz_class floorOf(const mpq_class& q) {
+    mpz_class result;
+    mpz_fdiv_q(result.get_mpz_t(), q.get_num_mpz_t(), q.get_den_mpz_t());
+    return result;
+}
+
+/// The whole number that the interval holds below its value, if it can tell; on the last try, the whole number that
+/// the value is too near to be told from, or the floor of its middle.
+std::optional<mpz_class> floorOfInterval(const Interval& interval, bool last) {
+    if (!mpfr_number_p(interval.lo) || !mpfr_number_p(interval.hi)) return std::nullopt;
+    mpz_class lo, hi;
+    mpfr_get_z(lo.get_mpz_t(), interval.lo, MPFR_RNDD);
+    mpfr_get_z(hi.get_mpz_t(), interval.hi, MPFR_RNDD);
+    if (lo == hi) return lo;
+    if (!last) return std::nullopt;
+    // The interval spans a whole number: the value is taken as equal to it.
+    return hi;
+}
+
+mpz_class floorOfNumber(const Number& x) {
+    if (x.isRational()) return floorOf(Kit::rational(x));
+    return decideAtRisingPrecision<mpz_class>(x, floorOfInterval);
+}
+
+/// Without asking an approximation for its sign, which costs an evaluation.
+bool isExactZero(const Number& x) {
+    return x.isExact() && x.sign() == 0;
+}
+
+bool isRationalOne(const Number& x) {
+    return x.isRational() && x == 1;
+}
+
+const Approximation* approximationOf(const Number& x, Operation operation) {
+    const Approximation* made = Kit::approximation(x);
+    return made && made->operation == operation ? made : nullptr;
+}
+
+/// Of whole numbers; the magnitude of what is left of `rest`.
+std::optional<Number> exactPower(const mpq_class& base, std::int64_t exponent) {
+    if (exponent == 0) return Number{1};
+    if (base == 0) return exponent < 0 ? std::nullopt : std::optional{Number{}};
+    const std::int64_t length =
+        static_cast<std::int64_t>(mpz_sizeinbase(base.get_num_mpz_t(), 2) + mpz_sizeinbase(base.get_den_mpz_t(), 2));
+    if (std::abs(exponent) > Number::kMostPowerBits / std::max<std::int64_t>(length - 1, 1)) return std::nullopt;
+    const auto times = static_cast<unsigned long>(std::abs(exponent));
+    mpz_class numerator, denominator;
+    mpz_pow_ui(numerator.get_mpz_t(), base.get_num_mpz_t(), times);
+    mpz_pow_ui(denominator.get_mpz_t(), base.get_den_mpz_t(), times);
+    mpq_class result = exponent > 0 ? mpq_class{numerator, denominator} : mpq_class{denominator, numerator};
+    result.canonicalize();
+    return Kit::exact(result);
+}
+
+/// The exact `root`-th root of a rational of at least 0, when it has one.
+std::optional<mpq_class> exactRoot(const mpq_class& x, unsigned long root) {
+    mpz_class numerator, denominator;
+    if (!mpz_root(numerator.get_mpz_t(), x.get_num_mpz_t(), root)) return std::nullopt;
+    if (!mpz_root(denominator.get_mpz_t(), x.get_den_mpz_t(), root)) return std::nullopt;
+    return mpq_class{numerator, denominator};
+}
+
+/// The sine of k × 15°, where it is rational, for k from 0 to 23.
+std::optional<Number> rationalSineOfFifteens(std::int64_t k) {
+    switch (k) {
+    case 0:
+    case 12: return Number{};
+    case 2:
+    case 10: return Number::fraction(1, 2);
+    case 6: return Number{1};
+    case 14:
+    case 22: return Number::fraction(-1, 2);
+    case 18: return Number{-1};
+    default: return std::nullopt;
+    }
+}
+
+/// How many fifteens of degrees a multiple of π is, from 0 to 23, when it is a whole number of them.
+std::optional<std::int64_t> fifteensOf(const Number& x) {
+    if (!x.isExact() || !Kit::timesPi(x)) return std::nullopt;
+    const mpq_class fifteens = Kit::rational(x) * 12;
+    if (fifteens.get_den() != 1) return std::nullopt;
+    mpz_class k;
+    mpz_fdiv_r_ui(k.get_mpz_t(), fifteens.get_num_mpz_t(), 24);
+    return static_cast<std::int64_t>(k.get_si());
+}
+
+} // namespace
+
+Number::Number(std::shared_ptr<const Detail> detail, bool timesPi) : detail_(std::move(detail)), timesPi_(timesPi) {}
+
+Number Number::fraction(std::int64_t numerator, std::int64_t denominator) {
+    return *smallOf(numerator, denominator, false);
+}
+
+Number Number::ofDouble(double value) {
+    if (value == std::trunc(value) && std::abs(value) < 0x1p62) return Number{static_cast<std::int64_t>(value)};
+    // A double is a whole number of 53 bits over a power of two, which most often fits in place.
+    constexpr int kMantissaBits = std::numeric_limits<double>::digits;
+    constexpr int kLargestShift = 62;
+    int exponent = 0;
+    const double mantissa = std::frexp(value, &exponent);
+    const int shift = kMantissaBits - exponent;
+    if (shift > 0 && shift <= kLargestShift)
+        return *smallOf(static_cast<std::int64_t>(std::ldexp(mantissa, kMantissaBits)), Int128{1} << shift, false);
+    return Kit::exact(mpq_class{value});
+}
+
+std::optional<Number> Number::ofDecimal(std::string_view digits) {
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    std::string whole;
+    int places = -1;
+    for (const char unit : digits) {
+        if (unit == '.' && places < 0) {
+            places = 0;
+        } else if (unit >= '0' && unit <= '9') {
+            whole += unit;
+            if (places >= 0) ++places;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (whole.empty()) return std::nullopt;
+    places = std::max(places, 0);
+    constexpr std::size_t kSmallDigits = 18;
+    if (whole.size() <= kSmallDigits && places < static_cast<int>(kSmallDigits)) {
+        std::int64_t numerator = 0;
+        for (const char unit : whole) numerator = numerator * 10 + (unit - '0');
+        std::int64_t denominator = 1;
+        for (int i = 0; i < places; ++i) denominator *= 10;
+        return *smallOf(negative ? -numerator : numerator, denominator, false);
+    }
+    mpq_class value{mpz_class{whole, 10}, 1};
+    value *= powerOfTen(-places);
+    return Kit::exact(negative ? mpq_class{-value} : value);
+}
+
+std::optional<Number> Number::ofDecimal(std::u16string_view digits) {
+    std::string narrow;
+    narrow.reserve(digits.size());
+    for (const char16_t unit : digits) {
+        if (unit > 0x7F) return std::nullopt;
+        narrow += static_cast<char>(unit);
+    }
+    return ofDecimal(narrow);
+}
+
+Number Number::pi() {
+    return Kit::small(1, 1, true);
+}
+
+Number Number::euler() {
+    static const Number e = Kit::approximate(Operation::Euler, {});
+    return e;
+}
+
+bool Number::isExact() const {
+    return !detail_ || !Kit::approximation(*this);
+}
+
+bool Number::isRational() const {
+    return isExact() && !timesPi_;
+}
+
+bool Number::isWhole() const {
+    if (!isRational()) return false;
+    return detail_ ? Kit::rational(*this).get_den() == 1 : denominator_ == 1;
+}
+
+int Number::sign() const {
+    if (!detail_) return (numerator_ > 0) - (numerator_ < 0);
+    if (isExact()) return sgn(Kit::rational(*this));
+    return decideAtRisingPrecision<int>(*this, [](const Interval& interval, bool last) -> std::optional<int> {
+        if (mpfr_sgn(interval.lo) > 0) return 1;
+        if (mpfr_sgn(interval.hi) < 0) return -1;
+        if (mpfr_zero_p(interval.lo) && mpfr_zero_p(interval.hi)) return 0;
+        return last ? std::optional{0} : std::nullopt;
+    });
+}
+
+double Number::toDouble() const {
+    constexpr std::int64_t kExactInDouble = std::int64_t{1} << 53;
+    if (!detail_ && !timesPi_ && std::abs(numerator_) <= kExactInDouble && denominator_ <= kExactInDouble)
+        return static_cast<double>(numerator_) / static_cast<double>(denominator_);
+    const Interval interval = intervalOf(*this, kFirstBits);
+    mpfr_t middle;
+    mpfr_init2(middle, kFirstBits);
+    mpfr_add(middle, interval.lo, interval.hi, MPFR_RNDN);
+    mpfr_div_2ui(middle, middle, 1, MPFR_RNDN);
+    const double value = mpfr_get_d(middle, MPFR_RNDN);
+    mpfr_clear(middle);
+    return value;
+}
+
+std::int64_t Number::toInteger() const {
+    if (!detail_ && !timesPi_) return numerator_ / denominator_;
+    const mpz_class whole = truncate().isRational() ? floorOf(Kit::rational(truncate())) : mpz_class{0};
+    if (mpz_fits_slong_p(whole.get_mpz_t())) return whole.get_si();
+    return sgn(whole) > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+Number operator+(const Number& a, const Number& b) {
+    if (Kit::isSmall(a) && Kit::isSmall(b) && Kit::timesPi(a) == Kit::timesPi(b)) {
+        if (a.denominator_ == 1 && b.denominator_ == 1) {
+            const Int128 sum = Int128{a.numerator_} + b.numerator_;
+            if (fitsSmall(sum)) return Kit::small(static_cast<std::int64_t>(sum), 1, a.timesPi_);
+        }
+        if (auto sum = smallOf(Int128{a.numerator_} * b.denominator_ + Int128{b.numerator_} * a.denominator_,
+                               Int128{a.denominator_} * b.denominator_, a.timesPi_))
+            return *sum;
+    }
+    if (isExactZero(a)) return b;
+    if (isExactZero(b)) return a;
+    if (sameKind(a, b)) return Kit::exact(Kit::rational(a) + Kit::rational(b), Kit::timesPi(a));
+    return Kit::approximate(Operation::Add, a, b);
+}
+
+Number operator-(const Number& a, const Number& b) {
+    return a + -b;
+}
+
+Number operator*(const Number& a, const Number& b) {
+    if (Kit::isSmall(a) && Kit::isSmall(b) && !(a.timesPi_ && b.timesPi_)) {
+        if (auto product = smallOf(Int128{a.numerator_} * b.numerator_, Int128{a.denominator_} * b.denominator_,
+                                   a.timesPi_ || b.timesPi_))
+            return *product;
+    }
+    if (isExactZero(a) || isExactZero(b)) return Number{};
+    if (a.isExact() && b.isExact() && !(Kit::timesPi(a) && Kit::timesPi(b)))
+        return Kit::exact(Kit::rational(a) * Kit::rational(b), Kit::timesPi(a) || Kit::timesPi(b));
+    if (isRationalOne(a)) return b;
+    if (isRationalOne(b)) return a;
+    return Kit::approximate(Operation::Multiply, a, b);
+}
+
+Number operator/(const Number& a, const Number& b) {
+    const bool timesPi = a.timesPi_ && !b.timesPi_;
+    if (Kit::isSmall(a) && Kit::isSmall(b) && (a.timesPi_ == b.timesPi_ || timesPi)) {
+        if (auto quotient =
+                smallOf(Int128{a.numerator_} * b.denominator_, Int128{a.denominator_} * b.numerator_, timesPi))
+            return *quotient;
+    }
+    if (isExactZero(a)) return Number{};
+    if (a.isExact() && b.isExact() && (Kit::timesPi(a) == Kit::timesPi(b) || timesPi))
+        return Kit::exact(Kit::rational(a) / Kit::rational(b), timesPi);
+    if (isRationalOne(b)) return a;
+    return Kit::approximate(Operation::Divide, a, b);
+}
+
+Number Number::operator-() const {
+    if (!detail_) return Kit::small(-numerator_, denominator_, timesPi_);
+    if (isExact()) return Kit::exact(-Kit::rational(*this), timesPi_);
+    return Kit::approximate(Operation::Subtract, Number{}, *this);
+}
+
+std::strong_ordering operator<=>(const Number& a, const Number& b) {
+    if (Kit::isSmall(a) && Kit::isSmall(b) && a.timesPi_ == b.timesPi_) {
+        const Int128 left = Int128{a.numerator_} * b.denominator_;
+        const Int128 right = Int128{b.numerator_} * a.denominator_;
+        // Both rational, or both rational multiples of π, which is above 0.
+        return left <=> right;
+    }
+    const int sign = (a - b).sign();
+    return sign <=> 0;
+}
+
+Number Number::abs() const {
+    return sign() < 0 ? -*this : *this;
+}
+
+Number Number::floor() const {
+    if (!detail_ && !timesPi_) {
+        if (denominator_ == 1) return *this;
+        const std::int64_t quotient = numerator_ / denominator_;
+        return Number{numerator_ % denominator_ < 0 ? quotient - 1 : quotient};
+    }
+    return Kit::exact(mpq_class{floorOfNumber(*this)});
+}
+
+Number Number::ceiling() const {
+    return -(-*this).floor();
+}
+
+Number Number::truncate() const {
+    return sign() < 0 ? ceiling() : floor();
+}
+
+Number Number::roundToPlaces(int places) const {
+    if (isWhole() && places >= 0) return *this;
+    const Number scale = tenToThe(places);
+    return (*this * scale + fraction(1, 2)).floor() / scale;
+}
+
+Number Number::floorToPlaces(int places) const {
+    const Number scale = tenToThe(places);
+    return (*this * scale).floor() / scale;
+}
+
+int Number::decimalExponent() const {
+    if (isZero()) return 0;
+    const Number magnitude = abs();
+    const double estimate = std::log10(magnitude.toDouble());
+    int exponent = std::isfinite(estimate) ? static_cast<int>(std::floor(estimate)) : 0;
+    if (!std::isfinite(estimate) && isExact()) {
+        const mpq_class q = Kit::rational(magnitude);
+        exponent = static_cast<int>(mpz_sizeinbase(q.get_num_mpz_t(), 10)) -
+                   static_cast<int>(mpz_sizeinbase(q.get_den_mpz_t(), 10));
+    }
+    while (magnitude < tenToThe(exponent)) --exponent;
+    while (magnitude >= tenToThe(exponent + 1)) ++exponent;
+    return exponent;
+}
+
+std::optional<int> Number::terminatingPlaces() const {
+    if (!isRational()) return std::nullopt;
+    if (!detail_) {
+        std::int64_t rest = denominator_;
+        int twos = 0, fives = 0;
+        for (; rest % 2 == 0; rest /= 2) ++twos;
+        for (; rest % 5 == 0; rest /= 5) ++fives;
+        return rest == 1 ? std::optional{std::max(twos, fives)} : std::nullopt;
+    }
+    mpz_class denominator = Kit::rational(*this).get_den();
+    int twos = static_cast<int>(mpz_remove(denominator.get_mpz_t(), denominator.get_mpz_t(), mpz_class{2}.get_mpz_t()));
+    int fives =
+        static_cast<int>(mpz_remove(denominator.get_mpz_t(), denominator.get_mpz_t(), mpz_class{5}.get_mpz_t()));
+    if (denominator != 1) return std::nullopt;
+    return std::max(twos, fives);
+}
+
+std::string Number::fixedDigits(int places) const {
+    const Number rounded = roundToPlaces(places).abs();
+    places = std::max(places, 0);
+    const Number scaled = rounded * tenToThe(places);
+    std::string digits = Kit::isSmall(scaled) ? digitsOf(scaled.numerator_) : Kit::rational(scaled).get_num().get_str();
+    if (digits.size() <= static_cast<std::size_t>(places))
+        digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
+    if (places > 0) digits.insert(digits.size() - static_cast<std::size_t>(places), 1, '.');
+    return digits;
+}
+
+std::optional<Number> Number::remainder(const Number& divisor) const {
+    if (divisor.isZero()) return std::nullopt;
+    return *this - divisor * (*this / divisor).truncate();
+}
+
+Number Number::commonFactor(const Number& other) const {
+    if (isZero() || !isRational() || !other.isRational()) return Number{1};
+    const mpq_class a = Kit::rational(*this);
+    const mpq_class b = Kit::rational(other);
+    mpz_class numerator, denominator;
+    mpz_gcd(numerator.get_mpz_t(), mpz_class{a.get_num() * b.get_den()}.get_mpz_t(),
+            mpz_class{b.get_num() * a.get_den()}.get_mpz_t());
+    denominator = a.get_den() * b.get_den();
+    mpq_class factor{numerator, denominator};
+    factor.canonicalize();
+    return Kit::exact(factor);
+}
+
+std::optional<Number> Number::factorial() const {
+    if (!isWhole() || sign() < 0 || *this > kLargestFactorial) return std::nullopt;
+    mpz_class product;
+    mpz_fac_ui(product.get_mpz_t(), static_cast<unsigned long>(toInteger()));
+    return Kit::exact(mpq_class{product});
+}
+
+std::optional<Number> Number::power(const Number& exponent) const {
+    if (exponent.isWhole()) {
+        const mpz_class whole = Kit::rational(exponent).get_num();
+        if (whole == 0) return Number{1};
+        if (whole == 1) return *this;
+        if (isRational() && mpz_fits_slong_p(whole.get_mpz_t()))
+            return exactPower(Kit::rational(*this), whole.get_si());
+        if (isRational()) return std::nullopt;
+        if (isZero()) return whole < 0 ? std::nullopt : std::optional{Number{}};
+        // An integer power is defined for every base.
+        const Number magnitude = Kit::approximate(Operation::Power, abs(), exponent);
+        return sign() < 0 && mpz_odd_p(whole.get_mpz_t()) ? -magnitude : magnitude;
+    }
+    const int baseSign = sign();
+    if (exponent.isRational()) {
+        const mpq_class q = Kit::rational(exponent);
+        const bool oddRoot = mpz_odd_p(q.get_den_mpz_t()) != 0;
+        if (baseSign < 0 && !oddRoot) return std::nullopt;
+        if (baseSign == 0) return q < 0 ? std::nullopt : std::optional{Number{}};
+        if (isRational() && mpz_fits_ulong_p(q.get_den_mpz_t())) {
+            if (const auto root = exactRoot(Kit::rational(abs()), q.get_den().get_ui())) {
+                const auto raised = exactPower(*root, q.get_num().get_si());
+                if (raised) return baseSign < 0 && mpz_odd_p(q.get_num_mpz_t()) ? -*raised : *raised;
+            }
+        }
+        const Number magnitude = approximationOf(*this, Operation::Euler)
+                                     ? exponential(exponent)
+                                     : Kit::approximate(Operation::Power, abs(), exponent);
+        return baseSign < 0 && mpz_odd_p(q.get_num_mpz_t()) ? -magnitude : magnitude;
+    }
+    if (baseSign < 0) return std::nullopt;
+    if (baseSign == 0) return exponent.sign() <= 0 ? std::nullopt : std::optional{Number{}};
+    if (isRationalOne(*this)) return Number{1};
+    if (approximationOf(*this, Operation::Euler)) return exponential(exponent);
+    return Kit::approximate(Operation::Power, *this, exponent);
+}
+
+std::optional<Number> squareRoot(const Number& x) {
+    const int sign = x.sign();
+    if (sign < 0) return std::nullopt;
+    if (sign == 0) return Number{};
+    if (x.isRational()) {
+        if (const auto root = exactRoot(Kit::rational(x), 2)) return Kit::exact(*root);
+    }
+    return Kit::approximate(Operation::SquareRoot, x);
+}
+
+std::optional<Number> naturalLog(const Number& x) {
+    if (x.sign() <= 0) return std::nullopt;
+    if (isRationalOne(x)) return Number{};
+    if (approximationOf(x, Operation::Euler)) return Number{1};
+    if (const Approximation* power = approximationOf(x, Operation::Exp)) return power->first;
+    return Kit::approximate(Operation::Ln, x);
+}
+
+std::optional<Number> logarithm(const Number& base, const Number& x) {
+    if (base.sign() <= 0 || x.sign() <= 0 || base == 1) return std::nullopt;
+    if (base.isRational() && x.isRational()) {
+        // A power of the base, whole or not, shows in the logarithms of doubles to far better than a half.
+        const double estimate = std::log(x.abs().toDouble()) / std::log(base.toDouble());
+        if (std::isfinite(estimate) && std::abs(estimate) < Number::kMostPowerBits) {
+            const auto whole = static_cast<std::int64_t>(std::llround(estimate));
+            if (base.power(Number{whole}) == x) return Number{whole};
+        }
+    }
+    return *naturalLog(x) / *naturalLog(base);
+}
+
+Number exponential(const Number& x) {
+    if (x.isZero()) return Number{1};
+    if (isRationalOne(x)) return Number::euler();
+    if (const Approximation* log = approximationOf(x, Operation::Ln)) return log->first;
+    return Kit::approximate(Operation::Exp, x);
+}
+
+Number sine(const Number& x) {
+    if (x.isRational() && x.isZero()) return Number{};
+    if (const auto fifteens = fifteensOf(x)) {
+        if (auto exact = rationalSineOfFifteens(*fifteens)) return *exact;
+    }
+    return Kit::approximate(Operation::Sin, x);
+}
+
+Number cosine(const Number& x) {
+    if (x.isRational() && x.isZero()) return Number{1};
+    if (const auto fifteens = fifteensOf(x)) {
+        if (auto exact = rationalSineOfFifteens((*fifteens + 6) % 24)) return *exact;
+    }
+    return Kit::approximate(Operation::Cos, x);
+}
+
+std::optional<Number> tangent(const Number& x) {
+    if (const auto fifteens = fifteensOf(x)) {
+        switch (*fifteens % 12) {
+        case 0: return Number{};
+        case 3: return Number{1};
+        case 6: return std::nullopt;
+        case 9: return Number{-1};
+        default: break;
+        }
+    }
+    const Number cos = cosine(x);
+    if (cos.isZero()) return std::nullopt;
+    return sine(x) / cos;
+}
+
+Number arctangent(const Number& x) {
+    if (x.isRational()) {
+        if (x.isZero()) return Number{};
+        if (x == 1) return Number::fraction(1, 4) * Number::pi();
+        if (x == -1) return Number::fraction(-1, 4) * Number::pi();
+    }
+    return Kit::approximate(Operation::Atan, x);
+}
+
+Interval intervalOf(const Number& number, mpfr_prec_t bits) {
+    if (const Approximation* made = Kit::approximation(number)) return made->at(bits);
+    Interval interval{bits};
+    const mpq_class q = Kit::rational(number);
+    mpfr_set_q(interval.lo, q.get_mpq_t(), MPFR_RNDD);
+    mpfr_set_q(interval.hi, q.get_mpq_t(), MPFR_RNDU);
+    if (Kit::timesPi(number)) {
+        // q × π, with ends that stay outward whatever the sign of q.
+        mpfr_t piLo, piHi;
+        mpfr_inits2(bits, piLo, piHi, static_cast<mpfr_ptr>(nullptr));
+        mpfr_const_pi(piLo, MPFR_RNDD);
+        mpfr_const_pi(piHi, MPFR_RNDU);
+        if (sgn(q) > 0) {
+            mpfr_mul(interval.lo, interval.lo, piLo, MPFR_RNDD);
+            mpfr_mul(interval.hi, interval.hi, piHi, MPFR_RNDU);
+        } else {
+            mpfr_mul(interval.lo, interval.lo, piHi, MPFR_RNDD);
+            mpfr_mul(interval.hi, interval.hi, piLo, MPFR_RNDU);
+        }
+        mpfr_clears(piLo, piHi, static_cast<mpfr_ptr>(nullptr));
+    }
+    return interval;
+}
+
+} // namespace quillet

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <compare>
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+/// A real number as a question computes it, and the one numeric type of its keys.
+///
+/// **Invariant.** A number is either *exact*, a rational p/q in lowest terms with q > 0, possibly times π, or an
+/// *approximation* of a value that is not: one that remembers how it was made from exact numbers, so that whatever is
+/// asked of it (its digits, its floor, its sign against a bound) is answered from as many correct bits as the answer
+/// needs, up to `kMostBits`. What that many bits cannot tell from a whole number or a bound, as √2 · √2 from 2, is
+/// taken as equal to it.
+///
+/// Exact operands give exact results for + − × ÷, integer powers, negation, absolute values, every rounding, the
+/// remainder, common factors and factorials. The irrational functions give an exact result where the mathematics has
+/// one (√1.21 = 1.1, log₁₀ 1000 = 3, e⁰ = 1, sin π/6 = 1/2, tan 45° = 1) and an approximation otherwise. π is exact
+/// as a rational multiple of π until it meets a number that is not one.
+///
+/// Small rationals are held in place; only long ones and approximations reach the heap. A number is a value: copies
+/// share what they hold, which never changes. Like the rest of document work, it belongs to one thread.
+class Number {
+public:
+    /// Approximations are made with this many bits, and made again with twice as many while they cannot decide.
+    static constexpr int kFirstBits = 128;
+    static constexpr int kMostBits = 1024;
+
+    /// Zero.
+    Number() = default;
+    /// Whole numbers mix freely with numbers; a double never does, for its value is not the decimal it was typed as
+    /// (see `ofDouble`).
+    template <std::signed_integral Whole>
+    Number(Whole whole) : numerator_(whole) {} // NOLINT(google-explicit-constructor)
+    Number(double) = delete;
+
+    /// `numerator` / `denominator`; the denominator must not be 0.
+    static Number fraction(std::int64_t numerator, std::int64_t denominator);
+    /// The exact value of the double, which must be finite: 0.1 is 3602879701896397 / 2^55.
+    static Number ofDouble(double value);
+    /// ASCII digits with at most one '.', as "12", "0.57" or ".5", and an optional sign in front; nothing for any
+    /// other text. The value is the decimal itself, not its binary neighbour.
+    static std::optional<Number> ofDecimal(std::string_view digits);
+    static std::optional<Number> ofDecimal(std::u16string_view digits);
+    static Number pi();
+    /// Euler's number e.
+    static Number euler();
+
+    bool isExact() const;
+    /// Exact and without π in it.
+    bool isRational() const;
+    bool isWhole() const;
+    /// -1, 0 or 1. An approximation within 2^-1024 of 0 counts as 0.
+    int sign() const;
+    bool isZero() const { return sign() == 0; }
+
+    /// The nearest double: infinite beyond its range, 0 below it. For plotting and for the single-precision values of
+    /// a question file, never for a key.
+    double toDouble() const;
+    /// The whole number toward zero, clamped to the range of the type. For counts and places, such as the digits of
+    /// `sigdig`.
+    std::int64_t toInteger() const;
+
+    friend Number operator+(const Number& a, const Number& b);
+    friend Number operator-(const Number& a, const Number& b);
+    friend Number operator*(const Number& a, const Number& b);
+    /// The divisor must not be 0 (`isZero`).
+    friend Number operator/(const Number& a, const Number& b);
+    Number operator-() const;
+    Number& operator+=(const Number& other) { return *this = *this + other; }
+
+    /// Exact comparisons; an approximation is compared at as many bits as it takes (see the invariant).
+    friend std::strong_ordering operator<=>(const Number& a, const Number& b);
+    friend bool operator==(const Number& a, const Number& b) { return (a <=> b) == 0; }
+
+    Number abs() const;
+    Number floor() const;
+    Number ceiling() const;
+    /// Toward zero.
+    Number truncate() const;
+    /// To the nearest multiple of 10^-places (places may be negative); a half goes up toward +∞, so that -2.675 to
+    /// two places is -2.67. Rounded once, from the exact value.
+    Number roundToPlaces(int places) const;
+    /// Cut downward at that many places.
+    Number floorToPlaces(int places) const;
+    /// floor(log10 |x|); 0 for 0.
+    int decimalExponent() const;
+    /// How many places the number has as a decimal that ends, as 2 for 0.25; nothing for 1/3 or √2.
+    std::optional<int> terminatingPlaces() const;
+    /// The magnitude, rounded as `roundToPlaces` rounds the number, written with exactly `places` decimals, or none
+    /// when `places` is below 0: "2.670" for -2.675 and 3, "1200" for 1234.5 and -2.
+    std::string fixedDigits(int places) const;
+
+    /// What is left of this after taking out `divisor` a whole number of times toward zero; it has this number's sign.
+    /// Nothing when the divisor is 0.
+    std::optional<Number> remainder(const Number& divisor) const;
+    /// The largest number of which both magnitudes are whole multiples (of 8.4 and 4, 0.4); 1 when this is 0 or
+    /// either is not rational.
+    Number commonFactor(const Number& other) const;
+    /// Of a whole number from 0 to `kLargestFactorial`; nothing for others.
+    std::optional<Number> factorial() const;
+    static constexpr int kLargestFactorial = 170;
+
+    /// Nothing where the power is not real (a negative base with an exponent of even denominator), at 0 to a
+    /// negative power, and where an exact result would run to more than `kMostPowerBits` bits.
+    std::optional<Number> power(const Number& exponent) const;
+    static constexpr std::int64_t kMostPowerBits = 1 << 16;
+
+    class Detail;
+
+private:
+    explicit Number(std::shared_ptr<const Detail> detail, bool timesPi = false);
+    friend class NumberKit;
+
+    std::int64_t numerator_ = 0;           ///< Of a small rational; with `denominator_` in lowest terms.
+    std::int64_t denominator_ = 1;         ///< Above 0.
+    std::shared_ptr<const Detail> detail_; ///< A long rational or an approximation; null for a small rational.
+    bool timesPi_ = false;                 ///< The exact value is the rational times π.
+};
+
+/// Nothing outside the function's domain. Exact where the result is rational (see `Number`).
+std::optional<Number> squareRoot(const Number& x);
+std::optional<Number> naturalLog(const Number& x);
+/// log of `x` to `base`; both above 0 and the base not 1.
+std::optional<Number> logarithm(const Number& base, const Number& x);
+Number exponential(const Number& x);
+Number sine(const Number& x);
+Number cosine(const Number& x);
+/// Nothing where the cosine is 0.
+std::optional<Number> tangent(const Number& x);
+Number arctangent(const Number& x);
+
+} // namespace quillet

@@ -1,0 +1,186 @@
+#include "calc/formula/Formula.h"
+#include "calc/markup/CalcTextReader.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+/// Keys as a question shows them: drawn by its generation text, computed by its calculation text and written into
+/// its markup. Each table holds the keys that binary doubles got wrong, with what the mathematics gives.
+namespace quillet {
+namespace {
+
+struct Key {
+    const char16_t* calculation; ///< Computes \v9 from the drawn values.
+    const char16_t* shown;
+    const char* generation = "";
+    const char* markup = R"(\v9)";
+};
+
+MString shownKey(const Key& key) {
+    const CalcQuietScope quiet;
+    CalcEngine engine;
+    CalcListener nobody;
+    generateCalcValues(nobody, MString{key.generation}, engine, CalcDraw::Afresh);
+    calculateCalcValues(nobody, key.calculation, engine);
+    if (engine.errorFlags) return MString{"error "} + MString{engine.errorFlags};
+    MString text;
+    CalcTextReader{MString{key.markup}, text, engine, u",.10"}.run();
+    return text;
+}
+
+void expectKeys(std::initializer_list<Key> keys) {
+    for (const Key& key : keys)
+        EXPECT_EQ(shownKey(key), key.shown) << MString{key.calculation}.toUtf8() << " " << key.generation;
+}
+
+constexpr const char* kFixed = R"(\v\o9:f\o)";
+
+TEST(ExactKeysTest, TrigonometryOfDegreesIsExactWhereItsValueIsRational) {
+    constexpr const char* kAngles = R"(\v1(180,180) \v2(90,90) \v3(30,30) \v4(45,45) \v5(135,135))";
+    expectKeys({
+        {uR"(\v9(\v1 π * 180 / s))", u"0", kAngles},
+        {uR"(\v9(\v2 π * 180 / c))", u"0", kAngles},
+        {uR"(\v9(2 \v1 π * 180 / s * i z i))", u"0", kAngles},
+        {uR"(\v9(100 \v1 π * 180 / t * z))", u"0", kAngles},
+        {uR"(\v9(\v3 π * 180 / s))", u"0.5", kAngles},
+        {uR"(\v9(\v3 2 * π * 180 / c))", u"0.5", kAngles},
+        {uR"(\v9(\v4 π * 180 / t))", u"1", kAngles},
+        {uR"(\v9(\v5 π * 180 / t))", u"-1", kAngles},
+        {uR"(\v9(\v3 7 * π * 180 / s 2 *))", u"-1", kAngles},
+        {uR"(\v9(π 3 / c))", u"0.5"},
+        {uR"(\v9(π 4 / 5 * t z))", u"1"},
+        {uR"(\v9(\v4 π * 180 / s))", u"0.707106781", kAngles},
+        {uR"(\v9(\v4 π * 180 / s 2 ^ 2 * z))", u"1", kAngles},
+        {uR"(\v9(\v2 π * 180 / t))", u"error 1", kAngles},
+        {uR"(\v9(1 s))", u"0.841470985"},
+    });
+}
+
+TEST(ExactKeysTest, RoundingToPlacesRoundsTheExactValueOnceWithHalvesUp) {
+    expectKeys({
+        {uR"(\v9(97 7 / 10 d))", u"13.8571428571"},
+        {uR"(\v9(123456789.4999 0 d))", u"123,456,789"},
+        {uR"(\v9(7.4999999999 0 d))", u"7"},
+        {uR"(\v9(2.675 2 d))", u"2.68"},
+        {uR"(\v9(2.675i 2 d))", u"-2.67"},
+        {uR"(\v9(1.005 2 d))", u"1.01"},
+        {uR"(\v9(1234567.125 2 d))", u"1,234,567.13"},
+        {uR"(\v9(12345.678 3 Z))", u"12,300"},
+        {uR"(\v9(0.012345 3 Z))", u"0.0123"},
+        {uR"(\v9(97 7 / 10 Z))", u"13.85714286"},
+    });
+}
+
+TEST(ExactKeysTest, SumsOfLongDecimalsKeepEveryDigit) {
+    expectKeys({
+        {uR"(\v9(1234567.89 0.889 +))", u"1,234,568.779"},
+        {uR"(\v9(9876543.21 0.213 -))", u"9,876,542.997"},
+        {uR"(\v9(7 10 9 i ^ *))", u"0.000000007"},
+        {uR"(\v9(3 i 10 9 i ^ *))", u"-0.000000003"},
+        {uR"(\v9(0.1 0.2 + 0.3 -))", u"0"},
+        {uR"(\v9(\v1 \v2 +))", u"1,234,568.779", R"(\v1(1234567.89,1234567.89) \v2(0.889,0.889))"},
+        {uR"(\v9(\v1 \v2 +))", u"0.3", R"(\v1(0.1,0.1):1 \v2(0.2,0.2))"},
+    });
+}
+
+TEST(ExactKeysTest, ValuesThatDoNotEndShowNineCorrectDigits) {
+    expectKeys({
+        {uR"(\v9(83.0 87.6 - 87.6 / 100 *))", u"-5.25114155"},
+        {uR"(\v9(@5(\v1,\v3)))", u"0.524933858", R"(\v1(5.0,5.0) \v2(6.2,6.2) \v3(5.2,5.2))"},
+        {uR"(\v9(1 3 /))", u"0.333333333"},
+        {uR"(\v9(2 3 /))", u"0.666666667"},
+        {uR"(\v9(2 D))", u"1.41421356"},
+        {uR"(\v9(1.21 D))", u"1.1"},
+        {uR"(\v9(10 l))", u"2.30258509"},
+        {uR"(\v9(10 1000 L))", u"3"},
+        {uR"(\v9(ℯ 0 ^))", u"1"},
+        {uR"(\v9(2 D 2 D * 2 -))", u"0"},
+        {uR"(\v9(1 7000 /))", u"0.000142857143"},
+    });
+}
+
+TEST(ExactKeysTest, RemaindersOfDecimalsAreExact) {
+    expectKeys({
+        {uR"(\v9(0.6339555 1 m))", u"0.6339555"},
+        {uR"(\v9(0.6339555 0.5 m))", u"0.1339555"},
+        {uR"(\v9(7.5 2 m))", u"1.5"},
+        {uR"(\v9(7.5i 2 m))", u"-1.5"},
+        {uR"(\v9(0.7 0.1 / 7 m))", u"0"},
+        {uR"(\v9(123456.123456789 0.001 m))", u"0.000456789"},
+    });
+}
+
+TEST(ExactKeysTest, WholeNumberFunctionsOfDecimalsAreExact) {
+    expectKeys({
+        {uR"(\v9(7.4999999999 z))", u"7"},
+        {uR"(\v9(1 4 10 13 ^ / + 1 -))", u"0.0000000000004", "", kFixed},
+        {uR"(\v9(1000000.0000004 i z i))", u"1,000,001", "", kFixed},
+        {uR"(\v9(200000000000.85 z))", u"200,000,000,000", "", kFixed},
+        {uR"(\v9(100 70000000000.29 * z))", u"7,000,000,000,029", "", kFixed},
+        {uR"(\v9(0.57 100 * z))", u"57"},
+        {uR"(\v9(0.7 0.1 / !))", u"5040"},
+        {uR"(\v9(8.4 4 g))", u"0.4"},
+        {uR"(\v9(1.2 0.1 / f))", u"2"},
+    });
+}
+
+TEST(ExactKeysTest, ConditionsOnLargeNumbersCompareExactly) {
+    expectKeys({
+        {uR"(\v9((\v1>16777220)?1:0))", u"1", R"(\v1(16777221,16777221))"},
+        {uR"(\v9((\v1=16777216)?1:0))", u"0", R"(\v1(16777217,16777217))"},
+        {uR"(\v9((\v1>1234567.5)?1:0))", u"1", R"(\v1(1234567.51,1234567.51))"},
+        {uR"(\v9((0.1 0.2 +=0.3)?1:0))", u"1"},
+        {uR"(\v9((2 D 2 D *=2)?1:0))", u"1"},
+    });
+    const CalcQuietScope quiet;
+    CalcEngine engine;
+    CalcListener nobody;
+    generateCalcValues(nobody, u"\\v1(16777221,16777221)", engine, CalcDraw::Afresh);
+    EXPECT_TRUE(testCalcConditions(nobody, u"n(\\v1>16777220)", engine));
+    EXPECT_FALSE(testCalcConditions(nobody, u"n(\\v1=16777220)", engine));
+}
+
+TEST(ExactKeysTest, StatisticsOfDecimalsAreExact) {
+    constexpr const char* kSame = R"(\v1(0.7,0.7) \v2(0.7,0.7) \v3(0.7,0.7))";
+    constexpr const char* kTenths = R"(\v1(0.1,0.1) \v2(0.2,0.2) \v3(0.4,0.4))";
+    expectKeys({
+        {uR"(\v9(@5(\v1,\v3)))", u"0", kSame},
+        {uR"(\v9(@1(\v1,\v3)))", u"0.7", kSame},
+        {uR"(\v9(@1(\v1,\v3)))", u"0.233333333", kTenths},
+        {uR"(\v9(@4(\v1,\v3)))", u"0.2", kTenths},
+        {uR"(\v9(@0(\v1,\v3) 0.7 -))", u"0", kTenths},
+        {uR"(\v9(@5(\v1,\v3)))", u"0.124721913", kTenths},
+    });
+}
+
+TEST(ExactKeysTest, DecimalsAskedOfACalculationRoundOnceAtTheNineThatAreShown) {
+    expectKeys({
+        {uR"(\v9(72 11 /):10)", u"6.545454545"},
+        {uR"(\v9(2 3 /):12)", u"0.666666667"},
+        {uR"(\v9(2.675i):2)", u"-2.67"},
+        {uR"(\v9(2.675):2)", u"2.68"},
+        {uR"(\v9(1 3 /):0)", u"0"},
+        {uR"(\v9(2 D):4)", u"1.4142"},
+    });
+}
+
+TEST(ExactKeysTest, ChoicesThatDifferInTheirTenthDigitEachShowTheirOwnValue) {
+    const char* const generation = R"(\v1(1234567.89,1234567.89) \v2(0.889,0.889))";
+    const Key choices[] = {
+        {uR"(\v9(\v1 \v2 +))", u"1,234,568.779", generation},
+        {uR"(\v9(\v1 \v2 + 0.001 +))", u"1,234,568.78", generation},
+        {uR"(\v9(\v1 \v2 + 0.001 -))", u"1,234,568.778", generation},
+        {uR"(\v9(\v1 \v2 + 0.002 +))", u"1,234,568.781", generation},
+        {uR"(\v9(\v1 \v2 + 0.0001 +))", u"1,234,568.7791", generation},
+    };
+    std::set<MString> shown;
+    for (const Key& choice : choices) {
+        EXPECT_EQ(shownKey(choice), choice.shown) << MString{choice.calculation}.toUtf8();
+        shown.insert(shownKey(choice));
+    }
+    EXPECT_EQ(shown.size(), std::size(choices));
+}
+
+} // namespace
+} // namespace quillet

@@ -1,0 +1,161 @@
+#include "calc/number/Number.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+Number decimal(std::string_view digits) {
+    return *Number::ofDecimal(digits);
+}
+
+Number degrees(std::int64_t angle) {
+    return Number{angle} * Number::pi() / 180;
+}
+
+/// The digits a key shows at `places`, with the sign of the rounded value.
+std::string shown(const Number& x, int places) {
+    const Number rounded = x.roundToPlaces(places);
+    return (rounded.sign() < 0 ? "-" : "") + x.fixedDigits(places);
+}
+
+TEST(NumberTest, DecimalsAreTheNumbersWrittenNotTheirBinaryNeighbours) {
+    EXPECT_EQ(decimal("0.1") + decimal("0.2"), decimal("0.3"));
+    EXPECT_EQ(decimal("100") * decimal("0.57"), 57);
+    EXPECT_EQ((decimal("1234567.89") + decimal("0.889")), decimal("1234568.779"));
+    EXPECT_EQ(decimal("9876543.21") - decimal("0.213"), decimal("9876542.997"));
+    EXPECT_EQ(Number{1} + Number{4} / decimal("10000000000000") - 1, Number::fraction(4, 10'000'000'000'000));
+    EXPECT_EQ(decimal("-.5"), Number::fraction(-1, 2));
+    EXPECT_EQ(decimal("123456789012345678901234567890.5") * 2, decimal("246913578024691357802469135781"));
+    EXPECT_EQ(decimal("0.0000000000000000000000000000009"), Number::fraction(9, 1000) / *Number{10}.power(28));
+    EXPECT_FALSE(Number::ofDecimal("1.2.3"));
+    EXPECT_FALSE(Number::ofDecimal("."));
+    EXPECT_NE(Number::ofDouble(0.1), decimal("0.1"));
+    EXPECT_EQ(Number::ofDouble(0.5), Number::fraction(1, 2));
+    EXPECT_EQ(Number::ofDouble(0.1), Number::fraction(3602879701896397, std::int64_t{1} << 55));
+    EXPECT_EQ(Number::ofDouble(-0x1.8p-70) * *Number{2}.power(71), -3);
+    EXPECT_EQ(Number::ofDouble(-2.5).toInteger(), -2);
+}
+
+TEST(NumberTest, LongRationalsStayExactAndComeBackInPlace) {
+    const Number big = Number{std::int64_t{1} << 62} * (std::int64_t{1} << 62);
+    EXPECT_EQ(big / (std::int64_t{1} << 62), Number{std::int64_t{1} << 62});
+    EXPECT_EQ(big - big, 0);
+    EXPECT_LT(big, big + Number::fraction(1, 3));
+    EXPECT_EQ(Number{std::numeric_limits<std::int64_t>::max()} + 1 - 1, std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(NumberTest, RoundingIsOnceFromTheExactValueWithHalvesUp) {
+    const struct {
+        Number value;
+        int places;
+        const char* shown;
+    } cases[] = {
+        {Number::fraction(97, 7), 10, "13.8571428571"},
+        {decimal("123456789.4999"), 0, "123456789"},
+        {decimal("7.4999999999"), 0, "7"},
+        {decimal("-2.675"), 2, "-2.67"},
+        {decimal("2.675"), 2, "2.68"},
+        {decimal("-2.5"), 0, "-2"},
+        {Number::fraction(72, 11), 9, "6.545454545"},
+        {decimal("1234.5"), -2, "1200"},
+        {decimal("0.0004"), 3, "0.000"},
+        {decimal("-0.0004"), 3, "0.000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown(c.value, c.places), c.shown) << c.shown;
+}
+
+TEST(NumberTest, WholeNumberFunctionsOfDecimalsAreExact) {
+    EXPECT_EQ(decimal("1000000.0000004").ceiling(), 1000001);
+    EXPECT_EQ(decimal("200000000000.85").truncate(), 200000000000);
+    EXPECT_EQ((100 * decimal("70000000000.29")).floor(), 7000000000029);
+    EXPECT_EQ(decimal("-2.5").floor(), -3);
+    EXPECT_EQ(decimal("-2.5").truncate(), -2);
+    EXPECT_EQ(decimal("0.6339555").remainder(1), decimal("0.6339555"));
+    EXPECT_EQ(decimal("0.6339555").remainder(decimal("0.5")), decimal("0.1339555"));
+    EXPECT_EQ(decimal("-7.5").remainder(2), decimal("-1.5"));
+    EXPECT_FALSE(Number{3}.remainder(0));
+    EXPECT_EQ(decimal("8.4").commonFactor(4), decimal("0.4"));
+    EXPECT_EQ(Number{}.commonFactor(4), 1);
+    EXPECT_EQ(Number{20}.factorial(), decimal("2432902008176640000"));
+    EXPECT_FALSE(decimal("2.5").factorial());
+    EXPECT_FALSE(Number{171}.factorial());
+    EXPECT_EQ(decimal("0.012345").decimalExponent(), -2);
+    EXPECT_EQ(Number{1000}.decimalExponent(), 3);
+    EXPECT_EQ(decimal("999.9999999999999999").decimalExponent(), 2);
+}
+
+TEST(NumberTest, IrrationalFunctionsAreExactWhereTheirValueIsRational) {
+    EXPECT_EQ(*squareRoot(decimal("1.21")), decimal("1.1"));
+    EXPECT_EQ(*squareRoot(Number::fraction(9, 4)), Number::fraction(3, 2));
+    EXPECT_FALSE(squareRoot(-1));
+    EXPECT_EQ(*logarithm(10, 1000), 3);
+    EXPECT_EQ(*logarithm(10, decimal("0.001")), -3);
+    EXPECT_EQ(*logarithm(2, Number::fraction(1, 8)), -3);
+    EXPECT_EQ(*naturalLog(Number::euler()), 1);
+    EXPECT_EQ(exponential(0), 1);
+    EXPECT_EQ(*Number::euler().power(0), 1);
+    EXPECT_EQ(*decimal("2.5").power(1), decimal("2.5"));
+    EXPECT_EQ(*Number{8}.power(Number::fraction(2, 3)), 4);
+    EXPECT_EQ(*Number{-8}.power(Number::fraction(1, 3)), -2);
+    EXPECT_FALSE(Number{-8}.power(decimal("0.5")));
+    EXPECT_FALSE(Number{0}.power(-1));
+    EXPECT_EQ(*Number{2}.power(-3), Number::fraction(1, 8));
+
+    for (const int angle : {0, 30, 90, 150, 180, 210, 270, 330, 360, -30, 720}) {
+        EXPECT_TRUE(sine(degrees(angle)).isRational()) << angle;
+        EXPECT_TRUE(cosine(degrees(angle + 90)).isRational()) << angle;
+    }
+    EXPECT_EQ(sine(degrees(180)), 0);
+    EXPECT_EQ(cosine(degrees(90)), 0);
+    EXPECT_EQ(sine(degrees(-150)), Number::fraction(-1, 2));
+    EXPECT_EQ(*tangent(degrees(45)), 1);
+    EXPECT_EQ(*tangent(degrees(135)), -1);
+    EXPECT_EQ(*tangent(degrees(180)), 0);
+    EXPECT_FALSE(tangent(degrees(90)));
+    EXPECT_EQ(arctangent(1), Number::pi() / 4);
+    EXPECT_FALSE(sine(degrees(45)).isExact());
+}
+
+TEST(NumberTest, ApproximationsDecideAtRisingPrecisionAndTakeWhatTheyCannotTellAsEqual) {
+    const Number root2 = *squareRoot(2);
+    EXPECT_FALSE(root2.isExact());
+    EXPECT_EQ(shown(root2, 9), "1.414213562");
+    EXPECT_EQ(shown(*squareRoot(2) * *squareRoot(2), 9), "2.000000000");
+    EXPECT_EQ((root2 * root2).floor(), 2);
+    EXPECT_EQ((root2 * root2).ceiling(), 2);
+    EXPECT_EQ(root2 * root2, 2);
+    EXPECT_EQ(root2 * root2 - 2, 0);
+    EXPECT_EQ((root2 * root2 - 2).decimalExponent(), 0);
+    EXPECT_EQ((sine(degrees(45)) * sine(degrees(45)) * 2).floor(), 1);
+    // What 1,024 bits can tell apart is told; what they cannot is equal.
+    EXPECT_GT(root2 * root2 + *Number{2}.power(-900), 2);
+    EXPECT_EQ(root2 * root2 + *Number{2}.power(-1100), 2);
+    EXPECT_EQ((root2 * root2 - *Number{2}.power(-1100)).floor(), 2);
+    // Apart by 2^-200, far beyond a double, yet told apart.
+    const Number near = 1 + *Number{2}.power(-200);
+    EXPECT_GT(*squareRoot(near * near), 1);
+    EXPECT_EQ((*squareRoot(near * near) - 1 - *Number{2}.power(-200)).sign(), 0);
+    EXPECT_EQ(shown(Number::pi(), 9), "3.141592654");
+    EXPECT_EQ(shown(Number::euler(), 9), "2.718281828");
+    EXPECT_EQ(shown(*naturalLog(10), 9), "2.302585093");
+    EXPECT_EQ(shown(sine(1), 9), "0.841470985");
+    EXPECT_EQ(shown(cosine(Number{-1}), 9), "0.540302306");
+    EXPECT_EQ(shown(*decimal("2").power(decimal("0.5")), 9), "1.414213562");
+    EXPECT_EQ(shown(arctangent(2), 9), "1.107148718");
+    EXPECT_EQ(shown(exponential(*naturalLog(7)), 9), "7.000000000");
+    EXPECT_NEAR(sine(degrees(45)).toDouble(), 0.7071067811865476, 1e-16);
+    EXPECT_EQ((Number::pi() * Number::pi()).decimalExponent(), 0);
+}
+
+TEST(NumberTest, DecimalsThatEndKnowTheirPlaces) {
+    EXPECT_EQ(decimal("0.25").terminatingPlaces(), 2);
+    EXPECT_EQ(Number{12}.terminatingPlaces(), 0);
+    EXPECT_EQ(decimal("7").power(-9)->terminatingPlaces(), std::nullopt);
+    EXPECT_EQ((7 * *Number{10}.power(-9)).terminatingPlaces(), 9);
+    EXPECT_EQ(Number::fraction(1, 3).terminatingPlaces(), std::nullopt);
+    EXPECT_EQ(Number::pi().terminatingPlaces(), std::nullopt);
+}
+
+} // namespace
+} // namespace quillet
