@@ -239,7 +239,8 @@ struct DrawnQuestion {
             if (!engine->errorFlags && !testCalcConditions(nobody, clauses, *engine)) break;
         }
         for (int variable = 1; variable <= engine->variableCount; ++variable)
-            if (const CalcValue* drawn = calcFindValue(*engine, variable)) drawnValues[variable] = drawn->value;
+            if (const CalcValue* drawn = calcFindValue(*engine, variable))
+                drawnValues[variable] = drawn->value.toDouble();
     }
 
     bench::FormulaTexts texts;

@@ -24,6 +24,7 @@
 #include "windows/test/VExamWin.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace quillet {
 namespace {
@@ -33,15 +34,28 @@ using enum Cmd;
 /// Of the commands that serve every document window, these have a meaning in the library.
 constexpr Cmd kSharedCommands[] = {Copy, Regenerate};
 
-/// For a teacher who declined the selected testbank: another of the library's, or null when cancelled.
-MRefPtr<MRemoteNode> chooseWizardTestbank(const MRemoteNode& declined) {
-    const MRefArray<MRemoteNode> entries = libraryEntries();
+/// For a teacher who declined the selected testbank: another of the library's, or one that `addTestbank` lists
+/// there and then; null when cancelled.
+MRefPtr<MRemoteNode> chooseWizardTestbank(const MRemoteNode& declined, const std::function<void()>& addTestbank) {
+    MRefArray<MRemoteNode> entries;
     DModalDialog dialog{"DWizardTestbank", "WizardTestbank"};
     kit::ListBox& list = dialog.listBox("LBoxTestbanks");
-    for (const auto& entry : entries) list.addRow({entry->getName(), getFileName(entry->getPath())});
-    const int declinedRow = entries.indexOf(&declined) + 1;
-    list.selectRow(entries.count() > 1 && declinedRow == 1 ? 2 : 1);
+    const auto listEntries = [&](const MRemoteNode* shown) {
+        entries = libraryEntries();
+        list.clear();
+        for (const auto& entry : entries) list.addRow({entry->getName(), getFileName(entry->getPath())});
+        const int row = entries.indexOf(shown) + 1;
+        list.selectRow(row > 0 ? row : 1);
+    };
+    listEntries(&declined);
+    // The declined one is not offered first.
+    if (entries.count() > 1 && list.selectedRow() == 1) list.selectRow(2);
     list.onDoubleClick([&dialog] { dialog.closeWith(DialogResult::Ok); });
+    dialog.button("PButAddTestbank").onClick([&] {
+        const int before = entries.count();
+        addTestbank();
+        listEntries(libraryEntries().count() > before ? libraryEntries().last().get() : nullptr);
+    });
     if (!dialog.run() || list.selectedRows().empty()) return nullptr;
     return entries.at(list.selectedRows().front() - 1);
 }
@@ -379,7 +393,7 @@ void VLibraryWindow::startWizard() {
     auto root = entry->getRemoteNode();
     if (!root) return report_error_alert("The testbank \"%s\" could not be opened.", getFileName(entry->getPath()));
     if (!confirmAlert("OK to use the testbank \"%s\" to generate the test?", root->getLabel())) {
-        entry = chooseWizardTestbank(*entry);
+        entry = chooseWizardTestbank(*entry, [this] { addTestbank(); });
         if (!entry) return;
         root = entry->getRemoteNode();
         if (!root) return report_error_alert("The testbank \"%s\" could not be opened.", getFileName(entry->getPath()));

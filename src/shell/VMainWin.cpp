@@ -26,11 +26,6 @@ struct QuittingScope {
     QuittingScope& operator=(const QuittingScope&) = delete;
 };
 
-bool& mainWindowEndsProgram() {
-    static bool ends = true;
-    return ends;
-}
-
 using enum Cmd;
 
 constexpr Cmd kLibraryCommands[] = {AddTextFieldToLibrary, AddTestbankToLibrary, FindTestbanks, EditSelectedTestbank};
@@ -208,9 +203,14 @@ void VMainWin::updateTitle() {
 }
 
 bool VMainWin::confirmClose() {
-    for (VAppWindow* other : openWindows<VAppWindow>())
-        if (other != this && !other->isDocked() && other->getStatus() == Status::Open && !other->requestClose())
-            return false;
+    // The program ends with this window, so the windows beside it close first, the class records among them, and
+    // none hands over to another as it goes.
+    const QuittingScope closingAll;
+    for (VWindow* other : openWindows<VWindow>()) {
+        const auto* app = dynamic_cast<const VAppWindow*>(other);
+        if (other == this || (app && app->isDocked()) || other->getStatus() != Status::Open) continue;
+        if (!other->requestClose()) return false;
+    }
     return closePane(Pane::Document) && closePane(Pane::Library);
 }
 
@@ -238,16 +238,12 @@ void VMainWin::onClosed() {
     for (const Pane pane : {Pane::Document, Pane::Library})
         if (VAppWindow* docked = paneWindow(pane)) docked->close();
     VAppWindow::onClosed();
-    if (mainWindowEndsProgram()) kit::quit();
-}
-
-void setMainWindowEndsProgram(bool ends) {
-    mainWindowEndsProgram() = ends;
+    kit::quit();
 }
 
 bool quitApplication() {
     if (VMainWin* main = VMainWin::instance()) return main->requestClose();
-    // A window that has taken over from the main one, as the class records do, ends the program with the others.
+    // Without the main window, as when its opening failed, the windows left end the program with the others.
     // One may hand over to another as it closes (the message centre to the class records), which is closed in turn.
     const QuittingScope closingAll;
     for (int round = 0; round < kMostHandOvers; ++round) {

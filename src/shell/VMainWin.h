@@ -51,13 +51,10 @@ private:
     void updateTitle();
 };
 
-/// While false, closing the main window leaves the program running, because another window takes over from it.
-void setMainWindowEndsProgram(bool ends);
-
-/// Ends the program, unless a window refuses to close. Without the main window, as while the class records stand in
-/// for it, every open window is asked.
+/// Ends the program, unless a window refuses to close. The main window closes the windows beside it first, the class
+/// records among them; without it every open window is asked.
 bool quitApplication();
-/// While Quit closes the windows that stand in for the main one: a window that closes then brings no other back.
+/// While Quit or the main window closes the other windows: a window that closes then brings no other back.
 [[nodiscard]] bool isQuitting();
 
 } // namespace quillet

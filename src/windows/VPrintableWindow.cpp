@@ -1,9 +1,11 @@
 #include "windows/VPrintableWindow.h"
 
+#include "embed/ui/RichTextNotices.h"
 #include "model/outline/MRowNodes.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
+#include "model/text/MFormattedText.h"
 #include "platform/kit/Canvas.h"
 #include "render/elements/QuestionElements.h"
 #include "render/pages/LayoutHost.h"
@@ -74,6 +76,9 @@ void VPrintableWindow::connectView() {
     view_.instead(Drop, [this](kit::Message& message) { drop(message); });
     view_.after(DragLeave, [this] { showDropBar(std::nullopt); });
     view_.on(kTextHeightChanged, [this] { makeRoomForEditedText(); });
+    view_.on(kCharacterTyped, [this](char16_t& typed) {
+        if (tabBetweenChoices(typed)) typed = 0;
+    });
     view_.after(Scrolled, [this] { onAreaScrolled(); });
     for (const kit::Msg change : {FocusGained, FocusLost, Activated, Deactivated})
         view_.after(change, [this] { followFocus(); });
@@ -203,8 +208,10 @@ void VPrintableWindow::mouseUp(kit::Message& message) {
 void VPrintableWindow::open(const kit::Message& press) {
     openAt(press.point);
     // The text opened too late to hear this double click, which is its own as much as the question's: on a graph it
-    // opens the graph, on a word it selects the word.
-    if (!press.secondary && editor_->isOpen() && editor_->panel().containsPoint(press.point))
+    // opens the graph, on a word it selects the word. A text that opened with a selection of its own, as a title
+    // does, keeps it.
+    const auto opened = editor_->isOpen() ? editor_->panel().getText() : nullptr;
+    if (!press.secondary && opened && !opened->hasSelection() && editor_->panel().containsPoint(press.point))
         editor_->doubleClickAt(press.point);
 }
 
@@ -222,6 +229,9 @@ void VPrintableWindow::openAt(gfx::Point point) {
 
 void VPrintableWindow::keyDown(kit::Message& message) {
     ElementRoot* elements = getElements();
+    // Where Tab moves on, Ctrl+Tab types a tab.
+    if (editor_->isOpen() && message.key == kit::Key::Tab && message.modifiers == kit::Modifiers{.command = true})
+        return editor_->panel().insertPlainText(u"\t");
     if (!elements || message.modifiers.anyButShift()) return message.passOn();
     if (const auto command = commandOfPageKey(message.key); command && doCommand(*command)) return;
     if (editor_->isOpen()) return message.key == kit::Key::Escape ? endEditing() : message.passOn();
@@ -240,6 +250,20 @@ CRichTextWidget* VPrintableWindow::getActiveRichText() {
     const kit::Widget* focus = window().focusWidget();
     if (focus && focus != &view_) return VDocumentWindow::getActiveRichText();
     return editor_->isOpen() ? &editor_->panel() : nullptr;
+}
+
+bool VPrintableWindow::tabBetweenChoices(char16_t typed) {
+    ElementRoot* elements = getElements();
+    const auto text = editor_->isOpen() ? editor_->panel().getText() : nullptr;
+    if (typed != u'\t' || !elements || !text || text->isSelectionInTable()) return false;
+    const Direction direction = kit::currentModifiers().shift ? Direction::Up : Direction::Down;
+    if (!elements->editNeighbouringChoice(direction)) return false;
+    // As a field of a dialog is, so that typing replaces it.
+    if (const auto next = editor_->isOpen() ? editor_->panel().getText() : nullptr)
+        next->setSelection(0, next->getTextLength());
+    if (const PrintElement* edited = elements->getEditedElement()) scrollToRect(edited->getRect());
+    selectionChanged();
+    return true;
 }
 
 void VPrintableWindow::commitPendingEdit() {

@@ -127,6 +127,9 @@ private:
     /// A double or secondary click: `openAt`, and a double click that began an edit goes on into the edited text.
     void open(const kit::Message& press);
     void keyDown(kit::Message& message);
+    /// Tab and Shift+Tab in a choice edit the next choice and the one before, its text selected; false for any other
+    /// key or text, and in a table, whose cells Tab moves between.
+    bool tabBetweenChoices(char16_t typed);
     void followFocus();
     void setUpPage();
     void makeRoomForEditedText();

@@ -1,4 +1,4 @@
-#include "export/scripts/GraphicLineGrouping.h"
+#include "export/xhtml/GraphicLineGrouping.h"
 
 #include "embed/EmbedTree.h"
 #include "model/graphics/EmbedRefList.h"

@@ -1,6 +1,6 @@
-#include "export/scripts/PlotFields.h"
+#include "export/fields/PlotFields.h"
 
-#include "export/scripts/VariableDefinitions.h"
+#include "export/fields/VariableDefinitions.h"
 #include "plot/FunctionPlot.h"
 #include "plot/LegacyPlotCode.h"
 #include "plot/views/PlotDescription.h"

@@ -1,4 +1,4 @@
-#include "export/scripts/QuestionFields.h"
+#include "export/fields/QuestionFields.h"
 
 #include "export/exam/CExamExportCommand.h"
 #include "export/testbank/CTestbankExport.h"

@@ -2,10 +2,10 @@
 
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
+#include "export/fields/QuestionFields.h"
+#include "export/items/LearningTypes.h"
 #include "export/learning/Bb6PackageWriter.h"
 #include "export/scripts/ExportScript.h"
-#include "export/scripts/LearningTypes.h"
-#include "export/scripts/QuestionFields.h"
 #include "model/base/Progress.h"
 #include "model/sets/MExam.h"
 #include "platform/os/Folders.h"

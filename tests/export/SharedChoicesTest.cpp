@@ -1,9 +1,9 @@
-#include "export/scripts/SharedChoices.h"
+#include "export/items/SharedChoices.h"
 
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
+#include "export/fields/QuestionFields.h"
 #include "export/learning/ScriptItemWriter.h"
-#include "export/scripts/QuestionFields.h"
 #include "model/base/Progress.h"
 #include "model/sets/MExam.h"
 #include "render/pages/LayoutHost.h"

@@ -1,4 +1,4 @@
-#include "export/scripts/TypedKey.h"
+#include "export/items/TypedKey.h"
 
 #include "support/Algorithmic.h"
 #include "support/Builders.h"

@@ -1,4 +1,4 @@
-#include "export/scripts/VariableDefinitions.h"
+#include "export/fields/VariableDefinitions.h"
 
 #include "support/Algorithmic.h"
 #include "support/ModelFixture.h"

@@ -2,7 +2,7 @@
 
 #include "export/exam/CExamExportCommand.h"
 #include "export/exam/ExamVersions.h"
-#include "export/scripts/QuestionFields.h"
+#include "export/fields/QuestionFields.h"
 #include "model/base/Progress.h"
 #include "model/graphics/GraphicEmbeds.h"
 #include "model/question/MAnswer.h"

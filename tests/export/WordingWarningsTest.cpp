@@ -1,4 +1,4 @@
-#include "export/scripts/WordingWarnings.h"
+#include "export/wording/WordingWarnings.h"
 
 #include "export/exam/CExamExportCommand.h"
 #include "model/graphics/GraphicEmbeds.h"

@@ -1,5 +1,5 @@
-#include "export/scripts/XhtmlFieldText.h"
-#include "export/scripts/QuestionFields.h"
+#include "export/fields/XhtmlFieldText.h"
+#include "export/fields/FieldText.h"
 #include "export/testbank/CTestbankExport.h"
 #include "model/graphics/EmbedRefList.h"
 #include "model/graphics/GraphicRef.h"

@@ -1,4 +1,4 @@
-#include "export/scripts/XhtmlMarkupWriter.h"
+#include "export/xhtml/XhtmlMarkupWriter.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

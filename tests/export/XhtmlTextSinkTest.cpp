@@ -1,4 +1,4 @@
-#include "export/scripts/XhtmlTextSink.h"
+#include "export/xhtml/XhtmlTextSink.h"
 #include "translate/TranslateFixture.h"
 
 #include <gmock/gmock.h>

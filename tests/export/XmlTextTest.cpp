@@ -1,5 +1,5 @@
-#include "export/scripts/XmlText.h"
-#include "export/scripts/QuestionFields.h"
+#include "export/xhtml/XmlText.h"
+#include "export/fields/QuestionFields.h"
 
 #include <gtest/gtest.h>
 

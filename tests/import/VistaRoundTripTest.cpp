@@ -18,6 +18,7 @@ namespace quillet::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 std::string plain(const MRefPtr<MFormattedText>& text) {
@@ -56,8 +57,8 @@ TEST_F(VistaRoundTripTest, ThePackageComesBackAsThePrintedTestWithItsKeysAndWith
         }
     }
     EXPECT_EQ(pairs, test.printed[EveryTypeExam::kFirstPair - 1].pairs);
-    EXPECT_THAT(imported.message.toUtf8(), HasSubstr("only stands in the place of a question"))
-        << "each placeholder left out is named";
+    // A matching run is one item of the package, so there is no placeholder for the import to leave out.
+    EXPECT_THAT(imported.message.toUtf8(), Not(HasSubstr("only stands in the place of a question")));
 }
 
 } // namespace

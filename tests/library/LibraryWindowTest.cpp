@@ -3,6 +3,7 @@
 #include "model/library/Library.h"
 #include "model/library/MRemoteNode.h"
 #include "model/outline/MNode.h"
+#include "model/prefs/DefaultExam.h"
 #include "model/prefs/Preferences.h"
 #include "model/sets/MBook.h"
 #include "model/sets/MExam.h"
@@ -271,6 +272,8 @@ TEST_F(LibraryWindowTest, TheWizardTakesTheQuestionsOfATestbankOpenInItsWindowAs
     auto texts = test::questionTexts(*test.getProblemSet()->getTopNode());
     std::ranges::sort(texts);
     EXPECT_EQ(texts, (std::vector<MString>{"", "Is 11 prime?", "Is 7 prime?", "Is 9 prime?"}));
+    EXPECT_TRUE(getExamText(*test.getExam(), Pref::FirstPageHeader)->getPlainText().startsWith("Primes\r"))
+        << "the page heading is the test's name";
     EXPECT_FALSE(isTestbankLocked(*findLibraryEntry(path)));
     ui.expectAlert("Do you want to save the test", "No");
 }
@@ -306,11 +309,23 @@ TEST_F(LibraryWindowTest, DecliningTheSelectedTestbankLetsTheTeacherBuildTheTest
     });
     ui.chooseMenu(Cmd::TestWizard);
 
-    // Cancelling the choice ends the wizard before it starts.
+    // A testbank not yet in the library is added there and then; cancelling the choice ends the wizard unstarted.
+    test::TestBank third{pathOf("Physics.BOK")};
+    third.chapter("Forces").section("Newton");
+    third.add({.text = "What is a newton?", .answers = {"*kg m/s2", "m/s"}});
+    third.close();
     ui.clickCell("CLibraryWin.OutlineList", {1});
     ui.expectAlert("OK to use the testbank \"Algebra", "No");
-    ui.expectDialog("WizardTestbank", [this] { ui.press("Escape"); });
+    ui.expectDialog("WizardTestbank", [&] {
+        ui.expectChooser(third.path.toUtf8());
+        ui.click("PButAddTestbank");
+        EXPECT_EQ(ui.rows("LBoxTestbanks", 2),
+                  (std::vector<std::string>{"Algebra.BOK", "Chemistry.BOK", "Physics.BOK"}));
+        EXPECT_EQ(ui.get<kit::ListBox>("LBoxTestbanks").selectedRow(), 3);
+        ui.press("Escape");
+    });
     ui.chooseMenu(Cmd::TestWizard);
+    EXPECT_TRUE(isTestbankInLibrary(third.path));
 }
 
 TEST_F(LibraryWindowTest, AGreyedRowStaysReadableOnWhiteAndWhenSelected) {

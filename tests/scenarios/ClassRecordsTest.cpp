@@ -4,6 +4,7 @@
 
 #include "delivery/mail/MailFiles.h"
 #include "delivery/manager/VManagerWin.h"
+#include "delivery/records/RecordFiles.h"
 #include "delivery/records/RecordsSession.h"
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
@@ -54,6 +55,24 @@ protected:
         return text;
     }
 
+    /// The records folder is chosen on the way, and the teacher adds the first course, section 01, there and then.
+    void expectFirstCourse(const char* course) {
+        ui.expectDialog("PickDirs", [this] {
+            ui.enter("FTEdPath", MString::fromUtf8(records_.path()));
+            ui.click("CPButOK");
+        });
+        ui.expectDialog("CourseList", [this, course] {
+            EXPECT_TRUE(ui.rows("LBoxSections").empty());
+            ui.expectDialog("AddCours", [this, course] {
+                ui.enter("FTEdInstructor", "Ada Byron");
+                ui.enter("FTEdCourse", course);
+                ui.enter("FTEdSection", "01");
+                ui.click("CPButOK");
+            });
+            ui.click("PButAddCourse");
+        });
+    }
+
     TempFolder records_;
 };
 
@@ -66,20 +85,7 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
     ui.expectAlert("cannot be published:\nQuestion 3 (Matching)\n\nPublish the other 2 questions? The test itself "
                    "keeps all its questions.",
                    "Publish Without Them");
-    ui.expectDialog("PickDirs", [&] {
-        ui.enter("FTEdPath", MString::fromUtf8(records_.path()));
-        ui.click("CPButOK");
-    });
-    ui.expectDialog("CourseList", [&] {
-        EXPECT_TRUE(ui.rows("LBoxSections").empty());
-        ui.expectDialog("AddCours", [&] {
-            ui.enter("FTEdInstructor", "Ada Byron");
-            ui.enter("FTEdCourse", "bio");
-            ui.enter("FTEdSection", "01");
-            ui.click("CPButOK");
-        });
-        ui.click("PButAddCourse");
-    });
+    expectFirstCourse("bio");
     ui.expectAlert("based on each question's Topic");
     ui.expectAlert("only one version of the test");
     ui.expectDialog("CExKvForms", [&] { ui.click("CPButOK"); });
@@ -88,8 +94,7 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
     EXPECT_EQ(exam.getQuestionCount(), 3);
     exam.markSaved();
 
-    // The manager takes over from the main window.
-    ui.expectAlert("3: This question could not be formatted for online display.", "Close as is");
+    // The records open beside the main window, which keeps the test.
     ui.expectDialog("CourseList", [&] {
         EXPECT_EQ(ui.rows("LBoxSections"), std::vector<std::string>{"BIO"});
         ui.click("CPButOK");
@@ -100,7 +105,8 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
     });
     ui.chooseMenu(Cmd::DeliveryManager);
     ui.waitUntil([] { return VManagerWin::instance() != nullptr; });
-    EXPECT_EQ(VMainWin::instance(), nullptr);
+    ASSERT_NE(VMainWin::instance(), nullptr);
+    EXPECT_EQ(&documentWindow<VExamWin>(), &exam);
     EXPECT_EQ(ui.text("TextCourseSection"), "Course/Section: BIO-01");
     EXPECT_EQ(ui.text("TextTestName"), "Test: Unit");
 
@@ -180,8 +186,9 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
 
     // Back to the tests, with the main window as it was.
     ui.click("PButReturn");
-    ui.waitUntil([] { return VMainWin::instance() != nullptr; });
+    ui.settle();
     EXPECT_EQ(VManagerWin::instance(), nullptr);
+    EXPECT_EQ(&documentWindow<VExamWin>(), &exam);
 
     // Ann answers from her station, in the same rich text that the program writes.
     station({"mail", "BIO", "01", "S1", "", "Help", "I am stuck on sums."});
@@ -202,7 +209,41 @@ TEST_F(ClassRecordsTest, ACourseStudentsAPublishedTestTheirScoresAndAMessageToTh
     const auto body = dbNew<MFormattedText>();
     ASSERT_TRUE(body->importContent(teacher.message.body, TextFormat::Native));
     EXPECT_EQ(body->getPlainText().toUtf8(), "I am stuck on sums.");
+    ui.expectAlert("3: This question could not be formatted for online display.", "Close as is");
     quit();
+}
+
+TEST_F(ClassRecordsTest, TheFirstCourseOpensBesideTheTestAndSaysHowToGiveItATest) {
+    launch();
+    auto& exam = dynamic_cast<VExamWin&>(open(pathOf("Unit.tst")));
+    expectFirstCourse("chem");
+    ui.expectAlert("No test has been published for the course CHEM yet.\n\nTo give this class a test, open it in the "
+                   "main window and choose Publish Kavelhouse Test in the File menu.");
+    ui.chooseMenu(Cmd::DeliveryManager);
+    ui.waitUntil([] { return VManagerWin::instance() != nullptr; });
+    EXPECT_EQ(ui.text("TextCourseSection"), "Course/Section: CHEM-01");
+    ASSERT_NE(VMainWin::instance(), nullptr);
+    EXPECT_EQ(&documentWindow<VExamWin>(), &exam);
+    EXPECT_TRUE(VMainWin::instance()->window().isShown());
+
+    // The test beside them is published into the records they hold open, which keep their course.
+    VMainWin::instance()->window().activate();
+    ui.expectAlert("Question 3 (Matching)", "Publish Without Them");
+    ui.expectDialog("CourseList", [&] { ui.click("CPButOK"); });
+    ui.expectAlert("based on each question's Topic");
+    ui.expectAlert("only one version of the test");
+    ui.expectDialog("CExKvForms", [&] { ui.click("CPButOK"); });
+    ui.expectAlert("\"Unit\" is published for the course CHEM: one version of 2 questions.");
+    ui.chooseMenu(Cmd::Publish);
+    EXPECT_TRUE(kv_records_held_open());
+    ASSERT_NE(VManagerWin::instance(), nullptr);
+    EXPECT_EQ(ui.text("TextCourseSection"), "Course/Section: CHEM-01");
+
+    // Quitting from the main window closes the records first, and lets go of them.
+    ui.expectAlert("3: This question could not be formatted for online display.", "Close as is");
+    quit();
+    EXPECT_EQ(VManagerWin::instance(), nullptr);
+    EXPECT_FALSE(kv_records_held_open());
 }
 
 } // namespace

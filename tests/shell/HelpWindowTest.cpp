@@ -1,6 +1,7 @@
 #include "shell/VHelpWin.h"
 
 #include "platform/kit/Controls.h"
+#include "platform/kit/PageView.h"
 #include "support/ModelFixture.h"
 #include "support/TempFolder.h"
 #include "support/WindowDriver.h"
@@ -49,6 +50,22 @@ TEST_F(HelpWindowTest, ShowsThePageButNotTheFolderThePagesAreInstalledIn) {
     EXPECT_EQ(MString{window->window().title()}.toUtf8(), "Getting started");
     EXPECT_FALSE(ui.isEnabled("VHelpWin.CPButBack"));
     for (const std::string& text : framingTexts(*window)) EXPECT_THAT(text, Not(HasSubstr(pages.path()))) << text;
+}
+
+TEST_F(HelpWindowTest, BackReturnsFromAPageThatALinkLedTo) {
+    std::ofstream{pages / "index.html"} << "<html><head><title>Help</title></head>"
+                                           "<body><a href=\"forms.html\">Forms and keys</a></body></html>";
+    std::ofstream{pages / "forms.html"} << "<html><head><title>Forms and keys</title></head><body>Keys</body></html>";
+    ASSERT_TRUE(showHelpPage(pages / "index.html"));
+    ui.settle();
+    auto& window = *findWindow<VHelpWin>();
+
+    window.get<kit::PageView>("CPageHelp").followLink("forms.html");
+    ui.settle();
+    EXPECT_EQ(MString{window.window().title()}.toUtf8(), "Forms and keys");
+    ui.click("VHelpWin.CPButBack");
+    EXPECT_EQ(MString{window.window().title()}.toUtf8(), "Help");
+    EXPECT_FALSE(ui.isEnabled("VHelpWin.CPButBack"));
 }
 
 } // namespace

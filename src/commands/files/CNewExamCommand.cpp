@@ -46,6 +46,7 @@ MRefPtr<MExamDocument> createExamDocument(TestKind kind, const MString& name) {
     applyTestPreferences(*exam);
     exam->setTestType(kind.type);
     exam->setWebPlatform(kind.platforms);
+    nameFirstPageHeading(*exam, name);
     if (document->saveChanges()) return document;
     report_error_alert("Unable to create file.");
     return nullptr;

@@ -18,7 +18,17 @@
 namespace quillet {
 namespace {
 
-constexpr int kAbbreviationLength = 8;
+/// As long as the setup dialog takes it.
+constexpr int kLongestAbbreviation = 16;
+
+/// The name when it fits, else the initials of its words: never a word cut short. The setup dialog shows it at once.
+MString proposeAbbreviation(const MString& name) {
+    if (name.length() <= kLongestAbbreviation) return name;
+    MString initials;
+    for (int i = 0; i < name.length() && initials.length() < kLongestAbbreviation; ++i)
+        if (name[i] != u' ' && (i == 0 || name[i - 1] == u' ')) initials += name[i];
+    return initials.uppered();
+}
 
 bool writeNewTestbank(const MString& path, int levels) {
     const MString scratchPath = makeScratchPath(getFileName(path));
@@ -27,7 +37,7 @@ bool writeNewTestbank(const MString& path, int levels) {
 
     const auto book = document->createBook();
     book->setName(getFileBaseName(path));
-    book->setAbbreviation(book->getName().substring(0, kAbbreviationLength));
+    book->setAbbreviation(proposeAbbreviation(book->getName()));
     book->addDefaultLevelFormats(levels);
     applyPreferredHeadingsAndStyles(*book);
     appendBlankBranch(*book, *book->getTopNode());

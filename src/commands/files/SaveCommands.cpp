@@ -3,6 +3,7 @@
 
 #include "commands/files/FileAccess.h"
 #include "model/library/Library.h"
+#include "model/prefs/DefaultExam.h"
 #include "model/prefs/RecentFiles.h"
 #include "platform/os/Folders.h"
 #include "shell/VBusyWin.h"
@@ -140,6 +141,7 @@ bool CExamSaveAsCommand::doIt() {
 
     dropDeletedQuestions(window_);
     if (converts) window_.setTestType(kind_.type, kind_.platforms);
+    if (nameFirstPageHeading(*window_.getExam(), getFileBaseName(path_))) window_.refresh();
     if (!document->saveAs(path_, true)) {
         if (converts) window_.setTestType(formerKind.type, formerKind.platforms);
         return reportUnless(false, kExam, *document);

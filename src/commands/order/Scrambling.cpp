@@ -22,6 +22,7 @@ using Kind = std::optional<int>;
 struct Card {
     MRefPtr<MNode> node;
     Kind kind{};
+    DisplayType type = DisplayType::None;
     bool matching = false;
     MString instruction{}, note{};
 
@@ -34,8 +35,13 @@ struct Group {
     Kind kind{}; ///< That of all its questions.
     /// Matching questions without an instruction, which would become part of a matching group in front of them.
     bool anchored = false;
+    /// The instruction that its last question stands under on the page: its own, or that of one before it.
+    MString shownInstruction{};
 
     bool shuffles() const { return kind && !anchored; }
+    /// Whether it begins with an instruction. One that does not stands under whatever instruction comes before it, so
+    /// it only takes the place of another that does not.
+    bool headed() const { return !cards.front().instruction.isEmpty(); }
 };
 
 std::vector<Card> makeCards(const MExam& exam, const MRefArray<MNode>& nodes) {
@@ -60,7 +66,8 @@ std::vector<Card> makeCards(const MExam& exam, const MRefArray<MNode>& nodes) {
         card.matching = question->getType() == QuestionType::Matching;
         card.instruction = question->getInstructionName();
         card.note = question->getNoteName();
-        if (node->isMovable() && !node->hasPageBreak()) card.kind = kindOf(node, exam.displayTypeOf(question.get()));
+        card.type = exam.displayTypeOf(question.get());
+        if (node->isMovable() && !node->hasPageBreak()) card.kind = kindOf(node, card.type);
     }
     return cards;
 }
@@ -68,6 +75,8 @@ std::vector<Card> makeCards(const MExam& exam, const MRefArray<MNode>& nodes) {
 bool joins(const Group& group, const Card& card) {
     const Card& last = group.cards.back();
     if (last.matching && card.matching && card.instruction.isEmpty()) return true;
+    // A question without an instruction stands under the one before it, and stays there.
+    if (card.instruction.isEmpty() && !group.shownInstruction.isEmpty() && card.type == last.type) return true;
     const bool continuesMatching =
         last.matching && card.matching && card.instruction == group.cards.front().instruction;
     return continuesMatching || (!card.instruction.isEmpty() && card.instruction == last.instruction) ||
@@ -81,6 +90,7 @@ std::vector<Group> makeGroups(const std::vector<Card>& cards) {
             groups.push_back({{}, card.kind, card.matching && card.instruction.isEmpty()});
         }
         if (groups.back().kind != card.kind) groups.back().kind.reset();
+        if (!card.instruction.isEmpty()) groups.back().shownInstruction = card.instruction;
         groups.back().cards.push_back(card);
     }
     return groups;
@@ -99,51 +109,23 @@ void shuffleAmongEquals(std::vector<Item>& items, const KeyOf& keyOf) {
             if (const int other = randomInt(left); other != left) std::swap(*places[left - 1], *places[other - 1]);
 }
 
-/// Whether a matching question next to one of them would see the same neighbour: a matching question joins the block
-/// of a neighbour that shares its instruction.
-bool sameToAMatchingNeighbour(const Card& first, const Card& second) {
-    return first.matching == second.matching && (!first.matching || first.instruction == second.instruction);
-}
-
-/// Puts the groups of each stretch that may move in the order in which their kinds first appear, so that a test in
-/// the teacher's own order shows each type under one heading. A stretch next to a matching question keeps its edge, and
-/// one that would put an anchored group behind another matching group stays as it is.
-void gatherKinds(std::vector<Group>& groups) {
-    const auto movable = [](const Group& group) { return group.kind.has_value(); };
-    for (auto start = groups.begin(); start != groups.end();) {
-        start = std::find_if(start, groups.end(), movable);
-        const auto end = std::find_if_not(start, groups.end(), movable);
-        if (start == end) break;
-        std::vector<Group> gathered(start, end);
-        std::ranges::stable_sort(gathered, {}, [](const Group& group) {
-            return std::pair{*group.kind, !group.anchored};
-        });
-        const auto joinsItsNeighbour = [](const Group& before, const Group& group) {
-            return group.anchored && before.cards.back().matching;
-        };
-        const bool matchingBefore = start != groups.begin() && std::prev(start)->cards.back().matching;
-        const bool matchingAfter = end != groups.end() && end->cards.front().matching;
-        const bool keepsEdges =
-            (!matchingBefore || sameToAMatchingNeighbour(gathered.front().cards.front(), start->cards.front())) &&
-            (!matchingAfter || sameToAMatchingNeighbour(gathered.back().cards.back(), std::prev(end)->cards.back()));
-        if (keepsEdges && std::ranges::adjacent_find(gathered, joinsItsNeighbour) == gathered.end())
-            std::ranges::move(gathered, start);
-        start = end;
-    }
-}
-
 MRefArray<MNode> drawOrder(std::vector<Group> groups) {
     for (Group& group : groups)
         shuffleAmongEquals(group.cards, [](const Card& card) {
             return std::tuple{card.kind, card.instruction.str(), card.note.str()};
         });
-    // Groups of one length can change places across the whole test; others only within a run of their kind.
-    shuffleAmongEquals(groups, [](const Group& group) { return std::pair{group.kind, group.cards.size()}; });
+    // Groups of one length can change places across the whole test; others only within a run of their kind. Either
+    // way a place keeps its type and whether it begins with an instruction, so that every form has the sections of
+    // the test and every question the instruction it stands under there.
+    shuffleAmongEquals(groups, [](const Group& group) {
+        return std::tuple{group.kind, group.headed(), group.cards.size()};
+    });
     Kind runKind;
     int run = 0;
     shuffleAmongEquals(groups, [&](const Group& group) {
         const Kind kind = group.shuffles() ? group.kind : Kind{};
-        return run += std::exchange(runKind, kind) != kind;
+        run += std::exchange(runKind, kind) != kind;
+        return std::pair{run, group.headed()};
     });
 
     MRefArray<MNode> order;
@@ -164,9 +146,7 @@ bool canScramble(const MExam& exam) {
 MRefArray<MNode> scrambledOrder(const MExam& exam) {
     const auto top = exam.getTopNode();
     const MRefArray<MNode> present = top ? top->getChildren() : MRefArray<MNode>{};
-    std::vector<Group> groups = makeGroups(makeCards(exam, present));
-    // In a sorted test the keys decide where each type goes.
-    if (exam.getOrderMode() == OrderMode::UserDefined) gatherKinds(groups);
+    const std::vector<Group> groups = makeGroups(makeCards(exam, present));
     for (int shuffles = 0; shuffles < kMostShuffles; ++shuffles)
         if (MRefArray<MNode> order = drawOrder(groups); !std::ranges::equal(order, present)) return order;
     return present;

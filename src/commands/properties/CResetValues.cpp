@@ -34,6 +34,7 @@ bool CResetValues::apply(ChangeBatch& batch) {
 
 void changeQuestionType(MQuestion& question, QuestionType type, MProblemSet& problemSet) {
     question.setType(type);
+    if (type == QuestionType::Essay && question.getWorkspace() == 0) question.setWorkspace(kEssayWorkspaceLines);
     if (question.hasChoices())
         while (question.getAnswerCount() < 2) problemSet.newAnswer(&question);
     if (type == QuestionType::TrueFalse) return;

@@ -36,7 +36,7 @@ private:
 };
 
 /// Keeps all texts. Multiple-choice and bimodal questions get at least two answers; every type but true/false gets a
-/// correct one, which for vocabulary comes first.
+/// correct one, which for vocabulary comes first; an essay without workspace gets `kEssayWorkspaceLines`.
 void changeQuestionType(MQuestion& question, QuestionType type, MProblemSet& problemSet);
 
 } // namespace quillet

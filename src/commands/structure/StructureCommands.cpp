@@ -63,7 +63,7 @@ bool CAddSectionCommand::restructure(ChangeBatch& batch) {
     const auto book = getProblemSet().isBook() ? MRefPtr<MBook>{&static_cast<MBook&>(getProblemSet())} : nullptr;
     if (!parent || !book || sibling->holdsContent()) return false;
     const auto section = book->newSectionNode();
-    section->setName("New Section");
+    section->setName(blankContainerName(*parent));
     adopt(section);
     insert(section, {parent, parent->indexOfChild(*sibling) + 1}, batch);
     recordInsertion(appendBlankBranch(*book, *section), batch);

@@ -14,7 +14,8 @@ private:
     bool restructure(ChangeBatch& batch) override;
 };
 
-/// Puts a "New Section" after the selected chapter or section, with sections down to the questions and one question.
+/// Puts a "New Section" (or "New Chapter") after the selected chapter or section, with sections down to the questions
+/// and one question.
 class CAddSectionCommand final : public CStructureCommand {
 public:
     explicit CAddSectionCommand(VDocumentWindow& window) : CStructureCommand("Add Section", window) {}

@@ -247,8 +247,12 @@ std::vector<PublishedTest> kv_published_tests() {
 std::string kv_exam_list() {
     const std::vector<PublishedTest> tests = kv_published_tests();
     if (tests.empty()) {
-        report_error_alert("Sorry %s\nNo exams are currently available.",
-                           MString::fromMacRoman(fieldText(managerState().student.sd_Firstname)));
+        // A course that is new is the usual reason, so the teacher is told the way on.
+        kit::inform(MString::concat("No test has been published for the course ",
+                                    MString::fromMacRoman(currentCourse()),
+                                    " yet.\n\nTo give this class a test, open it in the main window and choose "
+                                    "Publish Kavelhouse Test in the File menu. Meanwhile you can add its students with "
+                                    "Add Students in the Students menu."));
         return {};
     }
     DExamList dialog{tests};

@@ -482,13 +482,11 @@ void VManagerWin::onClosed() {
     isam_end_unless_held();
     kv_close_records();
     kv_release_opened_test();
-    if (state.mode == static_cast<std::int32_t>(BackToMainWindow)) {
-        setMainWindowEndsProgram(true);
-        if (mainWindowOpener() && !isQuitting()) kit::post(mainWindowOpener());
-    } else if (state.mode == static_cast<std::int32_t>(Cmd::DeliveryManager)) {
-        setMainWindowEndsProgram(true);
-        kit::quit();
-    }
+    // The main window stays open beside the records; should it have gone, the teacher gets it back.
+    if (VMainWin* main = VMainWin::instance())
+        main->window().activate();
+    else if (mainWindowOpener() && !isQuitting())
+        kit::post(mainWindowOpener());
 }
 
 void kv_manager_build_window() {
@@ -527,18 +525,9 @@ void registerManagerCommands() {
     CommandTable::add(
         Cmd::DeliveryManager,
         [](VAppWindow&) {
-            if (VManagerWin::instance()) return;
-            setMainWindowEndsProgram(false);
-            if (VMainWin* main = VMainWin::instance(); main && !main->requestClose()) {
-                setMainWindowEndsProgram(true);
-                return;
-            }
-            kit::post([] {
-                if (!kv_open_manager(static_cast<int>(Cmd::DeliveryManager))) {
-                    setMainWindowEndsProgram(true);
-                    if (mainWindowOpener()) mainWindowOpener()();
-                }
-            });
+            // The records open beside the main window and its test, which stay as they are.
+            if (VManagerWin* open = VManagerWin::instance()) return open->window().activate();
+            kit::post([] { kv_open_manager(static_cast<int>(Cmd::DeliveryManager)); });
         },
         [](VAppWindow&) { return isDeliveryAvailable(); });
 }

@@ -402,20 +402,49 @@ bool CKvSaveAs::doIt() {
     return true;
 }
 
-bool kv_records_open_for_publish() {
-    if (!kv_open_records()) return false;
-    kv_today_text();
+namespace {
+
+/// The selection of the class records or the message centre, open beside the test while it is published.
+struct SharedRecords {
+    StudentRecord student;
+    TestRecord test;
+};
+
+std::optional<SharedRecords>& sharedRecords() {
+    static std::optional<SharedRecords> shared;
+    return shared;
+}
+
+/// Gives the window that holds the records open its own course and test again.
+void endSharing() {
     ManagerState& state = managerState();
+    state.student = sharedRecords()->student;
+    state.test = sharedRecords()->test;
+    sharedRecords().reset();
+    kv_manager_show_selection();
+}
+
+} // namespace
+
+bool kv_records_open_for_publish() {
+    ManagerState& state = managerState();
+    if (kv_records_held_open())
+        sharedRecords() = SharedRecords{state.student, state.test};
+    else if (!kv_open_records())
+        return false;
+    kv_today_text();
     if (kv_course_picker(state.student, state.test) != 0) return true;
     state.student = {};
     if (kvlists_section_count() == 0)
         kit::inform("In order to save Kavelhouse exams,\nyou must first create course records.");
-    kv_close_records();
+    kv_records_close_after_publish();
     return false;
 }
 
 bool kv_records_close_after_publish() {
-    return kv_close_records() == 0;
+    if (!sharedRecords()) return kv_close_records() == 0;
+    endSharing();
+    return true;
 }
 
 void registerDeliveryCommands() {

@@ -62,6 +62,7 @@ private:
 
 /// Opens the records for publishing and asks for the course: true when one was chosen, and the records stay open.
 bool kv_records_open_for_publish();
+/// Records that the class records or the message centre hold open stay open, with the selection they had.
 bool kv_records_close_after_publish();
 
 /// The testbank a question comes from: its ID label before the last blank, or "USER" for one the teacher wrote.

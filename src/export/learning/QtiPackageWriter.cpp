@@ -1,15 +1,13 @@
 #include "export/learning/QtiPackageWriter.h"
 
 #include "export/CExportCommand.h"
+#include "export/fields/QuestionFields.h"
+#include "export/items/LearningTypes.h"
+#include "export/learning/MatchingRunItem.h"
+#include "export/packages/ScriptFiles.h"
 #include "export/scripts/ExportScript.h"
-#include "export/scripts/LearningTypes.h"
-#include "export/scripts/QuestionFields.h"
-#include "export/scripts/ScriptFiles.h"
-#include "export/scripts/SharedChoices.h"
-#include "export/scripts/TypedKey.h"
-#include "export/scripts/WordingWarnings.h"
-#include "export/scripts/XmlText.h"
 #include "export/testbank/ExportNaming.h"
+#include "export/xhtml/XmlText.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -128,24 +126,7 @@ void QtiPackageWriter::writeQuestion(CExportCommand& command, LineFile& file, MN
 }
 
 void QtiPackageWriter::writeMatchingGroup(CExportCommand& command, LineFile& file, const MRefArray<MNode>& group) {
-    if (group.isEmpty()) return;
-    ExportRunState& state = command.getRunState();
-    beginMatchingGroup(command, group);
-    collectChildChoices(command, group);
-    expandExportScript(group.count() > 1 ? "wct_matching[item]" : "wct_missing[item]",
-                       {file, group.first().get(), resolveQuestionField});
-    finishItem(file);
-    checkMatchingAnswers(command, group);
-    endMatchingGroup(command);
-    // The one item holds every pair; the members after the first get none, and the questions after them keep their
-    // numbers of the printed test.
-    const int firstNumber = state.questionNumber;
-    for (int member = 1; member < group.count(); ++member) {
-        ++state.questionNumber;
-        command.setCurrentNode(group[member]);
-        logMatchingMemberLeftOut(command, firstNumber);
-    }
-    ++state.questionNumber;
+    writeMatchingRunItem(command, file, group, "wct_", {}, [&] { finishItem(file); });
 }
 
 MString QtiPackageWriter::exportTypeName(const MNode& node) const {

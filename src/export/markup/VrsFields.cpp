@@ -1,9 +1,9 @@
 #include "export/markup/VrsFields.h"
 
+#include "export/fields/FieldPath.h"
+#include "export/fields/QuestionFields.h"
 #include "export/markup/VrsReferences.h"
-#include "export/scripts/FieldPath.h"
-#include "export/scripts/QuestionFields.h"
-#include "export/scripts/XmlText.h"
+#include "export/xhtml/XmlText.h"
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/resources/MResourceManager.h"

@@ -2,10 +2,10 @@
 
 #include "export/CExportCommand.h"
 #include "export/document/RtfWriter.h"
-#include "export/scripts/ProductMarkupSink.h"
-#include "export/scripts/XhtmlTextSink.h"
-#include "export/scripts/XmlText.h"
 #include "export/testbank/ExportItemContext.h"
+#include "export/testbank/ProductMarkupSink.h"
+#include "export/xhtml/XhtmlTextSink.h"
+#include "export/xhtml/XmlText.h"
 #include "model/outline/MNode.h"
 #include "render/items/AbstractItem.h"
 #include "render/pages/LayoutHost.h"

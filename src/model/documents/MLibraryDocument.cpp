@@ -52,6 +52,7 @@ MRefPtr<MQuestion> newTemplateQuestion(MLibrary& library, const QuestionTemplate
     const auto question = library.getDocument()->newQuestion();
     question->clearDates();
     question->setType(pattern.type);
+    if (pattern.type == QuestionType::Essay) question->setWorkspace(kEssayWorkspaceLines);
     writePlaceholder(*question->getText(), pattern.text);
     for (int number = 1; number <= pattern.answerCount; ++number) {
         const auto answer = library.newAnswer(question);

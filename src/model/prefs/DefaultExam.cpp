@@ -179,10 +179,30 @@ std::optional<StyleRole> styleRoleOf(Pref preference) {
     return lookUp(kStyles, preference);
 }
 
-void getDefaultPreferenceText(Pref preference, MFormattedText& text) {
+namespace {
+
+constexpr const char16_t* kBuiltInHeading = u"Exam";
+
+MString firstPageHeaderText(const MString& heading) {
     constexpr std::size_t kNameRuleLength = 35;
+    return heading + MString{u"\r\nName" + std::u16string(kNameRuleLength, u'_') + u"\r\n"};
+}
+
+} // namespace
+
+bool nameFirstPageHeading(MExam& exam, const MString& name) {
+    if (name.trimmed().isEmpty()) return false;
+    const auto header = getExamText(exam, Pref::FirstPageHeader);
+    const auto builtIn = dbNew<MFormattedText>();
+    builtIn->setPlainText(firstPageHeaderText(kBuiltInHeading));
+    if (header->getPlainText() != builtIn->getPlainText()) return false;
+    header->setPlainText(firstPageHeaderText(name.trimmed()));
+    return true;
+}
+
+void getDefaultPreferenceText(Pref preference, MFormattedText& text) {
     if (preference == Pref::FirstPageHeader) {
-        text.setPlainText(u"Exam\r\nName" + std::u16string(kNameRuleLength, u'_') + u"\r\n");
+        text.setPlainText(firstPageHeaderText(kBuiltInHeading));
     } else if (preference == Pref::OtherPageHeader) {
         text.setPlainText(" ");
     } else if (isHeaderOrFooter(preference)) {

@@ -28,6 +28,9 @@ void setExamString(MExam& exam, Pref preference, const MString& value);
 bool isHeaderOrFooter(Pref preference);
 /// Of a header or footer; made when the test lacks it.
 MRefPtr<MFormattedText> getExamText(MExam& exam, Pref preference);
+/// Puts `name` where the built-in first-page header says "Exam", when the test still has that header as it was built
+/// in; a header that the teacher wrote is left alone. True when it did.
+bool nameFirstPageHeading(MExam& exam, const MString& name);
 
 std::optional<StyleRole> styleRoleOf(Pref preference);
 

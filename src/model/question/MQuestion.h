@@ -22,6 +22,10 @@ class NameList;
 /// The origin tag of a question that the teacher wrote, and the label of one written in a test.
 inline constexpr const char16_t* kUserOrigin = u"USER";
 
+/// The lines of workspace that a teacher's new essay gets, and a question made an essay without any, so that the
+/// printed essay leaves room for the answer that its heading asks to be written there.
+inline constexpr int kEssayWorkspaceLines = 10;
+
 /// A stored question. Its texts, variables and answers are stored objects of their own, loaded when they are asked
 /// for. Make one with `MProblemSet::newQuestion`, and reach it through its outline node: a testbank's indexes follow
 /// a change only when the question knows its node.

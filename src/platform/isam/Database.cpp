@@ -154,6 +154,27 @@ std::string Step::text(int column) const {
                 : std::string{};
 }
 
+Change::Change(Database& db) : db_(db), outermost_(!db.inTransaction()) {
+    ok_ = db_.run("SAVEPOINT change") == SQLITE_OK;
+}
+
+Change::~Change() {
+    if (ok_ && !kept_) undo();
+}
+
+bool Change::keep() {
+    kept_ = db_.run("RELEASE change") == SQLITE_OK;
+    return kept_;
+}
+
+void Change::undo() {
+    if (outermost_) {
+        db_.rollback();
+    } else if (db_.inTransaction() && db_.run("ROLLBACK TO change") == SQLITE_OK) {
+        db_.run("RELEASE change");
+    }
+}
+
 bool isDamage(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;

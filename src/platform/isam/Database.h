@@ -82,6 +82,31 @@ private:
     bool row_ = false;
 };
 
+/// Makes the changes of one call one step: a savepoint, inside a transaction or not. Outside one it is the
+/// transaction itself: when its commit fails (a reader that holds the folder past the busy wait, a full disk), the
+/// whole of it is rolled back, so that the connection holds no lock and no later change joins what was not stored.
+class Change {
+public:
+    explicit Change(Database& db);
+    /// Undoes the changes since the savepoint unless they were kept.
+    ~Change();
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+    /// Whether the savepoint was taken; without it, nothing may be changed.
+    bool ok() const { return ok_; }
+    /// Keeps the changes: outside a transaction, commits them. False when that failed, and then they are undone.
+    bool keep();
+
+private:
+    void undo();
+
+    Database& db_;
+    bool outermost_;
+    bool ok_ = false;
+    bool kept_ = false;
+};
+
 /// Whether the database's code says that a file is no database, or a damaged one.
 bool isDamage(int code);
 

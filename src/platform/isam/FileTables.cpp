@@ -4,6 +4,8 @@
 #include "platform/isam/Keys.h"
 
 #include <sqlite3.h>
+#include <utility>
+#include <vector>
 
 namespace quillet::isam {
 namespace {
@@ -104,6 +106,41 @@ bool setMetaValue(Database& db, const FileTables& tables, const std::string& nam
     Step update{db.statement("INSERT OR REPLACE INTO " + tables.meta + " VALUES (?1, ?2)")};
     update.bind(1, name).bind(2, value);
     return update.run() == SQLITE_DONE;
+}
+
+std::optional<std::int64_t> nextSerial(Database& db, const FileTables& tables) {
+    Step count{db.statement("UPDATE " + tables.meta +
+                            " SET value = CAST(CAST(value AS INTEGER) + 1 AS TEXT) WHERE name = 'serial'"
+                            " RETURNING CAST(value AS INTEGER)")};
+    if (count.run() != SQLITE_ROW) return std::nullopt;
+    return count.integer(0);
+}
+
+void giveBackSerial(Database& db, const FileTables& tables) {
+    Step back{db.statement("UPDATE " + tables.meta +
+                           " SET value = CAST(CAST(value AS INTEGER) - 1 AS TEXT) WHERE name = 'serial'")};
+    back.run();
+}
+
+bool rebuildRecords(Database& db, const FileTables& tables, const FileDefinition& definition) {
+    if (db.run("BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    std::vector<std::pair<std::int64_t, Bytes>> records;
+    {
+        Step all{db.statement("SELECT pos, data FROM " + tables.records + " ORDER BY pos")};
+        int code = SQLITE_ROW;
+        while ((code = all.run()) == SQLITE_ROW)
+            records.emplace_back(all.integer(0), Bytes{all.blob(1).begin(), all.blob(1).end()});
+        if (code != SQLITE_DONE) return false;
+    }
+    db.forgetStatements();
+    if (db.execute("DROP TABLE " + tables.records + ";" + recordsTableSql(tables, definition)) != SQLITE_OK)
+        return false;
+    for (const auto& [position, record] : records) {
+        Step insert{db.statement(insertSql(tables, definition.indexes.size()))};
+        bindRecord(insert, definition, position, record);
+        if (insert.run() != SQLITE_DONE) return false;
+    }
+    return setMetaValue(db, tables, "indexes", signatureOf(definition)) && db.run("COMMIT") == SQLITE_OK;
 }
 
 } // namespace quillet::isam

@@ -16,7 +16,6 @@
 namespace quillet::isam {
 namespace {
 
-constexpr std::size_t kSerialLength = 4;
 constexpr std::string_view kDataExtension = ".dat";
 
 /// Where a scan of one index stands.
@@ -118,75 +117,15 @@ bool writeFails() {
     return e.failNth > 0 && (e.writes == e.failNth || (e.failLasting && e.writes > e.failNth));
 }
 
-/// Makes the changes of one call one step: a savepoint, inside a transaction or not. Outside one it is the
-/// transaction itself: when its commit fails (a reader that holds the folder past the busy wait, a full disk), the
-/// whole of it is rolled back, so that the connection holds no lock and no later change joins what was not stored.
-class Change {
-public:
-    explicit Change(Database& db) : db_(db), outermost_(!db.inTransaction()) {
-        ok_ = db_.run("SAVEPOINT change") == SQLITE_OK;
-    }
-    ~Change() {
-        if (ok_ && !kept_) undo();
-    }
-    Change(const Change&) = delete;
-    Change& operator=(const Change&) = delete;
-
-    bool ok() const { return ok_; }
-    bool keep() {
-        kept_ = db_.run("RELEASE change") == SQLITE_OK;
-        return kept_;
-    }
-
-private:
-    void undo() {
-        if (outermost_) {
-            db_.rollback();
-        } else if (db_.inTransaction() && db_.run("ROLLBACK TO change") == SQLITE_OK) {
-            db_.run("RELEASE change");
-        }
-    }
-
-    Database& db_;
-    bool outermost_;
-    bool ok_ = false;
-    bool kept_ = false;
-};
-
 int storeError(int code, int fileNumber) {
     const bool duplicate = (code & 0xFF) == SQLITE_CONSTRAINT;
     return done(duplicate ? KeyExists : WriteFailed, fileNumber, code);
 }
 
-void writeSerial(const FileDefinition& definition, std::span<std::uint8_t> record, std::uint32_t serial) {
-    for (const IndexDefinition& index : definition.indexes)
-        for (const KeySegment& segment : index.segments)
-            if ((segment.mode & ~Descending) == Serial && segment.offset + kSerialLength <= record.size())
-                for (std::size_t i = 0; i < kSerialLength; ++i)
-                    record[segment.offset + i] = static_cast<std::uint8_t>(serial >> (8 * (kSerialLength - 1 - i)));
-}
-
-/// Takes the file's next serial in the file itself, inside the caller's change: the counter's write lock is the
-/// file's, so two stations adding at once wait for each other instead of taking the same serial.
-std::optional<std::int64_t> nextSerial(const OpenFile& file) {
-    Step count{engine().db.statement("UPDATE " + file.tables.meta +
-                                     " SET value = CAST(CAST(value AS INTEGER) + 1 AS TEXT) WHERE name = 'serial'"
-                                     " RETURNING CAST(value AS INTEGER)")};
-    if (count.run() != SQLITE_ROW) return std::nullopt;
-    return count.integer(0);
-}
-
-/// Gives the file's last serial back, inside a transaction whose add failed after it took one.
-void giveBackSerial(const OpenFile& file) {
-    Step back{engine().db.statement("UPDATE " + file.tables.meta +
-                                    " SET value = CAST(CAST(value AS INTEGER) - 1 AS TEXT) WHERE name = 'serial'")};
-    back.run();
-}
-
 /// Takes the file's next serial and inserts the record with it: two statements, each whole on its own.
 int insertNew(const OpenFile& file, std::uint16_t fileNumber, std::span<std::uint8_t> record, std::int64_t& serial) {
     Database& db = engine().db;
-    const auto next = nextSerial(file);
+    const auto next = nextSerial(engine().db, file.tables);
     if (!next) return done(WriteFailed, fileNumber, db.lastCode());
     serial = *next;
     writeSerial(file.definition, record, static_cast<std::uint32_t>(serial));
@@ -205,7 +144,7 @@ int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
     if (e.inTransaction) {
         // A savepoint would copy every page that the add touches; when the insert fails, the counter is given back.
         if (const int failed = insertNew(*file, fileNumber, record, serial)) {
-            if (e.db.inTransaction()) giveBackSerial(*file);
+            if (e.db.inTransaction()) giveBackSerial(e.db, file->tables);
             return failed;
         }
     } else {
@@ -347,29 +286,6 @@ int presentOrMoved(std::uint16_t number, const std::string& name, const FileTabl
     return readFailure(number, e.db.lastCode());
 }
 
-/// Drops the records table and makes it again to the definition, with every record, in one transaction.
-bool rebuildRecords(const FileTables& tables, const FileDefinition& definition) {
-    Database& db = engine().db;
-    if (db.run("BEGIN IMMEDIATE") != SQLITE_OK) return false;
-    std::vector<std::pair<std::int64_t, Bytes>> records;
-    {
-        Step all{db.statement("SELECT pos, data FROM " + tables.records + " ORDER BY pos")};
-        int code = SQLITE_ROW;
-        while ((code = all.run()) == SQLITE_ROW)
-            records.emplace_back(all.integer(0), Bytes{all.blob(1).begin(), all.blob(1).end()});
-        if (code != SQLITE_DONE) return false;
-    }
-    db.forgetStatements();
-    if (db.execute("DROP TABLE " + tables.records + ";" + recordsTableSql(tables, definition)) != SQLITE_OK)
-        return false;
-    for (const auto& [position, record] : records) {
-        Step insert{db.statement(insertSql(tables, definition.indexes.size()))};
-        bindRecord(insert, definition, position, record);
-        if (insert.run() != SQLITE_DONE) return false;
-    }
-    return setMetaValue(db, tables, "indexes", signatureOf(definition)) && db.run("COMMIT") == SQLITE_OK;
-}
-
 } // namespace
 
 SessionState sessionState() {
@@ -477,7 +393,7 @@ int ctRebuildFiles(FileDefinition& definition) {
     if (!name) return done(FileNotFound, number);
     const FileTables tables{*name};
     if (const int failed = presentOrMoved(number, *name, tables, definition)) return failed;
-    const bool rebuilt = rebuildRecords(tables, definition);
+    const bool rebuilt = rebuildRecords(e.db, tables, definition);
     const int code = e.db.lastCode();
     e.db.rollback();
     return done(rebuilt ? NoError : AlteredData, number, rebuilt ? 0 : code);

@@ -57,4 +57,12 @@ Bytes keyAfterPrefix(ByteSpan prefix) {
     return after;
 }
 
+void writeSerial(const FileDefinition& definition, std::span<std::uint8_t> record, std::uint32_t serial) {
+    for (const IndexDefinition& index : definition.indexes)
+        for (const KeySegment& segment : index.segments)
+            if ((segment.mode & ~Descending) == Serial && segment.offset + kSerialLength <= record.size())
+                for (std::size_t i = 0; i < kSerialLength; ++i)
+                    record[segment.offset + i] = static_cast<std::uint8_t>(serial >> (8 * (kSerialLength - 1 - i)));
+}
+
 } // namespace quillet::isam

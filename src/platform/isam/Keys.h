@@ -14,6 +14,9 @@ void transformKey(const IndexDefinition& index, std::span<std::uint8_t> key);
 /// The length of the index's key without the serial number that duplicates end with.
 std::size_t ownKeyLength(const IndexDefinition& index);
 
+/// Writes the serial, big-endian, into each serial segment of the definition's indexes that the record holds whole.
+void writeSerial(const FileDefinition& definition, std::span<std::uint8_t> record, std::uint32_t serial);
+
 /// The first key behind every key that begins with `prefix`; empty when there is none.
 Bytes keyAfterPrefix(ByteSpan prefix);
 

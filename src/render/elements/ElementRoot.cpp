@@ -67,6 +67,14 @@ std::optional<MFont> styleForEmptyText(MFormattedText& text, const MNode* node, 
     return problemSet->getEditStyleFor(kind);
 }
 
+/// The choice that the element shows or lies in; null for anything else, feedback too.
+AnswerElement* enclosingChoice(PrintElement& element) {
+    for (PrintElement* each = &element; each; each = each->getParent())
+        if (auto* choice = dynamic_cast<AnswerElement*>(each))
+            return dynamic_cast<FeedbackElement*>(choice) ? nullptr : choice;
+    return nullptr;
+}
+
 } // namespace
 
 ElementRoot::ElementRoot(ItemDisplayContext* context)
@@ -246,9 +254,7 @@ bool ElementRoot::beginEditAt(gfx::Point point) {
         if (beginEditOf(*element)) return true;
         // A choice's letter opens the choice's text, which, when empty, leaves nothing else to click.
         if (dynamic_cast<AnswerElement*>(element)) {
-            PrintElement* text = element->find([element](PrintElement& each) {
-                return &each != element && each.isEditable() && each.getTextToEdit();
-            });
+            PrintElement* text = textOfChoice(*element);
             return text && beginEditOf(*text);
         }
     }
@@ -273,6 +279,40 @@ bool ElementRoot::beginEditOf(PrintElement& element) {
     editor->open({text, areasOf(*first), styleForEmptyText(*text, node, first->getKind()),
                   context_->getDisplayMode() | EmbedDisplayMode::Highlighted});
     return true;
+}
+
+PrintElement* ElementRoot::textOfChoice(PrintElement& choice) {
+    return choice.find(
+        [&choice](PrintElement& each) { return &each != &choice && each.isEditable() && each.getTextToEdit(); });
+}
+
+std::vector<PrintElement*> ElementRoot::choicesOf(const MNode& question) {
+    std::unordered_set<const MNode*> rows;
+    return collect(*this, [&](PrintElement& element) {
+        const MNode* row = element.getNode();
+        return enclosingChoice(element) == &element && !element.isLaterPiece() && row &&
+               row->getParent().get() == &question && textOfChoice(element) && rows.insert(row).second;
+    });
+}
+
+bool ElementRoot::editNeighbouringChoice(Direction direction) {
+    PrintElement* edited = getEditedElement();
+    const AnswerElement* choice = edited ? enclosingChoice(*edited) : nullptr;
+    const MNode* row = choice ? choice->getNode() : nullptr;
+    const MRefPtr<MNode> question = row ? row->getParent() : nullptr;
+    if (!question) return false;
+    const Elements choices = choicesOf(*question);
+    const auto at = std::ranges::find(choices, row, &PrintElement::getNode);
+    if (at == choices.end()) return false;
+
+    const auto index = static_cast<std::size_t>(at - choices.begin());
+    const std::size_t next = (index + (direction == Direction::Down ? 1 : choices.size() - 1)) % choices.size();
+    // Ending the edit may lay the tree out anew, so the next choice is found again by its row.
+    const MRefPtr<MNode> nextRow{choices[next]->getNode()};
+    endEdit();
+    for (PrintElement* again : choicesOf(*question))
+        if (again->getNode() == nextRow.get()) return beginEditOf(*textOfChoice(*again));
+    return false;
 }
 
 PrintElement* ElementRoot::getEditedElement() const {

@@ -82,6 +82,10 @@ public:
     /// A double click: begins to edit the text there. False when there is none that may be edited.
     bool beginEditAt(gfx::Point point);
     bool beginEditOf(PrintElement& element);
+    /// The Tab key in a choice: ends the edit and begins one of the next choice of the same question, or of the one
+    /// before it; after the last comes the first, and a question's only choice follows itself. False, with the edit
+    /// left alone, when what is edited is no choice.
+    bool editNeighbouringChoice(Direction direction);
     /// Null when nothing is being edited.
     PrintElement* getEditedElement() const;
     /// Brings the document up to date with the editor, which stays open.
@@ -103,6 +107,11 @@ private:
     void toggle(PrintElement& element);
     void deselectAllBut(const PrintElement* kept);
     PrintElement* findResumedEdit();
+    /// What a click on a choice opens: its text. Null for the words True and False, which have none.
+    static PrintElement* textOfChoice(PrintElement& choice);
+    /// Those of the question that can be edited, in reading order, each once: a part after the test, such as the
+    /// answer key, may show them again.
+    std::vector<PrintElement*> choicesOf(const MNode& question);
 
     std::unique_ptr<ItemDisplayContext> defaultContext_;
     ItemDisplayContext* context_;

@@ -73,7 +73,8 @@ struct RowGroup {
 const std::array<RowGroup, 5>& rowGroups() {
     static const std::array<RowGroup, 5> groups{{
         {"\rDESCRIPTORS\r\tMissing Descriptors", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"\rSA/ES/MA ONLY", {11}},
+        // Empty choices of multiple-choice and bimodal questions are found here too.
+        {"\rANSWERS", {11}},
         {"\rMC/BI ONLY", {12, 13, 14, 15}},
         {"\rMATH", {16, 17, 18, 19, 28, 29, 30, 31, 20, 21, 22, 23, 24}},
         {"\rLOCKS", {25}},

@@ -212,6 +212,8 @@ bool ContentChecks::hasInstructionNotBold(const MQuestion& question) const {
 
 bool ContentChecks::isOutsideRange(const MQuestion& question, std::optional<int> lower, std::optional<int> upper) {
     const int difficulty = question.getDifficulty();
+    // A question that has no difficulty yet is reported as missing one, not as below the range as well.
+    if (difficulty <= 0) return false;
     return (lower && difficulty < *lower) || (upper && difficulty > *upper);
 }
 

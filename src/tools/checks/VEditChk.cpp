@@ -33,8 +33,14 @@ constexpr const char* kTriggerField = "CMTEdTriggers";
 constexpr const char* kVariablesBox = "CCButGenVar";
 constexpr const char* kPlacedImagesBox = "CCButTrans";
 constexpr const char* kEmptyAnswerBox = "CCButAnsFields";
+/// What the teacher sees of the plan that every testbank starts with, whose file name says little.
+constexpr const char* kDefaultPlanName = "Default Plan";
 constexpr const char* kEmptyAnswerTypes = "CPanelSAESMA";
 constexpr const char* kExplanationTypes = "CPanelExplOpts";
+
+MString planNameOf(const MString& path) {
+    return getFileName(path).equals(kDefaultPlanFile, Case::Ignore) ? MString{kDefaultPlanName} : getFileBaseName(path);
+}
 
 struct DescriptorControls {
     const char* box;
@@ -153,7 +159,7 @@ VEditChk::VEditChk(VDocumentWindow& owner) : VAppWindow("VEditChk", "VEditChk"),
     const DescriptorNames names = problemSet_ ? descriptorNamesOf(*problemSet_) : DescriptorNames{};
     planPath_ = getDocumentsFolderPath(kDefaultPlanFile);
     if (const PlanFileRead read = readDefaultTestPlan(names); read.result == PlanReadResult::Read) {
-        setPlanTitle(getFileBaseName(kDefaultPlanFile));
+        setPlanTitle(kDefaultPlanName);
         showPlan(read.plan);
         plan_ = takePlanFromControls();
     } else {
@@ -231,7 +237,7 @@ bool VEditChk::readPlanFile(const MString& path, bool quiet) {
         return false;
     default: return false;
     }
-    setPlanTitle(getFileBaseName(path));
+    setPlanTitle(planNameOf(path));
     showPlan(read.plan);
     plan_ = takePlanFromControls();
     custom_ = false;
@@ -267,7 +273,7 @@ void VEditChk::doSavePlanBut() {
         return;
     }
     plan_ = plan;
-    setPlanTitle(getFileBaseName(planPath_));
+    setPlanTitle(planNameOf(planPath_));
     custom_ = false;
 }
 

@@ -237,6 +237,10 @@ void VBookWin::editingEnded(PrintElement& element, bool changed) {
 
 // Repairs
 
+MString blankContainerName(const MNode& parent) {
+    return parent.getParent() ? "New Section" : "New Chapter";
+}
+
 MRefPtr<MNode> appendBlankBranch(MBook& book, MNode& parent) {
     return insertBlankBranch(book, parent, parent.getChildCount() + 1);
 }
@@ -244,7 +248,7 @@ MRefPtr<MNode> appendBlankBranch(MBook& book, MNode& parent) {
 MRefPtr<MNode> insertBlankBranch(MBook& book, MNode& parent, int position) {
     if (parent.getLevel() < book.getLevelCount()) {
         const auto section = book.newSectionNode();
-        section->setName("New Section");
+        section->setName(blankContainerName(parent));
         parent.insertChild(*section, position);
         appendBlankBranch(book, *section);
         return section;

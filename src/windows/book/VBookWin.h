@@ -81,6 +81,9 @@ private:
 
     void connectOutline();
     bool handleOutlineKey(const kit::Message& key);
+    /// Opens the title of a chapter or section for editing, all of it selected, so that what is typed replaces it.
+    /// False when it may not be changed.
+    bool editSectionTitle(const MNode& section);
     void toggleRow(int row);
     void scrollOutline(Cmd command);
     void expandSelection();
@@ -98,8 +101,11 @@ private:
     bool showsQuestionText_ = false;
 };
 
+/// What a chapter or section made for the teacher to rename is called in `parent`: "New Chapter" under the testbank's
+/// top node, "New Section" further down.
+MString blankContainerName(const MNode& parent);
 /// Puts a multiple-choice question with four empty answers, the first correct, at the end of `parent`; inside a
-/// "New Section" for each level of the testbank that lies between. Answers the new child of `parent`.
+/// new chapter or section for each level of the testbank that lies between. Answers the new child of `parent`.
 MRefPtr<MNode> appendBlankBranch(MBook& book, MNode& parent);
 /// The same at `position` among the children of `parent`, counted from 1.
 MRefPtr<MNode> insertBlankBranch(MBook& book, MNode& parent, int position);

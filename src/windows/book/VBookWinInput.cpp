@@ -2,6 +2,7 @@
 
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
+#include "model/text/MFormattedText.h"
 #include "windows/DocumentWindowCommands.h"
 #include "windows/book/BookOutline.h"
 #include "windows/book/VBookWin.h"
@@ -36,12 +37,36 @@ void VBookWin::connectOutline() {
     });
 }
 
-/// Right opens the selected section and Left closes it.
+/// Right opens the selected section and Left closes it. A letter typed on it names it anew.
 bool VBookWin::handleOutlineKey(const kit::Message& key) {
-    if (isEditingText() || (key.key != kit::Key::Left && key.key != kit::Key::Right)) return false;
+    if (isEditingText()) return false;
+    if (key.key == kit::Key::Character && !key.modifiers.anyButShift()) {
+        const auto section = getFirstSelected();
+        if (!section || section->holdsContent() || getSelectedNodes().count() != 1) return false;
+        if (!editSectionTitle(*section)) {
+            kit::beep();
+            return true;
+        }
+        if (CRichTextWidget* title = focusedTextWidget()) title->insertPlainText(std::u16string(1, key.character));
+        return true;
+    }
+    if (key.key != kit::Key::Left && key.key != kit::Key::Right) return false;
     const auto node = getFirstSelected();
     if (node && !node->holdsContent() && outline_->isExpanded(*node) == (key.key == kit::Key::Left))
         toggleRow(outline_->findRow(*node));
+    return true;
+}
+
+bool VBookWin::editSectionTitle(const MNode& section) {
+    PrintElement* title = getElements()->find([&section](const PrintElement& element) {
+        return element.getKind() == NodeTag::DisplayValue && element.getEnclosingNode() == &section;
+    });
+    if (!title || !isEditable() || !getElements()->beginEditOf(*title)) return false;
+    selectionChanged();
+    CRichTextWidget* editor = focusedTextWidget();
+    if (!editor || !editor->getText()) return false;
+    editor->getText()->selectAll(true);
+    editor->notifyEdited();
     return true;
 }
 
@@ -77,7 +102,12 @@ void VBookWin::openAt(gfx::Point point) {
     const int row = list_.cellAt(point).row;
     MNode* node = outline_->getRowNode(row);
     if (!node) return;
-    if (!node->holdsContent()) return toggleRow(row);
+    if (!node->holdsContent()) {
+        // On its title a double click names a chapter or section anew; elsewhere on its row it opens or closes it.
+        const PrintElement* element = getElements()->elementAt(point);
+        if (element && element->getKind() == NodeTag::DisplayValue && editSectionTitle(*node)) return;
+        return toggleRow(row);
+    }
 
     const PrintElement* element = getElements()->elementAt(point);
     const TextKind kind = element ? element->getKind() : kNoTextKind;

@@ -199,7 +199,7 @@ bool VExamWin::acceptDeliveryIssues(const DeliveryCheck& check, const MString& g
                                  MString::concat("WARNING: This test may contain content that is not appropriate for "
                                                  "the test type selected.\n\n",
                                                  check.summary()),
-                                 {"Show me issues", goOnLabel}}) == kSecondButton) {
+                                 {"Show me &issues", MString::concat("&", goOnLabel)}}) == kSecondButton) {
         acceptedIssues_ = report;
         return true;
     }

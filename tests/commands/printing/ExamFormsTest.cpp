@@ -243,7 +243,7 @@ TEST_F(PrintedFormsTest, ATestPrintedOnceIsNumberedPlainlyAndEachOfSeveralFormsW
     EXPECT_EQ(footerNumbers(printer.path), numbered(once.size(), "AB"));
 }
 
-TEST_F(ExamFormsTest, ScramblingGathersTypesInTheTeachersOrderAndKeepsThemInPlaceInASortedOne) {
+TEST_F(ExamFormsTest, ScramblingKeepsTheTypeOfEveryPlaceInTheTeachersOrderAndInASortedOne) {
     quiz.add({.type = QuestionType::Essay, .text = "Alone"});
     quiz.add({.text = "After the essay", .answers = {"*a", "b"}});
     for (int number : {1, 2}) quiz.node(number)->getQuestion()->setDifficulty(1);
@@ -253,8 +253,6 @@ TEST_F(ExamFormsTest, ScramblingGathersTypesInTheTeachersOrderAndKeepsThemInPlac
         for (const auto& node : order) types.push_back(node->getQuestion()->getType());
         return types;
     };
-    std::vector<QuestionType> gathered = typesOf(nodes);
-    std::rotate(gathered.begin() + 9, gathered.end() - 1, gathered.end());
 
     for (const OrderMode mode : {OrderMode::UserDefined, OrderMode::ByKeys}) {
         quiz.exam->setOrderMode(mode);
@@ -265,12 +263,12 @@ TEST_F(ExamFormsTest, ScramblingGathersTypesInTheTeachersOrderAndKeepsThemInPlac
             ASSERT_TRUE(std::ranges::is_permutation(order, nodes));
             ASSERT_FALSE(std::ranges::equal(order, nodes));
             ASSERT_EQ(order[2], nodes[2]);
-            ASSERT_EQ(typesOf(order), mode == OrderMode::ByKeys ? typesOf(nodes) : gathered);
+            ASSERT_EQ(typesOf(order), typesOf(nodes));
             firsts.insert(order.first().get());
             lasts.insert(order.last().get());
         }
         EXPECT_EQ(firsts.size(), mode == OrderMode::ByKeys ? 2U : 6U);
-        EXPECT_EQ(lasts.size(), mode == OrderMode::ByKeys ? 4U : 1U);
+        EXPECT_EQ(lasts.size(), mode == OrderMode::ByKeys ? 4U : 6U) << "the question after the essay has any place";
     }
 
     nodes.last()->setPageBreak(true);
@@ -279,7 +277,7 @@ TEST_F(ExamFormsTest, ScramblingGathersTypesInTheTeachersOrderAndKeepsThemInPlac
     EXPECT_FALSE(canScramble(*quiz.exam));
 }
 
-TEST_F(PrintedFormsTest, EveryScrambledFormShowsEachTypeUnderOneHeadingWithItsRightKey) {
+TEST_F(PrintedFormsTest, EveryFormHasTheSectionsOfTheTestUnderTheSameHeadingsWithItsRightKey) {
     quiz.exam->setInfoField(static_cast<int>(DisplayType::MultipleChoice), "MULTIPLE CHOICE.");
     quiz.exam->setInfoField(static_cast<int>(DisplayType::ShortAnswer), "SHORT ANSWER.");
     // In the middle, a matching group without an instruction, which cannot go behind another one.
@@ -297,16 +295,93 @@ TEST_F(PrintedFormsTest, EveryScrambledFormShowsEachTypeUnderOneHeadingWithItsRi
 
     const auto forms = readForms();
     ASSERT_EQ(forms.size(), std::size_t{kForms});
-    EXPECT_EQ(countOf(forms[0].test, "MULTIPLE CHOICE."), 3) << "form A is the test as the teacher made it";
+    const auto headings = [](const std::string& test) {
+        std::vector<std::string> found;
+        for (const Match& heading : findAll(test, R"((MULTIPLE CHOICE|SHORT ANSWER)\.)")) found.push_back(heading[1]);
+        return found;
+    };
+    EXPECT_THAT(headings(forms[0].test), testing::ElementsAre("MULTIPLE CHOICE", "SHORT ANSWER", "MULTIPLE CHOICE",
+                                                              "SHORT ANSWER", "MULTIPLE CHOICE", "SHORT ANSWER"))
+        << "form A is the test as the teacher made it";
     for (std::size_t form = 1; form < forms.size(); ++form) {
         SCOPED_TRACE(forms[form].test + forms[form].key);
-        EXPECT_EQ(countOf(forms[form].test, "MULTIPLE CHOICE."), 1);
-        EXPECT_EQ(countOf(forms[form].test, "SHORT ANSWER."), 1);
+        EXPECT_EQ(headings(forms[form].test), headings(forms[0].test));
         for (const std::string& name : names) {
             if (!name.starts_with("Choice")) continue;
             EXPECT_EQ(forms[form].keyedChoice(name, forms[form].from(name)), "right") << name;
         }
     }
+}
+
+// A question without an instruction reads as standing under the instruction above it, as the mass question does under
+// the one of the two before it.
+TEST_F(PrintedFormsTest, EveryInstructionHeadsTheSameQuestionsOnEveryForm) {
+    quiz.exam->setInfoField(static_cast<int>(DisplayType::MultipleChoice), "MULTIPLE CHOICE.");
+    quiz.exam->setInfoField(static_cast<int>(DisplayType::ShortAnswer), "SHORT ANSWER.");
+    const std::string noCalculator = "Work out the value without a calculator.", table = "Use the table.",
+                      units = "Give the units.";
+    const std::vector<std::string> marks = {"MULTIPLE CHOICE.", "SHORT ANSWER.", noCalculator, table, units};
+    const auto choice = [](const std::string& instruction) {
+        return QuestionSpec{
+            .text = "choose", .answers = {"*right", "wrong", "worse"}, .instruction = MString::fromUtf8(instruction)};
+    };
+    const auto blank = [](const std::string& instruction) {
+        return QuestionSpec{.type = QuestionType::ShortAnswer,
+                            .text = "fill in",
+                            .answers = {"*word"},
+                            .instruction = MString::fromUtf8(instruction)};
+    };
+    add("Free", choice({}));
+    add("Free", choice({}));
+    add("Calc", choice(noCalculator));
+    add("Calc", choice(noCalculator));
+    add("Mass", choice({}));
+    add("Table", choice(table));
+    add("Table", choice(table));
+    add("Blank", blank({}));
+    add("Unit", blank(units));
+    add("Unit", blank({}));
+    constexpr int kForms = 4;
+
+    ASSERT_TRUE(print({.count = kForms}).printed);
+
+    // Who stands under each heading and each instruction, up to the next of either.
+    using Under = std::map<std::string, std::set<std::string>>;
+    const auto readUnder = [&](const std::string& test) {
+        Under under;
+        std::vector<std::pair<std::size_t, std::string>> placed;
+        for (const std::string& mark : marks)
+            for (std::size_t at = test.find(mark); at != std::string::npos; at = test.find(mark, at + 1))
+                placed.emplace_back(at, mark);
+        std::ranges::sort(placed);
+        for (const std::string& name : names) {
+            const std::size_t at = test.find(name + ":");
+            EXPECT_NE(at, std::string::npos) << name;
+            const auto above =
+                std::ranges::find_if(placed.rbegin(), placed.rend(), [&](const auto& mark) { return mark.first < at; });
+            under[above == placed.rend() ? "nothing" : above->second].insert(name);
+        }
+        return under;
+    };
+    const auto forms = readForms();
+    ASSERT_EQ(forms.size(), std::size_t{kForms});
+    const Under asMade = readUnder(forms[0].test);
+    EXPECT_EQ(asMade, (Under{{"MULTIPLE CHOICE.", {"Free1", "Free2"}},
+                             {noCalculator, {"Calc3", "Calc4", "Mass5"}},
+                             {table, {"Table6", "Table7"}},
+                             {"SHORT ANSWER.", {"Blank8"}},
+                             {units, {"Unit9", "Unit10"}}}))
+        << forms[0].test;
+    std::set<std::vector<int>> orders;
+    for (const PrintedForm& form : forms) {
+        SCOPED_TRACE(form.test);
+        EXPECT_EQ(readUnder(form.test), asMade);
+        for (const std::string& mark : marks) EXPECT_EQ(countOf(form.test, mark), 1) << mark;
+        std::vector<int> numbers;
+        for (const std::string& name : names) numbers.push_back(form.numberOf(name));
+        orders.insert(numbers);
+    }
+    EXPECT_GT(orders.size(), 1U) << "the forms are scrambled";
 }
 
 TEST_F(PrintedFormsTest, AMatchingGroupOfDrawnValuesKeysEachQuestionToTheChoiceOfItsOwnValueOnEveryForm) {

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -239,6 +240,27 @@ TEST(ChooserTest, AProposedNameKeepsItsOwnExtensionUnderTheTypeOfAllFiles) {
     EXPECT_EQ(shown, "Export.txt");
 }
 
+/// While it lives, the list of files of the chooser that runs is shown to `look` again and again, until `look` answers
+/// true or has looked long enough; then the chooser is cancelled.
+class ChooserListWatch {
+public:
+    explicit ChooserListWatch(std::function<bool(QTreeView&)> look) : look_(std::move(look)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* list = chooser ? chooser->findChild<QTreeView*>() : nullptr;
+            if (list && (look_(*list) || ++looks_ > kMostLooks)) chooser->reject();
+        });
+        timer_.start(20);
+    }
+
+private:
+    static constexpr int kMostLooks = 150;
+
+    std::function<bool(QTreeView&)> look_;
+    QTimer timer_;
+    int looks_ = 0;
+};
+
 TEST(ChooserTest, AChoosersListShowsTheSizeKindAndDateOfAFileWhole) {
     test::WindowDriver ui;
     const std::string folder = os::documentsFolder();
@@ -247,21 +269,15 @@ TEST(ChooserTest, AChoosersListShowsTheSizeKindAndDateOfAFileWhole) {
     os::writeFile(folder + "/Algebra.BOK", content);
     std::vector<int> cut;
     bool seen = false;
-    int looks = 0;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* list = chooser ? chooser->findChild<QTreeView*>() : nullptr;
-        if (!list) return;
-        seen = list->model()->rowCount(list->rootIndex()) > 0;
+    const ChooserListWatch watch{[&](QTreeView& list) {
+        seen = list.model()->rowCount(list.rootIndex()) > 0;
         cut.clear();
-        for (int column = 1; seen && column < list->header()->count(); ++column) {
-            const QModelIndex file = list->model()->index(0, column, list->rootIndex());
-            if (list->header()->sectionSize(column) < list->sizeHintForIndex(file).width()) cut.push_back(column);
+        for (int column = 1; seen && column < list.header()->count(); ++column) {
+            const QModelIndex file = list.model()->index(0, column, list.rootIndex());
+            if (list.header()->sectionSize(column) < list.sizeHintForIndex(file).width()) cut.push_back(column);
         }
-        if ((seen && cut.empty()) || ++looks > 150) chooser->reject();
-    });
-    look.start(20);
+        return seen && cut.empty();
+    }};
     User* script = setUser(&desktopUser());
     EXPECT_EQ(chooseFileToOpen({.prompt = "Open a testbank.", .start = folder}), std::nullopt);
     setUser(script);
@@ -277,20 +293,14 @@ TEST(ChooserTest, AFileOfTheChoosersTypeIsCalledByThatTypesName) {
     os::writeFile(folder / "Unit 3 quiz.tst", zipped);
     os::createFolders(folder / "Old tests");
     std::map<std::string, std::string> kinds;
-    int looks = 0;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* list = chooser ? chooser->findChild<QTreeView*>() : nullptr;
-        if (!list) return;
+    const ChooserListWatch watch{[&](QTreeView& list) {
         constexpr int kKindColumn = 2;
-        const QAbstractItemModel& model = *list->model();
-        for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
-            kinds[model.index(row, 0, list->rootIndex()).data().toString().toStdString()] =
-                model.index(row, kKindColumn, list->rootIndex()).data().toString().toStdString();
-        if (kinds.size() == 2 || ++looks > 150) chooser->reject();
-    });
-    look.start(20);
+        const QAbstractItemModel& model = *list.model();
+        for (int row = 0; row < model.rowCount(list.rootIndex()); ++row)
+            kinds[model.index(row, 0, list.rootIndex()).data().toString().toStdString()] =
+                model.index(row, kKindColumn, list.rootIndex()).data().toString().toStdString();
+        return kinds.size() == 2;
+    }};
     User* script = setUser(&desktopUser());
     const FileRequest request{
         .start = folder.path(), .name = "Unit 4 quiz.tst", .filters = {{"Quillet Test (*.tst)", "*.tst"}}};

@@ -13,6 +13,7 @@
 #include "richtext/layout/query/Positions.h"
 #include "richtext/selection/HitTest.h"
 #include "richtext/selection/Selection.h"
+#include "richtext/subdoc/Subrefs.h"
 #include "support/RtFixture.h"
 #include "support/RtLines.h"
 
@@ -68,6 +69,25 @@ TEST_F(LineLayoutTest, BreaksLinesWhereTheTextAllows) {
         doc->attributes |= each.attributes;
         rtInvalidateRange(*doc, 0, doc->textSize);
         EXPECT_EQ(wrapped(*doc), each.lines);
+    }
+}
+
+TEST_F(LineLayoutTest, ARelationSignStaysWithTheEquationAfterItAndWithWhatStandsBeforeIt) {
+    // Each text is followed by an equation two characters wide, such as a fraction; it shows as "#".
+    const struct {
+        std::u16string_view text;
+        std::string_view lines;
+    } cases[] = {
+        {u"abcd M = ", "abcd |M = #"},      {u"abcdef M = ", "abcdef |M = #"}, {u"abcdefg M=", "abcdefg |M=#"},
+        {u"abcd M \u2264 ", "abcd |M ? #"}, {u"abcdef M + ", "abcdef M + |#"},
+    };
+    for (const auto& each : cases) {
+        const auto doc = makeDocument(each.text, kTenWide);
+        RtSubrefPtr fraction = rtNewSubref();
+        rtInsertSubref(*doc, std::move(fraction), kRtSelection, false, {u"mn"});
+        std::string lines = wrapped(*doc);
+        std::ranges::replace(lines, static_cast<char>(kRtSubrefChar), '#');
+        EXPECT_EQ(lines, each.lines);
     }
 }
 

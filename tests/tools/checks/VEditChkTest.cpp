@@ -81,7 +81,10 @@ TEST_F(VEditChkTest, ADescriptorNamedWithAnAmpersandKeepsItAndTakesNoAltLetter) 
 TEST_F(VEditChkTest, APlanSavedFromTheWindowReadsBackAndAChangeMakesItCustom) {
     VEditChk& checks = VEditChk::openFor(ownerWindow());
     EXPECT_EQ(&VEditChk::openFor(ownerWindow()), &checks) << "one window for each testbank";
-    EXPECT_EQ(checks.getPlanName(), "DEFPLAN");
+    EXPECT_EQ(checks.getPlanName(), "Default Plan");
+    EXPECT_EQ(checks.window().title(), u"Editorial Verification: Default Plan");
+    EXPECT_THAT(ui.text("CTAreaPrompt"), HasSubstr("BI bimodal, TF true/false, SA short answer, MC multiple choice, "
+                                                   "MP multiple part, ES essay, MA matching, VO vocabulary"));
     EXPECT_TRUE(ui.isChecked("CPanelTopicOpts.CCButVO"));
     EXPECT_FALSE(ui.isEnabled("CPanelSkillOpts.CCButVO"));
 
@@ -138,7 +141,7 @@ TEST_F(VEditChkTest, EachDefectIsReportedOnceInBothViewsAndLeadsBackToItsQuestio
     EXPECT_EQ(questionTexts(*bank.node()), before);
 
     const std::string byChapter = report.getLayout().getPlainText().toUtf8();
-    EXPECT_THAT(byChapter, HasSubstr("RESULTS OF QUILLET EDITORIAL TEST: DEFPLAN"));
+    EXPECT_THAT(byChapter, HasSubstr("RESULTS OF QUILLET EDITORIAL TEST: Default Plan"));
     EXPECT_THAT(byChapter, Not(HasSubstr("\t")));
     EXPECT_EQ(countOf(byChapter, "ERRORS FOUND:"), 5);
     for (const auto& [row, question] :
@@ -175,6 +178,31 @@ TEST_F(VEditChkTest, EachDefectIsReportedOnceInBothViewsAndLeadsBackToItsQuestio
     EXPECT_EQ(report.getLayout().getPlainText().toUtf8(), byChapter) << "the first view again";
     ui.expectAlert("close the report without saving", "Yes");
     EXPECT_TRUE(report.requestClose());
+}
+
+TEST_F(VEditChkTest, AQuestionWithoutADifficultyLacksOneAndAnEmptyChoiceIsAnEmptyAnswer) {
+    bank.section("Drafts");
+    nodes.push_back(
+        bank.add({.text = "Unrated", .answers = {"*4", "5"}, .instruction = "Choose.", .topic = "Algebra"}));
+    add({.text = "Blank choice", .answers = {"*4", "5", ""}});
+    VEditChk::openFor(ownerWindow());
+    const std::string report = run().getLayout().getPlainText().toUtf8();
+    // What a row lists runs up to the next row.
+    const auto idsAfter = [&](const std::string& row) {
+        const std::string found = row + " ERRORS FOUND:";
+        const auto at = report.find(found);
+        if (at == std::string::npos) return std::string{};
+        const auto next = report.find("ERRORS FOUND:", at + found.size());
+        return report.substr(at + found.size(),
+                             next == std::string::npos ? std::string::npos : next - at - found.size());
+    };
+    EXPECT_THAT(idsAfter("Difficulty"), HasSubstr(idOf(6).toUtf8()));
+    EXPECT_THAT(idsAfter("Difficulty Out of Range"), Not(HasSubstr(idOf(6).toUtf8()))) << "missing, not out of range";
+    EXPECT_THAT(idsAfter("Difficulty Out of Range"), HasSubstr(idOf(4).toUtf8()));
+    EXPECT_THAT(idsAfter("Empty Answer Fields"), HasSubstr(idOf(7).toUtf8()));
+    EXPECT_THAT(report, Not(HasSubstr("SA/ES/MA ONLY"))) << "a multiple-choice question is among them";
+    ui.expectAlert("close the report without saving", "Yes");
+    EXPECT_TRUE(findWindow<VChkRprt>()->requestClose());
 }
 
 TEST_F(VEditChkTest, ALongReportPrintsAllItsPagesAndSavesAsText) {

@@ -376,6 +376,46 @@ TEST_F(TestbankWindowTest, EditedInPlaceAStoreThatCannotBeWrittenKeepsTheWindowU
     EXPECT_EQ(dynamic_cast<VBookWin&>(open(path)).getBook()->questionCount(), 2);
 }
 
+TEST_F(TestbankWindowTest, ANewTestbanksChapterAndSectionAreNamedApartAndRenamedByADoubleClickOrByTyping) {
+    ui.expectChooser(pathOf("Chemistry.BOK").toUtf8());
+    ui.expectDialog("CBookLevels", [this] {
+        ui.pick("CCBoxLevels", "3: chapters, sections, questions");
+        ui.press("Return");
+    });
+    ui.expectDialog("CBookSetup", [this] {
+        EXPECT_EQ(ui.get<kit::TextField>("CSTEdAbbrev").text(), u"Chemistry") << "no word cut short";
+        ui.setChecked("CCButAddToLibrary", false);
+        ui.press("Return");
+    });
+    ui.chooseMenu(Cmd::NewTestbank);
+    ui.settle();
+    auto& window = bookWindow();
+    const auto chapter = window.getChapter(1);
+    ASSERT_TRUE(chapter);
+    EXPECT_EQ(chapter->getName(), MString{"New Chapter"});
+    ASSERT_EQ(chapter->getChildCount(), 1);
+    const auto section = chapter->getChild(1);
+    EXPECT_EQ(section->getName(), MString{"New Section"});
+
+    // A double click on the section's title opens it for a new name, which replaces the old one as it is typed.
+    ui.clickExpandControl("OutlineList", 1);
+    ui.doubleClickAt("OutlineList", pointOn(window, NodeTag::DisplayValue, 1));
+    ASSERT_TRUE(window.isEditingText());
+    ui.type("Moles");
+    ui.press("Escape");
+    ui.settle();
+    EXPECT_EQ(section->getName(), MString{"Moles"});
+
+    // Typing on a selected chapter names it too.
+    ui.clickCell("OutlineList", {1});
+    ASSERT_FALSE(window.isEditingText());
+    ui.type("Stoichiometry");
+    ui.press("Escape");
+    ui.settle();
+    EXPECT_EQ(chapter->getName(), MString{"Stoichiometry"});
+    ui.expectAlert("Do you want to save your changes to the testbank Chemistry.BOK?", "No");
+}
+
 TEST_F(TestbankWindowTest, ANewTestbankTypedInTheOutlineSurvivesQuittingWithAQuestionOfEachType) {
     const MString path = pathOf("Fractions.BOK");
     ui.expectChooser(path.toUtf8());
@@ -1022,7 +1062,7 @@ TEST_F(TestbankOutlineTest, ADeleteSelectsTheNearestEarlierQuestionAndEmptyingTh
     ui.settle();
     const auto top = window.getBook()->getTopNode();
     ASSERT_EQ(top->getChildCount(), 1) << "a testbank keeps a chapter to write in";
-    EXPECT_EQ(top->getChild(1)->getName(), MString{"New Section"});
+    EXPECT_EQ(top->getChild(1)->getName(), MString{"New Chapter"});
     EXPECT_EQ(test::questionTexts(*top->getChild(1)).size(), 1U);
     EXPECT_TRUE(window.getSelectedNodes().isEmpty());
 

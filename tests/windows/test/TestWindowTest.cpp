@@ -4,6 +4,7 @@
 #include "model/documents/MExamDocument.h"
 #include "model/documents/MLibraryDocument.h"
 #include "model/library/Library.h"
+#include "model/prefs/DefaultExam.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -286,6 +287,36 @@ TEST_F(TestWindowTest, ADoubleClickOnAQuestionsGraphOpensItAndOneOnAWordBeginsEd
     ui.expectAlert("Do you want to save the test", "No");
 }
 
+TEST_F(TestWindowTest, TabGoesFromChoiceToChoiceAndCtrlTabTypesATab) {
+    auto& window = dynamic_cast<VExamWin&>(open(savedTest()));
+    const auto choice = [&window](int nth) {
+        const PrintElement* found = window.getLayout().find(
+            [&nth](PrintElement& element) { return element.getKind() == QuestionTag::Answer && nth-- == 0; });
+        if (!found) throw std::runtime_error("no such choice on the page");
+        return found->getRect().topLeft() + gfx::Point{3, 3};
+    };
+    const auto choices = [&window] {
+        std::vector<std::string> texts;
+        for (const auto& answer : window.getQuestionNodeAt(1)->getQuestion()->getAnswers())
+            texts.push_back(answer->getText()->getPlainText().toUtf8());
+        return texts;
+    };
+
+    // As in a dialog, the text tabbed into is selected; after the last choice comes the first.
+    ui.doubleClickAt("CExam.SPanl1", choice(0));
+    ui.press("End");
+    ui.type("1");
+    ui.press("Tab");
+    ui.type("25");
+    ui.press("Tab Tab Tab Shift+Tab");
+    ui.type("35");
+    ui.press("Shift+Tab End Ctrl+Tab");
+    ui.type("x");
+    ui.press("Escape");
+    EXPECT_EQ(choices(), (std::vector<std::string>{"211", "25", "29\tx", "35"}));
+    ui.expectAlert("Do you want to save the test", "No");
+}
+
 // Without the mark, the test's copy passes for its testbank's, whose key is another.
 TEST_F(TestWindowTest, AChoiceMarkedRightInTheTestGainsOnePlusThatUndoTakesBackAndLeavesTheTestbankAlone) {
     test::TestBank bank{pathOf("Algebra.BOK")};
@@ -451,6 +482,7 @@ TEST_F(TestWindowTest, TheAnswerKeyShownAfterSavingUnderANewNameIsHeadedWithThat
         test::TestExam exam{pathOf("Quiz.tst")};
         exam.add({.text = "Which of these numbers is prime?", .answers = {"21", "*29"}});
         exam.exam->setAnswerKeyOptions({.answerKeyOn = true});
+        getDefaultPreferenceText(Pref::FirstPageHeader, *getExamText(*exam.exam, Pref::FirstPageHeader));
         exam.close();
     }
     auto& window = dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
@@ -466,6 +498,9 @@ TEST_F(TestWindowTest, TheAnswerKeyShownAfterSavingUnderANewNameIsHeadedWithThat
     ui.chooseMenu(Cmd::SaveTestUnderNewName);
     ui.settle();
     EXPECT_THAT(keyHeading(), testing::HasSubstr("Testname: UNIT 4"));
+    EXPECT_THAT(getExamText(*window.getExam(), Pref::FirstPageHeader)->getPlainText().toUtf8(),
+                testing::StartsWith("Unit 4\r"))
+        << "the built-in page heading takes the test's name";
 }
 
 // The teacher's rearranging reaches the store and the printed key: nothing is put back on reopening.

@@ -29,8 +29,10 @@ PageView::PageView() {
     browser->setOpenExternalLinks(true);
     browser->setMinimumSize(300, 200);
     native().attach(browser);
-    // Each page shown, by a link too, is told to the window, which may show its title.
+    // Each page shown, by a link too, is told to the window, which may show its title; and again once it is in the
+    // history, which Qt changes only after it has told of the new page.
     QObject::connect(browser, &QTextBrowser::sourceChanged, browser, [this] { send(Msg::PageChanged); });
+    QObject::connect(browser, &QTextBrowser::historyChanged, browser, [this] { send(Msg::PageChanged); });
 }
 
 bool PageView::showPage(const std::string& path) {

@@ -49,6 +49,10 @@ constexpr ScriptRules kScriptRules[] = {
      u"\xFF14\xFF15\xFF16\xFF17\xFF18\xFF19\xFF3B\xFF5B"},
 };
 
+/// Signs that a line may not part from the equation object, such as a fraction, that follows them, nor from what
+/// stands before them: "M = m/n" is read as one.
+constexpr std::u16string_view kRelationSigns = u"=<>\u2248\u2260\u2264\u2265";
+
 bool rtCharInList(std::u16string_view list, char16_t character) {
     return list.find(character) != std::u16string_view::npos;
 }
@@ -70,7 +74,11 @@ public:
                 if (!overflowsInUnbreakable) return {at + 1};
             } else if (!(styleFlags & RtStyleFlag::NoBreakInside)) {
                 at = rtBackOverCharacterParts(at);
-                if (const std::uint32_t classes = classAt(at); separates(classes)) return breakAt(at, classes);
+                if (const std::uint32_t classes = classAt(at); separates(classes)) {
+                    const RtLineBreak found = breakAt(at, classes);
+                    if (!partsRelationFromObject(found.offset)) return found;
+                    at = std::min(at, found.offset);
+                }
             }
         }
         return {start_};
@@ -116,6 +124,33 @@ private:
         while (classAt(at) & Continuation) ++at;
         return at;
     }
+
+    /// Whether a line that begins at `at` would leave a relation sign that an inline object follows at the end of the
+    /// line before, or at the start of this one.
+    bool partsRelationFromObject(RtOffset at) {
+        RtOffset before = at - 1;
+        while (before >= start_ && isBlankAt(before)) --before;
+        return (before >= start_ && isRelationBeforeObject(before)) || isRelationBeforeObject(pastBlanks(at));
+    }
+
+    bool isRelationBeforeObject(RtOffset at) {
+        return at < rtLength(state_.text) && rtCharInList(kRelationSigns, unitAt(at)) && isObjectAt(pastBlanks(at + 1));
+    }
+
+    bool isObjectAt(RtOffset at) {
+        if (at >= rtLength(state_.text)) return false;
+        return unitAt(at) == kRtSubrefChar ||
+               (rtClassAt(doc_, walker_, state_.text, state_.block->begin, at, ObjectPart) & ObjectPart) != 0;
+    }
+
+    bool isBlankAt(RtOffset at) { return unitAt(at) == u' '; }
+
+    RtOffset pastBlanks(RtOffset at) {
+        while (at < rtLength(state_.text) && isBlankAt(at)) ++at;
+        return at;
+    }
+
+    char16_t unitAt(RtOffset at) const { return state_.text[static_cast<std::size_t>(at)]; }
 
     RtLineBreak breakAt(RtOffset at, std::uint32_t classes) {
         if (classes & hyphenMask_) return {at + 1, true};

@@ -1,4 +1,4 @@
-#include "export/scripts/XhtmlMarkupWriter.h"
+#include "export/xhtml/XhtmlMarkupWriter.h"
 
 #include "calc/expression/Postfix.h"
 #include "calc/expression/TextCursor.h"

@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
-/// The fields that export scripts name: dotted paths such as "question.answer[2].body[TYPE_TEXT+TYPE_XML]", read
-/// from the node being exported and the export command that is running.
+/// How the text of a field is written: the bits that the bracket argument of its path names ("TYPE_HTML+TYPE_XML"),
+/// and the text in the form they ask for.
 namespace quillet {
 
-class MNode;
 class MFormattedText;
 
 /// How a text field is converted: the bits that its bracket argument names.
@@ -27,21 +26,16 @@ inline constexpr std::uint32_t kDecimal = 0x200000;
 inline constexpr std::uint32_t kModeBits = 0xFFFF;
 } // namespace field_flag
 
+/// The text form of the export that is running, plain text when none is: what a field gets whose argument names none.
+[[nodiscard]] std::uint32_t exportTextFlags();
+
 /// The flags of a bracket argument; the export's text form when it names none. `number` receives the number right
 /// after a "[" inside the argument, -1 when there is none.
 [[nodiscard]] std::uint32_t parseFieldModifiers(const MString& argument, int* number = nullptr);
-
-/// "A" to "Z" for 1 to 26, then "A1" for 27, "Z1" for 52, "A2" for 53; empty below 1.
-[[nodiscard]] MString choiceLabel(int number);
 
 /// The text in the form the flags ask for: plain, RTF or an HTML fragment, lower-cased with `kLowerCase`, and
 /// escaped for XML exactly once with `kXml`. Plain text is escaped for XML as well whenever the flags ask for XML.
 [[nodiscard]] MString convertFieldText(MFormattedText* text, std::uint32_t flags);
 [[nodiscard]] MString convertPlainField(const MString& text, std::uint32_t flags);
-
-/// The resolver of every export script: the text of the path's field of the node, which may be null. A path whose
-/// last component is a whole number gives that number; one whose last tag is unknown gives "Unknown tag: " and the
-/// path.
-[[nodiscard]] MString resolveQuestionField(MNode* context, const MString& path);
 
 } // namespace quillet

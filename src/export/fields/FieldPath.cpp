@@ -1,4 +1,4 @@
-#include "export/scripts/FieldPath.h"
+#include "export/fields/FieldPath.h"
 
 #include <algorithm>
 #include <array>

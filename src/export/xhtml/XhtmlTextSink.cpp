@@ -1,4 +1,4 @@
-#include "export/scripts/XhtmlTextSink.h"
+#include "export/xhtml/XhtmlTextSink.h"
 
 #include "model/text/TextFormat.h"
 

@@ -1,4 +1,4 @@
-#include "export/scripts/XmlText.h"
+#include "export/xhtml/XmlText.h"
 
 #include <algorithm>
 #include <array>

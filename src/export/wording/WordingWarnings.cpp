@@ -1,8 +1,9 @@
-#include "export/scripts/WordingWarnings.h"
+#include "export/wording/WordingWarnings.h"
 
 #include "export/CExportCommand.h"
+#include "export/fields/FieldText.h"
+#include "export/fields/QuestionFields.h"
 #include "export/scripts/ExportScript.h"
-#include "export/scripts/QuestionFields.h"
 #include "model/graphics/GraphicEmbeds.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"

@@ -1,4 +1,4 @@
-#include "export/scripts/ProductMarkupSink.h"
+#include "export/testbank/ProductMarkupSink.h"
 
 #include "model/text/TextFormat.h"
 

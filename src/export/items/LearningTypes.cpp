@@ -1,4 +1,4 @@
-#include "export/scripts/LearningTypes.h"
+#include "export/items/LearningTypes.h"
 
 #include "export/CExportCommand.h"
 #include "model/question/MAnswer.h"

@@ -1,4 +1,4 @@
-#include "export/scripts/TypedKey.h"
+#include "export/items/TypedKey.h"
 
 #include "calc/expression/ValueFormat.h"
 #include "export/CExportCommand.h"

@@ -1,16 +1,15 @@
-#include "export/scripts/QuestionFields.h"
+#include "export/fields/QuestionFields.h"
 
 #include "calc/expression/PlotValue.h"
 #include "export/CExportCommand.h"
+#include "export/fields/FieldPath.h"
+#include "export/fields/FieldText.h"
+#include "export/fields/VariableDefinitions.h"
+#include "export/items/LearningTypes.h"
+#include "export/items/SharedChoices.h"
+#include "export/items/TypedKey.h"
 #include "export/scripts/ExportScript.h"
-#include "export/scripts/FieldPath.h"
-#include "export/scripts/LearningTypes.h"
-#include "export/scripts/SharedChoices.h"
-#include "export/scripts/TypedKey.h"
-#include "export/scripts/VariableDefinitions.h"
-#include "export/scripts/XhtmlFieldText.h"
-#include "export/scripts/XmlText.h"
-#include "model/graphics/EmbedRefList.h"
+#include "export/xhtml/XmlText.h"
 #include "model/outline/MNode.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
@@ -19,7 +18,6 @@
 #include "model/resources/MStringResource.h"
 #include "model/sets/MBook.h"
 #include "model/sets/MProblemSet.h"
-#include "model/text/EmbedItems.h"
 #include "model/text/MFormattedText.h"
 #include "util/files/LineFile.h"
 
@@ -32,26 +30,6 @@ namespace quillet {
 namespace {
 
 using namespace field_flag;
-
-struct Modifier {
-    const char* keyword;
-    std::uint32_t flag;
-};
-/// Only the first of these counts.
-constexpr Modifier kTextForms[] = {
-    {"TYPE_TEXT", kText}, {"TYPE_RTF", kRtf}, {"TYPE_HTML", kHtml}, {"TYPE_GIF", kPicture}, {"TYPE_PDF", kPdf}};
-constexpr Modifier kOtherModifiers[] = {
-    {"TYPE_MML", kMathML},
-    {"TYPE_XML", kXml},
-    {"TYPE_CM", 0x400},
-    {"VAR_MODE_VALUE", 0x1000},
-    {"VAR_MODE_DEFINITION", 0x2000},
-    {"VAR_MODE_NAME", 0x4000},
-    {"CASE_LOWER", kLowerCase},
-    {"%c", kLetterLower},
-    {"%C", kLetterUpper},
-    {"%d", kDecimal},
-};
 
 constexpr const char* kNotSet = "~%1";
 constexpr int kLettersInAlphabet = 26;
@@ -69,48 +47,9 @@ ExportFormat currentFormat() {
     return command ? command->getSettings().format : ExportFormat::WebCTVista;
 }
 
-std::uint32_t defaultTextFlags() {
-    const auto* command = CExportCommand::currentExportCommand();
-    return command ? static_cast<std::uint32_t>(command->getSettings().textKind) : kText;
-}
-
 ExportRunState* runState() {
     auto* command = CExportCommand::currentExportCommand();
     return command ? &command->getRunState() : nullptr;
-}
-
-/// Pictures and equations of a text that goes out as HTML or RTF are written as the target may not show them; plain
-/// text drops them without a word. The values of variables, dates and numbers go out as text. Pictures placed over
-/// the text rather than in its lines do not go out with its lines at all.
-void alertEmbeddedObjects(MFormattedText& text) {
-    constexpr TemplateCode kWrittenAsText[] = {TemplateCode::CalcField, TemplateCode::DateField,
-                                               TemplateCode::PageNumberField, TemplateCode::NumberField};
-    auto* command = CExportCommand::currentExportCommand();
-    if (!command) return;
-    const EmbedItemList objects = collectEmbedItems(text);
-    const bool writtenAsText = std::ranges::all_of(
-        objects, [&](const EmbedItem& object) { return std::ranges::count(kWrittenAsText, object.embedType()) > 0; });
-    if (writtenAsText && EmbedRefList{text}.count() == 0) return;
-    command->logIssue("\tAlert\tQuestion contains graphic that will not display properly in target delivery mode.");
-}
-
-/// Characters beyond ASCII that the HTML holds as they are, rather than as references or pictures.
-void alertSpecialCharacters(const MString& html) {
-    constexpr char16_t kLastAscii = 127;
-    auto* command = CExportCommand::currentExportCommand();
-    if (!command || command->getSettings().noSpecialCharAlert) return;
-    if (std::ranges::none_of(html, [](char16_t unit) { return unit > kLastAscii; })) return;
-    command->logIssue("\tAlert\tQuestion contains special characters or symbols that may not display properly online. "
-                      "Please check and edit this question after it has been imported to your online course.");
-}
-
-/// The body of an HTML page, or the text as it stands when it is no page.
-MString htmlFragment(const MString& page) {
-    const int body = page.find("<body", 0, Case::Ignore);
-    if (body < 0) return page;
-    const int start = page.find(u'>', body) + 1;
-    const int end = page.find("</body>", start, Case::Ignore);
-    return page.substring(start, (end < 0 ? page.length() : end) - start).trimmed();
 }
 
 MString uuidFor(std::uint32_t number) {
@@ -552,7 +491,7 @@ private:
             if (part->tag == "variable") return MString{0};
             return convertPlainField(label, flagsOf(*part));
         }
-        return convertPlainField(label, defaultTextFlags());
+        return convertPlainField(label, exportTextFlags());
     }
 
     /// The learning text that the export fills in from a descriptor of the teacher's choice: the text of the descriptor
@@ -684,7 +623,7 @@ private:
         }
         if (part && part->tag == "size") return MString{title.length()};
         if (part && part->tag == "variable") return MString{0};
-        return convertPlainField(title, part ? flagsOf(*part) : defaultTextFlags());
+        return convertPlainField(title, part ? flagsOf(*part) : exportTextFlags());
     }
 
     double questionPoints(const MNode& node) const {
@@ -765,62 +704,11 @@ private:
 
 } // namespace
 
-std::uint32_t parseFieldModifiers(const MString& argument, int* number) {
-    std::uint32_t flags = 0;
-    for (const Modifier& form : kTextForms) {
-        if (argument.contains(form.keyword)) {
-            flags |= form.flag;
-            break;
-        }
-    }
-    for (const Modifier& modifier : kOtherModifiers)
-        if (argument.contains(modifier.keyword)) flags |= modifier.flag;
-    if ((flags & kModeBits) == 0) flags |= defaultTextFlags();
-    if (number) {
-        const int open = argument.find(u'[');
-        *number = -1;
-        if (open >= 0) {
-            int end = open + 1;
-            while (end < argument.length() && argument[end] >= u'0' && argument[end] <= u'9') ++end;
-            if (end > open + 1) *number = toInt(argument.substring(open + 1, end - open - 1));
-        }
-    }
-    return flags;
-}
-
 MString choiceLabel(int number) {
     if (number < 1) return {};
     MString label{static_cast<char16_t>(u'A' + (number - 1) % kLettersInAlphabet)};
     if (number > kLettersInAlphabet) label += MString{(number - 1) / kLettersInAlphabet};
     return label;
-}
-
-MString convertPlainField(const MString& text, std::uint32_t flags) {
-    MString converted = (flags & kLowerCase) != 0 ? text.lowered() : text;
-    if ((flags & kXml) != 0) return xmlEscape(converted);
-    if ((flags & (kHtml | kMathML)) != 0) return xmlEscape(converted);
-    return converted;
-}
-
-MString convertFieldText(MFormattedText* text, std::uint32_t flags) {
-    if (!text) return {};
-    MString converted;
-    if ((flags & kText) != 0 || (flags & (kHtml | kRtf | kMathML)) == 0) {
-        converted = text->getPlainText();
-        return convertPlainField(converted, flags);
-    }
-    alertEmbeddedObjects(*text);
-    if ((flags & kRtf) != 0) {
-        converted = text->exportText(TextFormat::Rtf);
-    } else if ((flags & kMathML) != 0 && (flags & kHtml) == 0) {
-        converted = convertXhtmlFieldText(*text, flags);
-    } else {
-        // A browser would show an underlined run of blanks as one underlined space, not as a blank to fill in.
-        converted = underlinedBlanksToUnderscores(htmlFragment(text->exportText(TextFormat::Html)));
-        alertSpecialCharacters(converted);
-    }
-    if ((flags & kLowerCase) != 0) converted.toLower();
-    return (flags & kXml) != 0 ? xmlEscape(converted) : converted;
 }
 
 MString resolveQuestionField(MNode* context, const MString& path) {

@@ -1,4 +1,4 @@
-#include "export/scripts/SharedChoices.h"
+#include "export/items/SharedChoices.h"
 
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"

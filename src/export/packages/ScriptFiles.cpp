@@ -1,7 +1,7 @@
-#include "export/scripts/ScriptFiles.h"
+#include "export/packages/ScriptFiles.h"
 
 #include "export/CExportCommand.h"
-#include "export/scripts/QuestionFields.h"
+#include "export/fields/QuestionFields.h"
 #include "richtext/filters/html/HtmlNames.h"
 #include "util/files/FileSink.h"
 #include "util/files/LineFile.h"
