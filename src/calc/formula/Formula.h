@@ -33,7 +33,8 @@ enum class CalcDraw {
     KeepValues, ///< The table holds stored values and choices, in the order of their definitions.
 };
 
-/// Answers the rest of the text, behind the statements.
+/// Answers the rest of the text, behind the statements. A range draws the exact decimal of its places, and only one
+/// that a file's single gives back as itself, unless it holds none; kept values are read back as that decimal.
 std::u16string_view generateCalcValues(CalcListener& listener, std::u16string_view text, CalcEngine& engine,
                                        CalcDraw draw);
 

@@ -38,9 +38,34 @@ struct Range {
         return option - u'0';
     }
 
+    /// A number that a file's single gives back as itself, so that a reopened question shows what its forms showed:
+    /// above 2^24 not every whole number has a single of its own. One that would come back as another gives way to
+    /// that other where the range holds it, and is drawn again where not; only a range without such a number at all
+    /// gives one that does not come back.
+    Number draw() const {
+        constexpr int kAttempts = 1000;
+        Number drawn = drawOnce();
+        for (int attempt = 1; attempt < kAttempts; ++attempt) {
+            const Number kept = recover(asStored(drawn));
+            if (kept == drawn) break;
+            if (holds(kept) && recover(asStored(kept)) == kept) return kept;
+            drawn = drawOnce();
+        }
+        return drawn;
+    }
+
+    bool holds(const Number& value) const {
+        return !value.isZero() && std::min(lower, upper) <= value && value <= std::max(lower, upper);
+    }
+
+    static Number asStored(const Number& value) {
+        const auto single = static_cast<float>(value.toDouble());
+        return std::isfinite(single) ? Number::ofDouble(single) : value;
+    }
+
     /// The draw itself is made in doubles, so that a seed draws what it always drew; what it gives is the exact
     /// decimal of the range's places.
-    Number draw() const {
+    Number drawOnce() const {
         const double low = lower.toDouble();
         const double high = upper.toDouble();
         if (const auto places = decimals()) {

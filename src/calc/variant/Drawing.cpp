@@ -9,13 +9,15 @@ namespace {
 constexpr std::size_t kMostVariants = 100;
 constexpr int kMostRepeats = 100;
 
-/// The clauses judge the values as a file gives them back, so that a reopened question has the very same draw.
+/// The clauses judge the draw as the variables keep it, from their entries and exact numbers, which is what the forms
+/// printed from it show.
 bool drawIsRejected(const CalcTexts& texts, CalcEngine& engine, DrawOutcome& outcome) {
     CalcListener nobody;
     generateCalcValues(nobody, texts.generation, engine, CalcDraw::Afresh);
     outcome.values = valuesOf(engine);
     outcome.definitions = definitionsOf(engine);
-    loadStoredValues(engine, outcome.values, outcome.definitions);
+    outcome.drawn = drawnNumbersOf(engine);
+    loadStoredValues(engine, outcome.values, outcome.definitions, outcome.drawn);
     const std::uint64_t messages = calcMessageCount();
     const auto clauses = generateCalcValues(nobody, texts.generation, engine, CalcDraw::KeepValues);
     const bool rejected = testCalcConditions(nobody, clauses, engine) ||

@@ -4,6 +4,7 @@
 #include "calc/variant/StoredValues.h"
 
 #include <string_view>
+#include <vector>
 
 /// Drawing a question's values until they pass its clauses. Nothing here is stored.
 namespace quillet {
@@ -16,9 +17,9 @@ struct CalcTexts {
 struct DrawOutcome {
     bool succeeded = false;
     int rejectedCount = 0; ///< In the last attempt.
-    /// The last draw as a file gives it back, which its clauses judged: the engine holds what running the texts from
-    /// these values gives.
+    /// The last draw, which its clauses judged: the engine holds what running the texts from these gives.
     StoredValues values, definitions;
+    std::vector<Number> drawn;
     /// Whether that run gave a message, which the draw does not show.
     bool spoke = false;
 };

@@ -19,6 +19,11 @@ StoredValue valueOf(StoredValue definition) {
     return definition;
 }
 
+/// Whether `single` is what a file keeps of `exact`.
+bool keptAs(const Number& exact, float single) {
+    return std::bit_cast<std::uint32_t>(static_cast<float>(exact.toDouble())) == std::bit_cast<std::uint32_t>(single);
+}
+
 } // namespace
 
 StoredValues definitionsOf(const CalcEngine& engine) {
@@ -34,18 +39,29 @@ StoredValues definitionsOf(const CalcEngine& engine) {
     return definitions;
 }
 
+std::vector<Number> drawnNumbersOf(const CalcEngine& engine) {
+    const auto variables = std::span{engine.table}.first(engine.variableCount);
+    std::vector<Number> drawn;
+    drawn.reserve(variables.size());
+    for (const CalcValue& variable : variables) drawn.push_back(variable.value);
+    return drawn;
+}
+
 StoredValues valuesOf(const CalcEngine& engine) {
     StoredValues values = definitionsOf(engine);
     std::ranges::transform(values, values.begin(), valueOf);
     return values;
 }
 
-void loadStoredValues(CalcEngine& engine, const StoredValues& values, const StoredValues& definitions) {
+void loadStoredValues(CalcEngine& engine, const StoredValues& values, const StoredValues& definitions,
+                      std::span<const Number> drawn) {
     const bool agree = std::ranges::equal(values, definitions, {}, {}, valueOf);
+    if (drawn.size() != values.size()) drawn = {};
     calcReset(engine);
     engine.variableCount = static_cast<int>(values.size());
     engine.table.reserve(values.size());
-    for (const StoredValue& entry : agree ? definitions : values) {
+    for (std::size_t index = 0; const StoredValue& entry : agree ? definitions : values) {
+        const Number* exact = drawn.empty() ? nullptr : &drawn[index++];
         CalcValue& variable = engine.table.emplace_back();
         if (entry.isString()) {
             variable.kind = CalcKind::String;
@@ -54,9 +70,13 @@ void loadStoredValues(CalcEngine& engine, const StoredValues& values, const Stor
         } else {
             variable.kind = CalcKind::Number;
             variable.number = static_cast<std::int16_t>(entry.number);
-            // A file's bytes may hold no number at all.
-            variable.value = std::isfinite(entry.value) ? Number::ofDouble(entry.value) : Number{};
-            variable.current = variable.value.roundToPlaces(kStoredDecimals);
+            if (exact && keptAs(*exact, entry.value)) {
+                variable.value = variable.current = *exact;
+            } else {
+                // A file's bytes may hold no number at all.
+                variable.value = std::isfinite(entry.value) ? Number::ofDouble(entry.value) : Number{};
+                variable.current = variable.value.roundToPlaces(kStoredDecimals);
+            }
             variable.choice = entry.choice;
         }
     }

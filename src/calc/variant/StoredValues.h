@@ -3,6 +3,7 @@
 #include "calc/formula/CalcEngine.h"
 #include "platform/os/Bytes.h"
 
+#include <span>
 #include <vector>
 
 namespace quillet {
@@ -27,9 +28,16 @@ StoredValues valuesOf(const CalcEngine& engine);
 /// The same variables with the choices of their lists.
 StoredValues definitionsOf(const CalcEngine& engine);
 
+/// The generated numbers exactly, one for each of `valuesOf`'s entries: what a draw is while the program holds it, of
+/// which a file keeps only the singles.
+std::vector<Number> drawnNumbersOf(const CalcEngine& engine);
+
 /// Resets the engine and fills its table, ready for `CalcDraw::KeepValues`. Definitions that disagree with the values
-/// are left over from another draw, and are ignored.
-void loadStoredValues(CalcEngine& engine, const StoredValues& values, const StoredValues& definitions);
+/// are left over from another draw, and are ignored. A number gets the exact value that `drawn`, as `drawnNumbersOf`
+/// gave it with these entries, holds for it; without one (values read from a file) it gets its single's, from which
+/// generation recovers the decimal of its range's places.
+void loadStoredValues(CalcEngine& engine, const StoredValues& values, const StoredValues& definitions,
+                      std::span<const Number> drawn = {});
 
 /// Equal bit for bit, as a file keeps them: unlike `==`, a NaN matches itself and 0 does not match -0.
 bool sameStoredBits(const StoredValues& one, const StoredValues& other);

@@ -60,7 +60,7 @@ void MCalcVariant::setTexts(const MString& generation, const MString& calculatio
     calculation_.set(calculation, getStore());
     variantCount_ = 0;
     valid_ = false;
-    storeValues({}, {});
+    storeValues({}, {}, {});
 }
 
 void MCalcVariant::setCalculationText(const MString& text) {
@@ -84,7 +84,7 @@ void MCalcVariant::copyValuesFrom(const MCalcVariant& other) {
     valid_ = other.valid_;
     rejectedCount_ = other.rejectedCount_;
     variantCount_ = other.variantCount_;
-    storeValues(other.getValues(), other.getDefinitions());
+    storeValues(other.getValues(), other.getDefinitions(), other.drawn_);
 }
 
 bool MCalcVariant::regenerate() {
@@ -99,16 +99,17 @@ bool MCalcVariant::regenerate() {
     if (outcome.succeeded || earlier.empty()) {
         valid_ = outcome.succeeded;
         const StoredValues values = valuesOf(drawn), definitions = definitionsOf(drawn);
-        storeValues(values, definitions);
+        std::vector<Number> numbers = drawnNumbersOf(drawn);
         const bool settled = outcome.succeeded && !outcome.spoke && sameStoredBits(values, outcome.values) &&
-                             sameStoredBits(definitions, outcome.definitions);
+                             sameStoredBits(definitions, outcome.definitions) && numbers == outcome.drawn;
+        storeValues(values, definitions, std::move(numbers));
         if (settled)
-            keepRun(std::move(drawn), values, definitions);
+            keepRun(std::move(drawn), values, definitions, drawn_);
         else
             runTexts(CalcDraw::KeepValues);
     } else {
         CalcListener nobody;
-        loadStoredValues(drawn, valuesOf(drawn), definitionsOf(drawn));
+        loadStoredValues(drawn, valuesOf(drawn), definitionsOf(drawn), drawnNumbersOf(drawn));
         runCalcTexts(nobody, texts(), drawn, CalcDraw::KeepValues);
     }
     if (!valid_) variantCount_ = 0;
@@ -149,9 +150,10 @@ void MCalcVariant::runTexts(CalcDraw draw) {
     calculated_ = draw == CalcDraw::KeepValues;
 }
 
-void MCalcVariant::keepRun(CalcEngine&& engine, const StoredValues& values, const StoredValues& definitions) {
+void MCalcVariant::keepRun(CalcEngine&& engine, const StoredValues& values, const StoredValues& definitions,
+                           const std::vector<Number>& drawn) {
     CalcEngine start;
-    loadStoredValues(start, values, definitions);
+    loadStoredValues(start, values, definitions, drawn);
     start.format.separators = NumberSeparators::fromFormat(numberFormat());
     engine.format.separators = start.format.separators;
     clearNameLists();
@@ -251,7 +253,8 @@ bool MCalcVariant::setVariableValue(int number, const MString& text, bool isStri
         variable->value = Number::ofDouble(*value);
     else if (!chooseAlternative(engine, variable - engine.table.data(), *value, generation_.get()))
         return false;
-    saveValues(engine);
+    // What is set by hand is shown as the file gives it back, rounded as a draw read from it is.
+    storeValues(valuesOf(engine), definitionsOf(engine), {});
     return true;
 }
 
@@ -268,29 +271,30 @@ bool MCalcVariant::sameValues(const MCalcVariant& other) const {
 }
 
 void MCalcVariant::loadValues(CalcEngine& engine) const {
-    loadStoredValues(engine, getValues(), getDefinitions());
+    loadStoredValues(engine, getValues(), getDefinitions(), drawn_);
 }
 
 void MCalcVariant::saveValues(const CalcEngine& engine) {
-    storeValues(valuesOf(engine), definitionsOf(engine));
+    storeValues(valuesOf(engine), definitionsOf(engine), drawnNumbersOf(engine));
 }
 
-void MCalcVariant::storeValues(const StoredValues& values, const StoredValues& definitions) {
+void MCalcVariant::storeValues(const StoredValues& values, const StoredValues& definitions, std::vector<Number> drawn) {
     values_.setData(encodeStoredValues(values));
     definitions_.setData(encodeStoredValues(definitions));
+    drawn_ = std::move(drawn);
     change(variableCount_, truncateToShort(static_cast<double>(values.size())));
     resetEngine();
 }
 
 void MCalcVariant::takeSnapshot() {
-    if (!snapshot_) snapshot_ = {getValues(), getDefinitions(), valid_};
+    if (!snapshot_) snapshot_ = {getValues(), getDefinitions(), drawn_, valid_};
 }
 
 void MCalcVariant::restoreSnapshot() {
     // With no values to go back to, those of the last trial stay: the texts may already show them.
     if (const auto snapshot = std::exchange(snapshot_, std::nullopt); snapshot && !snapshot->values.empty()) {
         valid_ = snapshot->valid;
-        storeValues(snapshot->values, snapshot->definitions);
+        storeValues(snapshot->values, snapshot->definitions, snapshot->drawn);
     }
     ensureCalculated();
 }
@@ -316,7 +320,8 @@ void MCalcVariant::copyFrom(const CDbPersist& other) {
 }
 
 bool MCalcVariant::isPurgeable() const {
-    return !snapshot_ && Observed::isPurgeable();
+    // A draw held exactly would come back from the file as its singles.
+    return !snapshot_ && drawn_.empty() && Observed::isPurgeable();
 }
 
 void MCalcVariant::listFields(RecordFields& record) {
@@ -335,6 +340,7 @@ void MCalcVariant::listFields(RecordFields& record) {
     }
     generation_.text.reset();
     calculation_.text.reset();
+    drawn_.clear();
     resetEngine();
 }
 

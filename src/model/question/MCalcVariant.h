@@ -17,6 +17,11 @@ namespace quillet {
 /// The variables that make a question algorithmic: its generation and calculation texts (see `Formula.h`) and the
 /// values last drawn. Only the draw is stored; what is calculated from it is calculated again when it is needed.
 ///
+/// A file keeps each drawn number as a single, from which it is read back as the decimal of its range's places; a range
+/// draws only numbers that come back so, where it has any (see `generateCalcValues`). The variant holds its own draws
+/// exactly besides, and stays in memory while it does, so that every form printed from a draw shows and keys what was
+/// drawn.
+///
 /// Testbanks index the variant count, so change the texts of a question's variables inside its `changeIndexed`.
 class MCalcVariant final : public Observed<MRecord<>>, public VariableValueSource {
 public:
@@ -124,6 +129,7 @@ private:
     struct Snapshot {
         StoredValues values;
         StoredValues definitions;
+        std::vector<Number> drawn;
         bool valid = false;
     };
 
@@ -135,16 +141,19 @@ private:
 
     MString valueText(const MString& markup, const MString& numberFormat);
     void listFields(RecordFields& record) override;
-    void storeValues(const StoredValues& values, const StoredValues& definitions);
+    void storeValues(const StoredValues& values, const StoredValues& definitions, std::vector<Number> drawn);
     void resetEngine();
     void runTexts(CalcDraw draw);
     /// Takes what running the texts from the values just stored gave, as `runTexts` with `CalcDraw::KeepValues`
     /// would give it.
-    void keepRun(CalcEngine&& engine, const StoredValues& values, const StoredValues& definitions);
+    void keepRun(CalcEngine&& engine, const StoredValues& values, const StoredValues& definitions,
+                 const std::vector<Number>& drawn);
     CalcTexts texts() const { return {generation_.get(), calculation_.get()}; }
 
     PackedText generation_{this}, calculation_{this};
     CDbBlobData values_{this}, definitions_{this};
+    /// Exactly what `values_` holds as singles; empty for values read from the file. See `loadStoredValues`.
+    std::vector<Number> drawn_;
     bool valid_ = false;
     std::uint16_t rejectedCount_ = 0;
     std::int16_t variableCount_ = 0;

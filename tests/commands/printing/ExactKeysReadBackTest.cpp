@@ -183,9 +183,9 @@ TEST_F(ExactKeysReadBackTest, EveryKeyPartOfEveryFormulaIsTheExactMathematicsOfT
     EXPECT_TRUE(right) << report;
 }
 
-// Not run until the stored values keep what was drawn. A form shows its values as the test file stores them, in single
-// precision: 16,777,223 prints as 16,777,224 and 1,234,567.59 as 1,234,567.63, outside the ranges they were drawn from.
-TEST_F(ExactKeysReadBackTest, DISABLED_EveryStemShowsTheValuesItsRangesDrew) {
+// Draws that no single holds, as 16,777,223 and 1,234,567.59, which the file would give back as 16,777,224 and
+// 1,234,567.63.
+TEST_F(ExactKeysReadBackTest, EveryStemShowsTheValuesItsRangesDrew) {
     addFormulas(true);
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;

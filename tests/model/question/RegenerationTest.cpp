@@ -75,12 +75,14 @@ TEST_F(RegenerationTest, NegativeNumbersShowTheMinusSignAndTheirValueTextKeepsTh
     EXPECT_EQ(question->getVariables()->valueText(R"(\v\o1\v)"), MString{"-7"});
 }
 
+// Above 2^24 a file's singles do not hold every number of a range; the numbers drawn are ones they hold.
 TEST_F(RegenerationTest, AReopenedQuestionHasTheSameValuesWithoutADraw) {
-    const auto before = shown(*add({.text = R"(\v\o1\v \v\o2\v \v\o3\v \v\o$1\v \v\o4\v)", .answers = {R"(*\v\o5\v)"}},
-                                   R"(\v1(10000,99999):3 \v2(0,1):7 \v3(100000000,999999999) \v$1({a\x}{b\x}{c\x}))"
-                                   R"(\v4(123456789,123456789))",
-                                   R"(\v5(\v1 1000* \v3 -))"));
-    EXPECT_THAT(before[0], testing::EndsWith(" 123,456,789"));
+    const auto before =
+        shown(*add({.text = R"(\v\o4\v \v\o1\v \v\o2\v \v\o3\v \v\o$1\v \v\o6\v \v\o7\v)", .answers = {R"(*\v\o5\v)"}},
+                   R"(\v1(10000,99999):3 \v2(0,1):7 \v3(100000000,999999999) \v$1({a\x}{b\x}{c\x}))"
+                   R"(\v4(123456789,123456789) \v6(16777219,16777223) \v7(1234567.45,1234567.6):2)",
+                   R"(\v5(\v1 1000* \v3 -))"));
+    EXPECT_THAT(before[0], testing::StartsWith("123,456,789 "));
     bank.reopen();
 
     const auto question = bank.node(1, 1, 1)->getQuestion();
@@ -88,6 +90,15 @@ TEST_F(RegenerationTest, AReopenedQuestionHasTheSameValuesWithoutADraw) {
     EXPECT_TRUE(question->hasVariableFields());
     EXPECT_TRUE(question->refreshVariableFields(question->getVariables()));
     EXPECT_EQ(shown(*question), before);
+}
+
+TEST_F(RegenerationTest, ADrawOfARangeThatNoSingleHoldsIsShownAndKeyedAsDrawn) {
+    const auto question = add({.text = R"(\v\o1\v)", .answers = {R"(*\v\o2\v)"}}, R"(\v1(1234567.51,1234567.52):2)",
+                              R"(\v2(\v1 1234567 -))");
+    for (int draw = 0; draw < 10; ++draw) {
+        ASSERT_TRUE(regenerateQuestion(*question));
+        EXPECT_THAT(shown(*question), AnyOf(ElementsAre("1,234,567.51", "0.51"), ElementsAre("1,234,567.52", "0.52")));
+    }
 }
 
 TEST_F(RegenerationTest, QuestionAnswersAndFeedbackChangeTogetherAndNoChoicesAreEqual) {
