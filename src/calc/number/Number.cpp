@@ -250,29 +250,26 @@ std::optional<Number> decimalOf(std::basic_string_view<Char> digits) {
         negative = digits.front() == '-';
         digits.remove_prefix(1);
     }
+    constexpr std::size_t kSmallDigits = 18;
     std::size_t wholeDigits = 0;
     int places = -1;
+    // Of the first `kSmallDigits` digits, and 10^places; the whole value when the decimal is that short.
+    std::int64_t numerator = 0;
+    std::int64_t denominator = 1;
     for (const Char unit : digits) {
         if (unit == '.' && places < 0) {
             places = 0;
         } else if (unit >= '0' && unit <= '9') {
-            ++wholeDigits;
-            if (places >= 0) ++places;
+            if (++wholeDigits <= kSmallDigits) numerator = numerator * 10 + (unit - '0');
+            if (places >= 0 && ++places < static_cast<int>(kSmallDigits)) denominator *= 10;
         } else {
             return std::nullopt;
         }
     }
     if (wholeDigits == 0) return std::nullopt;
     places = std::max(places, 0);
-    constexpr std::size_t kSmallDigits = 18;
-    if (wholeDigits <= kSmallDigits && places < static_cast<int>(kSmallDigits)) {
-        std::int64_t numerator = 0;
-        for (const Char unit : digits)
-            if (unit != '.') numerator = numerator * 10 + (unit - '0');
-        std::int64_t denominator = 1;
-        for (int i = 0; i < places; ++i) denominator *= 10;
+    if (wholeDigits <= kSmallDigits && places < static_cast<int>(kSmallDigits))
         return *smallOf(negative ? -numerator : numerator, denominator, false);
-    }
     std::string whole;
     whole.reserve(wholeDigits);
     for (const Char unit : digits)
@@ -476,6 +473,12 @@ std::optional<int> Number::terminatingPlaces() const {
 }
 
 std::string Number::fixedDigits(int places) const {
+    if (!detail_ && !timesPi_ && denominator_ == 1 && places >= 0) {
+        // Most numbers shown are whole, and have nothing to round.
+        std::string digits = digitsOf(magnitudeOf(numerator_));
+        if (places > 0) digits.append(1, '.').append(static_cast<std::size_t>(places), '0');
+        return digits;
+    }
     const Number rounded = roundToPlaces(places).abs();
     places = std::max(places, 0);
     const Number scaled = rounded * tenToThe(places);
