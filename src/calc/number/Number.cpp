@@ -61,8 +61,18 @@ using Int128 = __int128;
 Int128 magnitudeGcd(Int128 a, Int128 b) {
     a = a < 0 ? -a : a;
     b = b < 0 ? -b : b;
-    while (b != 0) a = std::exchange(b, a % b);
+    constexpr Int128 kLargestWord = std::numeric_limits<std::uint64_t>::max();
+    while (b != 0) {
+        // Most parts fit in a machine word, where the steps are far cheaper than those of 128 bits.
+        if (a <= kLargestWord && b <= kLargestWord)
+            return std::gcd(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b));
+        a = std::exchange(b, a % b);
+    }
     return a;
+}
+
+std::uint64_t magnitudeOf(std::int64_t value) {
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
 bool fitsSmall(Int128 value) {
@@ -110,6 +120,9 @@ Number tenToThe(int power) {
 
 /// The decimal digits of a magnitude.
 std::string digitsOf(Int128 magnitude) {
+    // Most magnitudes fit in a machine word, whose divisions by ten are far cheaper than those of 128 bits.
+    if (magnitude <= std::numeric_limits<std::uint64_t>::max())
+        return std::to_string(static_cast<std::uint64_t>(magnitude));
     std::string digits;
     do {
         digits += static_cast<char>('0' + static_cast<int>(magnitude % 10));
@@ -227,47 +240,53 @@ Number Number::ofDouble(double value) {
     return Kit::exact(mpq_class{value});
 }
 
-std::optional<Number> Number::ofDecimal(std::string_view digits) {
+namespace {
+
+/// `Number::ofDecimal` of either width of text: the digits are read in place, and only a long decimal is copied.
+template <class Char>
+std::optional<Number> decimalOf(std::basic_string_view<Char> digits) {
     bool negative = false;
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
         negative = digits.front() == '-';
         digits.remove_prefix(1);
     }
-    std::string whole;
+    constexpr std::size_t kSmallDigits = 18;
+    std::size_t wholeDigits = 0;
     int places = -1;
-    for (const char unit : digits) {
+    // Of the first `kSmallDigits` digits, and 10^places; the whole value when the decimal is that short.
+    std::int64_t numerator = 0;
+    std::int64_t denominator = 1;
+    for (const Char unit : digits) {
         if (unit == '.' && places < 0) {
             places = 0;
         } else if (unit >= '0' && unit <= '9') {
-            whole += unit;
-            if (places >= 0) ++places;
+            if (++wholeDigits <= kSmallDigits) numerator = numerator * 10 + (unit - '0');
+            if (places >= 0 && ++places < static_cast<int>(kSmallDigits)) denominator *= 10;
         } else {
             return std::nullopt;
         }
     }
-    if (whole.empty()) return std::nullopt;
+    if (wholeDigits == 0) return std::nullopt;
     places = std::max(places, 0);
-    constexpr std::size_t kSmallDigits = 18;
-    if (whole.size() <= kSmallDigits && places < static_cast<int>(kSmallDigits)) {
-        std::int64_t numerator = 0;
-        for (const char unit : whole) numerator = numerator * 10 + (unit - '0');
-        std::int64_t denominator = 1;
-        for (int i = 0; i < places; ++i) denominator *= 10;
+    if (wholeDigits <= kSmallDigits && places < static_cast<int>(kSmallDigits))
         return *smallOf(negative ? -numerator : numerator, denominator, false);
-    }
+    std::string whole;
+    whole.reserve(wholeDigits);
+    for (const Char unit : digits)
+        if (unit != '.') whole += static_cast<char>(unit);
     mpq_class value{mpz_class{whole, 10}, 1};
     value *= powerOfTen(-places);
     return Kit::exact(negative ? mpq_class{-value} : value);
 }
 
+} // namespace
+
+std::optional<Number> Number::ofDecimal(std::string_view digits) {
+    return decimalOf(digits);
+}
+
 std::optional<Number> Number::ofDecimal(std::u16string_view digits) {
-    std::string narrow;
-    narrow.reserve(digits.size());
-    for (const char16_t unit : digits) {
-        if (unit > 0x7F) return std::nullopt;
-        narrow += static_cast<char>(unit);
-    }
-    return ofDecimal(narrow);
+    return decimalOf(digits);
 }
 
 Number Number::pi() {
@@ -454,6 +473,12 @@ std::optional<int> Number::terminatingPlaces() const {
 }
 
 std::string Number::fixedDigits(int places) const {
+    if (!detail_ && !timesPi_ && denominator_ == 1 && places >= 0) {
+        // Most numbers shown are whole, and have nothing to round.
+        std::string digits = digitsOf(magnitudeOf(numerator_));
+        if (places > 0) digits.append(1, '.').append(static_cast<std::size_t>(places), '0');
+        return digits;
+    }
     const Number rounded = roundToPlaces(places).abs();
     places = std::max(places, 0);
     const Number scaled = rounded * tenToThe(places);
@@ -471,6 +496,15 @@ std::optional<Number> Number::remainder(const Number& divisor) const {
 
 Number Number::commonFactor(const Number& other) const {
     if (isZero() || !isRational() || !other.isRational()) return Number{1};
+    if (Kit::isSmall(*this) && Kit::isSmall(other)) {
+        // Of two fractions in lowest terms: the common factor of the numerators over the least common multiple of
+        // the denominators, which is in lowest terms too.
+        const std::uint64_t numerator = std::gcd(magnitudeOf(numerator_), magnitudeOf(other.numerator_));
+        const Int128 denominator =
+            Int128{denominator_ / std::gcd(denominator_, other.denominator_)} * other.denominator_;
+        if (fitsSmall(denominator))
+            return Kit::small(static_cast<std::int64_t>(numerator), static_cast<std::int64_t>(denominator));
+    }
     const mpq_class a = Kit::rational(*this);
     const mpq_class b = Kit::rational(other);
     mpz_class numerator, denominator;

@@ -30,6 +30,10 @@ TEST(NumberTest, DecimalsAreTheNumbersWrittenNotTheirBinaryNeighbours) {
     EXPECT_EQ(decimal("0.0000000000000000000000000000009"), Number::fraction(9, 1000) / *Number{10}.power(28));
     EXPECT_FALSE(Number::ofDecimal("1.2.3"));
     EXPECT_FALSE(Number::ofDecimal("."));
+    EXPECT_EQ(Number::ofDecimal(u"-0.25"), Number::fraction(-1, 4));
+    EXPECT_EQ(Number::ofDecimal(u"12345678901234567890.5"), decimal("12345678901234567890.5"));
+    // A wide unit is no digit or point, whatever its low byte.
+    EXPECT_FALSE(Number::ofDecimal(u"1\u012E5"));
     EXPECT_NE(Number::ofDouble(0.1), decimal("0.1"));
     EXPECT_EQ(Number::ofDouble(0.5), Number::fraction(1, 2));
     EXPECT_EQ(Number::ofDouble(0.1), Number::fraction(3602879701896397, std::int64_t{1} << 55));
@@ -76,7 +80,15 @@ TEST(NumberTest, WholeNumberFunctionsOfDecimalsAreExact) {
     EXPECT_EQ(decimal("-7.5").remainder(2), decimal("-1.5"));
     EXPECT_FALSE(Number{3}.remainder(0));
     EXPECT_EQ(decimal("8.4").commonFactor(4), decimal("0.4"));
+    EXPECT_EQ(decimal("-8.4").commonFactor(-4), decimal("0.4"));
+    EXPECT_EQ(Number::fraction(6, 35).commonFactor(Number::fraction(4, 21)), Number::fraction(2, 105));
+    EXPECT_EQ(decimal("0.75").commonFactor(0), decimal("0.75"));
     EXPECT_EQ(Number{}.commonFactor(4), 1);
+    // Denominators whose least common multiple is too long for a small rational.
+    const Number first = Number::fraction(1, 4'000'000'007);
+    const Number second = Number::fraction(1, 4'000'000'009);
+    EXPECT_EQ(first.commonFactor(second), first * second);
+    EXPECT_EQ((first * second * 6).commonFactor(first * 4), first * second * 2);
     EXPECT_EQ(Number{20}.factorial(), decimal("2432902008176640000"));
     EXPECT_FALSE(decimal("2.5").factorial());
     EXPECT_FALSE(Number{171}.factorial());
