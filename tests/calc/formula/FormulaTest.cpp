@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <set>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -57,6 +58,26 @@ TEST_F(FormulaTest, ARangeDrawsAllItsValuesAndNoOthers) {
     EXPECT_THAT(valuesDrawnBy("(+\\v2,-3)"), ElementsAre(-4, -3));
     EXPECT_THAT(valuesDrawnBy("(0,0):2"), ElementsAre(0));
     EXPECT_THAT(valuesDrawnBy("(0,-1)"), ElementsAre(0));
+}
+
+// Above 2^20 a single does not hold every hundredth, above 2^24 not every whole number: a range draws those that a
+// single gives back, and a range without one what it drew, in one draw either way.
+TEST_F(FormulaTest, ARangeKnowsWhatASingleGivesBackBeforeItDraws) {
+    const std::pair<const char*, std::vector<double>> cases[] = {
+        {"(1234567.51,1234567.52):2", {1234567.51}},
+        {"(1234567.45,1234567.6):2", {1234567.5}},
+        {"(1234567.45,1234567.8):2", {1234567.5, 1234567.63, 1234567.75}},
+        {"(16777219,16777223)", {16777220, 16777222}},
+    };
+    for (const auto& [rule, drawn] : cases) {
+        EXPECT_THAT(valuesDrawnBy(rule), testing::ElementsAreArray(drawn)) << rule;
+        seedRandom(7);
+        static_cast<void>(randomUnit());
+        const double second = randomUnit();
+        seedRandom(7);
+        generate(MString::concat("\\v1", rule));
+        EXPECT_EQ(randomUnit(), second) << rule;
+    }
 }
 
 TEST_F(FormulaTest, LinkedListsKeepTheirAlternativeAndTakeAnyText) {
