@@ -21,11 +21,11 @@ constexpr int kPrimes[] = {2,   3,   5,   7,   11,  13,  17,  19,  23,  29,  31,
 
 /// A range never gives 0, unless it can give nothing else.
 template <typename Draw>
-double drawNonZero(Draw draw) {
+auto drawNonZero(Draw draw) {
     constexpr int kAttempts = 1000;
     for (int attempt = 0; attempt < kAttempts; ++attempt)
-        if (const double value = draw(); value != 0) return value;
-    return 0;
+        if (auto value = draw(); value != 0) return value;
+    return decltype(draw()){};
 }
 
 struct Range {
@@ -121,6 +121,7 @@ struct Range {
     Number drawOnce() const {
         const double low = lower.toDouble();
         const double high = upper.toDouble();
+        if (!std::isfinite(low) || !std::isfinite(high)) return drawExactly();
         if (const auto places = decimals()) {
             const double drawn = drawNonZero([&] { return low + (high - low) * randomUnit(); });
             return Number::ofDouble(truncateToPlaces(drawn, *places)).roundToPlaces(*places);
@@ -128,6 +129,16 @@ struct Range {
         if (option == u'p' || option == u'P') return Number{drawPrime(low, high)};
         if (lower == upper) return upper;
         return Number::ofDouble(drawNonZero([&] { return std::floor(low + (high - low + 1) * randomUnit()); }));
+    }
+
+    /// A bound beyond the range of doubles is drawn from as it is, with the same uniform draws.
+    Number drawExactly() const {
+        const auto unit = [] { return Number::ofDouble(randomUnit()); };
+        if (const auto places = decimals())
+            return drawNonZero([&] { return lower + (upper - lower) * unit(); }).floorToPlaces(*places);
+        if (option == u'p' || option == u'P') return Number{drawPrime(lower.toDouble(), upper.toDouble())};
+        if (lower == upper) return upper;
+        return drawNonZero([&] { return (lower + (upper - lower + 1) * unit()).floor(); });
     }
 
     /// The number that was drawn, as far as it can be told from the single-precision one in a file.

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace quillet {
@@ -77,6 +78,22 @@ TEST_F(FormulaTest, ARangeKnowsWhatASingleGivesBackBeforeItDraws) {
         seedRandom(7);
         generate(MString::concat("\\v1", rule));
         EXPECT_EQ(randomUnit(), second) << rule;
+    }
+}
+
+TEST_F(FormulaTest, BoundsBeyondTheRangeOfDoublesAreDrawnFromExactly) {
+    const std::string huge = "1" + std::string(400, '0');
+    const Number bound = *Number::ofDecimal(huge);
+    // No uniform draw but 0 is below 10^-10.
+    const Number least = bound / *Number{10}.power(10);
+    for (const std::string& rule : {"(1," + huge + ")", "(1," + huge + "):2", "(-" + huge + ",-1)"}) {
+        for (int draw = 0; draw < 20; ++draw) {
+            generate(MString::concat("\\v1", rule.c_str()));
+            const Number& value = variable(1).current;
+            EXPECT_TRUE((value * 100).isWhole()) << rule;
+            EXPECT_GT(value.abs(), least) << rule;
+            EXPECT_LE(value.abs(), bound) << rule;
+        }
     }
 }
 
