@@ -58,9 +58,6 @@ constexpr Function kFunctions[] = {
     {ExprAcsch, "acsch", Curve::Broken},
 };
 
-constexpr ExprCode kOperators[] = {ExprAdd,     ExprSubtract, ExprMultiply, ExprDivide, ExprPower,
-                                   ExprLogBase, ExprMod,      ExprGcf,      ExprSigDig, ExprRound};
-
 const Function* findFunction(char16_t code) {
     const auto function = std::ranges::find(kFunctions, code, &Function::code);
     return function == std::end(kFunctions) ? nullptr : function;
@@ -320,7 +317,7 @@ MString ExprConnective::print(PrintMode mode) const {
 
 int operandCount(char16_t code) {
     if (findFunction(code)) return 1;
-    return std::ranges::count(kOperators, code) > 0 ? 2 : 0;
+    return findCalcOperation(code) ? 2 : 0;
 }
 
 ExprTree makeExprFunction(char16_t code, ExprTree operand) {
