@@ -51,12 +51,9 @@ MString nameOf(ItemType type) {
 ItemType itemTypeOf(const MQuestion& question) {
     switch (question.getType()) {
     case QuestionType::MultipleChoice:
-    case QuestionType::Bimodal: {
-        const auto answers = question.getAnswers();
-        const auto correct = std::ranges::count_if(answers, [](const auto& answer) { return answer->isCorrect(); });
-        // Several right answers make a multiple-answer item; none, a multiple-choice item that no choice scores.
-        return correct <= 1 ? ItemType::MultipleChoice : ItemType::MultipleAnswer;
-    }
+    case QuestionType::Bimodal:
+        return learningTypeName(ExportFormat::Blackboard, question) == "Multiple_Answer" ? ItemType::MultipleAnswer
+                                                                                         : ItemType::MultipleChoice;
     case QuestionType::TrueFalse: return ItemType::TrueFalse;
     case QuestionType::Essay: return ItemType::Essay;
     case QuestionType::Matching: return ItemType::Match;
