@@ -134,10 +134,15 @@ TEST_F(LearningSystemReadersTest, EveryTargetKeysWhatAStudentTypesAndWhatIsPrint
     test.exam.add({.type = QuestionType::ShortAnswer,
                    .text = "How wide is a right angle?",
                    .answers = {MString::fromUtf8("*90\u00b0")}});
+    test.exam.add({.type = QuestionType::ShortAnswer, .text = "How many atoms, roughly?", .answers = {"*1.5e+300"}});
     for (const Target& c : kTypingTargets) {
         SCOPED_TRACE(c.name);
         const std::vector<ReadItem> items = c.read(exportTo(c.format, c.variant, "Typed.zip"));
-        ASSERT_EQ(items.size(), test.itemCount() + 3);
+        ASSERT_EQ(items.size(), test.itemCount() + 4);
+        EXPECT_EQ(items.back().key, std::vector<std::string>{"1.5e+300"}) << "no three hundred digits";
+        EXPECT_THAT(log, HasSubstr(std::to_string(test.printed.size() + 4) +
+                                   "\t\tAlert\tIts key is a number that only an exponent form shows, which a student "
+                                   "must type as it stands: \"1.5e+300\"."));
         EXPECT_EQ(items[test.itemCount()].key, (std::vector<std::string>{typed, printed}));
         EXPECT_EQ(items[test.itemCount() + 1].key, std::vector<std::string>{"x*y"}) << "no wildcard";
         EXPECT_THAT(log, HasSubstr(std::to_string(test.printed.size() + 3) +
