@@ -29,8 +29,9 @@ namespace quillet {
 namespace {
 
 constexpr int kNumberDigits = 3;
-constexpr int kLetterCount = 26;
 constexpr int kInnerDigits = 2;
+/// Choices past the last letter of the alphabet are lettered from "A" again.
+constexpr int kLetterCount = 26;
 /// The weights of a question's right answers sum to this, in thousandths, as its reader requires.
 constexpr int kFullWeight = 100;
 constexpr int kWeightThousandths = 1000;
