@@ -197,6 +197,15 @@ TEST_F(LearningSystemReadersTest, AChoiceWithNoRightAnswerKeepsItsChoicesOnEvery
         }
         std::filesystem::remove(folder / "None.zip");
     }
+    // A web page of items and a Tressal test, which only show a key, say the same.
+    exportTo(ExportFormat::Html, 1, "None");
+    const std::vector<ReadItem> page = readHtmlItems(fileEndingIn(folderPackage(folder / "None"), ".html"));
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.back().choices, (std::vector<std::string>{"Venus", "Mars"}));
+    EXPECT_TRUE(page.back().key.empty());
+    EXPECT_THAT(log, HasSubstr(number + "\t\tWarning\tNone of its choices is marked right: written with its choices"));
+    exportTo(ExportFormat::Tressal, 5, "None.zip");
+    EXPECT_THAT(log, HasSubstr(number + "\t\tWarning\tNone of its choices is marked right: written with its choices"));
 }
 
 } // namespace
