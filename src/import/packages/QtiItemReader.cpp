@@ -813,12 +813,13 @@ private:
     void bringInPicture(const MString& source) {
         if (std::ranges::find(shownPictures_, source) != shownPictures_.end()) return;
         shownPictures_.push_back(source);
-        if (!hasGraphicFor(source) && !(bringIn_ && bringIn_(source)))
+        if (!hasGraphicFor(source) && !(bringIn_ && bringIn_(source) && hasGraphicFor(source)))
             note(source.startsWith("data:", Case::Ignore)
                      ? MString{"a picture written into its text did not come in."}
-                     : MString::concat("its picture \"", source, "\" did not come in: the package does not hold it."));
+                     : MString::concat("its picture \"", source, "\" did not come in."));
     }
 
+    /// A text keeps an image of the graphic named for the file that its address names, as it is written.
     bool hasGraphicFor(const MString& source) const {
         const MString name = getFileBaseName(source);
         const auto graphics = set_.getResourceManager()->iterateGraphics();

@@ -214,10 +214,14 @@ bool WebCTPackage::importPicture(const MString& itemFile, const MString& referen
         const auto resolved = resolvedAddress(base, address);
         const auto path = resolved ? folder_.find(*resolved) : std::nullopt;
         if (!path) continue;
-        // Another text may have brought it in by another address.
+        // A text finds its graphic by the name of the file as its address writes it, escapes and all.
         const MString name = getFileBaseName(*path);
+        if (!name.equals(getFileBaseName(reference), Case::Ignore)) return false;
+        // Another text may have brought it in by another address.
         const auto graphics = reading.exam.getDocument()->getResourceManager()->iterateGraphics();
-        if (std::ranges::any_of(graphics, [&](const auto& known) { return known->getName() == name; })) return true;
+        if (std::ranges::any_of(graphics,
+                                [&](const auto& known) { return known->getName().equals(name, Case::Ignore); }))
+            return true;
         MRefPtr<MGraphicResource> graphic;
         runCommand<CImportGraphicFile>(*reading.exam.getDocument(), graphic, toSystemPath(*path));
         return graphic != nullptr;
