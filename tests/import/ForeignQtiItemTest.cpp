@@ -10,6 +10,7 @@
 #include "model/text/MFormattedText.h"
 #include "model/text/TextFormat.h"
 #include "support/Builders.h"
+#include "support/ImportedQuestions.h"
 #include "support/ModelFixture.h"
 #include "support/WebCTPackages.h"
 
@@ -95,22 +96,6 @@ std::string blockItem(const std::string& conditions, const std::string& maximum)
 std::string fullCredit(const std::string& identifier) {
     return "<respcondition title=\"correct\"><conditionvar><varequal respident=\"response\" case=\"No\">" + identifier +
            "</varequal></conditionvar><setvar variablename=\"SCORE\" action=\"Set\">SCORE.max</setvar></respcondition>";
-}
-
-MString plainTextOf(const MRefPtr<MFormattedText>& text) {
-    return text ? text->getPlainText().trimmed() : MString{};
-}
-
-std::vector<MString> answerTexts(const MQuestion& question) {
-    std::vector<MString> texts;
-    for (const auto& answer : question.getAnswers()) texts.push_back(plainTextOf(answer->getText()));
-    return texts;
-}
-
-std::vector<bool> keyOf(const MQuestion& question) {
-    std::vector<bool> key;
-    for (const auto& answer : question.getAnswers()) key.push_back(answer->isCorrect());
-    return key;
 }
 
 std::vector<std::string> notesOf(const QtiItem& read) {

@@ -12,6 +12,7 @@
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
 #include "support/Builders.h"
+#include "support/ImportedQuestions.h"
 #include "support/WebCTPackages.h"
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
@@ -73,22 +74,6 @@ std::string matchingItem(const std::vector<std::string>& left, const std::vector
                    "<presentation><flow>" + material("Match each term.") + "<material><mat_extension><material_table>" +
                        entries(left, "L") + entries(right, "R") +
                        "</material_table></mat_extension></material></flow></presentation>" + processing(conditions));
-}
-
-MString plainTextOf(const MRefPtr<MFormattedText>& text) {
-    return text ? text->getPlainText().trimmed() : MString{};
-}
-
-std::vector<MString> answerTexts(const MQuestion& question) {
-    std::vector<MString> texts;
-    for (const auto& answer : question.getAnswers()) texts.push_back(plainTextOf(answer->getText()));
-    return texts;
-}
-
-std::vector<bool> keyOf(const MQuestion& question) {
-    std::vector<bool> key;
-    for (const auto& answer : question.getAnswers()) key.push_back(answer->isCorrect());
-    return key;
 }
 
 class WebCTPackageTest : public ModelFixture {
