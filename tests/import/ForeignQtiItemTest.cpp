@@ -174,7 +174,7 @@ TEST_F(ForeignQtiItemTest, AnItemWithoutWebCTsTypeIsReadByTheResponseItAsksFor) 
     EXPECT_THAT(keyOf(*block), ElementsAre(false, false, true)) << "SCORE.max is full credit";
 }
 
-TEST_F(ForeignQtiItemTest, AnItemThatAsksForWhatNoQuestionHoldsGivesNoQuestionAndSaysWhy) {
+TEST_F(ForeignQtiItemTest, AnItemThatAsksForWhatNoQuestionHoldsOrShowsNothingGivesNoQuestionAndSaysWhy) {
     const std::pair<std::string, const char*> cases[] = {
         {item(mattext("Click the capital.") +
                   "<response_xy ident=\"r\" rcardinality=\"Single\"><render_hotspot><material><matimage "
@@ -186,11 +186,16 @@ TEST_F(ForeignQtiItemTest, AnItemThatAsksForWhatNoQuestionHoldsGivesNoQuestionAn
         {item(mattext("Fill __ and __.") + typed() + typed(), scoring("")),
          "it asks for 2 typed answers, which one question cannot hold."},
         {item(mattext("Read this passage."), ""), "it asks for no response, so it is no question."},
+        {item(choices("Single", {"", ""}), scoring(when(is("A")))),
+         "it shows no text, in its question or its answers, so there is nothing to ask."},
+        {qtiItem("WCT_Paragraph", "<presentation><flow><material><mattext/></material></flow></presentation>"),
+         "it shows no text, in its question or its answers, so there is nothing to ask."},
     };
     for (const auto& [xml, why] : cases) {
         const QtiItem read = this->read(xml);
         EXPECT_THAT(read.questions, IsEmpty()) << xml;
-        EXPECT_THAT(notesOf(read), ElementsAre(why)) << xml;
+        ASSERT_FALSE(read.notes.empty()) << xml;
+        EXPECT_EQ(read.notes.front().toUtf8(), why) << xml;
     }
 }
 

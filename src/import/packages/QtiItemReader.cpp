@@ -3,6 +3,7 @@
 #include "import/ImportedText.h"
 #include "import/XmlFile.h"
 #include "import/packages/QtiConditions.h"
+#include "import/packages/QtiMaterial.h"
 #include "model/documents/MDocument.h"
 #include "model/question/MAnswer.h"
 #include "model/resources/MFormattedTextResource.h"
@@ -19,7 +20,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <initializer_list>
-#include <span>
 #include <string_view>
 #include <tuple>
 
@@ -90,15 +90,6 @@ MString textOf(const XMLElement* element) {
     return text ? MString::fromUtf8(text) : MString{};
 }
 
-/// The HTML of a "mattext": its text, in which markup arrives escaped, or the markup that other programs write into
-/// it as elements.
-MString htmlOf(const XMLElement* mattext) {
-    if (!mattext || !mattext->FirstChildElement()) return textOf(mattext);
-    tinyxml2::XMLPrinter markup{nullptr, true};
-    for (const tinyxml2::XMLNode* node = mattext->FirstChild(); node; node = node->NextSibling()) node->Accept(&markup);
-    return MString::fromUtf8(markup.CStr());
-}
-
 MString attributeOf(const XMLElement* element, const char* name) {
     const char* value = element ? element->Attribute(name) : nullptr;
     return value ? MString::fromUtf8(value) : MString{};
@@ -107,110 +98,6 @@ MString attributeOf(const XMLElement* element, const char* name) {
 MString firstAttributeValueOf(const XMLElement* element) {
     const tinyxml2::XMLAttribute* attribute = element ? element->FirstAttribute() : nullptr;
     return attribute ? MString::fromUtf8(attribute->Value()) : MString{};
-}
-
-constexpr std::string_view kTextParts[] = {"mattext", "mat_formattedtext", "matemtext"};
-constexpr std::string_view kContentParts[] = {"mattext",  "mat_formattedtext", "matemtext",
-                                              "matimage", "mat_extension",     "matbreak"};
-
-bool isNamed(const XMLElement& element, std::span<const std::string_view> names) {
-    return std::ranges::find(names, std::string_view{element.Name()}) != names.end();
-}
-
-/// The first element of that name inside `element`, however deep, in the order of the file.
-const XMLElement* firstInside(const XMLElement* element, std::string_view name) {
-    for (const XMLElement* inner = element ? element->FirstChildElement() : nullptr; inner;
-         inner = inner->NextSiblingElement()) {
-        if (inner->Name() == name) return inner;
-        if (const XMLElement* deeper = firstInside(inner, name)) return deeper;
-    }
-    return nullptr;
-}
-
-/// What holds the content that an element shows: a text part itself, the element when its texts and pictures stand
-/// in it, or else its first "material", however deep (in a choice's "flow_mat", say).
-const XMLElement* materialOf(const XMLElement* holder) {
-    if (!holder || isNamed(*holder, kTextParts)) return holder;
-    for (const XMLElement* part = holder->FirstChildElement(); part; part = part->NextSiblingElement())
-        if (isNamed(*part, kContentParts)) return holder;
-    return firstInside(holder, "material");
-}
-
-/// What a material shows, as HTML unless it is one plain text.
-struct Content {
-    MString text;
-    bool plain = false;
-};
-
-MString escapedHtml(const MString& plain) {
-    std::u16string html;
-    for (const char16_t unit : plain) {
-        switch (unit) {
-        case u'<': html += u"&lt;"; break;
-        case u'>': html += u"&gt;"; break;
-        case u'&': html += u"&amp;"; break;
-        case u'"': html += u"&quot;"; break;
-        case u'\n': html += u"<br>"; break;
-        default: html += unit;
-        }
-    }
-    return html;
-}
-
-Content partOf(const XMLElement& part) {
-    const bool plain = part.Name() == std::string_view{"matemtext"} ||
-                       attributeOf(&part, "texttype").equals("text/plain", Case::Ignore);
-    return {htmlOf(&part), plain};
-}
-
-/// The texts, pictures and breaks of a material, in order; those of its extensions too.
-void collectParts(const XMLElement& material, std::vector<Content>& parts) {
-    for (const XMLElement* part = material.FirstChildElement(); part; part = part->NextSiblingElement()) {
-        const std::string_view name = part->Name();
-        if (isNamed(*part, kTextParts)) {
-            if (Content content = partOf(*part); !content.text.isEmpty()) parts.push_back(std::move(content));
-        } else if (name == "matimage" && !attributeOf(part, "uri").isEmpty()) {
-            parts.push_back({MString::concat("<img src=\"", escapedHtml(attributeOf(part, "uri")), "\" alt=\"",
-                                             escapedHtml(attributeOf(part, "label")), "\">")});
-        } else if (name == "matbreak") {
-            parts.push_back({"<br>"});
-        } else if (name == "mat_extension") {
-            collectParts(*part, parts);
-        }
-    }
-}
-
-Content contentOf(const XMLElement* holder) {
-    const XMLElement* material = materialOf(holder);
-    if (!material) return {};
-    if (isNamed(*material, kTextParts)) return partOf(*material);
-    std::vector<Content> parts;
-    collectParts(*material, parts);
-    if (parts.size() == 1) return parts.front();
-    MString html;
-    for (const Content& part : parts) html += part.plain ? escapedHtml(part.text) : part.text;
-    return {html};
-}
-
-/// The addresses of the pictures that HTML shows, as its "src" attributes write them.
-std::vector<MString> pictureSources(const MString& html) {
-    std::vector<MString> sources;
-    for (int at = html.find("<img", 0, Case::Ignore); at >= 0; at = html.find("<img", at + 1, Case::Ignore)) {
-        const int end = html.find(u'>', at);
-        const MString tag = html.substring(at, end < 0 ? INT32_MAX : end - at);
-        int value = tag.find("src", 0, Case::Ignore);
-        if (value < 0) continue;
-        value = tag.find(u'=', value);
-        if (value < 0) continue;
-        while (++value < tag.length() && tag[value] == u' ') {
-        }
-        const char16_t quote = value < tag.length() && (tag[value] == u'"' || tag[value] == u'\'') ? tag[value] : 0;
-        const int start = value + (quote ? 1 : 0);
-        int stop = start;
-        while (stop < tag.length() && (quote ? tag[stop] != quote : tag[stop] != u' ' && tag[stop] != u'/')) ++stop;
-        if (stop > start) sources.push_back(tag.substring(start, stop - start));
-    }
-    return sources;
 }
 
 /// The leading decimal number, with an optional sign; 0 when there is none.
@@ -250,16 +137,15 @@ public:
         }
         const Shape shape = known != std::end(kItemTypes) ? Shape{known->reader, known->type} : shapeOf();
         if (shape.reader == Reader::None) {
-            note(shape.problem);
-            result_.questions.clear();
+            leaveOut(shape.problem);
             return std::move(result_);
         }
         if (shape.type != QuestionType::Matching) question_->setType(shape.type);
         readBody(shape.reader);
-        if (standsInForAQuestion()) {
-            note("it only stands in the place of a question that the program which wrote it could not export.");
-            result_.questions.clear();
-        }
+        if (standsInForAQuestion())
+            leaveOut("it only stands in the place of a question that the program which wrote it could not export.");
+        else if (showsNothing())
+            leaveOut("it shows no text, in its question or its answers, so there is nothing to ask.");
         return std::move(result_);
     }
 
@@ -268,6 +154,22 @@ private:
     bool standsInForAQuestion() const {
         return !result_.questions.empty() &&
                result_.questions.front()->getText()->getPlainText().trimmed().startsWith(kPlaceholderWords);
+    }
+
+    /// No question comes of the item; why comes first of its notes.
+    void leaveOut(const MString& why) {
+        result_.questions.clear();
+        std::erase(result_.notes, why);
+        result_.notes.insert(result_.notes.begin(), why);
+    }
+
+    /// A single question with no text and no answer that says anything.
+    bool showsNothing() const {
+        if (result_.questions.size() != 1) return false;
+        const MQuestion& question = *result_.questions.front();
+        const auto says = [](const MRefPtr<MFormattedText>& text) { return text && text->getTextLength() > 0; };
+        return !says(question.getText()) &&
+               std::ranges::none_of(question.getAnswers(), [&](const auto& answer) { return says(answer->getText()); });
     }
 
     /// The last type field of all the item's metadata.
@@ -783,14 +685,14 @@ private:
     /// Fills a text with what the element shows, once the pictures that it shows are graphics of the file: a text
     /// keeps an image only of a graphic that is there.
     void fill(MFormattedText& text, const XMLElement* holder, const MFont& style) {
-        const Content content = contentOf(holder);
+        const MaterialContent content = contentOf(holder);
         if (!content.plain)
             for (const MString& source : pictureSources(content.text)) bringInPicture(source);
         fillWith(text, content, style);
     }
 
     /// A text that says it is plain goes in as it stands; "<" and "&" in it are no markup.
-    static void fillWith(MFormattedText& text, const Content& content, const MFont& style) {
+    static void fillWith(MFormattedText& text, const MaterialContent& content, const MFont& style) {
         if (content.text.isEmpty()) return;
         if (content.plain)
             importPlainText(text, content.text, style);
