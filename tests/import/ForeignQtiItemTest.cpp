@@ -247,14 +247,15 @@ TEST_F(ForeignQtiItemTest, AnAnswerWorthPartOfTheCreditIsNoFullCreditKeyWithoutA
 TEST_F(ForeignQtiItemTest, APictureOfAnItemComesInWithItOrTheReportSaysItDidNot) {
     const std::string zip = folder / "Foreign.zip";
     WebCTPackageBuilder{}
-        .item(item("<material><mattext>Which bird is this?</mattext><matimage imagtype=\"image/png\" "
-                   "uri=\"pics/owl.png\" label=\"an owl\"/></material>" +
-                       choices("Single", {"Owl <img src=\"../pics/moon.png\">", "Hen <img src=\"hen.png\">"}),
-                   scoring(when(is("A")))))
+        .item(item(
+            "<material><mattext>Which bird is this?</mattext><matimage imagtype=\"image/png\" "
+            "uri=\"pics/owl.png\" label=\"an owl\"/></material>" +
+                choices("Single", {"Owl <img src=\"../pics/Moon%20&amp;%20Stars.png\">", "Hen <img src=\"hen.png\">"}),
+            scoring(when(is("A")))))
         .item(item(mattext("Click the owl.") + "<response_xy ident=\"r\"><render_hotspot/></response_xy>", "",
                    "Find the owl"))
         .file("pics/owl.png", pngPicture())
-        .file("pics/moon.png", pngPicture(2, 2))
+        .file("pics/Moon & Stars.png", pngPicture(2, 2))
         .write(zip);
 
     const PackageImport result = WebCTPackage{MString::fromUtf8(zip)}.importInto(*exam.exam);
@@ -268,7 +269,7 @@ TEST_F(ForeignQtiItemTest, APictureOfAnItemComesInWithItOrTheReportSaysItDidNot)
     std::vector<MString> graphics;
     for (const auto& graphic : exam.document->getResourceManager()->iterateGraphics())
         graphics.push_back(graphic->getName());
-    EXPECT_THAT(graphics, testing::UnorderedElementsAre("owl", "moon"))
+    EXPECT_THAT(graphics, testing::UnorderedElementsAre("owl", "Moon & Stars"))
         << "from the package's root, and from beside the item";
 
     const std::string message = result.message.toUtf8();

@@ -685,9 +685,12 @@ private:
     /// Fills a text with what the element shows, once the pictures that it shows are graphics of the file: a text
     /// keeps an image only of a graphic that is there.
     void fill(MFormattedText& text, const XMLElement* holder, const MFont& style) {
-        const MaterialContent content = contentOf(holder);
-        if (!content.plain)
-            for (const MString& source : pictureSources(content.text)) bringInPicture(source);
+        MaterialContent content = contentOf(holder);
+        if (!content.plain) {
+            ShownPictures pictures = picturesShownIn(content.text);
+            for (const MString& source : pictures.sources) bringInPicture(source);
+            content.text = std::move(pictures.html);
+        }
         fillWith(text, content, style);
     }
 

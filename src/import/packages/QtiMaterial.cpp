@@ -3,8 +3,12 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -71,6 +75,59 @@ void collectParts(const XMLElement& material, std::vector<MaterialContent>& part
     }
 }
 
+/// Where the value of the "src" attribute of the tag at `at` stands, from its first character to after its last.
+std::optional<std::pair<int, int>> sourceIn(const MString& html, int at) {
+    const int end = std::max(html.find(u'>', at), 0);
+    const int tagEnd = end > 0 ? end : html.length();
+    const auto blank = [&](int index) { return html[index] <= u' '; };
+    int name = html.find("src", at, Case::Ignore);
+    // Not "data-src" or "srcset".
+    while (name >= 0 && name < tagEnd &&
+           (!blank(name - 1) || (name + 3 < tagEnd && !blank(name + 3) && html[name + 3] != u'=')))
+        name = html.find("src", name + 1, Case::Ignore);
+    if (name < 0 || name >= tagEnd) return std::nullopt;
+    int value = name + 3;
+    while (value < tagEnd && blank(value)) ++value;
+    if (value >= tagEnd || html[value] != u'=') return std::nullopt;
+    ++value;
+    while (value < tagEnd && blank(value)) ++value;
+    const char16_t quote = value < tagEnd && (html[value] == u'"' || html[value] == u'\'') ? html[value] : 0;
+    const int start = value + (quote ? 1 : 0);
+    int stop = start;
+    while (stop < tagEnd && (quote ? html[stop] != quote : !blank(stop))) ++stop;
+    if (stop == start) return std::nullopt;
+    return std::pair{start, stop};
+}
+
+constexpr std::pair<std::u16string_view, char16_t> kEntities[] = {
+    {u"&amp;", u'&'}, {u"&quot;", u'"'}, {u"&#39;", u'\''}, {u"&apos;", u'\''}, {u"&lt;", u'<'}, {u"&gt;", u'>'}};
+
+/// An address as HTML writes it, with its entities and then its "%xx" escapes decoded.
+MString plainAddress(const MString& written) {
+    std::u16string units;
+    const std::u16string_view text = written.view();
+    for (std::size_t at = 0; at < text.size();) {
+        const auto entity = std::ranges::find_if(
+            kEntities, [&](const auto& known) { return text.substr(at).starts_with(known.first); });
+        units += entity != std::end(kEntities) ? entity->second : text[at];
+        at += entity != std::end(kEntities) ? entity->first.size() : 1;
+    }
+    const std::string bytes = MString{units}.toUtf8();
+    std::string plain;
+    const auto hex = [&](std::size_t index) {
+        return index < bytes.size() && std::isxdigit(static_cast<unsigned char>(bytes[index]));
+    };
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] == '%' && hex(at + 1) && hex(at + 2)) {
+            plain += static_cast<char>(std::stoi(bytes.substr(at + 1, 2), nullptr, 16));
+            at += 2;
+        } else {
+            plain += bytes[at];
+        }
+    }
+    return MString::fromUtf8(plain);
+}
+
 } // namespace
 
 MString htmlOf(const XMLElement* mattext) {
@@ -104,28 +161,19 @@ MaterialContent contentOf(const XMLElement* holder) {
     return {html};
 }
 
-std::vector<MString> pictureSources(const MString& html) {
-    std::vector<MString> sources;
+ShownPictures picturesShownIn(const MString& html) {
+    ShownPictures shown;
+    int copied = 0;
     for (int at = html.find("<img", 0, Case::Ignore); at >= 0; at = html.find("<img", at + 1, Case::Ignore)) {
-        const int end = html.find(u'>', at);
-        const MString tag = html.substring(at, end < 0 ? INT32_MAX : end - at);
-        int value = tag.find("src", 0, Case::Ignore);
-        // Not "data-src" or "srcset".
-        while (value > 0 &&
-               (tag[value - 1] > u' ' || (value + 3 < tag.length() && tag[value + 3] > u' ' && tag[value + 3] != u'=')))
-            value = tag.find("src", value + 1, Case::Ignore);
-        if (value < 0) continue;
-        value = tag.find(u'=', value);
-        if (value < 0) continue;
-        while (++value < tag.length() && tag[value] == u' ') {
-        }
-        const char16_t quote = value < tag.length() && (tag[value] == u'"' || tag[value] == u'\'') ? tag[value] : 0;
-        const int start = value + (quote ? 1 : 0);
-        int stop = start;
-        while (stop < tag.length() && (quote ? tag[stop] != quote : tag[stop] != u' ' && tag[stop] != u'/')) ++stop;
-        if (stop > start) sources.push_back(tag.substring(start, stop - start));
+        const auto value = sourceIn(html, at);
+        if (!value) continue;
+        const MString address = plainAddress(html.substring(value->first, value->second - value->first));
+        shown.html += html.substring(copied, value->first - copied) + escapedHtml(address);
+        copied = value->second;
+        if (std::ranges::find(shown.sources, address) == shown.sources.end()) shown.sources.push_back(address);
     }
-    return sources;
+    shown.html += html.substring(copied);
+    return shown;
 }
 
 } // namespace quillet

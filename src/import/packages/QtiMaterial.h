@@ -29,8 +29,13 @@ struct MaterialContent {
 /// as elements.
 [[nodiscard]] MString htmlOf(const tinyxml2::XMLElement* part);
 
-/// The addresses of the pictures that HTML shows, as its "src" attributes write them.
-[[nodiscard]] std::vector<MString> pictureSources(const MString& html);
+/// The pictures that HTML shows: the HTML with each "src" written out plain ("%20" as a space, "&amp;" as "&"), as
+/// the text that it goes into looks its picture up by the name of the file; and those addresses, each once.
+struct ShownPictures {
+    MString html;
+    std::vector<MString> sources;
+};
+[[nodiscard]] ShownPictures picturesShownIn(const MString& html);
 
 /// The first element of that name inside `element`, however deep, in the order of the file; null for null.
 [[nodiscard]] const tinyxml2::XMLElement* firstInside(const tinyxml2::XMLElement* element, std::string_view name);

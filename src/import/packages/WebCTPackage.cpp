@@ -13,7 +13,6 @@
 #include "util/files/FileChecks.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -33,23 +32,6 @@ constexpr const char* kTypesNotSupported =
 
 /// What content packages write in front of an address that leads from the package's root.
 constexpr std::string_view kPackageBase = "$IMS-CC-FILEBASE$/";
-
-/// The address with its "%xx" escapes decoded.
-std::string withoutEscapes(std::string_view address) {
-    std::string plain;
-    for (std::size_t at = 0; at < address.size(); ++at) {
-        const auto hex = [&](std::size_t index) {
-            return index < address.size() && std::isxdigit(static_cast<unsigned char>(address[index]));
-        };
-        if (address[at] == '%' && hex(at + 1) && hex(at + 2)) {
-            plain += static_cast<char>(std::stoi(std::string{address.substr(at + 1, 2)}, nullptr, 16));
-            at += 2;
-        } else {
-            plain += address[at];
-        }
-    }
-    return plain;
-}
 
 /// Where a relative address leads from the folder `base` (ending in '/', or empty for the package's root), as a URL
 /// does; nothing for an address of its own scheme or host, or one that leads above the root.
@@ -207,7 +189,7 @@ void WebCTPackage::importQuestion(const MString& reference, Reading& reading) co
 
 bool WebCTPackage::importPicture(const MString& itemFile, const MString& reference, Reading& reading) const {
     const std::string item = itemFile.toUtf8();
-    const std::string address = withoutEscapes(reference.toUtf8());
+    const std::string address = reference.toUtf8();
     const std::size_t slash = item.find_last_of("/\\");
     for (const std::string& base :
          {slash == std::string::npos ? std::string{} : item.substr(0, slash + 1), std::string{}}) {
