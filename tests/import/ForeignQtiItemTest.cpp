@@ -66,6 +66,17 @@ std::string when(const std::string& conditionvar, const std::string& score = "10
            "</conditionvar><setvar action=\"Set\" varname=\"SCORE\">" + score + "</setvar></respcondition>";
 }
 
+/// A condition that shows the feedback of that identifier, and sets the score when `score` is not empty.
+std::string showing(const std::string& conditionvar, const std::string& feedback, const std::string& score = {}) {
+    const std::string set = score.empty() ? "" : "<setvar action=\"Set\">" + score + "</setvar>";
+    return "<respcondition continue=\"Yes\"><conditionvar>" + conditionvar + "</conditionvar>" + set +
+           "<displayfeedback feedbacktype=\"Response\" linkrefid=\"" + feedback + "\"/></respcondition>";
+}
+
+std::string feedback(const std::string& identifier, const std::string& text) {
+    return "<itemfeedback ident=\"" + identifier + "\"><flow_mat>" + mattext(text) + "</flow_mat></itemfeedback>";
+}
+
 std::string is(const std::string& value) {
     return "<varequal respident=\"response1\">" + value + "</varequal>";
 }
@@ -242,6 +253,27 @@ TEST_F(ForeignQtiItemTest, AnAnswerWorthPartOfTheCreditIsNoFullCreditKeyWithoutA
     ASSERT_EQ(key.getEvaluatedTextCount(), 1) << "the misspelling that earns half is no form of the key";
     EXPECT_EQ(plainTextOf(key.getEvaluatedText(1)), "paris");
     EXPECT_THAT(notesOf(blank), ElementsAre(HasSubstr("\"Pari\" earns part of the credit (50 of 100)")));
+}
+
+TEST_F(ForeignQtiItemTest, FeedbackGoesToTheChoiceOrAnswerWhoseConditionShowsIt) {
+    const auto choice = question(
+        item(mattext("Which is the warmest?") + choices("Single", {"Rome", "Oslo", "Nuuk"}),
+             scoring(showing(is("A"), "A_fb", "100") + showing(is("B"), "B_fb", "0")) + feedback("A_fb", "Right.") +
+                 feedback("B_fb", "Too far north.") +
+                 "<itemfeedback ident=\"C\"><flow_mat><flow_mat><material><mat_extension><mat_formattedtext>"
+                 "&lt;p&gt;Colder still.&lt;/p&gt;</mat_formattedtext></mat_extension></material></flow_mat></flow_mat>"
+                 "</itemfeedback>"));
+    ASSERT_TRUE(choice);
+    std::vector<MString> said;
+    for (const auto& answer : choice->getAnswers()) said.push_back(plainTextOf(answer->getFeedback()));
+    EXPECT_THAT(said, ElementsAre("Right.", "Too far north.", "Colder still."));
+
+    const auto typedAnswer = question(item(mattext("Capital of Peru?") + typed(),
+                                           scoring(showing(is("Lima"), "right", "100") + showing("<other/>", "wrong")) +
+                                               feedback("right", "Well done.") + feedback("wrong", "Look again.")));
+    ASSERT_TRUE(typedAnswer);
+    EXPECT_EQ(plainTextOf(typedAnswer->getAnswers()[0]->getFeedback()), "Well done.")
+        << "feedback for wrong answers is not the key's";
 }
 
 TEST_F(ForeignQtiItemTest, APictureOfAnItemComesInWithItOrTheReportSaysItDidNot) {

@@ -358,6 +358,7 @@ private:
         markCorrectChoices(identifiers);
         if (std::ranges::none_of(answers_, &MAnswer::isCorrect)) note(MString::concat(kNothingAccepted, "."));
         readFeedbackByLabel();
+        readFeedbackOfChoices(identifiers);
         if (shuffle) question_->scrambleAnswers();
     }
 
@@ -649,9 +650,22 @@ private:
     // Feedback
 
     /// Each "itemfeedback" after the answers' "resprocessing" gives the current answer its feedback, and a solution
-    /// becomes that answer's text.
+    /// becomes that answer's text; but not one that only conditions giving no credit show, which is for wrong answers.
     void readFeedbackOfAnswer() {
+        std::vector<std::pair<MString, bool>> shownBy;
+        for (const XMLElement* condition : conditionsOf(processing_))
+            for (const XMLElement* shown = child(condition, "displayfeedback"); shown;
+                 shown = nextNamed(shown, "displayfeedback"))
+                shownBy.emplace_back(attributeOf(shown, "linkrefid"), givesCredit(*condition));
+        const auto forWrongAnswers = [&](const XMLElement* feedback) {
+            const MString identifier = attributeOf(feedback, "ident");
+            const auto links = [&](bool credited) {
+                return std::ranges::find(shownBy, std::pair{identifier, credited}) != shownBy.end();
+            };
+            return !identifier.isEmpty() && links(false) && !links(true);
+        };
         for (const XMLElement* feedback : feedbackElements()) {
+            if (forWrongAnswers(feedback)) continue;
             if (const auto text = newText(child(feedback, "flow_mat"), set_.getExplanationStyle()))
                 answer_->setFeedback(text);
             if (const XMLElement* solution = child(feedback, "solution"); !contentOf(solution).text.isEmpty())
@@ -673,6 +687,33 @@ private:
             if (!index) continue;
             if (const auto text = newText(labelled, set_.getExplanationStyle())) answers_[*index]->setFeedback(text);
         }
+    }
+
+    /// Feedback that a condition naming a single choice shows ("displayfeedback"), or that bears the choice's own
+    /// identifier, is that choice's, where the labels gave it none.
+    void readFeedbackOfChoices(const std::vector<MString>& identifiers) {
+        const auto all = feedbackElements();
+        const auto feedbackNamed = [&](const MString& identifier) -> const XMLElement* {
+            const auto found = std::ranges::find_if(
+                all, [&](const XMLElement* feedback) { return attributeOf(feedback, "ident") == identifier; });
+            return identifier.isEmpty() || found == all.end() ? nullptr : *found;
+        };
+        const auto give = [&](std::size_t index, const XMLElement* feedback) {
+            if (answers_[index]->getFeedback()) return;
+            if (const auto text = newText(feedback, set_.getExplanationStyle())) answers_[index]->setFeedback(text);
+        };
+        for (const XMLElement* condition : conditionsOf(processing_)) {
+            const auto named = termsOf(condition).equal;
+            const auto choice =
+                named.size() == 1 ? std::ranges::find(identifiers, textOf(named.front()).trimmed()) : identifiers.end();
+            if (choice == identifiers.end()) continue;
+            for (const XMLElement* shown = child(condition, "displayfeedback"); shown;
+                 shown = nextNamed(shown, "displayfeedback"))
+                if (const XMLElement* feedback = feedbackNamed(attributeOf(shown, "linkrefid")))
+                    give(static_cast<std::size_t>(choice - identifiers.begin()), feedback);
+        }
+        for (std::size_t index = 0; index < identifiers.size(); ++index)
+            if (const XMLElement* feedback = feedbackNamed(identifiers[index])) give(index, feedback);
     }
 
     std::vector<const XMLElement*> feedbackElements() const {
