@@ -23,16 +23,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-std::string escaped(const std::string& html) {
-    std::string text;
-    for (const char c : html) text += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
-    return text;
-}
-
-std::string mattext(const std::string& html) {
-    return "<material><mattext texttype=\"text/html\">" + escaped(html) + "</mattext></material>";
-}
-
 /// An item with no metadata of WebCT's: its presentation, then its processing.
 std::string item(const std::string& presentation, const std::string& processing, const std::string& title = "Q") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><questestinterop><item ident=\"i1\" title=\"" + title +
@@ -47,7 +37,7 @@ std::string choices(const std::string& cardinality, const std::vector<std::strin
     char identifier = 'A';
     for (const std::string& text : texts)
         labels +=
-            "<response_label ident=\"" + std::string(1, identifier++) + "\">" + mattext(text) + "</response_label>";
+            "<response_label ident=\"" + std::string(1, identifier++) + "\">" + qtiMaterial(text) + "</response_label>";
     return "<response_lid ident=\"response1\" rcardinality=\"" + cardinality + "\"><render_choice>" + labels +
            "</render_choice></response_lid>";
 }
@@ -74,7 +64,7 @@ std::string showing(const std::string& conditionvar, const std::string& feedback
 }
 
 std::string feedback(const std::string& identifier, const std::string& text) {
-    return "<itemfeedback ident=\"" + identifier + "\"><flow_mat>" + mattext(text) + "</flow_mat></itemfeedback>";
+    return "<itemfeedback ident=\"" + identifier + "\"><flow_mat>" + qtiMaterial(text) + "</flow_mat></itemfeedback>";
 }
 
 std::string is(const std::string& value) {
@@ -84,7 +74,7 @@ std::string is(const std::string& value) {
 /// A multiple-choice item nested in flows, its texts HTML in an extension of the material, its key full credit by name.
 std::string blockItem(const std::string& conditions, const std::string& maximum) {
     const auto formatted = [](const std::string& html) {
-        return "<material><mat_extension><mat_formattedtext type=\"HTML\">" + escaped(html) +
+        return "<material><mat_extension><mat_formattedtext type=\"HTML\">" + escapedXml(html) +
                "</mat_formattedtext></mat_extension></material>";
     };
     std::string labels;
@@ -136,7 +126,7 @@ protected:
 
 TEST_F(ForeignQtiItemTest, AnItemWithoutWebCTsTypeIsReadByTheResponseItAsksFor) {
     using enum QuestionType;
-    const auto single = question(item(mattext("<p>Which is prime?</p>") + choices("Single", {"4", "<b>7</b>", "9"}),
+    const auto single = question(item(qtiMaterial("<p>Which is prime?</p>") + choices("Single", {"4", "<b>7</b>", "9"}),
                                       scoring(when(is("B")) + when("<other/>", "0"))));
     ASSERT_TRUE(single);
     EXPECT_EQ(single->getType(), MultipleChoice);
@@ -144,7 +134,7 @@ TEST_F(ForeignQtiItemTest, AnItemWithoutWebCTsTypeIsReadByTheResponseItAsksFor) 
     EXPECT_THAT(answerTexts(*single), ElementsAre("4", "7", "9"));
     EXPECT_THAT(keyOf(*single), ElementsAre(false, true, false));
 
-    const auto several = question(item(mattext("Which are odd?") + choices("Multiple", {"1", "2", "3", "4"}),
+    const auto several = question(item(qtiMaterial("Which are odd?") + choices("Multiple", {"1", "2", "3", "4"}),
                                        scoring(when("<and>" + is("A") + "<not>" + is("B") + "</not>" + is("C") +
                                                     "<not>" + is("D") + "</not></and>"))));
     ASSERT_TRUE(several);
@@ -152,12 +142,12 @@ TEST_F(ForeignQtiItemTest, AnItemWithoutWebCTsTypeIsReadByTheResponseItAsksFor) 
     EXPECT_THAT(keyOf(*several), ElementsAre(true, false, true, false));
 
     const auto trueFalse =
-        question(item(mattext("Ice floats.") + choices("Single", {"True", "False"}), scoring(when(is("A")))));
+        question(item(qtiMaterial("Ice floats.") + choices("Single", {"True", "False"}), scoring(when(is("A")))));
     ASSERT_TRUE(trueFalse);
     EXPECT_EQ(trueFalse->getType(), TrueFalse);
     EXPECT_TRUE(trueFalse->getTrueFalseAnswer());
 
-    const auto blank = question(item(mattext("The capital of France is ____.") + typed(),
+    const auto blank = question(item(qtiMaterial("The capital of France is ____.") + typed(),
                                      scoring(when(is("Paris") + is("paris")) + when("<other/>", "0"))));
     ASSERT_TRUE(blank);
     EXPECT_EQ(blank->getType(), ShortAnswer);
@@ -169,7 +159,7 @@ TEST_F(ForeignQtiItemTest, AnItemWithoutWebCTsTypeIsReadByTheResponseItAsksFor) 
     EXPECT_EQ(plainTextOf(key.getEvaluatedText(1)), "paris");
 
     const auto essay = question(
-        item(mattext("Explain the tides.") + typed("<render_fib rows=\"8\"/>"),
+        item(qtiMaterial("Explain the tides.") + typed("<render_fib rows=\"8\"/>"),
              "<resprocessing><outcomes><decvar/></outcomes><respcondition><conditionvar><other/></conditionvar>"
              "</respcondition></resprocessing>"));
     ASSERT_TRUE(essay);
@@ -187,16 +177,16 @@ TEST_F(ForeignQtiItemTest, AnItemWithoutWebCTsTypeIsReadByTheResponseItAsksFor) 
 
 TEST_F(ForeignQtiItemTest, AnItemThatAsksForWhatNoQuestionHoldsOrShowsNothingGivesNoQuestionAndSaysWhy) {
     const std::pair<std::string, const char*> cases[] = {
-        {item(mattext("Click the capital.") +
+        {item(qtiMaterial("Click the capital.") +
                   "<response_xy ident=\"r\" rcardinality=\"Single\"><render_hotspot><material><matimage "
                   "uri=\"map.png\"/></material></render_hotspot></response_xy>",
               scoring("")),
          "it asks for a response of a kind that cannot be imported (response_xy render_hotspot)."},
-        {item(mattext("Put them in order.") + choices("Ordered", {"1", "2"}), scoring(when(is("A")))),
+        {item(qtiMaterial("Put them in order.") + choices("Ordered", {"1", "2"}), scoring(when(is("A")))),
          "it asks for its choices in an order, which cannot be imported."},
-        {item(mattext("Fill __ and __.") + typed() + typed(), scoring("")),
+        {item(qtiMaterial("Fill __ and __.") + typed() + typed(), scoring("")),
          "it asks for 2 typed answers, which one question cannot hold."},
-        {item(mattext("Read this passage."), ""), "it asks for no response, so it is no question."},
+        {item(qtiMaterial("Read this passage."), ""), "it asks for no response, so it is no question."},
         {item(choices("Single", {"", ""}), scoring(when(is("A")))),
          "it shows no text, in its question or its answers, so there is nothing to ask."},
         {qtiItem("WCT_Paragraph", "<presentation><flow><material><mattext/></material></flow></presentation>"),
@@ -217,7 +207,8 @@ TEST_F(ForeignQtiItemTest, AnAnswerWorthPartOfTheCreditIsNoFullCreditKeyWithoutA
         std::vector<bool> key;
         std::string note;
     };
-    const std::string capitals = mattext("Capital of Australia?") + choices("Single", {"Canberra", "Sydney", "Perth"});
+    const std::string capitals =
+        qtiMaterial("Capital of Australia?") + choices("Single", {"Canberra", "Sydney", "Perth"});
     const Case cases[] = {
         {"beside a full-credit choice",
          item(capitals, scoring(when(is("A")) + when(is("B"), "50"))),
@@ -245,7 +236,7 @@ TEST_F(ForeignQtiItemTest, AnAnswerWorthPartOfTheCreditIsNoFullCreditKeyWithoutA
         EXPECT_EQ(notesOf(read), test.note.empty() ? std::vector<std::string>{} : std::vector{test.note}) << test.what;
     }
 
-    const QtiItem blank = read(item(mattext("Capital of France?") + typed(),
+    const QtiItem blank = read(item(qtiMaterial("Capital of France?") + typed(),
                                     scoring(when(is("Paris")) + when(is("Pari"), "50") + when(is("paris")))));
     ASSERT_EQ(blank.questions.size(), 1u);
     const MAnswer& key = *blank.questions[0]->getAnswers()[0];
@@ -257,7 +248,7 @@ TEST_F(ForeignQtiItemTest, AnAnswerWorthPartOfTheCreditIsNoFullCreditKeyWithoutA
 
 TEST_F(ForeignQtiItemTest, FeedbackGoesToTheChoiceOrAnswerWhoseConditionShowsIt) {
     const auto choice = question(
-        item(mattext("Which is the warmest?") + choices("Single", {"Rome", "Oslo", "Nuuk"}),
+        item(qtiMaterial("Which is the warmest?") + choices("Single", {"Rome", "Oslo", "Nuuk"}),
              scoring(showing(is("A"), "A_fb", "100") + showing(is("B"), "B_fb", "0")) + feedback("A_fb", "Right.") +
                  feedback("B_fb", "Too far north.") +
                  "<itemfeedback ident=\"C\"><flow_mat><flow_mat><material><mat_extension><mat_formattedtext>"
@@ -268,7 +259,7 @@ TEST_F(ForeignQtiItemTest, FeedbackGoesToTheChoiceOrAnswerWhoseConditionShowsIt)
     for (const auto& answer : choice->getAnswers()) said.push_back(plainTextOf(answer->getFeedback()));
     EXPECT_THAT(said, ElementsAre("Right.", "Too far north.", "Colder still."));
 
-    const auto typedAnswer = question(item(mattext("Capital of Peru?") + typed(),
+    const auto typedAnswer = question(item(qtiMaterial("Capital of Peru?") + typed(),
                                            scoring(showing(is("Lima"), "right", "100") + showing("<other/>", "wrong")) +
                                                feedback("right", "Well done.") + feedback("wrong", "Look again.")));
     ASSERT_TRUE(typedAnswer);
@@ -284,7 +275,7 @@ TEST_F(ForeignQtiItemTest, APictureOfAnItemComesInWithItOrTheReportSaysItDidNot)
             "uri=\"pics/owl.png\" label=\"an owl\"/></material>" +
                 choices("Single", {"Owl <img src=\"../pics/Moon%20&amp;%20Stars.png\">", "Hen <img src=\"hen.png\">"}),
             scoring(when(is("A")))))
-        .item(item(mattext("Click the owl.") + "<response_xy ident=\"r\"><render_hotspot/></response_xy>", "",
+        .item(item(qtiMaterial("Click the owl.") + "<response_xy ident=\"r\"><render_hotspot/></response_xy>", "",
                    "Find the owl"))
         .file("pics/owl.png", pngPicture())
         .file("pics/Moon & Stars.png", pngPicture(2, 2))
