@@ -203,6 +203,20 @@ gfx::Image printedPlot(FunctionPlot& plot) {
         .cropped(gfx::Rect::at({}, size));
 }
 
+TEST(PlotDrawingTest, AxisPensFarOutOfRangeLeaveTheCurvesAndTheirShadingWithinTheFrame) {
+    for (const int pen : {-32768, 32767}) {
+        SCOPED_TRACE(pen);
+        DrawnPlot plot;
+        auto& view = dynamic_cast<CartesianPlot&>(plot.view());
+        view.horizontalAxis.penWidth = view.verticalAxis.penHeight = pen;
+        auto& region = plot.add(std::make_unique<YEqualsStatement>(StatementType::YEquals));
+        region.expressionText = "x^2-3";
+        region.relation = Relation::Greater;
+        plot.draw();
+        EXPECT_EQ(view.plotArea().intersected(view.frame()), view.plotArea());
+    }
+}
+
 TEST(PlotDrawingTest, TickLabelsStayReadableOverTheDefaultShadingOnScreenAndInPrint) {
     DrawnPlot bare;
     const gfx::Image screenBare = bare.draw();

@@ -130,7 +130,8 @@ public:
 
 protected:
     void setFrame(const gfx::Rect& frame) { frame_ = frame; }
-    void setPlotArea(const gfx::Rect& area) { plotArea_ = area; }
+    /// Kept within the frame, however far outside it the stored axis settings would put it.
+    void setPlotArea(const gfx::Rect& area) { plotArea_ = area.intersected(frame_); }
     /// Where shading must not go, so that the labels drawn there stay readable over any pattern.
     void keepClearOfShading(gfx::Region area) { clearOfShading_ = std::move(area); }
     void setAxesArea(const gfx::Rect& area) { axesArea_ = area; }
