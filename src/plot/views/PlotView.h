@@ -35,6 +35,10 @@ void setPlotErasing(bool on);
 ///
 /// Statements draw between `beginDrawing` and `endDrawing`, clipped to the plot area. Lines go through
 /// `drawClippedLine`, dashed while the dash length is not 0, the dashes running on from one line to the next.
+/// The finest sampling factor that the function dialogs offer. A stored factor beyond it samples no finer: the
+/// curve is the same, where a factor as large as a stored word can hold would take seconds to draw.
+inline constexpr int kFinestSampling = 10;
+
 class PlotView {
 public:
     PlotView();
