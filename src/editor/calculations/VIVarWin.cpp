@@ -250,6 +250,7 @@ void VIVarWin::checkVariables() {
         {"\nERROR: Missing Paren --> ", run.findUnbalancedParentheses()},
         {"\nERROR: Bad Calculation --> ", run.findBadCalculations()},
         {"\nERROR: Bad Boolean Calc --> ", run.findBadBooleans()},
+        {"\nERROR: Variable Defined Twice --> ", run.findRedefinedVariables()},
         {"\nERROR: Undefined Variable --> ", usage.undefined},
         {"\nUnused Variable --> ", usage.unused},
         {"\nERROR: Misplaced Boolean --> ", run.findMisplacedBooleans()},
