@@ -20,6 +20,7 @@
 #include "shell/CommandTable.h"
 #include "shell/VDocumentWindow.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quillet {
@@ -151,8 +152,21 @@ bool VIVarWin::setQuestionNode(MRefPtr<MNode> node) {
     if (node_) save();
     node_ = std::move(node);
     problemSet_ = node_->getProblemSet();
-    window().setTitle("Calculations: " + node_->getIDLabel());
+    updateTitle();
     return true;
+}
+
+MString VIVarWin::questionName() const {
+    const MString label = node_->getLabel();
+    return label.isEmpty() ? "question " + node_->getLocationText() : label;
+}
+
+void VIVarWin::updateTitle() {
+    // A test holds copies of its testbank's questions under the same labels: the file tells them apart.
+    const auto document = problemSet_ ? problemSet_->getDocument() : nullptr;
+    window().setTitle(node_ ? MString::concat("Calculations: ", questionName(), " in ",
+                                              document ? document->getFileName() : MString{})
+                            : MString{"Calculations"});
 }
 
 void VIVarWin::showVariables(MRefPtr<MCalcVariant> variables) {
@@ -387,6 +401,8 @@ void VIVarWin::focusChanged() {
 
 void VIVarWin::modelChanged(const ModelChanges& changes) {
     VAppWindow::modelChanged(changes);
+    // An edit in a test gives the question's label its "+".
+    updateTitle();
     if (!variables_) return;
     for (const auto& modified : changes.modified)
         if (modified == variables_) {
@@ -396,12 +412,26 @@ void VIVarWin::modelChanged(const ModelChanges& changes) {
         }
 }
 
+bool VIVarWin::isFollowedByAnother(const MProblemSet& problemSet) const {
+    const auto windows = openWindows<VIVarWin>();
+    return std::ranges::any_of(windows, [&](const VIVarWin* other) {
+        return other != this && other->getStatus() == Status::Open && other->problemSet_.get() == &problemSet;
+    });
+}
+
 void VIVarWin::followSelection(VDocumentWindow& source) {
-    if (problemSet_ && source.getProblemSet() != problemSet_) return;
+    const auto followed = source.getProblemSet();
+    // A question of another document is followed too, unless a window of its own follows that document already.
+    if (!followed || (followed != problemSet_ && isFollowedByAnother(*followed))) return;
     const auto node = source.getCurrentQuestionNode();
     // With no question to show, the texts go into the one they were written for, and the window closes.
     if (!node) {
-        if (node_ && save()) close();
+        if (!node_ || !save()) return;
+        const MString name = questionName();
+        close();
+        kit::inform(MString::concat("The Calculations window has closed, since no question is selected. What it showed "
+                                    "is kept in ",
+                                    name, "."));
         return;
     }
     if (!setQuestionNode(node)) return;
