@@ -421,8 +421,9 @@ bool VIVarWin::isFollowedByAnother(const MProblemSet& problemSet) const {
 
 void VIVarWin::followSelection(VDocumentWindow& source) {
     const auto followed = source.getProblemSet();
-    // A question of another document is followed too, unless a window of its own follows that document already.
-    if (!followed || (followed != problemSet_ && isFollowedByAnother(*followed))) return;
+    // A question of another document is followed too, unless that document cannot be changed there, as the library's
+    // cannot, or a window of its own follows it already.
+    if (!followed || (followed != problemSet_ && (!source.isEditable() || isFollowedByAnother(*followed)))) return;
     const auto node = source.getCurrentQuestionNode();
     // With no question to show, the texts go into the one they were written for, and the window closes.
     if (!node) {
