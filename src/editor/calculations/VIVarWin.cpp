@@ -161,11 +161,14 @@ MString VIVarWin::questionName() const {
     return label.isEmpty() ? "question " + node_->getLocationText() : label;
 }
 
+MString VIVarWin::fileName() const {
+    const auto document = problemSet_ ? problemSet_->getDocument() : nullptr;
+    return document ? document->getFileName() : MString{};
+}
+
 void VIVarWin::updateTitle() {
     // A test holds copies of its testbank's questions under the same labels: the file tells them apart.
-    const auto document = problemSet_ ? problemSet_->getDocument() : nullptr;
-    window().setTitle(node_ ? MString::concat("Calculations: ", questionName(), " in ",
-                                              document ? document->getFileName() : MString{})
+    window().setTitle(node_ ? MString::concat("Calculations: ", questionName(), " in ", fileName())
                             : MString{"Calculations"});
 }
 
@@ -428,11 +431,10 @@ void VIVarWin::followSelection(VDocumentWindow& source) {
     // With no question to show, the texts go into the one they were written for, and the window closes.
     if (!node) {
         if (!node_ || !save()) return;
-        const MString name = questionName();
+        const MString name = questionName(), file = fileName();
         close();
-        kit::inform(MString::concat("The Calculations window has closed, since no question is selected. What it showed "
-                                    "is kept in ",
-                                    name, "."));
+        kit::inform(MString::concat("The Calculations window has closed, since no question of ", file,
+                                    " is selected. What it showed is kept in ", name, "."));
         return;
     }
     if (!setQuestionNode(node)) return;

@@ -60,6 +60,7 @@ private:
     /// "Calculations: ", the question's label (or its number, without one) and its document's file name.
     void updateTitle();
     [[nodiscard]] MString questionName() const;
+    [[nodiscard]] MString fileName() const;
     [[nodiscard]] bool isFollowedByAnother(const MProblemSet& problemSet) const;
     void fillValueTable();
     [[nodiscard]] MString lineOf(VariableName variable) const;

@@ -129,7 +129,8 @@ TEST_F(FollowSelectionTest, WithNoQuestionSelectedTheWindowsKeepTheirEditsAndClo
     calculations.markModified();
 
     // The Calculations window says why it has gone, and where its texts are.
-    ui.expectAlert("The Calculations window has closed, since no question is selected. What it showed is kept in " +
+    ui.expectAlert("The Calculations window has closed, since no question of Follow.BOK is selected. What it showed "
+                   "is kept in " +
                    first->getLabel().toUtf8() + ".");
     select(nullptr);
     EXPECT_EQ(first->getQuestion()->getVariables()->getCalculationText(), MString{R"(\v2(\v1 2*) \v3(\v1 1+))"});
