@@ -56,6 +56,16 @@ protected:
         bank.close();
         return dynamic_cast<VExamWin&>(open(exam.path));
     }
+
+    /// Double-clicks the text of question `position` on the page, which begins editing it.
+    void editTextOf(VExamWin& window, int position) {
+        const auto node = window.getQuestionNodeAt(position);
+        const PrintElement* body = window.getLayout().find([&node](PrintElement& element) {
+            return element.getKind() == QuestionTag::Body && element.getEnclosingNode() == node.get();
+        });
+        ASSERT_TRUE(body);
+        ui.doubleClickAt("CExam.SPanl1", body->getRect().topLeft() + gfx::Point{3, 3});
+    }
 };
 
 TEST_F(TestWindowTest, ClosingTheTestGivesThePaneBackToTheStartUpWindow) {
@@ -252,10 +262,7 @@ TEST_F(TestWindowTest, TypingInAQuestionIsTheStepThatUndoTakesBackOnceTheTextIsL
     ui.chooseMenu(Cmd::Undo);
     ASSERT_EQ(undoLabels().second, u"&Redo Delete");
 
-    PrintElement* body =
-        window.getLayout().find([](PrintElement& element) { return element.getKind() == QuestionTag::Body; });
-    ASSERT_TRUE(body);
-    ui.doubleClickAt("CExam.SPanl1", body->getRect().topLeft() + gfx::Point{3, 3});
+    editTextOf(window, 1);
     ui.press("End");
     ui.type(" Why?");
     ui.press("Escape");
@@ -272,11 +279,7 @@ TEST_F(TestWindowTest, TypingInAQuestionIsTheStepThatUndoTakesBackOnceTheTextIsL
     EXPECT_EQ(window.getQuestionNodeAt(1)->getIDLabel(), label + "+");
 
     // What was typed in one text is undone from within the next, which has nothing of its own to undo yet.
-    const PrintElement* second = window.getLayout().find([&](PrintElement& element) {
-        return element.getKind() == QuestionTag::Body && element.getEnclosingNode() == window.getQuestionNodeAt(2);
-    });
-    ASSERT_TRUE(second);
-    ui.doubleClickAt("CExam.SPanl1", second->getRect().topLeft() + gfx::Point{3, 3});
+    editTextOf(window, 2);
     ui.chooseMenu(Cmd::Undo);
     EXPECT_THAT(texts(), testing::ElementsAre("Is 9 prime?", "Is 7 prime?"));
     ui.chooseMenu(Cmd::Save);
@@ -301,10 +304,7 @@ TEST_F(TestWindowTest, ATestbankQuestionTheTeacherWroteShowsThePencilOnlyOnceCha
     ui.chooseMenu(Cmd::Undo);
     EXPECT_FALSE(node->getPencilMark());
 
-    PrintElement* body =
-        window.getLayout().find([](PrintElement& element) { return element.getKind() == QuestionTag::Body; });
-    ASSERT_TRUE(body);
-    ui.doubleClickAt("CExam.SPanl1", body->getRect().topLeft() + gfx::Point{3, 3});
+    editTextOf(window, 1);
     ui.press("End");
     ui.type(" Why?");
     ui.chooseMenu(Cmd::Save);
