@@ -80,24 +80,18 @@ void cosine(Interval& out, const Interval& x) {
     sine(out, shifted);
 }
 
-void negate(Interval& x) {
-    mpfr_swap(x.lo, x.hi);
-    mpfr_neg(x.lo, x.lo, MPFR_RNDD);
-    mpfr_neg(x.hi, x.hi, MPFR_RNDU);
-}
-
-/// No positive end is below 0: the value is known to be at least 0 when the operation is made.
-void clampAtZero(Interval& x) {
-    if (mpfr_sgn(x.lo) < 0) mpfr_set_zero(x.lo, 1);
-    if (mpfr_sgn(x.hi) < 0) mpfr_set_zero(x.hi, 1);
-}
-
 } // namespace
+
+Approximation::Approximation(Operation operation, Number first, Number second)
+    : Detail(true), operation(operation), first(std::move(first)), second(std::move(second)),
+      span(std::max(exactSpan(this->first), exactSpan(this->second))) {}
 
 const Interval& Approximation::at(mpfr_prec_t bits) const {
     if (cached_ && cached_->bits() >= bits) return *cached_;
     Interval out{bits};
-    const auto operand = [bits](const Number& x) { return intervalOf(x, bits); };
+    Interval firstRoom{bits}, secondRoom{bits};
+    const auto left = [&]() -> const Interval& { return intervalOf(first, bits, firstRoom); };
+    const auto right = [&]() -> const Interval& { return intervalOf(second, bits, secondRoom); };
     switch (operation) {
     case Operation::Euler: {
         mpfr_set_ui(out.lo, 1, MPFR_RNDN);
@@ -106,46 +100,72 @@ const Interval& Approximation::at(mpfr_prec_t bits) const {
         mpfr_exp(out.hi, out.hi, MPFR_RNDU);
         break;
     }
-    case Operation::Add:
-    case Operation::Subtract: {
-        const Interval a = operand(first);
-        Interval b = operand(second);
-        if (operation == Operation::Subtract) negate(b);
+    case Operation::Add: {
+        const Interval& a = left();
+        const Interval& b = right();
         mpfr_add(out.lo, a.lo, b.lo, MPFR_RNDD);
         mpfr_add(out.hi, a.hi, b.hi, MPFR_RNDU);
         break;
     }
-    case Operation::Multiply: corners(out, operand(first), operand(second), mpfr_mul); break;
+    case Operation::Subtract: {
+        const Interval& a = left();
+        const Interval& b = right();
+        mpfr_sub(out.lo, a.lo, b.hi, MPFR_RNDD);
+        mpfr_sub(out.hi, a.hi, b.lo, MPFR_RNDU);
+        break;
+    }
+    case Operation::Multiply: corners(out, left(), right(), mpfr_mul); break;
     case Operation::Divide: {
-        const Interval b = operand(second);
+        const Interval& b = right();
         // A divisor that may be 0 at these bits bounds nothing.
         if (mpfr_sgn(b.lo) <= 0 && mpfr_sgn(b.hi) >= 0)
             everything(out);
         else
-            corners(out, operand(first), b, mpfr_div);
+            corners(out, left(), b, mpfr_div);
         break;
     }
     case Operation::SquareRoot:
     case Operation::Ln: {
-        Interval x = operand(first);
-        clampAtZero(x);
-        increasing(out, x, operation == Operation::SquareRoot ? mpfr_sqrt : mpfr_log);
+        const Interval& x = left();
+        const Unary f = operation == Operation::SquareRoot ? mpfr_sqrt : mpfr_log;
+        // No end below 0: the value is known to be at least 0 when the operation is made.
+        Scratch zero{bits};
+        mpfr_set_zero(zero.value, 1);
+        f(out.lo, mpfr_sgn(x.lo) < 0 ? zero.value : x.lo, MPFR_RNDD);
+        f(out.hi, mpfr_sgn(x.hi) < 0 ? zero.value : x.hi, MPFR_RNDU);
         break;
     }
-    case Operation::Exp: increasing(out, operand(first), mpfr_exp); break;
-    case Operation::Atan: increasing(out, operand(first), mpfr_atan); break;
-    case Operation::Sin: sine(out, operand(first)); break;
-    case Operation::Cos: cosine(out, operand(first)); break;
+    case Operation::Exp: increasing(out, left(), mpfr_exp); break;
+    case Operation::Atan: increasing(out, left(), mpfr_atan); break;
+    case Operation::Sin: sine(out, left()); break;
+    case Operation::Cos: cosine(out, left()); break;
     case Operation::Power: {
-        Interval base = operand(first);
-        clampAtZero(base);
-        corners(out, base, operand(second), mpfr_pow);
+        const Interval& given = left();
+        if (mpfr_sgn(given.lo) >= 0) {
+            corners(out, given, right(), mpfr_pow);
+            break;
+        }
+        Interval base{bits};
+        mpfr_set_zero(base.lo, 1);
+        mpfr_set(base.hi, mpfr_sgn(given.hi) < 0 ? base.lo : given.hi, MPFR_RNDU);
+        corners(out, base, right(), mpfr_pow);
         break;
     }
     }
-    cached_.reset();
-    cached_.emplace(out);
+    if (!cached_) cached_.emplace(bits);
+    cached_->swap(out);
     return *cached_;
+}
+
+bool isNarrow(const Interval& interval, const mpfr_t magnitude) {
+    if (!mpfr_number_p(interval.lo) || !mpfr_number_p(interval.hi)) return false;
+    Scratch width{interval.bits()};
+    mpfr_sub(width.value, interval.hi, interval.lo, MPFR_RNDU);
+    if (mpfr_zero_p(width.value)) return true;
+    // Against 1 at the least, so that a bound of 0 is told as a whole number 0 is.
+    const mpfr_exp_t scale =
+        mpfr_number_p(magnitude) && mpfr_cmp_ui(magnitude, 1) > 0 ? mpfr_get_exp(magnitude) - 1 : 0;
+    return mpfr_get_exp(width.value) <= scale - Number::kNarrowBits;
 }
 
 } // namespace quillet
