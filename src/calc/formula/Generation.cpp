@@ -68,6 +68,7 @@ struct Range {
     Number drawOnce() const {
         const double low = lower.toDouble();
         const double high = upper.toDouble();
+        if (!std::isfinite(low) || !std::isfinite(high)) return drawBeyondDoubles();
         if (const auto places = decimals()) {
             const double drawn = drawNonZero([&] { return low + (high - low) * randomUnit(); });
             return Number::ofDouble(truncateToPlaces(drawn, *places)).roundToPlaces(*places);
@@ -75,6 +76,21 @@ struct Range {
         if (option == u'p' || option == u'P') return Number{drawPrime(low, high)};
         if (lower == upper) return upper;
         return Number::ofDouble(drawNonZero([&] { return std::floor(low + (high - low + 1) * randomUnit()); }));
+    }
+
+    /// A bound beyond the range of doubles is drawn between exactly, by the same rule: the drawn unit scales the
+    /// exact width of the range.
+    Number drawBeyondDoubles() const {
+        constexpr int kAttempts = 1000;
+        const auto places = decimals();
+        const Number width = places ? upper - lower : upper - lower + 1;
+        Number drawn;
+        for (int attempt = 0; attempt < kAttempts && drawn.isZero(); ++attempt) {
+            const Number scaled = lower + width * Number::ofDouble(randomUnit());
+            drawn = places ? scaled.abs().floorToPlaces(*places) : scaled.floor();
+            if (places && scaled.sign() < 0) drawn = -drawn;
+        }
+        return drawn;
     }
 
     /// The number that was drawn, as far as it can be told from the single-precision one in a file.

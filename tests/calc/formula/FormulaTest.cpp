@@ -59,6 +59,33 @@ TEST_F(FormulaTest, ARangeDrawsAllItsValuesAndNoOthers) {
     EXPECT_THAT(valuesDrawnBy("(0,-1)"), ElementsAre(0));
 }
 
+TEST_F(FormulaTest, ABoundBeyondTheDoublesIsDrawnBetweenExactly) {
+    const Number huge = *Number{10}.power(400);
+    const MString hugeText = "1" + MString{std::u16string(400, u'0')};
+    const struct {
+        MString rule;
+        Number lowest;
+        Number highest;
+    } ranges[] = {
+        {"(1," + hugeText + ")", 1, huge},
+        {"(-" + hugeText + ",-1)", -huge, -1},
+        {"(1," + hugeText + "):2", 1, huge},
+        {"(" + hugeText + "," + hugeText + ")", huge, huge},
+    };
+    for (const auto& range : ranges) {
+        std::set<Number> drawn;
+        for (int i = 0; i < 20; ++i) {
+            generate("\\v1" + range.rule);
+            const Number value = variable(1).current;
+            EXPECT_GE(value, range.lowest) << range.rule.toUtf8();
+            EXPECT_LE(value, range.highest) << range.rule.toUtf8();
+            EXPECT_EQ(value.roundToPlaces(2), value);
+            drawn.insert(value);
+        }
+        EXPECT_EQ(drawn.size() == 1, range.lowest == range.highest) << range.rule.toUtf8();
+    }
+}
+
 TEST_F(FormulaTest, LinkedListsKeepTheirAlternativeAndTakeAnyText) {
     const auto text = u"\\v$1,\\v1({f(x)\\x,-1},{{a}\\x,2},{\\f\\o1\\x2\\x\\f\\x,3}) \\v$2(one)\\x) n(\\v1=2)";
     std::set<std::pair<double, MString>> pairs;
