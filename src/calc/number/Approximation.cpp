@@ -88,8 +88,10 @@ Approximation::Approximation(Operation operation, Number first, Number second)
 
 const Interval& Approximation::at(mpfr_prec_t bits) const {
     if (cached_ && cached_->bits() >= bits) return *cached_;
-    Interval out{bits};
-    Interval firstRoom{bits}, secondRoom{bits};
+    // The first interval is made in place; a later one beside the last, which its operands may still be made from.
+    std::optional<Interval> fresh;
+    Interval& out = cached_ ? fresh.emplace(bits) : cached_.emplace(bits);
+    IntervalRoom firstRoom, secondRoom;
     const auto left = [&]() -> const Interval& { return intervalOf(first, bits, firstRoom); };
     const auto right = [&]() -> const Interval& { return intervalOf(second, bits, secondRoom); };
     switch (operation) {
@@ -152,8 +154,7 @@ const Interval& Approximation::at(mpfr_prec_t bits) const {
         break;
     }
     }
-    if (!cached_) cached_.emplace(bits);
-    cached_->swap(out);
+    if (fresh) cached_->swap(*fresh);
     return *cached_;
 }
 

@@ -152,7 +152,7 @@ int estimatedDecimalExponent(const Number& magnitude) {
 /// interval that is of one sign, when that interval holds it.
 std::optional<Number> nearestShortDecimal(const Number& x) {
     for (mpfr_prec_t bits = Number::kFirstBits; bits <= Number::kEqualBits; bits *= 2) {
-        Interval room{bits};
+        IntervalRoom room;
         const Interval& interval = intervalOf(x, bits, room);
         if (!mpfr_regular_p(interval.lo) || !mpfr_regular_p(interval.hi) ||
             mpfr_sgn(interval.lo) != mpfr_sgn(interval.hi))
@@ -326,7 +326,7 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
     const mpfr_prec_t equalBits = equalBitsFor(span);
     for (mpfr_prec_t bits = Number::kFirstBits;; bits = nextBits(bits, equalBits)) {
         if (bits > Number::kMostBits) throw Number::Undecided{};
-        Interval aRoom{bits}, bRoom{bits};
+        IntervalRoom aRoom, bRoom;
         const Interval& x = intervalOf(a, bits, aRoom);
         const Interval& y = intervalOf(b, bits, bRoom);
         if (const std::optional<int> order = decide(x, y, bits >= equalBits)) return *order <=> 0;
@@ -448,7 +448,7 @@ double Number::toDouble() const {
     constexpr std::int64_t kExactInDouble = std::int64_t{1} << 53;
     if (!detail_ && !timesPi_ && std::abs(numerator_) <= kExactInDouble && denominator_ <= kExactInDouble)
         return static_cast<double>(numerator_) / static_cast<double>(denominator_);
-    Interval room{kFirstBits};
+    IntervalRoom room;
     const Interval& interval = intervalOf(*this, kFirstBits, room);
     mpfr_t middle;
     mpfr_init2(middle, kFirstBits);
@@ -793,8 +793,9 @@ mpfr_prec_t exactSpan(const Number& number) {
     return Kit::span(number);
 }
 
-const Interval& intervalOf(const Number& number, mpfr_prec_t bits, Interval& interval) {
+const Interval& intervalOf(const Number& number, mpfr_prec_t bits, IntervalRoom& room) {
     if (const Approximation* made = Kit::approximation(number)) return made->at(bits);
+    Interval& interval = room.emplace(bits);
     if (Kit::isSmall(number) && !Kit::timesPi(number)) {
         // Most exact operands are small, and need no rational made for them.
         mpfr_set_si(interval.lo, Kit::numerator(number), MPFR_RNDD);

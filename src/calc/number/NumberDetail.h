@@ -77,8 +77,10 @@ private:
 mpfr_prec_t exactSpan(const Number& number);
 
 /// The interval of any number at `bits` bits: a point, or the outward-rounded ends of an exact value that a binary
-/// fraction of that length does not hold. An approximation gives its own interval; an exact number is put in `room`.
-const Interval& intervalOf(const Number& number, mpfr_prec_t bits, Interval& room);
+/// fraction of that length does not hold. An approximation gives its own interval; an exact number is put in `room`,
+/// which is made only then.
+using IntervalRoom = std::optional<Interval>;
+const Interval& intervalOf(const Number& number, mpfr_prec_t bits, IntervalRoom& room);
 
 /// The precision from which an interval that holds the whole number or bound that is asked about, and is narrow
 /// against it, is taken as equal to it: `Number::kEqualBits` beyond what the exact operands reach.
@@ -107,7 +109,7 @@ Answer decideAtRisingPrecision(const Number& number, mpfr_prec_t span, Decide de
     const mpfr_prec_t equalBits = equalBitsFor(span);
     for (mpfr_prec_t bits = Number::kFirstBits;; bits = nextBits(bits, equalBits)) {
         if (bits > Number::kMostBits) throw Number::Undecided{};
-        Interval room{bits};
+        IntervalRoom room;
         const Interval& interval = intervalOf(number, bits, room);
         if (std::optional<Answer> answer = decide(interval, bits >= equalBits)) return *answer;
         if (isBeyondExponents(interval)) throw Number::Undecided{};
