@@ -81,11 +81,10 @@ public:
     }
 
 private:
-    /// The result, settled as it shows, with its magnitude decided so that what shows it can.
-    static Number decided(const Number& result) {
-        Number value = result.settled();
-        static_cast<void>(value.decimalExponent());
-        return value;
+    /// The result, with its magnitude decided so that what shows it can: a value beyond every exponent is no key.
+    static Number decided(Number result) {
+        if (!result.isExact()) static_cast<void>(result.decimalExponent());
+        return result;
     }
 
     /// Nothing at the unit that ends the expression, which stays unread.

@@ -1,5 +1,7 @@
 #include "calc/number/NumberDetail.h"
 
+#include <array>
+
 namespace quillet {
 namespace {
 
@@ -17,20 +19,53 @@ public:
     mpfr_t value;
 };
 
-/// The least and the greatest of `f` at the four corners: the range of a function that is monotonic in each operand
-/// over the intervals, as the four operations and the power of a positive base are.
-void corners(Interval& out, const Interval& a, const Interval& b, Binary f) {
+bool isPoint(const Interval& x) {
+    return mpfr_equal_p(x.lo, x.hi);
+}
+
+/// The least and the greatest of `f` at the corners: the range of a function that is monotonic in each operand over
+/// the intervals, as the four operations and the power of a positive base are. An operand that is a point, as an exact
+/// one most often is, has one end.
+template <typename F>
+void corners(Interval& out, const Interval& a, const Interval& b, F f) {
     Scratch t{out.bits()};
     mpfr_set_inf(out.lo, 1);
     mpfr_set_inf(out.hi, -1);
-    for (mpfr_srcptr x : {a.lo, a.hi}) {
-        for (mpfr_srcptr y : {b.lo, b.hi}) {
-            f(t.value, x, y, MPFR_RNDD);
+    const std::array<mpfr_srcptr, 2> aEnds{a.lo, a.hi}, bEnds{b.lo, b.hi};
+    for (std::size_t i = 0; i < (isPoint(a) ? 1 : 2); ++i) {
+        for (std::size_t j = 0; j < (isPoint(b) ? 1 : 2); ++j) {
+            f(t.value, aEnds[i], bEnds[j], MPFR_RNDD);
             mpfr_min(out.lo, out.lo, t.value, MPFR_RNDD);
-            f(t.value, x, y, MPFR_RNDU);
+            f(t.value, aEnds[i], bEnds[j], MPFR_RNDU);
             mpfr_max(out.hi, out.hi, t.value, MPFR_RNDU);
         }
     }
+}
+
+/// The power of a base of at least 0. To an exponent that is a point, as an exact one most often is, the power rises
+/// or falls with the base, and a whole exponent needs no logarithm.
+void power(Interval& out, const Interval& base, const Interval& exponent) {
+    // The power rises with the base for an exponent of at least 0, and with the exponent for a base of at least 1.
+    const bool risingWithBase = mpfr_sgn(exponent.lo) >= 0;
+    mpfr_srcptr least = risingWithBase ? base.lo : base.hi;
+    mpfr_srcptr greatest = risingWithBase ? base.hi : base.lo;
+    if (!isPoint(exponent)) {
+        const bool exponentOfOneSign = risingWithBase || mpfr_sgn(exponent.hi) <= 0;
+        const bool baseOnOneSide = mpfr_cmp_ui(base.lo, 1) >= 0 || mpfr_cmp_ui(base.hi, 1) <= 0;
+        if (!exponentOfOneSign || !baseOnOneSide) return corners(out, base, exponent, mpfr_pow);
+        const bool risingWithExponent = mpfr_cmp_ui(base.lo, 1) >= 0;
+        mpfr_pow(out.lo, least, risingWithExponent ? exponent.lo : exponent.hi, MPFR_RNDD);
+        mpfr_pow(out.hi, greatest, risingWithExponent ? exponent.hi : exponent.lo, MPFR_RNDU);
+        return;
+    }
+    if (mpfr_integer_p(exponent.lo) && mpfr_fits_slong_p(exponent.lo, MPFR_RNDN)) {
+        const long whole = mpfr_get_si(exponent.lo, MPFR_RNDN);
+        mpfr_pow_si(out.lo, least, whole, MPFR_RNDD);
+        mpfr_pow_si(out.hi, greatest, whole, MPFR_RNDU);
+        return;
+    }
+    mpfr_pow(out.lo, least, exponent.lo, MPFR_RNDD);
+    mpfr_pow(out.hi, greatest, exponent.lo, MPFR_RNDU);
 }
 
 void increasing(Interval& out, const Interval& x, Unary f) {
@@ -144,13 +179,13 @@ const Interval& Approximation::at(mpfr_prec_t bits) const {
     case Operation::Power: {
         const Interval& given = left();
         if (mpfr_sgn(given.lo) >= 0) {
-            corners(out, given, right(), mpfr_pow);
+            power(out, given, right());
             break;
         }
         Interval base{bits};
         mpfr_set_zero(base.lo, 1);
         mpfr_set(base.hi, mpfr_sgn(given.hi) < 0 ? base.lo : given.hi, MPFR_RNDU);
-        corners(out, base, right(), mpfr_pow);
+        power(out, base, right());
         break;
     }
     }

@@ -105,7 +105,12 @@ std::optional<Number> smallOf(Int128 numerator, Int128 denominator, bool timesPi
     }
     if (denominator != 1) {
         const Int128 divisor = magnitudeGcd(numerator, denominator);
-        if (divisor > 1) {
+        if (divisor > 1 && fitsSmall(numerator) && fitsSmall(denominator)) {
+            // Divisions of 64 bits are far cheaper than those of 128.
+            const auto word = static_cast<std::int64_t>(divisor);
+            numerator = static_cast<std::int64_t>(numerator) / word;
+            denominator = static_cast<std::int64_t>(denominator) / word;
+        } else if (divisor > 1) {
             numerator /= divisor;
             denominator /= divisor;
         }
@@ -673,7 +678,8 @@ std::optional<Number> Number::factorial() const {
 }
 
 std::optional<Number> Number::power(const Number& given) const {
-    const Number exponent = given.settled();
+    // Only a negative base asks whether an approximated exponent is whole or of odd denominator.
+    const Number exponent = given.isExact() || sign() >= 0 ? given : given.settled();
     if (exponent.isWhole()) {
         const mpz_class whole = Kit::rational(exponent).get_num();
         if (whole == 0) return Number{1};

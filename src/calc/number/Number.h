@@ -18,11 +18,12 @@ namespace quillet {
 /// computed again with more bits until it answers.
 ///
 /// **What is taken as equal.** Some values are equal only by an identity that no interval proves, as √2 · √2 is 2.
-/// From `kEqualBits` bits beyond what the exact numbers that an approximation is made of reach (1 + 10^-397 reaches
-/// 1,319 bits below 1; see `exactSpan`), an interval that holds the whole number or bound asked about and is narrow
-/// against it (at most 2^-`kNarrowBits` of its size, and of 1) is taken as equal to it. An interval wider than that,
-/// as that of (√2 + 10^300) − 10^300 at 1,024 bits, is computed again with more bits, up to `kMostBits`; what those
-/// cannot decide, and a value beyond the range of binary exponents, throws `Undecided`. Nothing is ever guessed.
+/// From `kEqualBits` bits beyond what the exact numbers that an approximation is made of reach below their magnitude
+/// (twice the shorter of the numerator and the denominator: 1 + 10^-397 reaches 2,638 bits, 10^-397 and 10^400 two),
+/// an interval that holds the whole number or bound asked about and is narrow against it (at most 2^-`kNarrowBits`
+/// of its size, or of 1 where that is larger) is taken as equal to it. An interval wider than that, as that of
+/// (√2 + 10^300) − 10^300 at 1,024 bits, is computed again with twice the bits, up to `kMostBits`; what those cannot
+/// decide, and a value beyond the range of binary exponents, throws `Undecided`. Nothing is ever guessed.
 ///
 /// Exact operands give exact results for + − × ÷, integer powers, negation, absolute values, every rounding, the
 /// remainder, common factors and factorials. The irrational functions give an exact result where the mathematics has
@@ -35,7 +36,7 @@ namespace quillet {
 class Number {
 public:
     /// Approximations are first made with this many bits, and made again with more while they cannot decide.
-    static constexpr int kFirstBits = 128;
+    static constexpr int kFirstBits = 64;
     /// See the invariant.
     static constexpr int kEqualBits = 1024;
     static constexpr int kNarrowBits = 1000;

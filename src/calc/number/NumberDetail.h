@@ -72,8 +72,9 @@ private:
     mutable std::optional<Interval> cached_;
 };
 
-/// The bits that an exact number's own digits reach beyond its leading one, as far as an interval can miss them:
-/// twice the shorter of its numerator and denominator. 1 + 10^-397 reaches 1,319 bits below 1, 10^-397 none.
+/// The bits that an exact number's own digits may reach beyond its leading one, as far as an interval can miss them:
+/// twice the shorter of its numerator and denominator, so that what a product with its reciprocal's size leaves is
+/// reached too. 1 + 10^-397, whose last digit is 1,319 bits below its first, takes 2,638; 10^-397 and 10^400 two.
 mpfr_prec_t exactSpan(const Number& number);
 
 /// The interval of any number at `bits` bits: a point, or the outward-rounded ends of an exact value that a binary
