@@ -200,6 +200,10 @@ void setRecordsHeldOpen(bool held) {
 void isam_report_error(const std::string& text) {
     const SessionState state = sessionState();
     if (state.isamError == 0 && state.lowLevelError == 0) return;
+    if (ctLastCallWasBusy()) {
+        report_error_alert(kRecordsBusyMessage);
+        return;
+    }
     MString message;
     switch (state.isamError) {
     case KeyExists: message = "Key already in index"; break;

@@ -57,6 +57,7 @@ struct Engine {
     std::vector<SetContext> sets{1};
     std::size_t set = 0;
     SessionState state;
+    bool systemError = false; ///< The state's low-level error is a system error number, not the database's.
     bool inTransaction = false;
     int busyWait = 0; ///< 0: the database's own.
     int failNth = 0;
@@ -73,6 +74,13 @@ Engine& engine() {
 
 int done(int error, int fileNumber = 0, int lowLevel = 0) {
     engine().state = {lowLevel, error, fileNumber};
+    engine().systemError = false;
+    return error;
+}
+
+int systemFailure(int error, int fileNumber, int errorNumber) {
+    done(error, fileNumber, errorNumber);
+    engine().systemError = true;
     return error;
 }
 
@@ -201,7 +209,7 @@ int readRow(const IndexRef& ref, Step& query, std::span<std::uint8_t> buffer, st
     cursor.last.assign(key.begin(), key.end());
     cursor.started = true;
     if (e.mode != LockMode::Free && !e.locks.lock(ref.fileNumber, position))
-        return done(RecordLocked, ref.fileNumber, e.locks.lastError());
+        return systemFailure(RecordLocked, ref.fileNumber, e.locks.lastError());
     std::copy_n(data.begin(), std::min(data.size(), buffer.size()), buffer.begin());
     if (length) *length = data.size();
     e.context().current[ref.fileNumber] = position;
@@ -296,9 +304,8 @@ int ctInitSession(const std::string& folder) {
     Engine& e = engine();
     if (e.db.isOpen()) return done(SessionStarted);
     if (!os::isFolder(folder)) return done(FolderNotFound);
-    if (const int code = e.db.open(os::joinPath(folder, kFolderDatabase)); code != SQLITE_OK)
+    if (const int code = e.db.open(os::joinPath(folder, kFolderDatabase), e.busyWait); code != SQLITE_OK)
         return readFailure(0, code);
-    if (e.busyWait > 0) e.db.setBusyWait(e.busyWait);
     e.folder = folder;
     e.mode = LockMode::Free;
     e.sets.assign(1, {});
@@ -337,7 +344,7 @@ int ctOpenFiles(FileDefinition& definition) {
     }
     if (isLockFile(definition)) {
         if (!os::isFile(definition.name)) return done(FileNotFound, number);
-        if (!e.locks.open(definition.name, false)) return done(ReadFailed, number, e.locks.lastError());
+        if (!e.locks.open(definition.name, false)) return systemFailure(ReadFailed, number, e.locks.lastError());
         e.lockFileNumber = number;
         definition.closed = false;
         return done(NoError, number);
@@ -347,7 +354,11 @@ int ctOpenFiles(FileDefinition& definition) {
     if (!name) return done(FileNotFound, number);
     const FileTables tables{*name};
     if (const int failed = presentOrMoved(number, *name, tables, definition)) return failed;
-    if (metaValue(e.db, tables, "format") != kFormat) return done(AlteredData, number, e.db.lastCode());
+    if (metaValue(e.db, tables, "format") != kFormat) {
+        // A file that another station holds is not therefore altered.
+        const int code = e.db.lastCode();
+        return done(isBusy(code) ? ReadFailed : AlteredData, number, code);
+    }
     if (metaValue(e.db, tables, "indexes") != signatureOf(definition)) return done(MustRebuild, number);
     const std::size_t indexes = definition.indexes.size();
     e.files.insert_or_assign(number,
@@ -363,7 +374,7 @@ int ctCreateFiles(FileDefinition& definition) {
     if (isLockFile(definition)) {
         if (os::exists(definition.name)) return done(AlreadyExists, number);
         RecordLocks created;
-        if (!created.open(definition.name, true)) return done(CannotCreate, number, created.lastError());
+        if (!created.open(definition.name, true)) return systemFailure(CannotCreate, number, created.lastError());
         return done(NoError, number);
     }
     if (e.inTransaction) return done(NoTransaction, number);
@@ -462,7 +473,8 @@ int ctPutFieldTable(std::uint16_t fileNumber, std::span<const FieldDescription> 
         insert.bind(1, field.name).bind(2, std::int64_t{field.type}).bind(3, std::int64_t{field.length});
         if (insert.run() != SQLITE_DONE) return done(WriteFailed, fileNumber, e.db.lastCode());
     }
-    return done(change.keep() ? NoError : WriteFailed, fileNumber);
+    const bool kept = change.keep();
+    return done(kept ? NoError : WriteFailed, fileNumber, kept ? 0 : e.db.lastCode());
 }
 
 int ctSetFileAttribute(std::uint16_t fileNumber, int value, int attribute) {
@@ -669,9 +681,8 @@ void ctSetBusyWait(int milliseconds) {
 }
 
 bool ctLastCallWasBusy() {
-    const SessionState& state = engine().state;
-    const int primary = state.lowLevelError & 0xFF;
-    return state.isamError == WriteFailed && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+    const Engine& e = engine();
+    return e.state.isamError != NoError && !e.systemError && isBusy(e.state.lowLevelError);
 }
 
 void ctFailWrites(int nth, bool lasting) {

@@ -190,8 +190,9 @@ int ctBeginTransaction();
 int ctCommitTransaction();
 int ctAbortTransaction();
 [[nodiscard]] bool ctInTransaction();
-/// True when the last call failed because another station held the files past the busy wait (a begin or commit that
-/// waited in vain): what it would have changed is as it was, and the same call may succeed later.
+/// True when the last call failed because another station held the files past the busy wait (a session start, read,
+/// begin or commit that waited in vain): what it would have changed is as it was, and the same call may succeed
+/// later.
 [[nodiscard]] bool ctLastCallWasBusy();
 
 /// How long a change waits for the folder while another station reads or writes it before it fails, for this and
