@@ -277,12 +277,21 @@ TEST(IsamTest, StationsAddingAtOnceAllHaveTheirRecordsAdded) {
     std::vector<std::unique_ptr<test::ChildProcess>> stations;
     for (int station = 0; station < kStations; ++station)
         stations.push_back(std::make_unique<test::ChildProcess>([&folder, station](const std::function<void()>& done) {
-            Session session{folder.path()};
-            for (int i = 0; i < kAddsEach; ++i) {
-                Record bytes = record(std::to_string(station * kAddsEach + i), "050");
-                if (!session.ok() || ctAddRecord(kFile, bytes) != NoError) return;
+            // What the others kept waiting past the busy wait changed nothing, and is tried again.
+            for (;;) {
+                Session session{folder.path()};
+                if (session.ok()) {
+                    for (int i = 0; i < kAddsEach; ++i) {
+                        Record bytes = record(std::to_string(station * kAddsEach + i), "050");
+                        int added = NoError;
+                        do added = ctAddRecord(kFile, bytes);
+                        while (added != NoError && ctLastCallWasBusy());
+                        if (added != NoError) return;
+                    }
+                    done();
+                }
+                if (!ctLastCallWasBusy()) return;
             }
-            done();
         }));
     for (int station = 0; station < kStations; ++station)
         EXPECT_TRUE(stations[static_cast<std::size_t>(station)]->waitUntilReady()) << "station " << station;
