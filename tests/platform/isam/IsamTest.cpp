@@ -253,6 +253,75 @@ TEST(IsamTest, ARecordThatAnotherProcessHoldsAnswersLockedUntilThatProcessDies) 
     ctSetLockMode(LockMode::Free);
 }
 
+/// Reads the record of `name` in another process with record locks; the child is ready when the read answers
+/// `expected`.
+test::ChildProcess readLocking(const std::string& folder, const std::string& name, int expected) {
+    return test::ChildProcess{[folder, name, expected](const std::function<void()>& ready) {
+        ctEndSession(); // The parent's, which the child must not use.
+        Session session{folder};
+        Record bytes{};
+        if (session.ok() && ctSetLockMode(LockMode::Lock) == NoError &&
+            ctFirstInSet(kByName, key(name, 12), bytes, name.size()) == expected)
+            ready();
+    }};
+}
+
+TEST(IsamTest, ARecordAddedInATransactionIsHeldFromItsCommitForAsLongAsTheLockModeLasts) {
+    test::TempFolder folder;
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    ctSetLockMode(LockMode::Lock);
+    ASSERT_EQ(ctBeginTransaction(), NoError);
+    addAll({{"DORA", "060"}});
+    ASSERT_EQ(ctCommitTransaction(), NoError);
+    EXPECT_TRUE(readLocking(folder.path(), "DORA", RecordLocked).waitUntilReady());
+    ctSetLockMode(LockMode::Free);
+    EXPECT_TRUE(readLocking(folder.path(), "DORA", NoError).waitUntilReady());
+
+    ctSetLockMode(LockMode::Lock);
+    ASSERT_EQ(ctBeginTransaction(), NoError);
+    addAll({{"EVE", "050"}});
+    ctSetLockMode(LockMode::Free);
+    ASSERT_EQ(ctCommitTransaction(), NoError);
+    EXPECT_TRUE(readLocking(folder.path(), "EVE", NoError).waitUntilReady()) << "let go of before the commit";
+}
+
+TEST(IsamTest, AScanWithoutLocksGoesOnPastManyRecordsAndMeetsWhatThisProcessChangesOnTheWay) {
+    constexpr int kMany = 100; // more than one query reads ahead
+    test::TempFolder folder;
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    std::vector<std::string> names;
+    ASSERT_EQ(ctBeginTransaction(), NoError);
+    for (int i = 0; i < kMany; ++i) {
+        names.push_back("N" + std::string(i < 10 ? "00" : "0") + std::to_string(i));
+        Record bytes = record(names.back(), "050");
+        ASSERT_EQ(ctAddRecord(kFile, bytes), NoError);
+    }
+    ASSERT_EQ(ctCommitTransaction(), NoError);
+    EXPECT_EQ(scan(kByName, "N"), names);
+
+    Record bytes{};
+    ASSERT_EQ(ctFirstInSet(kByName, key("N", 12), bytes, 1), NoError);
+    Record added = record("N0005", "050");
+    ASSERT_EQ(ctAddRecord(kFile, added), NoError);
+    ASSERT_EQ(ctNextInSet(kByName, bytes), NoError);
+    EXPECT_EQ(nameOf(bytes), "N0005") << "added just behind the place";
+    ASSERT_EQ(ctNextInSet(kByName, bytes), NoError);
+    EXPECT_EQ(nameOf(bytes), "N001");
+    Record renamed = bytes;
+    std::copy_n("N0015", 5, renamed.begin());
+    ASSERT_EQ(ctRewriteRecord(kFile, renamed), NoError);
+    ASSERT_EQ(ctNextInSet(kByName, bytes), NoError);
+    EXPECT_EQ(nameOf(bytes), "N0015") << "rewritten to sort behind the place";
+    ASSERT_EQ(ctNextInSet(kByName, bytes), NoError);
+    EXPECT_EQ(nameOf(bytes), "N002");
+    ASSERT_EQ(ctFirstInSet(kByName, key("N08", 12), bytes, 3), NoError);
+    int rest = 1;
+    while (ctNextRecord(kByName, bytes) == NoError) ++rest;
+    EXPECT_EQ(rest, 20) << "N080 to N099: the set no longer bounds the records read after it";
+}
+
 TEST(IsamTest, LockModeFreeLetsAnotherProcessTakeTheRecord) {
     test::TempFolder folder;
     Session session{folder.path()};
