@@ -215,16 +215,22 @@ TEST(IsamTest, ATransactionReachesTheFilesWholeOrNotAtAll) {
     EXPECT_THAT(scan(kByName, ""), ElementsAre("ann", "dora"));
 }
 
-/// Holds the record of `name` in another process until it is killed.
-test::ChildProcess holdRecord(const std::string& folder, const std::string& name) {
-    return test::ChildProcess{[folder, name](const std::function<void()>& ready) {
+/// Reads the record of `name` in another process with record locks; the child is ready when the read answers
+/// `expected`.
+test::ChildProcess readLocking(const std::string& folder, const std::string& name, int expected) {
+    return test::ChildProcess{[folder, name, expected](const std::function<void()>& ready) {
         ctEndSession(); // The parent's, which the child must not use.
         Session session{folder};
         Record bytes{};
         if (session.ok() && ctSetLockMode(LockMode::Lock) == NoError &&
-            ctFirstInSet(kByName, key(name, 12), bytes, name.size()) == NoError)
+            ctFirstInSet(kByName, key(name, 12), bytes, name.size()) == expected)
             ready();
     }};
+}
+
+/// Holds the record of `name` in another process until it is killed.
+test::ChildProcess holdRecord(const std::string& folder, const std::string& name) {
+    return readLocking(folder, name, NoError);
 }
 
 TEST(IsamTest, ARecordThatAnotherProcessHoldsAnswersLockedUntilThatProcessDies) {
@@ -251,19 +257,6 @@ TEST(IsamTest, ARecordThatAnotherProcessHoldsAnswersLockedUntilThatProcessDies) 
     ctSetLockMode(LockMode::Lock);
     EXPECT_THAT(scan(kByName, ""), ElementsAre("ANN", "BOB"));
     ctSetLockMode(LockMode::Free);
-}
-
-/// Reads the record of `name` in another process with record locks; the child is ready when the read answers
-/// `expected`.
-test::ChildProcess readLocking(const std::string& folder, const std::string& name, int expected) {
-    return test::ChildProcess{[folder, name, expected](const std::function<void()>& ready) {
-        ctEndSession(); // The parent's, which the child must not use.
-        Session session{folder};
-        Record bytes{};
-        if (session.ok() && ctSetLockMode(LockMode::Lock) == NoError &&
-            ctFirstInSet(kByName, key(name, 12), bytes, name.size()) == expected)
-            ready();
-    }};
 }
 
 TEST(IsamTest, ARecordAddedInATransactionIsHeldFromItsCommitForAsLongAsTheLockModeLasts) {
