@@ -86,7 +86,7 @@ void RtMetaPlayer::drawText(const RtMetaRecord& record, TextUnits units) {
     const double along = -(across == kAlignCentre ? width / 2 : width);
     const double down = onBaseline ? 0 : size;
     const gfx::FinePoint at = mapping_.fine(reference.x, reference.y);
-    const double degrees = std::remainder(selection_.font.escapement / 10.0 + mapping_.turn(), 360);
+    const double degrees = std::remainder(mapping_.textAngle(selection_.font.escapement / 10.0), 360);
     if (std::abs(degrees) < kUpright) return port_.drawText(rtRounded({at.x + along, at.y + down}), text);
     const double radians = degrees * std::numbers::pi / 180;
     const double cos = std::cos(radians), sin = std::sin(radians);

@@ -117,5 +117,64 @@ TEST(MetaTextTest, TextTurnsWithTheWorldAndStaysReadableInAMirror) {
     EXPECT_EQ(quarter.left, 30) << testing::PrintToString(quarter);
 }
 
+TEST(MetaTextTest, AFontsEscapementTurnsTextAsTheDeviceSeesItAfterTheMapping) {
+    // "HHHH" 12 points high with its baseline from the middle of the picture, (45, 45) under every mapping; a
+    // window whose y axis runs upwards turns text the other way, as a chart's axis title under such a window reads
+    // upwards with an escapement of 270 degrees.
+    enum Reading { Upwards, Downwards, Across };
+    using Records = std::vector<std::pair<EmrType, std::vector<std::int32_t>>>;
+    constexpr std::int32_t kBaseline = 24, kAnisotropic = 8;
+    const Records yUp{{EmrType::SetMapMode, {kAnisotropic}},
+                      {EmrType::SetWindowOrgEx, {0, 90}},
+                      {EmrType::SetWindowExtEx, {90, -90}},
+                      {EmrType::SetViewportExtEx, {90, 90}}};
+    // A quarter turn clockwise, and a mirror of the y axis, each taking the middle to itself.
+    const Records quarterTurn{{EmrType::SetWorldTransform, test::emfTransform(0, 1, -1, 0, 90, 0)}};
+    const Records mirrorOfY{{EmrType::SetWorldTransform, test::emfTransform(1, 0, 0, -1, 0, 90)}};
+    Records yUpTurned = yUp;
+    yUpTurned.insert(yUpTurned.end(), quarterTurn.begin(), quarterTurn.end());
+    const struct {
+        const char* name;
+        Records mapping;
+        std::int32_t escapement;
+        Reading reading;
+    } cases[] = {
+        {"y down, 90", {}, 900, Upwards},
+        {"y down, 270", {}, 2700, Downwards},
+        {"y up, 90", yUp, 900, Downwards},
+        {"y up, 270", yUp, 2700, Upwards},
+        {"y down, turned a quarter clockwise, 90", quarterTurn, 900, Across},
+        {"y up, turned a quarter, 0", yUpTurned, 0, Upwards},
+        {"y mirrored by the world, 90", mirrorOfY, 900, Downwards},
+    };
+    for (const auto& [name, mapping, escapement, reading] : cases) {
+        Emf emf;
+        emf.font(1, -12, escapement).add(EmrType::SetTextAlign, {kBaseline});
+        for (const auto& [type, words] : mapping) emf.add(type, words);
+        emf.add(EmrType::ExtTextOutW, textRecord({45, 45}, 0, {0, 0, 0, 0}, {0x00480048, 0x00480048}, 4));
+        const gfx::Rect ink = test::inkBounds(emf.played({90, 90}).toImage());
+        const auto nearMiddle = testing::AllOf(testing::Ge(44), testing::Le(46));
+        switch (reading) {
+        // From the middle up, the tops of the letters to the left.
+        case Upwards:
+            EXPECT_GT(ink.height(), 2 * ink.width()) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.bottom, nearMiddle) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.right, nearMiddle) << name << testing::PrintToString(ink);
+            break;
+        // From the middle down, the tops of the letters to the right.
+        case Downwards:
+            EXPECT_GT(ink.height(), 2 * ink.width()) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.top, nearMiddle) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.left, nearMiddle) << name << testing::PrintToString(ink);
+            break;
+        case Across:
+            EXPECT_GT(ink.width(), 2 * ink.height()) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.left, nearMiddle) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.bottom, nearMiddle) << name << testing::PrintToString(ink);
+            break;
+        }
+    }
+}
+
 } // namespace
 } // namespace quillet
