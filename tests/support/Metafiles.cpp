@@ -67,10 +67,13 @@ Emf& Emf::rectangle(int left, int top, int right, int bottom) {
     return add(EmrType::Rectangle, {left, top, right, bottom});
 }
 
-Emf& Emf::font(int handle, std::int32_t height, std::int32_t escapement) {
+Emf& Emf::font(int handle, std::int32_t height, std::int32_t escapement, std::u16string_view face) {
     constexpr std::int32_t kNormalWeight = 400;
+    constexpr std::size_t kFaceAt = 8, kFaceUnits = 32;
     std::vector<std::int32_t> words{handle, height, 0, escapement, 0, kNormalWeight};
-    words.resize(words.size() + 2 + 16, 0); // the one-byte fields, then an empty face name
+    words.resize(kFaceAt + kFaceUnits / 2, 0); // the one-byte fields, then the face name, two units to a word
+    for (std::size_t i = 0; i < std::min(face.size(), kFaceUnits - 1); ++i)
+        words[kFaceAt + i / 2] |= static_cast<std::int32_t>(std::uint32_t{face[i]} << (i % 2 * 16));
     add(EmrType::ExtCreateFontIndirectW, std::move(words));
     return select(static_cast<std::uint32_t>(handle));
 }

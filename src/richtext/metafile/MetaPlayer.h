@@ -163,7 +163,11 @@ private:
     enum TextOptions : std::uint32_t { OpaqueBox = 0x0002, ClippedToBox = 0x0004 };
 
     gfx::Font textFont(double size = 12) const { return rtEmfTextFont(selection_.font, size); }
-    static std::u16string textOf(const RtMetaRecord& record, std::uint32_t count, std::size_t offset, TextUnits units);
+    /// The characters of a text record. The codes of a font of symbols become the characters that they show, and
+    /// bytes in such a font are its codes rather than characters of the code page.
+    std::u16string textOf(const RtMetaRecord& record, std::uint32_t count, std::size_t offset, TextUnits units) const;
+    /// A character that no installed font has is drawn as a box; the log says so once for the picture.
+    void noteMissingCharacters(const gfx::Font& font, std::u16string_view text);
     /// The width that the advances of a text record give its `count` characters on the picture; 0 where the
     /// record holds none.
     std::int32_t recordedWidth(const RtMetaRecord& record, std::uint32_t count) const;
@@ -196,6 +200,7 @@ private:
     gfx::FinePoint current_;
     bool drew_ = false;
     bool leftOutBitmap_ = false;
+    bool missedCharacters_ = false;
 };
 
 } // namespace quillet

@@ -1,8 +1,16 @@
+#include "platform/os/Unicode.h"
 #include "richtext/metafile/MetaStream.h"
+#include "richtext/metafile/MetaSymbolFonts.h"
 #include "support/Metafiles.h"
 #include "support/Pixels.h"
+#include "support/TempFolder.h"
+#include "util/Errors.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace quillet {
 namespace {
@@ -12,6 +20,7 @@ using test::Emf;
 constexpr std::int32_t kOpaque = 0x0002, kClipped = 0x0004;
 constexpr std::int32_t kTransparent = 1;
 constexpr std::int32_t kBlackWord = static_cast<std::int32_t>(test::kEmfBlack);
+constexpr std::int32_t kChi = 0x03C7;
 
 /// A wide-character text record: its reference point, its options and rectangle, and its characters, two to a word.
 std::vector<std::int32_t> textRecord(std::array<std::int32_t, 2> reference, std::int32_t options,
@@ -174,6 +183,91 @@ TEST(MetaTextTest, AFontsEscapementTurnsTextAsTheDeviceSeesItAfterTheMapping) {
             break;
         }
     }
+}
+
+TEST(MetaTextTest, TheCodesOfAFontOfSymbolsStandForTheCharactersOfItsPublishedTable) {
+    EXPECT_EQ(rtSymbolFontOf(u"WINGDINGS 2"), RtSymbolFont::Wingdings2);
+    EXPECT_EQ(rtSymbolFontOf(u"Wingdings 4"), std::nullopt);
+    EXPECT_EQ(rtSymbolFontOf(u"Arial"), std::nullopt);
+    const struct {
+        RtSymbolFont font;
+        char32_t code, character;
+    } cases[] = {
+        {RtSymbolFont::Symbol, U'c', U'\u03C7'},
+        {RtSymbolFont::Symbol, 0xF063, U'\u03C7'}, // the private form of the same code
+        {RtSymbolFont::Symbol, 0xF03D, U'='},
+        {RtSymbolFont::Symbol, 0xA5, U'\u221E'},
+        {RtSymbolFont::Wingdings, U'J', U'\u263A'},
+        {RtSymbolFont::Wingdings, 0xFC, U'\u2713'},
+        {RtSymbolFont::Wingdings2, U'P', U'\U0001F5F8'},
+        {RtSymbolFont::Wingdings3, U'p', U'\u25B2'},
+        {RtSymbolFont::Webdings, U'!', U'\U0001F577'},
+        // A code without a character keeps its private form; characters and controls stand for themselves.
+        {RtSymbolFont::Symbol, 0x80, 0xF080},
+        {RtSymbolFont::Symbol, U'\u03B1', U'\u03B1'},
+        {RtSymbolFont::Symbol, U'\n', U'\n'},
+    };
+    for (const auto& [font, code, character] : cases)
+        EXPECT_EQ(std::uint32_t{rtSymbolCharacter(font, code)}, std::uint32_t{character})
+            << static_cast<int>(font) << " " << std::hex << std::uint32_t{code};
+}
+
+/// The picture of one text record of `text` in `face` at 20 points, in wide characters or in bytes.
+gfx::Image drawnIn(std::u16string_view face, std::u16string_view text, EmrType type = EmrType::ExtTextOutW) {
+    const bool bytes = type == EmrType::ExtTextOutA;
+    std::vector<std::int32_t> words((text.size() + (bytes ? 3 : 1)) / (bytes ? 4 : 2), 0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t perWord = bytes ? 4 : 2, width = bytes ? 8 : 16;
+        const std::uint32_t unit = bytes ? text[i] & 0xFFU : text[i];
+        words[i / perWord] |= static_cast<std::int32_t>(unit << (i % perWord * width));
+    }
+    Emf emf;
+    emf.font(1, -20, 0, face);
+    emf.add(type, textRecord({2, 2}, 0, {0, 0, 0, 0}, std::move(words), static_cast<std::int32_t>(text.size())));
+    return emf.played({80, 30}).toImage();
+}
+
+TEST(MetaTextTest, TextInAFontOfSymbolsIsDrawnAsTheCharactersThatItsCodesShow) {
+    const struct {
+        std::u16string_view face, codes;
+        EmrType type;
+        std::u16string_view characters;
+    } cases[] = {
+        {u"Symbol", u"\uF063\uF03D", EmrType::ExtTextOutW, u"\u03C7="},
+        // Bytes are the font's codes, not characters of the code page.
+        {u"Symbol", u"\u00A5", EmrType::ExtTextOutA, u"\u221E"},
+        {u"Wingdings", u"J", EmrType::ExtTextOutW, u"\u263A"},
+        {u"Wingdings 2", u"PO", EmrType::ExtTextOutW, u"\U0001F5F8\U0001F5F4"},
+        {u"Wingdings 3", u"p", EmrType::ExtTextOutW, u"\u25B2"},
+        {u"Webdings", u"!", EmrType::ExtTextOutW, u"\U0001F577"},
+    };
+    for (const auto& [face, codes, type, characters] : cases) {
+        const std::string name = toUtf8(face);
+        const gfx::Image drawn = drawnIn(face, codes, type);
+        EXPECT_FALSE(test::inkBounds(drawn).isEmpty()) << name;
+        EXPECT_TRUE(test::sameImage(drawn, drawnIn(face, characters))) << name;
+        EXPECT_FALSE(test::sameImage(drawn, drawnIn(u"Arial", codes, type))) << name << " as letters";
+    }
+}
+
+TEST(MetaTextTest, ACharacterThatNoFontHasIsDrawnAsABoxAndLoggedOnceForThePicture) {
+    const auto logged = [](const std::vector<std::int32_t>& codes, std::int32_t count) {
+        const test::TempFolder folder;
+        const std::string path = folder / "errors.log";
+        {
+            const ErrorLogScope log{MString::fromUtf8(path)};
+            Emf emf;
+            emf.font(1, -20, 0, u"Symbol");
+            for (int record = 0; record < 2; ++record)
+                emf.add(EmrType::ExtTextOutW, textRecord({2, 2 + 20 * record}, 0, {0, 0, 0, 0}, codes, count));
+            EXPECT_FALSE(test::inkBounds(emf.played({40, 50}).toImage()).isEmpty());
+        }
+        std::ifstream file{path};
+        return std::string{std::istreambuf_iterator<char>{file}, {}};
+    };
+    // A code of the font that stands for no character, in each of two records.
+    EXPECT_EQ(std::ranges::count(logged({0x80}, 1), '\n'), 1);
+    EXPECT_EQ(logged({kChi}, 1), "");
 }
 
 } // namespace
