@@ -136,6 +136,8 @@ private:
     /// A region's rectangles are in pixels of the recording device. Copying no region is how its writer takes the
     /// clip away.
     void selectClipRegion(const RtMetaRecord& record);
+    /// Moves the clip that the picture set by a logical offset; the clip that it was played in stays.
+    void offsetClip(const RtMetaRecord& record);
     void restore(std::int32_t level);
 
     // Bitmaps.

@@ -44,6 +44,7 @@ void RtMetaPlayer::play(const RtMetaRecord& record) {
     case EmrType::IntersectClipRect: port_.clipTo(rectAt(record, 8)); break;
     case EmrType::ExcludeClipRect: combineClip(Diff, rectAt(record, 8)); break;
     case EmrType::ExtSelectClipRgn: selectClipRegion(record); break;
+    case EmrType::OffsetClipRgn: offsetClip(record); break;
     case EmrType::SaveDc: saved_.push_back({port_.state().clip, mapping_}); break;
     case EmrType::RestoreDc: restore(record.signedWord(8)); break;
     case EmrType::SelectObject: handles_.select(record.word(8), selection_); break;
