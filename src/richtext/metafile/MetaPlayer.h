@@ -142,13 +142,17 @@ private:
 
     // Bitmaps.
 
-    /// Where a bitmap record keeps its destination, its raster operation and its bitmap.
+    /// Where a bitmap record keeps its destination, its raster operation and its bitmap, and the corner and size of
+    /// the part of the bitmap that it copies, when it gives them.
     struct BitmapFields {
         std::size_t x, y, width, height, rop, info, bits;
+        std::size_t sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
     };
     /// Raster operations of a copy without a bitmap that paint its destination.
     enum RasterFill : std::uint32_t { Blackness = 0x00000042, PatternCopy = 0x00F00021, Whiteness = 0x00FF0062 };
 
+    /// Only the part of the bitmap that the record copies is stretched onto its destination; a part that is empty
+    /// or reaches beyond the bitmap stands for the whole bitmap.
     void drawBitmap(const RtMetaRecord& record, const BitmapFields& fields);
     void fillWithRaster(const Rect& target, std::uint32_t rop);
     /// A brush whose bitmap cannot be read is not made, as its writer's system makes none; its handle names nothing.
