@@ -110,6 +110,12 @@ void trimEnd(MFormattedText& text) {
     if (trimmed) text.markChanged();
 }
 
+/// The text of an element that holds nothing but text; empty for null.
+MString plainTextOf(const XMLElement* element) {
+    const char* text = element ? element->GetText() : nullptr;
+    return text ? MString::fromUtf8(text) : MString{};
+}
+
 bool isCorrect(const XMLElement& answer) {
     const char* fraction = answer.Attribute("fraction");
     return fraction && std::strtol(fraction, nullptr, 10) > 0;
@@ -147,9 +153,24 @@ private:
             readText(element.FirstChildElement("questiontext"), *question->getText(), book_.getQuestionEditStyle());
             for (const XMLElement* answer : childrenNamed(element, "answer")) readAnswer(*answer, *question);
         }
+        notePictureField(element);
         withoutFiles_ += hasFiles_;
         withoutFeedback_ += hasFeedback_;
-        return chapter_.place(*question);
+        if (!chapter_.place(*question)) return false;
+        ++placed_;
+        return true;
+    }
+
+    /// Older files give a question's picture in fields of its own, by address or as its bytes; neither is read, so
+    /// each is named.
+    void notePictureField(const XMLElement& question) {
+        const MString address = plainTextOf(question.FirstChildElement("image")).trimmed();
+        const bool written = !plainTextOf(question.FirstChildElement("image_base64")).trimmed().isEmpty();
+        if (address.isEmpty() && !written) return;
+        hasFiles_ = true;
+        const MString number{placed_ + 1};
+        unreadPictures_.push_back(address.isEmpty() ? MString::concat("the picture written into question ", number)
+                                                    : MString::concat("\"", address, "\" of question ", number));
     }
 
     void readAnswer(const XMLElement& element, MQuestion& question) {
@@ -202,12 +223,17 @@ private:
         MString message;
         for (const auto& [count, what] : losses)
             if (count > 0) message += MString::concat("\n", what, countOfQuestions(count), ".");
+        for (std::size_t index = 0; index < unreadPictures_.size(); ++index)
+            message += MString::concat(index == 0 ? "\nPictures not imported: " : "; ", unreadPictures_[index],
+                                       index + 1 == unreadPictures_.size() ? "." : "");
         return message.isEmpty() ? message : "Not everything in the file could be imported.\n" + message;
     }
 
     MBook& book_;
     ImportChapter chapter_;
     int skipped_ = 0, leftEmpty_ = 0, withoutFiles_ = 0, withoutFeedback_ = 0;
+    int placed_ = 0;
+    std::vector<MString> unreadPictures_;         ///< As the message names them.
     bool hasFiles_ = false, hasFeedback_ = false; ///< Of the question being read; feedback that has no place.
 };
 

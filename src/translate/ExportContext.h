@@ -18,7 +18,6 @@ enum class ExportCharMode : std::int16_t { References = 1, Pictures = 2, AsTheyA
 
 struct ExportOptions {
     bool relativeReferences = false; ///< Pictures are named from the export folder, not by their bare file names.
-    bool relativeToParent = false;   ///< Those references start one folder above the export folder.
     bool screenResolution = true;    ///< Graphics are written at a pixel to the point, not at their own resolution.
     bool keepGraphicNames = false;   ///< A graphic's file is named after it.
     bool containersAsFields = false; ///< RTF holds a container without graphics as text, not as a picture.

@@ -223,18 +223,25 @@ TEST_F(BlackboardPoolTest, APicturePlacedOverAQuestionThatThePoolCannotHoldIsRep
     EXPECT_THAT(log, HasSubstr("2\t\tAlert\tQuestion contains graphic that will not display properly")) << log;
 }
 
-TEST_F(BlackboardPoolTest, APictureInATypedAnswerIsAnErrorAndThePlaceholderStandsInItsPlace) {
+// No typed answer can match a picture: the question is an essay, marked by hand, and the pool holds every picture
+// that it shows.
+TEST_F(BlackboardPoolTest, APictureInATypedAnswerMakesAnEssayThatHoldsItsPictures) {
     addPicture(*quiz.node(3)->getQuestion()->getText());
     addPicture(*quiz.node(3)->getQuestion()->getAnswer(2)->getText());
     const std::string archive = exportPool();
     const std::vector<Item> items = readPool(outputOf("unzip", {"-p", archive, "Pool.dat"}));
     ASSERT_EQ(items.size(), 5U);
-    EXPECT_TRUE(items[2].placeholder);
-    EXPECT_TRUE(items[2].keys.empty());
-    EXPECT_THAT(log, HasSubstr("\t\tError\tAnswer contains information that cannot be entered or evaluated"));
-    EXPECT_THAT(outputOf("unzip", {"-Z1", archive}), testing::Not(HasSubstr(".jpg")))
-        << "no picture of the question that the placeholder stands for, which nothing would name"
-        << outputOf("unzip", {"-Z1", archive});
+    EXPECT_FALSE(items[2].placeholder);
+    EXPECT_EQ(items[2].type, "QUESTION_ESSAY");
+    EXPECT_THAT(log, HasSubstr("3\t\tError\tAnswer contains information that cannot be entered or evaluated"));
+    EXPECT_THAT(log, HasSubstr("3\t\tWarning\tWritten as an essay, which is marked by hand"));
+    const std::string pool = outputOf("unzip", {"-p", archive, "Pool.dat"});
+    for (const std::string& file : filesInZip(archive)) {
+        if (!file.ends_with(".jpg")) continue;
+        EXPECT_THAT(pool, HasSubstr(file.substr(file.find('/') + 1))) << "shown";
+    }
+    EXPECT_EQ(
+        std::ranges::count_if(filesInZip(archive), [](const std::string& file) { return file.ends_with(".jpg"); }), 2);
 }
 
 } // namespace

@@ -20,6 +20,24 @@ namespace {
 using testing::HasSubstr;
 using testing::StartsWith;
 
+/// A target that marks what students type, and its reader of a package.
+struct Target {
+    const char* name;
+    ExportFormat format;
+    int variant;
+    std::vector<ReadItem> (*read)(const std::string& archive);
+};
+
+const Target kTypingTargets[] = {
+    {"Blackboard 5", ExportFormat::Blackboard, 5,
+     [](const std::string& zip) { return readBlackboard5(entryEndingIn(zip, ".dat")); }},
+    {"Blackboard 6", ExportFormat::Blackboard, 6,
+     [](const std::string& zip) { return readBlackboard6(entryEndingIn(zip, ".dat")); }},
+    {"WebCT 3", ExportFormat::WebCT, 3, [](const std::string& zip) { return readWebct(entryEndingIn(zip, ".txt")); }},
+    {"WebCT 4", ExportFormat::WebCT, 4, [](const std::string& zip) { return readWebct(entryEndingIn(zip, ".txt")); }},
+    {"Vista", ExportFormat::WebCTVista, 3, readQti},
+};
+
 class LearningSystemReadersTest : public ModelFixture {
 protected:
     /// Exports the test and answers the archive; the report's lines go to `log`.
@@ -85,7 +103,8 @@ TEST_F(LearningSystemReadersTest, EveryPictureThatAQuestionShowsIsInThePackageWh
         const char* name;
     };
     for (const Case& c : {Case{ExportFormat::Blackboard, 5, "Bb5.zip"}, Case{ExportFormat::Blackboard, 6, "Bb6.zip"},
-                          Case{ExportFormat::WebCT, 4, "Webct.zip"}, Case{ExportFormat::WebCTVista, 3, "Vista.zip"}}) {
+                          Case{ExportFormat::WebCT, 3, "Webct3.zip"}, Case{ExportFormat::WebCT, 4, "Webct.zip"},
+                          Case{ExportFormat::WebCTVista, 3, "Vista.zip"}}) {
         SCOPED_TRACE(c.name);
         const Contents contents = contentsOf(zipPackage(exportTo(c.format, c.variant, c.name)));
         EXPECT_EQ(contents.pictures, 2) << "the prime's picture and the essay's";
@@ -115,23 +134,15 @@ TEST_F(LearningSystemReadersTest, EveryTargetKeysWhatAStudentTypesAndWhatIsPrint
     test.exam.add({.type = QuestionType::ShortAnswer,
                    .text = "How wide is a right angle?",
                    .answers = {MString::fromUtf8("*90\u00b0")}});
-    struct Case {
-        ExportFormat format;
-        int variant;
-        std::vector<ReadItem> (*read)(const std::string& archive);
-    };
-    const Case cases[] = {
-        {ExportFormat::Blackboard, 5,
-         [](const std::string& zip) { return readBlackboard5(entryEndingIn(zip, ".dat")); }},
-        {ExportFormat::Blackboard, 6,
-         [](const std::string& zip) { return readBlackboard6(entryEndingIn(zip, ".dat")); }},
-        {ExportFormat::WebCT, 4, [](const std::string& zip) { return readWebct(entryEndingIn(zip, ".txt")); }},
-        {ExportFormat::WebCTVista, 3, readQti},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.format)) + " variant " + std::to_string(c.variant));
+    test.exam.add({.type = QuestionType::ShortAnswer, .text = "How many atoms, roughly?", .answers = {"*1.5e+300"}});
+    for (const Target& c : kTypingTargets) {
+        SCOPED_TRACE(c.name);
         const std::vector<ReadItem> items = c.read(exportTo(c.format, c.variant, "Typed.zip"));
-        ASSERT_EQ(items.size(), test.itemCount() + 3);
+        ASSERT_EQ(items.size(), test.itemCount() + 4);
+        EXPECT_EQ(items.back().key, std::vector<std::string>{"1.5e+300"}) << "no three hundred digits";
+        EXPECT_THAT(log, HasSubstr(std::to_string(test.printed.size() + 4) +
+                                   "\t\tAlert\tIts key is a number that only an exponent form shows, which a student "
+                                   "must type as it stands: \"1.5e+300\"."));
         EXPECT_EQ(items[test.itemCount()].key, (std::vector<std::string>{typed, printed}));
         EXPECT_EQ(items[test.itemCount() + 1].key, std::vector<std::string>{"x*y"}) << "no wildcard";
         EXPECT_THAT(log, HasSubstr(std::to_string(test.printed.size() + 3) +
@@ -141,39 +152,60 @@ TEST_F(LearningSystemReadersTest, EveryTargetKeysWhatAStudentTypesAndWhatIsPrint
     }
 }
 
-TEST_F(LearningSystemReadersTest, EveryFormatSaysWhichKeyCannotBeTypedAndWhy) {
+// A key that no typed answer can match makes an essay, marked by hand, on every target, in the same words.
+TEST_F(LearningSystemReadersTest, EveryFormatSaysWhichKeyCannotBeTypedAndWritesAnEssay) {
     const auto ratio = test.exam.add({.type = QuestionType::ShortAnswer, .text = "Name it.", .answers = {"*pi"}});
     addInlinePicture(*test.exam.exam, *ratio->getQuestion()->getAnswer(1)->getText());
-    test.exam.node(6)->getQuestion()->getAnswer(1)->getText()->insertPlainText(" AT&T;");
-    struct Case {
-        ExportFormat format;
-        int variant;
-        bool placeholder; ///< Whether a question whose key cannot be typed is written as one.
-    };
-    const Case cases[] = {{ExportFormat::Blackboard, 5, true},
-                          {ExportFormat::Blackboard, 6, false},
-                          {ExportFormat::WebCT, 4, false},
-                          {ExportFormat::WebCTVista, 3, false}};
-    for (const Case& c : cases) {
-        const std::string archive = exportTo(c.format, c.variant, "Keys.zip");
+    test.exam.node(6)->getQuestion()->getAnswer(1)->getText()->insertPlainText(" x &lt; y");
+    for (const Target& target : kTypingTargets) {
+        SCOPED_TRACE(target.name);
+        const std::vector<ReadItem> items = target.read(exportTo(target.format, target.variant, "Keys.zip"));
         const std::string cannot = "\t\tError\tAnswer contains information that cannot be entered or evaluated in "
                                    "target delivery mode. Its key holds ";
-        EXPECT_THAT(log, HasSubstr("15" + cannot + "a picture")) << c.variant << "\n" << log;
-        EXPECT_THAT(log, HasSubstr("6" + cannot + "\"&T;\"")) << c.variant << "\n" << log;
-        EXPECT_EQ(log.find("15\t\tWarning\tWritten as a placeholder item") != std::string::npos, c.placeholder)
-            << c.variant << "\n"
-            << log;
-        if (c.format == ExportFormat::WebCT) {
-            // The reader, which drops the whole file for one short answer without an answer, takes an essay.
-            const std::vector<ReadItem> items = readWebct(entryEndingIn(archive, ".txt"));
-            ASSERT_EQ(items.size(), test.itemCount() + 1);
-            for (const int number : {6, 15}) {
-                EXPECT_TRUE(items[EveryTypeExam::itemOf(number)].essay) << number;
-                EXPECT_THAT(log, HasSubstr(std::to_string(number) + "\t\tWarning\tWritten as an essay"));
-            }
+        EXPECT_THAT(log, HasSubstr("15" + cannot + "a picture")) << log;
+        EXPECT_THAT(log, HasSubstr("6" + cannot + "\"&lt;\"")) << log;
+        EXPECT_THAT(log, testing::Not(HasSubstr("Written as a placeholder item"))) << log;
+        ASSERT_EQ(items.size(), test.itemCount() + 1);
+        for (const int number : {6, 15}) {
+            EXPECT_TRUE(items[EveryTypeExam::itemOf(number)].essay) << number;
+            EXPECT_THAT(log, HasSubstr(std::to_string(number) + "\t\tWarning\tWritten as an essay, which is marked "
+                                                                "by hand, since no typed answer can match its key."));
         }
         std::filesystem::remove(folder / "Keys.zip");
     }
+}
+
+// A choice question with no right answer keeps its choices on every target: scored by none of them, or, where the
+// target scores a choice only by a right one, an essay that lists them and is marked by hand.
+TEST_F(LearningSystemReadersTest, AChoiceWithNoRightAnswerKeepsItsChoicesOnEveryTarget) {
+    test.exam.add({.text = "Which planet is largest?", .answers = {"Venus", "Mars"}});
+    const std::string number = std::to_string(test.printed.size() + 1);
+    for (const Target& target : kTypingTargets) {
+        SCOPED_TRACE(target.name);
+        const std::vector<ReadItem> items = target.read(exportTo(target.format, target.variant, "None.zip"));
+        ASSERT_EQ(items.size(), test.itemCount() + 1);
+        const ReadItem& item = items.back();
+        EXPECT_TRUE(item.key.empty());
+        EXPECT_THAT(log, HasSubstr(number + "\t\tWarning\tNone of its choices is marked right: written "));
+        if (target.format == ExportFormat::WebCT) {
+            EXPECT_TRUE(item.essay);
+            EXPECT_THAT(item.question, HasSubstr("A. VenusB. Mars")) << "the choices listed after the text";
+            EXPECT_THAT(log, HasSubstr("as an essay that lists its choices, which is marked by hand"));
+        } else {
+            EXPECT_EQ(item.choices, (std::vector<std::string>{"Venus", "Mars"}));
+            EXPECT_THAT(log, HasSubstr("with its choices, none of which scores."));
+        }
+        std::filesystem::remove(folder / "None.zip");
+    }
+    // A web page of items and a Tressal test, which only show a key, say the same.
+    exportTo(ExportFormat::Html, 1, "None");
+    const std::vector<ReadItem> page = readHtmlItems(fileEndingIn(folderPackage(folder / "None"), ".html"));
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.back().choices, (std::vector<std::string>{"Venus", "Mars"}));
+    EXPECT_TRUE(page.back().key.empty());
+    EXPECT_THAT(log, HasSubstr(number + "\t\tWarning\tNone of its choices is marked right: written with its choices"));
+    exportTo(ExportFormat::Tressal, 5, "None.zip");
+    EXPECT_THAT(log, HasSubstr(number + "\t\tWarning\tNone of its choices is marked right: written with its choices"));
 }
 
 } // namespace

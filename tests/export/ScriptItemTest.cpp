@@ -215,7 +215,8 @@ TEST_F(ScriptItemTest, AnEmptyAnswerBeforeTheCorrectOneLosesNeitherItNorItsMark)
     }
 }
 
-TEST_F(ScriptItemTest, AChoiceQuestionWithoutOneRightAnswerIsAMultipleAnswerItem) {
+// A multiple-answer item with no right answer would score a student who chooses nothing.
+TEST_F(ScriptItemTest, SeveralRightAnswersMakeAMultipleAnswerItemAndNoneAChoiceThatNothingScores) {
     registerBlackboardWriters();
     const auto none = quiz.add({.text = "Which are even?", .answers = {"1", "3"}});
     const auto one = quiz.add({.text = "Which is even?", .answers = {"1", "*2"}});
@@ -223,7 +224,7 @@ TEST_F(ScriptItemTest, AChoiceQuestionWithoutOneRightAnswerIsAMultipleAnswerItem
     struct Case {
         ExportFormat format;
         int variant;
-        const char* none;
+        const char* several;
         const char* one;
     };
     const Case cases[] = {
@@ -234,9 +235,9 @@ TEST_F(ScriptItemTest, AChoiceQuestionWithoutOneRightAnswerIsAMultipleAnswerItem
         CExamExportCommand& run = command(c.format);
         run.getSettings().variant = c.variant;
         const auto writer = makeQuestionWriter(run.getSettings());
-        EXPECT_EQ(writer->exportTypeName(*none).toUtf8(), c.none) << c.variant;
+        EXPECT_EQ(writer->exportTypeName(*none).toUtf8(), c.one) << c.variant;
         EXPECT_EQ(writer->exportTypeName(*one).toUtf8(), c.one) << c.variant;
-        EXPECT_EQ(writer->exportTypeName(*two).toUtf8(), c.none) << c.variant;
+        EXPECT_EQ(writer->exportTypeName(*two).toUtf8(), c.several) << c.variant;
     }
 }
 

@@ -50,8 +50,6 @@ struct Target {
     bool tellsEssays = true;
     /// Whether the system marks what a student types; a page that only shows the key shows it as printed.
     bool marksTyping = true;
-    /// Whether texts that are not HTML, such as a matching item's, hold only what Windows-1252 holds.
-    bool windows1252 = false;
     /// Whether a matching run is one item, whose later members get none.
     bool oneItemPerMatchingRun = true;
 };
@@ -62,12 +60,12 @@ const Target kTargets[] = {
     {"Blackboard 6", ExportFormat::Blackboard, 6,
      [](const Package& package) { return Reading{readBlackboard6(fileEndingIn(package, ".dat"))}; }},
     {"WebCT 3", ExportFormat::WebCT, 3,
-     [](const Package& package) { return Reading{readWebct(fileEndingIn(package, ".txt"))}; }, true, true, true},
+     [](const Package& package) { return Reading{readWebct(fileEndingIn(package, ".txt"))}; }},
     {"WebCT 4", ExportFormat::WebCT, 4,
-     [](const Package& package) { return Reading{readWebct(fileEndingIn(package, ".txt"))}; }, true, true, true},
+     [](const Package& package) { return Reading{readWebct(fileEndingIn(package, ".txt"))}; }},
     {"Vista", ExportFormat::WebCTVista, 3, [](const Package& package) { return Reading{readQti(package.path)}; }},
     {"HTML items", ExportFormat::Html, 1,
-     [](const Package& package) { return Reading{readHtmlItems(fileEndingIn(package, ".html"))}; }, false, false, false,
+     [](const Package& package) { return Reading{readHtmlItems(fileEndingIn(package, ".html"))}; }, false, false,
      false},
     {"Tressal", ExportFormat::Tressal, 5,
      [](const Package& package) {
@@ -77,7 +75,7 @@ const Target kTargets[] = {
          EXPECT_EQ(versions.size(), std::size_t{kTressalVersions});
          return versions;
      },
-     false, false, false, false},
+     false, false, false},
 };
 
 /// The number of the question that the report's line is about, when it is an error.
@@ -203,21 +201,6 @@ void expectTheKey(const Reading& reading, const std::vector<Keyed>& keyed, const
     }
 }
 
-/// The key as a file of Windows-1252 holds its pairs, whose texts are not HTML: a character beyond the code page is
-/// "?", and the log names it.
-std::vector<Keyed> pairsHeldByWindows1252(std::vector<Keyed> keyed, const std::string& log) {
-    for (Keyed& key : keyed) {
-        std::map<std::string, std::string> held;
-        for (const auto& [premise, match] : key.pairs) {
-            held[heldByWindows1252(premise)] = heldByWindows1252(match);
-            if (held.contains(premise) && held.at(premise) == match) continue;
-            EXPECT_THAT(log, HasSubstr("WebCT question text cannot hold these characters")) << premise << match;
-        }
-        key.pairs = held;
-    }
-    return keyed;
-}
-
 /// The seeds of the run: those of the suite, or the range "first-last" that `QUILLET_KEY_SEEDS` gives.
 std::vector<unsigned> seeds() {
     if (const char* range = std::getenv("QUILLET_KEY_SEEDS")) {
@@ -267,8 +250,8 @@ TEST_F(SeededKeysTest, EveryLearningSystemScoresADrawnTestAsItsKeySays) {
             const Package package = target.format == ExportFormat::Html ? folderPackage(archive) : zipPackage(archive);
             expectEveryTextParses(package);
             EXPECT_THAT(contentsOf(package).missing, testing::IsEmpty());
-            expectTheKey(target.read(package), target.windows1252 ? pairsHeldByWindows1252(keyed, log) : keyed, log,
-                         target.tellsEssays, target.marksTyping, false, target.oneItemPerMatchingRun);
+            expectTheKey(target.read(package), keyed, log, target.tellsEssays, target.marksTyping, false,
+                         target.oneItemPerMatchingRun);
             std::filesystem::remove_all(archive);
         }
         exam.close();

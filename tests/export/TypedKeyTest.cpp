@@ -45,6 +45,11 @@ TEST_F(TypedKeyTest, AKeyIsWhatAStudentTypesForIt) {
         {"1,000,000 g", "1000000 g"},
         {"1,2,3 and 12,34", "1,2,3 and 12,34"}, // a list is no grouped number
         {"3,1415", "3,1415"},
+        {"6.5853984176e+10", "65853984176"}, // a whole number too long for its digits to print
+        {"\u22121.25e-3 m", "-0.00125 m"},
+        {"2.50E+2", "250"},
+        {"1.5e+300", "1.5e+300"}, // no student types three hundred digits
+        {"e+10 and x2e+3", "e+10 and x2e+3"},
     };
     for (const Case& c : cases) EXPECT_EQ(typed(c.markup), c.typed) << c.markup;
 }
@@ -80,6 +85,17 @@ TEST_F(TypedKeyTest, ADrawnNegativeValueIsTypedWithTheKeyboardsMinus) {
     const std::string shown = key->getPlainText().toUtf8();
     ASSERT_TRUE(shown.starts_with("\u2212")) << shown;
     EXPECT_EQ(typedKeyText(*key).toUtf8(), "-" + shown.substr(std::string_view{"\u2212"}.size()));
+}
+
+// 68,101,328 × 967 prints in exponent form, but a student types its digits, grouped or not.
+TEST_F(TypedKeyTest, ADrawnKeyThatPrintsWithAnExponentIsTypedInItsDigits) {
+    const auto node = quiz.add({.type = QuestionType::ShortAnswer, .text = "x", .answers = {"*\\v\\o2\\v"}});
+    makeAlgorithmic(*node, "\\v1(68101328,68101328)", "\\v2(\\v1 967 *)");
+    const auto key = node->getQuestion()->getAnswer(1)->getText();
+    ASSERT_EQ(key->getPlainText().toUtf8(), "6.5853984176e+10");
+    std::vector<std::string> forms;
+    for (const MString& form : typedKeyForms(*key)) forms.push_back(form.toUtf8());
+    EXPECT_EQ(forms, (std::vector<std::string>{"65853984176", "65,853,984,176"}));
 }
 
 TEST_F(TypedKeyTest, OnlyAPictureOrACharacterReferenceKeepsAKeyFromBeingTyped) {

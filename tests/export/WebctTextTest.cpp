@@ -14,6 +14,7 @@
 #include "render/pages/LayoutHost.h"
 #include "support/Algorithmic.h"
 #include "support/Builders.h"
+#include "support/LearningReaders.h"
 #include "support/ModelFixture.h"
 #include "support/Programs.h"
 #include "translate/ExportContext.h"
@@ -21,6 +22,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 namespace quillet::test {
@@ -64,7 +66,7 @@ protected:
 
     std::string log;
 
-    std::string exportText(int version) {
+    std::string exportText(int version, const MString& category = {}) {
         CExamExportCommand command{*quiz.exam, nullptr};
         ExportSettings& settings = command.getSettings();
         settings.textKind = ExportTextKind::Html;
@@ -73,6 +75,7 @@ protected:
         settings.charMode = ExportCharMode::References;
         settings.baseName = "unit";
         settings.imagesFolder = "imagefiles";
+        settings.category = category;
         const auto writer = makeQuestionWriter(settings);
         EXPECT_NE(writer, nullptr);
         LayoutHost host{*quiz.exam};
@@ -156,27 +159,48 @@ TEST_F(WebctTextTest, AShortAnswerWhoseKeyIsAPictureIsAnEssayThatTheLogNames) {
     EXPECT_THAT(log, HasSubstr("3\t\tWarning\tWritten as an essay"));
 }
 
-TEST_F(WebctTextTest, AChoiceOfNoRightAnswerIsAnEssayThatTheLogNames) {
+TEST_F(WebctTextTest, AChoiceOfNoRightAnswerIsAnEssayThatListsItsChoices) {
     quiz.add({.text = "Which is the largest prime?", .answers = {"7", "11"}});
     const auto blocks = blocksOf(exportText(4));
     ASSERT_EQ(blocks.size(), 6U);
-    EXPECT_THAT(blocks[5], testing::IsSupersetOf({":TYPE:P", ":QUESTION:H:60:5", "Which is the largest prime?"}));
+    EXPECT_THAT(blocks[5], testing::IsSupersetOf(
+                               {":TYPE:P", ":QUESTION:H:60:5", "Which is the largest prime?<p>A. 7</p><p>B. 11</p>"}));
     EXPECT_THAT(blocks[5], Not(testing::Contains(HasSubstr(":ANSWER")))) << "no weights that sum to nothing";
-    EXPECT_THAT(log, HasSubstr("8\t\tWarning\tWritten as an essay, which is marked by hand, since none of its choices "
-                               "is marked right."));
+    EXPECT_THAT(log, HasSubstr("8\t\tWarning\tNone of its choices is marked right: written as an essay that lists "
+                               "its choices, which is marked by hand"));
 }
 
-// The reader takes every line as Windows-1252: what a text that is not HTML holds beyond it is named in the log, and
-// HTML holds every other character as a reference.
-TEST_F(WebctTextTest, EveryTextIsInWindows1252AndWhatItCannotHoldIsNamed) {
-    setMarkup(*quiz.node(4)->getQuestion()->getText(), MString::fromUtf8("Between 0\u00b0 and 90\u00b0"));
-    setMarkup(*quiz.node(5)->getQuestion()->getText(), MString::fromUtf8("\u6b63\u65b9\u4f53"));
-    const std::string text = exportText(4);
-    EXPECT_THAT(text, HasSubstr("Between 0\xb0 and 90\xb0\r")) << "a matching text in the code page";
-    EXPECT_THAT(text, HasSubstr(":L2\r???\r"));
+// The reader takes every line as Windows-1252 and a pair's lines as HTML: a pair carries every character as a
+// reference, its markup as text, and a letter with a combining mark as the one character it composes. Only a text
+// that is not HTML names what it cannot hold, each character whole: a flag, and a mark with the letter under it.
+TEST_F(WebctTextTest, MatchingPairsCarryEveryCharacterAndOnlyWhatCannotBeCarriedIsNamed) {
+    struct Pair {
+        const char* premise;
+        const char* match;
+        const char* shown; ///< What the reader shows of the premise.
+    };
+    const Pair pairs[] = {
+        {"premise \u015d\u0151 \u0627\u0644\u0639\u0631\u0628\u064a\u0629", "\u6b63\u65b9\u4f53",
+         "premise \u015d\u0151 \u0627\u0644\u0639\u0631\u0628\u064a\u0629"},
+        {"a\u00f1o n\u0303 \U0001F469\u200D\U0001F52C \U0001F1EB\U0001F1F7", "\u03c0 > 3",
+         "a\u00f1o \u00f1 \U0001F469\u200D\U0001F52C \U0001F1EB\U0001F1F7"},
+        {"</textarea> <img src=\"x.gif\"> & co", "x < y", "</textarea> <img src=\"x.gif\"> & co"},
+    };
+    for (int member = 0; member < 3; ++member) {
+        const auto question = quiz.node(4 + member)->getQuestion();
+        question->getText()->setPlainText(MString::fromUtf8(pairs[member].premise));
+        question->getAnswer(1)->getText()->setPlainText(MString::fromUtf8(pairs[member].match));
+    }
+    const std::string text = exportText(4, MString::fromUtf8("Unit \U0001F1EB\U0001F1F7 q\u0303 \U0001F1EB\U0001F1F7"));
+    const std::vector<ReadItem> items = readWebct(text);
+    ASSERT_EQ(items.size(), 5U);
+    std::map<std::string, std::string> expected;
+    for (const Pair& pair : pairs) expected[pair.shown] = pair.match;
+    EXPECT_EQ(items[3].pairs, expected);
     EXPECT_THAT(text, HasSubstr("R&amp;D &lt;b&gt; &#233; &#960;\r"));
-    EXPECT_THAT(log, HasSubstr("5\t\tAlert\tWebCT question text cannot hold these characters of a text that is not "
-                               "HTML, which are written as \"?\": \"\u6b63\u65b9\u4f53\"."));
+    EXPECT_THAT(log, Not(HasSubstr("4\t\tAlert\tWebCT question text cannot hold")));
+    EXPECT_THAT(log, HasSubstr("1\t\tAlert\tWebCT question text cannot hold these characters of a text that is not "
+                               "HTML, which are written as \"?\": \"\U0001F1EB\U0001F1F7q\u0303\"."));
     EXPECT_EQ(text.find("\xef\xbb\xbf"), std::string::npos) << "no byte-order mark";
 }
 

@@ -183,6 +183,22 @@ TEST_F(ImportTest, WhatAMoodleQuestionLosesIsSaid) {
                 HasSubstr("Imported without the feedback of their true/false answers: 1 question."));
 }
 
+TEST_F(ImportTest, APictureInTheOlderMoodleFieldsIsNamedAsNotImported) {
+    const ImportResult result =
+        moodle(R"(<question type="essay"><questiontext><text>No picture</text></questiontext><image></image>)"
+               R"(<image_base64/></question>)"
+               R"(<question type="multichoice"><questiontext><text>Which bird?</text></questiontext>)"
+               R"(<image>pics/owl &amp; moon.jpg</image><image_base64>/9j/4AAQSkZJRg==</image_base64>)"
+               R"(<answer fraction="100"><text>Owl</text></answer></question>)"
+               R"(<question type="matching"><questiontext><text>Match</text></questiontext>)"
+               R"(<image_base64>iVBORw0KGgo=</image_base64></question>)");
+    EXPECT_EQ(result.questions, 3);
+    const std::string message = result.message.toUtf8();
+    EXPECT_THAT(message, HasSubstr("Imported without their pictures or attached files: 2 questions."));
+    EXPECT_THAT(message, HasSubstr("Pictures not imported: \"pics/owl & moon.jpg\" of question 2; the picture "
+                                   "written into question 3."));
+}
+
 TEST_F(ImportTest, MoodleShortAndNumericalKeysStayAsTheStudentTypesThem) {
     // The answers of these types are plain text even where the file calls them auto-formatted; their feedback is not.
     moodle(R"(<question type="shortanswer"><questiontext><text>Write a is less than b</text></questiontext>)"

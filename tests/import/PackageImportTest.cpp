@@ -12,6 +12,7 @@
 #include "platform/os/FileSystem.h"
 #include "support/AppFixture.h"
 #include "support/Builders.h"
+#include "support/ImportedQuestions.h"
 #include "support/WebCTPackages.h"
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
@@ -28,12 +29,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-std::string material(const std::string& html) {
-    std::string escaped;
-    for (const char c : html) escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
-    return "<material><mattext texttype=\"text/html\">" + escaped + "</mattext></material>";
-}
-
 std::string condition(const std::string& respident, const std::string& value, const std::string& score = "100") {
     return "<respcondition><conditionvar><varequal respident=\"" + respident + "\">" + value +
            "</varequal></conditionvar><setvar action=\"Set\">" + score + "</setvar></respcondition>";
@@ -48,9 +43,9 @@ std::string choiceItem(const std::string& stem, const std::vector<std::string>& 
     std::string labels;
     char identifier = 'A';
     for (const std::string& choice : choices)
-        labels += "<flow_label><response_label ident=\"" + std::string(1, identifier++) + "\">" + material(choice) +
+        labels += "<flow_label><response_label ident=\"" + std::string(1, identifier++) + "\">" + qtiMaterial(choice) +
                   "</response_label></flow_label>";
-    return qtiItem("WCT_MultipleChoice", "<presentation><flow>" + material(stem) +
+    return qtiItem("WCT_MultipleChoice", "<presentation><flow>" + qtiMaterial(stem) +
                                              "<response_lid ident=\"r\"><render_choice shuffle=\"No\">" + labels +
                                              "</render_choice></response_lid></flow></presentation>" + after);
 }
@@ -70,25 +65,9 @@ std::string matchingItem(const std::vector<std::string>& left, const std::vector
         return flow + "</webct:matching_ext_flow>";
     };
     return qtiItem("WCT_Matching",
-                   "<presentation><flow>" + material("Match each term.") + "<material><mat_extension><material_table>" +
-                       entries(left, "L") + entries(right, "R") +
+                   "<presentation><flow>" + qtiMaterial("Match each term.") +
+                       "<material><mat_extension><material_table>" + entries(left, "L") + entries(right, "R") +
                        "</material_table></mat_extension></material></flow></presentation>" + processing(conditions));
-}
-
-MString plainTextOf(const MRefPtr<MFormattedText>& text) {
-    return text ? text->getPlainText().trimmed() : MString{};
-}
-
-std::vector<MString> answerTexts(const MQuestion& question) {
-    std::vector<MString> texts;
-    for (const auto& answer : question.getAnswers()) texts.push_back(plainTextOf(answer->getText()));
-    return texts;
-}
-
-std::vector<bool> keyOf(const MQuestion& question) {
-    std::vector<bool> key;
-    for (const auto& answer : question.getAnswers()) key.push_back(answer->isCorrect());
-    return key;
 }
 
 class WebCTPackageTest : public ModelFixture {
@@ -121,24 +100,24 @@ TEST_F(WebCTPackageTest, EveryItemTypeComesInWithItsTextKeyFeedbackAndPictures) 
                              labelledFeedback("fb2", "Prime.")),
               {"PICS/seven.PNG"})
         .file("Pics/Seven.png", pngPicture())
-        .item(qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("The sun is a star.") +
+        .item(qtiItem("WCT_TrueFalse", "<presentation><flow>" + qtiMaterial("The sun is a star.") +
                                            "</flow></presentation>" + processing(condition("r", "True"))))
         .item(qtiItem("WCT_ShortAnswer",
-                      "<presentation><flow>" + material("Name an even prime.") + "</flow></presentation>" +
+                      "<presentation><flow>" + qtiMaterial("Name an even prime.") + "</flow></presentation>" +
                           processing(condition("r", "2") + condition("r", "two") + condition("r", "4", "0")) +
                           "<itemfeedback ident=\"f\"><flow_mat><material><mattext>Only one.</mattext></material>"
                           "</flow_mat></itemfeedback>",
                       "<qtimetadatafield><fieldlabel>Difficulty</fieldlabel><fieldentry>3 (hard)</fieldentry>"
                       "</qtimetadatafield>"))
-        .item(qtiItem("WCT_Paragraph", "<presentation><flow>" + material("Explain photosynthesis.") +
-                                           "<response_str><render_fib><response_label>" + material("Use both sides.") +
-                                           "</response_label></render_fib></response_str></flow></presentation>" +
-                                           processing("") + "<itemfeedback ident=\"s\"><solution><solutionmaterial>" +
-                                           material("Light makes sugar.") +
-                                           "</solutionmaterial></solution></itemfeedback>"))
+        .item(qtiItem("WCT_Paragraph",
+                      "<presentation><flow>" + qtiMaterial("Explain photosynthesis.") +
+                          "<response_str><render_fib><response_label>" + qtiMaterial("Use both sides.") +
+                          "</response_label></render_fib></response_str></flow></presentation>" + processing("") +
+                          "<itemfeedback ident=\"s\"><solution><solutionmaterial>" + qtiMaterial("Light makes sugar.") +
+                          "</solutionmaterial></solution></itemfeedback>"))
         .item(matchingItem({"Cat", "Cow", "Hen"}, {"Egg", "Kitten", "Calf"},
                            condition("L1", "R2") + condition("L2", "R3") + condition("L3", "R1")))
-        .item(qtiItem("WCT_Calculated", "<presentation><flow>" + material("1+1") + "</flow></presentation>"))
+        .item(qtiItem("WCT_Calculated", "<presentation><flow>" + qtiMaterial("1+1") + "</flow></presentation>"))
         .write(zip);
 
     const PackageImport result = [&] {
@@ -192,7 +171,7 @@ TEST_F(WebCTPackageTest, EveryItemTypeComesInWithItsTextKeyFeedbackAndPictures) 
 TEST_F(WebCTPackageTest, ACampusEditionPackageSkipsItsAssessment) {
     const std::string zip = folder / "ce.zip";
     WebCTPackageBuilder{false}
-        .item(qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Ice floats.") + "</flow></presentation>" +
+        .item(qtiItem("WCT_TrueFalse", "<presentation><flow>" + qtiMaterial("Ice floats.") + "</flow></presentation>" +
                                            processing(condition("r", "false"))))
         .write(zip);
     WebCTPackage package{MString::fromUtf8(zip)};
@@ -249,7 +228,7 @@ TEST_F(WebCTPackageTest, CreditAndFeedbackGoWhereTheItemSays) {
         {condition("r", "true", "0") + condition("r", "false", "0"), true},
     };
     for (const auto& [conditions, answer] : trueFalseCases) {
-        const auto questions = read(qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("?") +
+        const auto questions = read(qtiItem("WCT_TrueFalse", "<presentation><flow>" + qtiMaterial("?") +
                                                                  "</flow></presentation>" + processing(conditions)));
         EXPECT_EQ(questions[0]->getTrueFalseAnswer(), answer) << conditions;
     }
@@ -305,7 +284,8 @@ TEST_F(WebCTPackageTest, MatchingListsOfUnequalLengthKeepEveryEntry) {
 TEST_F(WebCTPackageTest, AHostileOrDamagedPackageOrOneWithoutAReadableItemGivesOneMessageAndImportsNothing) {
     const std::string outside = folder / "secret.xml";
     os::writeFile(outside, Bytes{'<', 'x', '/', '>'});
-    const std::string tf = qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("?") + "</flow></presentation>");
+    const std::string tf =
+        qtiItem("WCT_TrueFalse", "<presentation><flow>" + qtiMaterial("?") + "</flow></presentation>");
 
     const auto bomb = [&](const std::string& path) {
         ZipArchive zip{MString::fromUtf8(path)};
@@ -346,7 +326,7 @@ TEST_F(WebCTPackageTest, AHostileOrDamagedPackageOrOneWithoutAReadableItemGivesO
 }
 
 TEST_F(WebCTPackageTest, ASmallPackageOfRepetitiveTextIsNoBomb) {
-    const std::string tf = qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Kept?") +
+    const std::string tf = qtiItem("WCT_TrueFalse", "<presentation><flow>" + qtiMaterial("Kept?") +
                                                         "</flow></presentation>" + processing(condition("r", "true")));
     const std::string zip = folder / "repetitive.zip";
     WebCTPackageBuilder{}.file("files/notes.html", std::string(300000, 'b')).item(tf).write(zip);
@@ -368,7 +348,7 @@ Bytes inMarkedUtf16(const std::string& text) {
 
 TEST_F(WebCTPackageTest, FilesInUtf16OrLatin1KeepTheirAccents) {
     const std::string item =
-        qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Caf\u00e9s open.") + "</flow></presentation>" +
+        qtiItem("WCT_TrueFalse", "<presentation><flow>" + qtiMaterial("Caf\u00e9s open.") + "</flow></presentation>" +
                                      processing(condition("r", "true")));
     std::string latin = item;
     latin.replace(latin.find("UTF-8"), 5, "ISO-8859-1");
@@ -391,16 +371,16 @@ TEST_F(WebCTPackageTest, FilesInUtf16OrLatin1KeepTheirAccents) {
 
 std::string trueFalseItem(const std::string& conditions) {
     return qtiItem("WCT_TrueFalse",
-                   "<presentation><flow>" + material("Ice floats.") +
+                   "<presentation><flow>" + qtiMaterial("Ice floats.") +
                        "<response_lid ident=\"r\"><render_choice><flow_label><response_label ident=\"tf1\">" +
-                       material("<p>True</p>") + "</response_label><response_label ident=\"tf2\">" + material("False") +
-                       "</response_label></flow_label></render_choice></response_lid>" + "</flow></presentation>" +
-                       processing(conditions));
+                       qtiMaterial("<p>True</p>") + "</response_label><response_label ident=\"tf2\">" +
+                       qtiMaterial("False") + "</response_label></flow_label></render_choice></response_lid>" +
+                       "</flow></presentation>" + processing(conditions));
 }
 
 std::string shortAnswerItem(const std::string& conditions, const std::string& after = {}) {
     return qtiItem("WCT_ShortAnswer",
-                   "<presentation><flow>" + material("How many legs has a cat?") +
+                   "<presentation><flow>" + qtiMaterial("How many legs has a cat?") +
                        "<response_str ident=\"r\"><render_fib/></response_str></flow></presentation>" +
                        processing(conditions) + after);
 }
@@ -508,13 +488,13 @@ TEST_F(WebCTPackageTest, ATypedAnswerIsEveryExactValueThatGivesCreditAndNeverAMe
 
 /// A matching item as QTI writes it outside WebCT: each premise a response of its own, the matches its choices.
 std::string premiseMatchingItem(const std::string& conditions) {
-    const std::string matches = "<render_choice><response_label ident=\"m1\">" + material("Kitten") +
-                                "</response_label><response_label ident=\"m2\">" + material("Calf") +
-                                "</response_label><response_label ident=\"m3\">" + material("Foal") +
+    const std::string matches = "<render_choice><response_label ident=\"m1\">" + qtiMaterial("Kitten") +
+                                "</response_label><response_label ident=\"m2\">" + qtiMaterial("Calf") +
+                                "</response_label><response_label ident=\"m3\">" + qtiMaterial("Foal") +
                                 "</response_label></render_choice>";
-    return qtiItem("WCT_Matching", "<presentation>" + material("Match each animal with its young.") +
-                                       "<response_lid ident=\"cat\">" + material("Cat") + matches +
-                                       "</response_lid><response_lid ident=\"cow\">" + material("Cow") + matches +
+    return qtiItem("WCT_Matching", "<presentation>" + qtiMaterial("Match each animal with its young.") +
+                                       "<response_lid ident=\"cat\">" + qtiMaterial("Cat") + matches +
+                                       "</response_lid><response_lid ident=\"cow\">" + qtiMaterial("Cow") + matches +
                                        "</response_lid></presentation>" + processing(conditions));
 }
 
@@ -594,7 +574,7 @@ TEST_F(WebCTPackageTest, APackageLeavesOutOnlyWhatCannotBeReadAndSaysWhatAndWhy)
         .item(tf)
         .item("<questestinterop><item>")
         .item(premiseMatchingItem(credited(equal("m1", "cat")) + credited(equal("m2", "cow"))))
-        .item(qtiItem("WCT_Matching", "<presentation>" + material("Match nothing.") + "</presentation>"))
+        .item(qtiItem("WCT_Matching", "<presentation>" + qtiMaterial("Match nothing.") + "</presentation>"))
         .itemAt("items/gone.xml")
         .item(shortAnswerItem(credited("<vargte respident=\"r\">3</vargte>")))
         .write(zip);
@@ -652,7 +632,7 @@ protected:
 
 TEST_F(PackageImportCommandTest, APackageOpensAsADockedTestAndLeavesNothingBehind) {
     const std::string zip = folder / "Unit 3.zip";
-    const std::string tf = qtiItem("WCT_TrueFalse", "<presentation><flow>" + material("Fish swim.") +
+    const std::string tf = qtiItem("WCT_TrueFalse", "<presentation><flow>" + qtiMaterial("Fish swim.") +
                                                         "</flow></presentation>" + processing(condition("r", "true")));
     WebCTPackageBuilder{}.item(tf).item(tf).write(zip);
 

@@ -57,7 +57,8 @@ void IsamSession::open(const std::string& folder) {
     const auto openOrCreate = [&](FileDefinition& file) {
         const int opened = ctOpenFiles(file);
         if (opened != FileNotFound) return opened == NoError;
-        if (ctCreateFiles(file) != NoError) return false;
+        if (const int created = ctCreateFiles(file); created != NoError)
+            return created == AlreadyExists && ctOpenFiles(file) == NoError; // Another station made it meanwhile.
         if (file.mode != FileMode::SharedPermanent) {
             const FieldDescription fields[] = {{"name", FixedText, 8}, {"serial", FixedText, 4}};
             if (ctOpenDataFile(file.fileNumber, file.name + ".dat") != NoError) return false;

@@ -50,7 +50,8 @@ std::vector<ReadItem> readBlackboard6(const std::string& xml);
 /// WebCT 3.x / 4.x question text, its lines read as Windows-1252: a block of colon keywords per question. A choice's
 /// weight follows its number (":ANSWER2:33.333:H") and the weights of a question sum to 100; each of a short
 /// answer's keys stands between ":ANSWER1:" and its grading fields, a "*" in it any text; a matching question lists
-/// ":L" and ":R" pairs; the question text and each choice's text follow their keyword lines. One question that breaks
+/// ":L" and ":R" pairs; the question text, each choice's text and each side of a pair follow their keyword lines, as
+/// HTML. One question that breaks
 /// these rules drops the whole file, which fails the test.
 std::vector<ReadItem> readWebct(const std::string& bytes);
 

@@ -16,9 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Where a learning system that is given no base looks for a pool's pictures: a folder of its own, not the package.
-constexpr const char* kServerFolder = "/ppg/pool/";
-
 /// A file of a package and what it names: pictures that its texts show and files that it lists.
 struct Reference {
     std::string file;
@@ -81,8 +78,8 @@ std::string resolved(const std::string& base, const std::string& reference) {
     return fs::path{folder + reference}.lexically_normal().generic_string();
 }
 
-/// Where the package's pool files, by a manifest's resources, take their relative references from: "baseurl". An
-/// empty one leaves the pool's pictures in the learning system's own folder.
+/// Where the package's pool files, by a manifest's resources, take their relative references from: the folder that
+/// "baseurl" names from the package's root, or the root itself when it is empty.
 std::map<std::string, std::string> baseUrlsOf(const Package& package) {
     std::map<std::string, std::string> bases;
     if (std::ranges::find(package.files, "imsmanifest.xml") == package.files.end()) return bases;
@@ -95,7 +92,7 @@ std::map<std::string, std::string> baseUrlsOf(const Package& package) {
         if (!element) continue;
         const char* base = element->Attribute("baseurl");
         const char* file = element->Attribute("file");
-        if (base && file) bases[file] = *base ? base : kServerFolder;
+        if (base && file) bases[file] = *base ? std::string{base} + "/" : std::string{};
         for (auto* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
             pending.push_back(child);
     }
@@ -107,9 +104,7 @@ std::map<std::string, std::string> baseUrlsOf(const Package& package) {
 std::vector<std::string> candidatesFor(const Reference& reference, const std::map<std::string, std::string>& bases) {
     if (reference.picture) {
         const auto base = bases.find(reference.file);
-        if (base != bases.end()) return {resolved(base->second, reference.named)};
-        // Question text is taken in with the archive as the course's files, whose root its references start from.
-        return {resolved(reference.file.ends_with(".txt") ? std::string{} : reference.file, reference.named)};
+        return {resolved(base != bases.end() ? base->second : reference.file, reference.named)};
     }
     const std::string& named = reference.named;
     return {resolved(reference.file, named), fs::path{named}.lexically_normal().generic_string()};

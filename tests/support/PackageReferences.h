@@ -33,9 +33,10 @@ struct Contents {
 };
 
 /// Every picture that an XML, HTML or text file of the package shows (an image element's "src", a QTI "matimage"'s
-/// "uri"), resolved as a URL is from the file that shows it, from the package's root for question text (".txt") or,
-/// for a pool that a manifest lists with a "baseurl", from that base; and every file that a content-package manifest
-/// lists in its resources, looked for beside the manifest and at the package's root.
+/// "uri"), resolved as a URL is from the file that shows it or, for a pool that a manifest lists with a "baseurl",
+/// from the folder that the base names from the package's root (the root itself when the base is empty); and every
+/// file that a content-package manifest lists in its resources, looked for beside the manifest and at the package's
+/// root.
 Contents contentsOf(const Package& package);
 
 } // namespace quillet::test

@@ -82,6 +82,17 @@ std::string qtiItem(const std::string& type, const std::string& body, const std:
            "</item></questestinterop>";
 }
 
+std::string escapedXml(const std::string& markup) {
+    std::string escaped;
+    for (const char c : markup)
+        escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+    return escaped;
+}
+
+std::string qtiMaterial(const std::string& html) {
+    return "<material><mattext texttype=\"text/html\">" + escapedXml(html) + "</mattext></material>";
+}
+
 Bytes pngPicture(int width, int height) {
     return gfx::writeImage(gfx::Image{{width, height}, gfx::kBlackPixel}, gfx::ImageEncoding::Png);
 }

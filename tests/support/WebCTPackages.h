@@ -38,6 +38,11 @@ private:
 /// An item of that WebCT type: its metadata, then `body` (presentation, processing and feedback).
 std::string qtiItem(const std::string& type, const std::string& body, const std::string& metadata = {});
 
+/// Markup written as the text of an XML element: "<", ">" and "&" escaped.
+std::string escapedXml(const std::string& markup);
+/// A QTI material of one HTML text, its markup escaped.
+std::string qtiMaterial(const std::string& html);
+
 /// A small picture file.
 Bytes pngPicture(int width = 4, int height = 3);
 

@@ -135,7 +135,6 @@ bool writeExamPackage(CExportCommand& command, QuestionWriter& writer, LayoutHos
     if (settings.format == ExportFormat::WebCT) exportFolder = makeFilePath(path, settings.baseName);
     const ExportScope scope{exportFolder, makeFilePath(exportFolder, settings.imagesFolder)};
     scope->currentExportArchive = sink.get();
-    scope->options.relativeToParent = settings.format == ExportFormat::WebCT;
 
     MNode& root = *host.getProblemSet().getTopNode();
     writer.beginPackage(command, settings.baseName, root);

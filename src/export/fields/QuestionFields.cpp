@@ -362,8 +362,10 @@ private:
     /// model answer is never such a key, since nothing typed is compared with it.
     static MString typedKey(MFormattedText& source, std::uint32_t flags) {
         const MString typed = typedKeyText(source);
-        if (auto* command = CExportCommand::currentExportCommand())
+        if (auto* command = CExportCommand::currentExportCommand()) {
             if (const MString why = whyKeyCannotBeTyped(typed, &source); !why.isEmpty()) logUntypableKey(*command, why);
+            logExponentKey(*command, {typed});
+        }
         return convertPlainField(forTarget(typed), flags);
     }
 
@@ -382,6 +384,7 @@ private:
             if (const MString why = whyKeyCannotBeTyped(forms.front(), answer->getText().get()); !why.isEmpty())
                 logUntypableKey(*command, why);
             logUntypableCharacters(*command, forms);
+            logExponentKey(*command, forms);
         }
         return convertPlainField(forTarget(forms[static_cast<std::size_t>(index - 1)]), kText | kXml);
     }

@@ -1,6 +1,7 @@
 #include "export/items/LearningTypes.h"
 
 #include "export/CExportCommand.h"
+#include "export/items/TypedKey.h"
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
@@ -53,6 +54,14 @@ constexpr TypeNames kTypeNames[] = {
 
 constexpr int kBuiltInShortAnswerLimit = 20;
 
+constexpr const char* kNoRightChoice = "\tWarning\tNone of its choices is marked right: ";
+constexpr const char* kChoicesScoreNothing = "written with its choices, none of which scores.";
+constexpr const char* kChoicesInAnEssay =
+    "written as an essay that lists its choices, which is marked by hand, since the target scores a choice question "
+    "only by a right choice.";
+constexpr const char* kKeyInAnEssay =
+    "\tWarning\tWritten as an essay, which is marked by hand, since no typed answer can match its key.";
+
 const TypeNames* namesOf(ExportFormat format) {
     const auto* command = CExportCommand::currentExportCommand();
     const int variant = command ? command->getSettings().variant : kAnyVariant;
@@ -79,8 +88,9 @@ ItemKind kindOf(const MQuestion& question) {
     case QuestionType::Bimodal: {
         const auto answers = question.getAnswers();
         const auto correct = std::ranges::count_if(answers, [](const auto& answer) { return answer->isCorrect(); });
-        // Exactly one right answer makes a choice; none or several, a multiple-answer item.
-        return correct == 1 ? ItemKind::Choice : ItemKind::MultipleAnswer;
+        // Several right answers make a multiple-answer item. None make a choice that no answer scores: as a
+        // multiple-answer item, choosing nothing would be right.
+        return correct <= 1 ? ItemKind::Choice : ItemKind::MultipleAnswer;
     }
     case QuestionType::TrueFalse: return ItemKind::TrueFalse;
     case QuestionType::Essay: return ItemKind::Essay;
@@ -91,7 +101,44 @@ ItemKind kindOf(const MQuestion& question) {
     }
 }
 
+/// The key of a short answer: its first right answer, or its first answer when none is marked.
+MRefPtr<MFormattedText> shortAnswerKey(const MQuestion& question) {
+    for (const auto& answer : question.getAnswers())
+        if (answer->isCorrect()) return answer->getText();
+    const auto first = question.getAnswer(1);
+    return first ? first->getText() : nullptr;
+}
+
+/// Why no typed answer can match the short answer's key, by its own text; empty when one can.
+MString whyKeyIsUntypable(const MQuestion& question) {
+    const auto key = shortAnswerKey(question);
+    return key ? whyKeyCannotBeTyped(typedKeyText(*key), key.get()) : MString{};
+}
+
+bool writesShortAnswerAsEssay(const TypeNames& names, const MQuestion& question) {
+    return names.longAnswersAreEssays && (!isMarkableShortAnswer(question) || !whyKeyIsUntypable(question).isEmpty());
+}
+
 } // namespace
+
+bool hasNoRightChoice(const MQuestion& question) {
+    const auto answers = question.getAnswers();
+    return question.hasChoices() &&
+           std::ranges::none_of(answers, [](const auto& answer) { return answer->isCorrect(); });
+}
+
+void logHandMarking(CExportCommand& command, const MQuestion& question, bool essayOfChoices) {
+    if (hasNoRightChoice(question))
+        command.logIssue(MString::concat(kNoRightChoice, essayOfChoices ? kChoicesInAnEssay : kChoicesScoreNothing));
+    const TypeNames* names = namesOf(command.getSettings().format);
+    const ItemKind kind = kindOf(question);
+    if (!names || (kind != ItemKind::ShortAnswer && (kind != ItemKind::MultiPart || names->multiPart))) return;
+    if (!names->longAnswersAreEssays || names->essay == std::string_view{names->shortAnswer}) return;
+    if (const MString why = whyKeyIsUntypable(question); !why.isEmpty()) {
+        logUntypableKey(command, why);
+        command.logIssue(kKeyInAnEssay);
+    }
+}
 
 MString learningTypeName(ExportFormat format, const MQuestion& question) {
     const TypeNames* names = namesOf(format);
@@ -104,8 +151,7 @@ MString learningTypeName(ExportFormat format, const MQuestion& question) {
     case ItemKind::MultiPart:
         if (names->multiPart) return names->multiPart;
         [[fallthrough]];
-    case ItemKind::ShortAnswer:
-        return names->longAnswersAreEssays && !isMarkableShortAnswer(question) ? names->essay : names->shortAnswer;
+    case ItemKind::ShortAnswer: return writesShortAnswerAsEssay(*names, question) ? names->essay : names->shortAnswer;
     case ItemKind::Matching: return names->matching;
     case ItemKind::Vocabulary: return names->vocabulary;
     }

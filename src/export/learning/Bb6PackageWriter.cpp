@@ -98,9 +98,11 @@ void Bb6PackageWriter::writeQuestion(CExportCommand& command, LineFile& file, MN
     ExportRunState& state = command.getRunState();
     command.setCurrentNode(&node);
     command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
-    if (const auto question = node.getQuestion())
+    if (const auto question = node.getQuestion()) {
+        logHandMarking(command, *question);
         expandExportScript(MString::concat("BB6_", exportTypeName(node), "[item]"), {file, &node, resolveQuestionField},
                            {}, poolBinding(command));
+    }
     ++state.questionNumber;
 }
 

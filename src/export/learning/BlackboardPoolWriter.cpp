@@ -51,12 +51,9 @@ MString nameOf(ItemType type) {
 ItemType itemTypeOf(const MQuestion& question) {
     switch (question.getType()) {
     case QuestionType::MultipleChoice:
-    case QuestionType::Bimodal: {
-        const auto answers = question.getAnswers();
-        const auto correct = std::ranges::count_if(answers, [](const auto& answer) { return answer->isCorrect(); });
-        // One right answer makes a multiple-choice item; none or several, a multiple-answer item.
-        return correct == 1 ? ItemType::MultipleChoice : ItemType::MultipleAnswer;
-    }
+    case QuestionType::Bimodal:
+        return learningTypeName(ExportFormat::Blackboard, question) == "Multiple_Answer" ? ItemType::MultipleAnswer
+                                                                                         : ItemType::MultipleChoice;
     case QuestionType::TrueFalse: return ItemType::TrueFalse;
     case QuestionType::Essay: return ItemType::Essay;
     case QuestionType::Matching: return ItemType::Match;
@@ -211,11 +208,9 @@ void BlackboardPoolWriter::endPackage(CExportCommand& /*command*/) {
 void BlackboardPoolWriter::addManifestEntry(CExportCommand& command, const MString& name, const MString& /*title*/) {
     if (!manifest_) return;
     const MString kind = isPool(command) ? "pool" : "quiz";
-    // The pool's pictures are named from where it stands: a base that, as a reference, leads to the package's root.
-    // Without one, the learning system would look for them in a folder of its own.
-    const MString entry =
-        MString::concat("<resource baseurl=\"", xmlEscape(name), "\" file=\"", xmlEscape(name), ".dat\" identifier=\"",
-                        xmlEscape(name), "\" type=\"assessment/x-bb-", kind, "\"");
+    // The pool names its pictures from the package's root, which an empty base leaves them under.
+    const MString entry = MString::concat("<resource baseurl=\"\" file=\"", xmlEscape(name), ".dat\" identifier=\"",
+                                          xmlEscape(name), "\" type=\"assessment/x-bb-", kind, "\"");
     if (media_.empty()) {
         manifest_->appendText(entry, "/>");
         return;
@@ -293,20 +288,15 @@ void BlackboardPoolWriter::writeQuestion(CExportCommand& command, LineFile& file
         type == ItemType::FillInBlank && !range.empty() ? question->getAnswer(range.front())->getText() : nullptr;
     const std::vector<MString> forms = key ? typedKeyForms(*key) : std::vector<MString>{};
     const MString typed = forms.empty() ? MString{} : forms.front();
-    const MString why = key ? whyKeyCannotBeTyped(typed, key.get()) : MString{};
     // A blank takes every form of its key that a student may type, each an answer of its own.
-    if (!forms.empty() && why.isEmpty()) {
+    if (!forms.empty()) {
         range.assign(forms.size(), range.front());
         logUntypableCharacters(command, forms);
+        logExponentKey(command, forms);
     }
-    // Converting the text writes its pictures, so a question that the placeholder stands for is not converted.
-    const MString body = why.isEmpty() ? bodyText(*question, previewPrefix(command, node)) : MString{};
-    if (!why.isEmpty()) {
-        logUntypableKey(command, why);
-        logPlaceholder(command, "its key cannot be typed.");
-    } else if (body.isEmpty()) {
-        logPlaceholder(command, "it has no question text.");
-    }
+    logHandMarking(command, *question);
+    const MString body = bodyText(*question, previewPrefix(command, node));
+    if (body.isEmpty()) logPlaceholder(command, "it has no question text.");
     writeBody(file, body.isEmpty() ? MString{kPlaceholderText} : body);
     if (!body.isEmpty()) {
         int position = 0;

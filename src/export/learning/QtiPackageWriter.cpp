@@ -120,6 +120,7 @@ void QtiPackageWriter::writeQuestion(CExportCommand& command, LineFile& file, MN
         return;
     }
     const MString type = learningTypeName(ExportFormat::WebCTVista, *question);
+    logHandMarking(command, *question);
     expandExportScript(MString::concat("wct_", type, "[item]"), {file, &node, resolveQuestionField});
     finishItem(file);
     ++state.questionNumber;

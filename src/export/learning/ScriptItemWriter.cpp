@@ -35,6 +35,7 @@ void ScriptItemWriter::writeQuestion(CExportCommand& command, LineFile& file, MN
     if (const auto question = node.getQuestion()) {
         const MString type = learningTypeName(format_, *question);
         if (type == kMissingType) logPlaceholder(command, "the target has no matching questions.");
+        logHandMarking(command, *question);
         expandExportScript(MString::concat(scriptPrefix(format_), type, "[item]"), {file, &node, resolveQuestionField});
     }
     ++state.questionNumber;

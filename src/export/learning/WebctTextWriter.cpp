@@ -4,6 +4,7 @@
 #include "export/fields/FieldText.h"
 #include "export/fields/QuestionFields.h"
 #include "export/items/LearningTypes.h"
+#include "export/items/NamedCharacters.h"
 #include "export/items/TypedKey.h"
 #include "export/learning/BlackboardPoolWriter.h"
 #include "model/outline/MNode.h"
@@ -13,6 +14,7 @@
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
+#include "platform/gfx/Characters.h"
 #include "platform/os/Unicode.h"
 #include "render/devices/TextSinks.h"
 #include "render/items/AbstractItem.h"
@@ -28,6 +30,8 @@ namespace {
 
 constexpr int kNumberDigits = 3;
 constexpr int kInnerDigits = 2;
+/// Choices past the last letter of the alphabet are lettered from "A" again.
+constexpr int kLetterCount = 26;
 /// The weights of a question's right answers sum to this, in thousandths, as its reader requires.
 constexpr int kFullWeight = 100;
 constexpr int kWeightThousandths = 1000;
@@ -36,8 +40,6 @@ constexpr const char* kPlaceholder = kPlaceholderText;
 constexpr CodePage kFileCodePage = CodePage::Windows1252;
 constexpr const char* kWrittenAsEssay =
     "\tWarning\tWritten as an essay, which is marked by hand, since no typed answer can match its key.";
-constexpr const char* kKeylessAsEssay =
-    "\tWarning\tWritten as an essay, which is marked by hand, since none of its choices is marked right.";
 constexpr const char* kUnheldCharacters =
     "\tAlert\tWebCT question text cannot hold these characters of a text that is not HTML, which are written as "
     "\"?\": ";
@@ -54,23 +56,29 @@ MString padded(int number, int digits) {
 
 /// The characters of the text that the file's code page lacks, each once.
 MString unheldCharacters(const MString& text) {
-    std::u16string unheld;
-    for (const char16_t unit : text.view())
-        if (!encodeUnit(kFileCodePage, unit) && unheld.find(unit) == unheld.npos) unheld.push_back(unit);
-    return MString(unheld);
+    return charactersLacking(text, [](char32_t point) {
+        return point > 0xFFFF || !encodeUnit(kFileCodePage, static_cast<char16_t>(point));
+    });
 }
 
-/// A text that is not HTML, with what the code page lacks named in the log.
+MString composed(const MString& text) {
+    return MString(gfx::composedText(text.view()));
+}
+
+/// A text that is not HTML, composed so that a letter and its mark are the one character the code page may hold,
+/// with what the code page lacks named in the log.
 MString heldText(CExportCommand& command, const MString& text) {
-    if (const MString unheld = unheldCharacters(text); !unheld.isEmpty())
+    const MString held = composed(text);
+    if (const MString unheld = unheldCharacters(held); !unheld.isEmpty())
         command.logIssue(MString::concat(kUnheldCharacters, "\"", unheld, "\"."));
-    return text;
+    return held;
 }
 
-/// HTML whose every character beyond ASCII is a character reference, as the reader reads it whatever the code page.
+/// HTML whose every character beyond ASCII is a character reference, as the reader reads it whatever the code page;
+/// composed first, so that a letter and its mark are the one character that the teacher sees.
 MString asciiHtml(const MString& html) {
     std::u16string out;
-    const std::u16string_view units = html.view();
+    const std::u16string units = gfx::composedText(html.view());
     for (std::size_t at = 0; at < units.size();) {
         const char32_t point = nextCodePoint(units, at);
         if (point < 0x80) {
@@ -82,6 +90,17 @@ MString asciiHtml(const MString& html) {
         out.push_back(u';');
     }
     return MString(out);
+}
+
+/// Plain text as HTML that shows it as it stands: its markup characters escaped, every other character carried.
+MString plainAsHtml(const MString& text) {
+    MString escaped = text;
+    escaped.replace("&", "&amp;");
+    escaped.replace("<", "&lt;");
+    escaped.replace(">", "&gt;");
+    escaped.replace("\r", "");
+    escaped.replace("\n", " ");
+    return asciiHtml(escaped);
 }
 
 /// The weight of a right answer by its rank among the `correct` ones, in a form such as "33.333": whole thousandths
@@ -171,6 +190,22 @@ bool numbersChoices(const CExportCommand& command) {
     return style >= kFirstNumberedStyle && style <= kLastNumberedStyle;
 }
 
+/// The choices of a question as the lines of a list after its text, lettered or numbered as the test prints them.
+MString listedChoices(const CExportCommand& command, const MQuestion& question, const BlockText& text) {
+    MString list;
+    int running = 1;
+    for (const auto& answer : question.getAnswers()) {
+        const MString label = numbersChoices(command)
+                                  ? MString{running}
+                                  : MString{static_cast<char16_t>(u'A' + (running - 1) % kLetterCount)};
+        const MString shown = text.of(answer->getText().get());
+        list += text.mark == "H" ? MString::concat("<p>", label, ". ", shown, "</p>")
+                                 : MString::concat("\n", label, ". ", shown);
+        ++running;
+    }
+    return list;
+}
+
 MString titleOf(CExportCommand& command, MNode& node) {
     const MString title = resolveQuestionField(&node, "question.id");
     return heldText(command, command.getProblemSet().isBook() ? padWebctNumbers(title) : title);
@@ -213,6 +248,7 @@ TypedAnswer typedAnswerOf(CExportCommand& command, const MQuestion& question, co
         return answer;
     }
     logUntypableCharacters(command, forms);
+    logExponentKey(command, forms);
     for (const MString& form : forms) answer.forms.push_back(withoutWildcards(form));
     return answer;
 }
@@ -325,7 +361,7 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     command.setCurrentNode(&node);
     const TypedAnswer typedAnswer = typedAnswerOf(command, *question, exportTypeName(node));
     // A short answer whose key cannot be typed is marked by hand, and so is a choice of no right answer, whose
-    // weights could not sum to the whole.
+    // weights could not sum to the whole: an essay that lists its choices.
     const bool keyless = exportTypeName(node) == "MC" && correctCount(*question) == 0;
     const MString type = typedAnswer.why.isEmpty() && !keyless ? exportTypeName(node) : MString{"P"};
     const bool typed = type == "S" || type == "P";
@@ -340,12 +376,13 @@ void WebctTextWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
 
     const auto key = typed ? firstCorrectAnswer(*question) : nullptr;
     command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
-    const MString body = questionText(*question, text);
+    MString body = questionText(*question, text);
+    logHandMarking(command, *question, keyless);
     if (!typedAnswer.why.isEmpty()) {
         logUntypableKey(command, typedAnswer.why);
         command.logIssue(kWrittenAsEssay);
     }
-    if (keyless) command.logIssue(kKeylessAsEssay);
+    if (keyless && !body.isEmpty()) body += listedChoices(command, *question, text);
     if (body.isEmpty()) {
         logPlaceholder(command, "it has no question text.");
         file.appendLine(kPlaceholder);
@@ -390,9 +427,10 @@ void WebctTextWriter::writeMatchingGroup(CExportCommand& command, LineFile& file
         if (!matched) continue;
         command.setCurrentNode(node);
         bool formatted = false;
+        // The reader takes a pair's line as HTML; its text goes as plain text that shows as it stands.
         const auto plainOf = [&](MFormattedText* part) {
             formatted = formatted || text.of(part).contains("<");
-            return text.of(part, field_flag::kText);
+            return plainAsHtml(convertFieldText(part, field_flag::kText));
         };
         file.appendText(":L", MString{member});
         if (const MString left = plainOf(matched->getText().get()); !left.isEmpty()) file.appendLine(left);

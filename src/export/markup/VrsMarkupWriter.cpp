@@ -194,6 +194,7 @@ void VrsMarkupWriter::writeQuestion(CExportCommand& command, LineFile& file, MNo
     command.setImageNamePattern(state.questionNumber, command.getSettings().textKind, "q");
     if (const auto question = node.getQuestion()) {
         const MString type = learningTypeName(ExportFormat::Vrs, *question);
+        logHandMarking(command, *question);
         expandExportScript(MString::concat(prefix(), type, "[item]"),
                            {file, &node, vrsFieldResolver(references_, markup_)});
         if (convertsToEssay(*question, type)) command.logIssue(kConvertedToEssay);

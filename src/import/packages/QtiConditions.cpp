@@ -3,6 +3,11 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
 #include <string_view>
 
 namespace quillet {
@@ -26,25 +31,78 @@ constexpr ScoreAction kScoreActions[] = {
 };
 
 constexpr std::string_view kDefaultAction = "Set";
+constexpr std::string_view kDefaultVariable = "SCORE";
+/// Characters of the shortest form of a double that reads back the same.
+constexpr std::size_t kLongestNumber = 32;
 
 MString trimmedTextOf(const XMLElement& element) {
     const char* text = element.GetText();
     return text ? MString::fromUtf8(text).trimmed() : MString{};
 }
 
+/// The "decvar" of the outcomes that declares `variable`, or the only one when none is named so.
+const XMLElement* declarationOf(const XMLElement* processing, std::string_view variable) {
+    const XMLElement* outcomes = processing ? processing->FirstChildElement("outcomes") : nullptr;
+    const XMLElement* first = outcomes ? outcomes->FirstChildElement("decvar") : nullptr;
+    for (const XMLElement* declared = first; declared; declared = declared->NextSiblingElement("decvar")) {
+        const char* name = declared->Attribute("varname");
+        if (variable == (name ? name : kDefaultVariable)) return declared;
+    }
+    return first && !first->NextSiblingElement("decvar") ? first : nullptr;
+}
+
+std::optional<double> numberIn(const char* text) {
+    return text ? MString::fromUtf8(text).trimmed().toDouble() : std::nullopt;
+}
+
+/// A number, or the bound that the outcomes declare for a variable ("SCORE.max"); a maximum that they leave open is
+/// more than any number, and an open minimum is nothing.
+std::optional<double> valueOf(const XMLElement& setvar) {
+    const std::string text = trimmedTextOf(setvar).toUtf8();
+    if (const auto number = MString::fromUtf8(text).toDouble()) return number;
+    const std::size_t point = text.rfind('.');
+    if (point == std::string::npos) return std::nullopt;
+    const std::string_view bound = std::string_view{text}.substr(point + 1);
+    const tinyxml2::XMLNode* condition = setvar.Parent();
+    const XMLElement* declared = declarationOf(
+        condition && condition->Parent() ? condition->Parent()->ToElement() : nullptr, text.substr(0, point));
+    if (bound == "max")
+        return numberIn(declared ? declared->Attribute("maxvalue") : nullptr)
+            .value_or(std::numeric_limits<double>::infinity());
+    if (bound == "min") return numberIn(declared ? declared->Attribute("minvalue") : nullptr).value_or(0);
+    return std::nullopt;
+}
+
+const ScoreAction* actionOf(const XMLElement& setvar) {
+    const char* named = setvar.Attribute("action");
+    const MString action = MString::fromUtf8(named ? std::string_view{named} : kDefaultAction);
+    const auto known = std::ranges::find_if(kScoreActions, [&](const ScoreAction& known) {
+        return action.equals(MString::fromUtf8(known.name), Case::Ignore);
+    });
+    return known != std::end(kScoreActions) ? &*known : nullptr;
+}
+
 /// Whether one of the condition's "setvar" changes the score as `effect` of its action asks.
 bool anySetvar(const XMLElement& condition, bool (*ScoreAction::*effect)(double)) {
     for (const XMLElement* setvar = condition.FirstChildElement("setvar"); setvar;
          setvar = setvar->NextSiblingElement("setvar")) {
-        const char* named = setvar->Attribute("action");
-        const MString action = MString::fromUtf8(named ? std::string_view{named} : kDefaultAction);
-        const auto known = std::ranges::find_if(kScoreActions, [&](const ScoreAction& known) {
-            return action.equals(MString::fromUtf8(known.name), Case::Ignore);
-        });
-        const auto value = trimmedTextOf(*setvar).toDouble();
-        if (known != std::end(kScoreActions) && value && (known->*effect)(*value)) return true;
+        const ScoreAction* action = actionOf(*setvar);
+        const auto value = valueOf(*setvar);
+        if (action && value && (action->*effect)(*value)) return true;
     }
     return false;
+}
+
+/// The highest score that one of the condition's "setvar" sets; nothing when none sets one.
+std::optional<double> scoreSetBy(const XMLElement& condition) {
+    std::optional<double> highest;
+    for (const XMLElement* setvar = condition.FirstChildElement("setvar"); setvar;
+         setvar = setvar->NextSiblingElement("setvar")) {
+        const ScoreAction* action = actionOf(*setvar);
+        const auto value = valueOf(*setvar);
+        if (action && action->name == kDefaultAction && value) highest = std::max(highest.value_or(*value), *value);
+    }
+    return highest;
 }
 
 struct Limit {
@@ -98,6 +156,26 @@ bool givesCredit(const XMLElement& condition) {
 
 bool takesCreditAway(const XMLElement& condition) {
     return anySetvar(condition, &ScoreAction::lowers);
+}
+
+std::optional<SetCredit> creditSetBy(const XMLElement& condition) {
+    const auto points = scoreSetBy(condition);
+    if (!points || *points <= 0) return std::nullopt;
+    const XMLElement* processing = condition.Parent() ? condition.Parent()->ToElement() : nullptr;
+    const XMLElement* declared = declarationOf(processing, kDefaultVariable);
+    double full = numberIn(declared ? declared->Attribute("maxvalue") : nullptr).value_or(0);
+    for (const XMLElement* other : conditionsOf(processing)) full = std::max(full, scoreSetBy(*other).value_or(0));
+    return SetCredit{*points, full};
+}
+
+MString SetCredit::wording() const {
+    const auto number = [](double value) {
+        std::array<char, kLongestNumber> digits{};
+        const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+        return MString::fromUtf8({digits.data(), written.ptr});
+    };
+    return std::isinf(full) ? MString::concat(number(points), " points")
+                            : MString::concat(number(points), " of ", number(full));
 }
 
 std::optional<MString> ResponseRange::onlyValue() const {

@@ -24,6 +24,22 @@ namespace quillet {
 /// True when one of its "setvar" lowers the score: "Subtract" or "Set" below nothing, "Multiply" by less than one.
 [[nodiscard]] bool takesCreditAway(const tinyxml2::XMLElement& condition);
 
+/// What meeting a condition sets the score to, against the item's full credit.
+struct SetCredit {
+    double points = 0;
+    /// The maximum that the outcomes declare, or the highest score that a condition of the item sets if that is more.
+    double full = 0;
+
+    /// Meeting the condition earns part of the credit, not all of it.
+    [[nodiscard]] bool isPartial() const { return points < full; }
+    /// As a note says it: "50 of 100", or "50 points" when the maximum is left open.
+    [[nodiscard]] MString wording() const;
+};
+
+/// For a condition that gives credit by setting the score (the highest "Set" above nothing, "SCORE.max" counting as
+/// the maximum that the outcomes declare for it): what it sets. Nothing for one that gives none or only adds to it.
+[[nodiscard]] std::optional<SetCredit> creditSetBy(const tinyxml2::XMLElement& condition);
+
 /// Limits and partial matches ("vargte", "varlt", "varsubstring" ...) that a response must meet together: a range of
 /// numbers, say, which a key of single answers cannot hold.
 struct ResponseRange {

@@ -3,19 +3,23 @@
 #include "import/ImportedText.h"
 #include "import/XmlFile.h"
 #include "import/packages/QtiConditions.h"
+#include "import/packages/QtiMaterial.h"
 #include "model/documents/MDocument.h"
 #include "model/question/MAnswer.h"
 #include "model/resources/MFormattedTextResource.h"
+#include "model/resources/MGraphicResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
 #include "objectstore/CDbPersist.h"
+#include "util/Paths.h"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 #include <tuple>
 
@@ -54,6 +58,7 @@ constexpr const char* kQuestionTypeLabel = "wct_questiontype";
 constexpr const char* kUnsupportedAnswer = "change this";
 constexpr const char* kPlaceholderWords = "ALERT....THIS QUESTION COULD NOT BE FORMATTED FOR ON-LINE DISPLAY.";
 constexpr const char* kSharedInstructionName = "inst";
+constexpr std::string_view kResponsePrefix = "response_";
 constexpr const char* kNothingAccepted = "no answer that it accepts could be read, so it has no key";
 
 // Walking the item
@@ -85,15 +90,6 @@ MString textOf(const XMLElement* element) {
     return text ? MString::fromUtf8(text) : MString{};
 }
 
-/// The HTML of a "mattext": its text, in which markup arrives escaped, or the markup that other programs write into
-/// it as elements.
-MString htmlOf(const XMLElement* mattext) {
-    if (!mattext || !mattext->FirstChildElement()) return textOf(mattext);
-    tinyxml2::XMLPrinter markup{nullptr, true};
-    for (const tinyxml2::XMLNode* node = mattext->FirstChild(); node; node = node->NextSibling()) node->Accept(&markup);
-    return MString::fromUtf8(markup.CStr());
-}
-
 MString attributeOf(const XMLElement* element, const char* name) {
     const char* value = element ? element->Attribute(name) : nullptr;
     return value ? MString::fromUtf8(value) : MString{};
@@ -102,12 +98,6 @@ MString attributeOf(const XMLElement* element, const char* name) {
 MString firstAttributeValueOf(const XMLElement* element) {
     const tinyxml2::XMLAttribute* attribute = element ? element->FirstAttribute() : nullptr;
     return attribute ? MString::fromUtf8(attribute->Value()) : MString{};
-}
-
-/// The "mattext" of an element that holds one directly or through its "material".
-const XMLElement* mattextOf(const XMLElement* holder) {
-    if (const XMLElement* direct = child(holder, "mattext")) return direct;
-    return path(holder, "material", "mattext");
 }
 
 /// The leading decimal number, with an optional sign; 0 when there is none.
@@ -130,26 +120,32 @@ std::optional<std::size_t> feedbackLabelIndex(const MString& label, std::size_t 
 
 class ItemReader {
 public:
-    ItemReader(MProblemSet& set, const XMLElement& item) : set_(set), item_(item) {}
+    ItemReader(MProblemSet& set, const XMLElement& item, const ItemPictures& bringIn)
+        : set_(set), item_(item), bringIn_(bringIn) {}
 
     QtiItem read() {
         const MString typeName = questionTypeName();
         const auto known =
             std::ranges::find_if(kItemTypes, [&](const ItemType& type) { return typeName == type.name; });
+        result_.title = attributeOf(&item_, "title").trimmed();
         question_ = set_.newQuestion();
         result_.questions.push_back(question_);
-        if (known == std::end(kItemTypes)) {
-            result_.typeSupported = false;
-        } else if (known->refusal) {
+        locateParts();
+        if (known != std::end(kItemTypes) && known->refusal) {
             refuse(*known);
-        } else {
-            if (known->type != QuestionType::Matching) question_->setType(known->type);
-            readBody(known->reader);
-            if (standsInForAQuestion()) {
-                note("it only stands in the place of a question that the program which wrote it could not export.");
-                result_.questions.clear();
-            }
+            return std::move(result_);
         }
+        const Shape shape = known != std::end(kItemTypes) ? Shape{known->reader, known->type} : shapeOf();
+        if (shape.reader == Reader::None) {
+            leaveOut(shape.problem);
+            return std::move(result_);
+        }
+        if (shape.type != QuestionType::Matching) question_->setType(shape.type);
+        readBody(shape.reader);
+        if (standsInForAQuestion())
+            leaveOut("it only stands in the place of a question that the program which wrote it could not export.");
+        else if (showsNothing())
+            leaveOut("it shows no text, in its question or its answers, so there is nothing to ask.");
         return std::move(result_);
     }
 
@@ -158,6 +154,22 @@ private:
     bool standsInForAQuestion() const {
         return !result_.questions.empty() &&
                result_.questions.front()->getText()->getPlainText().trimmed().startsWith(kPlaceholderWords);
+    }
+
+    /// No question comes of the item; why comes first of its notes.
+    void leaveOut(const MString& why) {
+        result_.questions.clear();
+        std::erase(result_.notes, why);
+        result_.notes.insert(result_.notes.begin(), why);
+    }
+
+    /// A single question with no text and no answer that says anything.
+    bool showsNothing() const {
+        if (result_.questions.size() != 1) return false;
+        const MQuestion& question = *result_.questions.front();
+        const auto says = [](const MRefPtr<MFormattedText>& text) { return text && text->getTextLength() > 0; };
+        return !says(question.getText()) &&
+               std::ranges::none_of(question.getAnswers(), [&](const auto& answer) { return says(answer->getText()); });
     }
 
     /// The last type field of all the item's metadata.
@@ -192,19 +204,31 @@ private:
         answer->setCorrect(true);
     }
 
+    void locateParts() {
+        presentation_ = child(&item_, "presentation");
+        stem_ = stemOf(presentation_);
+        processing_ = nextNamed(presentation_, "resprocessing");
+    }
+
+    /// The first material of the presentation that belongs to no response.
+    static const XMLElement* stemOf(const XMLElement* element) {
+        for (const XMLElement* inner = element ? element->FirstChildElement() : nullptr; inner;
+             inner = inner->NextSiblingElement()) {
+            const std::string_view name = inner->Name();
+            if (name == "material") return inner;
+            if (name.starts_with(kResponsePrefix)) continue;
+            if (const XMLElement* deeper = stemOf(inner)) return deeper;
+        }
+        return nullptr;
+    }
+
     void readBody(Reader reader) {
         readMetadata();
         const XMLElement* objectives = nextNamed(child(&item_, "itemmetadata"), "objectives");
         if (!objectives) objectives = child(&item_, "objectives");
-        if (const auto comment = newText(mattextOf(objectives), set_.getExplanationStyle()))
-            question_->setComment(comment);
+        if (const auto comment = newText(objectives, set_.getExplanationStyle())) question_->setComment(comment);
 
-        const XMLElement* presentation = child(&item_, "presentation");
-        const XMLElement* flow = child(presentation, "flow");
-        container_ = flow ? flow : presentation;
-        presentation_ = presentation;
-        const XMLElement* stem = child(container_, "material");
-        processing_ = nextNamed(presentation, "resprocessing");
+        const XMLElement* stem = stem_;
         switch (reader) {
         case Reader::MultipleChoice: return readMultipleChoice(stem);
         case Reader::TrueFalse: return readTrueFalse(stem);
@@ -213,6 +237,97 @@ private:
         case Reader::Matching: return readMatching(stem);
         case Reader::None: return;
         }
+    }
+
+    // An item known by its structure alone
+
+    struct Shape {
+        Reader reader = Reader::None;
+        QuestionType type = QuestionType::ShortAnswer;
+        /// Why an item of no reader gives no question.
+        MString problem{};
+    };
+
+    /// What the responses that the item asks for make of it.
+    Shape shapeOf() const {
+        std::vector<const XMLElement*> responses;
+        collectResponses(presentation_, responses);
+        const auto all = [&](std::initializer_list<std::string_view> names) {
+            return std::ranges::all_of(responses, [&](const XMLElement* response) {
+                return std::ranges::find(names, std::string_view{response->Name()}) != names.end();
+            });
+        };
+        if (responses.empty()) return {.problem = "it asks for no response, so it is no question."};
+        if (all({"response_lid"})) {
+            if (responses.size() > 1) return {Reader::Matching, QuestionType::Matching};
+            const XMLElement* response = responses.front();
+            if (!child(response, "render_choice"))
+                return {.problem = MString::concat("it asks for a response of a kind that cannot be imported (",
+                                                   renderingsOf(response), ").")};
+            if (attributeOf(response, "rcardinality").equals("Ordered", Case::Ignore))
+                return {.problem = "it asks for its choices in an order, which cannot be imported."};
+            if (offersTrueAndFalse()) return {Reader::TrueFalse, QuestionType::TrueFalse};
+            return {Reader::MultipleChoice, QuestionType::MultipleChoice};
+        }
+        if (all({"response_str", "response_num"}) && std::ranges::all_of(responses, [](const XMLElement* response) {
+                return child(response, "render_fib") != nullptr;
+            })) {
+            if (responses.size() > 1)
+                return {.problem = MString::concat("it asks for ", MString{static_cast<long>(responses.size())},
+                                                   " typed answers, which one question cannot hold.")};
+            if (acceptsTypedAnswers()) return {Reader::ShortAnswer, QuestionType::ShortAnswer};
+            return {Reader::Paragraph, QuestionType::Essay};
+        }
+        MString kinds;
+        for (const XMLElement* response : responses) {
+            const MString kind = renderingsOf(response);
+            if (!kinds.contains(kind)) kinds += (kinds.isEmpty() ? "" : ", ") + kind;
+        }
+        return {.problem = MString::concat("it asks for a response of a kind that cannot be imported (", kinds, ").")};
+    }
+
+    /// The response elements, and not what they hold.
+    static void collectResponses(const XMLElement* element, std::vector<const XMLElement*>& found) {
+        for (const XMLElement* inner = element ? element->FirstChildElement() : nullptr; inner;
+             inner = inner->NextSiblingElement()) {
+            const std::string_view name = inner->Name();
+            if (name.starts_with(kResponsePrefix) && name != "response_label")
+                found.push_back(inner);
+            else
+                collectResponses(inner, found);
+        }
+    }
+
+    /// A response's own name and the names of its renderings: "response_xy render_hotspot".
+    static MString renderingsOf(const XMLElement* response) {
+        MString names = MString::fromUtf8(response->Name());
+        for (const XMLElement* inner = response->FirstChildElement(); inner; inner = inner->NextSiblingElement())
+            if (std::string_view{inner->Name()}.starts_with("render_")) names += " " + MString::fromUtf8(inner->Name());
+        return names;
+    }
+
+    /// Two choices, "True" and "False" in either order.
+    bool offersTrueAndFalse() const {
+        const auto choices = choiceTexts(stem_);
+        const auto says = [&](const char* word) {
+            return std::ranges::count_if(
+                       choices, [&](const auto& choice) { return choice.second.equals(word, Case::Ignore); }) == 1;
+        };
+        return choices.size() == 2 && says("true") && says("false");
+    }
+
+    /// Whether a condition that gives credit accepts some answer that can be typed.
+    bool acceptsTypedAnswers() const {
+        for (const XMLElement* processing = processing_; processing;
+             processing = processing->NextSiblingElement("resprocessing"))
+            for (const XMLElement* condition : conditionsOf(processing)) {
+                if (!givesCredit(*condition)) continue;
+                const ConditionTerms terms = termsOf(condition);
+                if (!terms.equal.empty() || !terms.ranges.empty() ||
+                    path(condition, "conditionvar", "var_extension", "webct:varregex"))
+                    return true;
+            }
+        return false;
     }
 
     void readMetadata() {
@@ -228,14 +343,14 @@ private:
     // The question types
 
     void readMultipleChoice(const XMLElement* stem) {
-        fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
+        fill(*question_->getText(), stem, set_.getQuestionEditStyle());
         const XMLElement* choices = child(responseLid(stem), "render_choice");
         const bool shuffle = firstAttributeValueOf(choices) == u"Yes";
 
         std::vector<MString> identifiers;
         for (const XMLElement* choice : responseLabelsOf(choices)) {
             const auto answer = set_.newAnswer(question_);
-            fill(*answer->getText(), mattextOf(choice), set_.getAnswerEditStyle());
+            fill(*answer->getText(), choice, set_.getAnswerEditStyle());
             answers_.push_back(answer);
             identifiers.push_back(attributeOf(choice, "ident"));
         }
@@ -243,6 +358,7 @@ private:
         markCorrectChoices(identifiers);
         if (std::ranges::none_of(answers_, &MAnswer::isCorrect)) note(MString::concat(kNothingAccepted, "."));
         readFeedbackByLabel();
+        readFeedbackOfChoices(identifiers);
         if (shuffle) question_->scrambleAnswers();
     }
 
@@ -261,22 +377,44 @@ private:
     }
 
     /// A condition that gives credit marks each choice that it requires, and none that it forbids ("not"). One that
-    /// names a single response, but no choice by it, marks the choice at its own place.
+    /// names a single response, but no choice by it, marks the choice at its own place. A choice that earns only
+    /// part of the credit is a key only where no choice earns all of it.
     void markCorrectChoices(const std::vector<MString>& identifiers) {
         const auto conditions = conditionsOf(processing_);
+        std::vector<std::optional<SetCredit>> partCredit(answers_.size());
         for (std::size_t place = 0; place < conditions.size(); ++place) {
             if (!givesCredit(*conditions[place])) continue;
+            const auto credit = creditSetBy(*conditions[place]);
+            const auto credited = [&](std::size_t index) {
+                if (!credit || !credit->isPartial())
+                    answers_[index]->setCorrect(true);
+                else if (!partCredit[index] || partCredit[index]->points < credit->points)
+                    partCredit[index] = credit;
+            };
             const auto required = termsOf(conditions[place]).equal;
             bool named = false;
             for (const XMLElement* response : required) {
                 const MString identifier = textOf(response).trimmed();
                 const auto match = std::ranges::find(identifiers, identifier);
                 if (identifier.isEmpty() || match == identifiers.end()) continue;
-                answers_[static_cast<std::size_t>(match - identifiers.begin())]->setCorrect(true);
+                credited(static_cast<std::size_t>(match - identifiers.begin()));
                 named = true;
             }
-            if (!named && required.size() == 1 && place < answers_.size()) answers_[place]->setCorrect(true);
+            if (!named && required.size() == 1 && place < answers_.size()) credited(place);
         }
+        const bool fullyCredited = std::ranges::any_of(answers_, &MAnswer::isCorrect);
+        for (std::size_t index = 0; index < answers_.size(); ++index) {
+            if (!partCredit[index] || answers_[index]->isCorrect()) continue;
+            if (!fullyCredited) answers_[index]->setCorrect(true);
+            notePartCredit(answers_[index]->getText()->getPlainText().trimmed(), *partCredit[index], !fullyCredited);
+        }
+    }
+
+    void notePartCredit(const MString& answer, const SetCredit& credit, bool keyed) {
+        note(keyed ? MString::concat("the answer \"", answer, "\" earns only part of the credit (", credit.wording(),
+                                     "), yet is marked correct, since no answer earns all of it.")
+                   : MString::concat("the answer \"", answer, "\" earns part of the credit (", credit.wording(),
+                                     "), which a key cannot hold, so it is not marked correct."));
     }
 
     /// The text that each choice of the item shows, by its identifier.
@@ -284,7 +422,7 @@ private:
         std::vector<std::pair<MString, MString>> texts;
         for (const XMLElement* choice : responseLabelsOf(child(responseLid(stem), "render_choice"))) {
             const auto scratch = dbNew<MFormattedText>();
-            fill(*scratch, mattextOf(choice), set_.getAnswerEditStyle());
+            fillWith(*scratch, contentOf(choice), set_.getAnswerEditStyle());
             texts.emplace_back(attributeOf(choice, "ident"), scratch->getPlainText().trimmed());
         }
         return texts;
@@ -293,14 +431,14 @@ private:
     /// The response of a choice question: the one after the stem, or else the first of the presentation.
     const XMLElement* responseLid(const XMLElement* stem) const {
         if (const XMLElement* after = nextNamed(stem, "response_lid")) return after;
-        return child(container_, "response_lid");
+        return firstInside(presentation_, "response_lid");
     }
 
     /// The response that earns credit is the key, wherever it stands, and one that loses credit says that the key is
     /// the other answer; without either, the first response stands in for a key, which the teacher is told. A response
     /// that names a choice means what that choice says ("True", "False"); any other is taken as it stands.
     void readTrueFalse(const XMLElement* stem) {
-        fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
+        fill(*question_->getText(), stem, set_.getQuestionEditStyle());
         const auto choices = choiceTexts(stem);
         bool standsIn = false;
         for (const XMLElement* processing = processing_; processing;
@@ -332,17 +470,24 @@ private:
     /// the others are further forms that a typed response is compared with. A condition that gives no credit
     /// accepts nothing; what an answer cannot stand for (a range of numbers) is noted, and never becomes the key.
     void readShortAnswer(const XMLElement* stem) {
-        fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
+        fill(*question_->getText(), stem, set_.getQuestionEditStyle());
         answer_ = set_.newAnswer(question_);
         std::vector<MString> accepted;
         const auto accept = [&](const MString& value) {
             if (!value.isEmpty() && std::ranges::find(accepted, value) == accepted.end()) accepted.push_back(value);
         };
+        std::vector<std::pair<MString, SetCredit>> partlyCredited;
         for (const XMLElement* processing = processing_; processing;
              processing = processing->NextSiblingElement("resprocessing"))
             for (const XMLElement* condition : conditionsOf(processing)) {
                 if (!givesCredit(*condition)) continue;
                 const ConditionTerms terms = termsOf(condition);
+                if (const auto credit = creditSetBy(*condition); credit && credit->isPartial()) {
+                    for (const XMLElement* value : terms.equal)
+                        if (const MString typed = textOf(value).trimmed(); !typed.isEmpty())
+                            partlyCredited.emplace_back(typed, *credit);
+                    continue;
+                }
                 for (const XMLElement* value : terms.equal) accept(textOf(value).trimmed());
                 accept(textOf(path(condition, "conditionvar", "var_extension", "webct:varregex")));
                 for (const ResponseRange& range : terms.ranges) {
@@ -353,6 +498,12 @@ private:
                                              ", which cannot be kept as a key; enter such answers by hand."));
                 }
             }
+        const bool fullyCredited = !accepted.empty();
+        for (const auto& [typed, credit] : partlyCredited) {
+            if (std::ranges::find(accepted, typed) != accepted.end()) continue;
+            notePartCredit(typed, credit, !fullyCredited);
+            if (!fullyCredited) accept(typed);
+        }
         if (!accepted.empty()) {
             answer_->getText()->appendPlainText(accepted.front());
             for (std::size_t index = 1; index < accepted.size(); ++index) {
@@ -375,9 +526,11 @@ private:
     }
 
     void readParagraph(const XMLElement* stem) {
-        fill(*question_->getText(), mattextOf(stem), set_.getQuestionEditStyle());
-        const XMLElement* space = path(nextNamed(stem, "response_str"), "render_fib", "response_label");
-        if (const auto text = newText(mattextOf(space), set_.getAnswerEditStyle())) question_->setAnswerSpaceText(text);
+        fill(*question_->getText(), stem, set_.getQuestionEditStyle());
+        const XMLElement* response = nextNamed(stem, "response_str");
+        const XMLElement* space =
+            path(response ? response : firstInside(presentation_, "response_str"), "render_fib", "response_label");
+        if (const auto text = newText(space, set_.getAnswerEditStyle())) question_->setAnswerSpaceText(text);
         answer_ = set_.newAnswer(question_);
         answer_->setCorrect(true);
         readFeedbackOfAnswer();
@@ -404,7 +557,7 @@ private:
                 group.push_back(set_.newQuestion());
                 group.back()->setType(QuestionType::Matching);
             }
-            fill(*group.back()->getText(), mattextOf(left[index]), set_.getQuestionEditStyle());
+            fill(*group.back()->getText(), left[index], set_.getQuestionEditStyle());
         }
         shareInstruction(stem, group);
 
@@ -480,13 +633,13 @@ private:
 
     MRefPtr<MAnswer> addMatch(MQuestion& question, const XMLElement* entry, bool correct) {
         const auto answer = set_.newAnswer(&question);
-        fill(*answer->getText(), mattextOf(entry), set_.getAnswerEditStyle());
+        fill(*answer->getText(), entry, set_.getAnswerEditStyle());
         answer->setCorrect(correct);
         return answer;
     }
 
     void shareInstruction(const XMLElement* stem, const std::vector<MRefPtr<MQuestion>>& group) {
-        const auto text = newText(mattextOf(stem), set_.getInstructionEditStyle());
+        const auto text = newText(stem, set_.getInstructionEditStyle());
         if (!text) return;
         const auto instruction = set_.getResourceManager()->newInstructionResource();
         instruction->setDescription(kSharedInstructionName);
@@ -497,14 +650,25 @@ private:
     // Feedback
 
     /// Each "itemfeedback" after the answers' "resprocessing" gives the current answer its feedback, and a solution
-    /// becomes that answer's text.
+    /// becomes that answer's text; but not one that only conditions giving no credit show, which is for wrong answers.
     void readFeedbackOfAnswer() {
+        std::vector<std::pair<MString, bool>> shownBy;
+        for (const XMLElement* condition : conditionsOf(processing_))
+            for (const XMLElement* shown = child(condition, "displayfeedback"); shown;
+                 shown = nextNamed(shown, "displayfeedback"))
+                shownBy.emplace_back(attributeOf(shown, "linkrefid"), givesCredit(*condition));
+        const auto forWrongAnswers = [&](const XMLElement* feedback) {
+            const MString identifier = attributeOf(feedback, "ident");
+            const auto links = [&](bool credited) {
+                return std::ranges::find(shownBy, std::pair{identifier, credited}) != shownBy.end();
+            };
+            return !identifier.isEmpty() && links(false) && !links(true);
+        };
         for (const XMLElement* feedback : feedbackElements()) {
-            if (const auto text =
-                    newText(path(feedback, "flow_mat", "material", "mattext"), set_.getExplanationStyle()))
+            if (forWrongAnswers(feedback)) continue;
+            if (const auto text = newText(child(feedback, "flow_mat"), set_.getExplanationStyle()))
                 answer_->setFeedback(text);
-            if (const XMLElement* solution = path(feedback, "solution", "solutionmaterial", "material", "mattext");
-                !htmlOf(solution).isEmpty())
+            if (const XMLElement* solution = child(feedback, "solution"); !contentOf(solution).text.isEmpty())
                 fill(*answer_->getText(), solution, set_.getAnswerEditStyle());
         }
     }
@@ -525,6 +689,33 @@ private:
         }
     }
 
+    /// Feedback that a condition naming a single choice shows ("displayfeedback"), or that bears the choice's own
+    /// identifier, is that choice's, where the labels gave it none.
+    void readFeedbackOfChoices(const std::vector<MString>& identifiers) {
+        const auto all = feedbackElements();
+        const auto feedbackNamed = [&](const MString& identifier) -> const XMLElement* {
+            const auto found = std::ranges::find_if(
+                all, [&](const XMLElement* feedback) { return attributeOf(feedback, "ident") == identifier; });
+            return identifier.isEmpty() || found == all.end() ? nullptr : *found;
+        };
+        const auto give = [&](std::size_t index, const XMLElement* feedback) {
+            if (answers_[index]->getFeedback()) return;
+            if (const auto text = newText(feedback, set_.getExplanationStyle())) answers_[index]->setFeedback(text);
+        };
+        for (const XMLElement* condition : conditionsOf(processing_)) {
+            const auto named = termsOf(condition).equal;
+            const auto choice =
+                named.size() == 1 ? std::ranges::find(identifiers, textOf(named.front()).trimmed()) : identifiers.end();
+            if (choice == identifiers.end()) continue;
+            for (const XMLElement* shown = child(condition, "displayfeedback"); shown;
+                 shown = nextNamed(shown, "displayfeedback"))
+                if (const XMLElement* feedback = feedbackNamed(attributeOf(shown, "linkrefid")))
+                    give(static_cast<std::size_t>(choice - identifiers.begin()), feedback);
+        }
+        for (std::size_t index = 0; index < identifiers.size(); ++index)
+            if (const XMLElement* feedback = feedbackNamed(identifiers[index])) give(index, feedback);
+    }
+
     std::vector<const XMLElement*> feedbackElements() const {
         const XMLElement* first = nextNamed(processing_, "itemfeedback");
         return first ? runFrom(first) : std::vector<const XMLElement*>{};
@@ -532,22 +723,55 @@ private:
 
     // Texts
 
-    /// A text that says it is plain goes in as it stands; "<" and "&" in it are no markup.
-    static void fill(MFormattedText& text, const XMLElement* mattext, const MFont& style) {
-        const MString content = htmlOf(mattext);
-        if (content.isEmpty()) return;
-        if (attributeOf(mattext, "texttype").equals("text/plain", Case::Ignore))
-            importPlainText(text, content, style);
-        else
-            importHtmlText(text, content, style);
+    /// Fills a text with what the element shows, once the pictures that it shows are graphics of the file: a text
+    /// keeps an image only of a graphic that is there.
+    void fill(MFormattedText& text, const XMLElement* holder, const MFont& style) {
+        MaterialContent content = contentOf(holder);
+        if (!content.plain) {
+            ShownPictures pictures = picturesShownIn(content.text);
+            for (const MString& source : pictures.sources) bringInPicture(source);
+            content.text = std::move(pictures.html);
+        }
+        fillWith(text, content, style);
     }
 
-    /// Null when the element holds no text.
-    MRefPtr<MFormattedText> newText(const XMLElement* mattext, const MFont& style) {
-        if (htmlOf(mattext).isEmpty()) return nullptr;
+    /// A text that says it is plain goes in as it stands; "<" and "&" in it are no markup.
+    static void fillWith(MFormattedText& text, const MaterialContent& content, const MFont& style) {
+        if (content.text.isEmpty()) return;
+        if (content.plain)
+            importPlainText(text, content.text, style);
+        else
+            importHtmlText(text, content.text, style);
+    }
+
+    /// Null when the element shows nothing.
+    MRefPtr<MFormattedText> newText(const XMLElement* holder, const MFont& style) {
+        if (contentOf(holder).text.isEmpty()) return nullptr;
         const auto text = set_.getDocument()->newFormattedText();
-        fill(*text, mattext, style);
+        fill(*text, holder, style);
         return text;
+    }
+
+    // Pictures
+
+    /// A picture that a text shows is a graphic of the file, found by its name or brought in; or a note says that it
+    /// did not come in.
+    void bringInPicture(const MString& source) {
+        if (std::ranges::find(shownPictures_, source) != shownPictures_.end()) return;
+        shownPictures_.push_back(source);
+        if (!hasGraphicFor(source) && !(bringIn_ && bringIn_(source) && hasGraphicFor(source)))
+            note(source.startsWith("data:", Case::Ignore)
+                     ? MString{"a picture written into its text did not come in."}
+                     : MString::concat("its picture \"", source, "\" did not come in."));
+    }
+
+    /// A text keeps an image of the graphic named for the file that its address names, as it is written.
+    bool hasGraphicFor(const MString& source) const {
+        const MString name = getFileBaseName(source);
+        const auto graphics = set_.getResourceManager()->iterateGraphics();
+        return !name.isEmpty() && std::ranges::any_of(graphics, [&](const MRefPtr<MGraphicResource>& graphic) {
+            return graphic->getName().equals(name, Case::Ignore);
+        });
     }
 
     MProblemSet& set_;
@@ -556,10 +780,12 @@ private:
     MRefPtr<MQuestion> question_;
     MRefPtr<MAnswer> answer_;
     std::vector<MRefPtr<MAnswer>> answers_;
+    const ItemPictures& bringIn_;
     const XMLElement* presentation_ = nullptr;
-    /// What holds the stem and the responses: the presentation's "flow", or the presentation itself.
-    const XMLElement* container_ = nullptr;
+    const XMLElement* stem_ = nullptr;
     const XMLElement* processing_ = nullptr;
+    /// The addresses of the pictures that its texts show, each once, as they were brought in.
+    std::vector<MString> shownPictures_;
 };
 
 } // namespace
@@ -576,7 +802,7 @@ std::optional<QtiItem> QtiItemReader::read(ByteSpan item) {
         problem_ = "it holds no QTI item";
         return std::nullopt;
     }
-    return ItemReader{set_, *element}.read();
+    return ItemReader{set_, *element, pictures_}.read();
 }
 
 } // namespace quillet

@@ -5,11 +5,16 @@
 #include "import/packages/QtiItemReader.h"
 #include "model/documents/MDocument.h"
 #include "model/outline/MNode.h"
+#include "model/resources/MGraphicResource.h"
+#include "model/resources/MResourceManager.h"
 #include "model/sets/MExam.h"
 #include "platform/os/FileSystem.h"
+#include "util/Paths.h"
 #include "util/files/FileChecks.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace quillet {
 namespace {
@@ -24,6 +29,34 @@ constexpr const char* kNotAPackage =
 constexpr const char* kTooLarge = "The zip file is too large to import: it would unpack to more than can be read.";
 constexpr const char* kTypesNotSupported =
     "One or more questions could not be imported correctly because their type is not supported";
+
+/// What content packages write in front of an address that leads from the package's root.
+constexpr std::string_view kPackageBase = "$IMS-CC-FILEBASE$/";
+
+/// Where a relative address leads from the folder `base` (ending in '/', or empty for the package's root), as a URL
+/// does; nothing for an address of its own scheme or host, or one that leads above the root.
+std::optional<MString> resolvedAddress(const std::string& base, std::string address) {
+    if (address.starts_with(kPackageBase)) address = address.substr(kPackageBase.size());
+    if (address.empty() || address.front() == '/' || address.find(':') != std::string::npos) return std::nullopt;
+    address = address.substr(0, address.find_first_of("?#"));
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    const std::string whole = base + address;
+    while (start <= whole.size()) {
+        const std::size_t end = std::min(whole.find('/', start), whole.size());
+        const std::string part = whole.substr(start, end - start);
+        if (part == "..") {
+            if (parts.empty()) return std::nullopt;
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string resolved;
+    for (const std::string& part : parts) resolved += (resolved.empty() ? "" : "/") + part;
+    return MString::fromUtf8(resolved);
+}
 
 } // namespace
 
@@ -115,22 +148,25 @@ std::optional<QtiItem> WebCTPackage::readItem(const MString& reference, Reading&
         skip(reading, itemFile, "it is missing");
         return std::nullopt;
     }
-    QtiItemReader reader{exam};
+    QtiItemReader reader{exam, [&](const MString& reference) { return importPicture(itemFile, reference, reading); }};
     auto item = reader.read(*bytes);
-    if (!item)
+    if (!item) {
         skip(reading, itemFile, reader.problem());
-    else if (item->questions.empty())
-        skip(reading, itemFile, item->notes.empty() ? MString{"it holds no question"} : item->notes.front());
+    } else if (item->questions.empty()) {
+        skip(reading, itemFile, item->notes.empty() ? MString{"it holds no question"} : item->notes.front(),
+             item->title);
+    }
     return item && !item->questions.empty() ? item : std::nullopt;
 }
 
-void WebCTPackage::skip(Reading& reading, const MString& file, const MString& why) {
+void WebCTPackage::skip(Reading& reading, const MString& file, const MString& why, const MString& title) {
     ++reading.skipped;
     MString reason = why;
     if (reason.endsWith(u".")) reason = reason.substring(0, reason.length() - 1);
     const MString place = reading.questions == 0 ? MString{"before question 1"}
                                                  : MString::concat("after question ", MString{reading.questions});
-    reading.tell(MString::concat("The item \"", file, "\", ", place, ", was left out: ", reason, "."));
+    const MString named = title.isEmpty() ? MString{} : MString::concat(" (\"", title, "\")");
+    reading.tell(MString::concat("The item \"", file, "\"", named, ", ", place, ", was left out: ", reason, "."));
 }
 
 void WebCTPackage::importQuestion(const MString& reference, Reading& reading) const {
@@ -149,6 +185,30 @@ void WebCTPackage::importQuestion(const MString& reference, Reading& reading) co
         top->appendChild(*node);
         ++reading.questions;
     }
+}
+
+bool WebCTPackage::importPicture(const MString& itemFile, const MString& reference, Reading& reading) const {
+    const std::string item = itemFile.toUtf8();
+    const std::string address = reference.toUtf8();
+    const std::size_t slash = item.find_last_of("/\\");
+    for (const std::string& base :
+         {slash == std::string::npos ? std::string{} : item.substr(0, slash + 1), std::string{}}) {
+        const auto resolved = resolvedAddress(base, address);
+        const auto path = resolved ? folder_.find(*resolved) : std::nullopt;
+        if (!path) continue;
+        // A text finds its graphic by the name of the file as its address writes it, escapes and all.
+        const MString name = getFileBaseName(*path);
+        if (!name.equals(getFileBaseName(reference), Case::Ignore)) return false;
+        // Another text may have brought it in by another address.
+        const auto graphics = reading.exam.getDocument()->getResourceManager()->iterateGraphics();
+        if (std::ranges::any_of(graphics,
+                                [&](const auto& known) { return known->getName().equals(name, Case::Ignore); }))
+            return true;
+        MRefPtr<MGraphicResource> graphic;
+        runCommand<CImportGraphicFile>(*reading.exam.getDocument(), graphic, toSystemPath(*path));
+        return graphic != nullptr;
+    }
+    return false;
 }
 
 void WebCTPackage::importPictures(const std::vector<MString>& fileManifests, Reading& reading) const {

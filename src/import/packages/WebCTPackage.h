@@ -44,7 +44,12 @@ private:
     std::optional<Bytes> load(const MString& reference) const;
     /// The item of a question manifest; nothing, after noting why, when it gives no question.
     std::optional<QtiItem> readItem(const MString& reference, Reading& reading) const;
-    static void skip(Reading& reading, const MString& file, const MString& why);
+    /// Brings in a picture that a text of the item names, by its address (its escapes decoded) from the item's file or
+    /// else from the package's root, as a graphic of the test; false when the package does not hold it, or it cannot
+    /// be read.
+    bool importPicture(const MString& itemFile, const MString& reference, Reading& reading) const;
+    /// Notes that an item was left out, naming it by its file and its title.
+    static void skip(Reading& reading, const MString& file, const MString& why, const MString& title = {});
     void importQuestion(const MString& reference, Reading& reading) const;
     void importPictures(const std::vector<MString>& fileManifests, Reading& reading) const;
 

@@ -3,6 +3,8 @@
 #include <QChar>
 
 #include <unicode/ubidi.h>
+#include <unicode/ubrk.h>
+#include <unicode/unorm2.h>
 
 #include <memory>
 
@@ -42,6 +44,41 @@ std::vector<std::uint8_t> bidiLevels(std::u16string_view paragraph, bool rightTo
     // A paragraph that the algorithm cannot take, for want of memory, reads in its own direction.
     if (resolved && U_SUCCESS(status)) levels.assign(resolved, resolved + length);
     return levels;
+}
+
+std::u16string composedText(std::u16string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* const composition = unorm2_getNFCInstance(&status);
+    const auto length = static_cast<std::int32_t>(text.size());
+    if (U_FAILURE(status) || text.empty()) return std::u16string{text};
+    // Composing never lengthens a text; the room is measured first all the same.
+    const std::int32_t needed = unorm2_normalize(composition, text.data(), length, nullptr, 0, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::u16string{text};
+    std::u16string composed(static_cast<std::size_t>(needed), u'\0');
+    status = U_ZERO_ERROR;
+    unorm2_normalize(composition, text.data(), length, composed.data(), needed, &status);
+    return U_SUCCESS(status) ? composed : std::u16string{text};
+}
+
+std::vector<std::u16string_view> graphemeClusters(std::u16string_view text) {
+    std::vector<std::u16string_view> clusters;
+    if (text.empty()) return clusters;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> breaks{
+        ubrk_open(UBRK_CHARACTER, "", text.data(), static_cast<std::int32_t>(text.size()), &status), ubrk_close};
+    if (!breaks || U_FAILURE(status)) {
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t length =
+                QChar::isHighSurrogate(text[at]) && at + 1 < text.size() && QChar::isLowSurrogate(text[at + 1]) ? 2 : 1;
+            clusters.push_back(text.substr(at, length));
+            at += length;
+        }
+        return clusters;
+    }
+    for (std::int32_t start = ubrk_first(breaks.get()), end = ubrk_next(breaks.get()); end != UBRK_DONE;
+         start = end, end = ubrk_next(breaks.get()))
+        clusters.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    return clusters;
 }
 
 } // namespace quillet::gfx

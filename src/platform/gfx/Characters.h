@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,5 +22,15 @@ namespace quillet::gfx {
 /// to right, odd where it reads right to left, higher where one direction is set within the other (a number within
 /// Hebrew). The paragraph itself reads left to right unless `rightToLeft`. Each unit of a pair has the pair's level.
 [[nodiscard]] std::vector<std::uint8_t> bidiLevels(std::u16string_view paragraph, bool rightToLeft);
+
+/// The text in Unicode's composed form (NFC): a letter followed by a mark that has a composed character with it
+/// becomes that character ("n" and U+0303 become "ñ"); every other character stays. Text that cannot be normalised
+/// for want of memory comes back as it is.
+[[nodiscard]] std::u16string composedText(std::u16string_view text);
+
+/// What a reader takes as one character each, in order: the extended grapheme clusters of the text, such as a letter
+/// with the marks on it, an emoji with its joiners and modifiers, or the two regional indicators of a flag. Each is a
+/// view into `text`; a text that cannot be split for want of memory is split into code points.
+[[nodiscard]] std::vector<std::u16string_view> graphemeClusters(std::u16string_view text);
 
 } // namespace quillet::gfx

@@ -96,19 +96,17 @@ Earlier moveAttached(Database& db, const std::string& path, const FileTables& ta
         lowLevel = db.lastCode();
         return Earlier::Damaged;
     }
-    if (db.run("BEGIN IMMEDIATE") != SQLITE_OK) return failure(db, lowLevel);
-    // Another station may have moved the file while this one waited for the folder.
-    const Presence presence = presenceOf(db, tables);
-    const bool moved = presence == Presence::Present ||
-                       (presence == Presence::Missing && createTables(db, tables, definition) == SQLITE_OK &&
-                        copyEarlier(db, tables, definition) && db.run("COMMIT") == SQLITE_OK);
-    if (!moved) {
-        const Earlier failed = failure(db, lowLevel);
-        db.rollback();
-        return (lowLevel & 0xFF) == SQLITE_CONSTRAINT ? Earlier::Damaged : failed;
-    }
+    // The first statement of the transaction makes the tables, so that it takes the write lock of the folder's
+    // database alone, waiting for another station that moves the file, and fails when that one has made them. The
+    // earlier file is only read: the commit is the folder's database's own, and leaves no super-journal, which
+    // another station starting meanwhile would take for a stale one and remove in the middle of the commit.
+    if (db.run("BEGIN") != SQLITE_OK) return failure(db, lowLevel);
+    if (createTables(db, tables, definition) == SQLITE_OK && copyEarlier(db, tables, definition) &&
+        db.run("COMMIT") == SQLITE_OK)
+        return Earlier::Moved;
+    const Earlier failed = failure(db, lowLevel);
     db.rollback();
-    return Earlier::Moved;
+    return (lowLevel & 0xFF) == SQLITE_CONSTRAINT ? Earlier::Damaged : failed;
 }
 
 void removeEarlier(const std::string& path) {
@@ -124,7 +122,13 @@ int moveEarlierFile(Database& db, const std::string& folder, const std::string& 
     const std::string path = earlierPath(folder, fileName);
     if (!os::isFile(path)) return NoError;
     const bool empty = os::fileSize(path).value_or(1) == 0;
-    switch (empty ? Earlier::Empty : moveAttached(db, path, tables, definition, lowLevel)) {
+    Earlier outcome = empty ? Earlier::Empty : moveAttached(db, path, tables, definition, lowLevel);
+    // Whatever failed, another station that moved the file meanwhile left its tables, and this one takes them.
+    if ((outcome == Earlier::Failed || outcome == Earlier::Damaged) && presenceOf(db, tables) == Presence::Present) {
+        outcome = Earlier::Moved;
+        lowLevel = 0;
+    }
+    switch (outcome) {
     case Earlier::Moved:
     case Earlier::Empty:
         removeEarlier(path);

@@ -19,8 +19,9 @@ struct FileTables;
 /// point, it leaves the earlier file whole and `db` without the file, or the file moved; an earlier file that is
 /// left beside a moved one is removed by `removeMovedFile`. An empty earlier file, which a kill during its first use
 /// could leave, is taken for a missing one and removed. Run outside a transaction.
-/// Answers `NoError` (moved, or nothing to move), `AlteredData` when the earlier file is damaged (it is left as it
-/// is), or `WriteFailed`; `lowLevel` receives the database's code.
+/// Stations may move the same file at once: one moves it, and the others find its tables in `db` and take them.
+/// Answers `NoError` (moved here or by another station, or nothing to move), `AlteredData` when the earlier
+/// file is damaged (it is left as it is), or `WriteFailed`; `lowLevel` receives the database's code.
 int moveEarlierFile(Database& db, const std::string& folder, const std::string& fileName, const FileTables& tables,
                     const FileDefinition& definition, int& lowLevel);
 

@@ -57,9 +57,7 @@ bool isTaken(const MString& name) {
 
 /// What is left of the images folder without the folders that it shares with the export's.
 MString relativeImagesFolder() {
-    MString from = getExportFolderPath();
-    if (exportContext().options.relativeToParent) from = getParentFolderPath(from);
-    from = appendPathComponent(from, {});
+    const MString from = appendPathComponent(getExportFolderPath(), {});
     const MString images = appendPathComponent(getExportImagesPath(), {});
     int shared = 0;
     for (int i = 0; i < images.length() && images[i] == from[i]; ++i)
