@@ -1,6 +1,7 @@
 #include "richtext/metafile/MetaSymbolFonts.h"
 
 #include "platform/os/Unicode.h"
+#include "richtext/stream/legacy/LegacyTables.h"
 
 #include <algorithm>
 #include <array>
@@ -15,37 +16,6 @@ constexpr char32_t kPrivateBase = 0xF000;
 
 /// The character of each code from 0x20 to 0xFF; 0 where the font has none.
 using CodeTable = std::array<char32_t, kLastCode - kFirstCode + 1>;
-
-constexpr CodeTable kSymbol{
-    0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220D, // 20
-    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x2212, 0x002E, 0x002F, // 28
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, // 30
-    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F, // 38
-    0x2245, 0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, // 40
-    0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F, // 48
-    0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9, // 50
-    0x039E, 0x03A8, 0x0396, 0x005B, 0x2234, 0x005D, 0x22A5, 0x005F, // 58
-    0x203E, 0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3, // 60
-    0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF, // 68
-    0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, // 70
-    0x03BE, 0x03C8, 0x03B6, 0x007B, 0x007C, 0x007D, 0x007E, 0,      // 78
-    0,      0,      0,      0,      0,      0,      0,      0,      // 80
-    0,      0,      0,      0,      0,      0,      0,      0,      // 88
-    0,      0,      0,      0,      0,      0,      0,      0,      // 90
-    0,      0,      0,      0,      0,      0,      0,      0,      // 98
-    0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, // A0
-    0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192, 0x2193, // A8
-    0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, // B0
-    0x00F7, 0x2260, 0x2261, 0x2248, 0x2026, 0x23D0, 0x23AF, 0x21B5, // B8
-    0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229, // C0
-    0x222A, 0x2283, 0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209, // C8
-    0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5, // D0
-    0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, // D8
-    0x25CA, 0x3008, 0x00AE, 0x00A9, 0x2122, 0x2211, 0x239B, 0x239C, // E0
-    0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA, // E8
-    0xF8FF, 0x3009, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F, // F0
-    0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0,      // F8
-};
 
 constexpr CodeTable kWingdings{
     0x0020,  0x1F589, 0x2702,  0x2701,  0x1F453, 0x1F56D, 0x1F56E, 0x1F56F, // 20
@@ -178,12 +148,21 @@ struct NamedFont {
 };
 
 constexpr NamedFont kFonts[] = {
-    {u"Symbol", RtSymbolFont::Symbol, &kSymbol},
+    {u"Symbol", RtSymbolFont::Symbol, nullptr}, // the table of the symbol character set
     {u"Wingdings", RtSymbolFont::Wingdings, &kWingdings},
     {u"Wingdings 2", RtSymbolFont::Wingdings2, &kWingdings2},
     {u"Wingdings 3", RtSymbolFont::Wingdings3, &kWingdings3},
     {u"Webdings", RtSymbolFont::Webdings, &kWebdings},
 };
+
+/// The character of a code from 0x20 to 0xFF; 0 for none.
+char32_t characterOf(RtSymbolFont font, char32_t code) {
+    if (const CodeTable* table = std::ranges::find(kFonts, font, &NamedFont::font)->table)
+        return (*table)[code - kFirstCode];
+    const RtLegacyTable symbols = rtCharsetTable(RtCharset::Symbol);
+    const char32_t first = kLastCode + 1 - static_cast<char32_t>(symbols.size());
+    return code >= first ? char32_t{symbols[code - first]} : code;
+}
 
 bool sameIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return std::ranges::equal(a, b, [](char16_t x, char16_t y) { return toLowerCase(x) == toLowerCase(y); });
@@ -201,8 +180,7 @@ char32_t rtSymbolCharacter(RtSymbolFont font, char32_t code) {
     const char32_t low =
         code >= kPrivateBase + kFirstCode && code <= kPrivateBase + kLastCode ? code - kPrivateBase : code;
     if (low < kFirstCode || low > kLastCode) return code;
-    const CodeTable& table = *std::ranges::find(kFonts, font, &NamedFont::font)->table;
-    const char32_t character = table[low - kFirstCode];
+    const char32_t character = characterOf(font, low);
     return character != 0 ? character : kPrivateBase + low;
 }
 

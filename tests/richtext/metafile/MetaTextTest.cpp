@@ -20,7 +20,6 @@ using test::Emf;
 constexpr std::int32_t kOpaque = 0x0002, kClipped = 0x0004;
 constexpr std::int32_t kTransparent = 1;
 constexpr std::int32_t kBlackWord = static_cast<std::int32_t>(test::kEmfBlack);
-constexpr std::int32_t kChi = 0x03C7;
 
 /// A wide-character text record: its reference point, its options and rectangle, and its characters, two to a word.
 std::vector<std::int32_t> textRecord(std::array<std::int32_t, 2> reference, std::int32_t options,
@@ -203,7 +202,7 @@ TEST(MetaTextTest, TheCodesOfAFontOfSymbolsStandForTheCharactersOfItsPublishedTa
         {RtSymbolFont::Wingdings3, U'p', U'\u25B2'},
         {RtSymbolFont::Webdings, U'!', U'\U0001F577'},
         // A code without a character keeps its private form; characters and controls stand for themselves.
-        {RtSymbolFont::Symbol, 0x80, 0xF080},
+        {RtSymbolFont::Wingdings3, 0xF5, 0xF0F5},
         {RtSymbolFont::Symbol, U'\u03B1', U'\u03B1'},
         {RtSymbolFont::Symbol, U'\n', U'\n'},
     };
@@ -257,7 +256,7 @@ TEST(MetaTextTest, ACharacterThatNoFontHasIsDrawnAsABoxAndLoggedOnceForThePictur
         {
             const ErrorLogScope log{MString::fromUtf8(path)};
             Emf emf;
-            emf.font(1, -20, 0, u"Symbol");
+            emf.font(1, -20, 0, u"Wingdings 3");
             for (int record = 0; record < 2; ++record)
                 emf.add(EmrType::ExtTextOutW, textRecord({2, 2 + 20 * record}, 0, {0, 0, 0, 0}, codes, count));
             EXPECT_FALSE(test::inkBounds(emf.played({40, 50}).toImage()).isEmpty());
@@ -266,8 +265,8 @@ TEST(MetaTextTest, ACharacterThatNoFontHasIsDrawnAsABoxAndLoggedOnceForThePictur
         return std::string{std::istreambuf_iterator<char>{file}, {}};
     };
     // A code of the font that stands for no character, in each of two records.
-    EXPECT_EQ(std::ranges::count(logged({0x80}, 1), '\n'), 1);
-    EXPECT_EQ(logged({kChi}, 1), "");
+    EXPECT_EQ(std::ranges::count(logged({0xF5}, 1), '\n'), 1);
+    EXPECT_EQ(logged({'p'}, 1), "");
 }
 
 } // namespace
