@@ -108,6 +108,14 @@ Glyph glyphFrom(const GlyphSource& source, std::uint32_t index) {
     return {source.advance(index), &source, index, index != 0 ? Glyph::Kind::FromFont : Glyph::Kind::Missing};
 }
 
+/// The box that shows a character that no font has: the family's own, or, from a font that draws an empty one,
+/// the default family's.
+Glyph missingGlyph(const QString& family, Face face) {
+    const GlyphSource& own = sourceOf(family, face);
+    if (!own.inkBox(0).isNull()) return glyphFrom(own, 0);
+    return glyphFrom(sourceOf(installedFamilyOf(defaultFontFamily()), face), 0);
+}
+
 } // namespace
 
 std::uint32_t GlyphSource::glyphIndex(char32_t character) const {
@@ -199,7 +207,7 @@ void Typeface::learnMirrorOf(char32_t character) const {
 Glyph Typeface::lookUp(char32_t character) const {
     if (isInvisible(character)) return {.kind = Glyph::Kind::Invisible};
     if (isDrawnCharacter(character)) return {.advance = drawnAdvance(character), .kind = Glyph::Kind::Drawn};
-    if (QChar::isSurrogate(character)) return glyphFrom(sourceOf(searchOrder_.first(), face_), 0);
+    if (QChar::isSurrogate(character)) return missingGlyph(searchOrder_.first(), face_);
 
     character = standInFor(character);
     // Bold and italic fonts cover less than their regular ones, and an upright symbol is better than none.
@@ -212,7 +220,7 @@ Glyph Typeface::lookUp(char32_t character) const {
     if (const GlyphSource* source = anySourceOf(character, searchOrder_.first(), face_)) {
         if (const std::uint32_t index = source->glyphIndex(character)) return glyphFrom(*source, index);
     }
-    return glyphFrom(sourceOf(searchOrder_.first(), face_), 0);
+    return missingGlyph(searchOrder_.first(), face_);
 }
 
 } // namespace quillet::gfx
