@@ -3,6 +3,7 @@
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MProblemSet.h"
+#include "platform/kit/EventLoop.h"
 #include "platform/kit/Panel.h"
 #include "shell/VDocumentWindow.h"
 #include "widgets/TypingFilters.h"
@@ -90,7 +91,15 @@ void PropertiesPane::addValueBox(std::string_view name, QuestionProperty propert
 
 void PropertiesPane::connectField(std::string_view name, QuestionProperty property) {
     kit::TextField& field = window_.field(name);
-    field.after(kit::Msg::EntryEnded, [this, &field, property] { apply(property, MString{field.text()}); });
+    field.after(kit::Msg::EntryEnded, [this, &field, property] {
+        // An entry ends when a click moves the focus. Asking about several questions while that click is under way
+        // would swallow it, so the value goes to the questions it was typed for once the click has landed.
+        kit::post([alive = std::weak_ptr{alive_}, this, nodes = concerned_, property, text = MString{field.text()}] {
+            if (alive.expired()) return;
+            if (!nodes.isEmpty()) setProperty(window_, nodes, property, text);
+            refreshProperties();
+        });
+    });
 }
 
 /// Done or not, the pane then shows what is stored.
