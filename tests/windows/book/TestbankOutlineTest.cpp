@@ -225,11 +225,7 @@ TEST_F(TestbankOutlineTest, RenamingADescriptorValueToAnotherValuesNameMergesThe
 
 TEST_F(TestbankOutlineTest, NewInTheTopicEditorSelectsItsNameSoThatTypingReplacesItAndCountsOn) {
     auto& window = openTwoChapters();
-    ui.click("CPButProperties");
-    ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 2));
-    ui.click("CIButTopic");
-    ui.settle();
-    ASSERT_EQ(openWindows<VDescWin>().size(), 1U);
+    openTheTopicEditor(window);
     const auto topicNames = [&] {
         std::vector<MString> names;
         for (const auto& topic : window.getBook()->getResourceManager()->iterateByCategory("Topic"))
