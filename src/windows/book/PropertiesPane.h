@@ -39,6 +39,8 @@ private:
     void placeSplitter();
     void addValueBox(std::string_view name, QuestionProperty property);
     void connectField(std::string_view name, QuestionProperty property);
+    /// Sets the value typed for `nodes` once the mouse button is up again.
+    void applyAfterTheClick(NodeList nodes, QuestionProperty property, MString text);
     NodeList findConcernedNodes() const;
     void showRecord();
     template <class... Value>

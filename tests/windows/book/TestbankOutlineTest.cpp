@@ -8,6 +8,7 @@
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/ParagraphFormat.h"
+#include "platform/kit/MouseState.h"
 #include "platform/kit/User.h"
 #include "platform/kit/qt/Native.h"
 #include "support/Algorithmic.h"
@@ -152,6 +153,7 @@ TEST_F(TestbankOutlineTest, TheNoticeForAWholeChapterComesOnceTheClickOnTheNextF
         explicit FocusAtNotice(kit::User& user, const kit::Widget& next) : user(user), next(next) {}
         int answer(const kit::Alert& alert) override {
             nextHadTheFocus = next.hasFocus();
+            clickUnderWay = kit::isMouseButtonDown();
             return user.answer(alert);
         }
         std::vector<std::string> choose(kit::ChooserKind kind, const kit::FileRequest& request) override {
@@ -162,6 +164,7 @@ TEST_F(TestbankOutlineTest, TheNoticeForAWholeChapterComesOnceTheClickOnTheNextF
         kit::User& user;
         const kit::Widget& next;
         bool nextHadTheFocus = false;
+        bool clickUnderWay = false;
     } witness{ui, window.field("CSTEdWorkspace")};
     kit::User* const before = kit::setUser(&witness);
 
@@ -170,6 +173,7 @@ TEST_F(TestbankOutlineTest, TheNoticeForAWholeChapterComesOnceTheClickOnTheNextF
     ui.click("CSTEdWorkspace");
     ui.settle();
     EXPECT_TRUE(witness.nextHadTheFocus);
+    EXPECT_FALSE(witness.clickUnderWay);
     EXPECT_TRUE(window.field("CSTEdWorkspace").hasFocus());
     kit::setUser(before);
     for (const int position : {1, 2}) EXPECT_EQ(questionAt(window, 2, position)->getDifficulty(), 3);
