@@ -1,5 +1,6 @@
 #include "platform/gfx/fonts/Typeface.h"
 
+#include "platform/gfx/MissingCharacters.h"
 #include "platform/gfx/fonts/DrawnGlyphs.h"
 #include "platform/gfx/fonts/InstalledFamily.h"
 
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_set>
+#include <utility>
 
 namespace quillet::gfx {
 namespace {
@@ -116,7 +119,41 @@ Glyph missingGlyph(const QString& family, Face face) {
     return glyphFrom(sourceOf(installedFamilyOf(defaultFontFamily()), face), 0);
 }
 
+struct MissingCharacters {
+    std::mutex lock;
+    MissingCharacterNotice notice;
+    std::unordered_set<char32_t> told;
+};
+
+MissingCharacters& missingCharacters() {
+    static auto* const kept = new MissingCharacters;
+    return *kept;
+}
+
+/// The joined forms of Arabic letters are asked for in turn by every letter that joins, and stand back for the letter
+/// itself when the fonts lack them: their absence is nothing to tell.
+bool isArabicPresentationForm(char32_t character) {
+    return (character >= 0xFB50 && character <= 0xFDFF) || (character >= 0xFE70 && character <= 0xFEFF);
+}
+
+void tellOfMissing(char32_t character) {
+    MissingCharacters& missing = missingCharacters();
+    MissingCharacterNotice notice;
+    {
+        const std::lock_guard locked{missing.lock};
+        if (!missing.notice || isArabicPresentationForm(character) || !missing.told.insert(character).second) return;
+        notice = missing.notice;
+    }
+    notice(character);
+}
+
 } // namespace
+
+MissingCharacterNotice setMissingCharacterNotice(MissingCharacterNotice notice) {
+    MissingCharacters& missing = missingCharacters();
+    const std::lock_guard locked{missing.lock};
+    return std::exchange(missing.notice, std::move(notice));
+}
 
 std::uint32_t GlyphSource::glyphIndex(char32_t character) const {
     const QList<quint32> indexes = font().glyphIndexesForString(QString::fromUcs4(&character, 1));
@@ -220,6 +257,7 @@ Glyph Typeface::lookUp(char32_t character) const {
     if (const GlyphSource* source = anySourceOf(character, searchOrder_.first(), face_)) {
         if (const std::uint32_t index = source->glyphIndex(character)) return glyphFrom(*source, index);
     }
+    tellOfMissing(character);
     return missingGlyph(searchOrder_.first(), face_);
 }
 
