@@ -27,6 +27,10 @@ public:
     }
     void commandDone(std::unique_ptr<CCommand> command) override;
     void clearLastCommand() { lastCommand_.reset(); }
+    /// Whether the window keeps a step that Undo can take back now.
+    [[nodiscard]] bool canUndoLastCommand() const {
+        return lastCommand_ && lastCommand_->getState() == CCommand::State::Done;
+    }
 
     /// Undo and Redo, the command table, then the text commands. A subclass handles its own commands first.
     bool doCommand(kit::Id command) override;

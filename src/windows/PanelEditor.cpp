@@ -18,6 +18,10 @@ PanelEditor::~PanelEditor() = default;
 
 void PanelEditor::open(const Request& request) {
     target_ = request.text;
+    before_ = dbNew<MFormattedText>();
+    before_->copyFrom(target_);
+    changed_ = {};
+    if (opened_) opened_();
     MRefPtr<MFormattedText> shown = target_;
     if (request.style) {
         shown = dbNew<MFormattedText>();
@@ -39,7 +43,9 @@ void PanelEditor::storeText() {
 void PanelEditor::close() {
     wasChanged_ = panel_.isTextChanged();
     panel_.detachText();
+    changed_ = wasChanged_ ? ChangedText{std::move(target_), std::move(before_)} : ChangedText{};
     target_.reset();
+    before_.reset();
 }
 
 void PanelEditor::showTextMarks(bool shown) {

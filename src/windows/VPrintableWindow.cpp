@@ -12,6 +12,7 @@
 #include "render/pages/PageFurniture.h"
 #include "shell/VMainWin.h"
 #include "util/Errors.h"
+#include "windows/CTypingCommand.h"
 #include "windows/PanelEditor.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ VPrintableWindow::VPrintableWindow(std::string_view name, std::string_view resou
     : VDocumentWindow(name, resourceName), view_(get<kit::ScrollPanel>(viewName)) {
     connectView();
     editor_ = std::make_unique<PanelEditor>(view_);
+    editor_->onOpen([this] { editJoinsLastStep_ = openingWithinLastStep_; });
 }
 
 VPrintableWindow::~VPrintableWindow() = default;
@@ -89,12 +91,11 @@ void VPrintableWindow::setDocument(MRefPtr<MDocument> document) {
     const auto problemSet = getProblemSet();
     host_ = problemSet ? std::make_unique<LayoutHost>(*problemSet) : nullptr;
     if (!host_) return;
-    host_->getDisplayContext().view = {
-        .displayMode = getEmbedDisplayMode(),
-        .showTextMarks = showsTextMarks(),
-        .active = view_.hasFocus(),
-        .textEditor = isEditable() ? editor_.get() : nullptr,
-        .editingEnded = [this](PrintElement& element) { editingEnded(element, editor_->wasChanged()); }};
+    host_->getDisplayContext().view = {.displayMode = getEmbedDisplayMode(),
+                                       .showTextMarks = showsTextMarks(),
+                                       .active = view_.hasFocus(),
+                                       .textEditor = isEditable() ? editor_.get() : nullptr,
+                                       .editingEnded = [this](PrintElement& element) { finishEdit(element); }};
 }
 
 void VPrintableWindow::onClosed() {
@@ -278,6 +279,27 @@ void VPrintableWindow::endEditing() {
     if (!node) node = edited->getEnclosingNode();
     elements->endEdit();
     selectNodes(node ? NodeList{node} : NodeList{});
+}
+
+void VPrintableWindow::beginEditWithinLastStep(const std::function<void()>& begin) {
+    openingWithinLastStep_ = true;
+    const struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{openingWithinLastStep_};
+    begin();
+}
+
+void VPrintableWindow::finishEdit(PrintElement& element) {
+    auto [text, before] = editor_->takeChangedText();
+    const bool partOfLastStep = std::exchange(editJoinsLastStep_, false) && canUndoLastCommand();
+    // First, so that the edit ends whatever stood to be redone, and so that a change the subclass makes beyond the
+    // text can displace it in turn.
+    if (text && !partOfLastStep)
+        CCommand::execute(std::make_unique<CTypingCommand>(*this, text, std::move(before), element.getEnclosingNode(),
+                                                           questionNodeOf(element)),
+                          this);
+    editingEnded(element, text != nullptr);
 }
 
 void VPrintableWindow::makeRoomForEditedText() {

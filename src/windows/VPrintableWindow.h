@@ -3,6 +3,7 @@
 #include "render/elements/ElementRoot.h"
 #include "shell/VDocumentWindow.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -48,6 +49,13 @@ public:
     /// Leaves what was edited selected.
     void endEditing() override;
     void setEmbedDisplayMode(EmbedDisplayMode mode) override;
+    /// A text on the pages has been given other content than the editor left in it: it is shown anew. `node` is the
+    /// one that shows it, if any does.
+    void showReplacedText(MNode* node) { editedTextResized(node); }
+    /// Runs `begin`. What is typed in a text that it opens belongs to the window's last step, as the text of the
+    /// question that Add Question has just made does: Undo takes both back together. Any other edit that has changed
+    /// its text becomes the window's undo step when it ends.
+    void beginEditWithinLastStep(const std::function<void()>& begin);
 
     /// Whether that node may go in at the selection.
     bool canPasteAt(const MNode* node) override;
@@ -133,6 +141,8 @@ private:
     void followFocus();
     void setUpPage();
     void makeRoomForEditedText();
+    /// Keeps what was typed as the undo step, then lets the subclass finish the edit.
+    void finishEdit(PrintElement& element);
     void startDrag(kit::Message& message);
     void dragOver(kit::Message& message);
     void drop(kit::Message& message);
@@ -142,6 +152,8 @@ private:
     kit::ScrollPanel& view_;
     std::unique_ptr<LayoutHost> host_;
     std::unique_ptr<PanelEditor> editor_;
+    bool openingWithinLastStep_ = false;
+    bool editJoinsLastStep_ = false;
     std::optional<gfx::Rect> dropBar_;
     bool clickPending_ = false; ///< Between a press and its release or drag.
     bool clickedSelection_ = false;

@@ -295,6 +295,56 @@ TEST_P(RtfGraphsInAWordProcessorTest, GraphsStandWholeBesideTheirStemsAndAFracti
 
 INSTANTIATE_TEST_SUITE_P(BothForms, RtfGraphsInAWordProcessorTest, testing::ValuesIn(kRtfForms));
 
+/// A question whose text holds a table, between short questions.
+class RtfTablesInAWordProcessorTest : public WordProcessorFixture {
+protected:
+    RtfTablesInAWordProcessorTest() {
+        quiz.add({.type = QuestionType::ShortAnswer, .text = "Name the even prime.", .answers = {"2"}});
+        const auto table = quiz.add({.text = "Which land had more people?", .answers = {"*Chile", "Peru"}});
+        appendTable(*table->getQuestion()->getText(),
+                    {{"Land", "People 1900 (millions)"}, {"Chile", "3"}, {"Peru", "4"}}, kColumnWidth);
+        quiz.add({.text = "Which is larger?", .answers = {"*nine", "eight"}});
+        quiz.add({.type = QuestionType::ShortAnswer, .text = "Name the odd prime below five.", .answers = {"3"}});
+    }
+
+    static constexpr int kColumnWidth = 120;
+};
+
+TEST_P(RtfTablesInAWordProcessorTest, TablesKeepTheirCellsWidthsAndPlaceAndTheQuestionsAfterThemKeepTheirLines) {
+    const std::vector<Word> printed = exported("CRButPDF", "quiz.pdf");
+    const std::vector<Word> words = exported(GetParam(), "quiz.rtf");
+    ASSERT_FALSE(words.empty());
+
+    // Each cell's words stand whole where the page puts them, on the line of their first word.
+    const Word* stem = find(words, "Which");
+    const Word* stemOnPaper = find(printed, "Which");
+    ASSERT_TRUE(stem && stemOnPaper);
+    for (const char* text : {"Land", "People", "1900", "(millions)", "Chile", "3", "Peru", "4"}) {
+        SCOPED_TRACE(text);
+        const Word* word = after(words, "people?", text);
+        const Word* onPaper = after(printed, "people?", text);
+        ASSERT_TRUE(word && onPaper);
+        EXPECT_NEAR(word->left, onPaper->left, 3);
+        EXPECT_NEAR(word->top - stem->top, onPaper->top - stemOnPaper->top, 3);
+    }
+
+    // The next question starts below the table, its number where the page sets it, and a blank stays on the line of
+    // its question.
+    const Word* larger = find(words, "larger?");
+    const Word* largerOnPaper = find(printed, "larger?");
+    ASSERT_TRUE(larger && largerOnPaper);
+    EXPECT_GT(larger->top, after(words, "people?", "Peru")->bottom);
+    EXPECT_NEAR(larger->left, largerOnPaper->left, 3);
+    const Word* number = after(words, "larger?", "4)");
+    const auto five = std::ranges::find(words, "five.", &Word::text);
+    const auto blank = std::find_if(five, words.end(), [](const Word& word) { return word.text.starts_with("___"); });
+    ASSERT_TRUE(number && blank != words.end());
+    EXPECT_NEAR(blank->bottom, number->bottom, 2);
+    EXPECT_NEAR(blank->right, kRightMargin, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RtfTablesInAWordProcessorTest, testing::ValuesIn(kRtfForms));
+
 /// The bytes of the first picture group at least that high in twips, and its height.
 std::pair<Bytes, int> pictureOfHeightAtLeast(const std::string& rtf, int twips) {
     static const std::regex kPicture{R"(\\pichgoal([0-9]+)\\jpegblip ([0-9a-f]*)\})"};

@@ -203,6 +203,33 @@ gfx::Image printedPlot(FunctionPlot& plot) {
         .cropped(gfx::Rect::at({}, size));
 }
 
+TEST(PlotDrawingTest, AxisPensFarOutOfRangeLeaveTheShadingAndTheDotsOfTheGridWithinTheFrame) {
+    for (const int pen : {-32768, 32767}) {
+        SCOPED_TRACE(pen);
+        DrawnPlot plot;
+        auto& view = dynamic_cast<CartesianPlot&>(plot.view());
+        view.horizontalAxis.penWidth = view.verticalAxis.penHeight = pen;
+        view.background = TwoAxisPlotView::Dots;
+        auto& region = plot.add(std::make_unique<YEqualsStatement>(StatementType::YEquals));
+        region.expressionText = "x^2-3";
+        region.relation = Relation::Greater;
+        plot.draw();
+        EXPECT_EQ(view.plotArea().intersected(view.frame()), view.plotArea());
+
+        // Such settings ask for ticks far beyond the frame, and for a dot at every pair of them.
+        PaperLines paper{view.frame().size()};
+        const gfx::Rect frame = gfx::Rect::at({}, view.frame().size());
+        drawPlot(plot.plot(), paper, frame);
+        int dots = 0;
+        for (const PaperLines::Drawn& line : paper.lines) {
+            if (line.from != line.to) continue;
+            ++dots;
+            EXPECT_TRUE(frame.contains(line.from)) << line.from.x << ", " << line.from.y;
+        }
+        EXPECT_LE(dots, frame.width() * frame.height());
+    }
+}
+
 TEST(PlotDrawingTest, TickLabelsStayReadableOverTheDefaultShadingOnScreenAndInPrint) {
     DrawnPlot bare;
     const gfx::Image screenBare = bare.draw();

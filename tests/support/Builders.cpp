@@ -9,6 +9,10 @@
 #include "model/resources/MStringResource.h"
 #include "plot/FunctionPlot.h"
 #include "plot/PlotHooks.h"
+#include "richtext/document/Lifecycle.h"
+#include "richtext/editing/CopyPaste.h"
+#include "richtext/editing/Edit.h"
+#include "richtext/table/TableEditing.h"
 
 #include <stdexcept>
 
@@ -84,6 +88,9 @@ MRefPtr<MNode> lastChild(const MNode& node) {
     return node.getChild(node.getChildCount());
 }
 
+/// A line of one point on every side of a cell.
+constexpr std::uint32_t kThinLines = 0x81818181;
+
 } // namespace
 
 std::vector<QuestionSpec> everyQuestionType() {
@@ -115,6 +122,26 @@ void addInlineGraph(MFormattedText& text) {
     plot.createPlot(PlotKind::Cartesian);
     text.setSelection(text.getTextLength(), text.getTextLength());
     (void)insertPlotReference(text, storedPlot(plot), GraphicPlacement::Inline);
+}
+
+void appendTable(MFormattedText& text, const std::vector<std::vector<std::string>>& rows, std::int32_t columnWidth) {
+    std::u16string cells;
+    for (const auto& row : rows) {
+        if (!cells.empty()) cells += u'\r';
+        for (const std::string& cell : row)
+            cells += (&cell == &row.front() ? u"" : u"\t") + MString::fromUtf8(cell).str();
+    }
+    const FormattedTextAccess doc{text};
+    rtInsertTable(*doc, doc->textSize,
+                  {.columnCount = static_cast<std::int32_t>(rows.front().size()),
+                   .defaultColumnWidth = columnWidth,
+                   .tableBorder = kThinLines,
+                   .cellInset = 3},
+                  static_cast<std::int32_t>(rows.size()));
+    const RtDocumentPtr source = rtNewDocument();
+    rtInsertText(*source, cells);
+    rtPasteDocument(*doc, *source, kRtSelection, true);
+    text.markChanged();
 }
 
 MRefPtr<MNode> addQuestion(MNode& parent, const QuestionSpec& spec) {

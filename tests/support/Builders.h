@@ -10,6 +10,7 @@
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
 
+#include <string>
 #include <vector>
 
 /// Testbanks and tests made in code, inside a `ModelFixture`:
@@ -47,6 +48,8 @@ std::vector<MString> questionTexts(MNode& node);
 void addInlinePicture(MProblemSet& set, MFormattedText& text);
 /// Puts an empty Cartesian graph, a new plot of the text's problem set, at the end of the text.
 void addInlineGraph(MFormattedText& text);
+/// Appends a table of equal columns, a row to each list of cells, with a thin line round every cell and an inset of 3.
+void appendTable(MFormattedText& text, const std::vector<std::vector<std::string>>& rows, std::int32_t columnWidth);
 
 /// A new testbank of chapters, sections and questions, open in place. Failures are thrown.
 class TestBank {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 
 namespace quillet {
 namespace {
@@ -62,13 +63,51 @@ Maybe zerosOf(const Number& x) {
     return Number{static_cast<std::int64_t>(std::ranges::count(digits, '0'))};
 }
 
+Maybe factorial(const Number& x) {
+    const Number whole = x.truncate();
+    return whole.sign() < 0 ? std::nullopt : whole.factorial();
+}
+
+Maybe roundToPlaces(const Number& x, const Number& places) {
+    const Number ceiling = places.ceiling();
+    if (ceiling > kMostRoundedPlaces) return std::nullopt;
+    return x.roundToPlaces(static_cast<int>(std::max<std::int64_t>(ceiling.toInteger(), 0)));
+}
+
+Maybe roundToSignificantDigits(const Number& x, const Number& digits) {
+    using Limits = std::numeric_limits<std::int16_t>;
+    if (x.isZero()) return Number{};
+    const auto count = std::clamp<std::int64_t>(digits.toInteger(), Limits::min(), Limits::max());
+    return x.roundToPlaces(static_cast<int>(count) - 1 - x.decimalExponent());
+}
+
 struct Formula {
     ExprCode code;
     CalcFunction compute;
 };
 
+struct Operation {
+    ExprCode code;
+    CalcOperation compute;
+};
+
+constexpr Operation kOperations[] = {
+    {ExprAdd, [](const Number& a, const Number& b) -> Maybe { return a + b; }},
+    {ExprSubtract, [](const Number& a, const Number& b) -> Maybe { return a - b; }},
+    {ExprMultiply, [](const Number& a, const Number& b) -> Maybe { return a * b; }},
+    {ExprDivide, [](const Number& a, const Number& b) { return divide(a, b); }},
+    {ExprPower, [](const Number& a, const Number& b) { return a.power(b); }},
+    {ExprLogBase, logarithm},
+    {ExprMod, [](const Number& a, const Number& b) { return a.remainder(b); }},
+    {ExprGcf, [](const Number& a, const Number& b) -> Maybe { return a.commonFactor(b); }},
+    {ExprSigDig, roundToSignificantDigits},
+    {ExprRound, roundToPlaces},
+};
+
 constexpr Formula kFormulas[] = {
     {ExprAbs, [](const Number& x) -> Maybe { return x.abs(); }},
+    {ExprFactor, largestSquareFactor},
+    {ExprFactorial, factorial},
     {ExprLn, naturalLog},
     {ExprNegate, [](const Number& x) -> Maybe { return -x; }},
     {ExprReciprocal, [](const Number& x) { return divide(1, x); }},
@@ -118,6 +157,11 @@ constexpr Formula kFormulas[] = {
 CalcFunction findCalcFunction(char16_t code) {
     const auto formula = std::ranges::find(kFormulas, code, &Formula::code);
     return formula == std::end(kFormulas) ? nullptr : formula->compute;
+}
+
+CalcOperation findCalcOperation(char16_t code) {
+    const auto operation = std::ranges::find(kOperations, code, &Operation::code);
+    return operation == std::end(kOperations) ? nullptr : operation->compute;
 }
 
 std::optional<Number> largestSquareFactor(const Number& x) {

@@ -1,7 +1,6 @@
 #include "calc/expression/ExprNode.h"
 
 #include "calc/expression/CalcFunctions.h"
-#include "calc/expression/ExprMath.h"
 #include "calc/expression/ExpressionHook.h"
 #include "calc/expression/PlotMath.h"
 #include "calc/expression/ValueFormat.h"
@@ -26,8 +25,8 @@ Number fail(ExprStatus status) {
     return Number{};
 }
 
-Number orFail(const std::optional<Number>& result, ExprStatus status = ExprDomainError) {
-    return result ? *result : fail(status);
+Number orFail(const std::optional<Number>& result) {
+    return result ? *result : fail(ExprDomainError);
 }
 
 enum class Curve { Broken, AsOperand };
@@ -38,7 +37,7 @@ struct Function {
     Curve curve;
 };
 
-/// Outside its domain a function counts as 0 with a domain error (see `findCalcFunction`).
+/// Where it has no value a function or operator counts as 0 with a domain error (see `findCalcFunction`).
 constexpr Function kFunctions[] = {
     {ExprAbs, "abs", Curve::AsOperand},     {ExprFactor, "factor", Curve::AsOperand},
     {ExprFactorial, "!", Curve::Broken},    {ExprLn, "ln", Curve::Broken},
@@ -59,9 +58,6 @@ constexpr Function kFunctions[] = {
     {ExprAcsch, "acsch", Curve::Broken},
 };
 
-constexpr ExprCode kOperators[] = {ExprAdd,     ExprSubtract, ExprMultiply, ExprDivide, ExprPower,
-                                   ExprLogBase, ExprMod,      ExprGcf,      ExprSigDig, ExprRound};
-
 const Function* findFunction(char16_t code) {
     const auto function = std::ranges::find(kFunctions, code, &Function::code);
     return function == std::end(kFunctions) ? nullptr : function;
@@ -75,15 +71,7 @@ class ExprFunction final : public ExprNode {
 public:
     ExprFunction(const Function& function, ExprTree operand) : ExprNode(std::move(operand)), function_(function) {}
 
-    Number evaluate() const override {
-        const Number x = firstOperand()->evaluate();
-        if (opcode() == ExprFactorial) {
-            if (x.sign() < 0 || !x.isWhole()) return fail(ExprDomainError);
-            return orFail(x.factorial(), ExprRangeError);
-        }
-        if (opcode() == ExprFactor) return orFail(largestSquareFactor(x), ExprRangeError);
-        return orFail(findCalcFunction(opcode())(x));
-    }
+    Number evaluate() const override { return orFail(findCalcFunction(opcode())(firstOperand()->evaluate())); }
 
     double approximate() const override {
         const PlotFunction function = findPlotFunction(opcode());
@@ -108,18 +96,6 @@ private:
     const Function& function_;
 };
 
-Number significantDigits(const Number& x, const Number& digits) {
-    return x.isZero() ? Number{} : x.roundToPlaces(truncateToShort(digits.toDouble()) - 1 - x.decimalExponent());
-}
-
-/// The most places that a number is rounded to.
-constexpr int kMostRoundedPlaces = 308;
-
-Number roundToPlaces(const Number& x, const Number& places) {
-    if (places > kMostRoundedPlaces) return fail(ExprRangeError);
-    return x.roundToPlaces(static_cast<int>(std::max<std::int64_t>(places.truncate().toInteger(), 0)));
-}
-
 class ExprOperator final : public ExprNode {
 public:
     static bool keepsRightFirst(char16_t code) { return code == ExprAdd || code == ExprLogBase; }
@@ -127,22 +103,7 @@ public:
     ExprOperator(char16_t code, ExprTree first, ExprTree second)
         : ExprNode(std::move(first), std::move(second)), code_(code) {}
 
-    Number evaluate() const override {
-        const Number l = left().evaluate();
-        const Number r = right().evaluate();
-        switch (code_) {
-        case ExprAdd: return l + r;
-        case ExprSubtract: return l - r;
-        case ExprMultiply: return l * r;
-        case ExprDivide: return r.isZero() ? fail(ExprDomainError) : l / r;
-        case ExprPower: return orFail(l.power(r));
-        case ExprLogBase: return orFail(logarithm(l, r));
-        case ExprMod: return orFail(l.remainder(r));
-        case ExprGcf: return l.isWhole() && r.isWhole() ? r.commonFactor(l) : Number{1};
-        case ExprSigDig: return significantDigits(l, r);
-        default: return roundToPlaces(l, r);
-        }
-    }
+    Number evaluate() const override { return orFail(findCalcOperation(code_)(left().evaluate(), right().evaluate())); }
 
     double approximate() const override {
         if (code_ == ExprPower && right().opcode() == ExprDivide)
@@ -356,7 +317,7 @@ MString ExprConnective::print(PrintMode mode) const {
 
 int operandCount(char16_t code) {
     if (findFunction(code)) return 1;
-    return std::ranges::count(kOperators, code) > 0 ? 2 : 0;
+    return findCalcOperation(code) ? 2 : 0;
 }
 
 ExprTree makeExprFunction(char16_t code, ExprTree operand) {

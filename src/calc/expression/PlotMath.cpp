@@ -53,7 +53,6 @@ constexpr Formula kFormulas[] = {
     {ExprNegate, [](double x) { return x == 0 ? 0 : -x; }},
     {ExprReciprocal, [](double x) { return x == 0 ? kNotANumber : 1 / x; }},
     {ExprSqrt, [](double x) { return std::sqrt(x); }},
-    {ExprTrunc, [](double x) { return std::floor(x); }},
     {ExprSin, [](double x) { return std::sin(x); }},
     {ExprCos, [](double x) { return std::cos(x); }},
     {ExprTan, [](double x) { return std::tan(x); }},

@@ -6,7 +6,8 @@ namespace quillet {
 
 using PlotFunction = double (*)(double);
 
-/// Null for the codes of the functions that a plot takes from the exact value instead, such as the factorial.
+/// Null for the codes of the functions that a plot takes from the exact value instead: the factorial and the other
+/// functions of whole numbers, whose value a double a little off the operand would change by a unit.
 PlotFunction findPlotFunction(char16_t code);
 
 /// `base` to `exponent`; NaN where the power is not real. `exponent` is the quotient `numerator` / `denominator` when

@@ -51,14 +51,6 @@ Number calcNumberValue(std::u16string_view digits) {
     return Number::ofDecimal(digits).value_or(Number{-1});
 }
 
-Number calcFactorial(const Number& x) {
-    if (x <= -1) raiseCalcError("Negative number in factorial.", CalcDrawAgain);
-    return orDrawAgain(x.truncate().factorial());
-}
-
-/// The most places that a number is rounded to; more would stand for nothing that a key can show.
-constexpr int kMostRoundedPlaces = 308;
-
 class Evaluator {
 public:
     Evaluator(TextCursor& text, CalcEngine& engine) : text_(text), engine_(engine) {}
@@ -102,44 +94,35 @@ private:
         case ExprCapitalPi: return stack_.push(Number::pi());
         case ExprEuler: return stack_.push(Number::euler());
         case ExprStatistic: return pushStatistic();
-        case ExprFactorial: return stack_.push(calcFactorial(stack_.pop()));
-        case ExprFactor: return stack_.push(orDrawAgain(largestSquareFactor(stack_.pop())));
+        case ExprExchange: return exchange();
         }
         if (const CalcFunction function = findCalcFunction(token.code)) return applyFunction(token.code, function);
-        applyOperator(token.code);
+        if (const CalcOperation operation = findCalcOperation(token.code)) return applyOperation(token.code, operation);
+        raiseCalcError("Unknown operator.", CalcBadText);
     }
 
+    /// The arithmetic is the one that answers are checked and plots are drawn with; only the messages are the keys'.
     void applyFunction(char16_t code, CalcFunction function) {
         const Number x = stack_.pop();
         if (code == ExprSqrt && x < 0) raiseCalcError("Attempt to take squareroot of a negative.", CalcDrawAgain);
+        if (code == ExprFactorial && x <= -1) raiseCalcError("Negative number in factorial.", CalcDrawAgain);
         stack_.push(orDrawAgain(function(x)));
     }
 
-    void applyOperator(char16_t code) {
-        if (std::u16string_view{u"+-*/^LmgdZx"}.find(code) == std::u16string_view::npos)
-            raiseCalcError("Unknown operator.", CalcBadText);
-        Number right = stack_.pop();
-        Number left = stack_.pop();
-        switch (code) {
-        case ExprAdd: return stack_.push(left + right);
-        case ExprSubtract: return stack_.push(left - right);
-        case ExprMultiply: return stack_.push(left * right);
-        case ExprDivide:
-            if (right.isZero()) raiseCalcError("Attempt to divide by 0.", CalcDrawAgain);
-            return stack_.push(left / right);
-        case ExprPower: return stack_.push(orDrawAgain(left.power(right)));
-        case ExprLogBase: return stack_.push(orDrawAgain(logarithm(left, right)));
-        case ExprMod: return stack_.push(orDrawAgain(left.remainder(right)));
-        case ExprGcf: return stack_.push(left.commonFactor(right));
-        case ExprRound: return stack_.push(roundToPlaces(left, right.ceiling()));
-        case ExprSigDig: return stack_.push(toSignificantDigits(left, truncateToShort(right)));
-        case ExprExchange: stack_.push(std::move(right)); return stack_.push(std::move(left));
-        }
+    void applyOperation(char16_t code, CalcOperation operation) {
+        const Number right = stack_.pop();
+        const Number left = stack_.pop();
+        if (code == ExprDivide && right.isZero()) raiseCalcError("Attempt to divide by 0.", CalcDrawAgain);
+        Number result = orDrawAgain(operation(left, right));
+        if (code == ExprSigDig) noteSignificantDigits(left, truncateToShort(right), result);
+        stack_.push(std::move(result));
     }
 
-    static Number roundToPlaces(const Number& x, const Number& places) {
-        if (places > kMostRoundedPlaces) throw CalcFault{CalcDrawAgain};
-        return x.roundToPlaces(static_cast<int>(std::max<std::int64_t>(places.toInteger(), 0)));
+    void exchange() {
+        Number right = stack_.pop();
+        Number left = stack_.pop();
+        stack_.push(std::move(right));
+        stack_.push(std::move(left));
     }
 
     void pushVariable(int number) {
@@ -176,17 +159,17 @@ private:
         stack_.push(orDrawAgain(calcStatistic(statistic, std::move(values), rangeSize)));
     }
 
-    Number toSignificantDigits(const Number& x, std::int16_t digits) {
+    /// How a value rounded to significant digits is shown: with as many decimals as the digits reach beyond its whole
+    /// part.
+    void noteSignificantDigits(const Number& x, std::int16_t digits, const Number& rounded) {
         result_.significantDigits = static_cast<std::uint8_t>(digits);
         if (x.isZero()) {
             result_.decimals = digits;
-            return Number{};
+            return;
         }
         const int exponent = x.decimalExponent();
-        Number rounded = x.roundToPlaces(digits - 1 - exponent);
         const int wholeDigits = exponent + (rounded.abs() >= *Number{10}.power(exponent + 1) ? 2 : 1);
         if (digits > wholeDigits) result_.decimals = static_cast<std::int16_t>(digits - wholeDigits);
-        return rounded;
     }
 
     TextCursor& text_;

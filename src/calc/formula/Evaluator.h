@@ -14,8 +14,8 @@ struct CalcResult {
 /// Computes the postfix expression at the cursor from the engine's current values, and leaves the cursor on the unit
 /// that ends it. Errors are reported and flagged in the engine.
 ///
-/// This is not the expression tree's evaluation: here a fault rejects the draw instead of counting as 0, and every
-/// value is exact where the mathematics is (see `Number`).
+/// The arithmetic is that of the expression tree (see `findCalcFunction`), so that an answer is checked as its key was
+/// computed; here a value that cannot be had rejects the draw instead of counting as undefined.
 CalcResult evaluateCalculation(TextCursor& text, CalcEngine& engine);
 
 } // namespace quillet

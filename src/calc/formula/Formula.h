@@ -34,7 +34,8 @@ enum class CalcDraw {
 };
 
 /// Answers the rest of the text, behind the statements. A range draws the exact decimal of its places, and only one
-/// that a file's single gives back as itself, unless it holds none; kept values are read back as that decimal.
+/// that a file's single gives back as itself, unless it holds none, which it knows before it draws; kept values are
+/// read back as that decimal. Bounds beyond the range of doubles are drawn from exactly.
 std::u16string_view generateCalcValues(CalcListener& listener, std::u16string_view text, CalcEngine& engine,
                                        CalcDraw draw);
 

@@ -21,11 +21,11 @@ constexpr int kPrimes[] = {2,   3,   5,   7,   11,  13,  17,  19,  23,  29,  31,
 
 /// A range never gives 0, unless it can give nothing else.
 template <typename Draw>
-double drawNonZero(Draw draw) {
+auto drawNonZero(Draw draw) {
     constexpr int kAttempts = 1000;
     for (int attempt = 0; attempt < kAttempts; ++attempt)
-        if (const double value = draw(); value != 0) return value;
-    return 0;
+        if (auto value = draw(); value != 0) return value;
+    return decltype(draw()){};
 }
 
 struct Range {
@@ -38,19 +38,38 @@ struct Range {
         return option - u'0';
     }
 
+    /// The lowest and highest numbers of a range that a file's singles give back as themselves.
+    struct KeptEnds {
+        Number lowest;
+        Number highest;
+    };
+
+    /// Found in a few steps from each end, once for the range and only when a draw needs them: none where the singles
+    /// give back none of its numbers. Every draw of primes or of a range of one number comes back.
+    const std::optional<KeptEnds>& keptEnds() const {
+        if (!endsFound_) {
+            endsFound_ = true;
+            const int places = decimals().value_or(0);
+            const auto lowest = keptFrom(-(-std::min(lower, upper)).floorToPlaces(places), 1);
+            const auto highest = keptFrom(std::max(lower, upper).floorToPlaces(places), -1);
+            if (lowest && highest) ends_ = KeptEnds{*lowest, *highest};
+        }
+        return ends_;
+    }
+
     /// A number that a file's single gives back as itself, so that a reopened question shows what its forms showed:
     /// above 2^24 not every whole number has a single of its own. One that would come back as another gives way to
-    /// that other where the range holds it, and is drawn again where not; only a range without such a number at all
-    /// gives one that does not come back.
+    /// that other where the range holds it, and to the nearer end of the range that comes back where not. A range
+    /// that holds no such number gives what it drew. Either way it costs one draw.
     Number draw() const {
-        constexpr int kAttempts = 1000;
         Number drawn = drawOnce();
-        for (int attempt = 1; attempt < kAttempts; ++attempt) {
-            const Number kept = recover(asStored(drawn));
-            if (kept == drawn) break;
-            if (holds(kept) && recover(asStored(kept)) == kept) return kept;
-            drawn = drawOnce();
-        }
+        if (comesBack(drawn)) return drawn;
+        const auto& ends = keptEnds();
+        if (!ends) return drawn;
+        const Number kept = recover(asStored(drawn));
+        if (holds(kept) && comesBack(kept)) return kept;
+        if (kept <= ends->lowest) return ends->lowest;
+        if (kept >= ends->highest) return ends->highest;
         return drawn;
     }
 
@@ -58,9 +77,43 @@ struct Range {
         return !value.isZero() && std::min(lower, upper) <= value && value <= std::max(lower, upper);
     }
 
+    bool comesBack(const Number& value) const { return recover(asStored(value)) == value; }
+
     static Number asStored(const Number& value) {
         const auto single = static_cast<float>(value.toDouble());
         return std::isfinite(single) ? Number::ofDouble(single) : value;
+    }
+
+    /// The first number from `candidate` on, toward `direction`, that the range holds and a single gives back.
+    std::optional<Number> keptFrom(Number candidate, int direction) const {
+        // Where singles are sparser than the range's numbers, each step reaches the number of the next single, and
+        // the first or second single that the range holds gives back its own number.
+        constexpr int kMostSteps = 8;
+        const Number step = direction * placeValue();
+        for (int steps = 0; steps < kMostSteps; ++steps) {
+            if (candidate.isZero()) {
+                candidate += step;
+                continue;
+            }
+            if (!holds(candidate)) return std::nullopt;
+            const Number kept = recover(asStored(candidate));
+            if (kept == candidate) return candidate;
+            if ((kept - candidate).sign() == direction) {
+                candidate = kept;
+                continue;
+            }
+            const float single = static_cast<float>(candidate.toDouble());
+            const Number beyond = recover(Number::ofDouble(std::nextafter(single, direction * HUGE_VALF)));
+            candidate = direction > 0 ? std::max(beyond, candidate + step) : std::min(beyond, candidate + step);
+        }
+        return std::nullopt;
+    }
+
+    /// What one unit of the last place that the range draws is worth.
+    Number placeValue() const {
+        Number value{1};
+        for (int place = 0; place < decimals().value_or(0); ++place) value = value / 10;
+        return value;
     }
 
     /// The draw itself is made in doubles, so that a seed draws what it always drew; what it gives is the exact
@@ -68,6 +121,7 @@ struct Range {
     Number drawOnce() const {
         const double low = lower.toDouble();
         const double high = upper.toDouble();
+        if (!std::isfinite(low) || !std::isfinite(high)) return drawExactly();
         if (const auto places = decimals()) {
             const double drawn = drawNonZero([&] { return low + (high - low) * randomUnit(); });
             return Number::ofDouble(truncateToPlaces(drawn, *places)).roundToPlaces(*places);
@@ -75,6 +129,16 @@ struct Range {
         if (option == u'p' || option == u'P') return Number{drawPrime(low, high)};
         if (lower == upper) return upper;
         return Number::ofDouble(drawNonZero([&] { return std::floor(low + (high - low + 1) * randomUnit()); }));
+    }
+
+    /// A bound beyond the range of doubles is drawn from as it is, with the same uniform draws.
+    Number drawExactly() const {
+        const auto unit = [] { return Number::ofDouble(randomUnit()); };
+        if (const auto places = decimals())
+            return drawNonZero([&] { return lower + (upper - lower) * unit(); }).floorToPlaces(*places);
+        if (option == u'p' || option == u'P') return Number{drawPrime(lower.toDouble(), upper.toDouble())};
+        if (lower == upper) return upper;
+        return drawNonZero([&] { return (lower + (upper - lower + 1) * unit()).floor(); });
     }
 
     /// The number that was drawn, as far as it can be told from the single-precision one in a file.
@@ -93,6 +157,9 @@ struct Range {
             first + static_cast<std::ptrdiff_t>(std::floor(static_cast<double>(end - first) * randomUnit()));
         return kPrimes[std::min(index, std::ssize(kPrimes) - 1)];
     }
+
+    mutable bool endsFound_ = false;
+    mutable std::optional<KeptEnds> ends_;
 };
 
 /// Passes over a markup construct, such as a fraction, whose slots end with the same code as a string does.

@@ -3,6 +3,7 @@
 #include "model/prefs/Preferences.h"
 #include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
+#include "objectstore/CDbPersist.h"
 #include "shell/CommandTable.h"
 #include "util/Errors.h"
 #include "windows/VPrintableWindow.h"
@@ -38,14 +39,27 @@ void reportRegenerationFailures(const MString& lines) {
     report_error_alert("Some questions could not be given new values:\n\n%s", lines);
 }
 
+namespace {
+
+MRefPtr<MCalcVariant> copyOf(const MCalcVariant& variables) {
+    const auto copy = dbNew<MCalcVariant>();
+    copy->copyValuesFrom(variables);
+    return copy;
+}
+
+} // namespace
+
 CRegenerateVariables::CRegenerateVariables(VDocumentWindow& window)
-    : CRegenerateVariables(window, window.getSelectedQuestionNodes()) {
+    : CRegenerateVariables(window, window.getSelectedQuestionNodes(), Values::Drawn, Undo::Yes) {
     if (nodes_.isEmpty())
         if (const auto edited = window.getCurrentQuestionNode()) nodes_.add(edited);
 }
 
 CRegenerateVariables::CRegenerateVariables(VDocumentWindow& window, NodeList nodes, Values values)
-    : CDocumentCommand("Regenerate Values", window), nodes_(std::move(nodes)), values_(values) {}
+    : CRegenerateVariables(window, std::move(nodes), values, Undo::No) {}
+
+CRegenerateVariables::CRegenerateVariables(VDocumentWindow& window, NodeList nodes, Values values, Undo undoable)
+    : CDocumentCommand("Regenerate Values", window, undoable), nodes_(std::move(nodes)), values_(values) {}
 
 void CRegenerateVariables::beforePrepare() {
     getWindow().commitPendingEdit();
@@ -65,14 +79,38 @@ bool CRegenerateVariables::apply(ChangeBatch& batch) {
             MRefArray<MQuestion> others;
             for (const auto& copy : copies)
                 if (const auto other = copy->getQuestion()) others.append(other);
+            const auto before = isUndoable() ? copyOf(*question->getVariables()) : nullptr;
             const Regeneration outcome = regenerateDistinctly(*question, others);
             failures_ += describeRegeneration(outcome, node->getLabel());
             if (outcome == Regeneration::Skipped || outcome == Regeneration::Failed) continue;
+            if (before) draws_.push_back({question, before, copyOf(*question->getVariables())});
         }
         batch.addModified(question);
         changed = true;
     }
     return changed || !failures_.isEmpty();
+}
+
+void CRegenerateVariables::takeBack(ChangeBatch& batch) {
+    restore(&Draw::before, batch);
+}
+
+void CRegenerateVariables::applyAgain(ChangeBatch& batch) {
+    restore(&Draw::after, batch);
+}
+
+void CRegenerateVariables::restore(MRefPtr<MCalcVariant> Draw::*version, ChangeBatch& batch) {
+    for (const Draw& draw : draws_) {
+        const auto variables = draw.question->getVariables();
+        const MCalcVariant& values = *(draw.*version);
+        // Values drawn from other texts would not fit the texts that the question has now.
+        if (!variables || variables->getGenerationText() != values.getGenerationText() ||
+            variables->getCalculationText() != values.getCalculationText())
+            continue;
+        variables->copyValuesFrom(values);
+        draw.question->refreshVariableFields(variables);
+        batch.addModified(draw.question);
+    }
 }
 
 void CRegenerateVariables::finish(State state) {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "commands/CDocumentCommand.h"
+#include "model/question/MCalcVariant.h"
+#include "model/question/MQuestion.h"
+
+#include <vector>
 
 namespace quillet {
 
@@ -25,18 +29,33 @@ public:
     /// With `Typed`, the user has set the values, and only the fields are brought up to date.
     enum class Values : bool { Drawn, Typed };
 
-    /// The selected questions, or the one that is being edited.
+    /// The selected questions, or the one that is being edited. Undo gives them back the values that they had before,
+    /// and Redo those that it drew.
     explicit CRegenerateVariables(VDocumentWindow& window);
+    /// For questions whose variables another window has just changed; it cannot be undone.
     CRegenerateVariables(VDocumentWindow& window, NodeList nodes, Values values = Values::Drawn);
 
 private:
+    /// The variables of one question that it gave new values, as copies that belong to no document.
+    struct Draw {
+        MRefPtr<MQuestion> question;
+        MRefPtr<MCalcVariant> before, after;
+    };
+
+    CRegenerateVariables(VDocumentWindow& window, NodeList nodes, Values values, Undo undoable);
+
     void beforePrepare() override;
     bool apply(ChangeBatch& batch) override;
+    void takeBack(ChangeBatch& batch) override;
+    void applyAgain(ChangeBatch& batch) override;
     void finish(State state) override;
+    /// Gives each question the values of `version`, unless its texts have changed since.
+    void restore(MRefPtr<MCalcVariant> Draw::*version, ChangeBatch& batch);
 
     NodeList nodes_;
     Values values_;
     MString failures_;
+    std::vector<Draw> draws_;
 };
 
 } // namespace quillet

@@ -96,7 +96,8 @@ void registerStructureCommands() {
     CommandTable::add<VBookWin>(
         Cmd::AddQuestion,
         [](VBookWin& window) {
-            if (window.run<CAddQuestionCommand>(window)) window.writeSelectedQuestion();
+            if (window.run<CAddQuestionCommand>(window))
+                window.beginEditWithinLastStep([&window] { window.writeSelectedQuestion(); });
         },
         [](VBookWin& window) { return selectsAContainer(window) || selectsAQuestion(window); });
     CommandTable::add<VBookWin>(

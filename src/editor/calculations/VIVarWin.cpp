@@ -20,6 +20,7 @@
 #include "shell/CommandTable.h"
 #include "shell/VDocumentWindow.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quillet {
@@ -151,8 +152,24 @@ bool VIVarWin::setQuestionNode(MRefPtr<MNode> node) {
     if (node_) save();
     node_ = std::move(node);
     problemSet_ = node_->getProblemSet();
-    window().setTitle("Calculations: " + node_->getIDLabel());
+    updateTitle();
     return true;
+}
+
+MString VIVarWin::questionName() const {
+    const MString label = node_->getLabel();
+    return label.isEmpty() ? "question " + node_->getLocationText() : label;
+}
+
+MString VIVarWin::fileName() const {
+    const auto document = problemSet_ ? problemSet_->getDocument() : nullptr;
+    return document ? document->getFileName() : MString{};
+}
+
+void VIVarWin::updateTitle() {
+    // A test holds copies of its testbank's questions under the same labels: the file tells them apart.
+    window().setTitle(node_ ? MString::concat("Calculations: ", questionName(), " in ", fileName())
+                            : MString{"Calculations"});
 }
 
 void VIVarWin::showVariables(MRefPtr<MCalcVariant> variables) {
@@ -250,6 +267,7 @@ void VIVarWin::checkVariables() {
         {"\nERROR: Missing Paren --> ", run.findUnbalancedParentheses()},
         {"\nERROR: Bad Calculation --> ", run.findBadCalculations()},
         {"\nERROR: Bad Boolean Calc --> ", run.findBadBooleans()},
+        {"\nERROR: Variable Defined Twice --> ", run.findRedefinedVariables()},
         {"\nERROR: Undefined Variable --> ", usage.undefined},
         {"\nUnused Variable --> ", usage.unused},
         {"\nERROR: Misplaced Boolean --> ", run.findMisplacedBooleans()},
@@ -386,6 +404,8 @@ void VIVarWin::focusChanged() {
 
 void VIVarWin::modelChanged(const ModelChanges& changes) {
     VAppWindow::modelChanged(changes);
+    // An edit in a test gives the question's label its "+".
+    updateTitle();
     if (!variables_) return;
     for (const auto& modified : changes.modified)
         if (modified == variables_) {
@@ -395,12 +415,26 @@ void VIVarWin::modelChanged(const ModelChanges& changes) {
         }
 }
 
+bool VIVarWin::isFollowedByAnother(const MProblemSet& problemSet) const {
+    const auto windows = openWindows<VIVarWin>();
+    return std::ranges::any_of(windows, [&](const VIVarWin* other) {
+        return other != this && other->getStatus() == Status::Open && other->problemSet_.get() == &problemSet;
+    });
+}
+
 void VIVarWin::followSelection(VDocumentWindow& source) {
-    if (problemSet_ && source.getProblemSet() != problemSet_) return;
+    const auto followed = source.getProblemSet();
+    // A question of another document is followed too, unless that document cannot be changed there, as the library's
+    // cannot, or a window of its own follows it already.
+    if (!followed || (followed != problemSet_ && (!source.isEditable() || isFollowedByAnother(*followed)))) return;
     const auto node = source.getCurrentQuestionNode();
     // With no question to show, the texts go into the one they were written for, and the window closes.
     if (!node) {
-        if (node_ && save()) close();
+        if (!node_ || !save()) return;
+        const MString name = questionName(), file = fileName();
+        close();
+        kit::inform(MString::concat("The Calculations window has closed, since no question of ", file,
+                                    " is selected. What it showed is kept in ", name, "."));
         return;
     }
     if (!setQuestionNode(node)) return;

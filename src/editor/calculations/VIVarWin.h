@@ -17,7 +17,8 @@ enum class LineBreakForm : bool { Display, Stored };
 
 /// The full editor of a question's variables: its generation and calculation texts, the values they drew for v1 to
 /// v50, what the variable check finds in them, and how many draws the last generation rejected. Leaving a field
-/// stores both texts, which draws new values.
+/// stores both texts, which draws new values. It follows the question selected in the testbank and test windows,
+/// storing first, and closes when none is selected; its title names the question and its file.
 class VIVarWin final : public VAppWindow {
 public:
     VIVarWin();
@@ -56,6 +57,11 @@ public:
 private:
     void onRealized() override;
     void onClosed() override;
+    /// "Calculations: ", the question's label (or its number, without one) and its document's file name.
+    void updateTitle();
+    [[nodiscard]] MString questionName() const;
+    [[nodiscard]] MString fileName() const;
+    [[nodiscard]] bool isFollowedByAnother(const MProblemSet& problemSet) const;
     void fillValueTable();
     [[nodiscard]] MString lineOf(VariableName variable) const;
     [[nodiscard]] kit::ListBox& values();

@@ -8,6 +8,7 @@
 #include "translate/CRtfTranslator.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -21,6 +22,10 @@ constexpr int kNearTheMargin = kRenderResolution / 8;
 constexpr int kRoomForABlank = kRenderResolution / 24;
 /// Pixels to the point in a drawn mark.
 constexpr int kMarkScale = 4;
+/// What the translator adds to the inset of a table's cells, beyond the inset that the page gives them.
+constexpr int kAddedCellInset = 2;
+/// Between a table row's text and its top and bottom borders, as the page leaves it.
+constexpr int kRowInset = 1;
 /// In layout mode, smaller gaps between rows are only their leading.
 constexpr int kLeastGap = kRenderResolution / 8;
 
@@ -95,6 +100,60 @@ MString withParagraphFormat(const MString& body, const MString& format) {
     });
 }
 
+bool holdsTable(const MString& body) {
+    return body.contains("\\trowd");
+}
+
+/// The side inset of each table row of a text, in twips, less what the translator adds to it.
+std::vector<int> sideInsets(const MString& body) {
+    std::vector<int> insets;
+    bool rowStarted = false;
+    rewriteControlWords(body, [&](const RtfControlWord& word) {
+        if (word.name == u"trowd") rowStarted = true;
+        if (word.name == u"clpadl" && rowStarted) {
+            insets.push_back(std::max(word.value.value_or(0) - kAddedCellInset * kTwipsPerUnit, 0));
+            rowStarted = false;
+        }
+        return std::optional<MString>{};
+    });
+    return insets;
+}
+
+/// The tables of a text whose area starts `left` points from the margin: each row starts there, its cell edges move
+/// with it, and its cells drop the hanging indent and tab stops of the paragraphs around them, keeping only `keep`.
+/// As on the page, a cell's text is inset from the side borders by the table's inset, and from the top and bottom
+/// borders only by a point.
+MString placedTables(const MString& body, int left, const MString& keep) {
+    if (!holdsTable(body)) return body;
+    const std::vector<int> insets = sideInsets(body);
+    std::size_t row = 0;
+    int inset = 0;
+    return rewriteControlWords(body, [&](const RtfControlWord& word) -> std::optional<MString> {
+        if (word.name == u"trowd") {
+            inset = row < insets.size() ? insets[row++] : 0;
+            return "\\trowd\\trkeep" + rtfLength(u"trleft", left);
+        }
+        if (word.name == u"cellx" && word.value) return rtfControlWord(u"cellx", *word.value + left * kTwipsPerUnit);
+        if (word.name == u"intbl") return "\\pard\\intbl" + keep;
+        // Word processors read a cell's left padding from "clpadt" and its top padding from "clpadl".
+        if (word.name == u"clpadt" || word.name == u"clpadr") return rtfControlWord(word.name, inset);
+        if (word.name == u"clpadl" || word.name == u"clpadb") return rtfLength(word.name, kRowInset);
+        return std::nullopt;
+    });
+}
+
+/// Puts `part` at the end of the first paragraph of a text, where the page sets what stands beside the text's first
+/// line.
+MString besideTheFirstLine(const MString& body, const MString& part) {
+    bool placed = false;
+    MString text = rewriteControlWords(body, [&](const RtfControlWord& word) -> std::optional<MString> {
+        if (placed || word.name != u"par" || word.value) return std::nullopt;
+        placed = true;
+        return part + "\\par";
+    });
+    return placed ? text : text + part;
+}
+
 } // namespace
 
 /// The texts of one row of the page, each behind what separates it from the one before.
@@ -146,15 +205,26 @@ MString RtfWriter::collectedRows() const {
             continue;
         }
         const MString format = setOut(rows[row], keptWithNext);
+        const std::size_t flushFrom = firstFlushArea(rows[row]);
+        const MString keep = keptWithNext ? "\\keep\\keepn " : "\\keep ";
+        MString texts, flush;
         for (std::size_t i = 0; i < areas.size(); ++i) {
             MString separator = rows[row].separators[i];
             // Only the row's first paragraph has the space above it.
-            if (i == 0) separator.replace(lineBreak(), lineBreak() + format + spaceBefore(rows[row].spaceAbove));
+            if (i == 0) {
+                separator.replace(lineBreak(), lineBreak() + format + spaceBefore(rows[row].spaceAbove));
+                collected += separator;
+                separator = {};
+            }
             MString text = withParagraphFormat(bodyOnTheLine(*areas[i], depth), format);
+            text = placedTables(text, areas[i]->getLeft(), keep);
             text.replace("\r", "\n");
             if (i == 0 && rows[row].labelAtItsRight) text = "\\tab " + text;
-            collected += separator + text;
+            (i < flushFrom ? texts : flush) += separator + text;
         }
+        // What the page sets flush against the margin (a number and its blank) stands on the line above a table, not
+        // below it.
+        collected += holdsTable(texts) ? besideTheFirstLine(texts, flush) : texts + flush;
     }
     return collected;
 }

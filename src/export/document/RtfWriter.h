@@ -13,7 +13,9 @@ namespace quillet {
 
 /// Turns what an item draws into a piece of an RTF document. The fonts and colours that it uses join the document's
 /// header at once, so its text has the document's numbers. Each row of what was drawn is a paragraph with the indent
-/// and tab stops that the page gives it, and the rows of one drawing stay on one page.
+/// and tab stops that the page gives it, and the rows of one drawing stay on one page. A table in a text starts where
+/// the text starts, with the cell widths and insets of the page, and what the page sets beside the text's first line
+/// stays on that line.
 class RtfWriter final : public PlainTextSink {
 public:
     /// In layout mode the rows also keep the gaps that the page leaves between them; otherwise a gap is an empty line.

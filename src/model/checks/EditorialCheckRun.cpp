@@ -134,6 +134,21 @@ const CalcNameLists& EditorialCheckRun::currentLists() {
     return variables_->getNameLists();
 }
 
+Names EditorialCheckRun::findRedefinedVariables() {
+    showPass("Checking for variables defined twice...");
+    const CalcNameLists& lists = currentLists();
+    Names defined, redefined;
+    const auto define = [&](const MString& name) {
+        if (std::ranges::count(defined, name) == 0)
+            defined.push_back(name);
+        else if (std::ranges::count(redefined, name) == 0)
+            redefined.push_back(name);
+    };
+    for (const auto& variable : lists.generatedVariables) define(variable.name);
+    for (const auto& variable : lists.calculatedVariables) define(variable.name);
+    return asReferences(std::move(redefined));
+}
+
 Names EditorialCheckRun::findBadCalculations() {
     showPass("Checking bad calcs in vars...");
     Names names;

@@ -23,6 +23,9 @@ public:
     /// Unused: every variable, drawn or calculated, that no text of the question (stem, choices, feedback and the
     /// rest), no other variable's formula and no condition refers to; each named once, in the order defined.
     VariableUsage findUndefinedAndUnused();
+    /// Every variable that a statement defines after an earlier one did, drawn or calculated, each named once as a
+    /// reference ("\v12" or "\v$3"). The later definition silently replaces the earlier value in every text.
+    Names findRedefinedVariables();
     /// The calculated variables whose statements are no expressions, as "v12".
     Names findBadCalculations();
     /// "In Gen Field!" or "In Calc Field!" for each clause that does not compare two expressions.

@@ -1,6 +1,7 @@
 #include "plot/statements/PolarStatement.h"
 
 #include "plot/stream/PlotStream.h"
+#include "plot/views/PlotView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,8 @@ double PolarStatement::sampleCountFor(const PlotView& view) const {
     for (const gfx::Point corner : {area.topLeft(), gfx::Point{area.right, area.top},
                                     gfx::Point{area.left, area.bottom}, gfx::Point{area.right, area.bottom}})
         farthest = std::max(farthest, std::hypot(corner.x - centre.x, corner.y - centre.y));
-    const double bySetting = std::max(fineSamplingFactor, 1) * static_cast<double>(kSamplesPerFactor);
+    const double bySetting =
+        std::clamp(fineSamplingFactor, 1, kFinestSampling) * static_cast<double>(kSamplesPerFactor);
     const double byPixels = std::ceil(std::abs(thetaMax - thetaMin) * farthest);
     return std::clamp(byPixels, bySetting, std::max(bySetting, kMostPolarSamples));
 }

@@ -4,6 +4,7 @@
 #include "plot/stream/PlotStream.h"
 #include "plot/views/PlotDescription.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillet {
@@ -85,7 +86,7 @@ void OneAxisPlotView::setScale(double xScale, double yScale) {
 
 double OneAxisPlotView::stepSize() const {
     const double perPixel = horizontalAxis.unitValue / horizontalAxis.pixelsPerTick;
-    return isCoarseStep() ? perPixel : perPixel / std::max(sampleDensity(), 1) / 10;
+    return isCoarseStep() ? perPixel : perPixel / std::clamp(sampleDensity(), 1, kFinestSampling) / 10;
 }
 
 MString OneAxisPlotView::describe(std::uint32_t property) const {

@@ -35,6 +35,10 @@ void setPlotErasing(bool on);
 ///
 /// Statements draw between `beginDrawing` and `endDrawing`, clipped to the plot area. Lines go through
 /// `drawClippedLine`, dashed while the dash length is not 0, the dashes running on from one line to the next.
+/// The finest sampling factor that the function dialogs offer. A stored factor beyond it samples no finer: the
+/// curve is the same, where a factor as large as a stored word can hold would take seconds to draw.
+inline constexpr int kFinestSampling = 10;
+
 class PlotView {
 public:
     PlotView();
@@ -130,7 +134,8 @@ public:
 
 protected:
     void setFrame(const gfx::Rect& frame) { frame_ = frame; }
-    void setPlotArea(const gfx::Rect& area) { plotArea_ = area; }
+    /// Kept within the frame, however far outside it the stored axis settings would put it.
+    void setPlotArea(const gfx::Rect& area) { plotArea_ = area.intersected(frame_); }
     /// Where shading must not go, so that the labels drawn there stay readable over any pattern.
     void keepClearOfShading(gfx::Region area) { clearOfShading_ = std::move(area); }
     void setAxesArea(const gfx::Rect& area) { axesArea_ = area; }

@@ -4,8 +4,10 @@
 #include "plot/stream/PlotStream.h"
 #include "plot/views/PlotDescription.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -27,6 +29,18 @@ int trunc(double value) {
 
 int floorDiv(int a, int b) {
     return static_cast<int>(std::floor(static_cast<double>(a) / b));
+}
+
+/// The steps i, from 0 to `count`, whose positions `start + i * step` lie from `low` up to short of `high`, as the
+/// first and one past the last; none when there are none. Steps of no length all stand at `start`: one of them serves.
+std::pair<int, int> stepsWithin(int start, int step, int count, int low, int high) {
+    if (step < 0) return stepsWithin(-start, -step, count, 1 - high, 1 - low);
+    if (step == 0) return start >= low && start < high ? std::pair{0, std::min(count, 1)} : std::pair{0, 0};
+    const double first = std::ceil((static_cast<double>(low) - start) / step);
+    const double last = std::floor((static_cast<double>(high) - 1 - start) / step);
+    const int from = static_cast<int>(std::clamp(first, 0.0, static_cast<double>(count)));
+    const int to = static_cast<int>(std::clamp(last + 1, 0.0, static_cast<double>(count)));
+    return {from, std::max(from, to)};
 }
 
 double valueOf(const MString& text) {
@@ -407,17 +421,22 @@ void CartesianPlot::drawGrid() {
     const int pptY = verticalAxis.pixelsPerTick;
     const int columns = horizontalAxis.tickCount;
     const int rows = verticalAxis.tickCount;
+    // Only what falls in the frame is seen: stored axis settings can ask for far more ticks than it shows, and dots
+    // for every pair of them would take as long as the two counts multiplied.
+    const auto [firstColumn, endColumn] = stepsWithin(x0, pptX, columns, frame().left, frame().right);
+    const auto [firstRow, endRow] = stepsWithin(y0, pptY, rows, frame().top, frame().bottom);
     if (background == Dots) {
-        for (int i = 0; i < columns; ++i)
-            for (int j = 0; j < rows; ++j) target.line({x0 + i * pptX, y0 + j * pptY}, {x0 + i * pptX, y0 + j * pptY});
+        for (int i = firstColumn; i < endColumn; ++i)
+            for (int j = firstRow; j < endRow; ++j)
+                target.line({x0 + i * pptX, y0 + j * pptY}, {x0 + i * pptX, y0 + j * pptY});
     } else if (background == GridLines) {
         // A dotted pen, not a grey pattern: on paper a pattern is as dark as a curve wherever its squares fall.
         const gfx::Pen previous = target.port().pen();
         target.setLineStyle(gfx::LineStyle::Dotted);
-        for (int i = 0; i < columns; ++i)
+        for (int i = firstColumn; i < endColumn; ++i)
             if (i != horizontalAxis.firstTick || verticalAxis.penWidth == 0)
                 target.line({x0 + i * pptX, y0}, {x0 + i * pptX, y0 + pptY * (rows - 1)});
-        for (int j = 0; j < rows; ++j)
+        for (int j = firstRow; j < endRow; ++j)
             if (j != verticalAxis.firstTick || horizontalAxis.penHeight == 0)
                 target.line({x0, y0 + j * pptY}, {x0 + pptX * (columns - 1), y0 + j * pptY});
         target.port().setPen(previous);

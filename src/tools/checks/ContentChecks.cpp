@@ -495,7 +495,9 @@ std::optional<CheckFindings> runEditorialChecks(const TestPlan& plan, const std:
          }},
         {"Checking for bad calculations in variables",
          [](const MRefPtr<MNode>& node, EditorialCheckRun& run, Findings& found) {
-             if (!run.findBadCalculations().empty()) found.add(kCheckBadCalculations, node);
+             // A second definition silently replaces the first in every text and key.
+             if (!run.findBadCalculations().empty() || !run.findRedefinedVariables().empty())
+                 found.add(kCheckBadCalculations, node);
          }},
         {"Checking for bad calculations in booleans",
          [](const MRefPtr<MNode>& node, EditorialCheckRun& run, Findings& found) {

@@ -135,6 +135,7 @@ bool VExamWin::removeEmptiedResource(const MNode& row, TextKind kind) {
         if (question && question->getNoteName() == name) question->setNoteName({});
         if (question && question->getInstructionName() == name) question->setInstructionName({});
     }
+    clearLastCommand(); // giving the text back would not give the questions their note or instruction again
     markModified();
     return true;
 }

@@ -133,10 +133,10 @@ TEST(ExprNodeTest, EvaluatesAndFlagsWhatIsUndefined) {
         {"8 0 /", 0, ExprDomainError},
         {"0 1i ^", 0, ExprDomainError},
         {"8i .5 ^", 0, ExprDomainError},
-        {"2.5 !", 0, ExprDomainError},
+        {"2.5i !", 0, ExprDomainError},
         {"7 0 m", 0, ExprDomainError},
-        {"10 30 ^ !", 0, ExprRangeError},
-        {"10 30 ^ f", 0, ExprRangeError},
+        {"10 30 ^ !", 0, ExprDomainError},
+        {"10 30 ^ f", 0, ExprDomainError},
     };
     for (const auto& [postfix, value, status] : cases) {
         EXPECT_NEAR(valueOf(postfix), value, 1e-12) << postfix;

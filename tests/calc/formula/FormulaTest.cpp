@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -57,6 +59,42 @@ TEST_F(FormulaTest, ARangeDrawsAllItsValuesAndNoOthers) {
     EXPECT_THAT(valuesDrawnBy("(+\\v2,-3)"), ElementsAre(-4, -3));
     EXPECT_THAT(valuesDrawnBy("(0,0):2"), ElementsAre(0));
     EXPECT_THAT(valuesDrawnBy("(0,-1)"), ElementsAre(0));
+}
+
+// Above 2^20 a single does not hold every hundredth, above 2^24 not every whole number: a range draws those that a
+// single gives back, and a range without one what it drew, in one draw either way.
+TEST_F(FormulaTest, ARangeKnowsWhatASingleGivesBackBeforeItDraws) {
+    const std::pair<const char*, std::vector<double>> cases[] = {
+        {"(1234567.51,1234567.52):2", {1234567.51}},
+        {"(1234567.45,1234567.6):2", {1234567.5}},
+        {"(1234567.45,1234567.8):2", {1234567.5, 1234567.63, 1234567.75}},
+        {"(16777219,16777223)", {16777220, 16777222}},
+    };
+    for (const auto& [rule, drawn] : cases) {
+        EXPECT_THAT(valuesDrawnBy(rule), testing::ElementsAreArray(drawn)) << rule;
+        seedRandom(7);
+        static_cast<void>(randomUnit());
+        const double second = randomUnit();
+        seedRandom(7);
+        generate(MString::concat("\\v1", rule));
+        EXPECT_EQ(randomUnit(), second) << rule;
+    }
+}
+
+TEST_F(FormulaTest, BoundsBeyondTheRangeOfDoublesAreDrawnFromExactly) {
+    const std::string huge = "1" + std::string(400, '0');
+    const Number bound = *Number::ofDecimal(huge);
+    // No uniform draw but 0 is below 10^-10.
+    const Number least = bound / *Number{10}.power(10);
+    for (const std::string& rule : {"(1," + huge + ")", "(1," + huge + "):2", "(-" + huge + ",-1)"}) {
+        for (int draw = 0; draw < 20; ++draw) {
+            generate(MString::concat("\\v1", rule.c_str()));
+            const Number& value = variable(1).current;
+            EXPECT_TRUE((value * 100).isWhole()) << rule;
+            EXPECT_GT(value.abs(), least) << rule;
+            EXPECT_LE(value.abs(), bound) << rule;
+        }
+    }
 }
 
 TEST_F(FormulaTest, LinkedListsKeepTheirAlternativeAndTakeAnyText) {

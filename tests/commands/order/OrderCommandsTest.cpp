@@ -1,6 +1,9 @@
 #include "commands/order/OrderCommands.h"
 #include "model/prefs/Preferences.h"
 #include "model/question/MAnswer.h"
+#include "model/question/MCalcVariant.h"
+#include "platform/kit/Menu.h"
+#include "platform/kit/Window.h"
 #include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "windows/book/VBookWin.h"
@@ -205,6 +208,39 @@ TEST_F(OrderCommandsTest, RegeneratingDrawsValuesUnlikeTheOtherCopyAndLeavesLock
         EXPECT_NE(shown(1), shown(2));
         EXPECT_EQ(shown(3), locked);
     }
+}
+
+// Form A's numbers may be handed out already: a draw too many must not lose them.
+TEST_F(OrderCommandsTest, RegeneratedValuesAreUndoneToThoseShownBeforeAndKeptSoOnReopening) {
+    {
+        TestExam quiz{pathOf("Quiz.tst")};
+        const auto node = quiz.add({.text = R"(double \v\o1\v)", .answers = {R"(*\v\o2\v)", "none"}});
+        makeAlgorithmic(*node, R"(\v1(1,999))", R"(\v2(\v1 2*))");
+        quiz.close();
+    }
+    test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    const std::string before = state();
+    const StoredValues values = question(1)->getVariables()->getValues();
+    select(1);
+    // A draw may give the same number again.
+    for (int draw = 0; draw < 10 && state() == before; ++draw) ui.chooseMenu(Cmd::Regenerate);
+    const std::string drawn = state();
+    ASSERT_NE(drawn, before);
+
+    ASSERT_TRUE(ui.isMenuItemEnabled(Cmd::Undo));
+    EXPECT_EQ(ui.frontWindow().menuBar()->label(Cmd::Undo), u"&Undo Regenerate Values");
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_EQ(state(), before);
+    ui.chooseMenu(Cmd::Redo);
+    EXPECT_EQ(state(), drawn);
+    ui.chooseMenu(Cmd::Undo);
+    ui.chooseMenu(Cmd::Save);
+    ui.click("CPButCloseExam");
+    ui.settle();
+
+    test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(question(1)->getVariables()->getValues(), values);
 }
 
 TEST_F(OrderCommandsTest, AnAnswerChoiceIsAddedToTheQuestionOfTheSelectedAnswer) {

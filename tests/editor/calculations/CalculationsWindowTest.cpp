@@ -159,6 +159,30 @@ TEST_F(CalculationsWindowTest, LeavingAFieldStoresWhatWasTypedAndDrawsNewValues)
     EXPECT_TRUE(result().text().starts_with(u"\nUnused Variable --> \\v3"));
 }
 
+// As when another question's definitions are pasted after a question's own: the later ones would silently change
+// the stem and the key.
+TEST_F(CalculationsWindowTest, AVariableDefinedTwiceIsAnErrorThatTheLineNamesOnLeavingTheField) {
+    struct Case {
+        std::string_view field, other;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"CRichTextGen", "CRichTextCalc", " \\v1(9,9)"},
+        // A calculation that gives a drawn variable a value of its own defines it a second time too.
+        {"CRichTextCalc", "CRichTextGen", " \\v1(\\v2 1+)"},
+    };
+    for (const Case& each : cases) {
+        VIVarWin& window = openOn(twice);
+        typeInto(each.field, each.other, each.typed);
+        EXPECT_EQ(result().text(), u"\nERROR: Variable Defined Twice --> \\v1") << each.typed;
+        EXPECT_EQ(result().color(), kRed);
+        ui.expectAlert("This item has errors. Are you sure you want to leave?", "Cancel");
+        EXPECT_FALSE(window.confirmClose());
+        window.doCommand(Cmd::CancelEditor);
+        ui.settle();
+    }
+}
+
 TEST_F(CalculationsWindowTest, VariablesFromTheTableShowAnEmptyCalculationReadyForOne) {
     // Variables with the Variables table's mark in place of a calculation.
     test::makeAlgorithmic(*plain, R"(\v1(2,2))", "USER ITEM");

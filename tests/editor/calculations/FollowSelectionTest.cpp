@@ -6,6 +6,7 @@
 #include "model/question/MCalcVariant.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
+#include "platform/kit/Window.h"
 #include "support/Algorithmic.h"
 #include "support/BankWindow.h"
 #include "support/Builders.h"
@@ -79,6 +80,44 @@ TEST_F(FollowSelectionTest, AllFourWindowsFollowTheSelectionWithoutLosingEdits) 
     EXPECT_EQ(info.rows().size(), 1U);
 }
 
+// A test's copy of a question has the testbank's label: the window must neither keep the question it showed while
+// another is selected nor leave the teacher unsure which of the two it edits.
+TEST_F(FollowSelectionTest, TheCalculationsWindowFollowsAQuestionOfAnotherFileAndItsTitleNamesBoth) {
+    test::TestBank other{pathOf("Copies.BOK")};
+    other.chapter().section();
+    const auto copy = other.add({.type = QuestionType::ShortAnswer, .text = R"(Twice \v\o1\v?)", .answers = {"*8"}});
+    copy->setIDLabel(first->getIDLabel());
+    test::makeAlgorithmic(*copy, R"(\v1(5,5))");
+    auto& otherWindow = makeWindow<test::BankWindow>(other.document);
+    const auto title = [](VIVarWin& window) { return MString{window.window().title()}.toUtf8(); };
+
+    select(first);
+    auto& calculations = openWindow<VIVarWin>();
+    calculations.followSelection(bankWindow);
+    ui.settle();
+    const std::string label = first->getLabel().toUtf8();
+    EXPECT_EQ(title(calculations), "Calculations: " + label + " in Follow.BOK");
+    calculations.richText("CRichTextCalc").edit([](MFormattedText& text) { text.appendPlainText(R"( \v3(\v1 1+))"); });
+    calculations.markModified();
+
+    otherWindow.selected = NodeList{copy};
+    otherWindow.syncQuestionWindows();
+    ui.settle();
+    EXPECT_EQ(calculations.getQuestionNode(), copy);
+    EXPECT_EQ(title(calculations), "Calculations: " + label + " in Copies.BOK");
+    EXPECT_EQ(calculations.valueLines()[0], MString{"v1 = 5"});
+    EXPECT_EQ(first->getQuestion()->getVariables()->getCalculationText(), MString{R"(\v2(\v1 2*) \v3(\v1 1+))"});
+
+    // A window that follows the other file already leaves that file's questions to itself.
+    auto& own = openWindow<VIVarWin>();
+    own.followSelection(bankWindow);
+    ui.settle();
+    ASSERT_EQ(own.getQuestionNode(), first);
+    select(second);
+    EXPECT_EQ(own.getQuestionNode(), second);
+    EXPECT_EQ(calculations.getQuestionNode(), copy);
+}
+
 TEST_F(FollowSelectionTest, WithNoQuestionSelectedTheWindowsKeepTheirEditsAndClose) {
     select(first);
     openWindow<VVarWin>().setQuestionNode(first);
@@ -89,6 +128,10 @@ TEST_F(FollowSelectionTest, WithNoQuestionSelectedTheWindowsKeepTheirEditsAndClo
     calculations.richText("CRichTextCalc").edit([](MFormattedText& text) { text.appendPlainText(R"( \v3(\v1 1+))"); });
     calculations.markModified();
 
+    // The Calculations window says why it has gone, and where its texts are.
+    ui.expectAlert("The Calculations window has closed, since no question of Follow.BOK is selected. What it showed "
+                   "is kept in " +
+                   first->getLabel().toUtf8() + ".");
     select(nullptr);
     EXPECT_EQ(first->getQuestion()->getVariables()->getCalculationText(), MString{R"(\v2(\v1 2*) \v3(\v1 1+))"});
     EXPECT_EQ(findWindow<VIVarWin>(), nullptr);

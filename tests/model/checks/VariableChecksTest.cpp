@@ -112,6 +112,28 @@ TEST_F(VariableChecksTest, FaultyTextsAreNamed) {
     EXPECT_FALSE(check("", R"(\v1(1,9) n(\v1>0))").checkRegeneration(3, 255));
 }
 
+TEST_F(VariableChecksTest, EveryVariableDefinedASecondTimeIsNamedOnce) {
+    struct Case {
+        const char* generation;
+        const char* calculation;
+        std::vector<std::u16string> redefined;
+    };
+    const Case cases[] = {
+        {R"(\v1(1,9) \v2(1,9))", R"(\v3(\v1 \v2 +))", {}},
+        // Another question's definitions appended to the question's own.
+        {R"(\v1(1,9) \v2(1,9) \v1(10,20) \v2(10,20) \v1(1,5))",
+         R"(\v3(\v1 \v2 +) \v3(\v1 \v2 -))",
+         {uR"(\v1)", uR"(\v2)", uR"(\v3)"}},
+        {R"(\v1(1,9))", R"(\v2(\v1 2*) \v1(\v2 1+))", {uR"(\v1)"}},
+        // A list defines each of its variables once; a string and a number of the same number are two variables.
+        {R"(\v1,\v2({1,2}{3,4}) \v$1({a\x}) \v$1({b\x}))", "", {uR"(\v$1)"}},
+    };
+    for (const Case& each : cases)
+        EXPECT_THAT(check("", each.generation, each.calculation).findRedefinedVariables(),
+                    testing::ElementsAreArray(each.redefined))
+            << each.generation << " / " << each.calculation;
+}
+
 TEST_F(VariableChecksTest, EachPassTellsTheProgressWindowWhatItChecks) {
     struct Shown final : Progress {
         void setStatusText(const MString& text) override { texts.push_back(text.toUtf8()); }

@@ -15,29 +15,6 @@
 namespace quillet::test {
 namespace {
 
-constexpr std::uint32_t kThinLines = 0x81818181;
-
-/// Appends a table of equal columns.
-void appendTable(MFormattedText& text, const std::vector<std::vector<std::string>>& rows, std::int32_t columnWidth) {
-    std::u16string cells;
-    for (const auto& row : rows) {
-        if (!cells.empty()) cells += u'\r';
-        for (const std::string& cell : row)
-            cells += (&cell == &row.front() ? u"" : u"\t") + MString::fromUtf8(cell).str();
-    }
-    const FormattedTextAccess doc{text};
-    rtInsertTable(*doc, doc->textSize,
-                  {.columnCount = static_cast<std::int32_t>(rows.front().size()),
-                   .defaultColumnWidth = columnWidth,
-                   .tableBorder = kThinLines,
-                   .cellInset = 3},
-                  static_cast<std::int32_t>(rows.size()));
-    const RtDocumentPtr source = rtNewDocument();
-    rtInsertText(*source, cells);
-    rtPasteDocument(*doc, *source, kRtSelection, true);
-    text.markChanged();
-}
-
 /// The width of each cell of the text's table, as the text holds it.
 std::vector<std::int32_t> cellWidths(MFormattedText& text) {
     const FormattedTextAccess doc{text};

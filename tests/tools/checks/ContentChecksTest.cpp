@@ -172,6 +172,19 @@ TEST_F(ContentChecksTest, FaultyVariablesAreReportedUnderTheirChecks) {
     EXPECT_EQ(faulty->getQuestion()->getVariables()->getValues(), values);
 }
 
+// Its second definition changes the stem and the key without a word, so the run may not call it sound.
+TEST_F(ContentChecksTest, AVariableDefinedTwiceIsReportedAsABadCalculation) {
+    bank.section("Appended");
+    const auto twice = bank.add({.text = R"(After \v\o2\v years)", .answers = {R"(*\v\o2\v)", "1"}});
+    makeAlgorithmic(*twice, R"(\v1(2,9) \v1(10,20))", R"(\v2(\v1 3 *))");
+
+    TestPlan plan;
+    plan.checkCalculatedVariables = true;
+    const auto findings = runEditorialChecks(plan, {twice}).value();
+    ASSERT_TRUE(findings.contains(kCheckBadCalculations));
+    EXPECT_THAT(findings.at(kCheckBadCalculations), ElementsAre(twice));
+}
+
 TEST_F(ContentChecksTest, ACalculatedVariableThatNoTextShowsIsReportedUnused) {
     bank.section("Forgotten answers");
     const auto used = bank.add({.text = "Which?", .answers = {R"(*\v\o2\v)", R"(\v\o3\v)"}});

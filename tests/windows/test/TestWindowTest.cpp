@@ -9,6 +9,8 @@
 #include "model/question/MAnswer.h"
 #include "model/question/MQuestion.h"
 #include "model/text/MFormattedText.h"
+#include "platform/kit/Menu.h"
+#include "platform/kit/Window.h"
 #include "render/elements/PrintElement.h"
 #include "render/elements/QuestionElements.h"
 #include "render/elements/TextElements.h"
@@ -53,6 +55,16 @@ protected:
         exam.close();
         bank.close();
         return dynamic_cast<VExamWin&>(open(exam.path));
+    }
+
+    /// Double-clicks the text of question `position` on the page, which begins editing it.
+    void editTextOf(VExamWin& window, int position) {
+        const auto node = window.getQuestionNodeAt(position);
+        const PrintElement* body = window.getLayout().find([&node](PrintElement& element) {
+            return element.getKind() == QuestionTag::Body && element.getEnclosingNode() == node.get();
+        });
+        ASSERT_TRUE(body);
+        ui.doubleClickAt("CExam.SPanl1", body->getRect().topLeft() + gfx::Point{3, 3});
     }
 };
 
@@ -227,6 +239,56 @@ TEST_F(TestWindowTest, AQuestionEditedOnThePageGainsOnePlusAndLeavesTheTestbankA
     EXPECT_EQ(test::questionTexts(*bank.node()), (std::vector<MString>{"Is 7 prime?"}));
 }
 
+TEST_F(TestWindowTest, TypingInAQuestionIsTheStepThatUndoTakesBackOnceTheTextIsLeftAndEndsAStaleRedo) {
+    test::TestBank bank{pathOf("Algebra.BOK")};
+    const auto source = bank.chapter().section().add({.text = "Is 9 prime?", .answers = {"Yes", "*No"}});
+    test::TestExam exam{pathOf("Quiz.tst")};
+    exam.add(*source);
+    exam.add({.text = "Is 7 prime?", .answers = {"*Yes", "No"}});
+    exam.close();
+    bank.close();
+    auto& window = dynamic_cast<VExamWin&>(open(exam.path));
+    const auto texts = [&] { return test::questionTexts(*window.getTopNode()); };
+    const auto undoLabels = [&] {
+        kit::Menu& menu = *ui.frontWindow().menuBar();
+        return std::pair{ui.isMenuItemEnabled(Cmd::Undo) ? menu.label(Cmd::Undo) : u"",
+                         ui.isMenuItemEnabled(Cmd::Redo) ? menu.label(Cmd::Redo) : u""};
+    };
+    const MString label = window.getQuestionNodeAt(1)->getIDLabel();
+
+    window.selectQuestionAt(2);
+    ui.expectAlert("Are you sure you want to delete the selected items?", "OK");
+    ui.chooseMenu(Cmd::Delete);
+    ui.chooseMenu(Cmd::Undo);
+    ASSERT_EQ(undoLabels().second, u"&Redo Delete");
+
+    editTextOf(window, 1);
+    ui.press("End");
+    ui.type(" Why?");
+    ui.press("Escape");
+    // The deletion was undone before the test changed: redoing it now would act on another test.
+    EXPECT_EQ(undoLabels(), (std::pair{std::u16string{u"&Undo Typing"}, std::u16string{}}));
+    EXPECT_THAT(texts(), testing::ElementsAre("Is 9 prime? Why?", "Is 7 prime?"));
+
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_THAT(texts(), testing::ElementsAre("Is 9 prime?", "Is 7 prime?"));
+    EXPECT_EQ(window.getQuestionNodeAt(1)->getIDLabel(), label);
+    EXPECT_EQ(undoLabels().second, u"&Redo Typing");
+    ui.chooseMenu(Cmd::Redo);
+    EXPECT_THAT(texts(), testing::ElementsAre("Is 9 prime? Why?", "Is 7 prime?"));
+    EXPECT_EQ(window.getQuestionNodeAt(1)->getIDLabel(), label + "+");
+
+    // What was typed in one text is undone from within the next, which has nothing of its own to undo yet.
+    editTextOf(window, 2);
+    ui.chooseMenu(Cmd::Undo);
+    EXPECT_THAT(texts(), testing::ElementsAre("Is 9 prime?", "Is 7 prime?"));
+    ui.chooseMenu(Cmd::Save);
+    ui.click("CPButCloseExam");
+    ui.settle();
+    exam.reopen();
+    EXPECT_THAT(test::questionTexts(*exam.node()), testing::ElementsAre("Is 9 prime?", "Is 7 prime?"));
+}
+
 // The testbank's "+" says who wrote the question, not that the test changed it.
 TEST_F(TestWindowTest, ATestbankQuestionTheTeacherWroteShowsThePencilOnlyOnceChangedInTheTest) {
     test::TestBank bank{pathOf("Algebra.BOK")};
@@ -242,10 +304,7 @@ TEST_F(TestWindowTest, ATestbankQuestionTheTeacherWroteShowsThePencilOnlyOnceCha
     ui.chooseMenu(Cmd::Undo);
     EXPECT_FALSE(node->getPencilMark());
 
-    PrintElement* body =
-        window.getLayout().find([](PrintElement& element) { return element.getKind() == QuestionTag::Body; });
-    ASSERT_TRUE(body);
-    ui.doubleClickAt("CExam.SPanl1", body->getRect().topLeft() + gfx::Point{3, 3});
+    editTextOf(window, 1);
     ui.press("End");
     ui.type(" Why?");
     ui.chooseMenu(Cmd::Save);
