@@ -61,7 +61,7 @@ TEST_F(PublicationTest, AFailedStoreKeepsTheEarlierPublicationWhole) {
     const Publication later = publication(2, "b");
     for (int n = 1;; ++n) {
         isam::ctFailWrites(n);
-        const bool published = storePublication(later);
+        const bool published = storePublication(later).stored;
         isam::ctFailWrites(0);
         if (published) {
             EXPECT_EQ(stored("Unit test").size(), 2u);

@@ -19,6 +19,7 @@ namespace {
 class ScoreErasureTest : public test::RecordsFixture {
 protected:
     void SetUp() override {
+        kv_release_opened_test(); // which an earlier test may have left open
         managerState() = {};
         managerState().student = student("BIO", "01", "");
         for (const StudentRecord& who : {ann_, tom_}) {

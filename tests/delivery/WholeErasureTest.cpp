@@ -2,6 +2,7 @@
 #include "delivery/manager/ManagerState.h"
 #include "delivery/manager/ScoreErasure.h"
 #include "delivery/manager/StudentErasure.h"
+#include "delivery/manager/StudentMaintenance.h"
 #include "delivery/practice/PracticeLog.h"
 #include "delivery/publish/Publication.h"
 #include "delivery/records/RecordFiles.h"
@@ -149,6 +150,16 @@ protected:
 
     /// Runs every erasure of the manager on the section as the teacher does, each expecting `message`.
     void eraseEverythingExpecting(const std::string& message) {
+        eraseAllButTheTestExpecting(message);
+        test::WindowDriver ui;
+        ui.expectDialog("ExamList", [&] { ui.click("CPButOK"); });
+        ui.expectAlert("Are you sure", "Yes");
+        ui.expectAlert(message);
+        kv_erase_test();
+    }
+
+    /// Erases the section's students, its scores and its mail as the teacher does, each expecting `message`.
+    static void eraseAllButTheTestExpecting(const std::string& message) {
         managerState() = {};
         managerState().student = kSection;
         test::WindowDriver ui;
@@ -158,10 +169,6 @@ protected:
         EXPECT_EQ(eraseScores(kSection, kQuiz, SectionPrefix, kEveryScore), 0);
         ui.expectAlert(message);
         EXPECT_EQ(mail_erase_range(kSection, MailKey, SectionPrefix, "01/01/26", "12/31/26"), 0);
-        ui.expectDialog("ExamList", [&] { ui.click("CPButOK"); });
-        ui.expectAlert("Are you sure", "Yes");
-        ui.expectAlert(message);
-        kv_erase_test();
     }
 
     /// Erases the section's students as the teacher does, once nothing stands in the way.
@@ -174,30 +181,96 @@ protected:
     test::TempFolder forms_;
 };
 
-TEST_F(WholeErasureTest, WhileAnotherStationHoldsTheWriteLockEveryErasureAndChangeSaysSoAndChangesNothing) {
+/// How another station holds the records while it lives: with its write lock, so that no other change can begin; in
+/// a read, so that no change can commit; or with the folder to itself, so that nothing can even be read.
+struct Hold {
+    const char* name;
+    bool blocksReading;
+    bool (*take)(const std::string& folder);
+};
+
+void PrintTo(const Hold& hold, std::ostream* out) {
+    *out << hold.name;
+}
+
+bool holdWith(const std::string& folder, const char* sql) {
+    sqlite3* db = nullptr;
+    return sqlite3_open_v2((folder + "/records.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+           sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+const Hold kHolds[] = {
+    {"write lock", false, [](const std::string&) { return kv_open_records() && ctBeginTransaction() == NoError; }},
+    {"read", false,
+     [](const std::string& folder) { return holdWith(folder, "BEGIN; SELECT count(*) FROM sqlite_master"); }},
+    {"exclusive", true, [](const std::string& folder) { return holdWith(folder, "BEGIN EXCLUSIVE"); }},
+};
+
+class BusyRecordsTest : public WholeErasureTest, public testing::WithParamInterface<Hold> {};
+
+TEST_P(BusyRecordsTest, EveryCommandSaysTheRecordsAreInUseAndChangesNothing) {
     makeClass();
     const RecordsContent before = recordsContent();
+    Mailbox box;
+    mail_load_list(box, student("BIO", "01", "S1"));
+    ASSERT_EQ(box.count(), 1);
     {
-        test::ChildProcess station{[](const std::function<void()>& ready) {
+        test::ChildProcess station{[this](const std::function<void()>& ready) {
             kv_close_records(); // The parent's session, which this process must not use.
-            if (kv_open_records() && ctBeginTransaction() == NoError) ready();
+            if (GetParam().take(folder())) ready();
         }};
         ASSERT_TRUE(station.waitUntilReady());
         const ShortBusyWait wait;
-        eraseEverythingExpecting(kRecordsBusyMessage);
-        test::ScriptedUser user;
-        user.expectAlert(kRecordsBusyMessage);
-        Mailbox box;
-        mail_load_list(box, student("BIO", "01", "S1"));
-        ASSERT_EQ(box.count(), 1);
+        const bool blocksReading = GetParam().blocksReading;
+        if (!blocksReading) {
+            eraseEverythingExpecting(kRecordsBusyMessage);
+        } else {
+            eraseAllButTheTestExpecting(kRecordsBusyMessage);
+            test::WindowDriver ui;
+            ui.expectAlert(kRecordsBusyMessage); // where the published tests would be listed
+            kv_erase_test();
+        }
+        test::WindowDriver ui;
+        ui.expectAlert(kRecordsBusyMessage);
         EXPECT_NE(mail_delete_current(box), 0);
-        user.expectAlert(kRecordsBusyMessage);
+        ui.expectAlert(kRecordsBusyMessage);
         const StudentRecord ann = student("BIO", "01", "S1", "NameS1", "Pat");
         EXPECT_NE(kv_update_student(ann, student("BIO", "01", "S9", "NameS1", "Pat")), 0);
-        EXPECT_EQ(recordsContent(), before) << differences(recordsContent(), before);
-    }
+        ui.expectAlert(kRecordsBusyMessage);
+        MailMessage message;
+        EXPECT_NE(
+            mail_send(ann, message, "Late", "03/03/26", {isam_student_raw_key(student("BIO", "01", "S2"))}, "Pat"), 0);
+        const PublicationStored published = storePublication({"BIO", "Quiz 1", {}, "Again.", {}});
+        EXPECT_FALSE(published);
+        EXPECT_TRUE(published.busy) << "which publishing says in place of its own message";
+        managerState().student = kSection;
+        if (blocksReading) ui.expectAlert(kRecordsBusyMessage); // where the sections would be listed
+        ui.expectDialog("EditStu", [&] {
+            ui.enter("FTEdLastName", "Clark");
+            ui.enter("FTEdFirstName", "Ann");
+            ui.enter("FTEdID", "S7");
+            ui.expectAlert(kRecordsBusyMessage);
+            ui.click("CPButOK");
+            ui.click("CPButCancel");
+        });
+        TestRecord test;
+        kv_add_students(managerState().student, test);
+        ASSERT_EQ(kv_close_records(), 0);
+        if (blocksReading) ui.expectAlert(kRecordsBusyMessage);
+        EXPECT_EQ(kv_open_records(), !blocksReading) << "the records open while they can be read";
+        kv_close_records();
+    } // The station lets go.
+    ASSERT_TRUE(kv_open_records());
+    EXPECT_EQ(recordsContent(), before) << differences(recordsContent(), before);
     eraseStudentsOnceMore();
 }
+
+INSTANTIATE_TEST_SUITE_P(AnotherStationHolding, BusyRecordsTest, testing::ValuesIn(kHolds),
+                         [](const testing::TestParamInfo<Hold>& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 TEST_F(WholeErasureTest, AStationReadingPastTheBusyWaitKeepsAnErasureFromCommittingAndNothingChanges) {
     makeClass();

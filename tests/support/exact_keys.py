@@ -14,10 +14,12 @@ value's own decimals), "places=N" (rounded once to N places, at most nine shown)
 question whose expressions, separated by " ;; ", give its choices, the right one first).
 
 Automatic decimals show a terminating decimal in full up to fifteen significant digits and anything else correctly
-rounded to nine. Half-way cases round toward +infinity. Excused: a negative half rounded away from zero, and a
+rounded to nine; a value that is not rational but cannot be told from such a decimal by the digits carried (√2 · √2
+· 0.125) is that decimal. Half-way cases round toward +infinity. Excused: a negative half rounded away from zero, and a
 calculation cut at nine places. Prints what it found by class and exits with 1 when any key part is wrong.
 """
 
+import functools
 import math
 import re
 import subprocess
@@ -26,10 +28,12 @@ from collections import defaultdict
 from decimal import Decimal, localcontext
 from fractions import Fraction
 
-PRECISION = 90  # digits carried by values that are not rational
+PRECISION = 1000  # digits carried by values that are not rational; enough for 10^400 · (√(1 + 10^-400) - 1)
 MAX_FULL_DIGITS = 15
 SHOWN_DIGITS = 9
 MAX_PLACES = 9
+# Exact powers of compound interest run to tens of thousands of digits.
+sys.set_int_max_str_digits(0)
 
 
 # ---- numbers: a Fraction where the mathematics is exact, an Irrational (a Decimal of PRECISION digits) elsewhere ----
@@ -77,10 +81,24 @@ class Irrational:
         return Fraction(int(self.value.to_integral_value(rounding=rounding)))
 
 
+def settled(x):
+    """A value that is not rational as the decimal of at most MAX_FULL_DIGITS digits that it is too near to tell from."""
+    if not isinstance(x, Irrational) or x.value == 0:
+        return x
+    with localcontext() as context:
+        context.prec = PRECISION
+        exponent = x.value.adjusted()
+        nearest = x.value.quantize(Decimal(1).scaleb(exponent - MAX_FULL_DIGITS + 1))
+        if abs(x.value - nearest) < abs(nearest) * Decimal(10) ** (20 - PRECISION):
+            return Fraction(nearest)
+    return x
+
+
 def as_fraction(x):
     return x.fraction() if isinstance(x, Irrational) else Fraction(x)
 
 
+@functools.cache
 def decimal_pi():
     with localcontext() as context:
         context.prec = PRECISION + 10
@@ -177,6 +195,17 @@ def mod(x, y):
     return as_fraction(x) - as_fraction(y) * trunc(as_fraction(x) / as_fraction(y))
 
 
+def sinh(x):
+    with localcontext() as context:
+        context.prec = PRECISION
+        power = Irrational.of(as_fraction(x)).exp()
+        return Irrational((power - 1 / power) / 2)
+
+
+def factorial(x):
+    return Fraction(math.factorial(int(x)))
+
+
 def mean(*values):
     return sum(values, Fraction(0)) / len(values)
 
@@ -196,7 +225,7 @@ def stdev(*values):
 NAMES = {
     "F": Fraction, "sqrt": sqrt, "sin_deg": sin_deg, "cos_deg": cos_deg, "tan_deg": tan_deg, "floor": floor,
     "ceil": ceil, "trunc": trunc, "round_places": round_places, "mod": mod, "mean": mean, "median": median,
-    "stdev": stdev,
+    "stdev": stdev, "sinh": sinh, "factorial": factorial,
 }
 
 LITERAL = re.compile(r"(?<![\w.'])(\d+(?:\.\d+)?)(?![\w.'])")
@@ -214,17 +243,14 @@ def evaluate(expression, values):
 
 
 def terminates(x):
-    denominator = x.denominator
-    for prime in (2, 5):
-        while denominator % prime == 0:
-            denominator //= prime
-    return denominator == 1
+    """Whether the denominator divides a power of ten; no denominator has more factors 2 or 5 than bits."""
+    return pow(10, x.denominator.bit_length(), x.denominator) == 0
 
 
 def decimal_exponent(x):
     """e with 10^e <= |x| < 10^(e + 1)."""
     magnitude = abs(x)
-    exponent = len(str(magnitude.numerator)) - len(str(magnitude.denominator))
+    exponent = int((magnitude.numerator.bit_length() - magnitude.denominator.bit_length()) * math.log10(2))
     while Fraction(10) ** exponent > magnitude:
         exponent -= 1
     while Fraction(10) ** (exponent + 1) <= magnitude:
@@ -246,11 +272,12 @@ def places_of(x):
 
 
 def rounded_to_unit(x, unit):
-    """Half-way toward +infinity; a negative half also away from zero, which is excused."""
-    scaled = x / unit
-    up = math.floor(scaled + Fraction(1, 2))
+    """Half-way toward +infinity; a negative half also away from zero, which is excused. In whole numbers, for the
+    exact powers of compound interest, whose common factors would take minutes to find."""
+    top, bottom = x.numerator * unit.denominator, x.denominator * unit.numerator
+    up, left = divmod(2 * top + bottom, 2 * bottom)
     results = {Fraction(up) * unit}
-    if x < 0 and (scaled + Fraction(1, 2)).denominator == 1:
+    if x < 0 and left == 0:
         results.add(Fraction(up - 1) * unit)
     return results
 
@@ -260,6 +287,7 @@ def acceptable(value, shown):
     if shown.startswith("places="):
         places = min(int(shown.split("=")[1]), MAX_PLACES)
         return rounded_to_unit(as_fraction(value), Fraction(1, 10 ** places)), places
+    value = settled(value)
     exact = isinstance(value, Fraction)
     x = as_fraction(value)
     if x == 0:

@@ -25,7 +25,12 @@ PlotValue evaluatePlotValue(const MString& text, bool convert) {
     if (!tree) return {};
 
     clearExprMathStatus();
-    const double value = exprCheckResult(tree->evaluate().toDouble());
+    double value = 0;
+    try {
+        value = exprCheckResult(tree->evaluate().toDouble());
+    } catch (const Number::Undecided&) {
+        return {};
+    }
     switch (exprMathStatus()) {
     case 0: return PlotValue::finite(value);
     case ExprPlusInfinity: return {Status::PlusInfinity};

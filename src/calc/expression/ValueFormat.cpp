@@ -50,11 +50,15 @@ struct Digits {
     std::u16string exponent; ///< Such as "e+05"; empty in the fixed notation.
 };
 
-/// How many significant digits a decimal that ends shows in full; nothing for one that does not end.
+/// How many significant digits a decimal that ends shows in full; nothing for one that does not end. The zeros that
+/// end a whole number are not among them: 18! has 13.
 std::optional<int> significantDigitsInFull(const Number& value) {
     const std::optional<int> places = value.terminatingPlaces();
     if (!places) return std::nullopt;
-    return value.isZero() ? 1 : value.decimalExponent() + 1 + *places;
+    if (value.isZero()) return 1;
+    if (*places > 0) return value.decimalExponent() + 1 + *places;
+    const std::string digits = value.fixedDigits(0);
+    return static_cast<int>(digits.find_last_not_of('0') + 1);
 }
 
 /// Automatic places in the fixed notation: a decimal that ends in full, anything else at nine significant digits.
@@ -81,8 +85,9 @@ Digits printWithExponent(const Number& value, int places) {
     int exponent = value.decimalExponent();
     const Number rounded = value.roundToPlaces(places - exponent);
     // 9.99996 to four digits is 10.000: one more power of ten.
-    if (rounded.abs() >= *Number{10}.power(exponent + 1)) ++exponent;
-    const Number mantissa = rounded / *Number{10}.power(exponent);
+    if (rounded.decimalExponent() > exponent) ++exponent;
+    // A power of ten is a real power of a positive base, and always has a value.
+    const Number mantissa = rounded / Number{10}.power(exponent).value();
     return {widened(mantissa.fixedDigits(places)), exponentText(exponent)};
 }
 
@@ -99,10 +104,16 @@ void cutTrailingZeros(std::u16string& mantissa) {
     if (mantissa.back() == u'.') mantissa.pop_back();
 }
 
-/// The length of the value printed without decimals, with its minus sign.
+/// The length of the value printed without decimals, with its minus sign. Only its exponent is needed: rounding adds
+/// a digit only from 10^n - 1/2 on.
 std::size_t wholeLength(const Number& value) {
-    const Number whole = value.abs().roundToPlaces(0);
-    const std::size_t digits = whole.isZero() ? 1 : static_cast<std::size_t>(whole.decimalExponent() + 1);
+    const Number magnitude = value.abs();
+    std::size_t digits = 1;
+    if (magnitude >= Number::fraction(1, 2)) {
+        const int exponent = magnitude.decimalExponent();
+        const bool roundsUp = magnitude >= Number{10}.power(exponent + 1).value() - Number::fraction(1, 2);
+        digits = static_cast<std::size_t>(exponent) + (roundsUp ? 2 : 1);
+    }
     return digits + (value.sign() < 0 ? 1 : 0);
 }
 
@@ -164,6 +175,24 @@ std::u16string groupDigits(std::u16string number, const NumberSeparators& separa
     return number;
 }
 
+MString formatExactly(const Number& value, const CalcFormat& format) {
+    // Most values shown are whole numbers, which take the fixed notation below `kLargestFixed` with nothing to cut.
+    const bool fixed = format.notation == Notation::Automatic || format.notation == Notation::Fixed;
+    if (fixed && format.decimals == CalcFormat::kAutomaticDecimals && value.isWhole() && value.abs() < kLargestFixed) {
+        std::u16string digits = widened(value.fixedDigits(0));
+        if (format.groupDigits) insert_commas(digits, format.separators);
+        return padded(withSign(std::move(digits), value.sign() < 0, format), format);
+    }
+
+    const Notation notation = chooseNotation(value, format.notation);
+    auto [mantissa, exponent] = printMagnitude(value, notation, format);
+    const bool negative = value.sign() < 0 && !isZeroText(std::u16string_view{mantissa});
+    std::ranges::replace(mantissa, u'.', format.separators.decimalPoint);
+    if (format.groupDigits && notation != Notation::Exponent) insert_commas(mantissa, format.separators);
+    if (!exponent.empty()) mantissa += exponent;
+    return padded(withSign(std::move(mantissa), negative, format), format);
+}
+
 } // namespace
 
 NumberSeparators NumberSeparators::fromFormat(std::u16string_view format) {
@@ -187,23 +216,14 @@ std::u16string printFixed(double value, int places) {
 }
 
 MString formatCalcValue(const Number& shown, const CalcFormat& format) {
-    // An approximation too near 0 to tell from it is 0.
-    const Number& value = shown.isExact() || !shown.isZero() ? shown : Number{};
-    // Most values shown are whole numbers, which take the fixed notation below `kLargestFixed` with nothing to cut.
-    const bool fixed = format.notation == Notation::Automatic || format.notation == Notation::Fixed;
-    if (fixed && format.decimals == CalcFormat::kAutomaticDecimals && value.isWhole() && value.abs() < kLargestFixed) {
-        std::u16string digits = widened(value.fixedDigits(0));
-        if (format.groupDigits) insert_commas(digits, format.separators);
-        return padded(withSign(std::move(digits), value.sign() < 0, format), format);
+    try {
+        // An approximation that cannot be told from a short decimal, or from 0, shows as that decimal.
+        return formatExactly(shown.settled(), format);
+    } catch (const Number::Undecided&) {
+        // Only a calculation makes an approximation, and it fails on one it cannot decide; this is the double the
+        // interval is nearest to, for what else is shown.
+        return formatCalcValue(shown.toDouble(), format);
     }
-
-    const Notation notation = chooseNotation(value, format.notation);
-    auto [mantissa, exponent] = printMagnitude(value, notation, format);
-    const bool negative = value.sign() < 0 && !isZeroText(std::u16string_view{mantissa});
-    std::ranges::replace(mantissa, u'.', format.separators.decimalPoint);
-    if (format.groupDigits && notation != Notation::Exponent) insert_commas(mantissa, format.separators);
-    if (!exponent.empty()) mantissa += exponent;
-    return padded(withSign(std::move(mantissa), negative, format), format);
 }
 
 MString formatCalcValue(double value, const CalcFormat& format) {

@@ -60,15 +60,25 @@ public:
             while (const auto token = nextCalcToken()) execute(*token);
             if (stack_.count() == 0) throw CalcFault{CalcBadText};
             if (stack_.count() > 1) reportCalcMessage("Stack error.");
-            if (!engine_.errorFlags) result_.value = stack_.pop();
+            if (!engine_.errorFlags) result_.value = decided(stack_.pop());
         } catch (const CalcFault& fault) {
             engine_.errorFlags |= fault.code;
+            while (nextCalcToken()) continue;
+        } catch (const Number::Undecided&) {
+            // A value that no interval the engine may compute can decide is no key.
+            engine_.errorFlags |= CalcDrawAgain;
             while (nextCalcToken()) continue;
         }
         return result_;
     }
 
 private:
+    /// The result, with its magnitude decided so that what shows it can: a value beyond every exponent is no key.
+    static Number decided(Number result) {
+        if (!result.isExact()) static_cast<void>(result.decimalExponent());
+        return result;
+    }
+
     /// Nothing at the unit that ends the expression, which stays unread.
     std::optional<PostfixToken> nextCalcToken() {
         text_.skipSpaces();
@@ -168,7 +178,7 @@ private:
             return;
         }
         const int exponent = x.decimalExponent();
-        const int wholeDigits = exponent + (rounded.abs() >= *Number{10}.power(exponent + 1) ? 2 : 1);
+        const int wholeDigits = exponent + (!rounded.isZero() && rounded.decimalExponent() > exponent ? 2 : 1);
         if (digits > wholeDigits) result_.decimals = static_cast<std::int16_t>(digits - wholeDigits);
     }
 

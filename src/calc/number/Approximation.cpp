@@ -1,5 +1,7 @@
 #include "calc/number/NumberDetail.h"
 
+#include <array>
+
 namespace quillet {
 namespace {
 
@@ -17,20 +19,53 @@ public:
     mpfr_t value;
 };
 
-/// The least and the greatest of `f` at the four corners: the range of a function that is monotonic in each operand
-/// over the intervals, as the four operations and the power of a positive base are.
-void corners(Interval& out, const Interval& a, const Interval& b, Binary f) {
+bool isPoint(const Interval& x) {
+    return mpfr_equal_p(x.lo, x.hi);
+}
+
+/// The least and the greatest of `f` at the corners: the range of a function that is monotonic in each operand over
+/// the intervals, as the four operations and the power of a positive base are. An operand that is a point, as an exact
+/// one most often is, has one end.
+template <typename F>
+void corners(Interval& out, const Interval& a, const Interval& b, F f) {
     Scratch t{out.bits()};
     mpfr_set_inf(out.lo, 1);
     mpfr_set_inf(out.hi, -1);
-    for (mpfr_srcptr x : {a.lo, a.hi}) {
-        for (mpfr_srcptr y : {b.lo, b.hi}) {
-            f(t.value, x, y, MPFR_RNDD);
+    const std::array<mpfr_srcptr, 2> aEnds{a.lo, a.hi}, bEnds{b.lo, b.hi};
+    for (std::size_t i = 0; i < (isPoint(a) ? 1 : 2); ++i) {
+        for (std::size_t j = 0; j < (isPoint(b) ? 1 : 2); ++j) {
+            f(t.value, aEnds[i], bEnds[j], MPFR_RNDD);
             mpfr_min(out.lo, out.lo, t.value, MPFR_RNDD);
-            f(t.value, x, y, MPFR_RNDU);
+            f(t.value, aEnds[i], bEnds[j], MPFR_RNDU);
             mpfr_max(out.hi, out.hi, t.value, MPFR_RNDU);
         }
     }
+}
+
+/// The power of a base of at least 0. To an exponent that is a point, as an exact one most often is, the power rises
+/// or falls with the base, and a whole exponent needs no logarithm.
+void power(Interval& out, const Interval& base, const Interval& exponent) {
+    // The power rises with the base for an exponent of at least 0, and with the exponent for a base of at least 1.
+    const bool risingWithBase = mpfr_sgn(exponent.lo) >= 0;
+    mpfr_srcptr least = risingWithBase ? base.lo : base.hi;
+    mpfr_srcptr greatest = risingWithBase ? base.hi : base.lo;
+    if (!isPoint(exponent)) {
+        const bool exponentOfOneSign = risingWithBase || mpfr_sgn(exponent.hi) <= 0;
+        const bool baseOnOneSide = mpfr_cmp_ui(base.lo, 1) >= 0 || mpfr_cmp_ui(base.hi, 1) <= 0;
+        if (!exponentOfOneSign || !baseOnOneSide) return corners(out, base, exponent, mpfr_pow);
+        const bool risingWithExponent = mpfr_cmp_ui(base.lo, 1) >= 0;
+        mpfr_pow(out.lo, least, risingWithExponent ? exponent.lo : exponent.hi, MPFR_RNDD);
+        mpfr_pow(out.hi, greatest, risingWithExponent ? exponent.hi : exponent.lo, MPFR_RNDU);
+        return;
+    }
+    if (mpfr_integer_p(exponent.lo) && mpfr_fits_slong_p(exponent.lo, MPFR_RNDN)) {
+        const long whole = mpfr_get_si(exponent.lo, MPFR_RNDN);
+        mpfr_pow_si(out.lo, least, whole, MPFR_RNDD);
+        mpfr_pow_si(out.hi, greatest, whole, MPFR_RNDU);
+        return;
+    }
+    mpfr_pow(out.lo, least, exponent.lo, MPFR_RNDD);
+    mpfr_pow(out.hi, greatest, exponent.lo, MPFR_RNDU);
 }
 
 void increasing(Interval& out, const Interval& x, Unary f) {
@@ -80,24 +115,20 @@ void cosine(Interval& out, const Interval& x) {
     sine(out, shifted);
 }
 
-void negate(Interval& x) {
-    mpfr_swap(x.lo, x.hi);
-    mpfr_neg(x.lo, x.lo, MPFR_RNDD);
-    mpfr_neg(x.hi, x.hi, MPFR_RNDU);
-}
-
-/// No positive end is below 0: the value is known to be at least 0 when the operation is made.
-void clampAtZero(Interval& x) {
-    if (mpfr_sgn(x.lo) < 0) mpfr_set_zero(x.lo, 1);
-    if (mpfr_sgn(x.hi) < 0) mpfr_set_zero(x.hi, 1);
-}
-
 } // namespace
+
+Approximation::Approximation(Operation operation, Number first, Number second)
+    : Detail(true), operation(operation), first(std::move(first)), second(std::move(second)),
+      span(std::max(exactSpan(this->first), exactSpan(this->second))) {}
 
 const Interval& Approximation::at(mpfr_prec_t bits) const {
     if (cached_ && cached_->bits() >= bits) return *cached_;
-    Interval out{bits};
-    const auto operand = [bits](const Number& x) { return intervalOf(x, bits); };
+    // The first interval is made in place; a later one beside the last, which its operands may still be made from.
+    std::optional<Interval> fresh;
+    Interval& out = cached_ ? fresh.emplace(bits) : cached_.emplace(bits);
+    IntervalRoom firstRoom, secondRoom;
+    const auto left = [&]() -> const Interval& { return intervalOf(first, bits, firstRoom); };
+    const auto right = [&]() -> const Interval& { return intervalOf(second, bits, secondRoom); };
     switch (operation) {
     case Operation::Euler: {
         mpfr_set_ui(out.lo, 1, MPFR_RNDN);
@@ -106,46 +137,71 @@ const Interval& Approximation::at(mpfr_prec_t bits) const {
         mpfr_exp(out.hi, out.hi, MPFR_RNDU);
         break;
     }
-    case Operation::Add:
-    case Operation::Subtract: {
-        const Interval a = operand(first);
-        Interval b = operand(second);
-        if (operation == Operation::Subtract) negate(b);
+    case Operation::Add: {
+        const Interval& a = left();
+        const Interval& b = right();
         mpfr_add(out.lo, a.lo, b.lo, MPFR_RNDD);
         mpfr_add(out.hi, a.hi, b.hi, MPFR_RNDU);
         break;
     }
-    case Operation::Multiply: corners(out, operand(first), operand(second), mpfr_mul); break;
+    case Operation::Subtract: {
+        const Interval& a = left();
+        const Interval& b = right();
+        mpfr_sub(out.lo, a.lo, b.hi, MPFR_RNDD);
+        mpfr_sub(out.hi, a.hi, b.lo, MPFR_RNDU);
+        break;
+    }
+    case Operation::Multiply: corners(out, left(), right(), mpfr_mul); break;
     case Operation::Divide: {
-        const Interval b = operand(second);
+        const Interval& b = right();
         // A divisor that may be 0 at these bits bounds nothing.
         if (mpfr_sgn(b.lo) <= 0 && mpfr_sgn(b.hi) >= 0)
             everything(out);
         else
-            corners(out, operand(first), b, mpfr_div);
+            corners(out, left(), b, mpfr_div);
         break;
     }
     case Operation::SquareRoot:
     case Operation::Ln: {
-        Interval x = operand(first);
-        clampAtZero(x);
-        increasing(out, x, operation == Operation::SquareRoot ? mpfr_sqrt : mpfr_log);
+        const Interval& x = left();
+        const Unary f = operation == Operation::SquareRoot ? mpfr_sqrt : mpfr_log;
+        // No end below 0: the value is known to be at least 0 when the operation is made.
+        Scratch zero{bits};
+        mpfr_set_zero(zero.value, 1);
+        f(out.lo, mpfr_sgn(x.lo) < 0 ? zero.value : x.lo, MPFR_RNDD);
+        f(out.hi, mpfr_sgn(x.hi) < 0 ? zero.value : x.hi, MPFR_RNDU);
         break;
     }
-    case Operation::Exp: increasing(out, operand(first), mpfr_exp); break;
-    case Operation::Atan: increasing(out, operand(first), mpfr_atan); break;
-    case Operation::Sin: sine(out, operand(first)); break;
-    case Operation::Cos: cosine(out, operand(first)); break;
+    case Operation::Exp: increasing(out, left(), mpfr_exp); break;
+    case Operation::Atan: increasing(out, left(), mpfr_atan); break;
+    case Operation::Sin: sine(out, left()); break;
+    case Operation::Cos: cosine(out, left()); break;
     case Operation::Power: {
-        Interval base = operand(first);
-        clampAtZero(base);
-        corners(out, base, operand(second), mpfr_pow);
+        const Interval& given = left();
+        if (mpfr_sgn(given.lo) >= 0) {
+            power(out, given, right());
+            break;
+        }
+        Interval base{bits};
+        mpfr_set_zero(base.lo, 1);
+        mpfr_set(base.hi, mpfr_sgn(given.hi) < 0 ? base.lo : given.hi, MPFR_RNDU);
+        power(out, base, right());
         break;
     }
     }
-    cached_.reset();
-    cached_.emplace(out);
+    if (fresh) cached_->swap(*fresh);
     return *cached_;
+}
+
+bool isNarrow(const Interval& interval, const mpfr_t magnitude) {
+    if (!mpfr_number_p(interval.lo) || !mpfr_number_p(interval.hi)) return false;
+    Scratch width{interval.bits()};
+    mpfr_sub(width.value, interval.hi, interval.lo, MPFR_RNDU);
+    if (mpfr_zero_p(width.value)) return true;
+    // Against 1 at the least, so that a bound of 0 is told as a whole number 0 is.
+    const mpfr_exp_t scale =
+        mpfr_number_p(magnitude) && mpfr_cmp_ui(magnitude, 1) > 0 ? mpfr_get_exp(magnitude) - 1 : 0;
+    return mpfr_get_exp(width.value) <= scale - Number::kNarrowBits;
 }
 
 } // namespace quillet

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -15,9 +16,26 @@ class NumberKit {
 public:
     static bool isSmall(const Number& x) { return !x.detail_; }
     static bool timesPi(const Number& x) { return x.timesPi_; }
+    static std::int64_t numerator(const Number& x) { return x.numerator_; }
+    static std::int64_t denominator(const Number& x) { return x.denominator_; }
 
     static const Approximation* approximation(const Number& x) {
-        return dynamic_cast<const Approximation*>(x.detail_.get());
+        return x.detail_ && x.detail_->approximate ? static_cast<const Approximation*>(x.detail_.get()) : nullptr;
+    }
+
+    static mpfr_prec_t span(const Number& x) {
+        if (isSmall(x)) {
+            const auto bitsOf = [](std::uint64_t magnitude) { return std::bit_width(magnitude); };
+            return 2 * std::min(bitsOf(magnitudeOf(x.numerator_)), bitsOf(static_cast<std::uint64_t>(x.denominator_)));
+        }
+        if (const Approximation* made = approximation(x)) return made->span;
+        const mpq_class& q = static_cast<const LongRational&>(*x.detail_).value;
+        return static_cast<mpfr_prec_t>(
+            2 * std::min(mpz_sizeinbase(q.get_num_mpz_t(), 2), mpz_sizeinbase(q.get_den_mpz_t(), 2)));
+    }
+
+    static std::uint64_t magnitudeOf(std::int64_t value) {
+        return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     }
 
     /// The rational of an exact number, without its π.
@@ -72,7 +90,7 @@ Int128 magnitudeGcd(Int128 a, Int128 b) {
 }
 
 std::uint64_t magnitudeOf(std::int64_t value) {
-    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    return NumberKit::magnitudeOf(value);
 }
 
 bool fitsSmall(Int128 value) {
@@ -87,7 +105,12 @@ std::optional<Number> smallOf(Int128 numerator, Int128 denominator, bool timesPi
     }
     if (denominator != 1) {
         const Int128 divisor = magnitudeGcd(numerator, denominator);
-        if (divisor > 1) {
+        if (divisor > 1 && fitsSmall(numerator) && fitsSmall(denominator)) {
+            // Divisions of 64 bits are far cheaper than those of 128.
+            const auto word = static_cast<std::int64_t>(divisor);
+            numerator = static_cast<std::int64_t>(numerator) / word;
+            denominator = static_cast<std::int64_t>(denominator) / word;
+        } else if (divisor > 1) {
             numerator /= divisor;
             denominator /= divisor;
         }
@@ -105,6 +128,57 @@ mpq_class powerOfTen(int power) {
     mpz_class ten;
     mpz_ui_pow_ui(ten.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(power)));
     return power >= 0 ? mpq_class{ten} : mpq_class{mpz_class{1}, ten};
+}
+
+/// floor(log10 x) of a positive number, or one less, from its binary exponent.
+int estimatedDecimalExponent(const Number& magnitude) {
+    constexpr double kDecimalsPerBit = 0.30102999566398120;
+    long binaryExponent = 0;
+    if (magnitude.isRational()) {
+        if (Kit::isSmall(magnitude)) return static_cast<int>(std::floor(std::log10(magnitude.toDouble())));
+        const mpq_class q = Kit::rational(magnitude);
+        binaryExponent = static_cast<long>(mpz_sizeinbase(q.get_num_mpz_t(), 2)) -
+                         static_cast<long>(mpz_sizeinbase(q.get_den_mpz_t(), 2));
+    } else {
+        // The sign is decided, so an interval that is not a point is narrower than the value somewhere.
+        binaryExponent =
+            decideAtRisingPrecision<long>(magnitude, 0, [](const Interval& interval, bool) -> std::optional<long> {
+                if (!mpfr_regular_p(interval.lo) || mpfr_sgn(interval.lo) <= 0 || !mpfr_number_p(interval.hi))
+                    return std::nullopt;
+                // Apart by more than a power of two, the ends would leave the estimate many steps to correct.
+                if (mpfr_get_exp(interval.hi) - mpfr_get_exp(interval.lo) > 1) return std::nullopt;
+                return mpfr_get_exp(interval.lo);
+            });
+    }
+    return static_cast<int>(std::floor(static_cast<double>(binaryExponent - 1) * kDecimalsPerBit));
+}
+
+/// The decimal of `Number::kMostSettledDigits` significant digits nearest to the middle of the approximation's first
+/// interval that is of one sign, when that interval holds it.
+std::optional<Number> nearestShortDecimal(const Number& x) {
+    for (mpfr_prec_t bits = Number::kFirstBits; bits <= Number::kEqualBits; bits *= 2) {
+        IntervalRoom room;
+        const Interval& interval = intervalOf(x, bits, room);
+        if (!mpfr_regular_p(interval.lo) || !mpfr_regular_p(interval.hi) ||
+            mpfr_sgn(interval.lo) != mpfr_sgn(interval.hi))
+            continue;
+        mpfr_t middle;
+        mpfr_init2(middle, bits + 1);
+        mpfr_add(middle, interval.lo, interval.hi, MPFR_RNDN);
+        mpfr_div_2ui(middle, middle, 1, MPFR_RNDN);
+        mpfr_exp_t exponent = 0;
+        char* digits = mpfr_get_str(nullptr, &exponent, 10, Number::kMostSettledDigits, middle, MPFR_RNDN);
+        const mpz_class whole{digits, 10};
+        mpfr_free_str(digits);
+        mpfr_clear(middle);
+        const long scale = static_cast<long>(exponent) - Number::kMostSettledDigits;
+        if (std::abs(scale) > std::numeric_limits<int>::max() / 2) return std::nullopt;
+        const mpq_class q = mpq_class{whole} * powerOfTen(static_cast<int>(scale));
+        if (mpfr_cmp_q(interval.lo, q.get_mpq_t()) > 0 || mpfr_cmp_q(interval.hi, q.get_mpq_t()) < 0)
+            return std::nullopt;
+        return Kit::exact(q);
+    }
+    return std::nullopt;
 }
 
 /// 10^power, in place for the powers that most roundings and displays ask for.
@@ -138,22 +212,27 @@ mpz_class floorOf(const mpq_class& q) {
     return result;
 }
 
-/// The whole number that the interval holds below its value, if it can tell; on the last try, the whole number that
-/// the value is too near to be told from, or the floor of its middle.
-std::optional<mpz_class> floorOfInterval(const Interval& interval, bool last) {
+/// The whole number that the interval holds below its value, if it can tell; where it may take the value as equal to
+/// the one whole number that it spans, that one.
+std::optional<mpz_class> floorOfInterval(const Interval& interval, bool mayTakeAsEqual) {
     if (!mpfr_number_p(interval.lo) || !mpfr_number_p(interval.hi)) return std::nullopt;
     mpz_class lo, hi;
     mpfr_get_z(lo.get_mpz_t(), interval.lo, MPFR_RNDD);
     mpfr_get_z(hi.get_mpz_t(), interval.hi, MPFR_RNDD);
     if (lo == hi) return lo;
-    if (!last) return std::nullopt;
-    // The interval spans a whole number: the value is taken as equal to it.
-    return hi;
+    if (!mayTakeAsEqual || lo + 1 != hi) return std::nullopt;
+    mpfr_t whole;
+    mpfr_init2(whole, static_cast<mpfr_prec_t>(std::max<std::size_t>(mpz_sizeinbase(hi.get_mpz_t(), 2), 2)));
+    mpfr_set_z(whole, hi.get_mpz_t(), MPFR_RNDN);
+    mpfr_abs(whole, whole, MPFR_RNDN);
+    const bool narrow = isNarrow(interval, whole);
+    mpfr_clear(whole);
+    return narrow ? std::optional{hi} : std::nullopt;
 }
 
 mpz_class floorOfNumber(const Number& x) {
     if (x.isRational()) return floorOf(Kit::rational(x));
-    return decideAtRisingPrecision<mpz_class>(x, floorOfInterval);
+    return decideAtRisingPrecision<mpz_class>(x, exactSpan(x), floorOfInterval);
 }
 
 /// Without asking an approximation for its sign, which costs an evaluation.
@@ -217,6 +296,47 @@ std::optional<std::int64_t> fifteensOf(const Number& x) {
     mpz_class k;
     mpz_fdiv_r_ui(k.get_mpz_t(), fifteens.get_num_mpz_t(), 24);
     return static_cast<std::int64_t>(k.get_si());
+}
+
+/// Of two numbers that are not both exact of one kind, from their intervals at rising precision; the bound that they
+/// may be taken as equal against is the smaller magnitude.
+std::strong_ordering compareIntervals(const Number& a, const Number& b) {
+    const auto decide = [&](const Interval& x, const Interval& y, bool mayTakeAsEqual) -> std::optional<int> {
+        if (!mpfr_number_p(x.lo) || !mpfr_number_p(x.hi) || !mpfr_number_p(y.lo) || !mpfr_number_p(y.hi))
+            return std::nullopt;
+        if (mpfr_less_p(x.hi, y.lo)) return -1;
+        if (mpfr_greater_p(x.lo, y.hi)) return 1;
+        if (mpfr_equal_p(x.lo, x.hi) && mpfr_equal_p(y.lo, y.hi)) return 0;
+        if (!mayTakeAsEqual) return std::nullopt;
+        const mpfr_prec_t bits = std::max(x.bits(), y.bits());
+        Interval apart{bits};
+        mpfr_sub(apart.lo, x.lo, y.hi, MPFR_RNDD);
+        mpfr_sub(apart.hi, x.hi, y.lo, MPFR_RNDU);
+        mpfr_t bound;
+        mpfr_init2(bound, bits);
+        mpfr_min(bound, x.lo, y.lo, MPFR_RNDN);
+        mpfr_abs(bound, bound, MPFR_RNDN);
+        for (mpfr_srcptr end : {x.hi, y.lo, y.hi}) {
+            mpfr_t magnitude;
+            mpfr_init2(magnitude, bits);
+            mpfr_abs(magnitude, end, MPFR_RNDN);
+            mpfr_min(bound, bound, magnitude, MPFR_RNDN);
+            mpfr_clear(magnitude);
+        }
+        const bool narrow = isNarrow(apart, bound);
+        mpfr_clear(bound);
+        return narrow ? std::optional{0} : std::nullopt;
+    };
+    const mpfr_prec_t span = std::max(exactSpan(a), exactSpan(b));
+    const mpfr_prec_t equalBits = equalBitsFor(span);
+    for (mpfr_prec_t bits = Number::kFirstBits;; bits = nextBits(bits, equalBits)) {
+        if (bits > Number::kMostBits) throw Number::Undecided{};
+        IntervalRoom aRoom, bRoom;
+        const Interval& x = intervalOf(a, bits, aRoom);
+        const Interval& y = intervalOf(b, bits, bRoom);
+        if (const std::optional<int> order = decide(x, y, bits >= equalBits)) return *order <=> 0;
+        if (isBeyondExponents(x) || isBeyondExponents(y)) throw Number::Undecided{};
+    }
 }
 
 } // namespace
@@ -314,19 +434,27 @@ bool Number::isWhole() const {
 int Number::sign() const {
     if (!detail_) return (numerator_ > 0) - (numerator_ < 0);
     if (isExact()) return sgn(Kit::rational(*this));
-    return decideAtRisingPrecision<int>(*this, [](const Interval& interval, bool last) -> std::optional<int> {
-        if (mpfr_sgn(interval.lo) > 0) return 1;
-        if (mpfr_sgn(interval.hi) < 0) return -1;
-        if (mpfr_zero_p(interval.lo) && mpfr_zero_p(interval.hi)) return 0;
-        return last ? std::optional{0} : std::nullopt;
-    });
+    return decideAtRisingPrecision<int>(*this, exactSpan(*this),
+                                        [](const Interval& interval, bool mayTakeAsEqual) -> std::optional<int> {
+                                            if (mpfr_sgn(interval.lo) > 0) return 1;
+                                            if (mpfr_sgn(interval.hi) < 0) return -1;
+                                            if (mpfr_zero_p(interval.lo) && mpfr_zero_p(interval.hi)) return 0;
+                                            if (!mayTakeAsEqual) return std::nullopt;
+                                            mpfr_t zero;
+                                            mpfr_init2(zero, 2);
+                                            mpfr_set_zero(zero, 1);
+                                            const bool narrow = isNarrow(interval, zero);
+                                            mpfr_clear(zero);
+                                            return narrow ? std::optional{0} : std::nullopt;
+                                        });
 }
 
 double Number::toDouble() const {
     constexpr std::int64_t kExactInDouble = std::int64_t{1} << 53;
     if (!detail_ && !timesPi_ && std::abs(numerator_) <= kExactInDouble && denominator_ <= kExactInDouble)
         return static_cast<double>(numerator_) / static_cast<double>(denominator_);
-    const Interval interval = intervalOf(*this, kFirstBits);
+    IntervalRoom room;
+    const Interval& interval = intervalOf(*this, kFirstBits, room);
     mpfr_t middle;
     mpfr_init2(middle, kFirstBits);
     mpfr_add(middle, interval.lo, interval.hi, MPFR_RNDN);
@@ -404,8 +532,8 @@ std::strong_ordering operator<=>(const Number& a, const Number& b) {
         // Both rational, or both rational multiples of π, which is above 0.
         return left <=> right;
     }
-    const int sign = (a - b).sign();
-    return sign <=> 0;
+    if (sameKind(a, b)) return cmp(Kit::rational(a), Kit::rational(b)) <=> 0;
+    return compareIntervals(a, b);
 }
 
 Number Number::abs() const {
@@ -443,16 +571,37 @@ Number Number::floorToPlaces(int places) const {
 int Number::decimalExponent() const {
     if (isZero()) return 0;
     const Number magnitude = abs();
-    const double estimate = std::log10(magnitude.toDouble());
-    int exponent = std::isfinite(estimate) ? static_cast<int>(std::floor(estimate)) : 0;
-    if (!std::isfinite(estimate) && isExact()) {
-        const mpq_class q = Kit::rational(magnitude);
-        exponent = static_cast<int>(mpz_sizeinbase(q.get_num_mpz_t(), 10)) -
-                   static_cast<int>(mpz_sizeinbase(q.get_den_mpz_t(), 10));
-    }
+    int exponent = estimatedDecimalExponent(magnitude);
     while (magnitude < tenToThe(exponent)) --exponent;
     while (magnitude >= tenToThe(exponent + 1)) ++exponent;
     return exponent;
+}
+
+Number Number::settled() const {
+    if (isExact()) return *this;
+    if (sign() == 0) return Number{};
+    // Most approximations show at once that no short decimal lies in their interval.
+    const std::optional<Number> candidate = nearestShortDecimal(*this);
+    if (!candidate) return *this;
+    mpfr_t magnitude;
+    mpfr_init2(magnitude, kFirstBits);
+    const mpq_class q = Kit::rational(*candidate);
+    mpfr_set_q(magnitude, q.get_mpq_t(), MPFR_RNDN);
+    mpfr_abs(magnitude, magnitude, MPFR_RNDN);
+    const auto holds = [&](const Interval& interval, bool mayTakeAsEqual) -> std::optional<bool> {
+        if (!mpfr_number_p(interval.lo) || !mpfr_number_p(interval.hi)) return std::nullopt;
+        if (mpfr_cmp_q(interval.lo, q.get_mpq_t()) > 0 || mpfr_cmp_q(interval.hi, q.get_mpq_t()) < 0) return false;
+        if (!mayTakeAsEqual) return std::nullopt;
+        return isNarrow(interval, magnitude) ? std::optional{true} : std::nullopt;
+    };
+    bool equal = false;
+    try {
+        equal = decideAtRisingPrecision<bool>(*this, std::max(exactSpan(*this), exactSpan(*candidate)), holds);
+    } catch (const Undecided&) {
+        // What cannot be told from the decimal stays as it is, for whatever asks of it next to decide.
+    }
+    mpfr_clear(magnitude);
+    return equal ? *candidate : *this;
 }
 
 std::optional<int> Number::terminatingPlaces() const {
@@ -495,6 +644,11 @@ std::optional<Number> Number::remainder(const Number& divisor) const {
 }
 
 Number Number::commonFactor(const Number& other) const {
+    if (!isExact() || !other.isExact()) {
+        const Number a = settled();
+        const Number b = other.settled();
+        return a.isExact() && b.isExact() ? a.commonFactor(b) : Number{1};
+    }
     if (isZero() || !isRational() || !other.isRational()) return Number{1};
     if (Kit::isSmall(*this) && Kit::isSmall(other)) {
         // Of two fractions in lowest terms: the common factor of the numerators over the least common multiple of
@@ -523,15 +677,17 @@ std::optional<Number> Number::factorial() const {
     return Kit::exact(mpq_class{product});
 }
 
-std::optional<Number> Number::power(const Number& exponent) const {
+std::optional<Number> Number::power(const Number& given) const {
+    // Only a negative base asks whether an approximated exponent is whole or of odd denominator.
+    const Number exponent = given.isExact() || sign() >= 0 ? given : given.settled();
     if (exponent.isWhole()) {
         const mpz_class whole = Kit::rational(exponent).get_num();
         if (whole == 0) return Number{1};
         if (whole == 1) return *this;
-        if (isRational() && mpz_fits_slong_p(whole.get_mpz_t()))
-            return exactPower(Kit::rational(*this), whole.get_si());
-        if (isRational()) return std::nullopt;
         if (isZero()) return whole < 0 ? std::nullopt : std::optional{Number{}};
+        if (isRational() && mpz_fits_slong_p(whole.get_mpz_t())) {
+            if (auto exact = exactPower(Kit::rational(*this), whole.get_si())) return exact;
+        }
         // An integer power is defined for every base.
         const Number magnitude = Kit::approximate(Operation::Power, abs(), exponent);
         return sign() < 0 && mpz_odd_p(whole.get_mpz_t()) ? -magnitude : magnitude;
@@ -543,7 +699,8 @@ std::optional<Number> Number::power(const Number& exponent) const {
         if (baseSign < 0 && !oddRoot) return std::nullopt;
         if (baseSign == 0) return q < 0 ? std::nullopt : std::optional{Number{}};
         if (isRational() && mpz_fits_ulong_p(q.get_den_mpz_t())) {
-            if (const auto root = exactRoot(Kit::rational(abs()), q.get_den().get_ui())) {
+            if (const auto root = exactRoot(Kit::rational(abs()), q.get_den().get_ui());
+                root && mpz_fits_slong_p(q.get_num_mpz_t())) {
                 const auto raised = exactPower(*root, q.get_num().get_si());
                 if (raised) return baseSign < 0 && mpz_odd_p(q.get_num_mpz_t()) ? -*raised : *raised;
             }
@@ -638,9 +795,23 @@ Number arctangent(const Number& x) {
     return Kit::approximate(Operation::Atan, x);
 }
 
-Interval intervalOf(const Number& number, mpfr_prec_t bits) {
+mpfr_prec_t exactSpan(const Number& number) {
+    return Kit::span(number);
+}
+
+const Interval& intervalOf(const Number& number, mpfr_prec_t bits, IntervalRoom& room) {
     if (const Approximation* made = Kit::approximation(number)) return made->at(bits);
-    Interval interval{bits};
+    Interval& interval = room.emplace(bits);
+    if (Kit::isSmall(number) && !Kit::timesPi(number)) {
+        // Most exact operands are small, and need no rational made for them.
+        mpfr_set_si(interval.lo, Kit::numerator(number), MPFR_RNDD);
+        mpfr_set_si(interval.hi, Kit::numerator(number), MPFR_RNDU);
+        if (const std::int64_t denominator = Kit::denominator(number); denominator != 1) {
+            mpfr_div_si(interval.lo, interval.lo, denominator, MPFR_RNDD);
+            mpfr_div_si(interval.hi, interval.hi, denominator, MPFR_RNDU);
+        }
+        return interval;
+    }
     const mpq_class q = Kit::rational(number);
     mpfr_set_q(interval.lo, q.get_mpq_t(), MPFR_RNDD);
     mpfr_set_q(interval.hi, q.get_mpq_t(), MPFR_RNDU);

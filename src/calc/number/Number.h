@@ -14,22 +14,36 @@ namespace quillet {
 ///
 /// **Invariant.** A number is either *exact*, a rational p/q in lowest terms with q > 0, possibly times π, or an
 /// *approximation* of a value that is not: one that remembers how it was made from exact numbers, so that whatever is
-/// asked of it (its digits, its floor, its sign against a bound) is answered from as many correct bits as the answer
-/// needs, up to `kMostBits`. What that many bits cannot tell from a whole number or a bound, as √2 · √2 from 2, is
-/// taken as equal to it.
+/// asked of it (its digits, its floor, its sign against a bound) is answered from an interval that holds the value,
+/// computed again with more bits until it answers.
+///
+/// **What is taken as equal.** Some values are equal only by an identity that no interval proves, as √2 · √2 is 2.
+/// From `kEqualBits` bits beyond what the exact numbers that an approximation is made of reach below their magnitude
+/// (twice the shorter of the numerator and the denominator: 1 + 10^-397 reaches 2,638 bits, 10^-397 and 10^400 two),
+/// an interval that holds the whole number or bound asked about and is narrow against it (at most 2^-`kNarrowBits`
+/// of its size, or of 1 where that is larger) is taken as equal to it. An interval wider than that, as that of
+/// (√2 + 10^300) − 10^300 at 1,024 bits, is computed again with twice the bits, up to `kMostBits`; what those cannot
+/// decide, and a value beyond the range of binary exponents, throws `Undecided`. Nothing is ever guessed.
 ///
 /// Exact operands give exact results for + − × ÷, integer powers, negation, absolute values, every rounding, the
 /// remainder, common factors and factorials. The irrational functions give an exact result where the mathematics has
 /// one (√1.21 = 1.1, log₁₀ 1000 = 3, e⁰ = 1, sin π/6 = 1/2, tan 45° = 1) and an approximation otherwise. π is exact
-/// as a rational multiple of π until it meets a number that is not one.
+/// as a rational multiple of π until it meets a number that is not one. A power whose exact value would take more
+/// than `kMostPowerBits` bits is an approximation of it, which shows correctly rounded like any other.
 ///
 /// Small rationals are held in place; only long ones and approximations reach the heap. A number is a value: copies
 /// share what they hold, which never changes. Like the rest of document work, it belongs to one thread.
 class Number {
 public:
-    /// Approximations are made with this many bits, and made again with twice as many while they cannot decide.
-    static constexpr int kFirstBits = 128;
-    static constexpr int kMostBits = 1024;
+    /// Approximations are first made with this many bits, and made again with more while they cannot decide.
+    static constexpr int kFirstBits = 64;
+    /// See the invariant.
+    static constexpr int kEqualBits = 1024;
+    static constexpr int kNarrowBits = 1000;
+    static constexpr int kMostBits = 1 << 16;
+
+    /// Thrown where an approximation cannot be decided (see the invariant). A calculation that meets it fails.
+    struct Undecided {};
 
     /// Zero.
     Number() = default;
@@ -55,7 +69,7 @@ public:
     /// Exact and without π in it.
     bool isRational() const;
     bool isWhole() const;
-    /// -1, 0 or 1. An approximation within 2^-1024 of 0 counts as 0.
+    /// -1, 0 or 1; an approximation that is taken as equal to 0 (see the invariant) is 0.
     int sign() const;
     bool isZero() const { return sign() == 0; }
 
@@ -74,7 +88,8 @@ public:
     Number operator-() const;
     Number& operator+=(const Number& other) { return *this = *this + other; }
 
-    /// Exact comparisons; an approximation is compared at as many bits as it takes (see the invariant).
+    /// Exact comparisons; an approximation is compared at as many bits as it takes, against the smaller magnitude of
+    /// the two as its bound (see the invariant). No number is made for it.
     friend std::strong_ordering operator<=>(const Number& a, const Number& b);
     friend bool operator==(const Number& a, const Number& b) { return (a <=> b) == 0; }
 
@@ -88,8 +103,13 @@ public:
     Number roundToPlaces(int places) const;
     /// Cut downward at that many places.
     Number floorToPlaces(int places) const;
-    /// floor(log10 |x|); 0 for 0.
+    /// floor(log10 |x|); 0 for 0. Found from the binary exponent in a step or two, however large the number.
     int decimalExponent() const;
+    /// An approximation whose interval, where it may be taken as equal (see the invariant), holds a decimal of at most
+    /// `kMostSettledDigits` significant digits is that decimal, as √39 · √39 · 2648.190265 is 103279.420335; any other
+    /// number is itself.
+    Number settled() const;
+    static constexpr int kMostSettledDigits = 15;
     /// How many places the number has as a decimal that ends, as 2 for 0.25; nothing for 1/3 or √2.
     std::optional<int> terminatingPlaces() const;
     /// The magnitude, rounded as `roundToPlaces` rounds the number, written with exactly `places` decimals, or none
@@ -100,14 +120,15 @@ public:
     /// Nothing when the divisor is 0.
     std::optional<Number> remainder(const Number& divisor) const;
     /// The largest number of which both magnitudes are whole multiples (of 8.4 and 4, 0.4); 1 when this is 0 or
-    /// either is not rational.
+    /// either is not rational once `settled` (of √2 · √2 · 6 and 4, 4).
     Number commonFactor(const Number& other) const;
     /// Of a whole number from 0 to `kLargestFactorial`; nothing for others.
     std::optional<Number> factorial() const;
     static constexpr int kLargestFactorial = 170;
 
-    /// Nothing where the power is not real (a negative base with an exponent of even denominator), at 0 to a
-    /// negative power, and where an exact result would run to more than `kMostPowerBits` bits.
+    /// Nothing where the power is not real (a negative base with an exponent of even denominator) and at 0 to a
+    /// negative power. An exponent that is an approximation is `settled` first: (-2)^(√3 · √3) is -8. An exact result
+    /// longer than `kMostPowerBits` bits is an approximation of it.
     std::optional<Number> power(const Number& exponent) const;
     static constexpr std::int64_t kMostPowerBits = 1 << 16;
 

@@ -87,13 +87,15 @@ int kvlists_build_sections(std::size_t prefixLength) {
     std::array<std::uint8_t, StudentRecord::kLength> buffer{};
     int result = ctFirstRecord(StudentKey, buffer);
     if (result != NoError && result != KeyNotFound) isam_report_error("Unable to find record.");
+    bool any = false;
     while (result == NoError) {
+        any = true;
         const StudentRecord record = isam_unscramble_student(buffer);
         sections.push_back(sectionEntry(record));
         result = ctLastInSet(StudentKey, isam_student_key(record), buffer, prefixLength);
         if (result == NoError) result = ctNextRecord(StudentKey, buffer);
     }
-    if (result != KeyNotFound) isam_report_error("Unable to locate all courses.");
+    if (any && result != KeyNotFound) isam_report_error("Unable to locate all courses.");
     if (isam_close_student() != 0) return 0;
     return static_cast<int>(sections.size());
 }

@@ -281,8 +281,9 @@ int mail_send(const StudentRecord& sender, MailMessage& message, const std::stri
               const std::string& sentToText) {
     if (const int failed = mail_open_messages_file()) return failed;
     if (const int failed = mail_open_mail_file()) {
+        const bool busy = ctLastCallWasBusy(); // and said so
         mail_close_messages_file();
-        report_error_alert("An error occured in sending this message.");
+        if (!busy) report_error_alert("An error occured in sending this message.");
         return failed;
     }
     RecordsTransaction transaction;
@@ -315,7 +316,10 @@ int mail_send(const StudentRecord& sender, MailMessage& message, const std::stri
         result = mail_add_header(header);
     }
     if (result == NoError) result = transaction.commit();
-    if (result != NoError) report_error_alert("An error occured in sending this message.");
+    if (transaction.busy())
+        report_error_alert(kRecordsBusyMessage);
+    else if (result != NoError)
+        report_error_alert("An error occured in sending this message.");
     mail_close_mail_file();
     mail_close_messages_file();
     return result;

@@ -2,6 +2,7 @@
 
 #include "delivery/manager/ManagerState.h"
 #include "delivery/publish/Publication.h"
+#include "delivery/records/RecordFiles.h"
 #include "model/documents/MExamDocument.h"
 #include "model/outline/MNode.h"
 #include "model/prefs/Product.h"
@@ -232,20 +233,27 @@ const TestQuestions& kv_opened_test_questions() {
     return opened() ? *opened() : none;
 }
 
-std::vector<PublishedTest> kv_published_tests() {
+std::optional<std::vector<PublishedTest>> kv_published_tests() {
     std::vector<PublishedTest> tests;
     TestDeliveryOptions options;
     for (bool found = ctfiler_first_stored_file(currentCourse(), kOptionsSection, options); found;
          found = ctfiler_next_stored_file(options))
         tests.push_back({fieldText(options.fileName), options.scoreTest != 0});
+    const bool busy = isam::ctLastCallWasBusy();
     ctfiler_delete();
+    if (busy) {
+        report_error_alert(kRecordsBusyMessage);
+        return std::nullopt;
+    }
     std::stable_sort(tests.begin(), tests.end(),
                      [](const PublishedTest& a, const PublishedTest& b) { return lowered(a.name) < lowered(b.name); });
     return tests;
 }
 
 std::string kv_exam_list() {
-    const std::vector<PublishedTest> tests = kv_published_tests();
+    const auto published = kv_published_tests();
+    if (!published) return {};
+    const std::vector<PublishedTest>& tests = *published;
     if (tests.empty()) {
         // A course that is new is the usual reason, so the teacher is told the way on.
         kit::inform(MString::concat("No test has been published for the course ",

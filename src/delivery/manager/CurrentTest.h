@@ -3,6 +3,7 @@
 #include "delivery/reports/ObjectiveReports.h"
 #include "delivery/stored/StoredFiles.h"
 
+#include <optional>
 #include <string>
 
 /// The published test that the manager works on: its delivery options, kept in the records under the current course
@@ -37,11 +38,12 @@ bool kv_open_exam_by_path(const std::string& storedName, MissingTest missing = M
 [[nodiscard]] const TestQuestions& kv_opened_test_questions();
 
 /// The tests published for the current course, sorted without regard to case; each with whether it is scored.
+/// Nothing when another station held the records past the busy wait, which is said.
 struct PublishedTest {
     std::string name;
     bool scored = false;
 };
-[[nodiscard]] std::vector<PublishedTest> kv_published_tests();
+[[nodiscard]] std::optional<std::vector<PublishedTest>> kv_published_tests();
 
 /// Asks for one of the course's published tests, which is loaded; its name, or empty when none was chosen or the
 /// course has none (after a message). The records must be open.

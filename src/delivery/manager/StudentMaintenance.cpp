@@ -189,8 +189,9 @@ void kv_add_students(StudentRecord& current, TestRecord& test) {
             if (checkIdInCourse(edited, "add") != 0) return false;
             if (isam_open_student() != 0) return false;
             const int added = isam_add_student(edited);
+            const bool busy = isam::ctLastCallWasBusy(); // and said so
             isam_close_student();
-            if (added != 0) isam_report_error("Unable to add student.");
+            if (added != 0 && !busy) isam_report_error("Unable to add student.");
             return added == 0;
         };
         if (!dialog.run()) return;

@@ -386,8 +386,13 @@ bool CKvSaveAs::doIt() {
         if (built) publication.versionFiles.push_back(file);
     }
     busy.setText("Sending file...");
-    const bool stored = built && !isCancelRequested() && storePublication(publication);
+    const PublicationStored stored =
+        built && !isCancelRequested() ? storePublication(publication) : PublicationStored{};
     for (const std::string& file : publication.versionFiles) os::removeFile(file);
+    if (stored.busy) {
+        report_error_alert(kRecordsBusyMessage);
+        return false;
+    }
     if (!stored) {
         report_error_alert("The test could not be published. What was published before under \"%s\" is unchanged.",
                            name_);

@@ -15,11 +15,11 @@ int countStoredVersions(const std::string& course, const std::string& name) {
     return count;
 }
 
-bool storePublication(const Publication& publication) {
+namespace {
+
+/// The changes of a publication, inside its transaction.
+bool replacePublication(const Publication& publication) {
     const auto& [course, name, options, note, files] = publication;
-    const auto lock = LockModeScope{isam::LockMode::Lock};
-    RecordsTransaction transaction;
-    if (!transaction.begun()) return false;
     // One version more than the most there can be, so that the letter after the last is looked at too.
     for (int version = 1; version <= kMostVersions + 1; ++version) {
         const StoredFileName stored{course, kTestsSection, versionFileName(name, version)};
@@ -37,7 +37,16 @@ bool storePublication(const Publication& publication) {
     for (std::size_t i = 0; i < files.size(); ++i)
         if (!ctfiler_store_file(files[i], {course, kTestsSection, versionFileName(name, static_cast<int>(i) + 1)}))
             return false;
-    return transaction.commit() == isam::NoError;
+    return true;
+}
+
+} // namespace
+
+PublicationStored storePublication(const Publication& publication) {
+    const auto lock = LockModeScope{isam::LockMode::Lock};
+    RecordsTransaction transaction;
+    const bool stored = transaction.begun() && replacePublication(publication) && transaction.commit() == isam::NoError;
+    return {stored, !stored && (transaction.busy() || isam::ctLastCallWasBusy())};
 }
 
 } // namespace quillet

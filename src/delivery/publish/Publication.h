@@ -26,9 +26,16 @@ struct Publication {
 /// N.KVA for version 1, N.KVB for version 2.
 [[nodiscard]] std::string versionFileName(const std::string& name, int version);
 
+/// What became of a publication: true when it was stored.
+struct PublicationStored {
+    bool stored = false;
+    bool busy = false; ///< Another station held the records past the busy wait.
+    explicit operator bool() const { return stored; }
+};
+
 /// Replaces whatever is published under the course and name with this publication, in one transaction: after a
 /// failure the earlier publication is whole. The records must be open.
-bool storePublication(const Publication& publication);
+PublicationStored storePublication(const Publication& publication);
 
 /// The versions stored under the course and name, in order.
 [[nodiscard]] int countStoredVersions(const std::string& course, const std::string& name);

@@ -200,6 +200,10 @@ void setRecordsHeldOpen(bool held) {
 void isam_report_error(const std::string& text) {
     const SessionState state = sessionState();
     if (state.isamError == 0 && state.lowLevelError == 0) return;
+    if (ctLastCallWasBusy()) {
+        report_error_alert(kRecordsBusyMessage);
+        return;
+    }
     MString message;
     switch (state.isamError) {
     case KeyExists: message = "Key already in index"; break;
@@ -263,6 +267,8 @@ int openRecordFile(RecordFile& file) {
             ctCloseFiles(file.definition);
             putRecordFields(file);
             ctOpenFiles(file.definition);
+        } else if (sessionState().isamError == AlreadyExists) {
+            ctOpenFiles(file.definition); // another station made it at the same moment
         } else {
             isam_report_error("Unable to create " + file.label + " file.");
         }
@@ -301,6 +307,8 @@ int isam_open_lock() {
             ctOpenFiles(file.definition);
             return kNoError;
         }
+        // Another station may have made it at the same moment.
+        if (sessionState().isamError == AlreadyExists && ctOpenFiles(file.definition) == NoError) return kNoError;
         report_error_alert("Unable to create file:\n\n%s\n\nIf the file path is valid\nmake sure users have\nnetwork "
                            "rights to create files.\nOtherwise consult your User's Guide\non configuring your "
                            "application.",

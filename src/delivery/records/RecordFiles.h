@@ -86,7 +86,8 @@ int isam_open_tests();
 int isam_close_tests();
 void isam_put_tests_fields();
 
-/// Shows `text` with a line for the engine's last error; nothing when the engine reports none.
+/// Shows `text` with a line for the engine's last error; nothing when the engine reports none. When another station
+/// held the records past the busy wait, it says that instead, in the words of every command that meets a busy folder.
 void isam_report_error(const std::string& text);
 
 /// Sets the lock mode, reporting a failure with `text`; answers the engine's result.

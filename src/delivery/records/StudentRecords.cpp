@@ -141,7 +141,8 @@ int addTestRecord(TestRecord& record) {
     const LockModeScope lock{LockMode::Lock, "Unable to get lock on test record."};
     if (lock.result() != NoError) return lock.result();
     const int result = ctAddRecord(TestsFileNumber, stored);
-    if (result == NoError) record = isam_unscramble_test(stored);
+    // The engine wrote the serial, which is not scrambled, and nothing else.
+    if (result == NoError) record.tt_Unique = readRecord<TestRecord>(stored).tt_Unique;
     return result;
 }
 

@@ -18,7 +18,7 @@ Database::~Database() {
     close();
 }
 
-int Database::open(const std::string& path) {
+int Database::open(const std::string& path, int busyMilliseconds) {
     close();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (const int code = sqlite3_open_v2(fileUri(path, "rwc").c_str(), &db_, flags, nullptr); code != SQLITE_OK) {
@@ -26,7 +26,7 @@ int Database::open(const std::string& path) {
         return code;
     }
     path_ = path;
-    sqlite3_busy_timeout(db_, kBusyMilliseconds);
+    setBusyWait(busyMilliseconds);
     sqlite3_extended_result_codes(db_, 1);
     // A journal in write-ahead mode is not for files that stations on several machines share, and without a journal
     // or syncs a commit would not be whole. The journal of each change inside a transaction, which lives only until
@@ -178,6 +178,11 @@ void Change::undo() {
 bool isDamage(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isBusy(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::string fileUri(const std::string& path, const char* mode) {

@@ -23,7 +23,8 @@ public:
     /// commit synced: a transaction reaches the file whole or, killed at any point, not at all, and the journal that
     /// undoes a half-done one lies beside the file under its own name, whatever path the next station uses.
     /// Answers the database's code; a file that is no database answers `SQLITE_NOTADB` and is left as it is.
-    int open(const std::string& path);
+    /// `busyMilliseconds` is the busy wait from the start, as for `setBusyWait`.
+    int open(const std::string& path, int busyMilliseconds = 0);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     /// How long a statement waits for another connection's lock before it answers busy; 0: ten seconds.
@@ -109,6 +110,8 @@ private:
 
 /// Whether the database's code says that a file is no database, or a damaged one.
 bool isDamage(int code);
+/// Whether the database's code says that another connection held the file past the busy wait.
+bool isBusy(int code);
 
 /// "file:" and the path, escaped, for a connection that reads URIs.
 std::string fileUri(const std::string& path, const char* mode);

@@ -116,12 +116,6 @@ std::optional<std::int64_t> nextSerial(Database& db, const FileTables& tables) {
     return count.integer(0);
 }
 
-void giveBackSerial(Database& db, const FileTables& tables) {
-    Step back{db.statement("UPDATE " + tables.meta +
-                           " SET value = CAST(CAST(value AS INTEGER) - 1 AS TEXT) WHERE name = 'serial'")};
-    back.run();
-}
-
 bool rebuildRecords(Database& db, const FileTables& tables, const FileDefinition& definition) {
     if (db.run("BEGIN IMMEDIATE") != SQLITE_OK) return false;
     std::vector<std::pair<std::int64_t, Bytes>> records;

@@ -52,8 +52,6 @@ bool setMetaValue(Database& db, const FileTables& tables, const std::string& nam
 /// Takes the file's next serial in the file itself, inside the caller's change: the counter's write lock is the
 /// file's, so two stations adding at once wait for each other instead of taking the same serial.
 std::optional<std::int64_t> nextSerial(Database& db, const FileTables& tables);
-/// Gives the file's last serial back, inside a transaction whose add failed after it took one.
-void giveBackSerial(Database& db, const FileTables& tables);
 
 /// Drops the records table and makes it again to the definition, with every record, in one transaction. On false
 /// the caller rolls that transaction back.

@@ -8,6 +8,7 @@
 #include "platform/os/Folders.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
@@ -17,12 +18,29 @@ namespace quillet::isam {
 namespace {
 
 constexpr std::string_view kDataExtension = ".dat";
+/// How many records a scan reads with one query while it takes no record locks: each query takes the folder's read
+/// lock, which costs more than reading the records.
+constexpr int kReadAhead = 32;
+
+/// A record that a scan read before the caller asked for it.
+struct AheadRow {
+    std::int64_t position = 0;
+    Bytes data;
+    Bytes key;
+};
 
 /// Where a scan of one index stands.
 struct Cursor {
     Bytes upper; ///< Empty: the scan is not bounded above.
     Bytes last;
     bool started = false;
+    /// The records behind `last` that the scan's last query read too, from `next` on, as they were when nothing had
+    /// been changed here since `generation`; `ended` when that query, bounded by `aheadUpper`, found no more.
+    std::vector<AheadRow> ahead;
+    std::size_t next = 0;
+    Bytes aheadUpper;
+    bool ended = false;
+    std::uint64_t generation = 0;
 };
 
 struct SetContext {
@@ -38,8 +56,8 @@ struct OpenFile {
     FileDefinition definition;
     std::string insertSql; ///< Made once, since every add needs it.
     std::string updateSql;
-    /// The reads of its indexes, made when first needed: by index, range, upper bound and direction.
-    std::map<std::tuple<std::size_t, Range, bool, bool>, std::string> queries;
+    /// The reads of its indexes, made when first needed: by index, range, upper bound, direction and read-ahead.
+    std::map<std::tuple<std::size_t, Range, bool, bool, bool>, std::string> queries;
 };
 
 struct IndexRef {
@@ -57,11 +75,16 @@ struct Engine {
     std::vector<SetContext> sets{1};
     std::size_t set = 0;
     SessionState state;
+    bool systemError = false; ///< The state's low-level error is a system error number, not the database's.
     bool inTransaction = false;
     int busyWait = 0; ///< 0: the database's own.
     int failNth = 0;
     bool failLasting = false;
     int writes = 0;
+    std::uint64_t generation = 1; ///< Counts what makes records read ahead stale: changes, transactions, lock modes.
+    /// The last serials of the files that the open transaction adds to, by their meta table: counted here while it
+    /// holds the folder's write lock, and stored as it commits.
+    std::map<std::string, std::pair<FileTables, std::int64_t>> serials;
 
     SetContext& context() { return sets[set]; }
 };
@@ -73,6 +96,13 @@ Engine& engine() {
 
 int done(int error, int fileNumber = 0, int lowLevel = 0) {
     engine().state = {lowLevel, error, fileNumber};
+    engine().systemError = false;
+    return error;
+}
+
+int systemFailure(int error, int fileNumber, int errorNumber) {
+    done(error, fileNumber, errorNumber);
+    engine().systemError = true;
     return error;
 }
 
@@ -113,6 +143,7 @@ OpenFile* findFile(std::uint16_t fileNumber) {
 bool writeFails() {
     Engine& e = engine();
     ++e.writes;
+    ++e.generation;
     if (e.inTransaction && !e.db.inTransaction()) return true;
     return e.failNth > 0 && (e.writes == e.failNth || (e.failLasting && e.writes > e.failNth));
 }
@@ -122,10 +153,34 @@ int storeError(int code, int fileNumber) {
     return done(duplicate ? KeyExists : WriteFailed, fileNumber, code);
 }
 
-/// Takes the file's next serial and inserts the record with it: two statements, each whole on its own.
+/// The file's next serial: inside a transaction, counted on from the stored one, which the commit stores.
+std::optional<std::int64_t> takeSerial(const FileTables& tables) {
+    Engine& e = engine();
+    if (!e.inTransaction) return nextSerial(e.db, tables);
+    auto counted = e.serials.find(tables.meta);
+    if (counted == e.serials.end()) {
+        const auto stored = metaValue(e.db, tables, "serial");
+        std::int64_t last = 0;
+        if (!stored || std::from_chars(stored->data(), stored->data() + stored->size(), last).ec != std::errc{})
+            return std::nullopt;
+        counted = e.serials.emplace(tables.meta, std::pair{tables, last}).first;
+    }
+    return ++counted->second.second;
+}
+
+/// Stores the serials that the transaction counted; false when that failed.
+bool storeSerials() {
+    Engine& e = engine();
+    for (const auto& [meta, counted] : e.serials)
+        if (!setMetaValue(e.db, counted.first, "serial", std::to_string(counted.second))) return false;
+    return true;
+}
+
+/// Takes the file's next serial and inserts the record with it: outside a transaction, two statements, each whole on
+/// its own.
 int insertNew(const OpenFile& file, std::uint16_t fileNumber, std::span<std::uint8_t> record, std::int64_t& serial) {
     Database& db = engine().db;
-    const auto next = nextSerial(engine().db, file.tables);
+    const auto next = takeSerial(file.tables);
     if (!next) return done(WriteFailed, fileNumber, db.lastCode());
     serial = *next;
     writeSerial(file.definition, record, static_cast<std::uint32_t>(serial));
@@ -144,7 +199,8 @@ int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
     if (e.inTransaction) {
         // A savepoint would copy every page that the add touches; when the insert fails, the counter is given back.
         if (const int failed = insertNew(*file, fileNumber, record, serial)) {
-            if (e.db.inTransaction()) giveBackSerial(e.db, file->tables);
+            if (const auto counted = e.serials.find(file->tables.meta); counted != e.serials.end() && serial > 0)
+                --counted->second.second;
             return failed;
         }
     } else {
@@ -154,7 +210,12 @@ int addRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record) {
         if (const int failed = insertNew(*file, fileNumber, record, serial)) return failed;
         if (!change.keep()) return done(WriteFailed, fileNumber, e.db.lastCode());
     }
-    if (e.mode != LockMode::Free) e.locks.lock(fileNumber, serial);
+    if (e.mode != LockMode::Free) {
+        if (e.inTransaction)
+            e.locks.deferLock(fileNumber, serial);
+        else
+            e.locks.lock(fileNumber, serial);
+    }
     e.context().current[fileNumber] = serial;
     return done(NoError, fileNumber);
 }
@@ -187,47 +248,101 @@ int deleteRecord(std::uint16_t fileNumber) {
     return done(removed ? NoError : NoCurrentRecord, fileNumber);
 }
 
-/// Reads the first row that the query finds, in the direction it sorts, as the index's and the file's current one.
-int readRow(const IndexRef& ref, Step& query, std::span<std::uint8_t> buffer, std::size_t* length) {
+/// Makes the row the index's and the file's current one and copies it out, locking it first unless the mode is free.
+int takeRow(const IndexRef& ref, std::int64_t position, ByteSpan data, ByteSpan key, std::span<std::uint8_t> buffer,
+            std::size_t* length) {
     Engine& e = engine();
-    const int code = query.run();
-    if (code == SQLITE_DONE) return done(KeyNotFound, ref.fileNumber);
-    if (code != SQLITE_ROW) return failedRead(ref.fileNumber);
-    const std::int64_t position = query.integer(0);
-    const ByteSpan data = query.blob(1);
-    const ByteSpan key = query.blob(2);
     const auto keyNumber = static_cast<std::uint16_t>(ref.fileNumber + 1 + ref.index);
     Cursor& cursor = e.context().cursors[keyNumber];
     cursor.last.assign(key.begin(), key.end());
     cursor.started = true;
     if (e.mode != LockMode::Free && !e.locks.lock(ref.fileNumber, position))
-        return done(RecordLocked, ref.fileNumber, e.locks.lastError());
+        return systemFailure(RecordLocked, ref.fileNumber, e.locks.lastError());
     std::copy_n(data.begin(), std::min(data.size(), buffer.size()), buffer.begin());
     if (length) *length = data.size();
     e.context().current[ref.fileNumber] = position;
     return done(NoError, ref.fileNumber);
 }
 
+Cursor& cursorOf(const IndexRef& ref) {
+    return engine().context().cursors[static_cast<std::uint16_t>(ref.fileNumber + 1 + ref.index)];
+}
+
+/// Reads the first row that the query finds, in the direction it sorts.
+int readRow(const IndexRef& ref, Step& query, std::span<std::uint8_t> buffer, std::size_t* length) {
+    Cursor& cursor = cursorOf(ref);
+    cursor.ahead.clear();
+    cursor.ended = false;
+    const int code = query.run();
+    if (code == SQLITE_DONE) return done(KeyNotFound, ref.fileNumber);
+    if (code != SQLITE_ROW) return failedRead(ref.fileNumber);
+    return takeRow(ref, query.integer(0), query.blob(1), query.blob(2), buffer, length);
+}
+
+/// Reads the rows that the query finds into the cursor, up to `kReadAhead`, and takes the first.
+int readAhead(const IndexRef& ref, Step& query, ByteSpan upper, std::span<std::uint8_t> buffer, std::size_t* length) {
+    Cursor& cursor = cursorOf(ref);
+    cursor.ahead.clear();
+    cursor.next = 0;
+    cursor.aheadUpper.assign(upper.begin(), upper.end());
+    cursor.generation = engine().generation;
+    int code = SQLITE_ROW;
+    while ((code = query.run()) == SQLITE_ROW) {
+        const ByteSpan data = query.blob(1);
+        const ByteSpan key = query.blob(2);
+        cursor.ahead.push_back({query.integer(0), Bytes(data.begin(), data.end()), Bytes(key.begin(), key.end())});
+    }
+    // A failure after some rows comes again with the next query.
+    cursor.ended = code == SQLITE_DONE && cursor.ahead.size() < static_cast<std::size_t>(kReadAhead);
+    if (cursor.ahead.empty())
+        return code == SQLITE_DONE ? done(KeyNotFound, ref.fileNumber) : failedRead(ref.fileNumber);
+    cursor.next = 1;
+    const AheadRow& row = cursor.ahead.front();
+    return takeRow(ref, row.position, row.data, row.key, buffer, length);
+}
+
+/// The next row that the cursor read ahead, below `upper` when that is not empty, or the end of the scan; nothing
+/// when the index must be queried again.
+std::optional<int> nextReadAhead(const IndexRef& ref, ByteSpan upper, std::span<std::uint8_t> buffer,
+                                 std::size_t* length) {
+    const Engine& e = engine();
+    Cursor& cursor = cursorOf(ref);
+    if (e.mode != LockMode::Free || cursor.generation != e.generation) return std::nullopt;
+    if (cursor.next < cursor.ahead.size()) {
+        const AheadRow& row = cursor.ahead[cursor.next];
+        if (!upper.empty() && !std::ranges::lexicographical_compare(row.key, upper))
+            return done(KeyNotFound, ref.fileNumber);
+        ++cursor.next;
+        return takeRow(ref, row.position, row.data, row.key, buffer, length);
+    }
+    const bool sameBound = std::ranges::equal(cursor.aheadUpper, upper);
+    if (cursor.ended && (cursor.aheadUpper.empty() || sameBound)) return done(KeyNotFound, ref.fileNumber);
+    return std::nullopt;
+}
+
 /// One row of the index, from `low` (or after it) and below `upper` when that is not empty, in key order or, with
 /// `backwards`, against it.
 int readByIndex(std::uint16_t keyNumber, Range range, ByteSpan low, ByteSpan upper, bool backwards,
-                std::span<std::uint8_t> buffer, std::size_t* length) {
+                std::span<std::uint8_t> buffer, std::size_t* length, bool scan = false) {
     const auto ref = findIndex(keyNumber);
     if (!ref) return done(BadKeyNumber, keyNumber);
     OpenFile& file = *findFile(ref->fileNumber);
-    std::string& sql = file.queries[{ref->index, range, !upper.empty(), backwards}];
+    // Without record locks, a scan forwards reads the records to come with the same query; with them, each record is
+    // read only once it is locked.
+    const bool ahead = scan && !backwards && engine().mode == LockMode::Free;
+    std::string& sql = file.queries[{ref->index, range, !upper.empty(), backwards, ahead}];
     if (sql.empty()) {
         const std::string column = "k" + std::to_string(ref->index);
         sql = "SELECT pos, data, " + column + " FROM " + file.tables.records + " WHERE " + column;
         sql += range == Range::Exactly ? " = ?1" : range == Range::After ? " > ?1" : " >= ?1";
         if (!upper.empty()) sql += " AND " + column + " < ?2";
-        sql += " ORDER BY " + column + (backwards ? " DESC" : "") + " LIMIT 1";
+        sql += " ORDER BY " + column + (backwards ? " DESC" : "") + " LIMIT " + std::to_string(ahead ? kReadAhead : 1);
     }
     Step query{engine().db.statement(sql)};
     if (!query.valid()) return failedRead(ref->fileNumber);
     query.bind(1, low);
     if (!upper.empty()) query.bind(2, upper);
-    return readRow(*ref, query, buffer, length);
+    return ahead ? readAhead(*ref, query, upper, buffer, length) : readRow(*ref, query, buffer, length);
 }
 
 int firstInSet(std::uint16_t keyNumber, ByteSpan key, std::span<std::uint8_t> buffer, std::size_t prefixLength,
@@ -236,16 +351,19 @@ int firstInSet(std::uint16_t keyNumber, ByteSpan key, std::span<std::uint8_t> bu
     Cursor& cursor = engine().context().cursors[keyNumber];
     cursor = Cursor{keyAfterPrefix(prefix), {}, false};
     const Bytes upper = cursor.upper; // The read below may move the map's nodes.
-    return readByIndex(keyNumber, Range::From, prefix, upper, last, buffer, length);
+    return readByIndex(keyNumber, Range::From, prefix, upper, last, buffer, length, true);
 }
 
 int nextInSet(std::uint16_t keyNumber, std::span<std::uint8_t> buffer, std::size_t* length, bool bounded) {
     const auto& cursors = engine().context().cursors;
     const auto found = cursors.find(keyNumber);
     if (found == cursors.end() || !found->second.started) return done(KeyNotFound, keyNumber);
-    const Cursor cursor = found->second;
-    return readByIndex(keyNumber, Range::After, cursor.last, bounded ? ByteSpan{cursor.upper} : ByteSpan{}, false,
-                       buffer, length);
+    const auto ref = findIndex(keyNumber);
+    if (!ref) return done(BadKeyNumber, keyNumber);
+    const Bytes upper = bounded ? found->second.upper : Bytes{};
+    if (const auto read = nextReadAhead(*ref, upper, buffer, length)) return *read;
+    const Bytes last = found->second.last;
+    return readByIndex(keyNumber, Range::After, last, upper, false, buffer, length, true);
 }
 
 int resourceChange(std::uint16_t fileNumber, std::uint32_t type, std::uint32_t number, ByteSpan data, bool add) {
@@ -296,9 +414,8 @@ int ctInitSession(const std::string& folder) {
     Engine& e = engine();
     if (e.db.isOpen()) return done(SessionStarted);
     if (!os::isFolder(folder)) return done(FolderNotFound);
-    if (const int code = e.db.open(os::joinPath(folder, kFolderDatabase)); code != SQLITE_OK)
+    if (const int code = e.db.open(os::joinPath(folder, kFolderDatabase), e.busyWait); code != SQLITE_OK)
         return readFailure(0, code);
-    if (e.busyWait > 0) e.db.setBusyWait(e.busyWait);
     e.folder = folder;
     e.mode = LockMode::Free;
     e.sets.assign(1, {});
@@ -312,6 +429,7 @@ int ctEndSession() {
     Engine& e = engine();
     e.db.rollback();
     e.inTransaction = false;
+    e.serials.clear();
     e.locks.close();
     e.lockFileNumber.reset();
     for (auto& [number, file] : e.files) file.definition.closed = true;
@@ -337,7 +455,7 @@ int ctOpenFiles(FileDefinition& definition) {
     }
     if (isLockFile(definition)) {
         if (!os::isFile(definition.name)) return done(FileNotFound, number);
-        if (!e.locks.open(definition.name, false)) return done(ReadFailed, number, e.locks.lastError());
+        if (!e.locks.open(definition.name, false)) return systemFailure(ReadFailed, number, e.locks.lastError());
         e.lockFileNumber = number;
         definition.closed = false;
         return done(NoError, number);
@@ -347,7 +465,11 @@ int ctOpenFiles(FileDefinition& definition) {
     if (!name) return done(FileNotFound, number);
     const FileTables tables{*name};
     if (const int failed = presentOrMoved(number, *name, tables, definition)) return failed;
-    if (metaValue(e.db, tables, "format") != kFormat) return done(AlteredData, number, e.db.lastCode());
+    if (metaValue(e.db, tables, "format") != kFormat) {
+        // A file that another station holds is not therefore altered.
+        const int code = e.db.lastCode();
+        return done(isBusy(code) ? ReadFailed : AlteredData, number, code);
+    }
     if (metaValue(e.db, tables, "indexes") != signatureOf(definition)) return done(MustRebuild, number);
     const std::size_t indexes = definition.indexes.size();
     e.files.insert_or_assign(number,
@@ -363,7 +485,7 @@ int ctCreateFiles(FileDefinition& definition) {
     if (isLockFile(definition)) {
         if (os::exists(definition.name)) return done(AlreadyExists, number);
         RecordLocks created;
-        if (!created.open(definition.name, true)) return done(CannotCreate, number, created.lastError());
+        if (!created.open(definition.name, true)) return systemFailure(CannotCreate, number, created.lastError());
         return done(NoError, number);
     }
     if (e.inTransaction) return done(NoTransaction, number);
@@ -433,6 +555,7 @@ int ctCloseFileNo(std::uint16_t fileNumber) {
     Engine& e = engine();
     if (!findFile(fileNumber)) return done(BadFileNumber, fileNumber);
     if (e.inTransaction) return done(NoTransaction, fileNumber);
+    ++e.generation;
     e.files.erase(fileNumber);
     for (SetContext& context : e.sets) context.current.erase(fileNumber);
     return done(NoError, fileNumber);
@@ -462,7 +585,8 @@ int ctPutFieldTable(std::uint16_t fileNumber, std::span<const FieldDescription> 
         insert.bind(1, field.name).bind(2, std::int64_t{field.type}).bind(3, std::int64_t{field.length});
         if (insert.run() != SQLITE_DONE) return done(WriteFailed, fileNumber, e.db.lastCode());
     }
-    return done(change.keep() ? NoError : WriteFailed, fileNumber);
+    const bool kept = change.keep();
+    return done(kept ? NoError : WriteFailed, fileNumber, kept ? 0 : e.db.lastCode());
 }
 
 int ctSetFileAttribute(std::uint16_t fileNumber, int value, int attribute) {
@@ -476,6 +600,7 @@ int ctSetFileAttribute(std::uint16_t fileNumber, int value, int attribute) {
 int ctSetLockMode(LockMode mode) {
     Engine& e = engine();
     e.mode = mode;
+    ++e.generation;
     if (mode == LockMode::Free) e.locks.unlockAll();
     return done(NoError);
 }
@@ -538,7 +663,7 @@ int ctGetRecordByKey(std::uint16_t keyNumber, ByteSpan key, std::span<std::uint8
 
 int ctFirstRecord(std::uint16_t keyNumber, std::span<std::uint8_t> buffer) {
     engine().context().cursors[keyNumber] = {};
-    return readByIndex(keyNumber, Range::From, {}, {}, false, buffer, nullptr);
+    return readByIndex(keyNumber, Range::From, {}, {}, false, buffer, nullptr, true);
 }
 
 int ctNextRecord(std::uint16_t keyNumber, std::span<std::uint8_t> buffer) {
@@ -634,6 +759,8 @@ int ctUpdateResource(std::uint16_t fileNumber, std::uint32_t type, std::uint32_t
 int ctBeginTransaction() {
     Engine& e = engine();
     if (e.inTransaction) return done(NoTransaction);
+    ++e.generation;
+    e.serials.clear();
     if (e.db.run("BEGIN IMMEDIATE") != SQLITE_OK) return done(WriteFailed, 0, e.db.lastCode());
     e.inTransaction = true;
     return done(NoError);
@@ -643,9 +770,17 @@ int ctCommitTransaction() {
     Engine& e = engine();
     if (!e.inTransaction) return done(NoTransaction);
     e.inTransaction = false;
+    ++e.generation;
     // SQLite may have rolled the transaction back on its own after a failure inside it.
-    if (!e.db.inTransaction()) return done(WriteFailed, 0, e.db.lastCode());
-    if (e.db.run("COMMIT") == SQLITE_OK) return done(NoError);
+    if (!e.db.inTransaction()) {
+        e.locks.dropDeferred();
+        e.serials.clear();
+        return done(WriteFailed, 0, e.db.lastCode());
+    }
+    e.locks.lockDeferred();
+    const bool stored = storeSerials();
+    e.serials.clear();
+    if (stored && e.db.run("COMMIT") == SQLITE_OK) return done(NoError);
     const int code = e.db.lastCode();
     e.db.rollback();
     return done(WriteFailed, 0, code);
@@ -655,6 +790,9 @@ int ctAbortTransaction() {
     Engine& e = engine();
     if (!e.inTransaction) return done(NoTransaction);
     e.inTransaction = false;
+    ++e.generation;
+    e.locks.dropDeferred();
+    e.serials.clear();
     e.db.rollback();
     return done(NoError);
 }
@@ -669,9 +807,8 @@ void ctSetBusyWait(int milliseconds) {
 }
 
 bool ctLastCallWasBusy() {
-    const SessionState& state = engine().state;
-    const int primary = state.lowLevelError & 0xFF;
-    return state.isamError == WriteFailed && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+    const Engine& e = engine();
+    return e.state.isamError != NoError && !e.systemError && isBusy(e.state.lowLevelError);
 }
 
 void ctFailWrites(int nth, bool lasting) {

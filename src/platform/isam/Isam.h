@@ -23,8 +23,12 @@
 ///
 /// Record locks are byte-range locks on the folder's lock file, one byte for each file and record, so they hold
 /// between processes and machines, and die with the process that took them. While the lock mode is `Lock` or
-/// `LockForRewrite`, every record that is read or added is locked for this process; a record that another process
-/// holds answers `RecordLocked` and is not read. Mode `Free` lets go of every lock and reads take none.
+/// `LockForRewrite`, every record that is read or added is locked for this process (one added inside a transaction as
+/// the transaction commits, since no other process sees it before); a record that another process holds answers
+/// `RecordLocked` and is not read. Mode `Free` lets go of every lock and reads take none; there, a scan forwards
+/// (`ctFirstRecord`, `ctFirstInSet` and the next calls after them) reads a few records to come with one query, and
+/// hands them out as they were then until this process changes a record, begins or ends a transaction, closes a file
+/// or sets the lock mode.
 ///
 /// Every call answers 0 or an error number below, which `sessionState` keeps with the file it concerns.
 namespace quillet::isam {
@@ -190,8 +194,9 @@ int ctBeginTransaction();
 int ctCommitTransaction();
 int ctAbortTransaction();
 [[nodiscard]] bool ctInTransaction();
-/// True when the last call failed because another station held the files past the busy wait (a begin or commit that
-/// waited in vain): what it would have changed is as it was, and the same call may succeed later.
+/// True when the last call failed because another station held the files past the busy wait (a session start, read,
+/// begin or commit that waited in vain): what it would have changed is as it was, and the same call may succeed
+/// later.
 [[nodiscard]] bool ctLastCallWasBusy();
 
 /// How long a change waits for the folder while another station reads or writes it before it fails, for this and

@@ -37,6 +37,7 @@ void RecordLocks::close() {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
     held_.clear();
+    deferred_.clear();
 }
 
 std::int64_t RecordLocks::byteOf(std::uint16_t fileNumber, std::int64_t record) {
@@ -46,6 +47,11 @@ std::int64_t RecordLocks::byteOf(std::uint16_t fileNumber, std::int64_t record) 
 bool RecordLocks::lock(std::uint16_t fileNumber, std::int64_t record) {
     if (descriptor_ < 0) return true;
     const std::int64_t byte = byteOf(fileNumber, record);
+    deferred_.erase(byte);
+    return lockByte(byte);
+}
+
+bool RecordLocks::lockByte(std::int64_t byte) {
     if (held_.contains(byte)) return true;
     if (!setLock(descriptor_, F_WRLCK, byte)) {
         error_ = errno;
@@ -55,8 +61,18 @@ bool RecordLocks::lock(std::uint16_t fileNumber, std::int64_t record) {
     return true;
 }
 
+void RecordLocks::deferLock(std::uint16_t fileNumber, std::int64_t record) {
+    if (descriptor_ >= 0) deferred_.insert(byteOf(fileNumber, record));
+}
+
+void RecordLocks::lockDeferred() {
+    for (const std::int64_t byte : deferred_) lockByte(byte);
+    deferred_.clear();
+}
+
 void RecordLocks::unlock(std::uint16_t fileNumber, std::int64_t record) {
     const std::int64_t byte = byteOf(fileNumber, record);
+    deferred_.erase(byte);
     if (descriptor_ >= 0 && held_.erase(byte) > 0) setLock(descriptor_, F_UNLCK, byte);
 }
 
@@ -64,6 +80,7 @@ void RecordLocks::unlockAll() {
     if (descriptor_ >= 0)
         for (const std::int64_t byte : held_) setLock(descriptor_, F_UNLCK, byte);
     held_.clear();
+    deferred_.clear();
 }
 
 } // namespace quillet::isam

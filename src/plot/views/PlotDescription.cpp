@@ -46,7 +46,12 @@ MString valueText(const MString& numerator, const MString& denominator, std::u16
     const ExprTree tree = code ? parseExpression(*code) : nullptr;
     if (!tree) return {};
     clearExprMathStatus();
-    const double value = exprCheckResult(tree->evaluate().toDouble());
+    double value = 0;
+    try {
+        value = exprCheckResult(tree->evaluate().toDouble());
+    } catch (const Number::Undecided&) {
+        return {};
+    }
     return exprMathStatus() == 0 ? MString(value) : MString();
 }
 

@@ -182,5 +182,85 @@ TEST(ExactKeysTest, ChoicesThatDifferInTheirTenthDigitEachShowTheirOwnValue) {
     EXPECT_EQ(shown.size(), std::size(choices));
 }
 
+TEST(ExactKeysTest, InterestCompoundedOverAnyTermHasAKey) {
+    const struct {
+        const char* rate;
+        int periodsAYear;
+        int years;
+        const char16_t* shown;
+    } terms[] = {
+        {"0.0437", 365, 1, u"1.04466617"}, {"0.0437", 365, 5, u"1.24419274"}, {"0.0437", 365, 40, u"5.74250409"},
+        {"0.065", 365, 10, u"1.91542998"}, {"0.065", 365, 40, u"13.4606218"}, {"0.0437", 12, 1, u"1.04458599"},
+        {"0.0437", 12, 20, u"2.3926761"},  {"0.0437", 12, 40, u"5.7248989"},  {"0.05", 1, 5, u"1.2762815625"},
+        {"0.05", 1, 40, u"7.03998871"},    {"0.0437", 1, 2, u"1.08930969"},   {"0.0437", 1, 40, u"5.53384944"},
+    };
+    for (const auto& term : terms) {
+        const MString calculation = MString::concat("\\v9(1 ", term.rate, " ", MString{term.periodsAYear}, " / + ",
+                                                    MString{term.periodsAYear * term.years}, " ^)");
+        EXPECT_EQ(shownKey({calculation.getUnicode(), term.shown}), term.shown) << calculation.toUtf8();
+    }
+}
+
+TEST(ExactKeysTest, ValuesFarBeyondTheDoublesShowTheirDigits) {
+    expectKeys({
+        {uR"(\v9(7 21845 ^))", u"1.46785823e+18461"},
+        {uR"(\v9(ℯ 300000 ^))", u"2.21090955e+130288"},
+        {uR"(\v9(10 16384 ^ 3 D *))", u"1.73205081e+16384"},
+        {uR"(\v9(10 400 ^ 2 *))", u"2e+400"},
+        {uR"(\v9(1 10 400 ^ /))", u"1e-400"},
+    });
+}
+
+TEST(ExactKeysTest, WideIntervalsAreComputedAgainRatherThanTakenAsEqual) {
+    expectKeys({
+        {uR"(\v9(2 10 370 ^ * 1 10 370 i ^ + D 1 - * z))", u"0"},
+        {uR"(\v9(2 10 385 ^ * 1 10 385 i ^ + D 1 - * z))", u"0"},
+        {uR"(\v9(2 10 397 ^ * 1 10 397 i ^ + D 1 - * z))", u"0"},
+        {uR"(\v9(2 10 400 ^ * 1 10 400 i ^ + D 1 - * z))", u"0"},
+        {uR"(\v9((1 10 397 i ^ + D>1)?1:0))", u"1"},
+        {uR"(\v9(2 D 10 300 ^ + 10 300 ^ -))", u"1.41421356"},
+        {uR"(\v9(1000 y 0.5 + 1000 y - 2 *))", u"1"},
+        {uR"(\v9((1000 y 0.5 + 1000 y ->0.4)?1:0))", u"1"},
+        // Equal only by identity: what the intervals cannot tell apart, narrow as they are, is equal.
+        {uR"(\v9((2 D 10 300 ^ * 2 D * 2 10 300 ^ * -=0)?1:0))", u"1"},
+        {uR"(\v9(1000 y 2 D * 2 D * 1000 y 2 * - 1 +))", u"1"},
+    });
+}
+
+TEST(ExactKeysTest, DecimalsThatEndThroughAnIrrationalStepShowInFull) {
+    expectKeys({
+        {uR"(\v9(39 D 39 D * 2648.190265 *))", u"103,279.420335"},
+        {uR"(\v9(\v1 5 D 5 D * 10 10 ^ / +))", u"6.6180000005", R"(\v1(6.618,6.618):3)"},
+        {uR"(\v9(2 D 2 D * 0.125 *))", u"0.25"},
+        {uR"(\v9(3 D 3 D * 7 /))", u"0.428571429"},
+        {uR"(\v9(2 D 2 D * 10 20 ^ *))", u"2e+20"},
+        {uR"(\v9(2 D 2 D * 1234567.12345678 *))", u"2,469,134.24691356"},
+        {uR"(\v9(2 D 2 D * 1234567.123456789 *))", u"2,469,134.25"},
+    });
+}
+
+TEST(ExactKeysTest, TheZerosThatEndAWholeNumberAreNotAmongItsDigits) {
+    expectKeys({
+        {uR"(\v9(18 !))", u"6.402373705728e+15"},
+        {uR"(\v9(20 !))", u"2.43290200817664e+18"},
+        {uR"(\v9(25 !))", u"1.551121e+25"},
+        {uR"(\v9(10 15 ^ 7 *))", u"7e+15"},
+        {uR"(\v9(123456789012345 1000 *))", u"1.23456789012345e+17"},
+        {uR"(\v9(1234567890123456 1000 *))", u"1.23456789e+18"},
+    });
+}
+
+TEST(ExactKeysTest, WholeNumberOperationsOfApproximationsDecideAsFloorsDo) {
+    expectKeys({
+        {uR"(\v9(2 D 2 D * 6 * 4 g))", u"4"},
+        {uR"(\v9(4 2 D 2 D * 6 * g))", u"4"},
+        {uR"(\v9(2 D 4 g))", u"1"},
+        {uR"(\v9(2 i 3 D 3 D * ^))", u"-8"},
+        {uR"(\v9(2 i 2 D 2 D * 4 / ^))", u"error 1"},
+        {uR"(\v9(2 D 2 D * 3 * !))", u"720"},
+        {uR"(\v9(2 D 2 D * 5 * 3 m))", u"1"},
+    });
+}
+
 } // namespace
 } // namespace quillet

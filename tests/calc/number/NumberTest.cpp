@@ -19,6 +19,10 @@ std::string shown(const Number& x, int places) {
     return (rounded.sign() < 0 ? "-" : "") + x.fixedDigits(places);
 }
 
+Number root2Settled() {
+    return squareRoot(2)->settled();
+}
+
 TEST(NumberTest, DecimalsAreTheNumbersWrittenNotTheirBinaryNeighbours) {
     EXPECT_EQ(decimal("0.1") + decimal("0.2"), decimal("0.3"));
     EXPECT_EQ(decimal("100") * decimal("0.57"), 57);
@@ -167,6 +171,39 @@ TEST(NumberTest, DecimalsThatEndKnowTheirPlaces) {
     EXPECT_EQ((7 * *Number{10}.power(-9)).terminatingPlaces(), 9);
     EXPECT_EQ(Number::fraction(1, 3).terminatingPlaces(), std::nullopt);
     EXPECT_EQ(Number::pi().terminatingPlaces(), std::nullopt);
+}
+
+TEST(NumberTest, WideIntervalsAreComputedAgainAndOnlyNarrowOnesTakenAsEqual) {
+    const Number root2 = *squareRoot(2);
+    const Number tiny = *Number{10}.power(-397);
+    // The exact operand reaches far below its magnitude, and the interval is made to reach as far.
+    EXPECT_GT(*squareRoot(1 + tiny), 1);
+    EXPECT_LT(root2 * root2, 2 + tiny);
+    EXPECT_EQ((2 / tiny * (*squareRoot(1 + tiny) - 1)).floor(), 0);
+    // Cancellation leaves a wide interval, computed again until it is narrow.
+    const Number huge = *Number{10}.power(300);
+    EXPECT_EQ(shown(root2 + huge - huge, 9), "1.414213562");
+    EXPECT_EQ(((exponential(1000) + Number::fraction(1, 2) - exponential(1000)) * 2).floor(), 1);
+    EXPECT_EQ((exponential(1000) * root2 * root2 - exponential(1000) * 2).sign(), 0);
+    EXPECT_EQ((huge * root2 * root2).floor(), 2 * huge);
+    // Beyond the binary exponents nothing can be decided.
+    const Number beyond = exponential(*Number{10}.power(12));
+    EXPECT_THROW(static_cast<void>(beyond.decimalExponent()), Number::Undecided);
+}
+
+TEST(NumberTest, PowersTooLongToHoldAndHugeValuesStayUsable) {
+    const Number tenToTheMost = *Number{10}.power(21845);
+    EXPECT_FALSE(tenToTheMost.isExact());
+    EXPECT_EQ(tenToTheMost.decimalExponent(), 21845);
+    EXPECT_EQ((*Number{10}.power(16384)).decimalExponent(), 16384);
+    EXPECT_EQ(exponential(300000).decimalExponent(), 130288);
+    EXPECT_EQ((-exponential(300000)).decimalExponent(), 130288);
+    EXPECT_EQ((1 / exponential(300000)).decimalExponent(), -130289);
+    EXPECT_EQ(shown(*decimal("1.0001197260273972602739726").power(1825), 8), "1.24419274");
+    EXPECT_EQ(*Number{-1}.power(*Number{10}.power(30) + 1), -1);
+    EXPECT_EQ(*Number{-2}.power(*squareRoot(3) * *squareRoot(3)), -8);
+    EXPECT_EQ((*squareRoot(39) * *squareRoot(39) * decimal("2648.190265")).settled(), decimal("103279.420335"));
+    EXPECT_FALSE(root2Settled().isExact());
 }
 
 } // namespace

@@ -85,6 +85,29 @@ constexpr CheckedFormula kFormulas[] = {
     {"AboveHalfSum", "conditions", R"(\v1(45,60))", R"(\v9((1234567 \v1 100 / +>1234567.5)?1:0))",
      "1 if 1234567 + a / 100 > 1234567.5 else 0"},
 
+    {"DailyInterest", "interest", R"(\v1(0.01,0.09):4 \v2(5,40))", R"(\v9(1 \v1 365 / + 365 \v2 * ^))",
+     "(1 + a / 365) ** (365 * b)", "auto", 2},
+    {"MonthlyInterest", "interest", R"(\v1(0.01,0.09):4 \v2(1,40))", R"(\v9(1 \v1 12 / + 12 \v2 * ^))",
+     "(1 + a / 12) ** (12 * b)", "auto", 2},
+    {"YearlyInterest", "interest", R"(\v1(0.01,0.09):4 \v2(1,40))", R"(\v9(1 \v1 + \v2 ^))", "(1 + a) ** b", "auto", 2},
+
+    {"RootNearOne", "wide", R"(\v1(370,400))", R"(\v9(2 10 \v1 ^ * 1 10 \v1 i ^ + D 1 - * z))",
+     "floor(2 * 10 ** a * (sqrt(1 + 10 ** -a) - 1))"},
+    {"AboveOneByARoot", "wide", R"(\v1(370,400))", R"(\v9((1 10 \v1 i ^ + D>1)?1:0))",
+     "1 if sqrt(1 + 10 ** -a) > 1 else 0"},
+    {"RootBesideAHugeOne", "wide", R"(\v1(2,99))", R"(\v9(\v1 D 10 300 ^ + 10 300 ^ -))",
+     "sqrt(a) + 10 ** 300 - 10 ** 300"},
+    {"HalfBesideSinh", "wide", R"(\v1(900,1000))", R"(\v9(\v1 y 0.5 + \v1 y - 2 *))", "(sinh(a) + 0.5 - sinh(a)) * 2"},
+
+    {"SquaredRootTimesDecimals", "settled", R"(\v1(2,99) \v2(10,99):4 \v3(10,99):4)",
+     R"(\v9(\v1 D \v1 D * \v2 * \v3 *))", "sqrt(a) * sqrt(a) * b * c", "auto", 3},
+    {"TinyRootResidue", "settled", R"(\v1(1,9):3 \v2(2,99))", R"(\v9(\v1 \v2 D \v2 D * 10 10 ^ / +))",
+     "a + sqrt(b) * sqrt(b) / 10 ** 10", "auto", 2},
+
+    {"Factorial", "digits", R"(\v1(13,25))", R"(\v9(\v1 !))", "factorial(a)"},
+    {"ThousandsOfWhole", "digits", R"(\v1(100000,999999) \v2(1,9))", R"(\v9(\v1 10 \v2 10 + ^ *))",
+     "a * 10 ** (b + 10)", "auto", 2},
+
     {"DeviationListed", "statistics", R"(\v1,\v2,\v3({0.7,0.7,0.7},{5.0,6.2,5.2},{1.1,2.2,3.3}))",
      R"(\v9(@5(\v1,\v3)))", "stdev(a, b, c)", "auto", 3},
     {"DeviationDrawn", "statistics", R"(\v1(0,10):1 \v2(0,10):1 \v3(0,10):1)", R"(\v9(@5(\v1,\v3)))", "stdev(a, b, c)",

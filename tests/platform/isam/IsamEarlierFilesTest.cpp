@@ -142,9 +142,13 @@ TEST(IsamEarlierFilesTest, StationsOpeningAnEarlierFolderAtOnceMoveItOnce) {
     std::vector<std::unique_ptr<ChildProcess>> stations;
     for (int station = 0; station < kStations; ++station)
         stations.push_back(std::make_unique<ChildProcess>([&folder, station](const std::function<void()>& ready) {
-            IsamSession session{folder.path(), scoresAndNames(folder.path())};
             const std::string name = "s" + std::to_string(station);
-            if (session.ok() && addScores(kNamesFile, {{name.c_str(), "050"}})) ready();
+            // A station that the others kept waiting past the busy wait changed nothing, and tries again.
+            for (;;) {
+                IsamSession session{folder.path(), scoresAndNames(folder.path())};
+                if (session.ok() && addScores(kNamesFile, {{name.c_str(), "050"}})) ready();
+                if (!ctLastCallWasBusy()) return;
+            }
         }));
     for (int station = 0; station < kStations; ++station)
         EXPECT_TRUE(stations[static_cast<std::size_t>(station)]->waitUntilReady()) << "station " << station;

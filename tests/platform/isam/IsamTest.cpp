@@ -215,16 +215,22 @@ TEST(IsamTest, ATransactionReachesTheFilesWholeOrNotAtAll) {
     EXPECT_THAT(scan(kByName, ""), ElementsAre("ann", "dora"));
 }
 
-/// Holds the record of `name` in another process until it is killed.
-test::ChildProcess holdRecord(const std::string& folder, const std::string& name) {
-    return test::ChildProcess{[folder, name](const std::function<void()>& ready) {
+/// Reads the record of `name` in another process with record locks; the child is ready when the read answers
+/// `expected`.
+test::ChildProcess readLocking(const std::string& folder, const std::string& name, int expected) {
+    return test::ChildProcess{[folder, name, expected](const std::function<void()>& ready) {
         ctEndSession(); // The parent's, which the child must not use.
         Session session{folder};
         Record bytes{};
         if (session.ok() && ctSetLockMode(LockMode::Lock) == NoError &&
-            ctFirstInSet(kByName, key(name, 12), bytes, name.size()) == NoError)
+            ctFirstInSet(kByName, key(name, 12), bytes, name.size()) == expected)
             ready();
     }};
+}
+
+/// Holds the record of `name` in another process until it is killed.
+test::ChildProcess holdRecord(const std::string& folder, const std::string& name) {
+    return readLocking(folder, name, NoError);
 }
 
 TEST(IsamTest, ARecordThatAnotherProcessHoldsAnswersLockedUntilThatProcessDies) {
@@ -253,6 +259,62 @@ TEST(IsamTest, ARecordThatAnotherProcessHoldsAnswersLockedUntilThatProcessDies) 
     ctSetLockMode(LockMode::Free);
 }
 
+TEST(IsamTest, ARecordAddedInATransactionIsHeldFromItsCommitForAsLongAsTheLockModeLasts) {
+    test::TempFolder folder;
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    ctSetLockMode(LockMode::Lock);
+    ASSERT_EQ(ctBeginTransaction(), NoError);
+    addAll({{"DORA", "060"}});
+    ASSERT_EQ(ctCommitTransaction(), NoError);
+    EXPECT_TRUE(readLocking(folder.path(), "DORA", RecordLocked).waitUntilReady());
+    ctSetLockMode(LockMode::Free);
+    EXPECT_TRUE(readLocking(folder.path(), "DORA", NoError).waitUntilReady());
+
+    ctSetLockMode(LockMode::Lock);
+    ASSERT_EQ(ctBeginTransaction(), NoError);
+    addAll({{"EVE", "050"}});
+    ctSetLockMode(LockMode::Free);
+    ASSERT_EQ(ctCommitTransaction(), NoError);
+    EXPECT_TRUE(readLocking(folder.path(), "EVE", NoError).waitUntilReady()) << "let go of before the commit";
+}
+
+TEST(IsamTest, AScanWithoutLocksGoesOnPastManyRecordsAndMeetsWhatThisProcessChangesOnTheWay) {
+    constexpr int kMany = 100; // more than one query reads ahead
+    test::TempFolder folder;
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    std::vector<std::string> names;
+    ASSERT_EQ(ctBeginTransaction(), NoError);
+    for (int i = 0; i < kMany; ++i) {
+        names.push_back("N" + std::string(i < 10 ? "00" : "0") + std::to_string(i));
+        Record bytes = record(names.back(), "050");
+        ASSERT_EQ(ctAddRecord(kFile, bytes), NoError);
+    }
+    ASSERT_EQ(ctCommitTransaction(), NoError);
+    EXPECT_EQ(scan(kByName, "N"), names);
+
+    Record bytes{};
+    ASSERT_EQ(ctFirstInSet(kByName, key("N", 12), bytes, 1), NoError);
+    Record added = record("N0005", "050");
+    ASSERT_EQ(ctAddRecord(kFile, added), NoError);
+    ASSERT_EQ(ctNextInSet(kByName, bytes), NoError);
+    EXPECT_EQ(nameOf(bytes), "N0005") << "added just behind the place";
+    ASSERT_EQ(ctNextInSet(kByName, bytes), NoError);
+    EXPECT_EQ(nameOf(bytes), "N001");
+    Record renamed = bytes;
+    std::copy_n("N0015", 5, renamed.begin());
+    ASSERT_EQ(ctRewriteRecord(kFile, renamed), NoError);
+    ASSERT_EQ(ctNextInSet(kByName, bytes), NoError);
+    EXPECT_EQ(nameOf(bytes), "N0015") << "rewritten to sort behind the place";
+    ASSERT_EQ(ctNextInSet(kByName, bytes), NoError);
+    EXPECT_EQ(nameOf(bytes), "N002");
+    ASSERT_EQ(ctFirstInSet(kByName, key("N08", 12), bytes, 3), NoError);
+    int rest = 1;
+    while (ctNextRecord(kByName, bytes) == NoError) ++rest;
+    EXPECT_EQ(rest, 20) << "N080 to N099: the set no longer bounds the records read after it";
+}
+
 TEST(IsamTest, LockModeFreeLetsAnotherProcessTakeTheRecord) {
     test::TempFolder folder;
     Session session{folder.path()};
@@ -277,12 +339,21 @@ TEST(IsamTest, StationsAddingAtOnceAllHaveTheirRecordsAdded) {
     std::vector<std::unique_ptr<test::ChildProcess>> stations;
     for (int station = 0; station < kStations; ++station)
         stations.push_back(std::make_unique<test::ChildProcess>([&folder, station](const std::function<void()>& done) {
-            Session session{folder.path()};
-            for (int i = 0; i < kAddsEach; ++i) {
-                Record bytes = record(std::to_string(station * kAddsEach + i), "050");
-                if (!session.ok() || ctAddRecord(kFile, bytes) != NoError) return;
+            // What the others kept waiting past the busy wait changed nothing, and is tried again.
+            for (;;) {
+                Session session{folder.path()};
+                if (session.ok()) {
+                    for (int i = 0; i < kAddsEach; ++i) {
+                        Record bytes = record(std::to_string(station * kAddsEach + i), "050");
+                        int added = NoError;
+                        do added = ctAddRecord(kFile, bytes);
+                        while (added != NoError && ctLastCallWasBusy());
+                        if (added != NoError) return;
+                    }
+                    done();
+                }
+                if (!ctLastCallWasBusy()) return;
             }
-            done();
         }));
     for (int station = 0; station < kStations; ++station)
         EXPECT_TRUE(stations[static_cast<std::size_t>(station)]->waitUntilReady()) << "station " << station;
