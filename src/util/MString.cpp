@@ -160,7 +160,8 @@ void MString::toLower() {
     std::ranges::transform(units_, units_.begin(), utf16ToLower);
 }
 void MString::toUpper() {
-    std::ranges::transform(units_, units_.begin(), utf16ToUpper);
+    // Every letter, an accented one too: "Révolution" heads a key as "RÉVOLUTION".
+    std::ranges::transform(units_, units_.begin(), toUpperCase);
 }
 
 bool MString::replaceFirst(const MString& oldText, const MString& newText, int start, Case rule) {

@@ -89,7 +89,9 @@ MString convertLineBreaks(const MString& text, LineBreakForm to) {
 VIVarWin::VIVarWin() : VAppWindow("VIVarWin", "VVarEdit"), valueLines_(kVariables) {
     window().setTitle("Calculations");
     button("CPButOK").onClick([this] {
-        if (save()) close();
+        // Saving checks what was typed: an error that would change the stem or the key, made in the field just left,
+        // is told here rather than stored without a word.
+        if (save() && (!hasValueErrors_ || isLeftDespiteErrors())) close();
     });
     kit::ListBox& values = listBox(kValues);
     values.setSelectionMode(kit::ListBox::Selection::Single, true);
@@ -179,7 +181,7 @@ void VIVarWin::showVariables(MRefPtr<MCalcVariant> variables) {
         for (int number = 1; number <= kVariables; ++number)
             valueLines_[number - 1] = MString::concat("v", MString{number}, " = ?");
         generation_ = calculation_ = {};
-        hasErrors_ = false;
+        hasErrors_ = hasValueErrors_ = false;
         fillValueTable();
         return;
     }
@@ -263,20 +265,28 @@ void VIVarWin::checkVariables() {
     EditorialCheckRun run{*question, *variables_};
     const auto usage = run.findUndefinedAndUnused();
     // Only the first kind that is found is reported.
-    const std::pair<const char*, EditorialCheckRun::Names> findings[] = {
+    // A variable not yet used is a finding too, but it changes no value: only the others make OK ask.
+    const struct {
+        const char* start;
+        EditorialCheckRun::Names names;
+        bool changesValues = true;
+    } findings[] = {
         {"\nERROR: Missing Paren --> ", run.findUnbalancedParentheses()},
         {"\nERROR: Bad Calculation --> ", run.findBadCalculations()},
         {"\nERROR: Bad Boolean Calc --> ", run.findBadBooleans()},
         {"\nERROR: Variable Defined Twice --> ", run.findRedefinedVariables()},
         {"\nERROR: Undefined Variable --> ", usage.undefined},
-        {"\nUnused Variable --> ", usage.unused},
+        {"\nUnused Variable --> ", usage.unused, false},
         {"\nERROR: Misplaced Boolean --> ", run.findMisplacedBooleans()},
     };
+    hasValueErrors_ = std::ranges::any_of(
+        findings, [](const auto& finding) { return finding.changesValues && !finding.names.empty(); });
     kit::Label& result = label(kResult);
-    for (const auto& [start, names] : findings) {
-        if (names.empty()) continue;
-        MString report{start};
-        for (std::size_t at = 0; at < names.size(); ++at) report = MString::concat(report, at ? ", " : "", names[at]);
+    for (const auto& finding : findings) {
+        if (finding.names.empty()) continue;
+        MString report{finding.start};
+        for (std::size_t at = 0; at < finding.names.size(); ++at)
+            report = MString::concat(report, at ? ", " : "", finding.names[at]);
         result.setText(report);
         // The line keeps its height; a list too long for it is read whole here.
         result.setToolTip(report);
@@ -335,9 +345,12 @@ void VIVarWin::storeTexts(const MString& generation, const MString& calculation)
     fillValueTable();
 }
 
+bool VIVarWin::isLeftDespiteErrors() const {
+    return !hasErrors_ || kit::askOkCancel("This item has errors. Are you sure you want to leave?");
+}
+
 bool VIVarWin::confirmClose() {
-    if (hasErrors_ && !kit::askOkCancel("This item has errors. Are you sure you want to leave?")) return false;
-    return VAppWindow::confirmClose();
+    return isLeftDespiteErrors() && VAppWindow::confirmClose();
 }
 
 CRichText* VIVarWin::focusedField() {

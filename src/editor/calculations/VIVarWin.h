@@ -66,6 +66,8 @@ private:
     [[nodiscard]] MString lineOf(VariableName variable) const;
     [[nodiscard]] kit::ListBox& values();
     void checkVariables();
+    /// True when the last check found no error, or the teacher chose to leave the question with its errors.
+    [[nodiscard]] bool isLeftDespiteErrors() const;
     void insertConstant(const char16_t* digits, bool tellField);
     [[nodiscard]] CRichText* focusedField();
 
@@ -78,6 +80,7 @@ private:
     std::vector<VariableName> shown_;
     CRichText* lastField_ = nullptr;
     bool hasErrors_ = false;
+    bool hasValueErrors_ = false; ///< an error other than an unused variable
 };
 
 /// Question > Calculations, for the one selected question.

@@ -183,6 +183,22 @@ TEST_F(CalculationsWindowTest, AVariableDefinedTwiceIsAnErrorThatTheLineNamesOnL
     }
 }
 
+TEST_F(CalculationsWindowTest, OkStraightAfterTypingADefinitionTwiceAsksBeforeLeaving) {
+    openOn(twice);
+    ui.click("CRichTextCalc");
+    ui.press("Ctrl+End");
+    ui.type(" \\v2(\\v1 1+)");
+    ui.expectAlert("This item has errors. Are you sure you want to leave?", "Cancel");
+    ui.click("CPButOK");
+    ui.settle();
+    EXPECT_EQ(openWindows<VIVarWin>().size(), 1U);
+    EXPECT_EQ(result().text(), u"\nERROR: Variable Defined Twice --> \\v2");
+    ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
+    ui.click("CPButOK");
+    ui.settle();
+    EXPECT_TRUE(openWindows<VIVarWin>().empty());
+}
+
 TEST_F(CalculationsWindowTest, VariablesFromTheTableShowAnEmptyCalculationReadyForOne) {
     // Variables with the Variables table's mark in place of a calculation.
     test::makeAlgorithmic(*plain, R"(\v1(2,2))", "USER ITEM");

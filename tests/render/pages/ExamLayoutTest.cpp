@@ -66,6 +66,16 @@ TEST_F(ExamLayoutTest, FortyQuestionsPrintWithHeadersBreaksKeyAndAnswerSheet) {
                 AllOf(HasSubstr("40)"), Not(ContainsRegex("\\) +[A-D]\\b"))));
 }
 
+TEST_F(ExamLayoutTest, TheKeyNamesTheTestInCapitalsAccentsAndAll) {
+    TestExam revolution{pathOf("Révolution française.tst")};
+    revolution.add(choiceQuestion(1));
+    revolution.exam->setAnswerKeyOptions({.answerKeyOn = true});
+    LayoutHost revolutionHost{*revolution.exam};
+    ExamLayout layout{revolutionHost};
+    layout.setPartFlags(ExamPart::AsOptionsSay);
+    EXPECT_THAT(joined(printedPages(layout, pdf)), HasSubstr("Testname: RÉVOLUTION FRANÇAISE"));
+}
+
 TEST_F(ExamLayoutTest, TheHeaderOfLaterPagesKeepsAGapAboveTheFirstHeading) {
     addChoiceQuestions(1, 40);
     // A closing Return is a gap of the teacher's own, and no more is added to it.

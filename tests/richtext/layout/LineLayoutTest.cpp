@@ -91,6 +91,26 @@ TEST_F(LineLayoutTest, ARelationSignStaysWithTheEquationAfterItAndWithWhatStands
     }
 }
 
+TEST_F(LineLayoutTest, AFieldKeepsTheBracketThatOpensOnIt) {
+    // "gh" and "ij" are fields, each one unit of two characters, which a line may break before.
+    const struct {
+        std::u16string_view text;
+        std::string_view lines;
+    } cases[] = {
+        {u"ab cdef (gh, ij)", "ab cdef |(gh, ij)"},
+        {u"abcdefg [ij]", "abcdefg |[ij]"},
+        {u"ab cdefg gh", "ab cdefg |gh"},
+    };
+    for (const auto& each : cases) {
+        const auto doc = makeDocument(each.text, kTenWide);
+        for (const auto field : {u"gh", u"ij"})
+            if (const auto at = each.text.find(field); at != std::u16string_view::npos)
+                rtSetStyleInfo(*doc, RtRange{static_cast<RtOffset>(at), static_cast<RtOffset>(at + 2)},
+                               {.groupExtra = 1}, RtStyleMask::of(RtStyleField::GroupExtra));
+        EXPECT_EQ(wrapped(*doc), each.lines) << std::string(each.text.begin(), each.text.end());
+    }
+}
+
 TEST_F(LineLayoutTest, OnlyAHyphenThatEndsALineTakesRoom) {
     const auto doc = makeDocument(u"an extra\x1Fordi\x1Fnary   x", kTenWide);
     EXPECT_EQ(lineEdges(*doc), (Edges{{0, 90}, {0, 80}, {0, 10}}));

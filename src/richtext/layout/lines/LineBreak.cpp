@@ -53,6 +53,10 @@ constexpr ScriptRules kScriptRules[] = {
 /// stands before them: "M = m/n" is read as one.
 constexpr std::u16string_view kRelationSigns = u"=<>\u2248\u2260\u2264\u2265";
 
+/// Opening brackets and quotes. Plain text never breaks after one, as it is no word break; but a line may break
+/// before a field or an equation, which must not leave the bracket that opens on it at the end of the line before.
+constexpr std::u16string_view kOpeningMarks = u"([{\u2018\u201C";
+
 bool rtCharInList(std::u16string_view list, char16_t character) {
     return list.find(character) != std::u16string_view::npos;
 }
@@ -76,7 +80,7 @@ public:
                 at = rtBackOverCharacterParts(at);
                 if (const std::uint32_t classes = classAt(at); separates(classes)) {
                     const RtLineBreak found = breakAt(at, classes);
-                    if (!partsRelationFromObject(found.offset)) return found;
+                    if (!partsRelationFromObject(found.offset) && !partsOpeningMark(found.offset)) return found;
                     at = std::min(at, found.offset);
                 }
             }
@@ -132,6 +136,9 @@ private:
         while (before >= start_ && isBlankAt(before)) --before;
         return (before >= start_ && isRelationBeforeObject(before)) || isRelationBeforeObject(pastBlanks(at));
     }
+
+    /// Whether a line that begins at `at` would leave an opening bracket or quote at the end of the line before.
+    bool partsOpeningMark(RtOffset at) { return at > start_ && rtCharInList(kOpeningMarks, unitAt(at - 1)); }
 
     bool isRelationBeforeObject(RtOffset at) {
         return at < rtLength(state_.text) && rtCharInList(kRelationSigns, unitAt(at)) && isObjectAt(pastBlanks(at + 1));
