@@ -451,6 +451,24 @@ TEST_F(TestbankOutlineTest, ASectionsExpandControlIsSetInWithItsName) {
     EXPECT_EQ(list.contentRect({2, 1}).left - list.contentRect({1, 1}).left, nameLeft(2) - nameLeft(1));
 }
 
+TEST_F(TestbankOutlineTest, AChapterNameEndedWithReturnIsStoredAsTyped) {
+    test::TestBank bank{pathOf("Geometry.BOK")};
+    bank.chapter("Plane Shapes").section("Squares").add({.text = "Is a square a rectangle?"});
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    const auto chapter = window.getChapter(1);
+
+    // A double click on either word of the title opens all of it, so that typing replaces the whole name.
+    ui.doubleClickAt("OutlineList", pointOn(window, NodeTag::DisplayValue, 0) + gfx::Point{40, 0});
+    ASSERT_TRUE(window.isEditingText());
+    ui.type("Solids");
+    ui.press("Return");
+    ui.press("Escape");
+    ui.settle();
+    EXPECT_EQ(chapter->getName(), MString{"Solids"});
+    ui.expectAlert("Do you want to save your changes to the testbank Geometry.BOK?", "No");
+}
+
 TEST_F(TestbankOutlineTest, ShiftClickingASecondChapterOffersToExpandTheSelection) {
     test::TestBank bank{pathOf("Algebra.BOK")};
     bank.chapter("Numbers").section("Primes").add({.text = "Is 7 prime?"});
