@@ -451,14 +451,17 @@ TEST_F(TestbankOutlineTest, ASectionsExpandControlIsSetInWithItsName) {
     EXPECT_EQ(list.contentRect({2, 1}).left - list.contentRect({1, 1}).left, nameLeft(2) - nameLeft(1));
 }
 
-TEST_F(TestbankOutlineTest, AChapterNameEndedWithReturnIsStoredAsTyped) {
+TEST_F(TestbankOutlineTest, ADoubleClickedChapterTitleIsReplacedWholeAndReturnLeavesNoBlankAfterIt) {
     test::TestBank bank{pathOf("Geometry.BOK")};
     bank.chapter("Plane Shapes").section("Squares").add({.text = "Is a square a rectangle?"});
     bank.close();
     auto& window = dynamic_cast<VBookWin&>(open(bank.path));
     const auto chapter = window.getChapter(1);
 
-    // A double click on either word of the title opens all of it, so that typing replaces the whole name.
+    // A double click on a word of the title of the selected chapter, whose first click opens the title, opens all of
+    // it, so that typing replaces the whole name.
+    ui.clickCell("OutlineList", {1});
+    ASSERT_FALSE(window.isEditingText());
     ui.doubleClickAt("OutlineList", pointOn(window, NodeTag::DisplayValue, 0) + gfx::Point{40, 0});
     ASSERT_TRUE(window.isEditingText());
     ui.type("Solids");
