@@ -144,6 +144,37 @@ TEST_F(TestbankOutlineTest, AChangeCancelledForAWholeChapterLeavesThePaneShowing
     for (const int position : {1, 2}) EXPECT_EQ(questionAt(window, 2, position)->getWorkspace(), 0);
 }
 
+TEST_F(TestbankOutlineTest, AChaptersWorkspaceIsTheOneItsQuestionsShareAndBlankWhereTheyDiffer) {
+    test::TestBank bank{pathOf("Algebra.BOK")};
+    bank.chapter("Lined").section("Essays");
+    bank.add({.text = "Explain a prime.", .workspace = 3});
+    bank.add({.text = "Explain a square.", .workspace = 3});
+    bank.chapter("Unlined").section("Choices");
+    bank.add({.text = "Is 7 prime?"});
+    bank.add({.text = "Is 9 prime?"});
+    bank.chapter("Mixed").section("Both");
+    bank.add({.text = "Is 4 square?"});
+    bank.add({.text = "Explain a cube.", .workspace = 4});
+    bank.chapter("Empty").section("Nothing");
+    bank.close();
+    open(bank.path);
+    ui.click("CPButProperties");
+
+    const struct {
+        int row;
+        const char* workspace;
+    } chapters[] = {{1, "3"}, {2, "0"}, {3, ""}, {1, "3"}};
+    for (const auto& [row, workspace] : chapters) {
+        SCOPED_TRACE(row);
+        ui.clickCell("OutlineList", {row});
+        EXPECT_TRUE(ui.get<kit::Widget>("CSPanlProperties").isShown());
+        EXPECT_EQ(ui.text("CSTEdWorkspace"), workspace);
+    }
+    ui.clickCell("OutlineList", {4});
+    EXPECT_TRUE(ui.get<kit::Widget>("CTAreaNoSelect").isShown()) << "a chapter without questions";
+    EXPECT_FALSE(ui.get<kit::Widget>("CSPanlProperties").isShown());
+}
+
 TEST_F(TestbankOutlineTest, TheNoticeForAWholeChapterComesOnceTheClickOnTheNextFieldHasLanded) {
     auto& window = openTwoChapters();
     ui.click("CPButProperties");
