@@ -112,7 +112,10 @@ MRefPtr<MFormattedText> MarkupTextElement::getTextToEdit() {
 }
 
 void MarkupTextElement::takeEditedText(MFormattedText& text) {
+    // A name is one line: the break that Return typed at its end is no part of it, one inside it stands for a blank.
     MString name = text.getPlainText();
+    while (name.endsWith("\r")) name = name.substring(0, name.length() - 1);
+    while (name.startsWith("\r")) name = name.substring(1);
     name.replace("\r", " ");
     MNode& node = *getEnclosingNode();
     if (name == node.getName()) return;

@@ -223,6 +223,7 @@ void VBookWin::editedTextResized(MNode* node) {
 }
 
 void VBookWin::editingEnded(PrintElement& element, bool changed) {
+    titleOpenedByClick_ = false;
     const auto node = rowNodeOf(element.getEnclosingNode());
     if (changed) {
         if (const auto question = node ? node->getQuestion() : nullptr) question->touchModificationDate();

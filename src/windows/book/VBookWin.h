@@ -99,6 +99,8 @@ private:
     std::unique_ptr<BookOutline> outline_;
     std::unique_ptr<PropertiesPane> properties_;
     bool showsQuestionText_ = false;
+    /// A title opened by a click on its selected row, whose next double click selects all of it.
+    bool titleOpenedByClick_ = false;
 };
 
 /// What a chapter or section made for the teacher to rename is called in `parent`: "New Chapter" under the testbank's

@@ -1,5 +1,6 @@
 // How the testbank window answers the mouse and the keys in its outline.
 
+#include "embed/ui/RichTextNotices.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
@@ -35,6 +36,16 @@ void VBookWin::connectOutline() {
     list_.instead(kit::Msg::KeyDown, [this](kit::Message& key) {
         if (!handleOutlineKey(key)) key.passOn();
     });
+    // The first click of a double click on a selected chapter opens its title, and the second lands in the open
+    // text: it asks for the whole title, as a double click on a title that is not yet open does.
+    list_.on(kTextDoubleClicked, [this] {
+        CRichTextWidget* title = std::exchange(titleOpenedByClick_, false) ? focusedTextWidget() : nullptr;
+        if (!title || !title->getText()) return;
+        title->getText()->selectAll(true);
+        title->notifyEdited();
+        title->setClickClaimed(true);
+    });
+    list_.on(kCharacterTyped, [this] { titleOpenedByClick_ = false; });
 }
 
 /// Right opens the selected section and Left closes it. A letter typed on it names it anew.
@@ -95,7 +106,9 @@ void VBookWin::clickEnded(gfx::Point point, bool wasSelected) {
     }
     PrintElement* element = wasSelected ? getElements()->elementAt(point) : nullptr;
     if (!element || element->getKind() != NodeTag::DisplayValue || element->getEnclosingNode()->holdsContent()) return;
-    if (getElements()->beginEditOf(*element)) selectionChanged();
+    if (!getElements()->beginEditOf(*element)) return;
+    titleOpenedByClick_ = true;
+    selectionChanged();
 }
 
 void VBookWin::openAt(gfx::Point point) {

@@ -144,6 +144,37 @@ TEST_F(TestbankOutlineTest, AChangeCancelledForAWholeChapterLeavesThePaneShowing
     for (const int position : {1, 2}) EXPECT_EQ(questionAt(window, 2, position)->getWorkspace(), 0);
 }
 
+TEST_F(TestbankOutlineTest, AChaptersWorkspaceIsTheOneItsQuestionsShareAndBlankWhereTheyDiffer) {
+    test::TestBank bank{pathOf("Algebra.BOK")};
+    bank.chapter("Lined").section("Essays");
+    bank.add({.text = "Explain a prime.", .workspace = 3});
+    bank.add({.text = "Explain a square.", .workspace = 3});
+    bank.chapter("Unlined").section("Choices");
+    bank.add({.text = "Is 7 prime?"});
+    bank.add({.text = "Is 9 prime?"});
+    bank.chapter("Mixed").section("Both");
+    bank.add({.text = "Is 4 square?"});
+    bank.add({.text = "Explain a cube.", .workspace = 4});
+    bank.chapter("Empty").section("Nothing");
+    bank.close();
+    open(bank.path);
+    ui.click("CPButProperties");
+
+    const struct {
+        int row;
+        const char* workspace;
+    } chapters[] = {{1, "3"}, {2, "0"}, {3, ""}, {1, "3"}};
+    for (const auto& [row, workspace] : chapters) {
+        SCOPED_TRACE(row);
+        ui.clickCell("OutlineList", {row});
+        EXPECT_TRUE(ui.get<kit::Widget>("CSPanlProperties").isShown());
+        EXPECT_EQ(ui.text("CSTEdWorkspace"), workspace);
+    }
+    ui.clickCell("OutlineList", {4});
+    EXPECT_TRUE(ui.get<kit::Widget>("CTAreaNoSelect").isShown()) << "a chapter without questions";
+    EXPECT_FALSE(ui.get<kit::Widget>("CSPanlProperties").isShown());
+}
+
 TEST_F(TestbankOutlineTest, TheNoticeForAWholeChapterComesOnceTheClickOnTheNextFieldHasLanded) {
     auto& window = openTwoChapters();
     ui.click("CPButProperties");
@@ -449,6 +480,27 @@ TEST_F(TestbankOutlineTest, ASectionsExpandControlIsSetInWithItsName) {
     };
     ASSERT_GT(nameLeft(2), nameLeft(1));
     EXPECT_EQ(list.contentRect({2, 1}).left - list.contentRect({1, 1}).left, nameLeft(2) - nameLeft(1));
+}
+
+TEST_F(TestbankOutlineTest, ADoubleClickedChapterTitleIsReplacedWholeAndReturnLeavesNoBlankAfterIt) {
+    test::TestBank bank{pathOf("Geometry.BOK")};
+    bank.chapter("Plane Shapes").section("Squares").add({.text = "Is a square a rectangle?"});
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    const auto chapter = window.getChapter(1);
+
+    // A double click on a word of the title of the selected chapter, whose first click opens the title, opens all of
+    // it, so that typing replaces the whole name.
+    ui.clickCell("OutlineList", {1});
+    ASSERT_FALSE(window.isEditingText());
+    ui.doubleClickAt("OutlineList", pointOn(window, NodeTag::DisplayValue, 0) + gfx::Point{40, 0});
+    ASSERT_TRUE(window.isEditingText());
+    ui.type("Solids");
+    ui.press("Return");
+    ui.press("Escape");
+    ui.settle();
+    EXPECT_EQ(chapter->getName(), MString{"Solids"});
+    ui.expectAlert("Do you want to save your changes to the testbank Geometry.BOK?", "No");
 }
 
 TEST_F(TestbankOutlineTest, ShiftClickingASecondChapterOffersToExpandTheSelection) {
