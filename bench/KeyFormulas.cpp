@@ -1,6 +1,8 @@
 #include "KeyFormulas.h"
 
+#include <cmath>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace quillet::bench {
@@ -49,6 +51,31 @@ std::vector<FormulaTexts> longFormulas() {
     std::vector<FormulaTexts> texts;
     for (const char* formula : formulas) texts.push_back({drawn, MString::fromUtf8(formula)});
     return texts;
+}
+
+std::vector<FormulaTexts> irrationalFormulas() {
+    const MString drawn = R"(\v1(2,9) \v2(0.001,0.999):3 \v3(10,99):2)";
+    const char* const formulas[] = {
+        R"(\v9(\v3 D \v1 D * \v2 D +))",
+        R"(\v9(\v1 π * 7 / s \v3 π * 180 / c * \v1 π * 9 / t +))",
+        R"(\v9(\v3 l 10 \v3 L + 2 \v1 L *))",
+        R"(\v9(\v3 1.5 ^ \v1 0.25 ^ / \v3 0.333 ^ +))",
+        R"(\v9(1000 1 \v2 10 / 12 / + 12 \v1 * ^ *))",
+        R"(\v9(\v3 100 * 1 \v2 20 / 365 / + 365 \v1 * ^ *))",
+        R"(\v9(\v3 ℯ \v2 \v1 * ^ *))",
+        R"(\v9(\v3 D \v1 / a \v3 \v1 / D l +))",
+    };
+    std::vector<FormulaTexts> texts;
+    for (const char* formula : formulas) texts.push_back({drawn, MString::fromUtf8(formula)});
+    return texts;
+}
+
+void drawIrrationalValues(std::array<double, 51>& variables) {
+    static std::mt19937_64 random{1};
+    constexpr double kThousandths = 1000, kHundredths = 100;
+    variables[1] = static_cast<double>(std::uniform_int_distribution<int>{2, 9}(random));
+    variables[2] = std::round(std::uniform_real_distribution<double>{0.001, 0.999}(random) * kThousandths) / kThousandths;
+    variables[3] = std::round(std::uniform_real_distribution<double>{10, 99}(random) * kHundredths) / kHundredths;
 }
 
 } // namespace quillet::bench
