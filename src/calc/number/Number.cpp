@@ -486,6 +486,9 @@ double Number::toDouble() const {
 
 std::int64_t Number::toInteger() const {
     if (!detail_ && !timesPi_) return numerator_ / denominator_;
+    // An approximation beyond every 64-bit whole number has its bound, where its floor may be too long to decide.
+    using Limits = std::numeric_limits<std::int64_t>;
+    if (!isExact() && decimalExponent() > Limits::digits10) return sign() > 0 ? Limits::max() : Limits::min();
     const mpz_class whole = truncate().isRational() ? floorOf(Kit::rational(truncate())) : mpz_class{0};
     if (mpz_fits_slong_p(whole.get_mpz_t())) return whole.get_si();
     return sgn(whole) > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace quillet {
 namespace {
 
@@ -213,6 +216,8 @@ TEST(NumberTest, PowersTooLongToHoldAndHugeValuesStayUsable) {
     EXPECT_EQ(exponential(300000).decimalExponent(), 130288);
     EXPECT_EQ((-exponential(300000)).decimalExponent(), 130288);
     EXPECT_EQ((1 / exponential(300000)).decimalExponent(), -130289);
+    EXPECT_EQ(exponential(300000).toInteger(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ((-exponential(300000)).toInteger(), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(shown(*decimal("1.0001197260273972602739726").power(1825), 8), "1.24419274");
     EXPECT_EQ(*Number{-1}.power(*Number{10}.power(30) + 1), -1);
     EXPECT_EQ(*Number{-2}.power(*squareRoot(3) * *squareRoot(3)), -8);
