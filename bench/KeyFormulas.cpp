@@ -72,10 +72,15 @@ std::vector<FormulaTexts> irrationalFormulas() {
 
 void drawIrrationalValues(std::array<double, 51>& variables) {
     static std::mt19937_64 random{1};
+    // A value from `least` to `most` at places of `unit`, as a range with places draws one.
+    const auto drawn = [](double least, double most, double unit) {
+        const double value = std::uniform_real_distribution<double>{least, most}(random);
+        return std::round(value * unit) / unit;
+    };
     constexpr double kThousandths = 1000, kHundredths = 100;
     variables[1] = static_cast<double>(std::uniform_int_distribution<int>{2, 9}(random));
-    variables[2] = std::round(std::uniform_real_distribution<double>{0.001, 0.999}(random) * kThousandths) / kThousandths;
-    variables[3] = std::round(std::uniform_real_distribution<double>{10, 99}(random) * kHundredths) / kHundredths;
+    variables[2] = drawn(0.001, 0.999, kThousandths);
+    variables[3] = drawn(10, 99, kHundredths);
 }
 
 } // namespace quillet::bench

@@ -73,8 +73,8 @@ struct IrrationalTest : test::ModelEnvironment {
         const std::vector<bench::FormulaTexts> formulas = bench::irrationalFormulas();
         for (int number = 0; number < kQuestions; ++number) {
             const auto& texts = formulas[static_cast<std::size_t>(number) % formulas.size()];
-            const auto node = quiz.add(
-                {.type = QuestionType::ShortAnswer, .text = kIrrationalText, .answers = {R"(*\v\o9\v)"}});
+            const auto node =
+                quiz.add({.type = QuestionType::ShortAnswer, .text = kIrrationalText, .answers = {R"(*\v\o9\v)"}});
             test::makeAlgorithmic(*node, texts.generation, texts.calculation);
         }
         quiz.exam->setAnswerKeyOptions({.answerKeyOn = true});
@@ -102,9 +102,10 @@ struct IrrationalBase : test::ModelEnvironment {
             std::array<double, 51> variables{};
             bench::drawIrrationalValues(variables);
             (void)calculations.back().run(variables);
-            const auto node = quiz.add(
-                {.type = QuestionType::ShortAnswer, .text = kIrrationalText, .answers = {R"(*\v\o9\v)"}});
-            test::makeAlgorithmic(*node, texts.generation, MString::concat(R"(\v9()", calculationOf(variables[9]), ")"));
+            const auto node =
+                quiz.add({.type = QuestionType::ShortAnswer, .text = kIrrationalText, .answers = {R"(*\v\o9\v)"}});
+            test::makeAlgorithmic(*node, texts.generation,
+                                  MString::concat(R"(\v9()", calculationOf(variables[9]), ")"));
         }
         quiz.exam->setAnswerKeyOptions({.answerKeyOn = true});
     }
