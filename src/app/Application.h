@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/MissingCharacters.h"
 #include "shell/VClipWin.h"
 
 #include <optional>
@@ -19,6 +20,7 @@ public:
     bool open();
 
 private:
+    const kit::MissingCharacterReports missingCharacters_;
     std::optional<VClipWin> clipboard_;
 };
 

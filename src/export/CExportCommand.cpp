@@ -2,6 +2,8 @@
 
 #include "model/prefs/Preferences.h"
 #include "model/sets/MProblemSet.h"
+#include "platform/kit/EventLoop.h"
+#include "platform/kit/Window.h"
 #include "render/ui/ReportWindow.h"
 #include "translate/pictures/PictureFiles.h"
 #include "util/Dates.h"
@@ -58,7 +60,13 @@ void CExportCommand::logIssue(const MString& message) {
 }
 
 void CExportCommand::showIssues() const {
-    if (log_.hasLines()) VReportWin::openReport(log_.getText(), *problemSet_);
+    if (!log_.hasLines()) return;
+    VReportWin& report = VReportWin::openReport(log_.getText(), *problemSet_);
+    report.closeWithoutAskingOnQuit();
+    // In front of the window that the export was chosen from, which takes the focus back once the command is done.
+    kit::post([&report] {
+        if (findWindow<VReportWin>() == &report) report.window().activate();
+    });
 }
 
 void CExportCommand::setImageNamePattern(int number, ExportTextKind textKind, const MString& prefix,

@@ -2,6 +2,7 @@
 #include "model/question/MQuestion.h"
 #include "platform/kit/Window.h"
 #include "platform/os/FileSystem.h"
+#include "render/ui/ReportWindow.h"
 #include "support/AppFixture.h"
 
 #include <gmock/gmock.h>
@@ -32,6 +33,20 @@ TEST_F(QuitTest, QuitAsksAboutAChangedTestAndCancelKeepsTheProgramWithItsWork) {
     EXPECT_THAT(folder.names(), testing::ElementsAre("Quiz.tst"));
     EXPECT_EQ(os::readFile(folder / "Quiz.tst"), saved);
     EXPECT_THAT(os::listFolder(os::temporaryFolder()), testing::IsEmpty());
+}
+
+TEST_F(QuitTest, AnExportsIssueReportClosesWithoutAskingWhileAnotherUnsavedReportAsks) {
+    TestBank bank{pathOf("Algebra.BOK")};
+    launch();
+    VReportWin::openReport("3\t\tError\tThis matching question is missing an answer.", *bank.book)
+        .closeWithoutAskingOnQuit();
+    VReportWin::openReport("4\t\tWarning\tThis question is long.", *bank.book);
+    ui.expectAlert("without saving", "Yes");
+    mainWindow().window().activate();
+    ui.settle();
+    quit();
+    EXPECT_EQ(ui.alerts().size(), 1U);
+    EXPECT_EQ(findWindow<VReportWin>(), nullptr);
 }
 
 TEST_F(QuitTest, TheMainWindowComesBackWhereItWasLeftAndAlwaysInsideTheScreen) {

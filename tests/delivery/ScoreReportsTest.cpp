@@ -102,6 +102,23 @@ TEST_F(ScoreReportsTest, NothingToReportTellsTheUserAndMakesNoReport) {
     EXPECT_TRUE(report.isEmpty());
 }
 
+TEST_F(ScoreReportsTest, ATestThatNoOneHasTakenListsTheStudentsStillToTakeIt) {
+    Report section;
+    ASSERT_EQ(printTestScores(section, result(student("BIO", "01", ""), "FINAL", ""), TestsNameKey, TestSectionPrefix,
+                              kScale),
+              ReportMade);
+    const std::vector<std::string> lines = test::reportLines(section.pages());
+    EXPECT_THAT(lines, testing::Contains("  COURSE/SEC:  BIO-01||TEST: FINAL"));
+    EXPECT_THAT(lines, testing::IsSupersetOf({"    Adams, Jane |", "    Baker, Tom |", "    Dunn, Al |"}));
+    EXPECT_THAT(lines, testing::Not(testing::Contains(HasSubstr("Clark"))));
+    EXPECT_THAT(lines, testing::Not(testing::Contains(HasSubstr("Mean"))));
+
+    Report course;
+    ASSERT_EQ(printTestScores(course, result(student("BIO", "", ""), "FINAL", ""), TestsKey2, TestCoursePrefix, kScale),
+              ReportMade);
+    EXPECT_THAT(test::reportLines(course.pages()), testing::IsSupersetOf({"    S1|01", "    S4|02"}));
+}
+
 TEST_F(ScoreReportsTest, RecordValuesStayPlainText) {
     add(student("BIO", "03", "S9", R"(O\bBrien Page #)", "Al"), "50", "50");
     Report report;

@@ -221,6 +221,30 @@ TEST_P(RtfInAWordProcessorTest, ItsBlanksChoicesQuestionsAndFractionsStandAsOnTh
 
 INSTANTIATE_TEST_SUITE_P(BothForms, RtfInAWordProcessorTest, testing::ValuesIn(kRtfForms));
 
+/// Text in another script, exported: a font that has its characters shows them, on our page as in the processor.
+class RtfInAnotherScriptTest : public WordProcessorFixture {
+protected:
+    RtfInAnotherScriptTest() {
+        quiz.add({.type = QuestionType::ShortAnswer, .text = u"Which city is \u5317\u4EAC?", .answers = {"Beijing"}});
+    }
+
+    std::string fontsOf(const std::string& pdf) const { return outputOf("pdffonts", {pdf}); }
+};
+
+TEST_P(RtfInAnotherScriptTest, ChineseIsTextInAFontThatHasIt) {
+    const std::vector<Word> printed = exported("CRButPDF", "quiz.pdf");
+    const std::vector<Word> words = exported(GetParam(), "quiz.rtf");
+    for (const auto* read : {&printed, &words}) {
+        std::string all;
+        for (const Word& word : *read) all += word.text + " ";
+        EXPECT_THAT(all, testing::HasSubstr("\u5317\u4EAC")) << all;
+    }
+    EXPECT_THAT(fontsOf(folder / "quiz.pdf"), testing::HasSubstr("CJK"));
+    EXPECT_THAT(fontsOf(os::joinPath(folder / "processor", "quiz.pdf")), testing::HasSubstr("CJK"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RtfInAnotherScriptTest, testing::ValuesIn(kRtfForms));
+
 /// Graphs that fall where pages end, and a choice that holds a fraction.
 class RtfGraphsInAWordProcessorTest : public WordProcessorFixture {
 protected:

@@ -67,19 +67,24 @@ Emf& Emf::rectangle(int left, int top, int right, int bottom) {
     return add(EmrType::Rectangle, {left, top, right, bottom});
 }
 
-Emf& Emf::font(int handle, std::int32_t height, std::int32_t escapement) {
+Emf& Emf::font(int handle, std::int32_t height, std::int32_t escapement, std::u16string_view face) {
     constexpr std::int32_t kNormalWeight = 400;
+    constexpr std::size_t kFaceAt = 8, kFaceUnits = 32;
     std::vector<std::int32_t> words{handle, height, 0, escapement, 0, kNormalWeight};
-    words.resize(words.size() + 2 + 16, 0); // the one-byte fields, then an empty face name
+    words.resize(kFaceAt + kFaceUnits / 2, 0); // the one-byte fields, then the face name, two units to a word
+    for (std::size_t i = 0; i < std::min(face.size(), kFaceUnits - 1); ++i)
+        words[kFaceAt + i / 2] |= static_cast<std::int32_t>(std::uint32_t{face[i]} << (i % 2 * 16));
     add(EmrType::ExtCreateFontIndirectW, std::move(words));
     return select(static_cast<std::uint32_t>(handle));
 }
 
-Emf& Emf::bitmap(EmrType type, const gfx::Rect& destination, ByteSpan info, ByteSpan bits) {
+Emf& Emf::bitmap(EmrType type, const gfx::Rect& destination, ByteSpan info, ByteSpan bits,
+                 std::optional<gfx::Rect> source) {
     constexpr std::int32_t kSourceCopy = 0x00CC0020;
     const auto infoLength = static_cast<std::int32_t>(info.size());
     const auto bitsLength = static_cast<std::int32_t>(bits.size());
     const std::int32_t width = destination.width(), height = destination.height();
+    const gfx::Rect from = source.value_or(gfx::Rect{0, 0, width, height});
     std::vector<std::int32_t> words{0, 0, 0, 0, destination.left, destination.top};
     const auto place = [&](std::size_t wordsBefore) {
         const auto infoAt = static_cast<std::int32_t>(8 + 4 * wordsBefore);
@@ -87,20 +92,20 @@ Emf& Emf::bitmap(EmrType type, const gfx::Rect& destination, ByteSpan info, Byte
     };
     if (type == EmrType::StretchDiBits) {
         // The source, where the bitmap lies, its colour usage and raster operation, and the destination's size.
-        words.insert(words.end(), {0, 0, width, height});
+        words.insert(words.end(), {from.left, from.top, from.width(), from.height()});
         const std::vector<std::int32_t> at = place(18);
         words.insert(words.end(), at.begin(), at.end());
         words.insert(words.end(), {0, kSourceCopy, width, height});
     } else {
         // The destination's size, the raster operation, the source's corner, its transform and background colour,
         // its colour usage and where the bitmap lies; a stretching copy also gives the source's size.
-        words.insert(words.end(), {width, height, kSourceCopy, 0, 0});
+        words.insert(words.end(), {width, height, kSourceCopy, from.left, from.top});
         for (const float value : {1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F})
             words.push_back(std::bit_cast<std::int32_t>(value));
         words.insert(words.end(), {0, 0});
         const std::vector<std::int32_t> at = place(type == EmrType::StretchBlt ? 25 : 23);
         words.insert(words.end(), at.begin(), at.end());
-        if (type == EmrType::StretchBlt) words.insert(words.end(), {width, height});
+        if (type == EmrType::StretchBlt) words.insert(words.end(), {from.width(), from.height()});
     }
     Bytes tail(info.begin(), info.end());
     tail.resize((tail.size() + 3) / 4 * 4, 0);

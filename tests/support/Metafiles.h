@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Enhanced metafiles made record by record, and how they come out when played.
@@ -38,11 +40,13 @@ public:
     Emf& brush(int handle, std::uint32_t colour, int style = 0);
     Emf& select(std::uint32_t handle);
     Emf& rectangle(int left, int top, int right, int bottom);
-    /// A font `height` units high, at `handle`, selected.
-    Emf& font(int handle, std::int32_t height, std::int32_t escapement = 0);
+    /// A font `height` units high, at `handle`, selected; of no face, or of `face`.
+    Emf& font(int handle, std::int32_t height, std::int32_t escapement = 0, std::u16string_view face = {});
     /// A bitmap record (EMR_BITBLT, EMR_STRETCHBLT or EMR_STRETCHDIBITS) that copies the bitmap of header and
-    /// colours `info` and rows `bits` into `destination`, in logical units.
-    Emf& bitmap(EmrType type, const gfx::Rect& destination, ByteSpan info, ByteSpan bits);
+    /// colours `info` and rows `bits` into `destination`, in logical units; a stretching one copies the part
+    /// `source` of the bitmap, or a part as large as the destination.
+    Emf& bitmap(EmrType type, const gfx::Rect& destination, ByteSpan info, ByteSpan bits,
+                std::optional<gfx::Rect> source = {});
 
     /// The picture at one pixel per point, as text: '#' dark, '.' white, '+' any other colour; "none" when the
     /// metafile gives no picture.

@@ -85,13 +85,18 @@ protected:
         return questionTexts(*window.getChapter(chapter));
     }
 
-    /// Opens the topic editor from a question on squares, chooses the value "Primes" and types "Squares" over it.
-    void retypePrimesAsSquares(VBookWin& window) {
+    /// Opens the topic editor from the properties of a question on squares.
+    void openTheTopicEditor(VBookWin& window) {
         ui.click("CPButProperties");
         ui.clickAt("OutlineList", pointOn(window, QuestionTag::Body, 2));
         ui.click("CIButTopic");
         ui.settle();
         ASSERT_EQ(openWindows<VDescWin>().size(), 1U);
+    }
+
+    /// Opens the topic editor from a question on squares, chooses the value "Primes" and types "Squares" over it.
+    void retypePrimesAsSquares(VBookWin& window) {
+        openTheTopicEditor(window);
         ui.clickCell("CLBoxResList", {1}); // the rows are sorted: Primes, Squares
         ui.clickAt("CRichTextRes", {5, 5});
         ui.press("Ctrl+A");

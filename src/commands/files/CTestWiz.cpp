@@ -7,6 +7,7 @@
 #include "shell/VMainWin.h"
 #include "windows/test/VExamWin.h"
 #include "windows/wizard/DTestWizard.h"
+#include "windows/wizard/QuestionPicker.h"
 
 namespace quillet {
 
@@ -27,7 +28,8 @@ bool CTestWiz::doIt() {
     if (!document) return false;
     auto& test = makeWindow<VExamWin>();
     test.setDocument(document);
-    const bool filled = runCommand<CTransferCommand>(test, chosenQuestions_);
+    const bool filled =
+        runCommand<CTransferCommand>(test, keptTogetherByShownType(*document->getProblemSet(), chosenQuestions_));
 
     // The test takes the document pane only now that it holds its copies: the window there may be the testbank's, and
     // its questions are gone once it has closed.

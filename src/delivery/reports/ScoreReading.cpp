@@ -47,7 +47,8 @@ BestResults readBestResults(const TestRecord& key, std::uint16_t keyNumber, std:
     return best;
 }
 
-std::vector<std::string> sectionsWithTests(const TestRecord& key, std::uint16_t keyNumber, std::size_t prefixLength) {
+std::vector<std::string> sectionsWithTests(const TestRecord& key, std::uint16_t keyNumber, std::size_t prefixLength,
+                                           bool tellWhenNone) {
     const std::string own = fieldText(key.tt_Class);
     const std::vector<std::string> candidates =
         own.empty() ? kvlists_course_sections(fieldText(key.tt_Course)) : std::vector<std::string>{own};
@@ -60,7 +61,7 @@ std::vector<std::string> sectionsWithTests(const TestRecord& key, std::uint16_t 
         if (ctFirstInSet(keyNumber, isam_tests_key(probe), buffer, prefixLength) == NoError)
             sections.push_back(section);
     }
-    if (sections.empty()) report_error_alert("No records matched specified search information.");
+    if (sections.empty() && tellWhenNone) report_error_alert("No records matched specified search information.");
     return sections;
 }
 

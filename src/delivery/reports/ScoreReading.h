@@ -28,9 +28,9 @@ struct BestResults {
 [[nodiscard]] BestResults readBestResults(const TestRecord& key, std::uint16_t keyNumber, std::size_t prefixLength);
 
 /// The sections of the record's course that have results in the set (or its own section when it names one). Tells the
-/// user when none has; the list is empty then.
+/// user when none has, unless `tellWhenNone` is false; the list is empty then.
 [[nodiscard]] std::vector<std::string> sectionsWithTests(const TestRecord& key, std::uint16_t keyNumber,
-                                                         std::size_t prefixLength);
+                                                         std::size_t prefixLength, bool tellWhenNone = true);
 
 /// The letter of the first grade from the top whose minimum the percent reaches; empty when none is. Grades marked
 /// "/" are not in use and are passed over.

@@ -86,20 +86,64 @@ void setBodyTabs(Report& report) {
                               ReportTab{w - 3 * u / 4, ReportTabKind::Left}));
 }
 
-/// The sections that get a list each; one entry standing for the whole course in a course report.
+/// The sections that get a list each; one entry standing for the whole course in a course report. Empty when the test
+/// has no results there.
 std::vector<std::string> sectionsToList(const TestRecord& current, std::uint16_t keyNumber, std::size_t prefixLength) {
-    if (!isCourseReport(prefixLength)) return sectionsWithTests(current, keyNumber, prefixLength);
+    if (!isCourseReport(prefixLength)) return sectionsWithTests(current, keyNumber, prefixLength, false);
     std::array<std::uint8_t, TestRecord::kLength> buffer{};
     if (ctFirstInSet(keyNumber, isam_tests_key(current), buffer, prefixLength) == NoError)
         return {fieldText(current.tt_Class)};
-    report_error_alert("No records matched specified search information.");
     return {};
+}
+
+/// The students of the record's section, or of its whole course when it names no section, in name order and without
+/// the instructor.
+std::vector<StudentRecord> studentsOf(const TestRecord& current) {
+    StudentRecord key{};
+    kv_copy_field(key.sd_Course, fieldText(current.tt_Course));
+    kv_copy_field(key.sd_Class, fieldText(current.tt_Class));
+    const std::size_t prefix = fieldText(current.tt_Class).empty() ? CoursePrefix : SectionPrefix;
+    std::vector<StudentRecord> students;
+    if (isam_open_student() != 0) return students;
+    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    for (int read = ctFirstInSet(StudentNameKey, isam_student_key(key), buffer, prefix); read == NoError;
+         read = ctNextInSet(StudentNameKey, buffer)) {
+        StudentRecord student = isam_unscramble_student(buffer);
+        if (!fieldText(student.sd_ID).empty()) students.push_back(std::move(student));
+    }
+    isam_close_student();
+    return students;
+}
+
+/// A test that no one has taken yet is summed up by who is still to take it.
+int printNotTaken(Report& report, const TestRecord& current, std::uint16_t keyNumber, std::size_t prefixLength) {
+    const std::vector<StudentRecord> students = studentsOf(current);
+    if (students.empty()) {
+        report_error_alert("No records matched specified search information.");
+        return NoReport;
+    }
+    report.beginSection();
+    writeHeadings(report, current, keyNumber, prefixLength);
+    report.line(" ");
+    report.line("  No student has taken this test yet. These students have not taken it:");
+    const bool course = isCourseReport(prefixLength) || fieldText(current.tt_Class).empty();
+    for (const StudentRecord& student : students) {
+        const std::string label =
+            isByIdIndex(keyNumber)
+                ? fieldText(student.sd_ID)
+                : reportFormat("%s, %s %s", fieldText(student.sd_Lastname).c_str(),
+                               fieldText(student.sd_Firstname).c_str(), fieldText(student.sd_Middle).c_str());
+        report.line("    " + fitText(label, report.width() - 9 * u / 2) + "\t" +
+                    (course ? fieldText(student.sd_Class) : std::string{}));
+    }
+    report.endPageGroup();
+    return ReportMade;
 }
 
 int printScores(Report& report, const TestRecord& current, std::uint16_t keyNumber, std::size_t prefixLength,
                 const std::array<Grade, kGrades>& grades, bool byPercent) {
     const std::vector<std::string> sections = sectionsToList(current, keyNumber, prefixLength);
-    if (sections.empty()) return NoReport;
+    if (sections.empty()) return printNotTaken(report, current, keyNumber, prefixLength);
     TestRecord record = current;
     for (const std::string& section : sections) {
         kv_copy_field(record.tt_Class, section);

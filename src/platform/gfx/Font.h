@@ -75,6 +75,8 @@ public:
     [[nodiscard]] bool isFixedPitch() const;
     /// Whether the character shows as something other than the box of a missing glyph.
     [[nodiscard]] bool hasGlyph(char32_t character) const;
+    /// Whether the character shows as the box of a missing glyph, because no installed font has it.
+    [[nodiscard]] bool lacksGlyph(char32_t character) const;
 
     [[nodiscard]] double exactWidth(std::u16string_view text, TextSpacing spacing = {}) const;
     [[nodiscard]] std::int32_t width(std::u16string_view text, TextSpacing spacing = {}) const;

@@ -11,6 +11,7 @@
 #include "render/devices/ScreenDevice.h"
 #include "render/pages/PrintLoop.h"
 #include "shell/VBusyWin.h"
+#include "shell/VMainWin.h"
 #include "util/Paths.h"
 #include "util/files/AppFolders.h"
 
@@ -125,7 +126,8 @@ void VReportWin::pruneMenus() {
 }
 
 bool VReportWin::confirmClose() {
-    return !savedPath_.isEmpty() || kit::askYesNo("Are you sure you want to close the report without saving?");
+    if (!savedPath_.isEmpty() || (!asksOnQuit_ && isQuitting())) return true;
+    return kit::askYesNo("Are you sure you want to close the report without saving?");
 }
 
 } // namespace quillet

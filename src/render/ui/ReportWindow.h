@@ -28,6 +28,9 @@ public:
     VReportWin(const MString& report, const MProblemSet& problemSet, const MString& prompt);
 
     const MString& getReportText() const { return report_; }
+    /// For a report that the work it tells of can make again, such as an export's: quitting the program closes it
+    /// without asking.
+    void closeWithoutAskingOnQuit() { asksOnQuit_ = false; }
     /// Asks for a file. False when none was chosen or it could not be written.
     bool saveAsText();
 
@@ -43,6 +46,7 @@ private:
     MString report_;
     MString shortName_;
     MString savedPath_; ///< Empty until a save has succeeded.
+    bool asksOnQuit_ = true;
     ReportPaper paper_;
     TextReportLayout layout_{paper_, report_};
 };

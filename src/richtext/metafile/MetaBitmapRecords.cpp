@@ -7,6 +7,16 @@
 #include <utility>
 
 namespace quillet {
+namespace {
+
+/// The part of `image` that `source` takes, measured from the bitmap's top left whichever way up the image is.
+gfx::Image sourcePart(const gfx::Image& image, const gfx::Rect& source, bool upsideDown) {
+    if (source.isEmpty() || !image.bounds().contains(source) || source == image.bounds()) return image;
+    if (!upsideDown) return image.cropped(source);
+    return image.cropped({source.left, image.height() - source.bottom, source.right, image.height() - source.top});
+}
+
+} // namespace
 
 void RtMetaPlayer::createPatternBrush(const RtMetaRecord& record) {
     const auto bitmap =
@@ -57,7 +67,13 @@ void RtMetaPlayer::drawBitmap(const RtMetaRecord& record, const BitmapFields& fi
     drew_ = true;
     // Rows are stored bottom first; a destination whose mapped height runs upwards shows them as stored.
     const bool upwards = (height < 0) != (mapping_.yFactor() < 0);
-    const gfx::Image image = rtDIBImage(*bitmap, !upwards);
+    gfx::Image image = rtDIBImage(*bitmap, !upwards);
+    if (fields.sourceWidth != 0) {
+        const Point from = pointAt(record, fields.sourceX);
+        const Rect source{from.x, from.y, farEdge(from.x, record.signedWord(fields.sourceWidth)),
+                          farEdge(from.y, record.signedWord(fields.sourceHeight))};
+        image = sourcePart(image, source, upwards);
+    }
     if (!image.isEmpty()) port_.drawImage(image, target);
 }
 

@@ -56,6 +56,13 @@ void RtMetaPlayer::selectClipRegion(const RtMetaRecord& record) {
     combineClip(combination, area);
 }
 
+void RtMetaPlayer::offsetClip(const RtMetaRecord& record) {
+    if (port_.state().clip == outerClip_) return;
+    const Point by = pointAt(record, 8);
+    const gfx::FinePoint from = mapping_.fine(0, 0), to = mapping_.fine(by.x, by.y);
+    combineClip(Copy, port_.clip().translated(rtRounded({to.x - from.x, to.y - from.y})));
+}
+
 void RtMetaPlayer::restore(std::int32_t level) {
     // A negative level counts saves back from the last; any other goes back one.
     std::size_t levels = level < 0 ? static_cast<std::size_t>(-static_cast<std::int64_t>(level)) : 1;

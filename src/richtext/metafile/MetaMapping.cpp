@@ -201,12 +201,18 @@ bool mirrors(const RtMetaTransform& all) {
 
 } // namespace
 
-// The window, the viewport and the map mode turn no text, whichever way their axes run: the writer's system keeps it
-// upright on the device and only a world transform turns it.
+// The window, the viewport and the map mode turn no upright text, whichever way their axes run: the writer's system
+// keeps it upright on the device and only a world transform turns it. An axis that they reverse turns the font's
+// escapement the other way (`textAngle`).
 bool RtMetaMapping::reversesText() const {
     if (world_ == RtMetaTransform{}) return false;
     const RtMetaTransform all = toPicture();
     return mirrors(all) && std::abs(std::remainder(axisAngle(all), 360)) > 90;
+}
+
+double RtMetaMapping::textAngle(double escapement) const {
+    // The escapement is counter-clockwise as seen with the logical y axis running down.
+    return (mirrors(toPicture()) ? -escapement : escapement) + turn();
 }
 
 double RtMetaMapping::turn() const {

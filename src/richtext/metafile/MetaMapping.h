@@ -96,8 +96,12 @@ public:
     /// counter-clockwise; for a mapping that mirrors, the angle nearer upright of that axis and its reverse. Without
     /// a world transform, 0.
     [[nodiscard]] double turn() const;
-    /// Whether text at that angle runs against the logical x axis: a mirror taken out along it, so that what the
-    /// writer drew from its reference point towards the right lies to the left of it.
+    /// The angle of text on the picture, in degrees counter-clockwise, for a font whose escapement turns it by
+    /// `escapement` degrees: as the device sees that angle after the mapping, so that a mapping that mirrors the
+    /// drawing (a window whose y axis runs upwards) turns it the other way, and a world transform turns it further.
+    [[nodiscard]] double textAngle(double escapement) const;
+    /// Whether text at the angle of `turn()` runs against the logical x axis: a mirror taken out along it, so that what
+    /// the writer drew from its reference point towards the right lies to the left of it.
     [[nodiscard]] bool reversesText() const;
 
 private:

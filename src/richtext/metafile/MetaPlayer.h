@@ -136,17 +136,23 @@ private:
     /// A region's rectangles are in pixels of the recording device. Copying no region is how its writer takes the
     /// clip away.
     void selectClipRegion(const RtMetaRecord& record);
+    /// Moves the clip that the picture set by a logical offset; the clip that it was played in stays.
+    void offsetClip(const RtMetaRecord& record);
     void restore(std::int32_t level);
 
     // Bitmaps.
 
-    /// Where a bitmap record keeps its destination, its raster operation and its bitmap.
+    /// Where a bitmap record keeps its destination, its raster operation and its bitmap, and the corner and size of
+    /// the part of the bitmap that it copies, when it gives them.
     struct BitmapFields {
         std::size_t x, y, width, height, rop, info, bits;
+        std::size_t sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
     };
     /// Raster operations of a copy without a bitmap that paint its destination.
     enum RasterFill : std::uint32_t { Blackness = 0x00000042, PatternCopy = 0x00F00021, Whiteness = 0x00FF0062 };
 
+    /// Only the part of the bitmap that the record copies is stretched onto its destination; a part that is empty
+    /// or reaches beyond the bitmap stands for the whole bitmap.
     void drawBitmap(const RtMetaRecord& record, const BitmapFields& fields);
     void fillWithRaster(const Rect& target, std::uint32_t rop);
     /// A brush whose bitmap cannot be read is not made, as its writer's system makes none; its handle names nothing.
@@ -163,7 +169,11 @@ private:
     enum TextOptions : std::uint32_t { OpaqueBox = 0x0002, ClippedToBox = 0x0004 };
 
     gfx::Font textFont(double size = 12) const { return rtEmfTextFont(selection_.font, size); }
-    static std::u16string textOf(const RtMetaRecord& record, std::uint32_t count, std::size_t offset, TextUnits units);
+    /// The characters of a text record. The codes of a font of symbols become the characters that they show, and
+    /// bytes in such a font are its codes rather than characters of the code page.
+    std::u16string textOf(const RtMetaRecord& record, std::uint32_t count, std::size_t offset, TextUnits units) const;
+    /// A character that no installed font has is drawn as a box; the log says so once for the picture.
+    void noteMissingCharacters(const gfx::Font& font, std::u16string_view text);
     /// The width that the advances of a text record give its `count` characters on the picture; 0 where the
     /// record holds none.
     std::int32_t recordedWidth(const RtMetaRecord& record, std::uint32_t count) const;
@@ -196,6 +206,7 @@ private:
     gfx::FinePoint current_;
     bool drew_ = false;
     bool leftOutBitmap_ = false;
+    bool missedCharacters_ = false;
 };
 
 } // namespace quillet

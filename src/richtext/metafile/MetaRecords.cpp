@@ -44,6 +44,7 @@ void RtMetaPlayer::play(const RtMetaRecord& record) {
     case EmrType::IntersectClipRect: port_.clipTo(rectAt(record, 8)); break;
     case EmrType::ExcludeClipRect: combineClip(Diff, rectAt(record, 8)); break;
     case EmrType::ExtSelectClipRgn: selectClipRegion(record); break;
+    case EmrType::OffsetClipRgn: offsetClip(record); break;
     case EmrType::SaveDc: saved_.push_back({port_.state().clip, mapping_}); break;
     case EmrType::RestoreDc: restore(record.signedWord(8)); break;
     case EmrType::SelectObject: handles_.select(record.word(8), selection_); break;
@@ -64,12 +65,34 @@ void RtMetaPlayer::play(const RtMetaRecord& record) {
     case EmrType::Arc: arc(record); break;
     case EmrType::Pie: pie(record); break;
     case EmrType::StretchDiBits:
-        drawBitmap(record, {.x = 24, .y = 28, .width = 72, .height = 76, .rop = 68, .info = 48, .bits = 56});
+        drawBitmap(record, {.x = 24,
+                            .y = 28,
+                            .width = 72,
+                            .height = 76,
+                            .rop = 68,
+                            .info = 48,
+                            .bits = 56,
+                            .sourceX = 32,
+                            .sourceY = 36,
+                            .sourceWidth = 40,
+                            .sourceHeight = 44});
         break;
     // A copy without stretching gives its destination's size as a stretching one does.
     case EmrType::BitBlt:
-    case EmrType::StretchBlt:
         drawBitmap(record, {.x = 24, .y = 28, .width = 32, .height = 36, .rop = 40, .info = 84, .bits = 92});
+        break;
+    case EmrType::StretchBlt:
+        drawBitmap(record, {.x = 24,
+                            .y = 28,
+                            .width = 32,
+                            .height = 36,
+                            .rop = 40,
+                            .info = 84,
+                            .bits = 92,
+                            .sourceX = 44,
+                            .sourceY = 48,
+                            .sourceWidth = 100,
+                            .sourceHeight = 104});
         break;
     case EmrType::ExtTextOutA: drawText(record, TextUnits::Bytes); break;
     case EmrType::PolyTextOutA: port_.setFont(textFont()); break;

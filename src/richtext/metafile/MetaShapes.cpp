@@ -24,6 +24,16 @@ int angleInBox(const Rect& box, Point point) {
     return (degrees + 360) % 360;
 }
 
+/// Where the ray from the box's centre through `point` meets the ellipse in the box; the centre for the centre.
+Point onEllipse(const Rect& box, Point point) {
+    const double halfWidth = box.width() / 2.0, halfHeight = box.height() / 2.0;
+    const gfx::FinePoint centre{box.left + halfWidth, box.top + halfHeight};
+    const double dx = point.x - centre.x, dy = point.y - centre.y;
+    if (halfWidth <= 0 || halfHeight <= 0 || (dx == 0 && dy == 0)) return rtRounded(centre);
+    const double reach = 1 / std::hypot(dx / halfWidth, dy / halfHeight);
+    return rtRounded({centre.x + dx * reach, centre.y + dy * reach});
+}
+
 } // namespace
 
 std::vector<gfx::FinePoint> RtMetaPlayer::finePointsAt(const RtMetaRecord& record, std::size_t at, std::size_t count,
@@ -309,9 +319,10 @@ void RtMetaPlayer::pie(const RtMetaRecord& record) {
     if (!selection_.pen.isNull()) {
         usePen();
         port_.frame(*shape);
+        // The radials end on the ellipse, wherever the record's points lie on their rays.
         const Point centre = shape->bounds.center();
-        port_.drawLine(centre, start);
-        port_.drawLine(centre, end);
+        port_.drawLine(centre, onEllipse(shape->bounds, start));
+        port_.drawLine(centre, onEllipse(shape->bounds, end));
     }
     resetPen();
 }

@@ -37,6 +37,7 @@ enum class EmrType : std::uint32_t {
     SetTextAlign = 22,
     SetTextColor = 24,
     SetBkColor = 25,
+    OffsetClipRgn = 26,
     MoveToEx = 27,
     ExcludeClipRect = 29,
     IntersectClipRect = 30,

@@ -1,10 +1,13 @@
 #include "richtext/metafile/MetaPlayer.h"
 
 #include "platform/os/Unicode.h"
+#include "richtext/metafile/MetaSymbolFonts.h"
+#include "util/Errors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace quillet {
 namespace {
@@ -25,16 +28,29 @@ constexpr double kUpright = 0.05;
 } // namespace
 
 std::u16string RtMetaPlayer::textOf(const RtMetaRecord& record, std::uint32_t count, std::size_t offset,
-                                    TextUnits units) {
+                                    TextUnits units) const {
+    const std::optional<RtSymbolFont> symbols = rtSymbolFontOf(selection_.font.face);
     std::u16string text;
     if (units == TextUnits::Bytes) {
-        for (std::uint32_t i = 0; i < count && offset + i < record.bytes.size(); ++i)
-            text += decodeByte(CodePage::Windows1252, record.bytes[offset + i]);
-        return text;
+        for (std::uint32_t i = 0; i < count && offset + i < record.bytes.size(); ++i) {
+            const std::uint8_t byte = record.bytes[offset + i];
+            text += symbols ? char16_t{byte} : decodeByte(CodePage::Windows1252, byte);
+        }
+    } else {
+        for (std::uint32_t i = 0; i < count && offset + 2 * std::size_t{i} + 1 < record.bytes.size(); ++i)
+            text += static_cast<char16_t>(rtGetLE16(record.bytes, offset + 2 * std::size_t{i}));
     }
-    for (std::uint32_t i = 0; i < count && offset + 2 * std::size_t{i} + 1 < record.bytes.size(); ++i)
-        text += static_cast<char16_t>(rtGetLE16(record.bytes, offset + 2 * std::size_t{i}));
-    return text;
+    return symbols ? rtSymbolText(*symbols, text) : text;
+}
+
+void RtMetaPlayer::noteMissingCharacters(const gfx::Font& font, std::u16string_view text) {
+    if (missedCharacters_) return;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!font.lacksGlyph(nextCodePoint(text, at))) continue;
+        missedCharacters_ = true;
+        appendErrorLog("A picture holds characters that no installed font has; they are drawn as boxes.\n");
+        return;
+    }
 }
 
 std::int32_t RtMetaPlayer::recordedWidth(const RtMetaRecord& record, std::uint32_t count) const {
@@ -58,7 +74,8 @@ void RtMetaPlayer::drawText(const RtMetaRecord& record, TextUnits units) {
     constexpr std::size_t kTextAt = 36, kOptionsAt = kTextAt + 16, kBoxAt = kTextAt + 20;
     drew_ = true;
     const Point reference = pointAt(record, kTextAt);
-    const std::u16string text = textOf(record, record.word(kTextAt + 8), record.word(kTextAt + 12), units);
+    const std::uint32_t count = record.word(kTextAt + 8);
+    const std::u16string text = textOf(record, count, record.word(kTextAt + 12), units);
     const std::uint32_t options = record.word(kOptionsAt);
     // With no characters at all, this is how its writer paints a background.
     if (options & OpaqueBox) port_.fill(textBox(record, kBoxAt), backColor_);
@@ -71,11 +88,12 @@ void RtMetaPlayer::drawText(const RtMetaRecord& record, TextUnits units) {
     if (options & ClippedToBox) port_.clipTo(gfx::Region{rectAt(record, kBoxAt)});
     // A face wider than the writer's would run into what it drew beside the text.
     gfx::Font font = textFont(size);
-    const std::int32_t recorded = recordedWidth(record, static_cast<std::uint32_t>(text.size()));
+    const std::int32_t recorded = recordedWidth(record, count);
     if (const double natural = font.exactWidth(text); recorded > 0 && natural > recorded)
         font = font.withSize(size * static_cast<double>(recorded) / natural);
     port_.setFont(font);
     port_.setForeColor(textColor_);
+    noteMissingCharacters(font, text);
 
     // Where the baseline starts, from the reference point, along the text and down from it.
     const bool onBaseline = (textAlign_ & (kAlignBaseline | kAlignBottom)) != 0;
@@ -86,7 +104,7 @@ void RtMetaPlayer::drawText(const RtMetaRecord& record, TextUnits units) {
     const double along = -(across == kAlignCentre ? width / 2 : width);
     const double down = onBaseline ? 0 : size;
     const gfx::FinePoint at = mapping_.fine(reference.x, reference.y);
-    const double degrees = std::remainder(selection_.font.escapement / 10.0 + mapping_.turn(), 360);
+    const double degrees = std::remainder(mapping_.textAngle(selection_.font.escapement / 10.0), 360);
     if (std::abs(degrees) < kUpright) return port_.drawText(rtRounded({at.x + along, at.y + down}), text);
     const double radians = degrees * std::numbers::pi / 180;
     const double cos = std::cos(radians), sin = std::sin(radians);

@@ -9,6 +9,7 @@
 #include "platform/kit/TextField.h"
 #include "shell/VBusyWin.h"
 #include "shell/VDocumentWindow.h"
+#include "spelling/ChangeTo.h"
 #include "spelling/ui/SpellCommands.h"
 #include "tools/find/FindSearch.h"
 
@@ -145,16 +146,24 @@ void VSpellCheck::showRejected() {
     const MString& word = session_->currentWord();
     label("CTAreaWord").setText(word);
     label("CTAreaStatusText").setText(session_->statusText());
-    const auto suggestions = dictionaries_->suggest(word);
+    const auto suggestions = spelling::closestFirst(word, dictionaries_->suggest(word));
     showSuggestions(suggestions);
-    field("CSTEdChangeWord").setText(suggestions.empty() ? word : suggestions.front());
+    const MString proposed = spelling::proposedChange(word, suggestions, startsItsSentence());
+    field("CSTEdChangeWord").setText(proposed);
     field("CSTEdChangeWord").selectAll();
-    if (!suggestions.empty()) listBox("CLBoxSuggestions").selectRow(1);
+    if (const auto shown = std::ranges::find(suggestions, proposed); shown != suggestions.end())
+        listBox("CLBoxSuggestions").selectRow(static_cast<int>(shown - suggestions.begin()) + 1);
     const WordSource* source = session_->currentSource();
     const auto node = source ? source->getCurrentNode() : nullptr;
     label("CTAreaQuestID").setText(node ? MString::concat("(", node->getLabel(), ")") : MString{});
     showContext();
     updateButtons();
+}
+
+bool VSpellCheck::startsItsSentence() const {
+    const WordSource* source = session_ ? session_->currentSource() : nullptr;
+    const auto text = source ? source->getCurrentText() : nullptr;
+    return !text || spelling::startsSentence(text->getPlainText(), text->getPlainSelection().start);
 }
 
 void VSpellCheck::showContext() {

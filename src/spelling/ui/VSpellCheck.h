@@ -49,6 +49,8 @@ private:
     void stopChecking();
     void showSuggestions(const std::vector<MString>& words);
     void showContext();
+    /// Whether the rejected word is the first of its sentence, where a capital says nothing of a name.
+    [[nodiscard]] bool startsItsSentence() const;
     void reportFailure(spelling::SpellDictionarySet::Failure failure);
     void updateButtons();
 

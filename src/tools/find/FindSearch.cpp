@@ -5,6 +5,7 @@
 #include "model/words/QuestionWords.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace quillet {
 namespace {
@@ -45,10 +46,13 @@ NodeList FindSearch::collectQuestions(const NodeList& chosen, Progress& progress
             collectUnder(*node, filter.get(), found);
         }
     }
-    // A question chosen together with its chapter is searched, and changed, only once.
+    // A question chosen together with its chapter is searched, and changed, only once, where it was first found. The
+    // set keeps that in time linear in the questions, however large the testbank.
     NodeList questions;
+    std::unordered_set<const MNode*> listed;
+    listed.reserve(static_cast<std::size_t>(found.count()));
     for (const auto& node : found)
-        if (!questions.contains(node)) questions.add(node);
+        if (listed.insert(node.get()).second) questions.add(node);
     return questions;
 }
 

@@ -3,6 +3,8 @@
 #include "model/resources/MFormattedTextResource.h"
 #include "model/resources/MResourceManager.h"
 #include "model/sets/MProblemSet.h"
+#include "platform/kit/EventLoop.h"
+#include "platform/kit/MouseState.h"
 #include "platform/kit/Panel.h"
 #include "shell/VDocumentWindow.h"
 #include "widgets/TypingFilters.h"
@@ -90,7 +92,21 @@ void PropertiesPane::addValueBox(std::string_view name, QuestionProperty propert
 
 void PropertiesPane::connectField(std::string_view name, QuestionProperty property) {
     kit::TextField& field = window_.field(name);
-    field.after(kit::Msg::EntryEnded, [this, &field, property] { apply(property, MString{field.text()}); });
+    field.after(kit::Msg::EntryEnded, [this, &field, property] {
+        if (!kit::isMouseButtonDown()) return apply(property, MString{field.text()});
+        // A click moved the focus. Asking about several questions while it is under way would swallow it, so the
+        // value goes to the questions it was typed for once the click has landed.
+        applyAfterTheClick(concerned_, property, MString{field.text()});
+    });
+}
+
+void PropertiesPane::applyAfterTheClick(NodeList nodes, QuestionProperty property, MString text) {
+    kit::post([alive = std::weak_ptr{alive_}, this, nodes = std::move(nodes), property, text = std::move(text)] {
+        if (alive.expired()) return;
+        if (kit::isMouseButtonDown()) return applyAfterTheClick(nodes, property, text);
+        if (!nodes.isEmpty()) setProperty(window_, nodes, property, text);
+        refreshProperties();
+    });
 }
 
 /// Done or not, the pane then shows what is stored.

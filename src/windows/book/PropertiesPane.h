@@ -4,6 +4,7 @@
 #include "util/MString.h"
 #include "windows/book/QuestionProperties.h"
 
+#include <memory>
 #include <vector>
 
 namespace quillet {
@@ -38,6 +39,8 @@ private:
     void placeSplitter();
     void addValueBox(std::string_view name, QuestionProperty property);
     void connectField(std::string_view name, QuestionProperty property);
+    /// Sets the value typed for `nodes` once the mouse button is up again.
+    void applyAfterTheClick(NodeList nodes, QuestionProperty property, MString text);
     NodeList findConcernedNodes() const;
     void showRecord();
     template <class... Value>
@@ -47,6 +50,8 @@ private:
     std::vector<ValueBox> boxes_; ///< The instruction's, then the descriptors'.
     NodeList concerned_;          ///< Those that the record was read from, whatever is selected by now.
     QuestionProperties record_;
+    /// Gone with the pane, so that a value posted to it after its field lost the focus finds no pane.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool shown_ = false;
     bool splitterPlaced_ = false; ///< Once, when the pane is first shown; then where the user leaves it.
 };

@@ -53,13 +53,29 @@ void ResourceListPane::deleteAll() {
     selectByName({});
 }
 
-MString ResourceListPane::makeNewItemName(const MString& base) const {
-    long highest = 0;
+namespace {
+
+/// The whole number that the text starts with, after blanks; 0 for none.
+long leadingNumber(const MString& text) {
+    constexpr long kLargest = 1'000'000'000;
+    long number = 0;
+    for (const char16_t unit : text.trimmed()) {
+        if (unit < u'0' || unit > u'9') break;
+        number = std::min(number * 10 + (unit - u'0'), kLargest);
+    }
+    return number;
+}
+
+} // namespace
+
+MString ResourceListPane::makeNewItemName(const MString& base) {
+    long highest = lastNewNumber_;
     // Over all items of the document, however the list is sorted and whether or not it has been filled.
     for (const auto& item : listResources(*manager_, category_))
         if (const MString name = item->getDescription(); name.startsWith(base, Case::Ignore))
-            highest = std::max<long>(highest, name.substring(base.length()).trimmed().toLong().value_or(0));
-    return MString::concat(base, u' ', MString{highest + 1});
+            highest = std::max(highest, leadingNumber(name.substring(base.length())));
+    lastNewNumber_ = highest + 1;
+    return MString::concat(base, u' ', MString{lastNewNumber_});
 }
 
 } // namespace quillet

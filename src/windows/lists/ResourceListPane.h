@@ -29,8 +29,10 @@ public:
     /// Questions that name it keep the name. The row that takes its place becomes current.
     void deleteCurrent();
     void deleteAll();
-    /// `base`, a blank, and a number above those of all the items named that way.
-    MString makeNewItemName(const MString& base) const;
+    /// `base`, a blank, and a number above those of all the items named that way ("New Topic 1" renamed "New Topic
+    /// 1 Rivers" still counts) and above every number this list has given before, so that each new item is told
+    /// from the last even once that was renamed.
+    MString makeNewItemName(const MString& base);
 
 private:
     kit::ListBox& list_;
@@ -38,6 +40,7 @@ private:
     MString category_;
     MRefArray<MResource> items_;
     MString currentName_;
+    long lastNewNumber_ = 0;
 };
 
 } // namespace quillet

@@ -5,6 +5,7 @@
 #include "model/outline/MNode.h"
 #include "model/question/MQuestion.h"
 #include "model/sets/MProblemSet.h"
+#include "model/text/MFormattedText.h"
 #include "shell/CDatabaseSave.h"
 
 namespace quillet {
@@ -31,6 +32,9 @@ VResourceListWin::VResourceListWin(std::string_view name, std::string_view resou
         addNewItem();
         announceChange();
         area_.requestFocus();
+        // Taking the focus puts the caret where the area had it; the new item's text stays selected, so that what is
+        // typed replaces it.
+        if (const auto text = area_.getText()) text->selectAll();
     });
 }
 

@@ -96,6 +96,21 @@ std::vector<QuestionGroup> QuestionPicker::buildByQuestionType() const {
     return withoutEmpty(std::move(groups));
 }
 
+NodeList keptTogetherByShownType(const MProblemSet& test, const NodeList& questions) {
+    std::vector<std::pair<DisplayType, NodeList>> runs;
+    for (const MRefPtr<MNode>& node : questions) {
+        const auto question = node->getQuestion();
+        const DisplayType type = test.displayTypeOf(question.get());
+        auto run = std::ranges::find(runs, type, &std::pair<DisplayType, NodeList>::first);
+        if (run == runs.end()) run = runs.insert(runs.end(), {type, {}});
+        run->second.add(node);
+    }
+    NodeList ordered;
+    for (const auto& [type, run] : runs)
+        for (const MRefPtr<MNode>& node : run) ordered.add(node);
+    return ordered;
+}
+
 std::vector<QuestionGroup> QuestionPicker::buildByChapter() const {
     std::vector<QuestionGroup> groups;
     for (const auto& chapter : chapters_) groups.push_back(findGroup(chapterTitle(*chapter), {}, {chapter}));

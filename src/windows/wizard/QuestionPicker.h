@@ -43,6 +43,11 @@ private:
     MRefArray<MNode> chapters_;
 };
 
+/// The questions in the order they go onto `test`: those that it shows as one type stand together, each type where
+/// its first question stood, so that a bimodal question shown as multiple choice joins the multiple-choice questions
+/// rather than opening a second run of them after the short answers. Within a type the order is kept.
+NodeList keptTogetherByShownType(const MProblemSet& test, const NodeList& questions);
+
 /// The start of the question's text on one line, raised and lowered runs written "^2" and "_(10)" as in linear
 /// mathematics, as the wizard lists it: tabs and paragraph ends become blanks, and each pair of blanks one.
 MString questionExcerpt(const MQuestion& question, int longest);

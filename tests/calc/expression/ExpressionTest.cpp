@@ -207,6 +207,16 @@ TEST(ExprNodeTest, AStatisticOfAVariableRangeReadsAsTheFormulaEngineReadsIt) {
         EXPECT_FALSE(parseExpression(MString{postfix})) << postfix;
 }
 
+TEST(ExprNodeTest, TheStandardDeviationOfARangeIsThePopulationOneAsTheHelpSays) {
+    const std::array values{12.0, 12.0, 10.0, 4.0, 16.0};
+    const ExpressionHookScope hook{{.variableValue = [&values](int number) -> std::optional<Number> {
+        if (number < 1 || number > std::ssize(values)) return std::nullopt;
+        return Number::ofDouble(values[static_cast<std::size_t>(number - 1)]);
+    }}};
+    // Dividing by five gives 3.92; the sample deviation, dividing by four, would be 4.38.
+    EXPECT_NEAR(valueOf("(@5(\\v1,\\v5))"), std::sqrt(15.36), 1e-12);
+}
+
 TEST(ExprNodeTest, PrintsCalculationTextAndDisplayMarkup) {
     const ExprTree tree = parseExpression(u"\\v1 12345 + 15000000000 D /");
     EXPECT_EQ(tree->print(ExprNode::PrintMode::Calculation), "((v1 + 12345) / sqrt(1.5e+10))");

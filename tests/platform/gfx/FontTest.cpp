@@ -87,6 +87,19 @@ TEST(FontTest, EverySymbolShowsAGlyph) {
     EXPECT_FALSE(Font(u"Palatino", 12).hasGlyph(0x10FFF0));
 }
 
+TEST(FontTest, ACharacterThatNoFontHasShowsAsABoxInEveryFamily) {
+    // Some families, the one that "Symbol" stands for among them, draw nothing for a missing glyph.
+    for (const std::u16string_view family : {u"Geneva", u"Symbol", u"Palatino", u"Monaco"}) {
+        const Font font{family, 20};
+        ImagePort port{{40, 40}};
+        port.setFont(font);
+        port.drawText({10, 30}, u"\uF080");
+        EXPECT_TRUE(font.lacksGlyph(0xF080)) << toUtf8(family);
+        EXPECT_FALSE(font.lacksGlyph(U'A')) << toUtf8(family);
+        EXPECT_NE(port.image(), Image(port.size())) << toUtf8(family);
+    }
+}
+
 /// The pieces drawn one after another on a line, within text that reads left to right unless `rightToLeft`.
 Image drawn(std::initializer_list<std::u16string_view> pieces, bool rightToLeft = false) {
     ImagePort port{{160, 20}, 2};

@@ -168,6 +168,19 @@ TEST_F(PrintJobTest, ArabicStaysJoinedOnPaperAndThePdfHoldsTheLettersAsTyped) {
     EXPECT_TRUE(looksAsOnScreen(written));
 }
 
+TEST_F(PrintJobTest, ChineseIsDrawnFromAFontThatHasItOnScreenAndPaper) {
+    const std::u16string_view written = u"\u5317\u4EAC";
+    EXPECT_THAT(printLine(written).toStdString(), HasSubstr("\u5317\u4EAC"));
+    EXPECT_THAT(outputOf("pdffonts", {pdf}), HasSubstr("CJK"));
+    EXPECT_TRUE(looksAsOnScreen(written));
+    // Not boxes: the characters have ink of their own, unlike a character no font has.
+    ImagePort screen{kCard.pageSize(), 4};
+    drawLine(screen, written);
+    ImagePort box{kCard.pageSize(), 4};
+    drawLine(box, u"\U0010FFFD\U0010FFFD");
+    EXPECT_FALSE(test::sameImage(screen.image(), box.image()));
+}
+
 TEST_F(PrintJobTest, TextMeasuresTheSameOnEveryPortAndInADecimalCommaLocale) {
     ImagePort small{kCard.pageSize()};
     const Point end = drawPage(small);

@@ -52,6 +52,42 @@ TEST(MetaBitmapTest, RowsStoredTopFirstAreDrawnTopFirst) {
             EXPECT_EQ(drawnBitmap(info, bits, type), drawn) << name << " " << static_cast<int>(type);
 }
 
+TEST(MetaBitmapTest, AStretchingCopyTakesThePartOfTheBitmapThatItsSourceGivesFromItsTopLeft) {
+    // Stored bottom first: red and white below, black above.
+    const Bytes info = test::dibHeader(2, 2, 24);
+    const Bytes rows{0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    constexpr auto kAll = "####|####|++..|++..|";
+    const struct {
+        const char* name;
+        gfx::Rect source;
+        const char* drawn;
+    } cases[] = {
+        {"the top row", {0, 0, 2, 1}, "####|####|####|####|"},
+        {"the bottom left", {0, 1, 1, 2}, "++++|++++|++++|++++|"},
+        {"the bottom right", {1, 1, 2, 2}, "....|....|....|....|"},
+        {"the whole", {0, 0, 2, 2}, kAll},
+        {"beyond the bitmap", {1, 0, 3, 2}, kAll},
+        {"nothing", {0, 0, 0, 0}, kAll},
+    };
+    for (const auto& [name, source, drawn] : cases) {
+        for (const EmrType type : {EmrType::StretchDiBits, EmrType::StretchBlt}) {
+            EXPECT_EQ(Emf{}.bitmap(type, {0, 0, 4, 4}, info, rows, source).drawn({4, 4}), drawn)
+                << name << " " << static_cast<int>(type);
+        }
+    }
+    // A destination whose height runs upwards on the picture shows the rows as stored, and the same part.
+    constexpr std::int32_t kAnisotropic = 8;
+    const auto upwards = [&](std::optional<gfx::Rect> source) {
+        Emf emf;
+        emf.add(EmrType::SetMapMode, {kAnisotropic}).add(EmrType::SetWindowOrgEx, {0, 4});
+        emf.add(EmrType::SetWindowExtEx, {4, -4}).add(EmrType::SetViewportExtEx, {4, 4});
+        return emf.bitmap(EmrType::StretchDiBits, {0, 0, 4, 4}, info, rows, source).drawn({4, 4});
+    };
+    EXPECT_EQ(upwards(std::nullopt), "++..|++..|####|####|");
+    EXPECT_EQ(upwards(gfx::Rect{0, 0, 2, 1}), "####|####|####|####|");
+    EXPECT_EQ(upwards(gfx::Rect{0, 1, 1, 2}), "++++|++++|++++|++++|");
+}
+
 TEST(MetaBitmapTest, TheOlderHeaderOfSixteenBitSizesAndALongerHeaderAreEachReadAsSuch) {
     // 2 x 2 pixels of 1 bit whose colours, black and red, are three bytes each; the first stored row red.
     const Bytes core{12, 0, 0, 0, 2, 0, 2, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0xFF};

@@ -74,6 +74,38 @@ TEST(MetaClipTest, ARegionLiesInPixelsOfTheRecordingDeviceWhateverTheWindow) {
               "....####|....####|....####|....####|");
 }
 
+TEST(MetaClipTest, AnOffsetMovesTheClipByLogicalUnits) {
+    constexpr std::int32_t kAnisotropic = 8;
+    const struct {
+        const char* name;
+        std::vector<std::pair<EmrType, std::vector<std::int32_t>>> records;
+        const char* drawn;
+    } cases[] = {
+        {"right",
+         {{EmrType::IntersectClipRect, {0, 0, 2, 4}}, {EmrType::OffsetClipRgn, {4, 0}}},
+         "....##..|....##..|....##..|....##..|"},
+        {"down and left",
+         {{EmrType::IntersectClipRect, {4, 0, 8, 2}}, {EmrType::OffsetClipRgn, {-2, 1}}},
+         "........|..####..|..####..|........|"},
+        // Two logical units to a point.
+        {"under a window",
+         {{EmrType::SetMapMode, {kAnisotropic}},
+          {EmrType::SetWindowExtEx, {16, 8}},
+          {EmrType::SetViewportExtEx, {8, 4}},
+          {EmrType::IntersectClipRect, {0, 0, 4, 8}},
+          {EmrType::OffsetClipRgn, {8, 0}},
+          {EmrType::SetMapMode, {1}}},
+         "....##..|....##..|....##..|....##..|"},
+        // The clip that the picture is played in does not move.
+        {"no clip of its own", {{EmrType::OffsetClipRgn, {4, 0}}}, "########|########|########|########|"},
+    };
+    for (const auto& [name, records, drawn] : cases) {
+        Emf emf;
+        for (const auto& [type, words] : records) emf.add(type, words);
+        EXPECT_EQ(filledAfter(emf), drawn) << name;
+    }
+}
+
 TEST(MetaClipTest, ADamagedRegionRecordReadsNothingBeyondItself) {
     // Counts and lengths larger than the record hold clip to what it holds.
     std::vector<std::int32_t> region = regionRecord(kCopy, {{4, 0, 8, 4}});

@@ -1,8 +1,16 @@
+#include "platform/os/Unicode.h"
 #include "richtext/metafile/MetaStream.h"
+#include "richtext/metafile/MetaSymbolFonts.h"
 #include "support/Metafiles.h"
 #include "support/Pixels.h"
+#include "support/TempFolder.h"
+#include "util/Errors.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace quillet {
 namespace {
@@ -115,6 +123,150 @@ TEST(MetaTextTest, TextTurnsWithTheWorldAndStaysReadableInAMirror) {
     EXPECT_EQ(quarter.size(), (gfx::Size{upright.height(), upright.width()})) << testing::PrintToString(quarter);
     EXPECT_THAT(quarter.top, testing::AllOf(testing::Ge(40), testing::Le(42))) << testing::PrintToString(quarter);
     EXPECT_EQ(quarter.left, 30) << testing::PrintToString(quarter);
+}
+
+TEST(MetaTextTest, AFontsEscapementTurnsTextAsTheDeviceSeesItAfterTheMapping) {
+    // "HHHH" 12 points high with its baseline from the middle of the picture, (45, 45) under every mapping; a
+    // window whose y axis runs upwards turns text the other way, as a chart's axis title under such a window reads
+    // upwards with an escapement of 270 degrees.
+    enum Reading { Upwards, Downwards, Across };
+    using Records = std::vector<std::pair<EmrType, std::vector<std::int32_t>>>;
+    constexpr std::int32_t kBaseline = 24, kAnisotropic = 8;
+    const Records yUp{{EmrType::SetMapMode, {kAnisotropic}},
+                      {EmrType::SetWindowOrgEx, {0, 90}},
+                      {EmrType::SetWindowExtEx, {90, -90}},
+                      {EmrType::SetViewportExtEx, {90, 90}}};
+    // A quarter turn clockwise, and a mirror of the y axis, each taking the middle to itself.
+    const Records quarterTurn{{EmrType::SetWorldTransform, test::emfTransform(0, 1, -1, 0, 90, 0)}};
+    const Records mirrorOfY{{EmrType::SetWorldTransform, test::emfTransform(1, 0, 0, -1, 0, 90)}};
+    Records yUpTurned = yUp;
+    yUpTurned.insert(yUpTurned.end(), quarterTurn.begin(), quarterTurn.end());
+    const struct {
+        const char* name;
+        Records mapping;
+        std::int32_t escapement;
+        Reading reading;
+    } cases[] = {
+        {"y down, 90", {}, 900, Upwards},
+        {"y down, 270", {}, 2700, Downwards},
+        {"y up, 90", yUp, 900, Downwards},
+        {"y up, 270", yUp, 2700, Upwards},
+        {"y down, turned a quarter clockwise, 90", quarterTurn, 900, Across},
+        {"y up, turned a quarter, 0", yUpTurned, 0, Upwards},
+        {"y mirrored by the world, 90", mirrorOfY, 900, Downwards},
+    };
+    for (const auto& [name, mapping, escapement, reading] : cases) {
+        Emf emf;
+        emf.font(1, -12, escapement).add(EmrType::SetTextAlign, {kBaseline});
+        for (const auto& [type, words] : mapping) emf.add(type, words);
+        emf.add(EmrType::ExtTextOutW, textRecord({45, 45}, 0, {0, 0, 0, 0}, {0x00480048, 0x00480048}, 4));
+        const gfx::Rect ink = test::inkBounds(emf.played({90, 90}).toImage());
+        const auto nearMiddle = testing::AllOf(testing::Ge(44), testing::Le(46));
+        switch (reading) {
+        // From the middle up, the tops of the letters to the left.
+        case Upwards:
+            EXPECT_GT(ink.height(), 2 * ink.width()) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.bottom, nearMiddle) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.right, nearMiddle) << name << testing::PrintToString(ink);
+            break;
+        // From the middle down, the tops of the letters to the right.
+        case Downwards:
+            EXPECT_GT(ink.height(), 2 * ink.width()) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.top, nearMiddle) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.left, nearMiddle) << name << testing::PrintToString(ink);
+            break;
+        case Across:
+            EXPECT_GT(ink.width(), 2 * ink.height()) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.left, nearMiddle) << name << testing::PrintToString(ink);
+            EXPECT_THAT(ink.bottom, nearMiddle) << name << testing::PrintToString(ink);
+            break;
+        }
+    }
+}
+
+TEST(MetaTextTest, TheCodesOfAFontOfSymbolsStandForTheCharactersOfItsPublishedTable) {
+    EXPECT_EQ(rtSymbolFontOf(u"WINGDINGS 2"), RtSymbolFont::Wingdings2);
+    EXPECT_EQ(rtSymbolFontOf(u"Wingdings 4"), std::nullopt);
+    EXPECT_EQ(rtSymbolFontOf(u"Arial"), std::nullopt);
+    const struct {
+        RtSymbolFont font;
+        char32_t code, character;
+    } cases[] = {
+        {RtSymbolFont::Symbol, U'c', U'\u03C7'},
+        {RtSymbolFont::Symbol, 0xF063, U'\u03C7'}, // the private form of the same code
+        {RtSymbolFont::Symbol, 0xF03D, U'='},
+        {RtSymbolFont::Symbol, 0xA5, U'\u221E'},
+        {RtSymbolFont::Wingdings, U'J', U'\u263A'},
+        {RtSymbolFont::Wingdings, 0xFC, U'\u2713'},
+        {RtSymbolFont::Wingdings2, U'P', U'\U0001F5F8'},
+        {RtSymbolFont::Wingdings3, U'p', U'\u25B2'},
+        {RtSymbolFont::Webdings, U'!', U'\U0001F577'},
+        // A code without a character keeps its private form; characters and controls stand for themselves.
+        {RtSymbolFont::Wingdings3, 0xF5, 0xF0F5},
+        {RtSymbolFont::Symbol, U'\u03B1', U'\u03B1'},
+        {RtSymbolFont::Symbol, U'\n', U'\n'},
+    };
+    for (const auto& [font, code, character] : cases)
+        EXPECT_EQ(std::uint32_t{rtSymbolCharacter(font, code)}, std::uint32_t{character})
+            << static_cast<int>(font) << " " << std::hex << std::uint32_t{code};
+}
+
+/// The picture of one text record of `text` in `face` at 20 points, in wide characters or in bytes.
+gfx::Image drawnIn(std::u16string_view face, std::u16string_view text, EmrType type = EmrType::ExtTextOutW) {
+    const bool bytes = type == EmrType::ExtTextOutA;
+    std::vector<std::int32_t> words((text.size() + (bytes ? 3 : 1)) / (bytes ? 4 : 2), 0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t perWord = bytes ? 4 : 2, width = bytes ? 8 : 16;
+        const std::uint32_t unit = bytes ? text[i] & 0xFFU : text[i];
+        words[i / perWord] |= static_cast<std::int32_t>(unit << (i % perWord * width));
+    }
+    Emf emf;
+    emf.font(1, -20, 0, face);
+    emf.add(type, textRecord({2, 2}, 0, {0, 0, 0, 0}, std::move(words), static_cast<std::int32_t>(text.size())));
+    return emf.played({80, 30}).toImage();
+}
+
+TEST(MetaTextTest, TextInAFontOfSymbolsIsDrawnAsTheCharactersThatItsCodesShow) {
+    const struct {
+        std::u16string_view face, codes;
+        EmrType type;
+        std::u16string_view characters;
+    } cases[] = {
+        {u"Symbol", u"\uF063\uF03D", EmrType::ExtTextOutW, u"\u03C7="},
+        // Bytes are the font's codes, not characters of the code page.
+        {u"Symbol", u"\u00A5", EmrType::ExtTextOutA, u"\u221E"},
+        {u"Wingdings", u"J", EmrType::ExtTextOutW, u"\u263A"},
+        {u"Wingdings 2", u"PO", EmrType::ExtTextOutW, u"\U0001F5F8\U0001F5F4"},
+        {u"Wingdings 3", u"p", EmrType::ExtTextOutW, u"\u25B2"},
+        {u"Webdings", u"!", EmrType::ExtTextOutW, u"\U0001F577"},
+    };
+    for (const auto& [face, codes, type, characters] : cases) {
+        const std::string name = toUtf8(face);
+        const gfx::Image drawn = drawnIn(face, codes, type);
+        EXPECT_FALSE(test::inkBounds(drawn).isEmpty()) << name;
+        EXPECT_TRUE(test::sameImage(drawn, drawnIn(face, characters))) << name;
+        EXPECT_FALSE(test::sameImage(drawn, drawnIn(u"Arial", codes, type))) << name << " as letters";
+    }
+}
+
+TEST(MetaTextTest, ACharacterThatNoFontHasIsDrawnAsABoxAndLoggedOnceForThePicture) {
+    const auto logged = [](const std::vector<std::int32_t>& codes, std::int32_t count) {
+        const test::TempFolder folder;
+        const std::string path = folder / "errors.log";
+        {
+            const ErrorLogScope log{MString::fromUtf8(path)};
+            Emf emf;
+            emf.font(1, -20, 0, u"Wingdings 3");
+            for (int record = 0; record < 2; ++record)
+                emf.add(EmrType::ExtTextOutW, textRecord({2, 2 + 20 * record}, 0, {0, 0, 0, 0}, codes, count));
+            EXPECT_FALSE(test::inkBounds(emf.played({40, 50}).toImage()).isEmpty());
+        }
+        std::ifstream file{path};
+        return std::string{std::istreambuf_iterator<char>{file}, {}};
+    };
+    // A code of the font that stands for no character, in each of two records.
+    EXPECT_EQ(std::ranges::count(logged({0xF5}, 1), '\n'), 1);
+    EXPECT_EQ(logged({'p'}, 1), "");
 }
 
 } // namespace

@@ -74,6 +74,30 @@ TEST(MetafileTest, ShapesFillWithTheBrushAndFrameWithThePen) {
               "++......|++......|........|........|");
 }
 
+TEST(MetafileTest, APiesRadialsEndOnTheEllipseWhereverItsPointsLie) {
+    // The quarter from three o'clock round to twelve of the circle in (10, 10, 50, 50), its points on the rays from
+    // the centre (30, 30): beyond the circle, and within it.
+    const struct {
+        const char* name;
+        std::int32_t startX, endY;
+    } cases[] = {{"beyond", 110, 0}, {"within", 35, 25}};
+    for (const auto& [name, startX, endY] : cases) {
+        Emf emf;
+        emf.select(kNullBrush).pen(1, kBlack).select(1);
+        emf.add(EmrType::Pie, {10, 10, 50, 50, startX, 30, 30, endY});
+        const gfx::Image image = emf.played({120, 120}).toImage();
+        const gfx::Rect ink = test::inkBounds(image);
+        // Along each radial, close to where it meets the circle.
+        EXPECT_FALSE(test::inkBounds(image.cropped({40, 28, 47, 33})).isEmpty()) << name;
+        EXPECT_FALSE(test::inkBounds(image.cropped({28, 13, 33, 20})).isEmpty()) << name;
+        EXPECT_THAT(ink.left, testing::AllOf(testing::Ge(29), testing::Le(30))) << name << testing::PrintToString(ink);
+        EXPECT_THAT(ink.top, testing::AllOf(testing::Ge(10), testing::Le(11))) << name << testing::PrintToString(ink);
+        EXPECT_THAT(ink.right, testing::AllOf(testing::Ge(49), testing::Le(51))) << name << testing::PrintToString(ink);
+        EXPECT_THAT(ink.bottom, testing::AllOf(testing::Ge(30), testing::Le(32)))
+            << name << testing::PrintToString(ink);
+    }
+}
+
 TEST(MetafileTest, LinesUseTheSelectedPenWhateverTheTextColour) {
     EXPECT_EQ(Emf{}
                   .pen(1, kRed)

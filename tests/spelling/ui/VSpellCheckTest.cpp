@@ -113,6 +113,35 @@ TEST_F(VSpellCheckTest, FormulasAndUnitsAreNotTakenForMisspellings) {
               "Dissolve 5.85 g of NaCl and 1 g of CaCO3 in 25 mL of water at 101 kPa.");
 }
 
+TEST_F(VSpellCheckTest, ChangeToOffersTheSameLettersFirstAndLeavesANameAsTyped) {
+    bank.reopen();
+    addQuestion(*bank.node(1, 1), {.text = "Metre by metre, Anders ran."});
+    bank.close();
+    check([&] {
+        ui.click("CRButEntirePS");
+        ui.click("CPButStart");
+        for (const char* word : {"cta", "freind"}) {
+            ASSERT_EQ(ui.text("CTAreaWord"), word);
+            ui.click("CPButSkip");
+        }
+        // A British spelling is offered the American one before a word that drops a letter; at the start of a
+        // sentence a capital says nothing of a name.
+        ASSERT_EQ(ui.text("CTAreaWord"), "Metre");
+        const auto suggestions = ui.rows("CLBoxSuggestions");
+        ASSERT_FALSE(suggestions.empty());
+        EXPECT_EQ(suggestions.front(), "Meter");
+        EXPECT_THAT(suggestions, testing::Contains("Mere"));
+        EXPECT_EQ(ui.text("CSTEdChangeWord"), "Meter");
+        ui.click("CPButSkip");
+        // A name inside a sentence is offered names, but "Change to" keeps it until one is chosen.
+        ASSERT_EQ(ui.text("CTAreaWord"), "Anders");
+        EXPECT_THAT(ui.rows("CLBoxSuggestions"), testing::Contains("Andes"));
+        EXPECT_EQ(ui.text("CSTEdChangeWord"), "Anders");
+        ui.click("CPButDone");
+    });
+    EXPECT_EQ(questionTexts(*bank.node()).back(), "Metre by metre, Anders ran.");
+}
+
 TEST_F(VSpellCheckTest, TheOptionsLeavePartsOutAndRefuseToLoseEveryDictionary) {
     check([&] {
         ui.expectDialog("VSpellOpt", [&] {

@@ -8,6 +8,8 @@
 #include "model/sets/MBook.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/ParagraphFormat.h"
+#include "platform/kit/MouseState.h"
+#include "platform/kit/User.h"
 #include "platform/kit/qt/Native.h"
 #include "support/Algorithmic.h"
 #include "support/OutlinePoints.h"
@@ -142,6 +144,42 @@ TEST_F(TestbankOutlineTest, AChangeCancelledForAWholeChapterLeavesThePaneShowing
     for (const int position : {1, 2}) EXPECT_EQ(questionAt(window, 2, position)->getWorkspace(), 0);
 }
 
+TEST_F(TestbankOutlineTest, TheNoticeForAWholeChapterComesOnceTheClickOnTheNextFieldHasLanded) {
+    auto& window = openTwoChapters();
+    ui.click("CPButProperties");
+    ui.clickCell("OutlineList", {5});
+    /// Sees where the focus is when the notice is shown; a notice shown while the click moves it swallows the click.
+    struct FocusAtNotice final : kit::User {
+        explicit FocusAtNotice(kit::User& user, const kit::Widget& next) : user(user), next(next) {}
+        int answer(const kit::Alert& alert) override {
+            nextHadTheFocus = next.hasFocus();
+            clickUnderWay = kit::isMouseButtonDown();
+            return user.answer(alert);
+        }
+        std::vector<std::string> choose(kit::ChooserKind kind, const kit::FileRequest& request) override {
+            return user.choose(kind, request);
+        }
+        void hearBeep() override { user.hearBeep(); }
+
+        kit::User& user;
+        const kit::Widget& next;
+        bool nextHadTheFocus = false;
+        bool clickUnderWay = false;
+    } witness{ui, window.field("CSTEdWorkspace")};
+    kit::User* const before = kit::setUser(&witness);
+
+    ui.enter("CSTEdDiff", "3");
+    ui.expectAlert("This will affect all selected questions.", "OK");
+    ui.click("CSTEdWorkspace");
+    ui.settle();
+    EXPECT_TRUE(witness.nextHadTheFocus);
+    EXPECT_FALSE(witness.clickUnderWay);
+    EXPECT_TRUE(window.field("CSTEdWorkspace").hasFocus());
+    kit::setUser(before);
+    for (const int position : {1, 2}) EXPECT_EQ(questionAt(window, 2, position)->getDifficulty(), 3);
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 // As when a descriptor value is added in its own window while the teacher is still typing a difficulty.
 TEST_F(TestbankOutlineTest, ADifficultyBeingTypedOutlastsTheTestbankBeingShownAnewAndGoesToItsOwnQuestion) {
     auto& window = openTwoChapters();
@@ -185,6 +223,27 @@ TEST_F(TestbankOutlineTest, RenamingADescriptorValueToAnotherValuesNameMergesThe
     for (const int chapter : {1, 2})
         for (const int position : {1, 2}) EXPECT_EQ(question(chapter, position)->getTopic(), squares);
     EXPECT_EQ(window.getBook()->getResourceManager()->iterateByCategory("Topic").count(), 1);
+    ui.closeWindow();
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(TestbankOutlineTest, NewInTheTopicEditorSelectsItsNameSoThatTypingReplacesItAndCountsOn) {
+    auto& window = openTwoChapters();
+    openTheTopicEditor(window);
+    const auto topicNames = [&] {
+        std::vector<MString> names;
+        for (const auto& topic : window.getBook()->getResourceManager()->iterateByCategory("Topic"))
+            names.push_back(topic->getDescription());
+        std::ranges::sort(names);
+        return names;
+    };
+    ui.click("CPButAdd");
+    ui.settle();
+    ui.type(u"Rivers");
+    ui.expectAlert("Do you want to save your changes to the current item?", "Yes");
+    ui.click("CPButAdd");
+    ui.settle();
+    EXPECT_THAT(topicNames(), testing::ElementsAre(u"New Topic 2", u"Primes", u"Rivers", u"Squares"));
     ui.closeWindow();
     ui.expectAlert("Do you want to save your changes", "No");
 }

@@ -127,6 +127,27 @@ TEST_F(QuestionPickerTest, MatchingQuestionsAreDrawnASetAtATimeSoThatNoGroupIsOf
     }
 }
 
+TEST_F(QuestionPickerTest, QuestionsShownAsOneTypeStandTogetherWhereTheFirstOfThemStood) {
+    bank.chapter("Either").section();
+    bank.add({.type = QuestionType::Bimodal, .text = "Halve 18.", .answers = {"6", "*9"}});
+    const auto textsOf = [](const NodeList& nodes) {
+        std::vector<MString> texts;
+        for (const auto& node : nodes) texts.push_back(node->getQuestion()->getText()->getPlainText());
+        return texts;
+    };
+    NodeList drawn;
+    for (const auto& node : {bank.node(1, 1, 1), bank.node(1, 1, 5), bank.node(4, 1, 1), bank.node(2, 1, 1)})
+        drawn.add(node);
+    // Shown as multiple choice, the bimodal question joins those; shown as a short answer, it follows that one.
+    EXPECT_EQ(textsOf(keptTogetherByShownType(*bank.book, drawn)),
+              (std::vector<MString>{u"Choice 1.1", u"Halve 18.", u"Choice 2.1", u"Short 1"}));
+    DisplayOptions asShortAnswers = bank.book->getDisplayOptions();
+    asShortAnswers.bimodalDisplay = false;
+    bank.book->setDisplayOptions(asShortAnswers);
+    EXPECT_EQ(textsOf(keptTogetherByShownType(*bank.book, drawn)),
+              (std::vector<MString>{u"Choice 1.1", u"Choice 2.1", u"Short 1", u"Halve 18."}));
+}
+
 TEST_F(QuestionPickerTest, AnExcerptKeepsRaisedAndLoweredTextOffTheLine) {
     struct Case {
         const char* text;

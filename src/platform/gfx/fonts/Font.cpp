@@ -60,6 +60,10 @@ bool Font::hasGlyph(char32_t character) const {
     return kind == Glyph::Kind::FromFont || kind == Glyph::Kind::Drawn;
 }
 
+bool Font::lacksGlyph(char32_t character) const {
+    return typeface().glyph(character).kind == Glyph::Kind::Missing;
+}
+
 double Font::exactWidth(std::u16string_view text, TextSpacing spacing) const {
     double width = 0;
     walkRun(*this, text, spacing, [&](char32_t, const Glyph&, std::size_t, double advance) { width += advance; });

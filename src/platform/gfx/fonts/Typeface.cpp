@@ -1,5 +1,6 @@
 #include "platform/gfx/fonts/Typeface.h"
 
+#include "platform/gfx/MissingCharacters.h"
 #include "platform/gfx/fonts/DrawnGlyphs.h"
 #include "platform/gfx/fonts/InstalledFamily.h"
 
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_set>
+#include <utility>
 
 namespace quillet::gfx {
 namespace {
@@ -108,7 +111,49 @@ Glyph glyphFrom(const GlyphSource& source, std::uint32_t index) {
     return {source.advance(index), &source, index, index != 0 ? Glyph::Kind::FromFont : Glyph::Kind::Missing};
 }
 
+/// The box that shows a character that no font has: the family's own, or, from a font that draws an empty one,
+/// the default family's.
+Glyph missingGlyph(const QString& family, Face face) {
+    const GlyphSource& own = sourceOf(family, face);
+    if (!own.inkBox(0).isNull()) return glyphFrom(own, 0);
+    return glyphFrom(sourceOf(installedFamilyOf(defaultFontFamily()), face), 0);
+}
+
+struct MissingCharacters {
+    std::mutex lock;
+    MissingCharacterNotice notice;
+    std::unordered_set<char32_t> told;
+};
+
+MissingCharacters& missingCharacters() {
+    static auto* const kept = new MissingCharacters;
+    return *kept;
+}
+
+/// The joined forms of Arabic letters are asked for in turn by every letter that joins, and stand back for the letter
+/// itself when the fonts lack them: their absence is nothing to tell.
+bool isArabicPresentationForm(char32_t character) {
+    return (character >= 0xFB50 && character <= 0xFDFF) || (character >= 0xFE70 && character <= 0xFEFF);
+}
+
+void tellOfMissing(char32_t character) {
+    MissingCharacters& missing = missingCharacters();
+    MissingCharacterNotice notice;
+    {
+        const std::lock_guard locked{missing.lock};
+        if (!missing.notice || isArabicPresentationForm(character) || !missing.told.insert(character).second) return;
+        notice = missing.notice;
+    }
+    notice(character);
+}
+
 } // namespace
+
+MissingCharacterNotice setMissingCharacterNotice(MissingCharacterNotice notice) {
+    MissingCharacters& missing = missingCharacters();
+    const std::lock_guard locked{missing.lock};
+    return std::exchange(missing.notice, std::move(notice));
+}
 
 std::uint32_t GlyphSource::glyphIndex(char32_t character) const {
     const QList<quint32> indexes = font().glyphIndexesForString(QString::fromUcs4(&character, 1));
@@ -199,7 +244,7 @@ void Typeface::learnMirrorOf(char32_t character) const {
 Glyph Typeface::lookUp(char32_t character) const {
     if (isInvisible(character)) return {.kind = Glyph::Kind::Invisible};
     if (isDrawnCharacter(character)) return {.advance = drawnAdvance(character), .kind = Glyph::Kind::Drawn};
-    if (QChar::isSurrogate(character)) return glyphFrom(sourceOf(searchOrder_.first(), face_), 0);
+    if (QChar::isSurrogate(character)) return missingGlyph(searchOrder_.first(), face_);
 
     character = standInFor(character);
     // Bold and italic fonts cover less than their regular ones, and an upright symbol is better than none.
@@ -212,7 +257,8 @@ Glyph Typeface::lookUp(char32_t character) const {
     if (const GlyphSource* source = anySourceOf(character, searchOrder_.first(), face_)) {
         if (const std::uint32_t index = source->glyphIndex(character)) return glyphFrom(*source, index);
     }
-    return glyphFrom(sourceOf(searchOrder_.first(), face_), 0);
+    tellOfMissing(character);
+    return missingGlyph(searchOrder_.first(), face_);
 }
 
 } // namespace quillet::gfx

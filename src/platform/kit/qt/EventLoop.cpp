@@ -1,4 +1,5 @@
 #include "platform/kit/EventLoop.h"
+#include "platform/kit/MouseState.h"
 
 #include "platform/gfx/qt/Application.h"
 #include "platform/kit/Alerts.h"
@@ -7,6 +8,7 @@
 #include "platform/kit/qt/Dispatch.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -169,6 +171,10 @@ void handlePendingEvents() {
 void post(std::function<void()> action) {
     loop().posted.push_back(std::move(action));
     wake();
+}
+
+bool isMouseButtonDown() {
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
 void whenAllHandlersReturn(std::function<void()> action) {
