@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <span>
 #include <string>
 
 namespace quillet::bench {
@@ -28,6 +29,17 @@ std::vector<FormulaTexts> sampleFormulas() {
     return texts;
 }
 
+namespace {
+
+/// Each calculation with the one generation text.
+std::vector<FormulaTexts> eachAfter(const MString& generation, std::span<const char* const> calculations) {
+    std::vector<FormulaTexts> texts;
+    for (const char* calculation : calculations) texts.push_back({generation, MString::fromUtf8(calculation)});
+    return texts;
+}
+
+} // namespace
+
 std::vector<FormulaTexts> longFormulas() {
     const MString drawn = R"(\v1(2,9) \v2(0,1):3 \v3(10,99):2)";
     const char* const formulas[] = {
@@ -48,9 +60,7 @@ std::vector<FormulaTexts> longFormulas() {
         R"(\v4(\v3 \v2 +) \v5(\v3 \v2 -) \v6(\v1 \v2 *) \v9(@5(\v1,\v6)) \v8(@4(\v1,\v6)) \v7(@1(\v1,\v6)))",
         R"(\v9(\v3 \v2 + 7 /):4 \v8(\v3 3 /):2 \v7(\v9 \v8 *):6 n(\v7<0))",
     };
-    std::vector<FormulaTexts> texts;
-    for (const char* formula : formulas) texts.push_back({drawn, MString::fromUtf8(formula)});
-    return texts;
+    return eachAfter(drawn, formulas);
 }
 
 std::vector<FormulaTexts> irrationalFormulas() {
@@ -65,9 +75,7 @@ std::vector<FormulaTexts> irrationalFormulas() {
         R"(\v9(\v3 ℯ \v2 \v1 * ^ *))",
         R"(\v9(\v3 D \v1 / a \v3 \v1 / D l +))",
     };
-    std::vector<FormulaTexts> texts;
-    for (const char* formula : formulas) texts.push_back({drawn, MString::fromUtf8(formula)});
-    return texts;
+    return eachAfter(drawn, formulas);
 }
 
 void drawIrrationalValues(std::array<double, 51>& variables) {
