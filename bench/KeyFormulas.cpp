@@ -1,6 +1,9 @@
 #include "KeyFormulas.h"
 
+#include <cmath>
 #include <fstream>
+#include <random>
+#include <span>
 #include <string>
 
 namespace quillet::bench {
@@ -26,6 +29,17 @@ std::vector<FormulaTexts> sampleFormulas() {
     return texts;
 }
 
+namespace {
+
+/// Each calculation with the one generation text.
+std::vector<FormulaTexts> eachAfter(const MString& generation, std::span<const char* const> calculations) {
+    std::vector<FormulaTexts> texts;
+    for (const char* calculation : calculations) texts.push_back({generation, MString::fromUtf8(calculation)});
+    return texts;
+}
+
+} // namespace
+
 std::vector<FormulaTexts> longFormulas() {
     const MString drawn = R"(\v1(2,9) \v2(0,1):3 \v3(10,99):2)";
     const char* const formulas[] = {
@@ -46,9 +60,35 @@ std::vector<FormulaTexts> longFormulas() {
         R"(\v4(\v3 \v2 +) \v5(\v3 \v2 -) \v6(\v1 \v2 *) \v9(@5(\v1,\v6)) \v8(@4(\v1,\v6)) \v7(@1(\v1,\v6)))",
         R"(\v9(\v3 \v2 + 7 /):4 \v8(\v3 3 /):2 \v7(\v9 \v8 *):6 n(\v7<0))",
     };
-    std::vector<FormulaTexts> texts;
-    for (const char* formula : formulas) texts.push_back({drawn, MString::fromUtf8(formula)});
-    return texts;
+    return eachAfter(drawn, formulas);
+}
+
+std::vector<FormulaTexts> irrationalFormulas() {
+    const MString drawn = R"(\v1(2,9) \v2(0.001,0.999):3 \v3(10,99):2)";
+    const char* const formulas[] = {
+        R"(\v9(\v3 D \v1 D * \v2 D +))",
+        R"(\v9(\v1 π * 7 / s \v3 π * 180 / c * \v1 π * 9 / t +))",
+        R"(\v9(\v3 l 10 \v3 L + 2 \v1 L *))",
+        R"(\v9(\v3 1.5 ^ \v1 0.25 ^ / \v3 0.333 ^ +))",
+        R"(\v9(1000 1 \v2 10 / 12 / + 12 \v1 * ^ *))",
+        R"(\v9(\v3 100 * 1 \v2 20 / 365 / + 365 \v1 * ^ *))",
+        R"(\v9(\v3 ℯ \v2 \v1 * ^ *))",
+        R"(\v9(\v3 D \v1 / a \v3 \v1 / D l +))",
+    };
+    return eachAfter(drawn, formulas);
+}
+
+void drawIrrationalValues(std::array<double, 51>& variables) {
+    static std::mt19937_64 random{1};
+    // A value from `least` to `most` at places of `unit`, as a range with places draws one.
+    const auto drawn = [](double least, double most, double unit) {
+        const double value = std::uniform_real_distribution<double>{least, most}(random);
+        return std::round(value * unit) / unit;
+    };
+    constexpr double kThousandths = 1000, kHundredths = 100;
+    variables[1] = static_cast<double>(std::uniform_int_distribution<int>{2, 9}(random));
+    variables[2] = drawn(0.001, 0.999, kThousandths);
+    variables[3] = drawn(10, 99, kHundredths);
 }
 
 } // namespace quillet::bench

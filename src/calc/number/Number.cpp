@@ -153,6 +153,26 @@ int estimatedDecimalExponent(const Number& magnitude) {
     return static_cast<int>(std::floor(static_cast<double>(binaryExponent - 1) * kDecimalsPerBit));
 }
 
+/// The decimal exponent of a positive approximation, where the ends of its first interval tell it: the floors of
+/// their logarithms, the lower rounded down and the upper up, are one whole number. Most values are so decided
+/// without a power of ten made or compared; one near a power of ten is left to the comparisons.
+std::optional<int> decimalExponentOfEnds(const Number& magnitude) {
+    IntervalRoom room;
+    const Interval& interval = intervalOf(magnitude, Number::kFirstBits, room);
+    if (!mpfr_regular_p(interval.lo) || mpfr_sgn(interval.lo) <= 0 || !mpfr_regular_p(interval.hi)) return std::nullopt;
+    mpfr_t least, greatest;
+    mpfr_inits2(Number::kFirstBits, least, greatest, static_cast<mpfr_ptr>(nullptr));
+    mpfr_log10(least, interval.lo, MPFR_RNDD);
+    mpfr_log10(greatest, interval.hi, MPFR_RNDU);
+    mpfr_floor(least, least);
+    mpfr_floor(greatest, greatest);
+    std::optional<int> exponent;
+    if (mpfr_equal_p(least, greatest) && mpfr_fits_sint_p(least, MPFR_RNDD))
+        exponent = static_cast<int>(mpfr_get_si(least, MPFR_RNDD));
+    mpfr_clears(least, greatest, static_cast<mpfr_ptr>(nullptr));
+    return exponent;
+}
+
 /// The decimal of `Number::kMostSettledDigits` significant digits nearest to the middle of the approximation's first
 /// interval that is of one sign, when that interval holds it.
 std::optional<Number> nearestShortDecimal(const Number& x) {
@@ -466,6 +486,9 @@ double Number::toDouble() const {
 
 std::int64_t Number::toInteger() const {
     if (!detail_ && !timesPi_) return numerator_ / denominator_;
+    // An approximation beyond every 64-bit whole number has its bound, where its floor may be too long to decide.
+    using Limits = std::numeric_limits<std::int64_t>;
+    if (!isExact() && decimalExponent() > Limits::digits10) return sign() > 0 ? Limits::max() : Limits::min();
     const mpz_class whole = truncate().isRational() ? floorOf(Kit::rational(truncate())) : mpz_class{0};
     if (mpz_fits_slong_p(whole.get_mpz_t())) return whole.get_si();
     return sgn(whole) > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
@@ -571,6 +594,8 @@ Number Number::floorToPlaces(int places) const {
 int Number::decimalExponent() const {
     if (isZero()) return 0;
     const Number magnitude = abs();
+    if (!magnitude.isExact())
+        if (const std::optional<int> decided = decimalExponentOfEnds(magnitude)) return *decided;
     int exponent = estimatedDecimalExponent(magnitude);
     while (magnitude < tenToThe(exponent)) --exponent;
     while (magnitude >= tenToThe(exponent + 1)) ++exponent;

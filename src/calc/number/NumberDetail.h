@@ -103,17 +103,26 @@ inline bool isBeyondExponents(const Interval& interval) {
     return mpfr_inf_p(interval.lo) && mpfr_inf_p(interval.hi) && mpfr_sgn(interval.lo) == mpfr_sgn(interval.hi);
 }
 
+/// An end that went beyond the largest binary exponent while the interval was computed: a value too large for any
+/// precision, which more bits do not bring back.
+inline bool hasOverflowedEnd(const Interval& interval, bool overflowed) {
+    return overflowed && (mpfr_inf_p(interval.lo) || mpfr_inf_p(interval.hi));
+}
+
 /// Asks `decide` of the number's interval at rising precision until it answers. `mayTakeAsEqual` is set from the
-/// precision that `equalBitsFor` gives for `span`; beyond `Number::kMostBits` the number is `Number::Undecided`.
+/// precision that `equalBitsFor` gives for `span`; beyond `Number::kMostBits`, or once an end has overflowed, the
+/// number is `Number::Undecided`.
 template <typename Answer, typename Decide>
 Answer decideAtRisingPrecision(const Number& number, mpfr_prec_t span, Decide decide) {
     const mpfr_prec_t equalBits = equalBitsFor(span);
     for (mpfr_prec_t bits = Number::kFirstBits;; bits = nextBits(bits, equalBits)) {
         if (bits > Number::kMostBits) throw Number::Undecided{};
         IntervalRoom room;
+        mpfr_clear_overflow();
         const Interval& interval = intervalOf(number, bits, room);
+        const bool overflowed = mpfr_overflow_p() != 0;
         if (std::optional<Answer> answer = decide(interval, bits >= equalBits)) return *answer;
-        if (isBeyondExponents(interval)) throw Number::Undecided{};
+        if (isBeyondExponents(interval) || hasOverflowedEnd(interval, overflowed)) throw Number::Undecided{};
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace quillet {
 namespace {
 
@@ -186,9 +189,23 @@ TEST(NumberTest, WideIntervalsAreComputedAgainAndOnlyNarrowOnesTakenAsEqual) {
     EXPECT_EQ(((exponential(1000) + Number::fraction(1, 2) - exponential(1000)) * 2).floor(), 1);
     EXPECT_EQ((exponential(1000) * root2 * root2 - exponential(1000) * 2).sign(), 0);
     EXPECT_EQ((huge * root2 * root2).floor(), 2 * huge);
-    // Beyond the binary exponents nothing can be decided.
+    // Beyond the binary exponents nothing can be decided, whether both ends of the interval overflow or only one.
     const Number beyond = exponential(*Number{10}.power(12));
-    EXPECT_THROW(static_cast<void>(beyond.decimalExponent()), Number::Undecided);
+    for (const Number& value : {beyond, beyond / 2, (beyond - 1 / beyond) / 2, 1 - beyond})
+        EXPECT_THROW(static_cast<void>(value.decimalExponent()), Number::Undecided);
+}
+
+TEST(NumberTest, DecimalExponentsOfApproximationsAtAndAroundPowersOfTen) {
+    const Number two = *squareRoot(2) * *squareRoot(2);
+    const Number tiny = 1 / *Number{10}.power(30);
+    const struct {
+        Number value;
+        int exponent;
+    } cases[] = {
+        {two * 5, 1},        {two * 5 - tiny, 0},    {two * 50 + tiny, 2},
+        {1 / (two * 5), -1}, {-(two * 5) + tiny, 0}, {*squareRoot(99), 0},
+    };
+    for (const auto& [value, exponent] : cases) EXPECT_EQ(value.decimalExponent(), exponent);
 }
 
 TEST(NumberTest, PowersTooLongToHoldAndHugeValuesStayUsable) {
@@ -199,6 +216,8 @@ TEST(NumberTest, PowersTooLongToHoldAndHugeValuesStayUsable) {
     EXPECT_EQ(exponential(300000).decimalExponent(), 130288);
     EXPECT_EQ((-exponential(300000)).decimalExponent(), 130288);
     EXPECT_EQ((1 / exponential(300000)).decimalExponent(), -130289);
+    EXPECT_EQ(exponential(300000).toInteger(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ((-exponential(300000)).toInteger(), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(shown(*decimal("1.0001197260273972602739726").power(1825), 8), "1.24419274");
     EXPECT_EQ(*Number{-1}.power(*Number{10}.power(30) + 1), -1);
     EXPECT_EQ(*Number{-2}.power(*squareRoot(3) * *squareRoot(3)), -8);
