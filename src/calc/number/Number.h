@@ -107,7 +107,8 @@ public:
     int decimalExponent() const;
     /// An approximation whose interval, where it may be taken as equal (see the invariant), holds a decimal of at most
     /// `kMostSettledDigits` significant digits is that decimal, as √39 · √39 · 2648.190265 is 103279.420335; any other
-    /// number is itself.
+    /// number is itself, as is one whose decimal's last digit stands for a power of ten that `power` would not make
+    /// exactly (beyond 10^±16384).
     Number settled() const;
     static constexpr int kMostSettledDigits = 15;
     /// How many places the number has as a decimal that ends, as 2 for 0.25; nothing for 1/3 or √2.
