@@ -83,11 +83,23 @@ std::u16string exponentText(int exponent) {
 Digits printWithExponent(const Number& value, int places) {
     if (value.isZero()) return {widened(value.fixedDigits(places)), exponentText(0)};
     int exponent = value.decimalExponent();
-    const Number rounded = value.roundToPlaces(places - exponent);
-    // 9.99996 to four digits is 10.000: one more power of ten.
-    if (rounded.decimalExponent() > exponent) ++exponent;
     // A power of ten is a real power of a positive base, and always has a value.
-    const Number mantissa = rounded / Number{10}.power(exponent).value();
+    const auto tenToThe = [](int power) { return Number{10}.power(power).value(); };
+    if (value.isRational()) {
+        // Rounded exactly at its own place, which costs what the value's own digits cost.
+        const Number rounded = value.roundToPlaces(places - exponent);
+        // 9.99996 to four digits is 10.000: one more power of ten.
+        if (rounded.decimalExponent() > exponent) ++exponent;
+        return {widened((rounded / tenToThe(exponent)).fixedDigits(places)), exponentText(exponent)};
+    }
+    // Any other value is rounded as its quotient by the power of ten, which is the same number rounded at the same
+    // place, but asks for no more bits than its digits shown: rounding e^300000 at its own place would make
+    // 10^-130280 in full.
+    Number mantissa = (value / tenToThe(exponent)).roundToPlaces(places);
+    if (mantissa.abs() >= 10) {
+        ++exponent;
+        mantissa = mantissa / 10;
+    }
     return {widened(mantissa.fixedDigits(places)), exponentText(exponent)};
 }
 

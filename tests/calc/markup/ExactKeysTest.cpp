@@ -208,6 +208,14 @@ TEST(ExactKeysTest, ValuesFarBeyondTheDoublesShowTheirDigits) {
         {uR"(\v9(10 16384 ^ 3 D *))", u"1.73205081e+16384"},
         {uR"(\v9(10 400 ^ 2 *))", u"2e+400"},
         {uR"(\v9(1 10 400 ^ /))", u"1e-400"},
+        // Rounded at the digits shown, never at the value's own place, which lies hundreds of millions of digits
+        // away.
+        {uR"(\v9(300000 y 1845 ^))", u"2.15331659e+240381440"},
+        {uR"(\v9(300000 y 1845 ^ i))", u"-2.15331659e+240381440"},
+        {uR"(\v9(300000 y 1845 ^ r))", u"4.64399896e-240381441"},
+        {uR"(\v9(1 0.0437 365 / + 1825 ^))", u"1.24419274e+00", "", R"(\v\o9:e\o)"},
+        // 9,999,999,999.99999999995 rounds up to the next power of ten.
+        {uR"(\v9(10 20 ^ 1 - D))", u"1e+10"},
     });
 }
 
