@@ -129,8 +129,20 @@ std::size_t wholeLength(const Number& value) {
     return digits + (value.sign() < 0 ? 1 : 0);
 }
 
-Notation chooseNotation(const Number& value, Notation wanted) {
-    if (const std::size_t length = wholeLength(value); length >= kValueLengthLimit) {
+/// The length of the value in the fixed notation with automatic decimals: nine significant digits of 10^-300 are
+/// behind 299 zeros.
+std::size_t automaticFixedLength(const Number& value) {
+    const int places = automaticFixedPlaces(value);
+    return wholeLength(value) + (places > 0 ? 1 + static_cast<std::size_t>(places) : 0);
+}
+
+/// A value whose fixed text would not fit is reported, and shown in the exponent notation.
+Notation chooseNotation(const Number& value, const CalcFormat& format) {
+    const Notation wanted = format.notation;
+    const bool fixedWithAutomaticPlaces =
+        wanted == Notation::Fixed && format.decimals == CalcFormat::kAutomaticDecimals;
+    if (const std::size_t length = fixedWithAutomaticPlaces ? automaticFixedLength(value) : wholeLength(value);
+        length >= kValueLengthLimit) {
         report_error_alert("ERROR: Variable exceeded %d chars. Length was: %d", kValueLengthLimit, length);
         return wanted == Notation::TimesTen ? wanted : Notation::Exponent;
     }
@@ -196,7 +208,7 @@ MString formatExactly(const Number& value, const CalcFormat& format) {
         return padded(withSign(std::move(digits), value.sign() < 0, format), format);
     }
 
-    const Notation notation = chooseNotation(value, format.notation);
+    const Notation notation = chooseNotation(value, format);
     auto [mantissa, exponent] = printMagnitude(value, notation, format);
     const bool negative = value.sign() < 0 && !isZeroText(std::u16string_view{mantissa});
     std::ranges::replace(mantissa, u'.', format.separators.decimalPoint);
