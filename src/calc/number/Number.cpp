@@ -357,10 +357,17 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
     for (mpfr_prec_t bits = Number::kFirstBits;; bits = nextBits(bits, equalBits)) {
         if (bits > Number::kMostBits) throw Number::Undecided{};
         IntervalRoom aRoom, bRoom;
+        mpfr_clear_overflow();
         const Interval& x = intervalOf(a, bits, aRoom);
+        const bool xOverflowed = mpfr_overflow_p() != 0;
+        mpfr_clear_overflow();
         const Interval& y = intervalOf(b, bits, bRoom);
+        const bool yOverflowed = mpfr_overflow_p() != 0;
         if (const std::optional<int> order = decide(x, y, bits >= equalBits)) return *order <=> 0;
-        if (isBeyondExponents(x) || isBeyondExponents(y)) throw Number::Undecided{};
+        // As any decision at rising precision: more bits do not bring back an end that overflowed.
+        if (isBeyondExponents(x) || isBeyondExponents(y) || hasOverflowedEnd(x, xOverflowed) ||
+            hasOverflowedEnd(y, yOverflowed))
+            throw Number::Undecided{};
     }
 }
 

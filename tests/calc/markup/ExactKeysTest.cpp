@@ -217,6 +217,8 @@ TEST(ExactKeysTest, ValuesFarBeyondTheDoublesShowTheirDigits) {
         {uR"(\v9(1 0.0437 365 / + 1825 ^))", u"1.24419274e+00", "", R"(\v\o9:e\o)"},
         // 9,999,999,999.99999999995 rounds up to the next power of ten.
         {uR"(\v9(10 20 ^ 1 - D))", u"1e+10"},
+        // sinh applied seven times to 1 is beyond every binary exponent, where more bits cannot tell its sign.
+        {uR"(\v9(1 y y y y y y y D))", u"error 1"},
     });
 }
 
