@@ -354,7 +354,7 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
     };
     const mpfr_prec_t span = std::max(exactSpan(a), exactSpan(b));
     const mpfr_prec_t equalBits = equalBitsFor(span);
-    for (mpfr_prec_t bits = Number::kFirstBits;; bits = nextBits(bits, equalBits)) {
+    for (mpfr_prec_t bits = Number::kFirstBits;;) {
         if (bits > Number::kMostBits) throw Number::Undecided{};
         IntervalRoom aRoom, bRoom;
         mpfr_clear_overflow();
@@ -368,6 +368,7 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
         if (isBeyondExponents(x) || isBeyondExponents(y) || hasOverflowedEnd(x, xOverflowed) ||
             hasOverflowedEnd(y, yOverflowed))
             throw Number::Undecided{};
+        bits = nextBits(bits, equalBits, xOverflowed || yOverflowed);
     }
 }
 

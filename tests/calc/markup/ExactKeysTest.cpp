@@ -219,6 +219,8 @@ TEST(ExactKeysTest, ValuesFarBeyondTheDoublesShowTheirDigits) {
         {uR"(\v9(10 20 ^ 1 - D))", u"1e+10"},
         // sinh applied seven times to 1 is beyond every binary exponent, where more bits cannot tell its sign.
         {uR"(\v9(1 y y y y y y y D))", u"error 1"},
+        {uR"(\v9(1 y y y y y y y j))", u"error 1"},
+        {uR"(\v9(1 y y y y y y y a))", u"1.57079633"},
     });
 }
 
