@@ -224,6 +224,13 @@ TEST(ExactKeysTest, ValuesFarBeyondTheDoublesShowTheirDigits) {
     });
 }
 
+TEST(ExactKeysTest, AFractionThatNoIntervalDecidesShowsTheDoublesNearestToItsParts) {
+    // Whether the two are equal, and so what whole number the mixed fraction holds, no interval decides.
+    expectKeys({
+        {uR"(\v1(300000 y) \v9(300000 y))", uR"(\f\oinf\xinf\x\f)", "", R"(\f\oM\o\v1\x\v9\x\f)"},
+    });
+}
+
 TEST(ExactKeysTest, WideIntervalsAreComputedAgainRatherThanTakenAsEqual) {
     expectKeys({
         {uR"(\v9(2 10 370 ^ * 1 10 370 i ^ + D 1 - * z))", u"0"},
