@@ -1,4 +1,5 @@
 #include "delivery/lists/Lists.h"
+#include "delivery/mail/MailFiles.h"
 #include "delivery/manager/ManagerState.h"
 #include "delivery/manager/StudentMaintenance.h"
 #include "delivery/records/RecordFiles.h"
@@ -120,6 +121,17 @@ TEST_F(TypedNamesTest, EarlierStationsReadTheEightBitFormAndTheirOwnRecordsReadA
     EXPECT_EQ(fieldText(back.sd_Firstname), "René");
     EXPECT_EQ(fieldText(back.sd_Password), "PW");
     EXPECT_EQ(fieldText(reloaded("S1").sd_Password), "ŘEŠENÍ");
+}
+
+TEST_F(TypedNamesTest, RenamingAnInstructorKeepsTheCourseAsTyped) {
+    const StudentRecord section = student("ČJ1", "01", "", "Teacher", "");
+    addStudent(section);
+    ASSERT_EQ(mail_set_instructor_name(section, "Nováková"), 0);
+    reopen();
+    StudentRecord stored = student("ČJ1", "01", "");
+    ASSERT_EQ(isam_reload_student(stored), 0);
+    EXPECT_EQ(fieldText(stored.sd_Course), "ČJ1");
+    EXPECT_EQ(mail_instructor_name(stored), "Nováková");
 }
 
 TEST(TypedTextTrailerTest, ATrailerThatDoesNotMatchItsBytesOrIsDamagedLeavesTheBytesAlone) {

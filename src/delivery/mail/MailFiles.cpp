@@ -423,7 +423,9 @@ std::string mail_instructor_name(const StudentRecord& courseSection) {
 }
 
 int mail_set_instructor_name(const StudentRecord& courseSection, const std::string& name) {
-    StudentRecord record = identityOf(courseSection.sd_Course, courseSection.sd_Class, {});
+    StudentRecord record;
+    record.sd_Course = courseSection.sd_Course; // with their text as typed, which the identity's bytes lack
+    record.sd_Class = courseSection.sd_Class;
     kv_copy_field(record.sd_Lastname, name);
     kv_copy_field(record.sd_Date, currentDateText().toUtf8());
     return isam_save_student(record);
