@@ -96,6 +96,16 @@ TEST_F(TypedNamesTest, AClassListInUtf8KeepsEveryScriptAndHidesATypedPassword) {
     }
 }
 
+TEST_F(TypedNamesTest, IdsThatDifferOnlyInLettersTheStoredBytesLackAreOneId) {
+    const test::TempFolder elsewhere;
+    const std::string batch = elsewhere / "class.txt";
+    os::writeFile(batch, asBytes("BIO\n01\nNovák, Jan, , 北1\nSvoboda, Petr, , 京1\nDvořák, Anna, , S3\n"));
+    ui.expectAlert("Unable to add student, already registered under section 01.");
+    ASSERT_EQ(kv_batch_add_students(batch, "12/28/26"), 0);
+    EXPECT_THAT(listedStudents(), testing::UnorderedElementsAre(HasSubstr("Novák, Jan"), HasSubstr("Dvořák, Anna")))
+        << "the class list goes on behind the refused one";
+}
+
 TEST_F(TypedNamesTest, EarlierStationsReadTheEightBitFormAndTheirOwnRecordsReadAsBefore) {
     addStudent(student("BIO", "01", "S1", "Dvořák", "北京", "ŘEŠENÍ"));
     const StudentRecord seen = readByEarlierStation("S1");

@@ -52,7 +52,7 @@ int checkIdInCourse(const StudentRecord& record, const char* verb) {
     if (result != isam::NoError && result != isam::KeyNotFound) isam_report_error("Unable to confirm ID record.");
     while (result == isam::NoError) {
         const StudentRecord other = isam_unscramble_student(buffer);
-        if (fieldText(other.sd_ID) == fieldText(record.sd_ID)) {
+        if (fieldBytes(other.sd_ID) == fieldBytes(record.sd_ID)) { // as the keys tell IDs apart
             report_error_alert("Unable to %s student.\nID already registered under section %s.",
                                MString::fromUtf8(verb), recordText(other.sd_Class));
             isam_close_student();
@@ -213,8 +213,8 @@ void kv_edit_students(StudentRecord& current, TestRecord& test) {
         StudentRecord after = before;
         DStudent dialog{after, false};
         dialog.accept = [&before](const StudentRecord& edited) {
-            const bool newId = fieldText(edited.sd_Course) != fieldText(before.sd_Course) ||
-                               fieldText(edited.sd_ID) != fieldText(before.sd_ID);
+            const bool newId = fieldBytes(edited.sd_Course) != fieldBytes(before.sd_Course) ||
+                               fieldBytes(edited.sd_ID) != fieldBytes(before.sd_ID);
             if (newId && checkIdInCourse(edited, "update") != 0) return false;
             return kv_update_student(before, edited) == 0;
         };

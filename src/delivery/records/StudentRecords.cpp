@@ -121,10 +121,11 @@ int isam_check_student_id(const StudentRecord& record) {
         isam_report_error("Unable to confirm ID record.");
         return result;
     }
-    const std::string id = fieldText(record.sd_ID);
+    // By the stored bytes, which the keys are made of: two IDs that differ only in letters those bytes lack are one.
+    const std::string_view id = fieldBytes(record.sd_ID);
     while (result == NoError) {
         const StudentRecord stored = isam_unscramble_student(buffer);
-        if (fieldText(stored.sd_ID) == id) {
+        if (fieldBytes(stored.sd_ID) == id) {
             report_error_alert("Unable to add student, already registered under section %s.",
                                MString::fromUtf8(fieldText(stored.sd_Class)));
             return kGaveUp;
