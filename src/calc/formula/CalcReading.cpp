@@ -5,7 +5,11 @@
 #include "util/Utf16.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <list>
+#include <unordered_map>
 #include <utility>
 
 namespace quillet {
@@ -125,6 +129,26 @@ private:
     TextCursor cursor_;
 };
 
+/// Eight bytes at a time, for the texts of a bank are many and short; texts that hash alike are told apart by their
+/// units.
+struct TextHash {
+    std::size_t operator()(std::u16string_view text) const noexcept {
+        constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+        constexpr int kRotation = 29;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t size = text.size() * sizeof(char16_t);
+        std::uint64_t hash = size;
+        std::size_t at = 0;
+        for (std::uint64_t word = 0; at + sizeof word <= size; at += sizeof word) {
+            std::memcpy(&word, bytes + at, sizeof word);
+            hash = std::rotl((hash ^ word) * kMultiplier, kRotation);
+        }
+        std::uint64_t tail = 0;
+        if (at < size) std::memcpy(&tail, bytes + at, size - at);
+        return static_cast<std::size_t>(std::rotl((hash ^ tail) * kMultiplier, kRotation) * kMultiplier);
+    }
+};
+
 /// The readings of the texts used last, the latest first.
 class KeptReadings {
 public:
@@ -146,7 +170,7 @@ private:
     using Order = std::list<std::shared_ptr<const CalcTextReading>>;
     Order order_;
     /// Keyed by the text that each reading holds.
-    std::unordered_map<std::u16string_view, Order::iterator> index_;
+    std::unordered_map<std::u16string_view, Order::iterator, TextHash> index_;
 };
 
 } // namespace
@@ -156,14 +180,14 @@ CalcExpression readCalcExpression(std::u16string_view text, std::size_t start) {
 }
 
 const CalcExpression& CalcTextReading::expressionAt(std::size_t start) const {
-    if (const auto found = expressions_.find(start); found != expressions_.end()) return found->second;
-    return expressions_.emplace(start, readCalcExpression(text_, start)).first->second;
+    return expressions_.at(start, text_.size(), [&] { return readCalcExpression(text_, start); });
 }
 
 const CalcNumberText& CalcTextReading::numberAt(std::size_t start) const {
-    if (const auto found = numbers_.find(start); found != numbers_.end()) return found->second;
-    TextCursor text{std::u16string_view{text_}.substr(start)};
-    return numbers_.emplace(start, readCalcNumberText(text)).first->second;
+    return numbers_.at(start, text_.size(), [&] {
+        TextCursor text{std::u16string_view{text_}.substr(start)};
+        return readCalcNumberText(text);
+    });
 }
 
 bool parseReadNumber(const CalcTextReading& reading, std::u16string_view text, TextCursor& cursor, CalcEngine& engine) {

@@ -5,11 +5,12 @@
 #include "calc/number/Number.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 /// What reading a question's texts gives, so that drawing its values and working out its keys again compute what was
@@ -56,6 +57,27 @@ struct CalcExpression {
 /// start of `text`. Reading never fails: what is wrong with the expression is found, and reported, by computing it.
 CalcExpression readCalcExpression(std::u16string_view text, std::size_t start);
 
+/// What was read at each offset of a text, found without a search.
+template <typename Read>
+class ReadAtOffsets {
+public:
+    /// What `read` gives at the offset, read once. `length` is that of the whole text.
+    template <typename ReadIt>
+    const Read& at(std::size_t offset, std::size_t length, ReadIt read) {
+        if (slots_.empty()) slots_.assign(length + 1, 0);
+        std::uint32_t& slot = slots_[offset];
+        if (slot == 0) {
+            read_.push_back(read());
+            slot = static_cast<std::uint32_t>(read_.size());
+        }
+        return read_[slot - 1];
+    }
+
+private:
+    std::vector<std::uint32_t> slots_; ///< For each offset, 1 + the index of what was read there, or 0.
+    std::deque<Read> read_;            ///< Which keeps its place as more is read.
+};
+
 /// One text and the expressions read from it so far, each at its offset.
 class CalcTextReading {
 public:
@@ -69,8 +91,8 @@ public:
 
 private:
     std::u16string text_;
-    mutable std::unordered_map<std::size_t, CalcExpression> expressions_;
-    mutable std::unordered_map<std::size_t, CalcNumberText> numbers_;
+    mutable ReadAtOffsets<CalcExpression> expressions_;
+    mutable ReadAtOffsets<CalcNumberText> numbers_;
 };
 
 /// `parseCalcNumber` at the cursor, which reads `text`, from what `reading` read there for a text of that content.
