@@ -149,6 +149,13 @@ struct TextHash {
     }
 };
 
+/// Byte for byte, where comparing units one by one would take longer than finding the text.
+struct TextEqual {
+    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    }
+};
+
 /// The readings of the texts used last, the latest first.
 class KeptReadings {
 public:
@@ -170,7 +177,7 @@ private:
     using Order = std::list<std::shared_ptr<const CalcTextReading>>;
     Order order_;
     /// Keyed by the text that each reading holds.
-    std::unordered_map<std::u16string_view, Order::iterator, TextHash> index_;
+    std::unordered_map<std::u16string_view, Order::iterator, TextHash, TextEqual> index_;
 };
 
 } // namespace
