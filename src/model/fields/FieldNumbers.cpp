@@ -142,16 +142,18 @@ void moveTo(RtDocument& doc, RtSubref& target) {
     if (doc.currentSubref != &target) enterDown(doc, target);
 }
 
-/// Only the texts that took new digits, and what encloses them, are measured again: a part of a fraction whose
-/// digits stayed keeps its measurement, as it does when the teacher types in the other part. The changes of one
-/// text lie next to one another.
-void measureChangedTextsAnew(RtDocument& doc, const ShortArray<NumberChange, kUsualChanges>& changes) {
+/// Only the texts that took new digits, and what lies between them and the field, are measured again, and the field
+/// with all that encloses it: a part of a fraction whose digits stayed keeps its measurement, as it does when the
+/// teacher types in the other part. The changes of one text lie next to one another.
+void measureChangedTextsAnew(RtDocument& doc, RtSubref& field, const ShortArray<NumberChange, kUsualChanges>& changes) {
     const RtSubref* measured = nullptr;
     for (const NumberChange& change : changes) {
         if (change.owner == measured) continue;
         measured = change.owner;
-        rtRefreshSubrefText(doc, *change.owner);
+        for (RtSubref* level = change.owner; level != &field; level = level->parent)
+            rtInvalidateSubrefItem(doc, *level);
     }
+    rtRefreshSubrefText(doc, field);
 }
 
 /// Leaves what `moveTo` entered on every way out.
@@ -181,7 +183,7 @@ NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view 
             rtReplaceInBlock(doc, change.range, change.digits);
         }
     }
-    measureChangedTextsAnew(doc, match.changes());
+    measureChangedTextsAnew(doc, field, match.changes());
     return NewNumbers::Changed;
 }
 
