@@ -25,9 +25,9 @@ namespace quillet {
 namespace {
 
 constexpr int kMostForms = 25;
-/// How much larger the group of forms of each copy of the process is than that of the copy made after it, as a part
-/// of the last copy's: a copy is made only once the forms before its group are made.
-constexpr double kLaterCopiesShareLess = 0.3;
+/// The time that making a form takes, drawing its values again and scrambling it, in that of laying it out and
+/// drawing it.
+constexpr double kMakingToPrinting = 0.3;
 
 void showValues(MQuestion& question) {
     question.refreshVariableFields(question.getVariables());
@@ -43,6 +43,10 @@ public:
     /// In the test's own order.
     const MRefArray<MNode>& nodes() const { return nodes_; }
     const MRefArray<MNode>& notRegenerated() const { return notRegenerated_; }
+    /// For one that another copy of the process found, by its place in `nodes`.
+    void addNotRegenerated(int place) {
+        if (place >= 0 && place < nodes_.count()) notRegenerated_.appendUnique(nodes_.at(place));
+    }
 
     void makeNextForm() {
         if (entries_.empty()) remember();
@@ -170,33 +174,49 @@ PrintRun::Part partOf(const Bytes& result) {
     return {{document.begin(), document.end()}, pages};
 }
 
-Bytes numbersMessage(const std::vector<int>& numbers) {
+/// What a copy tells besides its progress, after the kind.
+enum class Told : std::uint8_t {
+    FormNumbers = 1,    ///< the printed number of every question of a form
+    NotRegenerated = 2, ///< the places of questions that could not be drawn again
+};
+
+Bytes message(Told kind, const std::vector<int>& numbers) {
     ByteWriter message;
+    message.u8(static_cast<std::uint8_t>(kind));
     for (const int number : numbers) message.i32(number);
     return message.take();
 }
 
-void readNumbers(ByteSpan message, std::vector<int>* formTable) {
+void readMessage(ByteSpan message, FormMaker& maker, std::vector<int>* formTable) {
     ByteReader reader{message};
-    while (formTable && !reader.atEnd()) formTable->push_back(reader.i32());
+    const auto kind = static_cast<Told>(reader.u8());
+    while (!reader.atEnd()) {
+        const std::int32_t number = reader.i32();
+        if (kind == Told::FormNumbers && formTable) formTable->push_back(number);
+        if (kind == Told::NotRegenerated) maker.addNotRegenerated(number);
+    }
 }
 
-/// In a copy of the process: prints a group of forms into a document of its own, making each form after the first.
+/// In a copy of the process: makes the forms before the group, and prints the group into a document of its own.
 Bytes printGroup(FormMaker& maker, LayoutHost& host, std::optional<ExamLayout>& first, FormGroup group,
                  const PrintRun& run, os::ForkedWork::Channel& channel, bool tellsNumbers) {
     // A purge may commit, and a copy changes no file: it keeps all it loads.
     const DbCache::Waiver keepsAll;
     ForwardedProgress progress{channel};
+    for (int form = 2; form < group.first; ++form) maker.makeNextForm();
     const auto part = run.part(progress);
     for (int form = group.first; form <= group.last; ++form) {
-        if (form > group.first) maker.makeNextForm();
         if (form > 1) {
+            maker.makeNextForm();
             first.emplace(host);
             first->setForm(form);
         }
         if (!part->print(*first)) throw Failure{os::Cancelled};
-        if (tellsNumbers) progress.send(numbersMessage(numbersOnForm(maker, host)));
+        if (tellsNumbers) progress.send(message(Told::FormNumbers, numbersOnForm(maker, host)));
     }
+    std::vector<int> notRegenerated;
+    for (const auto& node : maker.notRegenerated()) notRegenerated.push_back(maker.nodes().indexOf(node.get()));
+    progress.send(message(Told::NotRegenerated, notRegenerated));
     Bytes result = resultOf(*part);
     progress.done();
     return result;
@@ -217,51 +237,41 @@ bool printInTurn(FormMaker& maker, LayoutHost& host, std::optional<ExamLayout>& 
     return true;
 }
 
-/// Consecutive groups of forms, one for each copy. A copy is made once the forms before its first are made, so the
-/// groups of later copies are smaller, to end at about the same time.
+/// Consecutive groups of forms, at most one for each copy, that the copies end at about the same time. Each copy is
+/// made from the test as it is for the first form, and makes every form up to its last: the copy of the last group
+/// makes all of them.
 std::vector<FormGroup> groupsOf(int count, int copies) {
-    std::vector<double> shares;
-    double total = 0;
-    for (int copy = 0; copy < copies; ++copy) {
-        shares.push_back(1.0 + kLaterCopiesShareLess * (copies - 1 - copy));
-        total += shares.back();
+    // In the time a form is laid out and drawn; the greatest that a copy may take.
+    const auto ending = [](int first, int last) { return kMakingToPrinting * (last - 1) + (last - first + 1); };
+    for (double longest = 1;; longest += kMakingToPrinting / 2) {
+        std::vector<FormGroup> groups;
+        for (int first = 1; first <= count && std::ssize(groups) < copies;) {
+            int last = first;
+            while (last < count && ending(first, last + 1) <= longest) ++last;
+            groups.push_back({first, last});
+            first = last + 1;
+        }
+        if (groups.back().last == count) return groups;
     }
-    std::vector<FormGroup> groups;
-    double reached = 0;
-    int next = 1;
-    for (int copy = 0; copy < copies; ++copy) {
-        reached += shares[static_cast<std::size_t>(copy)] * count / total;
-        const int last = copy + 1 == copies
-                             ? count
-                             : std::clamp(static_cast<int>(std::lround(reached)), next, count - (copies - 1 - copy));
-        groups.push_back({next, last});
-        next = last + 1;
-    }
-    return groups;
 }
 
 /// Shares the forms among copies of the process, each of which prints a group of them into a document of its own.
-/// The forms are made here in order, as they are for printing in turn, so that each copy is made from the test as its
-/// first form has it, and draws the same values.
+/// Every copy is made from the test as it is for the first form, and makes the forms before its group as printing them
+/// in turn does, so that it draws the same values; the test here stays as it is.
 bool printInCopies(FormMaker& maker, LayoutHost& host, std::optional<ExamLayout>& first, int count, int copies,
                    PrintRun& run, std::vector<int>* formTable) {
     Progress& progress = run.progress();
     const std::vector<FormGroup> groups = groupsOf(count, copies);
     return run.addParts([&]() -> std::optional<std::vector<PrintRun::Part>> {
         os::ForkedWork work;
-        int made = 1;
         for (const FormGroup& group : groups) {
-            for (; made < group.first; ++made) maker.makeNextForm();
             work.start([&, group](os::ForkedWork::Channel& channel) {
                 return printGroup(maker, host, first, group, run, channel, formTable != nullptr);
             });
         }
-        // What the copies made of the forms after their first is not seen here.
-        for (; made < count; ++made) maker.makeNextForm();
-
         ProgressRelay relay{progress, groups.size()};
-        const auto numbers = [&](ByteSpan message) { readNumbers(message, formTable); };
-        auto results = work.collect([&](std::size_t index, ByteSpan message) { relay.heard(index, message, numbers); },
+        const auto told = [&](ByteSpan message) { readMessage(message, maker, formTable); };
+        auto results = work.collect([&](std::size_t index, ByteSpan message) { relay.heard(index, message, told); },
                                     [&] { return progress.isCancelled(); });
         if (!results) return std::nullopt;
         std::vector<PrintRun::Part> parts;

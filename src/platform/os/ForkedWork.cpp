@@ -64,9 +64,10 @@ private:
     int descriptor_;
 };
 
-[[noreturn]] void runCopy(int descriptor, const ForkedWork::Task& task) {
-    // A copy that outlives its maker would work for nobody.
+[[noreturn]] void runCopy(int descriptor, pid_t maker, const ForkedWork::Task& task) {
+    // A copy that outlives its maker would work for nobody; its maker may have gone before it could be told so.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != maker) ::_exit(kFailedCopy);
     for (void (*forget)() : forgetters()) forget();
     PipeChannel channel{descriptor};
     int status = 0;
@@ -167,6 +168,7 @@ ForkedWork::~ForkedWork() {
 void ForkedWork::start(Task task) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) failFromErrno("pipe");
+    const pid_t maker = ::getpid();
     const pid_t process = ::fork();
     if (process < 0) {
         const int error = errno;
@@ -177,7 +179,7 @@ void ForkedWork::start(Task task) {
     }
     if (process == 0) {
         ::close(ends[0]);
-        runCopy(ends[1], task);
+        runCopy(ends[1], maker, task);
     }
     ::close(ends[1]);
     auto copy = std::make_unique<Copy>();
