@@ -147,10 +147,11 @@ std::vector<int> numbersOnForm(const FormMaker& maker, LayoutHost& host) {
 }
 
 /// Copies of the process that share the forms of a PDF file, each keeping two processors busy: one laying out and
-/// drawing pages, one writing them.
+/// drawing pages, one writing them. Each copy also makes the forms before its own, so that copies on processors that
+/// other work keeps busy would only take turns with it: they go on those that are idle.
 int copiesToShareForms(const FormOptions& options) {
     constexpr int kProcessorsPerCopy = 2;
-    return options.processes > 0 ? options.processes : os::processorCount() / kProcessorsPerCopy;
+    return options.processes > 0 ? options.processes : os::idleProcessorCount() / kProcessorsPerCopy;
 }
 
 /// Forms `first` to `last`, from 1, printed by one copy of the process.

@@ -3,8 +3,12 @@
 #include "platform/os/Failure.h"
 #include "platform/os/SystemError.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
@@ -93,6 +97,13 @@ int processorCount() {
     return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
+int idleProcessorCount() {
+    const int processors = processorCount();
+    double load = 0;
+    if (::getloadavg(&load, 1) != 1) return processors;
+    return std::clamp(processors - static_cast<int>(std::lround(load)), 1, processors);
+}
+
 void onEachForkedCopy(void (*forget)()) {
     forgetters().push_back(forget);
 }
@@ -138,11 +149,10 @@ struct ForkedWork::Copy {
 
     /// False once the copy has closed its end.
     bool receive() {
-        const std::size_t had = received.size();
-        received.resize(had + kReadSize);
-        const ssize_t count = ::read(pipe, received.data() + had, kReadSize);
-        received.resize(had + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
-        if (count < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+        std::array<std::uint8_t, kReadSize> buffer;
+        const ssize_t count = ::read(pipe, buffer.data(), buffer.size());
+        if (count < 0) return errno == EINTR || errno == EAGAIN;
+        received.insert(received.end(), buffer.begin(), buffer.begin() + count);
         return count > 0;
     }
 

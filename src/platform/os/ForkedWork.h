@@ -10,6 +10,9 @@ namespace quillet::os {
 
 /// How many processors this process may run on, at least 1.
 [[nodiscard]] int processorCount();
+/// How many of those the work of other processes has left idle, by the last minute's average of the processes that
+/// were ready to run; at least 1.
+[[nodiscard]] int idleProcessorCount();
 
 /// Work shared among copies of this process, each made by `start` with all that the process holds at that moment, so
 /// that what follows in the process changes nothing that the copy sees, and nothing a copy does reaches the process
