@@ -44,7 +44,11 @@ public:
         tell(message, other);
         while (finished_ && ++current_ < waiting_.size()) {
             finished_ = false;
-            for (const Bytes& waited : std::exchange(waiting_[current_], {})) tell(waited, other);
+            // Once the work is cancelled, it is ended, and nothing more is told.
+            for (const Bytes& waited : std::exchange(waiting_[current_], {})) {
+                tell(waited, other);
+                if (progress_.isCancelled()) return;
+            }
         }
     }
 

@@ -123,8 +123,8 @@ struct ForkedWork::Copy {
         if (pipe >= 0) ::close(std::exchange(pipe, -1));
     }
 
-    /// Hands on each whole message that has come.
-    void takeMessages(std::size_t index, const Listener& heard) {
+    /// Hands on each whole message that has come; false as soon as the work is cancelled after one.
+    bool takeMessages(std::size_t index, const Listener& heard, const std::function<bool()>& cancelled) {
         for (;;) {
             ByteReader reader{ByteSpan{received}.subspan(read)};
             if (reader.remaining() < kHeaderSize) break;
@@ -132,7 +132,10 @@ struct ForkedWork::Copy {
             const std::uint64_t length = reader.u64();
             if (reader.remaining() < length) break;
             const ByteSpan body = reader.bytes(length);
-            if (kind == Kind::Message) heard(index, body);
+            if (kind == Kind::Message) {
+                heard(index, body);
+                if (cancelled()) return false;
+            }
             if (kind == Kind::Result) result.emplace(body.begin(), body.end());
             if (kind == Kind::Failure) {
                 ByteReader failed{body};
@@ -145,6 +148,7 @@ struct ForkedWork::Copy {
             received.clear();
             read = 0;
         }
+        return true;
     }
 
     /// False once the copy has closed its end.
@@ -215,7 +219,10 @@ std::optional<std::vector<Bytes>> ForkedWork::collect(const Listener& heard, con
             const auto ready = std::ranges::find_if(waiting, [&](const pollfd& one) { return one.fd == copy.pipe; });
             if (!copy.open() || ready == waiting.end() || ready->revents == 0) continue;
             const bool more = copy.receive();
-            copy.takeMessages(index, heard);
+            if (!copy.takeMessages(index, heard, cancelled)) {
+                endAll();
+                return std::nullopt;
+            }
             if (!more) copy.close();
         }
     }

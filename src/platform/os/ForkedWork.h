@@ -48,9 +48,9 @@ public:
     void start(Task task);
 
     /// Waits for every copy, handing on its messages as they come, and answers their results in the order they were
-    /// started. Between messages, and at least a few times a second, asks `cancelled`: once it answers true, every copy
-    /// is ended and nothing is answered. A `Failure` that a task threw is thrown again with its code and message, once
-    /// every copy has ended; a copy that ends some other way gives `InputOutput`.
+    /// started. After each message, and at least a few times a second, asks `cancelled`: once it answers true, every
+    /// copy is ended and nothing is answered. A `Failure` that a task threw is thrown again with its code and message,
+    /// once every copy has ended; a copy that ends some other way gives `InputOutput`.
     [[nodiscard]] std::optional<std::vector<Bytes>> collect(const Listener& heard,
                                                             const std::function<bool()>& cancelled);
 
