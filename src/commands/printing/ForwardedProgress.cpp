@@ -14,10 +14,6 @@ enum class Said : std::uint8_t {
     Other,
 };
 
-void say(os::ForkedWork::Channel& channel, ByteWriter& message) {
-    channel.send(message.data());
-}
-
 ByteWriter saying(Said what) {
     ByteWriter message;
     message.u8(static_cast<std::uint8_t>(what));
@@ -27,41 +23,31 @@ ByteWriter saying(Said what) {
 } // namespace
 
 void ForwardedProgress::setStepCount(int steps) {
-    auto message = saying(Said::StepCount);
-    message.i32(steps);
-    say(channel_, message);
+    channel_.send(saying(Said::StepCount).i32(steps).data());
 }
 
 void ForwardedProgress::step() {
-    auto message = saying(Said::Step);
-    say(channel_, message);
+    channel_.send(saying(Said::Step).data());
 }
 
 void ForwardedProgress::tick() {
-    auto message = saying(Said::Tick);
-    say(channel_, message);
+    channel_.send(saying(Said::Tick).data());
 }
 
 void ForwardedProgress::setStatusText(const MString& text) {
-    auto message = saying(Said::StatusText);
-    message.text(text.toUtf8());
-    say(channel_, message);
+    channel_.send(saying(Said::StatusText).text(text.toUtf8()).data());
 }
 
 void ForwardedProgress::pause() {
-    auto message = saying(Said::Pause);
-    say(channel_, message);
+    channel_.send(saying(Said::Pause).data());
 }
 
 void ForwardedProgress::send(ByteSpan message) {
-    auto forwarded = saying(Said::Other);
-    forwarded.bytes(message);
-    say(channel_, forwarded);
+    channel_.send(saying(Said::Other).bytes(message).data());
 }
 
 void ForwardedProgress::done() {
-    auto message = saying(Said::Done);
-    say(channel_, message);
+    channel_.send(saying(Said::Done).data());
 }
 
 bool ProgressRelay::replay(ByteSpan message) {
