@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace quillet {
 
@@ -153,23 +154,75 @@ int estimatedDecimalExponent(const Number& magnitude) {
     return static_cast<int>(std::floor(static_cast<double>(binaryExponent - 1) * kDecimalsPerBit));
 }
 
-/// The decimal exponent of a positive approximation, where the ends of its first interval tell it: the floors of
-/// their logarithms, the lower rounded down and the upper up, are one whole number. Most values are so decided
-/// without a power of ten made or compared; one near a power of ten is left to the comparisons.
+/// The doubles next to each power of ten that doubles reach in full precision: the greatest not above it and the least
+/// not below it, one double where the power is one.
+class PowersOfTenInDoubles {
+public:
+    static constexpr int kLeast = std::numeric_limits<double>::min_exponent10;
+    static constexpr int kMost = std::numeric_limits<double>::max_exponent10;
+
+    PowersOfTenInDoubles() {
+        mpfr_t power;
+        mpfr_init2(power, std::numeric_limits<double>::digits);
+        for (int exponent = kLeast; exponent <= kMost; ++exponent) {
+            Bounds& bounds = bounds_[static_cast<std::size_t>(exponent - kLeast)];
+            mpfr_set_ui(power, 10, MPFR_RNDN);
+            const bool isDouble = mpfr_pow_si(power, power, exponent, MPFR_RNDD) == 0;
+            bounds.atMost = mpfr_get_d(power, MPFR_RNDN);
+            bounds.atLeast = isDouble ? bounds.atMost : std::nextafter(bounds.atMost, HUGE_VAL);
+        }
+        mpfr_clear(power);
+    }
+
+    /// floor(log10 x) for every x from `least` to `greatest`, where that is one whole number that these bounds prove.
+    std::optional<int> exponentOfAll(double least, double greatest) const {
+        if (!(least > 0) || !(greatest < HUGE_VAL)) return std::nullopt;
+        const double estimate = std::floor(std::log10(least));
+        if (!(estimate >= kLeast && estimate < kMost)) return std::nullopt;
+        auto exponent = static_cast<int>(estimate);
+        // The logarithm of a double may miss a power of ten by a unit either way.
+        if (least < at(exponent).atLeast)
+            --exponent;
+        else if (least >= at(exponent + 1).atLeast)
+            ++exponent;
+        if (exponent < kLeast || exponent >= kMost) return std::nullopt;
+        if (least < at(exponent).atLeast || greatest >= at(exponent + 1).atMost) return std::nullopt;
+        return exponent;
+    }
+
+private:
+    struct Bounds {
+        double atMost = 0;
+        double atLeast = 0;
+    };
+    const Bounds& at(int exponent) const { return bounds_[static_cast<std::size_t>(exponent - kLeast)]; }
+
+    std::array<Bounds, kMost - kLeast + 1> bounds_;
+};
+
+/// The decimal exponent of a positive approximation, where the ends of its first interval tell it: each end rounded
+/// outward to a double lies between the same two powers of ten. Most values are so decided without a power of ten
+/// made or compared; one beyond the doubles from the floors of the logarithms of the ends; one near a power of ten
+/// is left to the comparisons.
 std::optional<int> decimalExponentOfEnds(const Number& magnitude) {
     IntervalRoom room;
     const Interval& interval = intervalOf(magnitude, Number::kFirstBits, room);
     if (!mpfr_regular_p(interval.lo) || mpfr_sgn(interval.lo) <= 0 || !mpfr_regular_p(interval.hi)) return std::nullopt;
-    mpfr_t least, greatest;
-    mpfr_inits2(Number::kFirstBits, least, greatest, static_cast<mpfr_ptr>(nullptr));
-    mpfr_log10(least, interval.lo, MPFR_RNDD);
-    mpfr_log10(greatest, interval.hi, MPFR_RNDU);
-    mpfr_floor(least, least);
-    mpfr_floor(greatest, greatest);
+    static const PowersOfTenInDoubles powers;
+    const double least = mpfr_get_d(interval.lo, MPFR_RNDD);
+    const double greatest = mpfr_get_d(interval.hi, MPFR_RNDU);
+    if (least >= std::numeric_limits<double>::min() && greatest < HUGE_VAL)
+        return powers.exponentOfAll(least, greatest);
+    mpfr_t lower, upper;
+    mpfr_inits2(Number::kFirstBits, lower, upper, static_cast<mpfr_ptr>(nullptr));
+    mpfr_log10(lower, interval.lo, MPFR_RNDD);
+    mpfr_log10(upper, interval.hi, MPFR_RNDU);
+    mpfr_floor(lower, lower);
+    mpfr_floor(upper, upper);
     std::optional<int> exponent;
-    if (mpfr_equal_p(least, greatest) && mpfr_fits_sint_p(least, MPFR_RNDD))
-        exponent = static_cast<int>(mpfr_get_si(least, MPFR_RNDD));
-    mpfr_clears(least, greatest, static_cast<mpfr_ptr>(nullptr));
+    if (mpfr_equal_p(lower, upper) && mpfr_fits_sint_p(lower, MPFR_RNDD))
+        exponent = static_cast<int>(mpfr_get_si(lower, MPFR_RNDD));
+    mpfr_clears(lower, upper, static_cast<mpfr_ptr>(nullptr));
     return exponent;
 }
 
