@@ -55,10 +55,11 @@ public:
     }
 
     /// Canonical: `value` must be in lowest terms, as mpq_class arithmetic leaves it.
-    static Number exact(const mpq_class& value, bool timesPi = false) {
+    static Number exact(mpq_class value, bool timesPi = false) {
         if (mpz_fits_slong_p(value.get_num_mpz_t()) && mpz_fits_slong_p(value.get_den_mpz_t()))
             return small(mpz_get_si(value.get_num_mpz_t()), mpz_get_si(value.get_den_mpz_t()), timesPi);
-        return Number{std::make_shared<LongRational>(value), timesPi && value != 0};
+        const bool nonZeroTimesPi = timesPi && value != 0;
+        return Number{std::make_shared<LongRational>(std::move(value)), nonZeroTimesPi};
     }
 
     static Number approximate(Operation operation, const Number& first, const Number& second = {}) {
@@ -333,9 +334,16 @@ std::optional<Number> exactPower(const mpq_class& base, std::int64_t exponent) {
     mpz_class numerator, denominator;
     mpz_pow_ui(numerator.get_mpz_t(), base.get_num_mpz_t(), times);
     mpz_pow_ui(denominator.get_mpz_t(), base.get_den_mpz_t(), times);
-    mpq_class result = exponent > 0 ? mpq_class{numerator, denominator} : mpq_class{denominator, numerator};
-    result.canonicalize();
-    return Kit::exact(result);
+    // Powers of a fraction in lowest terms are in lowest terms: only the sign may need moving up.
+    if (exponent < 0) mpz_swap(numerator.get_mpz_t(), denominator.get_mpz_t());
+    if (sgn(denominator) < 0) {
+        mpz_neg(numerator.get_mpz_t(), numerator.get_mpz_t());
+        mpz_neg(denominator.get_mpz_t(), denominator.get_mpz_t());
+    }
+    mpq_class power;
+    mpz_swap(power.get_num_mpz_t(), numerator.get_mpz_t());
+    mpz_swap(power.get_den_mpz_t(), denominator.get_mpz_t());
+    return Kit::exact(std::move(power));
 }
 
 /// The exact `root`-th root of a rational of at least 0, when it has one.
