@@ -42,8 +42,19 @@ public:
     /// The rational of an exact number, without its π.
     static mpq_class rational(const Number& x) {
         if (isSmall(x)) return mpq_class{mpz_class{toMpz(x.numerator_)}, mpz_class{toMpz(x.denominator_)}};
-        return static_cast<const LongRational&>(*x.detail_).value;
+        return held(x);
     }
+
+    /// The same, read in place where the number holds a long one; only a small one is made, in `room`.
+    static const mpq_class& rational(const Number& x, std::optional<mpq_class>& room) {
+        if (!isSmall(x)) return held(x);
+        mpq_class& made = room.emplace();
+        mpq_set_si(made.get_mpq_t(), x.numerator_, static_cast<unsigned long>(x.denominator_));
+        return made;
+    }
+
+    /// What a long rational holds.
+    static const mpq_class& held(const Number& x) { return static_cast<const LongRational&>(*x.detail_).value; }
 
     /// Lowest terms expected.
     static Number small(std::int64_t numerator, std::int64_t denominator, bool timesPi = false) {
@@ -138,7 +149,7 @@ int estimatedDecimalExponent(const Number& magnitude) {
     long binaryExponent = 0;
     if (magnitude.isRational()) {
         if (Kit::isSmall(magnitude)) return static_cast<int>(std::floor(std::log10(magnitude.toDouble())));
-        const mpq_class q = Kit::rational(magnitude);
+        const mpq_class& q = Kit::held(magnitude);
         binaryExponent = static_cast<long>(mpz_sizeinbase(q.get_num_mpz_t(), 2)) -
                          static_cast<long>(mpz_sizeinbase(q.get_den_mpz_t(), 2));
     } else {
@@ -305,7 +316,8 @@ std::optional<mpz_class> floorOfInterval(const Interval& interval, bool mayTakeA
 }
 
 mpz_class floorOfNumber(const Number& x) {
-    if (x.isRational()) return floorOf(Kit::rational(x));
+    std::optional<mpq_class> room;
+    if (x.isRational()) return floorOf(Kit::rational(x, room));
     return decideAtRisingPrecision<mpz_class>(x, exactSpan(x), floorOfInterval);
 }
 
@@ -377,6 +389,17 @@ std::optional<std::int64_t> fifteensOf(const Number& x) {
     mpz_class k;
     mpz_fdiv_r_ui(k.get_mpz_t(), fifteens.get_num_mpz_t(), 24);
     return static_cast<std::int64_t>(k.get_si());
+}
+
+/// Of two exact numbers of one kind, not both small: a small one is compared as its parts, with nothing made for it.
+std::strong_ordering compareExactly(const Number& a, const Number& b) {
+    if (Kit::isSmall(b))
+        return mpq_cmp_si(Kit::held(a).get_mpq_t(), Kit::numerator(b),
+                          static_cast<unsigned long>(Kit::denominator(b))) <=> 0;
+    if (Kit::isSmall(a))
+        return 0 <=>
+               mpq_cmp_si(Kit::held(b).get_mpq_t(), Kit::numerator(a), static_cast<unsigned long>(Kit::denominator(a)));
+    return cmp(Kit::held(a), Kit::held(b)) <=> 0;
 }
 
 /// Of two numbers that are not both exact of one kind, from their intervals at rising precision; the bound that they
@@ -509,12 +532,12 @@ bool Number::isRational() const {
 
 bool Number::isWhole() const {
     if (!isRational()) return false;
-    return detail_ ? Kit::rational(*this).get_den() == 1 : denominator_ == 1;
+    return detail_ ? mpz_cmp_ui(Kit::held(*this).get_den_mpz_t(), 1) == 0 : denominator_ == 1;
 }
 
 int Number::sign() const {
     if (!detail_) return (numerator_ > 0) - (numerator_ < 0);
-    if (isExact()) return sgn(Kit::rational(*this));
+    if (isExact()) return sgn(Kit::held(*this));
     return decideAtRisingPrecision<int>(*this, exactSpan(*this),
                                         [](const Interval& interval, bool mayTakeAsEqual) -> std::optional<int> {
                                             if (mpfr_sgn(interval.lo) > 0) return 1;
@@ -567,7 +590,8 @@ Number operator+(const Number& a, const Number& b) {
     }
     if (isExactZero(a)) return b;
     if (isExactZero(b)) return a;
-    if (sameKind(a, b)) return Kit::exact(Kit::rational(a) + Kit::rational(b), Kit::timesPi(a));
+    std::optional<mpq_class> aRoom, bRoom;
+    if (sameKind(a, b)) return Kit::exact(Kit::rational(a, aRoom) + Kit::rational(b, bRoom), Kit::timesPi(a));
     return Kit::approximate(Operation::Add, a, b);
 }
 
@@ -582,8 +606,9 @@ Number operator*(const Number& a, const Number& b) {
             return *product;
     }
     if (isExactZero(a) || isExactZero(b)) return Number{};
+    std::optional<mpq_class> aRoom, bRoom;
     if (a.isExact() && b.isExact() && !(Kit::timesPi(a) && Kit::timesPi(b)))
-        return Kit::exact(Kit::rational(a) * Kit::rational(b), Kit::timesPi(a) || Kit::timesPi(b));
+        return Kit::exact(Kit::rational(a, aRoom) * Kit::rational(b, bRoom), Kit::timesPi(a) || Kit::timesPi(b));
     if (isRationalOne(a)) return b;
     if (isRationalOne(b)) return a;
     return Kit::approximate(Operation::Multiply, a, b);
@@ -597,15 +622,16 @@ Number operator/(const Number& a, const Number& b) {
             return *quotient;
     }
     if (isExactZero(a)) return Number{};
+    std::optional<mpq_class> aRoom, bRoom;
     if (a.isExact() && b.isExact() && (Kit::timesPi(a) == Kit::timesPi(b) || timesPi))
-        return Kit::exact(Kit::rational(a) / Kit::rational(b), timesPi);
+        return Kit::exact(Kit::rational(a, aRoom) / Kit::rational(b, bRoom), timesPi);
     if (isRationalOne(b)) return a;
     return Kit::approximate(Operation::Divide, a, b);
 }
 
 Number Number::operator-() const {
     if (!detail_) return Kit::small(-numerator_, denominator_, timesPi_);
-    if (isExact()) return Kit::exact(-Kit::rational(*this), timesPi_);
+    if (isExact()) return Kit::exact(-Kit::held(*this), timesPi_);
     return Kit::approximate(Operation::Subtract, Number{}, *this);
 }
 
@@ -616,7 +642,7 @@ std::strong_ordering operator<=>(const Number& a, const Number& b) {
         // Both rational, or both rational multiples of π, which is above 0.
         return left <=> right;
     }
-    if (sameKind(a, b)) return cmp(Kit::rational(a), Kit::rational(b)) <=> 0;
+    if (sameKind(a, b)) return compareExactly(a, b);
     return compareIntervals(a, b);
 }
 
@@ -717,7 +743,7 @@ std::string Number::fixedDigits(int places) const {
     const Number rounded = roundToPlaces(places).abs();
     places = std::max(places, 0);
     const Number scaled = rounded * tenToThe(places);
-    std::string digits = Kit::isSmall(scaled) ? digitsOf(scaled.numerator_) : Kit::rational(scaled).get_num().get_str();
+    std::string digits = Kit::isSmall(scaled) ? digitsOf(scaled.numerator_) : Kit::held(scaled).get_num().get_str();
     if (digits.size() <= static_cast<std::size_t>(places))
         digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
     if (places > 0) digits.insert(digits.size() - static_cast<std::size_t>(places), 1, '.');
@@ -767,12 +793,14 @@ std::optional<Number> Number::power(const Number& given) const {
     // Only a negative base asks whether an approximated exponent is whole or of odd denominator.
     const Number exponent = given.isExact() || sign() >= 0 ? given : given.settled();
     if (exponent.isWhole()) {
-        const mpz_class whole = Kit::rational(exponent).get_num();
+        std::optional<mpq_class> exponentRoom;
+        const mpz_class& whole = Kit::rational(exponent, exponentRoom).get_num();
         if (whole == 0) return Number{1};
         if (whole == 1) return *this;
         if (isZero()) return whole < 0 ? std::nullopt : std::optional{Number{}};
         if (isRational() && mpz_fits_slong_p(whole.get_mpz_t())) {
-            if (auto exact = exactPower(Kit::rational(*this), whole.get_si())) return exact;
+            std::optional<mpq_class> room;
+            if (auto exact = exactPower(Kit::rational(*this, room), whole.get_si())) return exact;
         }
         // An integer power is defined for every base.
         const Number magnitude = Kit::approximate(Operation::Power, abs(), exponent);
@@ -808,7 +836,8 @@ std::optional<Number> squareRoot(const Number& x) {
     if (sign < 0) return std::nullopt;
     if (sign == 0) return Number{};
     if (x.isRational()) {
-        if (const auto root = exactRoot(Kit::rational(x), 2)) return Kit::exact(*root);
+        std::optional<mpq_class> room;
+        if (const auto root = exactRoot(Kit::rational(x, room), 2)) return Kit::exact(*root);
     }
     return Kit::approximate(Operation::SquareRoot, x);
 }
@@ -898,7 +927,8 @@ const Interval& intervalOf(const Number& number, mpfr_prec_t bits, IntervalRoom&
         }
         return interval;
     }
-    const mpq_class q = Kit::rational(number);
+    std::optional<mpq_class> exactRoom;
+    const mpq_class& q = Kit::rational(number, exactRoom);
     mpfr_set_q(interval.lo, q.get_mpq_t(), MPFR_RNDD);
     mpfr_set_q(interval.hi, q.get_mpq_t(), MPFR_RNDU);
     if (Kit::timesPi(number)) {
