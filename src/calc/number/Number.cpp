@@ -106,6 +106,9 @@ std::uint64_t magnitudeOf(std::int64_t value) {
     return NumberKit::magnitudeOf(value);
 }
 
+/// The odd primes other than 5 whose product fits in a machine word: no denominator of a decimal that ends has one.
+constexpr unsigned long kSmallPrimesBut2And5 = 3UL * 7 * 11 * 13 * 17 * 19 * 23 * 29 * 31 * 37 * 41 * 43 * 47;
+
 bool fitsSmall(Int128 value) {
     return value >= std::numeric_limits<std::int64_t>::min() + 1 && value <= std::numeric_limits<std::int64_t>::max();
 }
@@ -379,6 +382,22 @@ std::optional<Number> rationalSineOfFifteens(std::int64_t k) {
     case 18: return Number{-1};
     default: return std::nullopt;
     }
+}
+
+/// The k of 5^k, where the whole number is one; its length tells k, which one power proves.
+std::optional<long> powerOfFive(const mpz_class& whole) {
+    constexpr double kBitsPerFive = 2.32192809488736234787;
+    if (whole == 1) return 0;
+    // 5^k has floor(k log2 5) + 1 bits, and no two powers of five have the same length.
+    const auto bits = static_cast<double>(mpz_sizeinbase(whole.get_mpz_t(), 2));
+    const auto estimate = static_cast<long>(std::ceil((bits - 1) / kBitsPerFive));
+    for (const long k : {estimate, estimate - 1, estimate + 1}) {
+        if (k < 1) continue;
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 5, static_cast<unsigned long>(k));
+        if (power == whole) return k;
+    }
+    return std::nullopt;
 }
 
 /// How many fifteens of degrees a multiple of π is, from 0 to 23, when it is a whole number of them.
@@ -725,12 +744,15 @@ std::optional<int> Number::terminatingPlaces() const {
         for (; rest % 5 == 0; rest /= 5) ++fives;
         return rest == 1 ? std::optional{std::max(twos, fives)} : std::nullopt;
     }
-    mpz_class denominator = Kit::rational(*this).get_den();
-    int twos = static_cast<int>(mpz_remove(denominator.get_mpz_t(), denominator.get_mpz_t(), mpz_class{2}.get_mpz_t()));
-    int fives =
-        static_cast<int>(mpz_remove(denominator.get_mpz_t(), denominator.get_mpz_t(), mpz_class{5}.get_mpz_t()));
-    if (denominator != 1) return std::nullopt;
-    return std::max(twos, fives);
+    const mpz_class& given = Kit::held(*this).get_den();
+    // Most long denominators have a factor other than 2 and 5, which one remainder shows.
+    if (mpz_gcd_ui(nullptr, given.get_mpz_t(), kSmallPrimesBut2And5) != 1) return std::nullopt;
+    const auto twos = static_cast<long>(mpz_scan1(given.get_mpz_t(), 0));
+    mpz_class rest;
+    mpz_fdiv_q_2exp(rest.get_mpz_t(), given.get_mpz_t(), static_cast<mp_bitcnt_t>(twos));
+    const std::optional<long> fives = powerOfFive(rest);
+    if (!fives) return std::nullopt;
+    return static_cast<int>(std::max(twos, *fives));
 }
 
 std::string Number::fixedDigits(int places) const {
