@@ -67,7 +67,10 @@ public:
 
     /// Canonical: `value` must be in lowest terms, as mpq_class arithmetic leaves it.
     static Number exact(mpq_class value, bool timesPi = false) {
-        if (mpz_fits_slong_p(value.get_num_mpz_t()) && mpz_fits_slong_p(value.get_den_mpz_t()))
+        // A small numerator has a magnitude that a word holds with either sign.
+        constexpr long kLeastSmall = std::numeric_limits<std::int64_t>::min() + 1;
+        if (mpz_fits_slong_p(value.get_num_mpz_t()) && mpz_cmp_si(value.get_num_mpz_t(), kLeastSmall) >= 0 &&
+            mpz_fits_slong_p(value.get_den_mpz_t()))
             return small(mpz_get_si(value.get_num_mpz_t()), mpz_get_si(value.get_den_mpz_t()), timesPi);
         const bool nonZeroTimesPi = timesPi && value != 0;
         return Number{std::make_shared<LongRational>(std::move(value)), nonZeroTimesPi};

@@ -105,6 +105,33 @@ TEST(NumberTest, WholeNumberFunctionsOfDecimalsAreExact) {
     EXPECT_EQ(decimal("999.9999999999999999").decimalExponent(), 2);
 }
 
+TEST(NumberTest, WholePowersOfFractionsAreExactOnEitherSideOfAMachineWord) {
+    const struct {
+        Number base;
+        std::int64_t exponent;
+        std::optional<Number> power;
+    } cases[] = {
+        {Number::fraction(2, 3), -5, Number::fraction(243, 32)},
+        {Number{-3}, 3, Number{-27}},
+        {Number::fraction(-1, 2), -3, Number{-8}},
+        {Number::fraction(-1, 2), -4, Number{16}},
+        {Number{10}, 18, decimal("1000000000000000000")},
+        {Number{10}, 19, decimal("10000000000000000000")},
+        {Number{-2}, 63, decimal("-9223372036854775808")},
+        {Number::fraction(1, 3), 40, 1 / decimal("12157665459056928801")},
+        {Number::fraction(7, 2), 0, Number{1}},
+        {Number{}, 0, Number{1}},
+        {Number{}, -1, std::nullopt},
+    };
+    for (const auto& [base, exponent, power] : cases) {
+        const std::optional<Number> raised = base.power(exponent);
+        EXPECT_EQ(raised, power) << exponent;
+        if (raised) {
+            EXPECT_EQ(-*raised, -*power) << exponent;
+        }
+    }
+}
+
 TEST(NumberTest, IrrationalFunctionsAreExactWhereTheirValueIsRational) {
     EXPECT_EQ(*squareRoot(decimal("1.21")), decimal("1.1"));
     EXPECT_EQ(*squareRoot(Number::fraction(9, 4)), Number::fraction(3, 2));
