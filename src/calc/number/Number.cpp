@@ -341,6 +341,32 @@ const Approximation* approximationOf(const Number& x, Operation operation) {
     return made && made->operation == operation ? made : nullptr;
 }
 
+/// The magnitude raised to `times`, where it fits in a word.
+std::optional<std::uint64_t> wordPower(std::uint64_t magnitude, std::uint64_t times) {
+    std::uint64_t power = 1;
+    for (std::uint64_t square = magnitude;;) {
+        if ((times & 1) != 0 && __builtin_mul_overflow(power, square, &power)) return std::nullopt;
+        times >>= 1;
+        if (times == 0) return power;
+        if (__builtin_mul_overflow(square, square, &square)) return std::nullopt;
+    }
+}
+
+/// A small fraction in lowest terms to a whole power, where the power is small too; it is in lowest terms as well.
+std::optional<Number> smallPower(std::int64_t numerator, std::int64_t denominator, std::int64_t exponent) {
+    if (exponent == 0) return Number{1};
+    if (numerator == 0) return exponent < 0 ? std::nullopt : std::optional{Number{}};
+    const std::uint64_t times = magnitudeOf(exponent);
+    const auto top = wordPower(magnitudeOf(numerator), times);
+    const auto bottom = wordPower(static_cast<std::uint64_t>(denominator), times);
+    constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (!top || !bottom || *top > kLargest || *bottom > kLargest) return std::nullopt;
+    const bool negative = numerator < 0 && (times & 1) != 0;
+    auto [over, under] = exponent > 0 ? std::pair{*top, *bottom} : std::pair{*bottom, *top};
+    const auto signedOver = static_cast<std::int64_t>(over);
+    return Kit::small(negative ? -signedOver : signedOver, static_cast<std::int64_t>(under));
+}
+
 /// Of whole numbers; the magnitude of what is left of `rest`.
 std::optional<Number> exactPower(const mpq_class& base, std::int64_t exponent) {
     if (exponent == 0) return Number{1};
@@ -817,6 +843,10 @@ std::optional<Number> Number::factorial() const {
 std::optional<Number> Number::power(const Number& given) const {
     // Only a negative base asks whether an approximated exponent is whole or of odd denominator.
     const Number exponent = given.isExact() || sign() >= 0 ? given : given.settled();
+    if (Kit::isSmall(exponent) && exponent.isWhole() && Kit::isSmall(*this) && !timesPi_) {
+        // Most powers are of small fractions to small whole exponents, as 10^k is when a value is shown.
+        if (auto power = smallPower(numerator_, denominator_, exponent.numerator_)) return power;
+    }
     if (exponent.isWhole()) {
         std::optional<mpq_class> exponentRoom;
         const mpz_class& whole = Kit::rational(exponent, exponentRoom).get_num();
