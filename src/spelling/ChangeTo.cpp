@@ -23,9 +23,16 @@ std::u16string sortedLetters(MString word) {
 }
 
 /// A capital followed by small letters: "Anders", not "NATO" or "iPad".
-bool readsAsName(const MString& word) {
+bool startsAsName(std::u16string_view word) {
     return word.length() > 1 && isCapital(word[0]) && std::ranges::any_of(word, isLowerCase) &&
-           std::ranges::none_of(word.begin() + 1, word.end(), isCapital);
+           std::ranges::none_of(word.substr(1), isCapital);
+}
+
+/// As typed, or behind an elided particle: "Anders", "d'Arc", "O’Brien".
+bool readsAsName(const MString& word) {
+    const std::u16string_view letters = word.view();
+    const std::size_t elision = letters.find_last_of(u"'\u2019");
+    return startsAsName(letters) || (elision != std::u16string_view::npos && startsAsName(letters.substr(elision + 1)));
 }
 
 } // namespace

@@ -12,7 +12,8 @@ namespace quillet::spelling {
 [[nodiscard]] std::vector<MString> closestFirst(const MString& word, std::vector<MString> suggestions);
 
 /// What "Change to" proposes for a rejected word: the first suggestion, or the word itself when there is none or when
-/// the word reads as a name, with a capital inside a sentence, which another name must not silently replace.
+/// the word reads as a name inside a sentence, a capital and small letters as typed or behind an elided particle
+/// ("d'Arc"), which another word must not silently replace.
 [[nodiscard]] MString proposedChange(const MString& word, const std::vector<MString>& suggestions, bool startsSentence);
 
 /// Whether the word at `offset` of `text` is the first of its sentence: nothing but blanks, quotation marks and

@@ -141,7 +141,7 @@ TEST_F(ReportPagesTest, RtfBreaksThePagesWhereTheScreenDoesAndKeepsValuesLiteral
     headings();
     body(4);
     report_.line(R"(O\Brien {x} caf)"
-                 "\x8e"); // é in the records' 8-bit form
+                 "\xC3\xA9");
     const std::string rtf = reportRtf(report_.pages(), report_.sheet(), reportPageSetup());
     ASSERT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
     const std::size_t pageBreak = rtf.find("\\page");

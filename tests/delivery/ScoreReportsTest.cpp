@@ -127,15 +127,15 @@ TEST_F(ScoreReportsTest, RecordValuesStayPlainText) {
 }
 
 TEST_F(ScoreReportsTest, NamesBeyondAsciiPrintAndSaveAsTheStudentDialogStoredThem) {
-    // The dialog keeps names in the records' 8-bit form.
-    add(student("BIO", "03", "S9", MString{u"Kühn"}.getCString(), MString{u"Zoë"}.getCString()), "50", "50");
+    // As typed, with a letter that the records' 8-bit characters lack.
+    add(student("BIO", "03", "S9", "Dvořák", "Zoë"), "50", "50");
     Report report;
     ASSERT_EQ(printTestScores(report, quiz("03"), TestsNameKey, TestSectionPrefix, kScale), ReportMade);
     const std::vector<ReportPage> pages = report.pages();
     const std::string pdf = folder() + "/names.pdf";
     os::writeFile(pdf, reportPdf(pages, report.sheet(), "QUIZ"));
-    EXPECT_THAT(test::pdfPages(pdf).at(0), HasSubstr("Kühn, Zoë"));
-    EXPECT_THAT(reportRtf(pages, report.sheet(), reportPageSetup()), HasSubstr("K\\u252?hn, Zo\\u235?"));
+    EXPECT_THAT(test::pdfPages(pdf).at(0), HasSubstr("Dvořák, Zoë"));
+    EXPECT_THAT(reportRtf(pages, report.sheet(), reportPageSetup()), HasSubstr("Dvo\\u345?\\u225?k, Zo\\u235?"));
 }
 
 TEST_F(ScoreReportsTest, ALongListRepeatsItsHeadingsAndPageNumbersInPrintAndInRtf) {

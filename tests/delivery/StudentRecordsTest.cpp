@@ -19,7 +19,7 @@ using testing::HasSubstr;
 class StudentRecordsTest : public test::RecordsFixture {};
 
 TEST(StudentRecordTest, PasswordsAreScrambledInTheStoredBytesAndReadBackByTheirWidth) {
-    for (const std::string last : {"Doe", "\xC9tienne"}) {
+    for (const std::string last : {"Doe", "Étienne"}) {
         StudentRecord record = test::RecordsFixture::student("BIO", "01", "123", last, "Jo", "ABCDEFGH");
         record.sd_Date = {'2', '6', '/', '1', '2', '/', '2', '8', 'x', 'y'};
         const Bytes stored = isam_scramble_student(record);
@@ -85,7 +85,7 @@ TEST_F(StudentRecordsTest, AClassListInUtf8KeepsItsNamesAsTheStudentDialogWouldS
     for (const char* section : {"01", "02"}) {
         StudentRecord in = student("BIO", section, "");
         ASSERT_EQ(kvlists_build_students(in, SectionPrefix), 1) << section;
-        EXPECT_THAT(MString::fromMacRoman(kvlists_student_entry(1)).toUtf8(), HasSubstr("Kühn, Zoë")) << section;
+        EXPECT_THAT(kvlists_student_entry(1), HasSubstr("Kühn, Zoë")) << section;
     }
 }
 

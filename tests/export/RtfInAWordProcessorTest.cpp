@@ -17,6 +17,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <tuple>
 
 namespace quillet::test {
 namespace {
@@ -368,6 +369,44 @@ TEST_P(RtfTablesInAWordProcessorTest, TablesKeepTheirCellsWidthsAndPlaceAndTheQu
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, RtfTablesInAWordProcessorTest, testing::ValuesIn(kRtfForms));
+
+/// Questions whose texts run on in a second paragraph, as a source quoted under its question does.
+class RtfParagraphsInAWordProcessorTest : public WordProcessorFixture {
+protected:
+    RtfParagraphsInAWordProcessorTest() {
+        quiz.add({.text = "Read the source below.\rHarold fell at Hastings in the autumn.",
+                  .answers = {"*1066", "1215", "1415", "1492"}});
+        quiz.add(
+            {.type = QuestionType::ShortAnswer, .text = "Who wrote this?\rVeni, vidi, vici.", .answers = {"Caesar"}});
+    }
+};
+
+TEST_P(RtfParagraphsInAWordProcessorTest, ALaterParagraphStandsUnderTheFirstAndTheBlankBesideTheFirst) {
+    const std::vector<Word> printed = exported("CRButPDF", "quiz.pdf");
+    const std::vector<Word> words = exported(GetParam(), "quiz.rtf");
+    ASSERT_FALSE(words.empty());
+
+    for (const auto& [first, last, later] : {std::tuple{"Read", "below.", "Harold"}, {"Who", "this?", "Veni,"}}) {
+        SCOPED_TRACE(first);
+        const Word* opening = find(words, first);
+        const Word* end = find(words, last);
+        const Word* run = find(words, later);
+        const Word* runOnPaper = find(printed, later);
+        ASSERT_TRUE(opening && end && run && runOnPaper);
+        // The later paragraph starts under the first word of the text, not under the question's number.
+        EXPECT_GT(run->top, opening->top);
+        EXPECT_NEAR(run->left, opening->left, 2);
+        EXPECT_NEAR(run->left, runOnPaper->left, 3);
+        // The number and blank stand at the right of the first line, where the page sets them.
+        const auto blank = std::find_if(words.begin() + (end - words.data()), words.end(),
+                                        [](const Word& word) { return word.text.starts_with("___"); });
+        ASSERT_NE(blank, words.end());
+        EXPECT_NEAR(blank->bottom, end->bottom, 2);
+        EXPECT_NEAR(blank->right, kRightMargin, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, RtfParagraphsInAWordProcessorTest, testing::ValuesIn(kRtfForms));
 
 /// The bytes of the first picture group at least that high in twips, and its height.
 std::pair<Bytes, int> pictureOfHeightAtLeast(const std::string& rtf, int twips) {

@@ -18,10 +18,14 @@ TEST(ChangeToTest, ANameInsideASentenceIsProposedAsTyped) {
         bool startsSentence;
         const char16_t* proposed;
     } cases[] = {
-        {u"Anders", false, u"Anders"},
+        {u"Anders", false, u"Anders"}, // a name inside a sentence
         {u"Anders", true, u"Andes"},
         {u"anders", false, u"Andes"},
         {u"ANDERS", false, u"Andes"},
+        {u"d'Anders", false, u"d'Anders"}, // a name behind an elided particle
+        {u"O\u2019Anders", false, u"O\u2019Anders"},
+        {u"d'anders", false, u"Andes"},
+        {u"isn't", false, u"Andes"}, // a contraction
     };
     for (const auto& each : cases)
         EXPECT_EQ(proposedChange(each.word, names, each.startsSentence), each.proposed) << MString{each.word}.toUtf8();

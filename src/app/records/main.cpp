@@ -49,9 +49,9 @@ std::string argument(const Arguments& arguments, std::size_t index) {
     return index < arguments.size() ? arguments[index] : std::string{};
 }
 
-/// An argument as the records hold text: the program's 8-bit characters.
+/// An argument as the records take text: UTF-8, with what is ill-formed replaced.
 std::string recordsText(const std::string& argument) {
-    return MString::fromUtf8(argument).getCString();
+    return MString::fromUtf8(argument).toUtf8();
 }
 
 StudentRecord person(const Arguments& a) {
@@ -65,7 +65,7 @@ StudentRecord person(const Arguments& a) {
 /// The MM/DD/YY argument at `index`, or today.
 std::string dateArgument(const Arguments& a, std::size_t index) {
     const std::string date = argument(a, index);
-    return date.empty() ? std::string{currentDateText().getCString()} : date;
+    return date.empty() ? std::string{currentDateText().toUtf8()} : date;
 }
 
 /// The student's stored record, or the identity alone.
@@ -80,12 +80,12 @@ int addStudent(const Arguments& a) {
     kv_copy_field(record.sd_Lastname, recordsText(argument(a, 3)));
     kv_copy_field(record.sd_Firstname, recordsText(argument(a, 4)));
     kv_copy_field(record.sd_Password, kv_upper(argument(a, 5)));
-    kv_copy_field(record.sd_Date, currentDateText().getCString());
+    kv_copy_field(record.sd_Date, currentDateText().toUtf8());
     return isam_add_student(record);
 }
 
 int addBatch(const Arguments& a) {
-    return kv_batch_add_students(a[0], currentDateText().getCString());
+    return kv_batch_add_students(a[0], currentDateText().toUtf8());
 }
 
 int addResult(const Arguments& a) {
@@ -102,7 +102,7 @@ int addResult(const Arguments& a) {
         kv_copy_field(result.tt_Skipped, std::to_string(std::ranges::count(items, 'S')));
     }
     kv_copy_field(result.tt_Date, dateArgument(a, 8));
-    kv_copy_field(result.tt_Timeon, currentTimeText().getCString());
+    kv_copy_field(result.tt_Timeon, currentTimeText().toUtf8());
     kv_copy_field(result.tt_Timeoff, argument(a, 9).empty() ? std::string{"0"} : argument(a, 9));
     result.tt_Tries = 1;
     return addTestRecord(result);
@@ -169,7 +169,7 @@ int storeFile(const Arguments& a) {
 int holdResult(const Arguments& a) {
     TestRecord key;
     isam_fill_test_record(key, person(a), recordsText(a[3]));
-    std::array<std::uint8_t, TestRecord::kLength> buffer{};
+    RecordBuffer<TestRecord> buffer{};
     isam::ctSetLockMode(isam::LockMode::Lock);
     const int found = isam::ctFirstInSet(TestsKey, isam_tests_key(key), buffer, 56);
     if (found != 0) return found;

@@ -31,15 +31,20 @@ Lists& lists() {
     return instance;
 }
 
+/// Columns count characters, not the bytes of their UTF-8.
 std::string padded(const std::string& text, int width) {
-    std::string result = text.substr(0, static_cast<std::size_t>(width));
-    result.resize(static_cast<std::size_t>(width), ' ');
+    std::string result = firstCharacters(text, static_cast<std::size_t>(width));
+    result.append(static_cast<std::size_t>(width) - characterCount(result), ' ');
     return result;
 }
 
 std::string trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
+}
+
+std::string column(const std::string& entry, std::size_t start, std::size_t width = std::string::npos) {
+    return trimmed(characterRange(entry, start, width));
 }
 
 std::string entryAt(const std::vector<std::string>& list, int i) {
@@ -49,12 +54,12 @@ std::string entryAt(const std::vector<std::string>& list, int i) {
 std::string sectionEntry(const StudentRecord& record) {
     const std::string section = fieldText(record.sd_Class);
     return padded(fieldText(record.sd_Course), kCourseWidth) + "     " +
-           padded(section, std::max<int>(kSectionWidth, static_cast<int>(section.size())));
+           padded(section, std::max<int>(kSectionWidth, static_cast<int>(characterCount(section))));
 }
 
 std::string studentEntry(const StudentRecord& record) {
     std::string name = fieldText(record.sd_Lastname) + ", " + fieldText(record.sd_Firstname) + " ";
-    if (!fieldText(record.sd_Middle).empty()) name += fieldText(record.sd_Middle).front();
+    name += firstCharacters(fieldText(record.sd_Middle), 1);
     return padded(name, kNameWidth) + "  " + padded(fieldText(record.sd_ID), kIdWidth);
 }
 
@@ -65,7 +70,7 @@ int scanTests(const StudentRecord& record, std::size_t prefixLength, Each each) 
     const RecordKeyBuffer key = isam_student_key(record);
     isam_close_student();
     if (isam_open_tests() != 0) return 0;
-    std::array<std::uint8_t, TestRecord::kLength> buffer{};
+    RecordBuffer<TestRecord> buffer{};
     int count = 0;
     int result = ctFirstInSet(TestsIdKey, key, buffer, prefixLength);
     if (result != NoError && result != KeyNotFound) isam_report_error("Unable to find record.");
@@ -84,7 +89,7 @@ int kvlists_build_sections(std::size_t prefixLength) {
     if (isam_open_student() != 0) return 0;
     std::vector<std::string>& sections = lists().sections;
     sections.clear();
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     int result = ctFirstRecord(StudentKey, buffer);
     if (result != NoError && result != KeyNotFound) isam_report_error("Unable to find record.");
     bool any = false;
@@ -104,7 +109,7 @@ int kvlists_build_students(const StudentRecord& record, std::size_t prefixLength
     if (isam_open_student() != 0) return 0;
     std::vector<std::string>& students = lists().students;
     students.clear();
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     int result = ctFirstInSet(StudentNameKey, isam_student_key(record), buffer, prefixLength);
     if (result != NoError && result != KeyNotFound) isam_report_error("Unable to find record.");
     bool any = false;
@@ -154,21 +159,19 @@ int kvlists_test_count() {
 }
 
 void kvlists_section_course(int i, TextField<10>& course) {
-    kv_copy_field(course, trimmed(kvlists_section_entry(i).substr(0, kCourseWidth)));
+    kv_copy_field(course, column(kvlists_section_entry(i), 0, kCourseWidth));
 }
 
 void kvlists_section_name(int i, TextField<8>& section) {
-    const std::string entry = kvlists_section_entry(i);
-    kv_copy_field(section, trimmed(entry.size() > kSectionStart ? entry.substr(kSectionStart) : std::string{}));
+    kv_copy_field(section, column(kvlists_section_entry(i), kSectionStart));
 }
 
-void kvlists_student_name(int i, std::span<char> name) {
-    kv_copy_field(name, trimmed(kvlists_student_entry(i).substr(0, kNameWidth)));
+void kvlists_student_name(int i, TextField<33>& name) {
+    kv_copy_field(name, column(kvlists_student_entry(i), 0, kNameWidth));
 }
 
 void kvlists_student_id(int i, TextField<12>& id) {
-    const std::string entry = kvlists_student_entry(i);
-    kv_copy_field(id, trimmed(entry.size() > kIdStart ? entry.substr(kIdStart, kIdWidth) : std::string{}));
+    kv_copy_field(id, column(kvlists_student_entry(i), kIdStart, kIdWidth));
 }
 
 std::vector<std::string> kvlists_course_sections(const std::string& course) {
@@ -191,8 +194,9 @@ bool kvlists_test_is_new(const std::string& name, int n) {
 }
 
 int kvlists_export_tests(const StudentRecord& record, std::size_t prefixLength, Bytes& out, char separator) {
+    // The export keeps the stored 8-bit bytes, as the programs that read it have always had them.
     const auto text = [&](std::span<const char> field) {
-        const std::string value = fieldText(field);
+        const std::string_view value = fieldBytes(field);
         out.insert(out.end(), value.begin(), value.end());
         out.push_back(static_cast<std::uint8_t>(separator));
     };
@@ -203,7 +207,7 @@ int kvlists_export_tests(const StudentRecord& record, std::size_t prefixLength, 
                                  std::span<const char>{test.tt_Lastname}, std::span<const char>{test.tt_Firstname}})
             text(field);
         if (test.tt_Middle[0] != '\0') {
-            const std::string middle = fieldText(test.tt_Middle);
+            const std::string_view middle = fieldBytes(test.tt_Middle);
             out.insert(out.end(), middle.begin(), middle.end());
         }
         out.push_back(static_cast<std::uint8_t>(separator));

@@ -26,7 +26,8 @@ int kvlists_build_tests(const StudentRecord& record, std::size_t prefixLength);
 
 void kvlists_section_course(int i, TextField<10>& course);
 void kvlists_section_name(int i, TextField<8>& section);
-void kvlists_student_name(int i, std::span<char> name);
+/// The name column of the entry: 33 characters.
+void kvlists_student_name(int i, TextField<33>& name);
 void kvlists_student_id(int i, TextField<12>& id);
 /// The sections of one course, at most 50.
 [[nodiscard]] std::vector<std::string> kvlists_course_sections(const std::string& course);

@@ -20,9 +20,6 @@ constexpr std::size_t kPostmarkLength = 10;
 constexpr int kRecordsEpoch = 1980;
 constexpr int kCenturyPivot = 80;
 
-template <class Record>
-using RecordBuffer = std::array<std::uint8_t, Record::kLength>;
-
 MailHeader headerOf(ByteSpan bytes) {
     return readRecord<MailHeader>(bytes);
 }
@@ -288,7 +285,7 @@ int mail_send(const StudentRecord& sender, MailMessage& message, const std::stri
     }
     RecordsTransaction transaction;
     message.fixed.mm_Refcount = static_cast<std::int32_t>(recipients.size() + 1);
-    kv_copy_field(message.fixed.mm_SentTOName, sentToText.substr(0, kSentToLength));
+    kv_copy_field(message.fixed.mm_SentTOName, firstCharacters(sentToText, kSentToLength));
     int result = transaction.begun() ? mail_add_message(message) : WriteFailed;
 
     MailHeader header;
@@ -297,7 +294,7 @@ int mail_send(const StudentRecord& sender, MailMessage& message, const std::stri
         header.mh_FROMCourse = header.mh_TOCourse;
         header.mh_FROMClass = header.mh_TOClass;
         header.mh_FROMID = header.mh_TOID;
-        kv_copy_field(header.mh_Subject, subject.substr(0, kSubjectLength));
+        kv_copy_field(header.mh_Subject, firstCharacters(subject, kSubjectLength));
         std::string postmark = dateText.substr(0, kPostmarkLength);
         kv_copy_field(header.mh_Postmark, mail_to_records_date(postmark));
         header.mh_MessageID = message.fixed.mm_MessageID;
@@ -426,9 +423,11 @@ std::string mail_instructor_name(const StudentRecord& courseSection) {
 }
 
 int mail_set_instructor_name(const StudentRecord& courseSection, const std::string& name) {
-    StudentRecord record = identityOf(courseSection.sd_Course, courseSection.sd_Class, {});
+    StudentRecord record;
+    record.sd_Course = courseSection.sd_Course; // with their text as typed, which the identity's bytes lack
+    record.sd_Class = courseSection.sd_Class;
     kv_copy_field(record.sd_Lastname, name);
-    kv_copy_field(record.sd_Date, currentDateText().getCString());
+    kv_copy_field(record.sd_Date, currentDateText().toUtf8());
     return isam_save_student(record);
 }
 

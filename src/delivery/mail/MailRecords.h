@@ -33,6 +33,7 @@ struct MailHeader {
 /// The fixed part of a stored message; the body follows it.
 struct MailMessageFixed {
     static constexpr std::size_t kLength = 56;
+    static constexpr bool kBodyFollows = true;
 
     std::array<std::uint8_t, 4> mm_MessageID{};
     std::int32_t mm_Refcount = 0;

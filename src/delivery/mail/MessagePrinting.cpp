@@ -20,19 +20,22 @@ public:
 };
 
 std::string dateLine(const MessageHeading& h) {
-    return reportFormat("Date: %-30.30s  Course/Sec: %s-%s\n\n", h.date.c_str(), h.course.c_str(), h.section.c_str());
+    return reportFormat("Date: %s  Course/Sec: %s-%s\n\n", reportColumn(h.date, 30).c_str(), h.course.c_str(),
+                        h.section.c_str());
 }
 
 } // namespace
 
 std::string receivedMessageHeading(const MessageHeading& h) {
-    return reportFormat("From: %-50.50s\n\n", h.from.c_str()) + reportFormat("Subj: %-30.30s  ", h.subject.c_str()) +
-           reportFormat("To: %-25.25s\n\n", h.to.c_str()) + dateLine(h);
+    return reportFormat("From: %s\n\n", reportColumn(h.from, 50).c_str()) +
+           reportFormat("Subj: %s  ", reportColumn(h.subject, 30).c_str()) +
+           reportFormat("To: %s\n\n", reportColumn(h.to, 25).c_str()) + dateLine(h);
 }
 
 std::string composedMessageHeading(const MessageHeading& h) {
-    return reportFormat("To: %-50.50s\n\n", h.to.c_str()) + reportFormat("Subj: %-30.30s  ", h.subject.c_str()) +
-           reportFormat("From: %-25.25s\n\n", h.from.c_str()) + dateLine(h);
+    return reportFormat("To: %s\n\n", reportColumn(h.to, 50).c_str()) +
+           reportFormat("Subj: %s  ", reportColumn(h.subject, 30).c_str()) +
+           reportFormat("From: %s\n\n", reportColumn(h.from, 25).c_str()) + dateLine(h);
 }
 
 bool printMessage(const std::string& heading, const MRefPtr<MFormattedText>& body, const gfx::PageSetup& setup,
@@ -41,7 +44,7 @@ bool printMessage(const std::string& heading, const MRefPtr<MFormattedText>& bod
     if (body) text->copyFrom(body);
     std::string lines = heading + "\n";
     std::ranges::replace(lines, '\n', '\r'); // the text's paragraph mark
-    text->insertPlainText(MString::fromMacRoman(lines), 0);
+    text->insertPlainText(MString::fromUtf8(lines), 0);
     const MessagePaper paper{setup};
     MessagePrintout printout{paper, text};
     return UPrint(printout, request);

@@ -67,13 +67,13 @@ StudentRecord& owner() {
     return managerState().sender;
 }
 
-MString recordText(std::span<const char> field) {
-    return MString::fromMacRoman(fieldText(field));
+MString recordText(const auto& field) {
+    return MString::fromUtf8(fieldText(field));
 }
 
 MString shownDate(const MailHeader& header) {
     std::string date = fieldText(header.mh_Postmark);
-    return MString::fromMacRoman(mail_from_records_date(date));
+    return MString::fromUtf8(mail_from_records_date(date));
 }
 
 /// The section's instructor, as the mailbox's owner: no ID, the instructor's names and today's date.
@@ -90,8 +90,8 @@ void becomeOwner(const StudentRecord& section) {
     owner() = sender;
 }
 
-MString courseSection(std::span<const char> course, std::span<const char> section) {
-    return MString::fromMacRoman(fieldText(course) + "-" + fieldText(section));
+MString courseSection(const auto& course, const auto& section) {
+    return MString::fromUtf8(fieldText(course) + "-" + fieldText(section));
 }
 
 void showMessageCentre();
@@ -161,9 +161,9 @@ private:
         loadAreaText(area, text, MFont{"Times", 12});
         area.setReadOnly(true);
         const MString to = mail_is_own_copy(*header) ? recordText(box.message.fixed.mm_SentTOName)
-                                                     : MString::fromMacRoman(mail_recipient_name(*header));
+                                                     : MString::fromUtf8(mail_recipient_name(*header));
         label("TextPosition").setText(formatText("#%2d of %d", box.current, box.count()));
-        label("TextFrom").setText(MString::fromMacRoman(mail_sender_name(*header)));
+        label("TextFrom").setText(MString::fromUtf8(mail_sender_name(*header)));
         label("TextSubject").setText(recordText(header->mh_Subject));
         label("TextDate").setText(shownDate(*header));
         label("TextTo").setText(to);
@@ -181,7 +181,7 @@ private:
         std::string date = fieldText(header->mh_Postmark);
         const MessageHeading heading{.from = mail_sender_name(*header),
                                      .subject = fieldText(header->mh_Subject),
-                                     .to = MString{label("TextTo").text()}.getCString(),
+                                     .to = MString{label("TextTo").text()}.toUtf8(),
                                      .date = mail_from_records_date(date),
                                      .course = fieldText(header->mh_TOCourse),
                                      .section = fieldText(header->mh_TOClass)};
@@ -290,7 +290,7 @@ public:
         const Mailbox& box = *mail().mailbox;
         if (replying && box.currentHeader()) {
             const std::string subject = "Re-" + fieldText(box.currentHeader()->mh_Subject);
-            field("FTEdSubject").setText(MString::fromMacRoman(subject.substr(0, kLongestSubject)));
+            field("FTEdSubject").setText(MString::fromUtf8(firstCharacters(subject, kLongestSubject)));
         }
         loadAreaText(richText("CRichTextMsgOut"), dbNew<MFormattedText>(), MFont{"Times", 12});
         updateSend();
@@ -312,7 +312,7 @@ public:
         }
         Mailbox& box = *mail().mailbox;
         mail_set_body(box, stream->bytes(), stream->size());
-        const std::string subject = MString{field("FTEdSubject").text()}.getCString();
+        const std::string subject = MString{field("FTEdSubject").text()}.toUtf8();
         if (!replying_) return addressAndSend(box.message, subject);
         const MailHeader* header = box.currentHeader();
         StudentRecord student;
@@ -347,9 +347,9 @@ private:
     void updateSend() { button("PButSend").setEnabled(hasText() && !field("FTEdSubject").empty()); }
 
     void print() {
-        const auto text = [this](const char* name) { return std::string{MString{label(name).text()}.getCString()}; };
+        const auto text = [this](const char* name) { return MString{label(name).text()}.toUtf8(); };
         const MessageHeading heading{.from = text("TextFrom"),
-                                     .subject = MString{field("FTEdSubject").text()}.getCString(),
+                                     .subject = MString{field("FTEdSubject").text()}.toUtf8(),
                                      .to = text("TextTo"),
                                      .date = fieldText(owner().sd_Date),
                                      .course = fieldText(owner().sd_Course),
@@ -358,11 +358,11 @@ private:
     }
 
     void fill() {
-        label("TextFrom").setText(MString::fromMacRoman(mail_format_person_name(owner())));
+        label("TextFrom").setText(MString::fromUtf8(mail_format_person_name(owner())));
         label("TextDate").setText(recordText(owner().sd_Date));
         label("TextCourseSection").setText(courseSection(owner().sd_Course, owner().sd_Class));
         const MailHeader* header = mail().mailbox->currentHeader();
-        label("TextTo").setText(replying_ && header ? MString::fromMacRoman(mail_sender_name(*header))
+        label("TextTo").setText(replying_ && header ? MString::fromUtf8(mail_sender_name(*header))
                                                     : MString{"Select on Send"});
     }
 
@@ -424,7 +424,7 @@ public:
     }
 
     void refresh() {
-        label("TextOwner").setText(MString::fromMacRoman(mail_format_person_name(owner())));
+        label("TextOwner").setText(MString::fromUtf8(mail_format_person_name(owner())));
         label("TextCourseSection").setText(courseSection(owner().sd_Course, owner().sd_Class));
         label("TextDate").setText(recordText(owner().sd_Date));
         Mailbox& box = *mail().mailbox;

@@ -15,7 +15,7 @@ constexpr std::size_t kTestNameLength = 31;
 
 std::vector<RecordKeyBuffer> everyStudent(const StudentRecord& sender, std::size_t prefixLength, std::size_t maximum) {
     std::vector<RecordKeyBuffer> keys;
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     int read = ctFirstInSet(StudentKey, isam_student_key(sender), buffer, prefixLength);
     if (read != NoError) {
         if (read != KeyNotFound) isam_report_error("Unable to find record.");

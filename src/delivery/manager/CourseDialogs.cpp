@@ -75,7 +75,7 @@ public:
             TextField<8> section{};
             kvlists_section_course(i, course);
             kvlists_section_name(i, section);
-            list.addRow({MString::fromMacRoman(fieldText(course)), MString::fromMacRoman(fieldText(section))});
+            list.addRow({MString::fromUtf8(fieldText(course)), MString::fromUtf8(fieldText(section))});
         }
         if (kvlists_section_count() > 0) list.selectRow(1);
         button("CPButOK").setEnabled(kvlists_section_count() > 0);
@@ -96,16 +96,16 @@ public:
 class DStudentList : public DModalDialog {
 public:
     DStudentList(const StudentRecord& student, const std::string& prompt) : DModalDialog("StudentList") {
-        if (!prompt.empty()) label("TextPrompt").setText(MString::fromMacRoman(prompt));
+        if (!prompt.empty()) label("TextPrompt").setText(MString::fromUtf8(prompt));
         label("TextCourseSection")
-            .setText(MString::fromMacRoman(fieldText(student.sd_Course) + "-" + fieldText(student.sd_Class)));
+            .setText(MString::fromUtf8(fieldText(student.sd_Course) + "-" + fieldText(student.sd_Class)));
         kit::ListBox& list = listBox("LBoxStudents");
         for (int i = 1; i <= kvlists_student_count(); ++i) {
-            char name[StudentNameLength] = {};
+            TextField<StudentNameLength> name{};
             kvlists_student_name(i, name);
             TextField<12> id{};
             kvlists_student_id(i, id);
-            list.addRow({MString::fromMacRoman(fieldText(name)), MString::fromMacRoman(fieldText(id))});
+            list.addRow({MString::fromUtf8(fieldText(name)), MString::fromUtf8(fieldText(id))});
         }
         list.selectRow(1);
         list.onDoubleClick([this] { closeWith(DialogResult::Ok); });
@@ -126,7 +126,7 @@ int kv_add_course_dialog(StudentRecord& record) {
     DAddCourse dialog;
     if (!dialog.run()) return 0;
     record = {};
-    kv_copy_field(record.sd_Date, currentDateText().getCString());
+    kv_copy_field(record.sd_Date, currentDateText().toUtf8());
     kv_copy_field(record.sd_Course, dialog.course_);
     kv_upper(record.sd_Course);
     kv_copy_field(record.sd_Class, dialog.section_);

@@ -56,7 +56,7 @@ public:
         const MString label = node->getIDLabel();
         if (label.find(u"USER") >= 0) return "USER";
         const int blank = label.findLast(u' ');
-        return (blank < 0 ? label : label.substring(0, blank)).getCString();
+        return (blank < 0 ? label : label.substring(0, blank)).toUtf8();
     }
     bool isUserQuestion(int question) const override {
         const auto node = nodeAt(question);
@@ -76,7 +76,7 @@ public:
         }
         const auto resources = exam_->getResourceManager();
         const auto resource = name.isEmpty() || !resources ? nullptr : resources->getStringResource(name);
-        return resource ? resource->getString().getCString() : std::string{kDescriptorUnavailable};
+        return resource ? resource->getString().toUtf8() : std::string{kDescriptorUnavailable};
     }
 
 private:
@@ -138,7 +138,7 @@ public:
     explicit DExamList(const std::vector<PublishedTest>& tests) : DModalDialog("ExamList"), tests_(tests) {
         kit::ListBox& list = listBox("LBoxExams");
         for (const PublishedTest& test : tests_) {
-            const int row = list.addRow(MString::fromMacRoman(test.name));
+            const int row = list.addRow(MString::fromUtf8(test.name));
             list.setRowIcon(row, kit::Icon{test.scored ? "IconExam" : "IconPractice"});
         }
         list.selectRow(1);
@@ -207,7 +207,7 @@ bool kv_open_exam_by_path(const std::string& storedName, MissingTest missing) {
     kv_release_opened_test();
     if (!kv_load_test_options(storedName)) {
         if (missing == MissingTest::Tell)
-            report_error_alert("Unable to find exam file\n%s.", MString::fromMacRoman(storedName));
+            report_error_alert("Unable to find exam file\n%s.", MString::fromUtf8(storedName));
         return false;
     }
     kit::spinBusyCursor();
@@ -256,8 +256,7 @@ std::string kv_exam_list() {
     const std::vector<PublishedTest>& tests = *published;
     if (tests.empty()) {
         // A course that is new is the usual reason, so the teacher is told the way on.
-        kit::inform(MString::concat("No test has been published for the course ",
-                                    MString::fromMacRoman(currentCourse()),
+        kit::inform(MString::concat("No test has been published for the course ", MString::fromUtf8(currentCourse()),
                                     " yet.\n\nTo give this class a test, open it in the main window and choose "
                                     "Publish Kavelhouse Test in the File menu. Meanwhile you can add its students with "
                                     "Add Students in the Students menu."));

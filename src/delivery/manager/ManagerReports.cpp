@@ -364,7 +364,7 @@ int objectivesOfAllTests(Report& report) {
         if (!kv_open_exam_by_path(name, MissingTest::LeaveToCaller)) {
             report_error_alert("The exam %s\nmay have been erased from available tests.\n\nYou may want to erase "
                                "student test results for this test.",
-                               MString::fromMacRoman(name));
+                               MString::fromUtf8(name));
             continue;
         }
         TestRecord test = state.test;

@@ -29,7 +29,7 @@ void kv_manager_show_selection() {
 }
 
 void kv_today_text() {
-    managerState().today = currentDateText().getCString();
+    managerState().today = currentDateText().toUtf8();
 }
 
 void kv_default_date_to() {
@@ -40,7 +40,7 @@ void kv_default_date_to() {
 std::optional<std::vector<RecordKeyBuffer>> kv_mailing_list_buffer(const StudentRecord& record,
                                                                    std::size_t prefixLength) {
     if (isam_open_student() != 0) return std::nullopt;
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     std::size_t count = 0;
     int result = isam::ctFirstInSet(StudentKey, isam_student_key(record), buffer, prefixLength);
     while (result == isam::NoError) {

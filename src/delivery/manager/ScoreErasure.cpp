@@ -28,7 +28,7 @@ bool deleteResults(const StudentRecord& student, const TestRecord& test, std::si
     key.tt_Class = student.sd_Class;
     key.tt_ID = student.sd_ID;
     if (allTests) return deleteSet(TestsFileNumber, TestsIdKey, isam_tests_id_key(key), prefixLength, count);
-    return deleteTestRecords(key, TestsKey, sizeof key.tt_Testname - 1 + prefixLength, count);
+    return deleteTestRecords(key, TestsKey, key.tt_Testname.size() - 1 + prefixLength, count);
 }
 
 bool deletePractice(const StudentRecord& student, std::size_t prefixLength, std::string from, std::string to,
@@ -55,16 +55,16 @@ public:
 
 private:
     bool canClose() override {
-        std::string from = MString{field("FTEd_StartDate").text()}.getCString();
-        std::string to = MString{field("FTEd_EndDate").text()}.getCString();
+        std::string from = MString{field("FTEd_StartDate").text()}.toUtf8();
+        std::string to = MString{field("FTEd_EndDate").text()}.toUtf8();
         // The date check has told the user what is wrong with a date.
         if (kv_check_date(from) != 0) return refuse("FTEd_StartDate", MString{});
         if (kv_check_date(to) != 0) return refuse("FTEd_EndDate", MString{});
         std::string a = from, b = to;
         if (mail_to_records_date(a) > mail_to_records_date(b))
             return refuse("FTEd_EndDate", "Date from may not exceed date to.");
-        field("FTEd_StartDate").setText(MString::fromMacRoman(from));
-        field("FTEd_EndDate").setText(MString::fromMacRoman(to));
+        field("FTEd_StartDate").setText(MString::fromUtf8(from));
+        field("FTEd_EndDate").setText(MString::fromUtf8(to));
         return true;
     }
 
@@ -141,7 +141,7 @@ ErasureCount erasePublishedTest(const std::string& course, const std::string& na
     kv_copy_field(key.tt_Course, course);
     const ErasureCount count = eraseInOneTransaction([&](ErasureCount& count) {
         return removeStoredTest(course, name, count) &&
-               deleteTestRecords(key, TestsKey, sizeof key.tt_Testname - 1 + CoursePrefix, count);
+               deleteTestRecords(key, TestsKey, key.tt_Testname.size() - 1 + CoursePrefix, count);
     });
     isam_close_tests();
     return count;
@@ -149,15 +149,15 @@ ErasureCount erasePublishedTest(const std::string& course, const std::string& na
 
 bool kv_erase_mail_dialog(const StudentRecord& student, std::string& from, std::string& to, RecordsScope scope) {
     DEraseMail dialog{from, to};
-    const auto text = [](std::span<const char> field) { return MString::fromMacRoman(fieldText(field)); };
+    const auto text = [](const auto& field) { return MString::fromUtf8(fieldText(field)); };
     dialog.label("TArea_Course").setText(text(student.sd_Course));
     dialog.label("TArea_Section").setText(scope == RecordsScope::Course ? MString{"ALL"} : text(student.sd_Class));
     dialog.label("TArea_ID").setText(scope == RecordsScope::Student ? text(student.sd_ID) : MString{});
     dialog.label("TArea_Name")
-        .setText(scope == RecordsScope::Student ? MString::fromMacRoman(mail_format_person_name(student)) : MString{});
+        .setText(scope == RecordsScope::Student ? MString::fromUtf8(mail_format_person_name(student)) : MString{});
     if (!dialog.run()) return false;
-    return confirmAlert("Are you sure you want to erase the mail\nfrom %s to %s?", MString::fromMacRoman(from),
-                        MString::fromMacRoman(to));
+    return confirmAlert("Are you sure you want to erase the mail\nfrom %s to %s?", MString::fromUtf8(from),
+                        MString::fromUtf8(to));
 }
 
 void kv_erase_test() {
@@ -176,16 +176,16 @@ void kv_erase_test() {
     const std::string course = fieldText(state.student.sd_Course);
     if (!confirmAlert("Are you sure you want to erase the\nTest: %s\nand all associated student records for the\n"
                       "Course: %s?",
-                      MString::fromMacRoman(chosen), MString::fromMacRoman(course)))
+                      MString::fromUtf8(chosen), MString::fromUtf8(course)))
         return;
     if (chosen == openName) {
-        report_error_alert("Unable to erase test file %s because it is open.", MString::fromMacRoman(chosen));
+        report_error_alert("Unable to erase test file %s because it is open.", MString::fromUtf8(chosen));
         return;
     }
     kit::spinBusyCursor();
     const ErasureCount count = erasePublishedTest(course, chosen);
     if (count.undone)
-        reportNothingErased(count, formatMessage("Unable to erase test %s.", MString::fromMacRoman(chosen)));
+        reportNothingErased(count, formatMessage("Unable to erase test %s.", MString::fromUtf8(chosen)));
     else
         reportTestRecordErasure(count);
 }

@@ -20,8 +20,8 @@ constexpr int kMostPercent = 100;
 constexpr std::size_t kLongestLabelValue = 60;
 constexpr std::size_t kLongestInstructorName = 24;
 
-MString recordText(std::span<const char> field) {
-    return MString::fromMacRoman(fieldText(field));
+MString recordText(const auto& field) {
+    return MString::fromUtf8(fieldText(field));
 }
 
 /// A label shows its value behind its own text, as the stations' dialogs do.
@@ -131,7 +131,7 @@ public:
 private:
     void showTime(std::span<const char> stored, const char* name, const char* am, const char* pm) {
         const std::string time = fieldText(stored);
-        const ClockTime clock = time.empty() ? ClockTime{} : to12HourText(MString::fromMacRoman(time));
+        const ClockTime clock = time.empty() ? ClockTime{} : to12HourText(MString::fromUtf8(time));
         field(name).setText(clock.text);
         radio(clock.afternoon ? pm : am).setChecked(true);
     }
@@ -141,7 +141,7 @@ private:
     std::string takeTime(const char* name, const char* pm) {
         const MString text{field(name).text()};
         if (!startsWithDigit(text)) return {};
-        return to24HourText({text, radio(pm).isChecked()}).getCString();
+        return to24HourText({text, radio(pm).isChecked()}).toUtf8();
     }
 
     bool canClose() override {
@@ -155,8 +155,8 @@ private:
             kit::inform("Warning time may not exceed maximum time.");
             return false;
         }
-        beginDate_ = startsWithDigit(beginDate) ? beginDate.getCString() : std::string{};
-        endDate_ = startsWithDigit(endDate) ? endDate.getCString() : std::string{};
+        beginDate_ = startsWithDigit(beginDate) ? beginDate.toUtf8() : std::string{};
+        endDate_ = startsWithDigit(endDate) ? endDate.toUtf8() : std::string{};
         beginTime_ = takeTime("FTEdBeginTime", "RButBeginPM");
         endTime_ = takeTime("FTEdEndTime", "RButEndPM");
         return true;
@@ -232,18 +232,18 @@ int kv_instructor_name_dialog(StudentRecord& student, TestRecord& test) {
     if (student.sd_Course[0] == 0 && kv_course_picker(student, test) == 0) return 0;
     DModalDialog dialog{"InstName"};
     appendToLabel(dialog, "TextCourseSection",
-                  MString::fromMacRoman(fieldText(student.sd_Course) + "-" + fieldText(student.sd_Class)));
+                  MString::fromUtf8(fieldText(student.sd_Course) + "-" + fieldText(student.sd_Class)));
     std::string name = mail_instructor_name(student);
     dialog.map("FTEdInstructor", name);
     if (!dialog.run()) return 0;
-    mail_set_instructor_name(student, name.substr(0, kLongestInstructorName));
+    mail_set_instructor_name(student, firstCharacters(name, kLongestInstructorName));
     return 1;
 }
 
 int kv_test_name_dialog() {
     DModalDialog dialog{"TestName"};
     TestDeliveryOptions& options = kv_test_options();
-    appendToLabel(dialog, "TextStoredName", MString::fromMacRoman(kv_test_stored_name()));
+    appendToLabel(dialog, "TextStoredName", MString::fromUtf8(kv_test_stored_name()));
     std::string name = fieldText(options.fileName);
     dialog.map("FTEdTestName", name);
     if (!dialog.run()) return 0;

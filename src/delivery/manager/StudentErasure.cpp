@@ -41,7 +41,7 @@ bool eraseMailOf(const StudentRecord& student, ErasureCount& count) {
 /// another.
 bool deleteStudents(const StudentRecord& key, std::size_t prefixLength, ErasureCount& count) {
     std::vector<StudentRecord> erased;
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     int read = ctFirstInSet(StudentKey, isam_student_key(key), buffer, prefixLength);
     count.matched = read != KeyNotFound;
     for (; read == NoError || read == RecordLocked; read = ctNextInSet(StudentKey, buffer)) {

@@ -23,8 +23,9 @@ constexpr const char* kEditPrompt = "Select the student whose name, ID, password
 constexpr std::size_t kLastTestDigits = 8;
 constexpr std::size_t kLastTestLength = 12;
 
-MString recordText(std::span<const char> field) {
-    return MString::fromMacRoman(fieldText(field));
+template <std::size_t Width>
+MString recordText(const TextField<Width>& field) {
+    return MString::fromUtf8(fieldText(field));
 }
 
 /// The first field that a student may not be without, with the verb filled in; nothing when all are there.
@@ -46,14 +47,14 @@ std::optional<MString> missingField(const StudentRecord& record, const char* ver
 /// 0 when no other student of the course has the ID, -1 after naming the section that has it.
 int checkIdInCourse(const StudentRecord& record, const char* verb) {
     if (isam_open_student() != 0) return 1;
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     int result = isam::ctFirstInSet(StudentKey, isam_student_key(record), buffer, CoursePrefix);
     if (result != isam::NoError && result != isam::KeyNotFound) isam_report_error("Unable to confirm ID record.");
     while (result == isam::NoError) {
         const StudentRecord other = isam_unscramble_student(buffer);
-        if (fieldText(other.sd_ID) == fieldText(record.sd_ID)) {
+        if (fieldBytes(other.sd_ID) == fieldBytes(record.sd_ID)) { // as the keys tell IDs apart
             report_error_alert("Unable to %s student.\nID already registered under section %s.",
-                               MString::fromMacRoman(verb), recordText(other.sd_Class));
+                               MString::fromUtf8(verb), recordText(other.sd_Class));
             isam_close_student();
             return -1;
         }
@@ -97,7 +98,7 @@ private:
             TextField<8> section{};
             kvlists_section_course(i, course);
             kvlists_section_name(i, section);
-            combo.addItem(MString::fromMacRoman(fieldText(course) + "-" + fieldText(section)));
+            combo.addItem(MString::fromUtf8(fieldText(course) + "-" + fieldText(section)));
             if (fieldText(course) == fieldText(record_.sd_Course) &&
                 fieldText(section) == fieldText(record_.sd_Class) && chosen == kvlists_section_count() - 1)
                 chosen = i - 1;
@@ -105,7 +106,7 @@ private:
         if (chosen >= 0) combo.select(chosen);
     }
 
-    std::string taken(std::string_view name) const { return MString{field(name).text()}.getCString(); }
+    std::string taken(std::string_view name) const { return MString{field(name).text()}.toUtf8(); }
 
     bool canClose() override {
         StudentRecord edited = record_;
@@ -116,19 +117,19 @@ private:
         }
         kv_upper(edited.sd_Course);
         kv_upper(edited.sd_Class);
-        for (auto [name, target] : {std::pair{"FTEdLastName", std::span<char>{edited.sd_Lastname}},
-                                    std::pair{"FTEdFirstName", std::span<char>{edited.sd_Firstname}},
-                                    std::pair{"FTEdMiddle", std::span<char>{edited.sd_Middle}}}) {
+        const auto takeName = [this](const char* name, auto& target) {
             std::string text = taken(name);
             kv_capitalise_name(text);
-            std::fill(target.begin(), target.end(), '\0');
             kv_copy_field(target, text);
-        }
+        };
+        takeName("FTEdLastName", edited.sd_Lastname);
+        takeName("FTEdFirstName", edited.sd_Firstname);
+        takeName("FTEdMiddle", edited.sd_Middle);
         edited.sd_ID.fill('\0');
         kv_copy_field(edited.sd_ID, kv_upper(taken("FTEdID")));
         edited.sd_Password.fill('\0');
         kv_copy_field(edited.sd_Password, kv_upper(taken("FTEdPassword")));
-        if (adding_) kv_copy_field(edited.sd_Date, currentDateText().getCString());
+        if (adding_) kv_copy_field(edited.sd_Date, currentDateText().toUtf8());
         if (const auto missing = missingField(edited, adding_ ? "add" : "update")) {
             report_error_alert(*missing);
             return false;
@@ -212,8 +213,8 @@ void kv_edit_students(StudentRecord& current, TestRecord& test) {
         StudentRecord after = before;
         DStudent dialog{after, false};
         dialog.accept = [&before](const StudentRecord& edited) {
-            const bool newId = fieldText(edited.sd_Course) != fieldText(before.sd_Course) ||
-                               fieldText(edited.sd_ID) != fieldText(before.sd_ID);
+            const bool newId = fieldBytes(edited.sd_Course) != fieldBytes(before.sd_Course) ||
+                               fieldBytes(edited.sd_ID) != fieldBytes(before.sd_ID);
             if (newId && checkIdInCourse(edited, "update") != 0) return false;
             return kv_update_student(before, edited) == 0;
         };
@@ -229,7 +230,7 @@ void kv_batch_add_command() {
         {.prompt = "Select a text file of student names and IDs.", .filters = {{"Batch file (*.*)", "*.*"}}});
     if (!path) return;
     DBatchStudent window;
-    kv_batch_add_students(*path, currentDateText().getCString(),
+    kv_batch_add_students(*path, currentDateText().toUtf8(),
                           [&window](const StudentRecord& student) { return window.ask(student); });
 }
 
@@ -240,7 +241,7 @@ bool kv_erase_students_dialog(const StudentRecord& student, RecordsScope scope) 
         .setText(scope == RecordsScope::Course ? MString{"All"} : recordText(student.sd_Class));
     const bool one = scope == RecordsScope::Student;
     dialog.label("TArea_ID").setText(one ? recordText(student.sd_ID) : MString{});
-    dialog.label("TArea_Name").setText(one ? MString::fromMacRoman(mail_format_person_name(student)) : MString{});
+    dialog.label("TArea_Name").setText(one ? MString::fromUtf8(mail_format_person_name(student)) : MString{});
     return dialog.run();
 }
 

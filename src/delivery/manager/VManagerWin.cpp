@@ -216,8 +216,8 @@ void VManagerWin::enableMenus(bool testOpen) {
 }
 
 void VManagerWin::showSelection(const std::string& courseSection, const std::string& testName) {
-    label("TextCourseSection").setText(MString::concat("Course/Section: ", MString::fromMacRoman(courseSection)));
-    label("TextTestName").setText(MString::concat("Test: ", MString::fromMacRoman(testName)));
+    label("TextCourseSection").setText(MString::concat("Course/Section: ", MString::fromUtf8(courseSection)));
+    label("TextTestName").setText(MString::concat("Test: ", MString::fromUtf8(testName)));
 }
 
 void VManagerWin::handleMessage(kit::Message& message) {

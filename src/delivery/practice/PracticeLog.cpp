@@ -49,7 +49,7 @@ std::string ctlog_fill_record(const StudentRecord& student, PracticeLogRecord& r
     kv_copy_field(record.lr_Class, fieldText(student.sd_Class));
     kv_copy_field(record.lr_ID, fieldText(student.sd_ID));
     kv_copy_field(record.lr_Activity, activity);
-    std::string date = currentDateText().getCString();
+    std::string date = currentDateText().toUtf8();
     kv_copy_field(record.lr_Date, mail_to_records_date(date));
     record.lr_Type[0] = typeLetter;
     return date;
@@ -70,7 +70,7 @@ int ctlog_add_record(const PracticeLogRecord& record) {
 }
 
 int ctlog_delete_records(const PracticeLogRecord& record, std::size_t prefixLength) {
-    std::array<std::uint8_t, PracticeLogRecord::kLength> buffer{};
+    RecordBuffer<PracticeLogRecord> buffer{};
     int result = ctFirstInSet(LogKey, ctlog_key(record), buffer, prefixLength);
     if (result == KeyNotFound) return KeyNotFound;
     if (result != NoError && result != RecordLocked) return 0;

@@ -14,8 +14,8 @@ namespace {
 constexpr int kMonths = 12;
 constexpr int kDays = 31;
 
-MString text(std::span<const char> field) {
-    return MString::fromMacRoman(fieldText(field));
+MString text(const auto& field) {
+    return MString::fromUtf8(fieldText(field));
 }
 
 /// The date check of both fields, and their order; false after a message.
@@ -58,7 +58,7 @@ void showPerson(DModalDialog& dialog, const StudentRecord& student, RecordsScope
     dialog.label("TArea_Section").setText(scope == RecordsScope::Course ? MString{"ALL"} : text(student.sd_Class));
     const bool one = scope == RecordsScope::Student;
     dialog.label("TArea_ID").setText(one ? text(student.sd_ID) : MString{});
-    dialog.label("TArea_Name").setText(one ? MString::fromMacRoman(mail_format_person_name(student)) : MString{});
+    dialog.label("TArea_Name").setText(one ? MString::fromUtf8(mail_format_person_name(student)) : MString{});
 }
 
 } // namespace
@@ -88,7 +88,7 @@ bool kv_report_info_dialog(const StudentRecord& student, std::string& startDate,
     DDatesDialog dialog{"RprtInfo", startDate, endDate};
     dialog.label("TArea_Course").setText(text(student.sd_Course));
     dialog.label("TArea_Section").setText(text(student.sd_Class));
-    dialog.label("TArea_Name").setText(MString::fromMacRoman(mail_format_person_name(student)));
+    dialog.label("TArea_Name").setText(MString::fromUtf8(mail_format_person_name(student)));
     dialog.mapChoice(byChapter, {{"RButChapter", true}, {"RButDate", false}});
     dialog.mapChoice(brief, {{"RButBrief", true}, {"RButDetailed", false}});
     return dialog.run();
@@ -139,8 +139,7 @@ MString confirmation(const StudentRecord& student, const TestRecord& test, const
                                  MString::fromUtf8(choice.endDate));
     switch (scope) {
     case RecordsScope::Student:
-        return message +
-               formatMessage("\nfor the student - %s", MString::fromMacRoman(mail_format_person_name(student)));
+        return message + formatMessage("\nfor the student - %s", MString::fromUtf8(mail_format_person_name(student)));
     case RecordsScope::Section: return message + formatMessage("\nfor the section - %s", text(test.tt_Class));
     case RecordsScope::Course: return message + formatMessage("\nfor the course - %s", text(test.tt_Course));
     }
@@ -159,7 +158,7 @@ bool kv_erase_scores_dialog(const StudentRecord& student, const TestRecord& test
         dialog.label("TArea_Section").setText(scope == RecordsScope::Course ? MString{"All"} : text(student.sd_Class));
         const bool one = scope == RecordsScope::Student;
         dialog.label("TArea_ID").setText(one ? text(student.sd_ID) : MString{});
-        dialog.label("TArea_Name").setText(one ? MString::fromMacRoman(mail_format_person_name(student)) : MString{});
+        dialog.label("TArea_Name").setText(one ? MString::fromUtf8(mail_format_person_name(student)) : MString{});
         if (!dialog.run()) return false;
         choice = edited;
         if (!choice.eraseTests && !choice.erasePractice) return true;

@@ -266,7 +266,7 @@ bool CKvSaveAs::askForForms() {
         name_ = choice->name;
         forms_ = severalForms ? options_.numberOfForms : 1;
         options_.numberOfForms = static_cast<std::int16_t>(forms_);
-        if (!ctfiler_file_exists({course, kOptionsSection, name_.getCString()}) ||
+        if (!ctfiler_file_exists({course, kOptionsSection, name_.toUtf8()}) ||
             kit::askYesNo(MString::concat("Replace existing \"", name_, "\"?"))) {
             note_ = choice->note;
             return true;
@@ -373,7 +373,7 @@ std::string CKvSaveAs::buildVersionFile(int version) {
 bool CKvSaveAs::doIt() {
     Publication publication;
     publication.course = fieldText(kv_current_student().sd_Course);
-    publication.name = name_.getCString();
+    publication.name = name_.toUtf8();
     publication.options = options_;
     publication.options.descriptor = codeOf(descriptor_).stored;
     publication.note = note_.getCString();

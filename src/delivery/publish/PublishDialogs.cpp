@@ -52,7 +52,7 @@ public:
         kv_copy_field(o.endDate, endDate_);
         kv_copy_field(o.beginTime, beginTime_);
         kv_copy_field(o.endTime, endTime_);
-        kv_copy_field(o.fileName, name_.getCString());
+        kv_copy_field(o.fileName, name_.toUtf8());
         o.numberOfForms = static_cast<std::int16_t>(std::clamp(forms_, 1, kMostForms));
         o.printMissedQuestions = printMissed_;
         o.allowCalculator = calculator_;

@@ -25,10 +25,9 @@ char toLower(char c) {
 
 std::size_t kv_copy_field(std::span<char> field, std::string_view text) {
     std::fill(field.begin(), field.end(), '\0');
-    const std::size_t copied = std::min(text.size(), field.size());
-    std::copy_n(text.begin(), copied, field.begin());
-    for (std::size_t i = copied; i > 0 && field[i - 1] == ' '; --i) field[i - 1] = '\0';
-    return text.size();
+    const std::string stored = storedFieldForm(text, field.size());
+    std::ranges::copy(stored, field.begin());
+    return characterCount(text);
 }
 
 std::size_t kv_upper(std::span<char> text) {

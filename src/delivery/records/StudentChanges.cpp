@@ -26,7 +26,7 @@ constexpr std::size_t kIdKey = 11;
 /// The person part of a key: the first 8, 6 and 11 characters of course, section and ID, without case.
 std::string personKey(std::span<const char> course, std::span<const char> section, std::span<const char> id) {
     const auto part = [](std::span<const char> field, std::size_t length) {
-        std::string text = fieldText(field).substr(0, length);
+        std::string text{fieldBytes(field).substr(0, length)};
         text.resize(length, '\0');
         return kv_upper(text);
     };
@@ -56,11 +56,11 @@ int rewriteSet(std::uint16_t keyNumber, std::uint16_t fileNumber, const RecordKe
         if (message && error != RecordLocked) isam_report_error(message);
         return error;
     };
-    Bytes buffer(std::max<std::size_t>(Record::kLength, 256), 0);
+    RecordBuffer<Record> buffer{};
     int result = wholeIndex ? ctFirstRecord(keyNumber, buffer) : ctFirstInSet(keyNumber, key, buffer, prefix);
     if (result != NoError && result != KeyNotFound) return told(result, failures.first);
     while (result == NoError) {
-        Record record = read(ByteSpan{buffer}.first(Record::kLength));
+        Record record = read(buffer);
         if (change(record)) {
             if (const int failed = ctRewriteRecord(fileNumber, write(record))) return told(failed, failures.rewrite);
         }
@@ -72,7 +72,7 @@ int rewriteSet(std::uint16_t keyNumber, std::uint16_t fileNumber, const RecordKe
 int carryIntoRecords(const StudentRecord& before, const StudentRecord& after) {
     const RecordKeyBuffer key = isam_student_key(before);
     const std::string from = personKey(before.sd_Course, before.sd_Class, before.sd_ID);
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     if (const int read = ctGetRecordByKey(StudentKey, key, buffer)) return read;
     StudentRecord updated = after;
     std::copy_n(buffer.begin() + 76, 4, updated.sd_Unique.begin());
@@ -154,29 +154,37 @@ private:
     bool ok_ = false;
 };
 
-/// A class list saved as UTF-8, as editors here write it, in the records' 8-bit characters; any other file as it is.
-Bytes inRecordsCharacters(Bytes bytes) {
+/// The text of a class list: UTF-8, as editors here save it, without its byte-order mark; a file that is not UTF-8
+/// is in the 8-bit characters that earlier versions read.
+std::string batchText(const Bytes& bytes) {
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    std::string_view text{reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-    if (std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) || !isValidUtf8(text))
-        return bytes;
+    std::string_view text = asText(bytes);
+    if (!isValidUtf8(text)) return toUtf8(decodeText(CodePage::MacRoman, text));
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    const std::string characters = MString::fromUtf8(text).getCString();
-    return {characters.begin(), characters.end()};
+    return std::string{text};
+}
+
+bool startsCharacter(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
 /// The lines of a batch file: ended by a carriage return, a line feed or both, and cut at 255 characters.
-std::vector<std::string> batchLines(const Bytes& bytes) {
+std::vector<std::string> batchLines(std::string_view text) {
     std::vector<std::string> lines;
     std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = static_cast<char>(bytes[i]);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             lines.push_back(std::exchange(line, {}));
+            characters = 0;
             continue;
         }
-        if (line.size() == kLongestBatchLine) lines.push_back(std::exchange(line, {}));
+        if (startsCharacter(c) && characters++ == kLongestBatchLine) {
+            lines.push_back(std::exchange(line, {}));
+            characters = 1;
+        }
         line += c;
     }
     if (!line.empty()) lines.push_back(line);
@@ -206,14 +214,14 @@ StudentRecord batchStudent(const std::string& course, const std::string& section
     kv_copy_field(record.sd_Class, section);
     for (int i = 0; i < 3; ++i) {
         fields[static_cast<std::size_t>(i)] =
-            fields[static_cast<std::size_t>(i)].substr(0, i < 2 ? kBatchNameWidth : 1);
+            firstCharacters(fields[static_cast<std::size_t>(i)], i < 2 ? kBatchNameWidth : 1);
         kv_capitalise_name(fields[static_cast<std::size_t>(i)]);
     }
     kv_copy_field(record.sd_Lastname, fields[0]);
     kv_copy_field(record.sd_Firstname, fields[1]);
     kv_copy_field(record.sd_Middle, kv_upper(fields[2]));
-    kv_copy_field(record.sd_ID, kv_upper(fields[3].substr(0, kBatchIdWidth)));
-    kv_copy_field(record.sd_Password, kv_upper(fields[4].substr(0, kBatchPasswordWidth)));
+    kv_copy_field(record.sd_ID, kv_upper(firstCharacters(fields[3], kBatchIdWidth)));
+    kv_copy_field(record.sd_Password, kv_upper(firstCharacters(fields[4], kBatchPasswordWidth)));
     kv_copy_field(record.sd_Date, date);
     return record;
 }
@@ -262,14 +270,14 @@ int kv_batch_add_students(const std::string& path, const std::string& date,
     }
     if (isam_open_student() != 0) return kFailed;
     BatchAnswer mode = ask ? BatchAnswer::Add : BatchAnswer::AddAll;
-    const std::vector<std::string> lines = batchLines(inRecordsCharacters(std::move(bytes)));
+    const std::vector<std::string> lines = batchLines(batchText(bytes));
     std::size_t i = 0;
     bool stopped = false;
     while (!stopped && i < lines.size()) {
         while (i < lines.size() && lines[i].empty()) ++i;
         if (i + 1 >= lines.size()) break;
-        const std::string course = kv_upper(lines[i++].substr(0, kCourseKey));
-        const std::string section = kv_upper(lines[i++].substr(0, kSectionKey));
+        const std::string course = kv_upper(firstCharacters(lines[i++], kCourseKey));
+        const std::string section = kv_upper(firstCharacters(lines[i++], kSectionKey));
         for (; i < lines.size() && !lines[i].empty(); ++i) {
             const StudentRecord record = batchStudent(course, section, lines[i], date);
             if (mode != BatchAnswer::AddAll) mode = ask(record);

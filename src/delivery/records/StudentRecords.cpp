@@ -79,7 +79,7 @@ int isam_save_student(const StudentRecord& record) {
         const RecordKeyBuffer key = isam_student_key(record);
         const LockModeScope lock{LockMode::LockForRewrite, "Unable to get lock on student record."};
         result = lock.result();
-        std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+        RecordBuffer<StudentRecord> buffer{};
         while (result == NoError) {
             const int read = ctGetRecordByKey(StudentKey, key, buffer);
             if (read == NoError) break;
@@ -106,7 +106,7 @@ int isam_save_student(const StudentRecord& record) {
 
 int isam_reload_student(StudentRecord& record) {
     if (const int failed = isam_open_student()) return failed;
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     const int found = ctFirstInSet(StudentKey, isam_student_key(record), buffer, PersonPrefix);
     if (found == NoError) record = isam_unscramble_student(buffer);
     const int closed = isam_close_student();
@@ -114,19 +114,20 @@ int isam_reload_student(StudentRecord& record) {
 }
 
 int isam_check_student_id(const StudentRecord& record) {
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     int result = ctFirstInSet(StudentKey, isam_student_key(record), buffer, CoursePrefix);
     if (result != NoError) {
         if (result == KeyNotFound) return 0;
         isam_report_error("Unable to confirm ID record.");
         return result;
     }
-    const std::string id = fieldText(record.sd_ID);
+    // By the stored bytes, which the keys are made of: two IDs that differ only in letters those bytes lack are one.
+    const std::string_view id = fieldBytes(record.sd_ID);
     while (result == NoError) {
         const StudentRecord stored = isam_unscramble_student(buffer);
-        if (fieldText(stored.sd_ID) == id) {
+        if (fieldBytes(stored.sd_ID) == id) {
             report_error_alert("Unable to add student, already registered under section %s.",
-                               MString::fromMacRoman(fieldText(stored.sd_Class)));
+                               MString::fromUtf8(fieldText(stored.sd_Class)));
             return kGaveUp;
         }
         result = ctNextInSet(StudentKey, buffer);
@@ -167,7 +168,7 @@ ErasureCount eraseInOneTransaction(const std::function<bool(ErasureCount&)>& era
 
 bool deleteSet(std::uint16_t fileNumber, std::uint16_t keyNumber, const RecordKeyBuffer& key, std::size_t prefixLength,
                ErasureCount& count, const std::function<bool(ByteSpan)>& spare) {
-    std::array<std::uint8_t, TestRecord::kLength> buffer{}; // the longest record of the files erased from
+    RecordBuffer<TestRecord> buffer{}; // the longest record of the files erased from
     int read = ctFirstInSet(keyNumber, key, buffer, prefixLength);
     for (; read == NoError || read == RecordLocked; read = ctNextInSet(keyNumber, buffer)) {
         kit::spinBusyCursor();

@@ -176,7 +176,7 @@ void summaryHeadings(Report& report, const TestRecord& test, bool course) {
 int printResultsByObjective(Report& report, TestRecord test, bool restudyOnly, const TestQuestions& questions,
                             int remediation) {
     const bool wholeList = test.tt_ID[0] == 0;
-    std::array<std::uint8_t, TestRecord::kLength> buffer{};
+    RecordBuffer<TestRecord> buffer{};
     const std::size_t firstPrefix = wholeList ? AttemptsPrefix - kIdLength : AttemptsPrefix;
     if (const int first = ctFirstInSet(TestsKey, isam_tests_key(test), buffer, firstPrefix); first != NoError) {
         if (first == KeyNotFound)
@@ -242,7 +242,7 @@ int printObjectiveSummary(Report& report, const TestRecord& test, std::uint16_t 
         for (int k = 1; k <= n; ++k) {
             ObjectiveEntry& entry = entries[static_cast<std::size_t>(k - 1)];
             entry.chapter = questions.chapter(k);
-            entry.text = questions.objectiveText(k).substr(0, kLongestObjective);
+            entry.text = firstCharacters(questions.objectiveText(k), kLongestObjective);
         }
         float students = 0;
         for (const TestRecord& result : best.results) {

@@ -34,7 +34,7 @@ std::vector<PracticeLogRecord> recordsOfKind(const StudentRecord& student, char 
     PracticeLogRecord search;
     ctlog_fill_record(student, search, "", kind);
     std::vector<PracticeLogRecord> records;
-    std::array<std::uint8_t, PracticeLogRecord::kLength> buffer{};
+    RecordBuffer<PracticeLogRecord> buffer{};
     const std::uint16_t key = byActivity ? LogActivityKey : LogKey;
     for (int read = ctFirstInSet(key, byActivity ? ctlog_activity_key(search) : ctlog_key(search), buffer, kKindPrefix);
          read == NoError; read = ctNextInSet(key, buffer)) {
@@ -160,7 +160,7 @@ int printPracticeScores(Report& report, const StudentRecord& student, const Prac
     const int w = report.width();
     PracticeLogRecord search;
     ctlog_fill_record(student, search, "", 'A');
-    std::array<std::uint8_t, PracticeLogRecord::kLength> buffer{};
+    RecordBuffer<PracticeLogRecord> buffer{};
     if (const int first = ctFirstInSet(LogKey, ctlog_key(search), buffer, PersonPrefix); first != NoError) {
         if (range.quiet) return NoReport;
         if (first == KeyNotFound)

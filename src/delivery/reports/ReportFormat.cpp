@@ -1,6 +1,8 @@
 #include "delivery/reports/ReportFormat.h"
 
+#include "delivery/records/TypedTexts.h"
 #include "platform/gfx/Font.h"
+#include "platform/os/Unicode.h"
 #include "util/MString.h"
 
 #include <vector>
@@ -8,7 +10,7 @@
 namespace quillet {
 
 std::u16string reportUnits(std::string_view text) {
-    return MString::fromMacRoman(text).str();
+    return MString::fromUtf8(text).str();
 }
 
 std::string fitText(const std::string& text, int width) {
@@ -19,7 +21,14 @@ std::string fitText(const std::string& text, int width) {
     font.measure(units, ends);
     std::size_t fitting = 0;
     while (fitting < units.size() && ends[fitting + 1] <= width) ++fitting;
-    return text.substr(0, fitting);
+    if (fitting > 0 && fitting < units.size() && isHighSurrogate(units[fitting - 1])) --fitting;
+    return toUtf8(std::u16string_view{units}.substr(0, fitting));
+}
+
+std::string reportColumn(std::string_view text, std::size_t width) {
+    std::string column = firstCharacters(text, width);
+    column.append(width - characterCount(column), ' ');
+    return column;
 }
 
 } // namespace quillet

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-/// Formatting of report lines, as the report formats are written: printf directives over 8-bit texts and numbers.
+/// Formatting of report lines, as the report formats are written: printf directives over UTF-8 texts and numbers.
 namespace quillet {
 
 /// The format applied to the arguments, which are numbers or C strings only.
@@ -21,11 +21,15 @@ template <class... Arguments>
     return text;
 }
 
-/// The characters of an 8-bit report text, which holds the records' Mac OS Roman bytes.
+/// The characters of a report text, which is UTF-8 like all record text in memory.
 [[nodiscard]] std::u16string reportUnits(std::string_view text);
 
-/// The leading characters of the 8-bit text that fit in `width` points of Times at 10 points, a character counting
-/// when all of it fits.
+/// The leading characters of the text that fit in `width` points of Times at 10 points, a character counting when
+/// all of it fits.
 [[nodiscard]] std::string fitText(const std::string& text, int width);
+
+/// The first `width` characters of the text, blanks making up the rest: a column of a fixed number of characters,
+/// which a printf width would count in bytes.
+[[nodiscard]] std::string reportColumn(std::string_view text, std::size_t width);
 
 } // namespace quillet

@@ -33,7 +33,7 @@ int percentOf(std::span<const char> field) {
 BestResults readBestResults(const TestRecord& key, std::uint16_t keyNumber, std::size_t prefixLength) {
     BestResults best;
     std::map<std::string, std::size_t> placeOf;
-    std::array<std::uint8_t, TestRecord::kLength> buffer{};
+    RecordBuffer<TestRecord> buffer{};
     best.firstRead = ctFirstInSet(keyNumber, isam_tests_key(key), buffer, prefixLength);
     best.lastRead = best.firstRead;
     for (; best.lastRead == NoError; best.lastRead = ctNextInSet(keyNumber, buffer)) {
@@ -54,7 +54,7 @@ std::vector<std::string> sectionsWithTests(const TestRecord& key, std::uint16_t 
         own.empty() ? kvlists_course_sections(fieldText(key.tt_Course)) : std::vector<std::string>{own};
     std::vector<std::string> sections;
     TestRecord probe = key;
-    std::array<std::uint8_t, TestRecord::kLength> buffer{};
+    RecordBuffer<TestRecord> buffer{};
     for (const std::string& section : candidates) {
         if (section.empty()) continue;
         kv_copy_field(probe.tt_Class, section);

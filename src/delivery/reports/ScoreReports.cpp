@@ -90,7 +90,7 @@ void setBodyTabs(Report& report) {
 /// has no results there.
 std::vector<std::string> sectionsToList(const TestRecord& current, std::uint16_t keyNumber, std::size_t prefixLength) {
     if (!isCourseReport(prefixLength)) return sectionsWithTests(current, keyNumber, prefixLength, false);
-    std::array<std::uint8_t, TestRecord::kLength> buffer{};
+    RecordBuffer<TestRecord> buffer{};
     if (ctFirstInSet(keyNumber, isam_tests_key(current), buffer, prefixLength) == NoError)
         return {fieldText(current.tt_Class)};
     return {};
@@ -105,7 +105,7 @@ std::vector<StudentRecord> studentsOf(const TestRecord& current) {
     const std::size_t prefix = fieldText(current.tt_Class).empty() ? CoursePrefix : SectionPrefix;
     std::vector<StudentRecord> students;
     if (isam_open_student() != 0) return students;
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     for (int read = ctFirstInSet(StudentNameKey, isam_student_key(key), buffer, prefix); read == NoError;
          read = ctNextInSet(StudentNameKey, buffer)) {
         StudentRecord student = isam_unscramble_student(buffer);

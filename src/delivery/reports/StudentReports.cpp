@@ -19,7 +19,7 @@ using namespace isam;
 constexpr int u = Report::unit();
 constexpr std::size_t kIdLength = 11;
 
-std::string nameOf(std::span<const char> last, std::span<const char> first, std::span<const char> middle) {
+std::string nameOf(const auto& last, const auto& first, const auto& middle) {
     return reportFormat("%s, %s %s", fieldText(last).c_str(), fieldText(first).c_str(), fieldText(middle).c_str());
 }
 
@@ -49,7 +49,7 @@ void detailedHeadings(Report& report) {
 }
 
 void attemptLines(Report& report, const TestRecord& record) {
-    const auto text = [](std::span<const char> field) { return fieldText(field); };
+    const auto text = [](const auto& field) { return fieldText(field); };
     report.separator();
     report.line(reportFormat("  TEST: %s\t\tDATE: %s", text(record.tt_Testname).c_str(), text(record.tt_Date).c_str()));
     report.line(reportFormat("  Number of questions correct:\t%s", text(record.tt_Right).c_str()));
@@ -70,7 +70,7 @@ void attemptLines(Report& report, const TestRecord& record) {
 bool studentAttempts(Report& report, const TestRecord& test, const StudentRecord& student, std::uint16_t keyNumber,
                      std::size_t prefixLength) {
     const int w = report.width();
-    std::array<std::uint8_t, TestRecord::kLength> buffer{};
+    RecordBuffer<TestRecord> buffer{};
     const RecordKeyBuffer key = keyNumber == TestsIdKey ? isam_student_key(student) : isam_tests_key(test);
     int read = ctFirstInSet(keyNumber, key, buffer, prefixLength);
     if (read != NoError) return false;
@@ -101,7 +101,7 @@ int printDetailedResults(Report& report, TestRecord test, StudentRecord student,
                          std::size_t prefixLength) {
     const bool wholeList = fieldText(test.tt_ID).empty();
     const std::size_t firstPrefix = wholeList ? prefixLength - kIdLength : prefixLength;
-    std::array<std::uint8_t, TestRecord::kLength> buffer{};
+    RecordBuffer<TestRecord> buffer{};
     const RecordKeyBuffer key = keyNumber == TestsIdKey ? isam_student_key(student) : isam_tests_key(test);
     if (const int first = ctFirstInSet(keyNumber, key, buffer, firstPrefix); first != NoError) {
         reportFirstReadFailure(first);
@@ -147,7 +147,7 @@ void signOnHeadings(Report& report, const StudentRecord& first, bool course, con
     report.takeColumnHeadings();
 }
 
-std::string fieldOf(std::span<const char> field) {
+std::string fieldOf(const auto& field) {
     return fieldText(field);
 }
 
@@ -157,7 +157,7 @@ int printSignOnInfo(Report& report, const StudentRecord& key, std::uint16_t keyN
                     const std::string& today) {
     const int w = report.width();
     const bool course = prefixLength == CoursePrefix;
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     int read = ctFirstInSet(keyNumber, isam_student_key(key), buffer, prefixLength);
     if (read != NoError) {
         reportFirstReadFailure(read);
@@ -190,7 +190,7 @@ int printSignOnInfoBySection(Report& report, const StudentRecord& key, std::uint
                              const std::string& today) {
     const int w = report.width();
     StudentRecord section = key;
-    std::array<std::uint8_t, StudentRecord::kLength> buffer{};
+    RecordBuffer<StudentRecord> buffer{};
     std::vector<std::string> sections;
     for (const std::string& name : kvlists_course_sections(fieldText(key.sd_Course))) {
         kv_copy_field(section.sd_Class, name);

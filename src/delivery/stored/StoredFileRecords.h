@@ -47,6 +47,7 @@ struct StoredFileHeader {
 /// The fixed part of one packed piece of a stored file (`ct_file.dat`); the packed bytes follow it.
 struct StoredFileSegment {
     static constexpr std::size_t kLength = 16;
+    static constexpr bool kBodyFollows = true;
 
     std::array<std::uint8_t, 4> fr_FileID{};
     std::int32_t fr_FileSegment = 0; ///< 0 for the first 16384 bytes.

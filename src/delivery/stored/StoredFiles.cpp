@@ -23,14 +23,14 @@ constexpr std::size_t kOneSection = 14;
 constexpr std::size_t kLargestPacked = 16640;
 constexpr std::size_t kSegmentBuffer = StoredFileSegment::kLength + kLargestPacked;
 
-using HeaderBuffer = std::array<std::uint8_t, StoredFileHeader::kLength>;
+using HeaderBuffer = RecordBuffer<StoredFileHeader>;
 
 StoredFileHeader headerFor(const StoredFileName& file) {
     StoredFileHeader header;
     kv_copy_field(header.fh_Course, file.course);
     kv_copy_field(header.fh_Class, file.section);
     kv_copy_field(header.fh_Filename, file.name);
-    kv_copy_field(header.fh_FileDate, ctfiler_records_date(currentDateText().getCString()));
+    kv_copy_field(header.fh_FileDate, ctfiler_records_date(currentDateText().toUtf8()));
     return header;
 }
 
@@ -217,7 +217,7 @@ bool readPieces(const StoredFileName& file, const std::function<bool(ByteSpan)>&
     for (std::size_t piece = 0; piece < pieces; ++piece) {
         if (result != NoError || length < StoredFileSegment::kLength || length > buffer.size()) {
             if (result != NoError && result != KeyNotFound) isam_report_error("Unable to find record.");
-            report_error_alert("A piece of the stored file %s is missing.", MString::fromMacRoman(file.name));
+            report_error_alert("A piece of the stored file %s is missing.", MString::fromUtf8(file.name));
             return false;
         }
         const StoredFileSegment segment = readRecord<StoredFileSegment>(buffer);
@@ -226,7 +226,7 @@ bool readPieces(const StoredFileName& file, const std::function<bool(ByteSpan)>&
         const std::size_t expected = std::min(kStoredPieceSize, size - total);
         const auto unpacked = unpackData(packed, static_cast<PackMode>(segment.fr_FileCompType));
         if (segment.fr_FileSegment != static_cast<std::int32_t>(piece) || !unpacked || unpacked->size() != expected) {
-            report_error_alert("A piece of the stored file %s is damaged.", MString::fromMacRoman(file.name));
+            report_error_alert("A piece of the stored file %s is damaged.", MString::fromUtf8(file.name));
             return false;
         }
         if (!take(*unpacked)) return false;
@@ -235,7 +235,7 @@ bool readPieces(const StoredFileName& file, const std::function<bool(ByteSpan)>&
         result = ctNextInSetVar(SegmentKey, buffer, length);
     }
     if (result != KeyNotFound) {
-        report_error_alert("The stored file %s has pieces beyond its size.", MString::fromMacRoman(file.name));
+        report_error_alert("The stored file %s has pieces beyond its size.", MString::fromUtf8(file.name));
         return false;
     }
     return total == size;

@@ -100,6 +100,18 @@ MString withParagraphFormat(const MString& body, const MString& format) {
     });
 }
 
+/// As `withParagraphFormat`, and starts every paragraph after the first at the text's left, where the page sets it,
+/// rather than where the row's first line hangs a label in front of it.
+MString withLaterParagraphsAtTheLeft(const MString& body, const MString& format) {
+    const MString atTheLeft = rtfControlWord(u"fi", 0);
+    return rewriteControlWords(body, [&](const RtfControlWord& word) -> std::optional<MString> {
+        if (word.value) return std::nullopt;
+        if (word.name == u"pard") return "\\pard" + format + atTheLeft;
+        if (word.name == u"par") return "\\par" + atTheLeft;
+        return std::nullopt;
+    });
+}
+
 bool holdsTable(const MString& body) {
     return body.contains("\\trowd");
 }
@@ -216,15 +228,15 @@ MString RtfWriter::collectedRows() const {
                 collected += separator;
                 separator = {};
             }
-            MString text = withParagraphFormat(bodyOnTheLine(*areas[i], depth), format);
+            MString text = withLaterParagraphsAtTheLeft(bodyOnTheLine(*areas[i], depth), format);
             text = placedTables(text, areas[i]->getLeft(), keep);
             text.replace("\r", "\n");
             if (i == 0 && rows[row].labelAtItsRight) text = "\\tab " + text;
             (i < flushFrom ? texts : flush) += separator + text;
         }
-        // What the page sets flush against the margin (a number and its blank) stands on the line above a table, not
-        // below it.
-        collected += holdsTable(texts) ? besideTheFirstLine(texts, flush) : texts + flush;
+        // What the page sets flush against the margin (a number and its blank) stands on the text's first line, not
+        // below a table or a later paragraph.
+        collected += besideTheFirstLine(texts, flush);
     }
     return collected;
 }

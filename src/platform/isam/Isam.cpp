@@ -249,6 +249,14 @@ int deleteRecord(std::uint16_t fileNumber) {
 }
 
 /// Makes the row the index's and the file's current one and copies it out, locking it first unless the mode is free.
+/// As much of the record as the buffer holds, and zeros behind a shorter one, so that nothing of a longer record read
+/// before is taken for part of this one.
+void copyRecord(ByteSpan data, std::span<std::uint8_t> buffer) {
+    const std::size_t copied = std::min(data.size(), buffer.size());
+    std::copy_n(data.begin(), copied, buffer.begin());
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(copied), buffer.end(), std::uint8_t{0});
+}
+
 int takeRow(const IndexRef& ref, std::int64_t position, ByteSpan data, ByteSpan key, std::span<std::uint8_t> buffer,
             std::size_t* length) {
     Engine& e = engine();
@@ -258,7 +266,7 @@ int takeRow(const IndexRef& ref, std::int64_t position, ByteSpan data, ByteSpan 
     cursor.started = true;
     if (e.mode != LockMode::Free && !e.locks.lock(ref.fileNumber, position))
         return systemFailure(RecordLocked, ref.fileNumber, e.locks.lastError());
-    std::copy_n(data.begin(), std::min(data.size(), buffer.size()), buffer.begin());
+    copyRecord(data, buffer);
     if (length) *length = data.size();
     e.context().current[ref.fileNumber] = position;
     return done(NoError, ref.fileNumber);
@@ -646,7 +654,7 @@ int ctReadVarRecord(std::uint16_t fileNumber, std::span<std::uint8_t> buffer, st
     if (code == SQLITE_DONE) return done(NoCurrentRecord, fileNumber);
     if (code != SQLITE_ROW) return failedRead(fileNumber);
     const ByteSpan data = query.blob(0);
-    std::copy_n(data.begin(), std::min(data.size(), buffer.size()), buffer.begin());
+    copyRecord(data, buffer);
     length = data.size();
     return done(NoError, fileNumber);
 }

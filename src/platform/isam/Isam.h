@@ -19,7 +19,7 @@
 /// session outside any transaction. Files that earlier versions kept as databases of their own ("NAME.dat") move
 /// into the folder's database when they are first opened.
 /// Records are the caller's bytes: the engine reads only the key segments out of them and writes only the serial
-/// segments into them.
+/// segments into them. A record may be longer than its file's record length; it is kept whole.
 ///
 /// Record locks are byte-range locks on the folder's lock file, one byte for each file and record, so they hold
 /// between processes and machines, and die with the process that took them. While the lock mode is `Lock` or
@@ -152,10 +152,11 @@ int ctRereadCurrent(std::uint16_t fileNumber, std::span<std::uint8_t> buffer);
 int ctAddVarRecord(std::uint16_t fileNumber, std::span<std::uint8_t> record);
 int ctRewriteVarRecord(std::uint16_t fileNumber, ByteSpan record);
 int ctDeleteVarRecord(std::uint16_t fileNumber);
-/// The whole current record, as far as `buffer` holds it; `length` receives its own length.
+/// The whole current record, as far as `buffer` holds it, zeros behind it; `length` receives its own length.
 int ctReadVarRecord(std::uint16_t fileNumber, std::span<std::uint8_t> buffer, std::size_t& length);
 
-/// Every read copies as much of the record as `buffer` holds and makes it the file's current record.
+/// Every read copies as much of the record as `buffer` holds, zero-fills the rest of `buffer`, and makes it the file's
+/// current record.
 /// The key is in the stored form (`ctTransformKey`), at least as long as the index's key without the serial that
 /// duplicates carry.
 int ctGetRecordByKey(std::uint16_t keyNumber, ByteSpan key, std::span<std::uint8_t> buffer);

@@ -164,7 +164,8 @@ void RtBlockPass::buildLine() {
         if (doc_.procs->lineFits(doc_, state_) || (attempts >= doc_.pageArea.parts.size() + kSpareAttempts && !inRow)) {
             const bool rightToLeft = rtParagraphDirection(doc_, paragraph) == kRtRightToLeft;
             const bool mirrored = rightToLeft && !doc_.currentSubref;
-            rtOrderLinePieces(state_.pieces(), rtPieceLevels(state_, rightToLeft), mirrored);
+            const RtPieceLevels levels = rtPieceLevels(state_, rightToLeft);
+            rtOrderLinePieces(state_.pieces(), {levels.begin(), levels.size()}, mirrored);
             if (mirrored)
                 rtMirrorLinePieces(state_.areaBounds.translated(rtRepeatedAreaIndex(doc_, state_.area.index).offset),
                                    state_.pieces());

@@ -92,6 +92,24 @@ TEST(IsamTest, AUniqueKeyIsAddedOnceAndRewritesAndDeletesWorkOnTheRecordRead) {
     EXPECT_THAT(scan(kByName, ""), ElementsAre("bob", "bob"));
 }
 
+TEST(IsamTest, ARecordLongerThanItsFileIsKeptWholeAndAReadLeavesNothingOfTheOneBefore) {
+    test::TempFolder folder;
+    Session session{folder.path()};
+    ASSERT_TRUE(session.ok());
+    const Record ann = record("ann", "090");
+    Bytes longer{ann.begin(), ann.end()};
+    longer.insert(longer.end(), {'t', 'a', 'i', 'l'});
+    ASSERT_EQ(ctAddRecord(kFile, longer), NoError);
+    addAll({{"bob", "080"}});
+
+    std::array<std::uint8_t, test::kScoreLength + 8> buffer{};
+    ASSERT_EQ(ctFirstRecord(kByName, buffer), NoError);
+    EXPECT_EQ(std::string(buffer.begin() + test::kScoreLength, buffer.end()), std::string("tail\0\0\0\0", 8));
+    ASSERT_EQ(ctNextRecord(kByName, buffer), NoError);
+    EXPECT_EQ(std::string(buffer.begin() + test::kScoreLength, buffer.end()), std::string(8, '\0'))
+        << "bob's record has no tail, and ann's is gone";
+}
+
 TEST(IsamTest, AnAddRefusedForItsKeyChangesNothingInsideATransactionOrOutside) {
     test::TempFolder folder;
     FileDefinition names = definition(folder.path());

@@ -290,6 +290,10 @@ TEST_F(LineLayoutTest, PiecesAreTurnedAroundFromTheirHighestLevelDownToTheLowest
         {{0, 1, 2, 3, 2, 1, 0}, {0, 50, 20, 30, 40, 10, 60}},
         {{1, 2, 3, 2, 1}, {40, 10, 20, 30, 0}, true},
         {{1, 1, 2, 2, 1}, {40, 30, 10, 20, 0}, true},
+        // Text of one direction stands as it was set, in a paragraph of either direction.
+        {{0, 0, 0}, {0, 10, 20}},
+        {{2, 2, 2}, {0, 10, 20}, true},
+        {{1, 1, 1}, {20, 10, 0}, true},
     };
     for (const auto& [levels, lefts, rightToLeft] : cases) {
         std::vector<RtLineRecord> line;

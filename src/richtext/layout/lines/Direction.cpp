@@ -55,10 +55,10 @@ std::int32_t rtMirrorX(const RtRect& bounds, std::int32_t x) {
 
 } // namespace
 
-std::vector<std::uint8_t> rtPieceLevels(const RtLayoutState& state, bool paragraphRightToLeft) {
+RtPieceLevels rtPieceLevels(const RtLayoutState& state, bool paragraphRightToLeft) {
     const RtParagraphDirections& directions = state.directions;
     const std::uint8_t ownLevel = paragraphRightToLeft ? 2 : 0;
-    std::vector<std::uint8_t> levels;
+    RtPieceLevels levels;
     for (const RtLineRecord& piece : state.pieces()) {
         const auto at = static_cast<std::size_t>(RtOffset{piece.offset} - directions.begin);
         const bool found =
@@ -70,6 +70,8 @@ std::vector<std::uint8_t> rtPieceLevels(const RtLayoutState& state, bool paragra
 
 void rtOrderLinePieces(std::span<RtLineRecord> line, std::span<const std::uint8_t> levels, bool mirroredAfter) {
     if (line.empty() || levels.size() != line.size()) return;
+    const int highest = *std::ranges::max_element(levels);
+    if (highest == 0 && !mirroredAfter) return; // a line of left-to-right text only, as nearly all are
     // The pieces from left to right; a turn lays those it turns out one after another from where the first stood.
     std::vector<std::size_t> shown(line.size());
     std::iota(shown.begin(), shown.end(), std::size_t{0});
@@ -89,7 +91,7 @@ void rtOrderLinePieces(std::span<RtLineRecord> line, std::span<const std::uint8_
         }
     };
     const int lowest = mirroredAfter ? 2 : 1;
-    for (int level = *std::ranges::max_element(levels); level >= lowest; --level)
+    for (int level = highest; level >= lowest; --level)
         turnRuns([&](std::size_t i) { return levels[i] >= level ? 0 : kNoRun; });
     // The mirror turns the line around but keeps each run of one direction as it stands, so those are turned first.
     if (mirroredAfter) turnRuns([&](std::size_t i) { return levels[i] % 2; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/document/Types.h"
+#include "util/ShortArray.h"
 
 #include <cstdint>
 #include <span>
@@ -20,7 +21,9 @@ inline constexpr std::int32_t kRtLeftToRight = 1;
 /// The level at which each piece of the line built last reads: the bidirectional algorithm's over the paragraph
 /// where it holds text written right to left, else 1 for a piece whose style runs right to left and, for one that
 /// does not, 0, or 2 in a paragraph that reads right to left.
-[[nodiscard]] std::vector<std::uint8_t> rtPieceLevels(const RtLayoutState& state, bool paragraphRightToLeft);
+/// Lines hold a few pieces, so their levels are kept without the heap.
+using RtPieceLevels = ShortArray<std::uint8_t, 32>;
+[[nodiscard]] RtPieceLevels rtPieceLevels(const RtLayoutState& state, bool paragraphRightToLeft);
 
 /// Lays the pieces of a line out in the order in which they show, `line[i]` at `levels[i]`: from the highest level
 /// down to the lowest odd one, every maximal run of pieces at that level or higher is turned around, within the room
