@@ -12,81 +12,6 @@
 
 namespace quillet {
 
-/// Builds numbers from their parts, and takes them apart, for the functions of this file.
-class NumberKit {
-public:
-    static bool isSmall(const Number& x) { return !x.detail_; }
-    static bool timesPi(const Number& x) { return x.timesPi_; }
-    static std::int64_t numerator(const Number& x) { return x.numerator_; }
-    static std::int64_t denominator(const Number& x) { return x.denominator_; }
-
-    static const Approximation* approximation(const Number& x) {
-        return x.detail_ && x.detail_->approximate ? static_cast<const Approximation*>(x.detail_.get()) : nullptr;
-    }
-
-    static mpfr_prec_t span(const Number& x) {
-        if (isSmall(x)) {
-            const auto bitsOf = [](std::uint64_t magnitude) { return std::bit_width(magnitude); };
-            return 2 * std::min(bitsOf(magnitudeOf(x.numerator_)), bitsOf(static_cast<std::uint64_t>(x.denominator_)));
-        }
-        if (const Approximation* made = approximation(x)) return made->span;
-        const mpq_class& q = static_cast<const LongRational&>(*x.detail_).value;
-        return static_cast<mpfr_prec_t>(
-            2 * std::min(mpz_sizeinbase(q.get_num_mpz_t(), 2), mpz_sizeinbase(q.get_den_mpz_t(), 2)));
-    }
-
-    static std::uint64_t magnitudeOf(std::int64_t value) {
-        return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    }
-
-    /// The rational of an exact number, without its π.
-    static mpq_class rational(const Number& x) {
-        if (isSmall(x)) return mpq_class{mpz_class{toMpz(x.numerator_)}, mpz_class{toMpz(x.denominator_)}};
-        return held(x);
-    }
-
-    /// The same, read in place where the number holds a long one; only a small one is made, in `room`.
-    static const mpq_class& rational(const Number& x, std::optional<mpq_class>& room) {
-        if (!isSmall(x)) return held(x);
-        mpq_class& made = room.emplace();
-        mpq_set_si(made.get_mpq_t(), x.numerator_, static_cast<unsigned long>(x.denominator_));
-        return made;
-    }
-
-    /// What a long rational holds.
-    static const mpq_class& held(const Number& x) { return static_cast<const LongRational&>(*x.detail_).value; }
-
-    /// Lowest terms expected.
-    static Number small(std::int64_t numerator, std::int64_t denominator, bool timesPi = false) {
-        Number x;
-        x.numerator_ = numerator;
-        x.denominator_ = denominator;
-        x.timesPi_ = timesPi && numerator != 0;
-        return x;
-    }
-
-    /// Canonical: `value` must be in lowest terms, as mpq_class arithmetic leaves it.
-    static Number exact(mpq_class value, bool timesPi = false) {
-        // A small numerator has a magnitude that a word holds with either sign.
-        constexpr long kLeastSmall = std::numeric_limits<std::int64_t>::min() + 1;
-        if (mpz_fits_slong_p(value.get_num_mpz_t()) && mpz_cmp_si(value.get_num_mpz_t(), kLeastSmall) >= 0 &&
-            mpz_fits_slong_p(value.get_den_mpz_t()))
-            return small(mpz_get_si(value.get_num_mpz_t()), mpz_get_si(value.get_den_mpz_t()), timesPi);
-        const bool nonZeroTimesPi = timesPi && value != 0;
-        return Number{std::make_shared<LongRational>(std::move(value)), nonZeroTimesPi};
-    }
-
-    static Number approximate(Operation operation, const Number& first, const Number& second = {}) {
-        return Number{std::make_shared<Approximation>(operation, first, second)};
-    }
-
-    static mpz_class toMpz(std::int64_t value) {
-        mpz_class z;
-        mpz_set_si(z.get_mpz_t(), value);
-        return z;
-    }
-};
-
 namespace {
 
 using Kit = NumberKit;
@@ -332,15 +257,6 @@ bool isExactZero(const Number& x) {
     return x.isExact() && x.sign() == 0;
 }
 
-bool isRationalOne(const Number& x) {
-    return x.isRational() && x == 1;
-}
-
-const Approximation* approximationOf(const Number& x, Operation operation) {
-    const Approximation* made = Kit::approximation(x);
-    return made && made->operation == operation ? made : nullptr;
-}
-
 /// The magnitude raised to `times`, where it fits in a word.
 std::optional<std::uint64_t> wordPower(std::uint64_t magnitude, std::uint64_t times) {
     std::uint64_t power = 1;
@@ -390,29 +306,6 @@ std::optional<Number> exactPower(const mpq_class& base, std::int64_t exponent) {
     return Kit::exact(std::move(power));
 }
 
-/// The exact `root`-th root of a rational of at least 0, when it has one.
-std::optional<mpq_class> exactRoot(const mpq_class& x, unsigned long root) {
-    mpz_class numerator, denominator;
-    if (!mpz_root(numerator.get_mpz_t(), x.get_num_mpz_t(), root)) return std::nullopt;
-    if (!mpz_root(denominator.get_mpz_t(), x.get_den_mpz_t(), root)) return std::nullopt;
-    return mpq_class{numerator, denominator};
-}
-
-/// The sine of k × 15°, where it is rational, for k from 0 to 23.
-std::optional<Number> rationalSineOfFifteens(std::int64_t k) {
-    switch (k) {
-    case 0:
-    case 12: return Number{};
-    case 2:
-    case 10: return Number::fraction(1, 2);
-    case 6: return Number{1};
-    case 14:
-    case 22: return Number::fraction(-1, 2);
-    case 18: return Number{-1};
-    default: return std::nullopt;
-    }
-}
-
 /// The k of 5^k, where the whole number is one; its length tells k, which one power proves.
 std::optional<long> powerOfFive(const mpz_class& whole) {
     constexpr double kBitsPerFive = 2.32192809488736234787;
@@ -427,16 +320,6 @@ std::optional<long> powerOfFive(const mpz_class& whole) {
         if (power == whole) return k;
     }
     return std::nullopt;
-}
-
-/// How many fifteens of degrees a multiple of π is, from 0 to 23, when it is a whole number of them.
-std::optional<std::int64_t> fifteensOf(const Number& x) {
-    if (!x.isExact() || !Kit::timesPi(x)) return std::nullopt;
-    const mpq_class fifteens = Kit::rational(x) * 12;
-    if (fifteens.get_den() != 1) return std::nullopt;
-    mpz_class k;
-    mpz_fdiv_r_ui(k.get_mpz_t(), fifteens.get_num_mpz_t(), 24);
-    return static_cast<std::int64_t>(k.get_si());
 }
 
 /// Of two exact numbers of one kind, not both small: a small one is compared as its parts, with nothing made for it.
@@ -884,85 +767,6 @@ std::optional<Number> Number::power(const Number& given) const {
     if (isRationalOne(*this)) return Number{1};
     if (approximationOf(*this, Operation::Euler)) return exponential(exponent);
     return Kit::approximate(Operation::Power, *this, exponent);
-}
-
-std::optional<Number> squareRoot(const Number& x) {
-    const int sign = x.sign();
-    if (sign < 0) return std::nullopt;
-    if (sign == 0) return Number{};
-    if (x.isRational()) {
-        std::optional<mpq_class> room;
-        if (const auto root = exactRoot(Kit::rational(x, room), 2)) return Kit::exact(*root);
-    }
-    return Kit::approximate(Operation::SquareRoot, x);
-}
-
-std::optional<Number> naturalLog(const Number& x) {
-    if (x.sign() <= 0) return std::nullopt;
-    if (isRationalOne(x)) return Number{};
-    if (approximationOf(x, Operation::Euler)) return Number{1};
-    if (const Approximation* power = approximationOf(x, Operation::Exp)) return power->first;
-    return Kit::approximate(Operation::Ln, x);
-}
-
-std::optional<Number> logarithm(const Number& base, const Number& x) {
-    if (base.sign() <= 0 || x.sign() <= 0 || base == 1) return std::nullopt;
-    if (base.isRational() && x.isRational()) {
-        // A power of the base, whole or not, shows in the logarithms of doubles to far better than a half.
-        const double estimate = std::log(x.abs().toDouble()) / std::log(base.toDouble());
-        if (std::isfinite(estimate) && std::abs(estimate) < Number::kMostPowerBits) {
-            const auto whole = static_cast<std::int64_t>(std::llround(estimate));
-            if (base.power(Number{whole}) == x) return Number{whole};
-        }
-    }
-    return *naturalLog(x) / *naturalLog(base);
-}
-
-Number exponential(const Number& x) {
-    if (x.isZero()) return Number{1};
-    if (isRationalOne(x)) return Number::euler();
-    if (const Approximation* log = approximationOf(x, Operation::Ln)) return log->first;
-    return Kit::approximate(Operation::Exp, x);
-}
-
-Number sine(const Number& x) {
-    if (x.isRational() && x.isZero()) return Number{};
-    if (const auto fifteens = fifteensOf(x)) {
-        if (auto exact = rationalSineOfFifteens(*fifteens)) return *exact;
-    }
-    return Kit::approximate(Operation::Sin, x);
-}
-
-Number cosine(const Number& x) {
-    if (x.isRational() && x.isZero()) return Number{1};
-    if (const auto fifteens = fifteensOf(x)) {
-        if (auto exact = rationalSineOfFifteens((*fifteens + 6) % 24)) return *exact;
-    }
-    return Kit::approximate(Operation::Cos, x);
-}
-
-std::optional<Number> tangent(const Number& x) {
-    if (const auto fifteens = fifteensOf(x)) {
-        switch (*fifteens % 12) {
-        case 0: return Number{};
-        case 3: return Number{1};
-        case 6: return std::nullopt;
-        case 9: return Number{-1};
-        default: break;
-        }
-    }
-    const Number cos = cosine(x);
-    if (cos.isZero()) return std::nullopt;
-    return sine(x) / cos;
-}
-
-Number arctangent(const Number& x) {
-    if (x.isRational()) {
-        if (x.isZero()) return Number{};
-        if (x == 1) return Number::fraction(1, 4) * Number::pi();
-        if (x == -1) return Number::fraction(-1, 4) * Number::pi();
-    }
-    return Kit::approximate(Operation::Atan, x);
 }
 
 mpfr_prec_t exactSpan(const Number& number) {
