@@ -63,6 +63,18 @@ std::vector<std::pair<int, int>> pdfPictureSizes(const std::string& path) {
     return sizes;
 }
 
+namespace {
+
+/// A word as typed, from the markup that the reader wraps it in.
+QString unescaped(QString word) {
+    static const std::pair<const char*, const char*> kEntities[] = {{"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+                                                                    {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, text] : kEntities) word.replace(entity, text);
+    return word;
+}
+
+} // namespace
+
 std::vector<PrintedWord> pdfWords(const std::string& path) {
     QProcess reader;
     reader.start("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
@@ -79,8 +91,8 @@ std::vector<PrintedWord> pdfWords(const std::string& path) {
             continue;
         }
         const double left = found.captured(1).toDouble(), top = found.captured(2).toDouble();
-        words.push_back({found.captured(5).toStdString(), page, left, top, found.captured(4).toDouble() - top,
-                         found.captured(3).toDouble() - left});
+        words.push_back({unescaped(found.captured(5)).toStdString(), page, left, top,
+                         found.captured(4).toDouble() - top, found.captured(3).toDouble() - left});
     }
     return words;
 }

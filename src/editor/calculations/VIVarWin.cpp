@@ -181,6 +181,7 @@ void VIVarWin::showVariables(MRefPtr<MCalcVariant> variables) {
         for (int number = 1; number <= kVariables; ++number)
             valueLines_[number - 1] = MString::concat("v", MString{number}, " = ?");
         generation_ = calculation_ = {};
+        shownValues_ = nullptr;
         hasErrors_ = hasValueErrors_ = false;
         fillValueTable();
         return;
@@ -188,6 +189,11 @@ void VIVarWin::showVariables(MRefPtr<MCalcVariant> variables) {
     const MFont style = problemSet_ ? problemSet_->getQuestionEditStyle() : MFont{};
     generation_ = variables_->getGenerationText();
     calculation_ = variables_->getCalculationText();
+    shownValues_ = nullptr;
+    if (const auto question = node_ ? node_->getQuestion() : nullptr; question && question->getVariables()) {
+        shownValues_ = dbNew<MCalcVariant>();
+        shownValues_->copyValuesFrom(*variables_);
+    }
     // The Variables table's mark is no calculation: the teacher sees an empty field, ready for one.
     const MString shownCalculation = variables_->isMadeByTable() ? MString{} : calculation_;
     const std::array<std::pair<std::string_view, MString>, 2> fields{
@@ -345,6 +351,32 @@ void VIVarWin::storeTexts(const MString& generation, const MString& calculation)
     fillValueTable();
 }
 
+void VIVarWin::putBackShown() {
+    const auto question = node_ ? node_->getQuestion() : nullptr;
+    if (!shownValues_ || !variables_ || !question || question->getVariables() != variables_) {
+        storeTexts(generation_, calculation_);
+        return;
+    }
+    if (variables_->getGenerationText() == shownValues_->getGenerationText() &&
+        variables_->getCalculationText() == shownValues_->getCalculationText() && variables_->sameValues(*shownValues_))
+        return;
+    question->changeIndexed([&] {
+        question->setVariables(nullptr);
+        variables_->copyValuesFrom(*shownValues_);
+        question->setVariables(variables_);
+    });
+    question->refreshVariableFields(variables_);
+    ChangeBatch batch;
+    batch.addModified(node_);
+    batch.addModified(question);
+    batch.addModified(variables_);
+    batch.commit();
+    if (VDocumentWindow* owner = findWindowByProblemSet(*problemSet_)) {
+        owner->markModified();
+        owner->refresh();
+    }
+}
+
 bool VIVarWin::isLeftDespiteErrors() const {
     return !hasErrors_ || kit::askOkCancel("This item has errors. Are you sure you want to leave?");
 }
@@ -374,8 +406,7 @@ bool VIVarWin::doCommand(kit::Id command) {
     case Cmd::InsertPi: insertConstant(u"3.141592654", true); return true;
     case Cmd::InsertE: insertConstant(u"2.718281828", true); return true;
     case Cmd::CancelEditor:
-        // Back to the texts that were shown when the editor opened on the question.
-        storeTexts(generation_, calculation_);
+        putBackShown();
         markSaved();
         close();
         return true;

@@ -69,6 +69,8 @@ private:
     /// True when the last check found no error, or the teacher chose to leave the question with its errors.
     [[nodiscard]] bool isLeftDespiteErrors() const;
     void insertConstant(const char16_t* digits, bool tellField);
+    /// What Cancel does: the question gets back the texts and values that it had when it was shown.
+    void putBackShown();
     [[nodiscard]] CRichText* focusedField();
 
     MRefPtr<MCalcVariant> variables_;
@@ -76,6 +78,10 @@ private:
     MRefPtr<MNode> node_;
     MString generation_;  ///< as shown for this question, in the stored form: what Cancel puts back
     MString calculation_; ///< as shown for this question, in the stored form: what Cancel puts back
+    /// A copy of the question's own variables as shown, values and all, which belongs to no document: Cancel gives
+    /// the question back the very values it showed, perhaps already printed, rather than a new draw. Null for a
+    /// question that had none.
+    MRefPtr<MCalcVariant> shownValues_;
     std::vector<MString> valueLines_;
     std::vector<VariableName> shown_;
     CRichText* lastField_ = nullptr;

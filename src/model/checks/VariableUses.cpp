@@ -19,6 +19,23 @@ std::vector<VariableReference> scanVariableTokens(std::u16string_view markup) {
     return references;
 }
 
+/// The variables between the two ends of each statistic, "@k(\v1,\v5)", which names only its ends.
+std::vector<int> statisticRangeInsides(std::u16string_view formula) {
+    std::vector<int> inside;
+    for (TextCursor text{formula}; !text.atEnd();) {
+        if (text.take() != ExprStatistic) continue;
+        text.skip(); // the statistic's letter
+        if (!text.accept(u"(") || !text.isAt(kVariableCode)) continue;
+        const VariableReference first = readVariableReference(text);
+        if (!text.accept(u",") || !text.isAt(kVariableCode)) continue;
+        const VariableReference last = readVariableReference(text);
+        if (first.indirections || last.indirections) continue;
+        for (int number = first.number + 1; number < std::min(last.number, kLastVariable + 1); ++number)
+            inside.push_back(number);
+    }
+    return inside;
+}
+
 MString shortName(CalcKind kind, int number) {
     return MString{kind == CalcKind::String ? "$" : ""} + MString{number};
 }
@@ -77,6 +94,8 @@ bool VariableUses::contains(const MString& name) const {
 void VariableUses::addReferences(const MString& formula, const MString& owner) {
     for (const VariableReference& reference : scanVariableTokens(formula))
         if (const MString name = writtenName(reference); name != owner) add(name);
+    for (const int number : statisticRangeInsides(formula))
+        if (const MString name = shortName(CalcKind::Number, number); name != owner) add(name);
 }
 
 void VariableUses::add(const MString& name) {

@@ -11,9 +11,9 @@ class VariableUses {
 public:
     explicit VariableUses(MCalcVariant& variables) : variables_(variables) {}
 
-    /// Those that the rules, statements and clauses of the last run name, each but the variable that a rule or
-    /// statement defines: building on its own value is no use of it. What stands in a list or a string counts only
-    /// when a text shows it.
+    /// Those that the rules, statements and clauses of the last run name, with every variable inside a statistic's
+    /// range, each but the variable that a rule or statement defines: building on its own value is no use of it.
+    /// What stands in a list or a string counts only when a text shows it.
     void addFormulaReferences();
     /// Those of the markup, and those that their present values refer to in turn. True when another draw could lead
     /// to others: through a list, or a reference that takes its number from a variable.

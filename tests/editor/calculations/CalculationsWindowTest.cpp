@@ -229,6 +229,23 @@ TEST_F(CalculationsWindowTest, CancelPutsBackTheTextsShownWhenTheWindowOpened) {
     EXPECT_EQ(variables->valueText(R"(\v\o2\v)"), MString{"8"});
 }
 
+TEST_F(CalculationsWindowTest, CancelGivesBackTheValuesThatWereShownRatherThanANewDraw) {
+    const auto year = bank.add({.text = R"(In \v\o1\v?)", .answers = {R"(*\v\o2\v)", "1"}});
+    test::makeAlgorithmic(*year, R"(\v1(1,1000000))", R"(\v2(\v1 1+))");
+    const MString shown = year->getQuestion()->getText()->getPlainText();
+    const StoredValues values = year->getQuestion()->getVariables()->getValues();
+    VIVarWin& window = openOn(year);
+    typeInto("CRichTextGen", "CRichTextCalc", " \\v3(7,7)");
+    ASSERT_NE(year->getQuestion()->getText()->getPlainText(), shown) << "storing the texts draws anew";
+
+    window.doCommand(Cmd::CancelEditor);
+    ui.settle();
+    const auto variables = year->getQuestion()->getVariables();
+    EXPECT_EQ(variables->getGenerationText(), MString{R"(\v1(1,1000000))"});
+    EXPECT_EQ(variables->getValues(), values);
+    EXPECT_EQ(year->getQuestion()->getText()->getPlainText(), shown);
+}
+
 TEST_F(CalculationsWindowTest, CancelDoesNotFirstStoreAndDrawTheTextsItThrowsAway) {
     makeWindow<test::BankWindow>(bank.document);
     openOn(twice);

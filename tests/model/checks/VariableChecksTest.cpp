@@ -64,6 +64,10 @@ TEST_F(VariableChecksTest, EveryVariableThatNothingUsesIsNamedGeneratedOrCalcula
          {.text = R"(What is \v\o3\v?)", .answers = {"*1", "2"}},
          R"(\v2(\v1 1 +) \v3(\v2 2 *))",
          {}},
+        {"used only inside a statistic's range",
+         {.text = R"(What is \v\o4\v?)", .answers = {"*1", "2"}},
+         R"(\v2(\v1 1 +) \v3(\v1 2 +) \v4(@1(\v1,\v3)))",
+         {}},
         // Named once; and a statement that builds on the variable's own first value is no use of it.
         {"defined twice",
          {.text = R"(What is \v\o3\v?)", .answers = {"*1", "2"}},

@@ -80,6 +80,29 @@ TEST_F(WidgetTest, AFieldKeepsItsOwnCtrlKeysAheadOfTheMenus) {
     EXPECT_THAT(heard, ElementsAre("p", "menu"));
 }
 
+TEST_F(WidgetTest, AMenuKeyInADocumentWindowInFrontOfItsOwnerIsThatWindowsWhenBothMenusHaveIt) {
+    test::addResource("SampleMenu.menu.json", R"({"items": [{"text": "&File", "items": [
+        {"id": 7, "text": "&Print", "key": "Ctrl+P"}, {"id": 8, "text": "&Quit", "key": "Ctrl+Q"}]}]})");
+    test::addResource("Sample.window.json", R"({"window": "document", "size": [400, 200], "menu": "SampleMenu",
+        "column": [{"field": "It"}]})");
+    window = loadWindow("sample");
+    window->activate();
+    const auto front = loadWindow("sample");
+    front->setOwner(window.get());
+    front->menuBar()->setShown(Id{8}, false);
+    front->activate();
+    ui.settle();
+    window->after(Msg::MenuChoice,
+                  [this](Message& choice) { heard.push_back("owner " + std::to_string(choice.item.value)); });
+    front->after(Msg::MenuChoice,
+                 [this](Message& choice) { heard.push_back("front " + std::to_string(choice.item.value)); });
+    ui.click("It");
+    ui.press("Ctrl+P");
+    // What the front window's menus lack is still the owner's.
+    ui.press("Ctrl+Q");
+    EXPECT_THAT(heard, ElementsAre("front 7", "owner 8"));
+}
+
 TEST_F(WidgetTest, EscapeFromAMenuGivesTheKeysBackToTheFieldThatHadThem) {
     test::addResource("SampleMenu.menu.json", R"({"items": [{"text": "&File", "items": [{"id": 7, "text": "&Print"}]},
         {"text": "&What", "items": [{"id": 8, "text": "&Is"}]}]})");

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +40,28 @@ const QAction* above(const QAction& action) {
     const auto* menu = qobject_cast<const QMenu*>(holder);
     return menu && menu->parent() ? menu->menuAction() : nullptr;
 }
+
+/// A window in front of its owner hears the owner's menu keys too, as Qt lets a tool window do, so that the owner's
+/// commands stay at hand there. Where both menus know a key, Qt would choose neither: the item of the window that the
+/// user works in is the one chosen.
+class MenuAction final : public QAction {
+public:
+    MenuAction(const QIcon& icon, const QString& text, QWidget* into) : QAction(icon, text, into) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::Shortcut || !static_cast<QShortcutEvent*>(event)->isAmbiguous())
+            return QAction::event(event);
+        // Qt tells only one of them, whichever window it belongs to.
+        if (QWidget* active = QApplication::activeWindow())
+            for (MenuAction* each : active->findChildren<MenuAction*>())
+                if (each->shortcut() == shortcut() && each->isEnabled() && each->isVisible()) {
+                    each->activate(Trigger);
+                    break;
+                }
+        return true;
+    }
+};
 
 void addSeparatorTo(QWidget& into) {
     auto* separator = new QAction{&into};
@@ -73,7 +96,7 @@ QWidget* Menu::Native::holder(std::optional<Id> parent) const {
 }
 
 void Menu::Native::addItem(QWidget& into, const Item& item) {
-    auto* action = new QAction{toQt(item.icon), toQt(item.label), &into};
+    auto* action = new MenuAction{toQt(item.icon), toQt(item.label), &into};
     action->setData(item.id.value);
     action->setShortcut(QKeySequence{QString::fromStdString(item.shortcut)});
     into.addAction(action);
