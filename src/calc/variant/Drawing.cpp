@@ -44,7 +44,10 @@ std::size_t referenceMarkAt(std::u16string_view text, std::size_t at) {
 /// Whether running `text` may read anything that differs from one draw to the next: a variable of `drawn`, a run of
 /// variables (a statistic), or places read from anything but digits, which may be what the generation read last.
 /// Anything it cannot tell counts as a draw's: an answer of false means the run cannot tell two draws apart.
-bool mayReadADraw(std::u16string_view text, const std::vector<int>& drawn) {
+/// A reference whose number ends at one of `givenAt` is where a statement names the variable it gives, which reads
+/// nothing.
+bool mayReadADraw(std::u16string_view text, const std::vector<int>& drawn,
+                  const std::vector<std::size_t>& givenAt = {}) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char16_t unit = lowByte(text[at]);
         if (unit == ExprStatistic) return true;
@@ -59,7 +62,9 @@ bool mayReadADraw(std::u16string_view text, const std::vector<int>& drawn) {
         std::size_t end = first;
         int number = 0;
         for (; end < text.size() && isAsciiDigit(text[end]); ++end) number = number * 10 + (text[end] - u'0');
-        if (end == first || end - first > kMostNumberDigits || std::ranges::find(drawn, number) != drawn.end())
+        const bool gives = std::ranges::find(givenAt, end) != givenAt.end();
+        if (end == first || end - first > kMostNumberDigits ||
+            (!gives && std::ranges::find(drawn, number) != drawn.end()))
             return true;
         at = end - 1;
     }
@@ -71,8 +76,24 @@ struct Judgement {
     bool rejected = false;
     std::uint16_t errorFlags = 0;
     bool spoke = false;
-    std::u16string_view clauses; ///< Those of the generation text.
-    std::u16string_view ran;     ///< The part of the calculation text that ran: none behind its first error.
+    std::u16string_view clauses;      ///< Those of the generation text.
+    std::u16string_view ran;          ///< The part of the calculation text that ran: none behind its first error.
+    std::vector<std::size_t> givenAt; ///< Where in it each statement that ran begins, behind its variable's number.
+};
+
+/// Hears where the statements of a calculation text begin.
+class StatementStarts : public CalcListener {
+public:
+    explicit StatementStarts(std::u16string_view text, std::vector<std::size_t>& starts)
+        : text_(text), starts_(starts) {}
+
+    void calculated(int /*number*/, std::u16string_view statement, CalcEngine&) override {
+        starts_.push_back(static_cast<std::size_t>(statement.data() - text_.data()));
+    }
+
+private:
+    std::u16string_view text_;
+    std::vector<std::size_t>& starts_;
 };
 
 void drawAfresh(const CalcTexts& texts, CalcEngine& engine, DrawOutcome& outcome) {
@@ -93,7 +114,8 @@ Judgement judge(const CalcTexts& texts, CalcEngine& engine, DrawOutcome& outcome
     judgement.clauses = generateCalcValues(nobody, texts.generation, engine, CalcDraw::KeepValues);
     judgement.rejected = testCalcConditions(nobody, judgement.clauses, engine);
     if (!judgement.rejected) {
-        const std::u16string_view rest = calculateCalcValues(nobody, texts.calculation, engine);
+        StatementStarts starts{texts.calculation, judgement.givenAt};
+        const std::u16string_view rest = calculateCalcValues(starts, texts.calculation, engine);
         judgement.ran =
             engine.errorFlags ? texts.calculation.substr(0, texts.calculation.size() - rest.size()) : texts.calculation;
         judgement.rejected = testCalcConditions(nobody, rest, engine);
@@ -125,7 +147,8 @@ public:
         known_ = judge(texts_, engine, outcome);
         judged_ = outcome;
         owed_ = false;
-        drawsAreAlike_ = !mayReadADraw(known_->clauses, drawnNumbers_) && !mayReadADraw(known_->ran, drawnNumbers_);
+        drawsAreAlike_ =
+            !mayReadADraw(known_->clauses, drawnNumbers_) && !mayReadADraw(known_->ran, drawnNumbers_, known_->givenAt);
         return known_->rejected;
     }
 

@@ -84,6 +84,7 @@ const Case kCases[] = {
     {u"\\v1(1,100):2", kBeyondEveryExponent.c_str(), false, true},
     {u"\\v1(1,9)", u"\\v2(3) n(\\v2=3)", false, true},
     {u"\\v1(1,9)", u"\\v2(2 0 /) \\v4(\\v1 2 *) \\v5(\\v9)", false, true},
+    {u"\\v1(1,9) \\v2(1,9)", u"\\v2(2 0 /)", false, true},
     {u"\\v1(1,9) n(2>1)", u"", false, true},
     // Every draw gives the same values.
     {u"\\v1(4,4) \\v2(24,28):p \\v3({7})", u"\\v5(1 \\v1 \\v2 \\v3 + + 40 - /)", false, true},
@@ -97,6 +98,7 @@ const Case kCases[] = {
     {u"\\v1(1,3)", u"\\v2(5):\\v1 \\v3(1 \\v2 5 - /)", false, false},
     {u"\\v1(1,100)", u"\\v4((\\v1>98)?\\v9:1) \\v2(2 0 /)", false, false},
     {u"\\v1(1,9)", u"\\v4(\\v1 2 *) \\v2(2 0 /)", false, false},
+    {u"\\v1(1,9)", u"\\v1(\\v1 0 *) \\v2(2 \\v1 /)", false, false},
     {u"\\v1(1,100) n(\\v1<99)", u"\\v2(2 0 /)", false, false},
     {u"\\v1(1,9)", u"\\v2(2 0 /)", false, true, u"\\v1(4,4)"},
     {u"\\v1(1,2)", u"\\v2(7 \\v1 -) \\v3(1 \\v2 \\v2 * 25 - /)", true, false},
