@@ -53,6 +53,17 @@ void convertEnd(std::u16string& segment, LineBreakForm to) {
     }
 }
 
+/// Marks the window's own change to its question for as long as it lasts.
+class OwnChange {
+public:
+    explicit OwnChange(int& count) : count_(++count) {}
+    ~OwnChange() { --count_; }
+    OwnChange(const OwnChange&) = delete;
+    OwnChange& operator=(const OwnChange&) = delete;
+
+private:
+    int& count_;
+};
 } // namespace
 
 MString convertLineBreaks(const MString& text, LineBreakForm to) {
@@ -120,6 +131,7 @@ void VIVarWin::onClosed() {
     for (std::string_view name : {kGeneration, kCalculation}) unloadAreaText(richText(name));
     lastField_ = nullptr;
     variables_.reset();
+    questionWatch_.watch(nullptr);
     node_.reset();
     problemSet_.reset();
     VAppWindow::onClosed();
@@ -153,6 +165,7 @@ bool VIVarWin::setQuestionNode(MRefPtr<MNode> node) {
     if (!node || node == node_) return false;
     if (node_) save();
     node_ = std::move(node);
+    questionWatch_.watch(node_);
     problemSet_ = node_->getProblemSet();
     updateTitle();
     return true;
@@ -252,6 +265,7 @@ kit::ListBox& VIVarWin::values() {
 }
 
 void VIVarWin::insertVariable() {
+    const OwnChange own{questionWatch_.held};
     const kit::Cell cell = values().selectedCell();
     const int rows = values().rowCount();
     const std::size_t index =
@@ -320,6 +334,7 @@ bool VIVarWin::save() {
 }
 
 void VIVarWin::storeTexts(const MString& generation, const MString& calculation) {
+    const OwnChange own{questionWatch_.held};
     const auto question = node_ ? node_->getQuestion() : nullptr;
     if (!variables_ || !question) return;
     if (generation == variables_->getGenerationText() && calculation == variables_->getCalculationText()) return;
@@ -352,6 +367,7 @@ void VIVarWin::storeTexts(const MString& generation, const MString& calculation)
 }
 
 void VIVarWin::putBackShown() {
+    const OwnChange own{questionWatch_.held};
     const auto question = node_ ? node_->getQuestion() : nullptr;
     if (!shownValues_ || !variables_ || !question || question->getVariables() != variables_) {
         storeTexts(generation_, calculation_);
@@ -457,6 +473,24 @@ void VIVarWin::modelChanged(const ModelChanges& changes) {
             fillValueTable();
             return;
         }
+}
+
+VIVarWin::QuestionWatch::~QuestionWatch() {
+    watch(nullptr);
+}
+
+void VIVarWin::QuestionWatch::watch(MRefPtr<MNode> node) {
+    if (watched_) watched_->removeObserver(*this);
+    watched_ = std::move(node);
+    if (watched_) watched_->addObserver(*this);
+}
+
+void VIVarWin::QuestionWatch::objectWillBeRemoved(MObservable& subject) {
+    if (&subject == watched_.get()) watch(nullptr);
+}
+
+void VIVarWin::QuestionWatch::modelChanged(const ModelChanges&) {
+    if (held == 0 && window_.variables_) window_.checkVariables();
 }
 
 bool VIVarWin::isFollowedByAnother(const MProblemSet& problemSet) const {

@@ -1,10 +1,19 @@
 #include "editor/calculations/VIVarWin.h"
+#include "model/base/ChangeBatch.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/outline/MNode.h"
+#include "model/question/MQuestion.h"
+#include "model/text/MFormattedText.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/ListBox.h"
 #include "platform/kit/Window.h"
+#include "plot/FunctionPlot.h"
+#include "plot/PlotHooks.h"
+#include "plot/statements/CurveStatement.h"
 #include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "support/OutlinePoints.h"
+#include "support/PlotFixtures.h"
 #include "widgets/CommandIDs.h"
 #include "windows/book/VBookWin.h"
 
@@ -72,6 +81,27 @@ TEST_F(CalculationsBesideTheTestbankTest, TheCheckLineNamesEveryUnusedVariableAt
     EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v4, \\v5");
     // Quitting closes the window, which asks first.
     ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(CalculationsBesideTheTestbankTest, AGraphThatGoesIntoTheQuestionUsesItsVariablesForTheCheckLine) {
+    openOn({.text = R"(Sketch y = (x-\v\o1\v)^2/4+\v\o2\v. )", .answers = {"*A", "B"}}, R"(\v1(2,4))",
+           R"(\v2(\v1 1 +) \v3(\v1 2 +))");
+    ASSERT_EQ(checkLine(), "\nUnused Variable --> \\v3");
+
+    // The graph goes into the question's text as its commands put it there, and they tell of the change.
+    const auto node = findWindow<VIVarWin>()->getQuestionNode();
+    MFormattedText& text = *node->getQuestion()->getText();
+    FunctionPlot plot;
+    plot.createPlot(PlotKind::Cartesian);
+    test::addShown(plot, std::make_unique<YEqualsStatement>(StatementType::YEquals)).expressionText = R"(x-\v3)";
+    text.setSelection(text.getTextLength(), text.getTextLength());
+    (void)insertPlotReference(text, storedPlot(plot), GraphicPlacement::Inline);
+    ChangeBatch batch;
+    batch.addModified(node);
+    batch.commit();
+    ui.settle();
+    EXPECT_EQ(checkLine(), "No errors in variables.");
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
