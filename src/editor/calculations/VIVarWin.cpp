@@ -19,6 +19,7 @@
 #include "platform/kit/ListBox.h"
 #include "shell/CommandTable.h"
 #include "shell/VDocumentWindow.h"
+#include "util/OnceEachAlertScope.h"
 
 #include <algorithm>
 #include <array>
@@ -188,6 +189,7 @@ void VIVarWin::updateTitle() {
 }
 
 void VIVarWin::showVariables(MRefPtr<MCalcVariant> variables) {
+    const OnceEachAlertScope onceEach;
     variables_ = std::move(variables);
     observe(variables_);
     if (!variables_) {
@@ -266,6 +268,7 @@ kit::ListBox& VIVarWin::values() {
 
 void VIVarWin::insertVariable() {
     const OwnChange own{questionWatch_.held};
+    const OnceEachAlertScope onceEach;
     const kit::Cell cell = values().selectedCell();
     const int rows = values().rowCount();
     const std::size_t index =
@@ -335,6 +338,8 @@ bool VIVarWin::save() {
 
 void VIVarWin::storeTexts(const MString& generation, const MString& calculation) {
     const OwnChange own{questionWatch_.held};
+    // One entry is worked out several times over: for the question, its windows, the value list and the check.
+    const OnceEachAlertScope onceEach;
     const auto question = node_ ? node_->getQuestion() : nullptr;
     if (!variables_ || !question) return;
     if (generation == variables_->getGenerationText() && calculation == variables_->getCalculationText()) return;
@@ -368,6 +373,7 @@ void VIVarWin::storeTexts(const MString& generation, const MString& calculation)
 
 void VIVarWin::putBackShown() {
     const OwnChange own{questionWatch_.held};
+    const OnceEachAlertScope onceEach;
     const auto question = node_ ? node_->getQuestion() : nullptr;
     if (!shownValues_ || !variables_ || !question || question->getVariables() != variables_) {
         storeTexts(generation_, calculation_);
@@ -428,6 +434,7 @@ bool VIVarWin::doCommand(kit::Id command) {
         return true;
     case Cmd::Regenerate: {
         if (!node_ || !problemSet_) return true;
+        const OnceEachAlertScope onceEach;
         if (VDocumentWindow* owner = findWindowByProblemSet(*problemSet_))
             owner->run<CRegenerateVariables>(*owner, NodeList{node_});
         return true;
@@ -467,6 +474,7 @@ void VIVarWin::modelChanged(const ModelChanges& changes) {
     // An edit in a test gives the question's label its "+".
     updateTitle();
     if (!variables_) return;
+    const OnceEachAlertScope onceEach;
     for (const auto& modified : changes.modified)
         if (modified == variables_) {
             checkVariables();
@@ -490,7 +498,9 @@ void VIVarWin::QuestionWatch::objectWillBeRemoved(MObservable& subject) {
 }
 
 void VIVarWin::QuestionWatch::modelChanged(const ModelChanges&) {
-    if (held == 0 && window_.variables_) window_.checkVariables();
+    if (held > 0 || !window_.variables_) return;
+    const OnceEachAlertScope onceEach;
+    window_.checkVariables();
 }
 
 bool VIVarWin::isFollowedByAnother(const MProblemSet& problemSet) const {

@@ -105,6 +105,29 @@ TEST_F(CalculationsBesideTheTestbankTest, AGraphThatGoesIntoTheQuestionUsesItsVa
     ui.expectAlert("Do you want to save your changes", "No");
 }
 
+TEST_F(CalculationsBesideTheTestbankTest, AValueTooLongToShowIsToldOnceForTheEntryThatMadeIt) {
+    openOn({.text = R"(Is \v\o2\v large? )", .answers = {"*Yes", "No"}}, R"(\v1(2,4))", R"(\v2(\v1 1 +))");
+    // The question shows it, the value list shows it and the check works it out: the teacher hears of it once.
+    ui.expectAlert("ERROR: Variable exceeded 256 chars. Length was: 301");
+    ui.click("VVarEdit.CRichTextCalc");
+    ui.press("Ctrl+End");
+    ui.type(R"( \v3(10 300 ^))");
+    ui.click("VVarEdit.CRichTextGen");
+    ui.settle();
+    EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v3");
+
+    // Another entry that makes it is told again.
+    ui.expectAlert("ERROR: Variable exceeded 256 chars. Length was: 302");
+    ui.click("VVarEdit.CRichTextCalc");
+    ui.press("Ctrl+End");
+    ui.press("Backspace");
+    ui.type(" 10 *)");
+    ui.click("VVarEdit.CRichTextGen");
+    ui.settle();
+    ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
 TEST_F(CalculationsBesideTheTestbankTest, TheVariableListStaysPutUnderThePointerWhileTheCheckLineChanges) {
     auto& window = openOn({.text = "Which is the larger?", .answers = {"*A ", "B "}}, R"(\v1(2,9))",
                           R"(\v2(\v1 1 +) \v3(\v1 2 +))");
