@@ -44,6 +44,16 @@ protected:
         return window;
     }
 
+    /// Types at the end of the calculation, after taking back `erased` characters, and leaves it as an entry.
+    void appendToCalculation(const std::string& typed, int erased = 0) {
+        ui.click("VVarEdit.CRichTextCalc");
+        ui.press("Ctrl+End");
+        for (int n = 0; n < erased; ++n) ui.press("Backspace");
+        ui.type(typed);
+        ui.click("VVarEdit.CRichTextGen");
+        ui.settle();
+    }
+
     /// Puts the `nth` variable of the list at the caret of the `nth` choice of the question.
     void insertIntoChoice(VBookWin& window, int choice, int variable) {
         ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Answer, choice));
@@ -65,11 +75,7 @@ TEST_F(CalculationsBesideTheTestbankTest, TheCheckLineNamesEveryUnusedVariableAt
     insertIntoChoice(window, 1, 3);
     EXPECT_EQ(checkLine(), "No errors in variables.");
 
-    ui.click("VVarEdit.CRichTextCalc");
-    ui.press("Ctrl+End");
-    ui.type(R"( \v4(\v1 3 +) \v5(\v1 4 +))");
-    ui.click("VVarEdit.CRichTextGen");
-    ui.settle();
+    appendToCalculation(R"( \v4(\v1 3 +) \v5(\v1 4 +))");
     EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v4, \\v5");
 
     // As the teacher finds it on coming back.
@@ -109,21 +115,12 @@ TEST_F(CalculationsBesideTheTestbankTest, AValueTooLongToShowIsToldOnceForTheEnt
     openOn({.text = R"(Is \v\o2\v large? )", .answers = {"*Yes", "No"}}, R"(\v1(2,4))", R"(\v2(\v1 1 +))");
     // The question shows it, the value list shows it and the check works it out: the teacher hears of it once.
     ui.expectAlert("ERROR: Variable exceeded 256 chars. Length was: 301");
-    ui.click("VVarEdit.CRichTextCalc");
-    ui.press("Ctrl+End");
-    ui.type(R"( \v3(10 300 ^))");
-    ui.click("VVarEdit.CRichTextGen");
-    ui.settle();
+    appendToCalculation(R"( \v3(10 300 ^))");
     EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v3");
 
     // Another entry that makes it is told again.
     ui.expectAlert("ERROR: Variable exceeded 256 chars. Length was: 302");
-    ui.click("VVarEdit.CRichTextCalc");
-    ui.press("Ctrl+End");
-    ui.press("Backspace");
-    ui.type(" 10 *)");
-    ui.click("VVarEdit.CRichTextGen");
-    ui.settle();
+    appendToCalculation(" 10 *)", 1);
     ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
     ui.expectAlert("Do you want to save your changes", "No");
 }
