@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <regex>
 #include <sstream>
@@ -63,6 +66,40 @@ std::vector<std::pair<int, int>> pdfPictureSizes(const std::string& path) {
     return sizes;
 }
 
+std::vector<std::string> pdfPagePictures(const std::string& path, int dotsPerInch) {
+    const std::string prefix = path + ".page";
+    QProcess drawer;
+    drawer.start("pdftoppm", {"-gray", "-r", QString::number(dotsPerInch), QString::fromStdString(path),
+                              QString::fromStdString(prefix)});
+    EXPECT_TRUE(drawer.waitForFinished(-1) && drawer.exitCode() == 0) << path;
+    const std::filesystem::path folder = std::filesystem::path{prefix}.parent_path();
+    const std::string stem = std::filesystem::path{prefix}.filename().string();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator{folder})
+        if (entry.path().filename().string().starts_with(stem)) files.push_back(entry.path());
+    // pdftoppm pads the page numbers to one width, so that they sort as their names do.
+    std::ranges::sort(files);
+    std::vector<std::string> pictures;
+    for (const auto& file : files) {
+        std::ifstream in{file, std::ios::binary};
+        pictures.emplace_back(std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{});
+        std::filesystem::remove(file);
+    }
+    return pictures;
+}
+
+namespace {
+
+/// A word as typed, from the markup that the reader wraps it in.
+QString unescaped(QString word) {
+    static const std::pair<const char*, const char*> kEntities[] = {{"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+                                                                    {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, text] : kEntities) word.replace(entity, text);
+    return word;
+}
+
+} // namespace
+
 std::vector<PrintedWord> pdfWords(const std::string& path) {
     QProcess reader;
     reader.start("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
@@ -79,8 +116,8 @@ std::vector<PrintedWord> pdfWords(const std::string& path) {
             continue;
         }
         const double left = found.captured(1).toDouble(), top = found.captured(2).toDouble();
-        words.push_back({found.captured(5).toStdString(), page, left, top, found.captured(4).toDouble() - top,
-                         found.captured(3).toDouble() - left});
+        words.push_back({unescaped(found.captured(5)).toStdString(), page, left, top,
+                         found.captured(4).toDouble() - top, found.captured(3).toDouble() - left});
     }
     return words;
 }

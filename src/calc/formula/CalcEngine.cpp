@@ -60,22 +60,38 @@ CalcValue* calcFindValue(CalcEngine& engine, int number, CalcKind kind) {
     return const_cast<CalcValue*>(calcFindValue(std::as_const(engine), number, kind));
 }
 
-bool parseCalcNumber(TextCursor& text, CalcEngine& engine, bool allowVariable) {
-    engine.writtenSign = engine.valueSign = text.peek() == u'+' || isMinus(text.peek()) ? text.take() : u'\0';
+CalcNumberText readCalcNumberText(TextCursor& text, bool allowVariable) {
+    const TextCursor start = text;
+    CalcNumberText number;
+    number.sign = text.peek() == u'+' || isMinus(text.peek()) ? text.take() : u'\0';
     if (text.accept(u"x") || text.accept(u"X")) {
-        engine.numberRegister = readHexadecimal(text);
+        number.isHexadecimal = true;
+        number.magnitude = readHexadecimal(text);
+    } else {
+        number.isReference = allowVariable && text.accept(kVariableCode);
+        const bool bracketed = number.isReference && text.accept(kOpenCode);
+        number.magnitude = readMagnitude(text);
+        if (bracketed) skipVariableBracket(text);
+    }
+    number.length = text.since(start).size();
+    return number;
+}
+
+bool loadCalcNumber(const CalcNumberText& number, CalcEngine& engine) {
+    engine.writtenSign = engine.valueSign = number.sign;
+    if (number.isHexadecimal) {
+        engine.numberRegister = *number.magnitude;
         return false;
     }
-
-    const bool isReference = allowVariable && text.accept(kVariableCode);
-    const bool bracketed = isReference && text.accept(kOpenCode);
-    const std::optional<Number> number = readMagnitude(text);
-    if (isReference)
-        loadVariable(engine, number.value_or(Number{}));
+    if (number.isReference)
+        loadVariable(engine, number.magnitude.value_or(Number{}));
     else
-        engine.numberRegister = number.value_or(Number{});
-    if (bracketed) skipVariableBracket(text);
-    return number.has_value();
+        engine.numberRegister = number.magnitude.value_or(Number{});
+    return number.magnitude.has_value();
+}
+
+bool parseCalcNumber(TextCursor& text, CalcEngine& engine, bool allowVariable) {
+    return loadCalcNumber(readCalcNumberText(text, allowVariable), engine);
 }
 
 Number parseSignedNumber(TextCursor& text, CalcEngine& engine) {

@@ -5,6 +5,7 @@
 #include "calc/number/Number.h"
 #include "util/MString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -58,6 +59,21 @@ void calcReset(CalcEngine& engine);
 
 const CalcValue* calcFindValue(const CalcEngine& engine, int number, CalcKind kind = CalcKind::Number);
 CalcValue* calcFindValue(CalcEngine& engine, int number, CalcKind kind = CalcKind::Number);
+
+/// What `parseCalcNumber` reads of a text, before it looks up a variable: the same text always reads the same.
+struct CalcNumberText {
+    char16_t sign = 0;               ///< As written, or 0.
+    bool isHexadecimal = false;      ///< Then `magnitude` holds its value.
+    bool isReference = false;        ///< To the variable whose number `magnitude` holds.
+    std::optional<Number> magnitude; ///< Nothing without decimal digits.
+    std::size_t length = 0;          ///< How many units were read.
+};
+
+/// Reads what `parseCalcNumber` reads, and steps over it.
+CalcNumberText readCalcNumberText(TextCursor& text, bool allowVariable = true);
+
+/// Puts a number that was read into the engine's signs and number register, as `parseCalcNumber` does.
+bool loadCalcNumber(const CalcNumberText& number, CalcEngine& engine);
 
 /// Reads an optional sign and a decimal number, an 'x' with hexadecimal digits or, where allowed, a variable
 /// reference, into the engine's signs and number register. Answers whether there were decimal digits.

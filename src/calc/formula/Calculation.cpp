@@ -9,6 +9,22 @@
 namespace quillet {
 namespace {
 
+/// A text being run, with what was read of it before.
+struct ReadText {
+    std::u16string_view text;
+    const CalcTextReading& reading;
+
+    CalcResult evaluate(TextCursor& cursor, CalcEngine& engine) const {
+        const CalcResult result = evaluateCalculation(reading.expressionAt(text.size() - cursor.rest().size()), engine);
+        cursor = TextCursor{text.substr(result.resume)};
+        return result;
+    }
+
+    bool parseNumber(TextCursor& cursor, CalcEngine& engine) const {
+        return parseReadNumber(reading, text, cursor, engine);
+    }
+};
+
 /// Stored texts have clause units with a stray high byte.
 char16_t lowByte(char16_t unit) {
     return unit & 0xFF;
@@ -34,26 +50,38 @@ std::optional<Relation> readRelation(TextCursor& text) {
 constexpr int kMostShownPlaces = 9;
 
 /// Leaves the cursor on the clause's closing bracket.
-bool testClause(TextCursor& text, CalcEngine& engine) {
+bool testClause(TextCursor& text, CalcEngine& engine, const ReadText& read) {
     bool allTrue = true;
     bool truth = false;
     while (!text.atEnd() && text.peek() != u')') {
         text.accept(u"&");
-        const Number left = evaluateCalculation(text, engine).value;
+        const Number left = read.evaluate(text, engine).value;
         const std::optional<Relation> relation = readRelation(text);
-        const Number right = evaluateCalculation(text, engine).value;
+        const Number right = read.evaluate(text, engine).value;
         if (relation) truth = relationHolds(*relation, left, right);
         allTrue = allTrue && truth;
     }
     return allTrue;
 }
 
-CalcResult evaluateConditional(TextCursor& text, CalcEngine& engine) {
+bool testConditions(CalcListener& listener, TextCursor cursor, CalcEngine& engine, CalcClauses clauses,
+                    const ReadText& read) {
+    if (engine.errorFlags) return false;
+    bool holds = false;
+    for (; (!holds || clauses == CalcClauses::All) && acceptClauseStart(cursor); cursor.skip()) {
+        const TextCursor clause = cursor;
+        holds = testClause(cursor, engine, read);
+        listener.conditionTested(listener.generating, cursor.since(clause));
+    }
+    return holds;
+}
+
+CalcResult evaluateConditional(TextCursor& text, CalcEngine& engine, const ReadText& read) {
     CalcListener nobody;
-    const bool holds = testCalcConditions(nobody, text.rest(), engine);
+    const bool holds = testConditions(nobody, text, engine, CalcClauses::UntilTrue, read);
     text.takeUntilAnyOf(holds ? u"?" : u":");
     text.skip();
-    const CalcResult result = evaluateCalculation(text, engine);
+    const CalcResult result = read.evaluate(text, engine);
 
     // The else-branch may hold brackets of its own: those of a statistic.
     for (int depth = 0; !text.atEnd() && (depth > 0 || text.peek() != u')'); text.skip())
@@ -66,18 +94,18 @@ CalcValue& findOrAddVariable(CalcEngine& engine, std::int16_t number) {
     return engine.table.emplace_back(CalcValue{.kind = CalcKind::Number, .number = number});
 }
 
-void runStatement(CalcListener& listener, TextCursor& text, CalcEngine& engine) {
+void runStatement(CalcListener& listener, TextCursor& text, CalcEngine& engine, const ReadText& read) {
     const std::int16_t number = truncateToShort(utf16ToLong(nextExprToken(text).digits).value);
     const TextCursor statement = text;
     text.skip();
     const CalcResult result =
-        text.peek() == u'(' ? evaluateConditional(text, engine) : evaluateCalculation(text, engine);
+        text.peek() == u'(' ? evaluateConditional(text, engine, read) : read.evaluate(text, engine);
     text.skip();
 
     CalcValue& variable = findOrAddVariable(engine, number);
     variable.current = result.value;
     if (text.accept(u":")) {
-        parseCalcNumber(text, engine);
+        read.parseNumber(text, engine);
         variable.decimals = truncateToShort(engine.numberRegister);
         // Rounded once, at the places that are shown: rounding at ten and then showing nine would round twice.
         variable.current = variable.current.roundToPlaces(std::min<int>(variable.decimals, kMostShownPlaces));
@@ -92,21 +120,18 @@ void runStatement(CalcListener& listener, TextCursor& text, CalcEngine& engine) 
 
 std::u16string_view calculateCalcValues(CalcListener& listener, std::u16string_view text, CalcEngine& engine) {
     listener.generating = false;
+    const auto reading = calcTextReading(text);
+    const ReadText read{text, *reading};
     TextCursor cursor{text};
     for (cursor.skipSpaces(); cursor.isAt(kVariableCode) && !engine.errorFlags; cursor.skipSpaces())
-        runStatement(listener, cursor, engine);
+        runStatement(listener, cursor, engine, read);
     return cursor.rest();
 }
 
 bool testCalcConditions(CalcListener& listener, std::u16string_view text, CalcEngine& engine, CalcClauses clauses) {
     if (engine.errorFlags) return false;
-    bool holds = false;
-    for (TextCursor cursor{text}; (!holds || clauses == CalcClauses::All) && acceptClauseStart(cursor); cursor.skip()) {
-        const TextCursor clause = cursor;
-        holds = testClause(cursor, engine);
-        listener.conditionTested(listener.generating, cursor.since(clause));
-    }
-    return holds;
+    const auto reading = calcTextReading(text);
+    return testConditions(listener, TextCursor{text}, engine, clauses, ReadText{text, *reading});
 }
 
 } // namespace quillet

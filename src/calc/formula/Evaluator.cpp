@@ -3,7 +3,6 @@
 #include "calc/expression/CalcFunctions.h"
 #include "calc/expression/Postfix.h"
 #include "util/Format.h"
-#include "util/Utf16.h"
 
 #include <algorithm>
 #include <array>
@@ -47,28 +46,30 @@ private:
     std::size_t count_ = 0;
 };
 
-Number calcNumberValue(std::u16string_view digits) {
-    return Number::ofDecimal(digits).value_or(Number{-1});
-}
-
 class Evaluator {
 public:
-    Evaluator(TextCursor& text, CalcEngine& engine) : text_(text), engine_(engine) {}
+    Evaluator(const CalcExpression& expression, CalcEngine& engine) : expression_(expression), engine_(engine) {}
 
     CalcResult run() {
+        // Where the text is read on if what comes next fails.
+        std::size_t resume = expression_.end;
         try {
-            while (const auto token = nextCalcToken()) execute(*token);
+            for (const CalcStep& step : expression_.steps) {
+                resume = step.resumeAfterFault;
+                execute(step);
+            }
+            resume = expression_.resumeAfterFault;
             if (stack_.count() == 0) throw CalcFault{CalcBadText};
             if (stack_.count() > 1) reportCalcMessage("Stack error.");
             if (!engine_.errorFlags) result_.value = decided(stack_.pop());
+            resume = expression_.end;
         } catch (const CalcFault& fault) {
             engine_.errorFlags |= fault.code;
-            while (nextCalcToken()) continue;
         } catch (const Number::Undecided&) {
             // A value that no interval the engine may compute can decide is no key.
             engine_.errorFlags |= CalcDrawAgain;
-            while (nextCalcToken()) continue;
         }
+        result_.resume = resume;
         return result_;
     }
 
@@ -79,35 +80,17 @@ private:
         return result;
     }
 
-    /// Nothing at the unit that ends the expression, which stays unread.
-    std::optional<PostfixToken> nextCalcToken() {
-        text_.skipSpaces();
-        TextCursor ahead = text_;
-        const PostfixToken token = nextExprToken(ahead);
-        if (!endsExpression(token.code)) {
-            text_ = ahead;
-            return token;
+    void execute(const CalcStep& step) {
+        using Kind = CalcStep::Kind;
+        switch (step.kind) {
+        case Kind::Constant: return stack_.push(step.constant);
+        case Kind::Variable: return pushVariable(step);
+        case Kind::Function: return applyFunction(step.code, step.function);
+        case Kind::Operation: return applyOperation(step.code, step.operation);
+        case Kind::Exchange: return exchange();
+        case Kind::Statistic: return pushStatistic(step);
+        case Kind::Unknown: break;
         }
-        text_.accept(u"\\");
-        return std::nullopt;
-    }
-
-    void execute(const PostfixToken& token) {
-        switch (token.code) {
-        case ExprSeparator:
-        case ExprPlusMinus:
-        case u'o':
-        case u'O': return;
-        case ExprNumber: return stack_.push(calcNumberValue(token.digits));
-        case ExprVariableMark: return pushVariable(utf16ToLong(token.digits).value);
-        case ExprPi:
-        case ExprCapitalPi: return stack_.push(Number::pi());
-        case ExprEuler: return stack_.push(Number::euler());
-        case ExprStatistic: return pushStatistic();
-        case ExprExchange: return exchange();
-        }
-        if (const CalcFunction function = findCalcFunction(token.code)) return applyFunction(token.code, function);
-        if (const CalcOperation operation = findCalcOperation(token.code)) return applyOperation(token.code, operation);
         raiseCalcError("Unknown operator.", CalcBadText);
     }
 
@@ -135,8 +118,9 @@ private:
         stack_.push(std::move(left));
     }
 
-    void pushVariable(int number) {
-        if (text_.isAtAnyOf(u"oO")) {
+    void pushVariable(const CalcStep& step) {
+        const int number = step.number;
+        if (step.beforeStringLength) {
             std::fputs("Attempt to use length of string operator.\n", stderr);
             return;
         }
@@ -151,22 +135,14 @@ private:
         stack_.push(variable->current);
     }
 
-    /// Reads "k(first,last)".
-    void pushStatistic() {
-        const char16_t statistic = text_.take();
-        const auto readVariableNumber = [&] {
-            text_.skip();
-            return utf16ToLong(nextExprToken(text_).digits).value;
-        };
-        const int first = readVariableNumber();
-        const int last = std::min(readVariableNumber(), kLastVariable);
-        text_.skip();
-
+    void pushStatistic(const CalcStep& step) {
+        const int first = step.number;
+        const int last = step.last;
         std::vector<Number> values;
         for (int number = first; number <= last; ++number)
             if (const CalcValue* variable = calcFindValue(engine_, number)) values.push_back(variable->current);
         const auto rangeSize = static_cast<std::size_t>(std::max(last - first + 1, 0));
-        stack_.push(orDrawAgain(calcStatistic(statistic, std::move(values), rangeSize)));
+        stack_.push(orDrawAgain(calcStatistic(step.statistic, std::move(values), rangeSize)));
     }
 
     /// How a value rounded to significant digits is shown: with as many decimals as the digits reach beyond its whole
@@ -182,7 +158,7 @@ private:
         if (digits > wholeDigits) result_.decimals = static_cast<std::int16_t>(digits - wholeDigits);
     }
 
-    TextCursor& text_;
+    const CalcExpression& expression_;
     CalcEngine& engine_;
     CalcStack stack_;
     CalcResult result_;
@@ -190,8 +166,8 @@ private:
 
 } // namespace
 
-CalcResult evaluateCalculation(TextCursor& text, CalcEngine& engine) {
-    return Evaluator{text, engine}.run();
+CalcResult evaluateCalculation(const CalcExpression& expression, CalcEngine& engine) {
+    return Evaluator{expression, engine}.run();
 }
 
 } // namespace quillet

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "calc/formula/CalcEngine.h"
+#include "calc/formula/CalcReading.h"
+
+#include <cstddef>
 
 namespace quillet {
 
@@ -9,13 +12,15 @@ struct CalcResult {
     /// How to show the value, when it was rounded to significant digits.
     std::int16_t decimals = CalcFormat::kAutomaticDecimals;
     std::uint16_t significantDigits = 0;
+    /// Where the text is read on, from the start of the text that the expression was read from: on the unit that ends
+    /// the expression, or, after an error, where passing over the rest of it ends (see `CalcStep`).
+    std::size_t resume = 0;
 };
 
-/// Computes the postfix expression at the cursor from the engine's current values, and leaves the cursor on the unit
-/// that ends it. Errors are reported and flagged in the engine.
+/// Computes the expression from the engine's current values. Errors are reported and flagged in the engine.
 ///
 /// The arithmetic is that of the expression tree (see `findCalcFunction`), so that an answer is checked as its key was
 /// computed; here a value that cannot be had rejects the draw instead of counting as undefined.
-CalcResult evaluateCalculation(TextCursor& text, CalcEngine& engine);
+CalcResult evaluateCalculation(const CalcExpression& expression, CalcEngine& engine);
 
 } // namespace quillet

@@ -1,10 +1,12 @@
 #include "calc/expression/ExprMath.h"
 #include "calc/expression/Postfix.h"
+#include "calc/formula/CalcReading.h"
 #include "calc/formula/Formula.h"
 #include "util/Random.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 
 namespace quillet {
@@ -121,7 +123,7 @@ struct Range {
     Number drawOnce() const {
         const double low = lower.toDouble();
         const double high = upper.toDouble();
-        if (!std::isfinite(low) || !std::isfinite(high)) return drawExactly();
+        if (!drawsInDoubles(low, high)) return drawExactly();
         if (const auto places = decimals()) {
             const double drawn = drawNonZero([&] { return low + (high - low) * randomUnit(); });
             return Number::ofDouble(truncateToPlaces(drawn, *places)).roundToPlaces(*places);
@@ -129,6 +131,13 @@ struct Range {
         if (option == u'p' || option == u'P') return Number{drawPrime(low, high)};
         if (lower == upper) return upper;
         return Number::ofDouble(drawNonZero([&] { return std::floor(low + (high - low + 1) * randomUnit()); }));
+    }
+
+    /// Whether the width of the range, and its draws moved to the last of its places, stay within the doubles: ten
+    /// times the larger bound at those places does.
+    bool drawsInDoubles(double low, double high) const {
+        const double reach = std::max(std::abs(low), std::abs(high)) * std::pow(10.0, decimals().value_or(0) + 1);
+        return std::isfinite(reach);
     }
 
     /// A bound beyond the range of doubles is drawn from as it is, with the same uniform draws.
@@ -194,7 +203,8 @@ View takeString(TextCursor& text) {
 class Generator {
 public:
     Generator(CalcListener& listener, View text, CalcEngine& engine, CalcDraw draw)
-        : listener_(listener), text_(text), engine_(engine), afresh_(draw == CalcDraw::Afresh) {}
+        : listener_(listener), whole_(text), reading_(calcTextReading(text)), text_(text), engine_(engine),
+          afresh_(draw == CalcDraw::Afresh) {}
 
     View run() {
         listener_.generating = true;
@@ -228,7 +238,7 @@ private:
         while (text_.accept(kVariableCode)) {
             const bool bracketed = text_.accept(kOpenCode);
             const CalcKind kind = text_.accept(u"$") ? CalcKind::String : CalcKind::Number;
-            parseCalcNumber(text_, engine_);
+            parseNumber(text_);
             if (bracketed) skipVariableBracket(text_);
             text_.accept(u",");
 
@@ -273,12 +283,11 @@ private:
 
         auto element = alternatives[choice - 1].begin();
         for (CalcValue& variable : group) {
-            variable.text = *element++;
+            const View written = *element++;
+            variable.text = written;
             variable.choice = static_cast<std::uint16_t>(choice);
             if (variable.kind != CalcKind::Number) continue;
-            TextCursor number{variable.text};
-            number.skipSpaces();
-            variable.value = variable.current = parseSignedNumber(number, engine_);
+            variable.value = variable.current = parseSignedNumber(written);
             variable.decimals = CalcFormat::kAutomaticDecimals;
         }
     }
@@ -288,9 +297,20 @@ private:
         return chosen == group.end() ? 0 : chosen->choice;
     }
 
+    bool parseNumber(TextCursor& text) { return parseReadNumber(*reading_, whole_, text, engine_); }
+
+    /// `parseSignedNumber` of an element of a list, which is a part of the text.
+    Number parseSignedNumber(View element) {
+        TextCursor number{whole_.substr(static_cast<std::size_t>(element.data() - whole_.data()))};
+        number.skipSpaces();
+        parseNumber(number);
+        if (isMinus(engine_.valueSign)) engine_.numberRegister = -engine_.numberRegister;
+        return engine_.numberRegister;
+    }
+
     /// Only a written sign counts, so a plain variable reference gives its magnitude.
     Number readBound() {
-        parseCalcNumber(text_, engine_);
+        parseNumber(text_);
         text_.skip();
         return isMinus(engine_.writtenSign) ? -engine_.numberRegister : engine_.numberRegister;
     }
@@ -304,6 +324,8 @@ private:
     }
 
     CalcListener& listener_;
+    View whole_;
+    std::shared_ptr<const CalcTextReading> reading_;
     TextCursor text_;
     CalcEngine& engine_;
     bool afresh_;

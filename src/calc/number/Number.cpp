@@ -173,6 +173,9 @@ std::optional<int> decimalExponentOfEnds(const Number& magnitude) {
     return exponent;
 }
 
+/// The largest power of ten that `Number::power` makes exactly: each power of 10 takes four bits more.
+constexpr int kLargestExactPowerOfTen = static_cast<int>(Number::kMostPowerBits / 4);
+
 /// The decimal of `Number::kMostSettledDigits` significant digits nearest to the middle of the approximation's first
 /// interval that is of one sign, when that interval holds it.
 std::optional<Number> nearestShortDecimal(const Number& x) {
@@ -192,7 +195,9 @@ std::optional<Number> nearestShortDecimal(const Number& x) {
         mpfr_free_str(digits);
         mpfr_clear(middle);
         const long scale = static_cast<long>(exponent) - Number::kMostSettledDigits;
-        if (std::abs(scale) > std::numeric_limits<int>::max() / 2) return std::nullopt;
+        // A decimal longer than an exact power may be stays an approximation, which shows the same digits; made in
+        // full, that of e^300000 would take over 430,000 bits.
+        if (std::abs(scale) > kLargestExactPowerOfTen) return std::nullopt;
         const mpq_class q = mpq_class{whole} * powerOfTen(static_cast<int>(scale));
         if (mpfr_cmp_q(interval.lo, q.get_mpq_t()) > 0 || mpfr_cmp_q(interval.hi, q.get_mpq_t()) < 0)
             return std::nullopt;
@@ -349,13 +354,21 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
     };
     const mpfr_prec_t span = std::max(exactSpan(a), exactSpan(b));
     const mpfr_prec_t equalBits = equalBitsFor(span);
-    for (mpfr_prec_t bits = Number::kFirstBits;; bits = nextBits(bits, equalBits)) {
+    for (mpfr_prec_t bits = Number::kFirstBits;;) {
         if (bits > Number::kMostBits) throw Number::Undecided{};
         IntervalRoom aRoom, bRoom;
+        mpfr_clear_overflow();
         const Interval& x = intervalOf(a, bits, aRoom);
+        const bool xOverflowed = mpfr_overflow_p() != 0;
+        mpfr_clear_overflow();
         const Interval& y = intervalOf(b, bits, bRoom);
+        const bool yOverflowed = mpfr_overflow_p() != 0;
         if (const std::optional<int> order = decide(x, y, bits >= equalBits)) return *order <=> 0;
-        if (isBeyondExponents(x) || isBeyondExponents(y)) throw Number::Undecided{};
+        // As any decision at rising precision: more bits do not bring back an end that overflowed.
+        if (isBeyondExponents(x) || isBeyondExponents(y) || hasOverflowedEnd(x, xOverflowed) ||
+            hasOverflowedEnd(y, yOverflowed))
+            throw Number::Undecided{};
+        bits = nextBits(bits, equalBits, xOverflowed || yOverflowed);
     }
 }
 

@@ -94,7 +94,10 @@ inline mpfr_prec_t equalBitsFor(mpfr_prec_t span) {
 bool isNarrow(const Interval& interval, const mpfr_t magnitude);
 
 /// The precision to try after `bits`: twice as many, except that the first try from 1,024 bits on is at `equalBits`.
-inline mpfr_prec_t nextBits(mpfr_prec_t bits, mpfr_prec_t equalBits) {
+/// Where an end overflowed while the interval was computed, more bits bring back none of the range that it lost:
+/// only `equalBits` is tried, where the interval may be taken as equal, and nothing beyond it.
+inline mpfr_prec_t nextBits(mpfr_prec_t bits, mpfr_prec_t equalBits, bool overflowed) {
+    if (overflowed) return bits < equalBits ? equalBits : Number::kMostBits + 1;
     return bits < Number::kEqualBits || bits >= equalBits ? 2 * bits : equalBits;
 }
 
@@ -115,7 +118,7 @@ inline bool hasOverflowedEnd(const Interval& interval, bool overflowed) {
 template <typename Answer, typename Decide>
 Answer decideAtRisingPrecision(const Number& number, mpfr_prec_t span, Decide decide) {
     const mpfr_prec_t equalBits = equalBitsFor(span);
-    for (mpfr_prec_t bits = Number::kFirstBits;; bits = nextBits(bits, equalBits)) {
+    for (mpfr_prec_t bits = Number::kFirstBits;;) {
         if (bits > Number::kMostBits) throw Number::Undecided{};
         IntervalRoom room;
         mpfr_clear_overflow();
@@ -123,6 +126,7 @@ Answer decideAtRisingPrecision(const Number& number, mpfr_prec_t span, Decide de
         const bool overflowed = mpfr_overflow_p() != 0;
         if (std::optional<Answer> answer = decide(interval, bits >= equalBits)) return *answer;
         if (isBeyondExponents(interval) || hasOverflowedEnd(interval, overflowed)) throw Number::Undecided{};
+        bits = nextBits(bits, equalBits, overflowed);
     }
 }
 

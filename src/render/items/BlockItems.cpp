@@ -57,6 +57,13 @@ int AnswerBlankItem::measureHeight(int, OutputDevice& device) {
     return hasCode(PartCode::AnswerBlank) ? measureLine(device).height : 0;
 }
 
+int AnswerBlankItem::measureLeastWidth(OutputDevice& device) {
+    constexpr int kLineForALetter = kRenderResolution / 3;
+    if (!hasCode(PartCode::AnswerBlank)) return 0;
+    const MString number = showsNumber() ? punctuatedNumber(getNumberLabel(), getNode(), getContext()) : MString{};
+    return (number.isEmpty() ? 0 : blankNumberRoom(device, number)) + kLineForALetter;
+}
+
 void AnswerBlankItem::draw(OutputDevice& device) {
     if (!hasCode(PartCode::AnswerBlank)) return;
     if (const DeviceClip clip{device}) drawBlankColumn(device, measureLine(device).ascent);

@@ -57,6 +57,8 @@ public:
     int measureHeight(int width, OutputDevice& device) override;
     void draw(OutputDevice& device) override;
     int getBlankColumnWidth(const OutputDevice& device) const override;
+    /// The number and a line long enough for a letter.
+    int measureLeastWidth(OutputDevice& device) override;
 
 private:
     TextExtent measureLine(const OutputDevice& device) const;

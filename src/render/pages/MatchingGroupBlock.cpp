@@ -16,6 +16,8 @@ namespace quillet {
 namespace {
 
 constexpr int kColumnGap = kRenderResolution / 4;
+/// The rows leave room at their right as well, so that even this keeps the columns apart.
+constexpr int kNarrowColumnGap = kRenderResolution / 12;
 constexpr int kBlankWidth = 3 * kRenderResolution / 4;
 
 /// Two pictures have the same plain text, so the resources they name are compared as well.
@@ -39,6 +41,18 @@ int stack(const std::vector<Element*>& parts, gfx::Point position) {
 
 void resize(PrintElement& element, int width) {
     element.setRect(gfx::Rect::at(element.getRect().topLeft(), {width, element.measureHeight(width)}));
+}
+
+/// `room` between premises and choices, each side given the least width that cuts none of its words where it can be.
+/// A side whose words cannot all fit bears the shortfall, so that the other side's words stay whole where they can.
+std::pair<int, int> shareByNeed(int room, int premises, int choices) {
+    if (premises + choices <= room) {
+        const int premiseShare = premises + (room - premises - choices) / 2;
+        return {premiseShare, room - premiseShare};
+    }
+    if (choices <= room / 2) return {room - choices, choices};
+    if (premises <= room / 2) return {premises, room - premises};
+    return {room / 2, room - room / 2};
 }
 
 } // namespace
@@ -121,14 +135,17 @@ bool listsAsMatchingChoice(const MAnswer& answer, bool showEmptyAnswers) {
 MatchingGroupBlock::MatchingGroupBlock(ItemFlags displayCode, PrintElement& column) : displayCode_(displayCode) {
     setParent(&column);
     setRect(gfx::Rect::at({}, {column.getWidth(), 0}));
+    share_ = evenShare();
 }
 
 ElementPtr MatchingGroupBlock::clone() const {
     return std::make_unique<MatchingGroupBlock>(displayCode_, *getParent());
 }
 
-int MatchingGroupBlock::columnWidth() const {
-    return hasChoices() ? (getWidth() - 2 * kColumnGap - kBlankWidth) / 2 : getWidth();
+MatchingGroupBlock::Share MatchingGroupBlock::evenShare() const {
+    if (!hasChoices()) return {.premises = getWidth()};
+    const int column = (getWidth() - 2 * kColumnGap - kBlankWidth) / 2;
+    return {.premises = column, .choices = column, .gap = kColumnGap, .blanks = kBlankWidth};
 }
 
 template <class Element>
@@ -153,6 +170,7 @@ void MatchingGroupBlock::addQuestion(MNode& node, const MString& letter) {
     if (hasChoices()) {
         widestPremise_ = std::max(widestPremise_, rows_.back()->measureLeastWidth());
         cells_.push_back(&addChild(std::make_unique<MatchingBlankCell>(*rows_.back())));
+        widestBlank_ = std::max(widestBlank_, cells_.back()->measureLeastWidth());
         for (const auto& answer : node.getQuestion()->getAnswers())
             if (listsAsMatchingChoice(*answer, getDisplayContext().showEmptyAnswers())) addChoice(node, *answer);
         shareWidth();
@@ -161,12 +179,23 @@ void MatchingGroupBlock::addQuestion(MNode& node, const MString& letter) {
 }
 
 void MatchingGroupBlock::shareWidth() {
-    const int even = columnWidth();
-    const int premiseSpares = std::max(even - widestPremise_, 0);
-    const int choiceSpares = std::max(even - widestChoice_, 0);
-    const int widening = std::min(std::max(widestPremise_ - even, 0), choiceSpares) -
-                         std::min(std::max(widestChoice_ - even, 0), premiseSpares);
-    if (std::exchange(premiseWidening_, widening) == widening) return;
+    Share share = evenShare();
+    const int even = share.premises;
+    if (widestPremise_ + widestChoice_ <= 2 * even) {
+        // One side takes no more than the other spares, so that the sides stay even wherever they can.
+        const int widening = std::max(widestPremise_ - even, 0) - std::max(widestChoice_ - even, 0);
+        share.premises += widening;
+        share.choices -= widening;
+    } else {
+        int lacking = widestPremise_ + widestChoice_ - 2 * even;
+        const int gapTaken = std::min((lacking + 1) / 2, kColumnGap - kNarrowColumnGap);
+        share.gap -= gapTaken;
+        lacking -= 2 * gapTaken;
+        share.blanks -= std::clamp(lacking, 0, std::max(share.blanks - widestBlank_, 0));
+        const int room = getWidth() - 2 * share.gap - share.blanks;
+        std::tie(share.premises, share.choices) = shareByNeed(room, widestPremise_, widestChoice_);
+    }
+    if (std::exchange(share_, share) == share) return;
     for (MatchingQuestionRow* row : rows_) resize(*row, premiseWidth());
     for (MatchingAnswerEntry* entry : entries_) resize(*entry, choiceWidth());
 }
@@ -185,12 +214,12 @@ void MatchingGroupBlock::arrange() {
     const gfx::Rect rect = getRect();
     if (instruction_) instruction_->moveTo(rect.topLeft());
     const int top = rect.top + getInstructionHeight();
-    const int pitch = columnWidth() + kColumnGap;
-    const int choicesLeft = rect.left + premiseWidth() + kColumnGap;
+    const int choicesLeft = rect.left + share_.premises + share_.gap;
+    const int blanksLeft = choicesLeft + share_.choices + share_.gap;
     const int bottom = std::max(stack(rows_, {rect.left, top}), stack(entries_, {choicesLeft, top}));
     for (MatchingBlankCell* cell : cells_) {
         const gfx::Rect& row = cell->row->getRect();
-        cell->setRect({rect.left + 2 * pitch, row.top, rect.left + 2 * pitch + kBlankWidth, row.bottom});
+        cell->setRect({blanksLeft, row.top, blanksLeft + share_.blanks, row.bottom});
     }
     setRect({rect.left, rect.top, rect.right, bottom});
 
@@ -339,7 +368,7 @@ void MatchingGroupBlock::moveOverflow(std::vector<Element*>& parts, std::vector<
 ElementPtr MatchingGroupBlock::splitAt(int height) {
     auto rest = std::make_unique<MatchingGroupBlock>(displayCode_, *getParent());
     // Its parts stay as wide as they were measured.
-    rest->premiseWidening_ = premiseWidening_;
+    rest->share_ = share_;
     const int bottom = getRect().top + height;
     rest->setRect({getRect().left, bottom, getRect().right, bottom});
 

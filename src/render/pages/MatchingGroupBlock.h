@@ -37,7 +37,9 @@ class MatchingBlankCell;
 /// Add the questions, drop those that do not fit, then finish it. A finished block can still be cut; its letters stay.
 ///
 /// Premises and choices share the width beside the blanks equally, unless a word of one side would be cut in the
-/// middle where the other side can spare the room: then that side takes what it needs, or as much as there is.
+/// middle where the other side can spare the room: then that side takes what it needs. Where the two sides together
+/// need more than that, as in a narrow column, the gaps and the blanks narrow as far as a letter still fits, and each
+/// side has the room its widest word needs; a word is cut only where it is wider than all the room there is.
 class MatchingGroupBlock final : public PrintGroup {
 public:
     /// As wide as `column`, which it borrows as its parent.
@@ -68,11 +70,17 @@ public:
     ElementPtr splitAt(int height) override;
 
 private:
+    /// The block's width, across from its left: premises, a gap, choices, a gap, blanks.
+    struct Share {
+        int premises = 0, choices = 0, gap = 0, blanks = 0;
+        bool operator==(const Share&) const = default;
+    };
+
     bool hasChoices() const { return (displayCode_ & ItemFlag::TextOutput) == 0; }
-    /// Of the premises and of the choices alike, when neither needs more.
-    int columnWidth() const;
-    int premiseWidth() const { return columnWidth() + premiseWidening_; }
-    int choiceWidth() const { return hasChoices() ? columnWidth() - premiseWidening_ : 0; }
+    /// Premises and choices alike, when neither needs more.
+    Share evenShare() const;
+    int premiseWidth() const { return share_.premises; }
+    int choiceWidth() const { return share_.choices; }
     void shareWidth();
     int heightOf(int rowCount) const;
     template <class Element>
@@ -90,7 +98,8 @@ private:
     std::vector<MatchingAnswerEntry*> entries_;
     std::vector<MatchingBlankCell*> cells_;    ///< None beside the later piece of a row.
     int widestPremise_ = 0, widestChoice_ = 0; ///< The least widths that cut no word of any premise or choice.
-    int premiseWidening_ = 0;                  ///< What the premises take from the choices; less than 0 the other way.
+    int widestBlank_ = 0;                      ///< The least width of a blank that still holds a letter.
+    Share share_;
 };
 
 } // namespace quillet

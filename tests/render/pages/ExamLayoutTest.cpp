@@ -249,6 +249,45 @@ TEST_F(ExamLayoutTest, TheSideOfAMatchingBlockWithLongerWordsTakesTheRoomTheOthe
     for (const std::string& word : words) EXPECT_TRUE(printed.contains(word)) << word;
 }
 
+TEST_F(ExamLayoutTest, InTwoColumnsNoWordOfAPremiseOrChoiceIsBrokenWhereItFitsALineOfItsOwn) {
+    // The sample testbank's matching runs, a run of names beside longer matches, and a word that must be cut.
+    const std::string kWiderThanTheColumn = "Pneumonoultramicroscopicsilicovolcanoconiosis";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> runs[] = {
+        {{"Acute angle", {"Between 0° and 90°"}},
+         {"Right angle", {"Exactly 90°"}},
+         {"Obtuse angle", {"Between 90° and 180°", "Exactly 360°"}},
+         {"Straight angle", {"Exactly 180°"}}},
+        {{"Mean", {"The sum divided by the count"}},
+         {"Median", {"The middle value, in order"}},
+         {"Mode", {"The most frequent value"}},
+         {"Range", {"The largest value less the smallest"}}},
+        {{"Charlemagne", {"Crowned emperor of the Romans"}},
+         {"Napoléon Bonaparte", {"Emperor of the French"}},
+         {"Jeanne d'Arc", {"Raised the siege of Orléans"}}},
+        {{kWiderThanTheColumn, {"A disease of the lungs"}}, {"Asthma", {"Narrowed airways"}}},
+    };
+    std::set<std::string> words;
+    for (const auto& run : runs) {
+        for (const auto& [premise, answers] : run) {
+            QuestionSpec spec{.type = QuestionType::Matching,
+                              .text = MString::fromUtf8(premise),
+                              .instruction = ("Match each " + run.front().first + ".").c_str()};
+            for (const std::string& answer : answers) spec.answers.push_back(MString::fromUtf8(answer));
+            spec.answers.front().insert(0, "*");
+            quiz.add(spec);
+            for (const std::string& text : answers)
+                for (const auto word : std::views::split(text, ' ')) words.emplace(word.begin(), word.end());
+            for (const auto word : std::views::split(premise, ' ')) words.emplace(word.begin(), word.end());
+        }
+    }
+    changeDisplay([](DisplayOptions& options) { options.twoColumnPages = true; });
+    print();
+    std::set<std::string> printed;
+    for (const PrintedWord& word : pdfWords(pdf)) printed.insert(word.text);
+    words.erase(kWiderThanTheColumn);
+    for (const std::string& word : words) EXPECT_TRUE(printed.contains(word)) << word;
+}
+
 TEST_F(ExamLayoutTest, AMatchingRunAcrossPagesHasItsChoicesOncePerBlockAndTheKeyNamesThem) {
     addChoiceQuestions(1, 8);
     for (int number = 9; number <= 58; ++number) {
