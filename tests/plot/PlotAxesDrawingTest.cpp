@@ -23,7 +23,6 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -188,39 +187,6 @@ TEST(PlotDrawingTest, TurnedAxisTitlesReadUpTheirSideAsOneLineOnScreenInPictures
     const std::string printed = test::outputOf("pdftotext", {pdf, "-"});
     EXPECT_THAT(printed, testing::HasSubstr("Height (m)"));
     EXPECT_THAT(printed, testing::HasSubstr("Time (s)"));
-}
-
-/// The slanted strokes that a plot draws in black: the arrowheads, and the zigzag of any break.
-int slantedStrokes(FunctionPlot& plot) {
-    PaperLines paper{plot.getPlot()->frame().size()};
-    drawPlot(plot, paper, gfx::Rect::at({}, plot.getPlot()->frame().size()));
-    return static_cast<int>(std::ranges::count_if(paper.lines, [](const PaperLines::Drawn& line) {
-        return isBlack(line.colour) && line.from.x != line.to.x && line.from.y != line.to.y;
-    }));
-}
-
-TEST(PlotDrawingTest, AViewFromZeroCrossesTheAxesAtZeroWithoutABreakAndLabelsEveryTickToTheEnd) {
-    DrawnPlot centred;
-    centred.draw();
-    const int arrowStrokes = slantedStrokes(centred.plot());
-
-    // 0 to 10 both ways, about: the origin lies in view, too near the corner for the labels as it stands.
-    DrawnPlot drawn;
-    auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
-    view.setCentreText("5");
-    view.setYCentreText("5");
-    drawn.draw();
-    const gfx::Point origin = drawn.pixelOf(0, 0);
-    EXPECT_TRUE(isBlack(drawn.at({origin.x, origin.y - 30}))) << "the y axis stands at x = 0";
-    EXPECT_TRUE(isBlack(drawn.at({origin.x + 30, origin.y}))) << "the x axis stands at y = 0";
-    EXPECT_EQ(slantedStrokes(drawn.plot()), arrowStrokes) << "arrowheads, and no zigzag of a break";
-
-    TextsDrawn paper{view.frame().size()};
-    drawPlot(drawn.plot(), paper, gfx::Rect::at({}, view.frame().size()));
-    std::vector<std::u16string> texts;
-    for (const auto& [text, turn] : paper.texts) texts.push_back(text);
-    EXPECT_THAT(texts, testing::IsSupersetOf({u"1", u"9", u"10", u"x", u"y"}));
-    EXPECT_EQ(std::ranges::count(texts, u"10"), 1) << "10 on the x axis; the y axis ends at 9";
 }
 
 /// The plot as it comes off the printer, at 72 dots to the inch.

@@ -7,10 +7,8 @@
 #include "plot/stream/PlotStream.h"
 #include "util/Format.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 namespace quillet {
 namespace {
@@ -257,47 +255,31 @@ void PlotAxis::drawHorizontal(PlotCanvas& canvas, const AxisPlacement& p) {
                 canvas.line({x, p.line - half}, {x, p.line + half});
             }
     }
-    const gfx::Rect bounds = p.labelBounds.isEmpty() ? area : p.labelBounds;
-    struct TickLabel {
-        MString numerator, denominator;
-        gfx::Rect cell;
-    };
-    std::vector<TickLabel> tickLabels;
-    if (showLabels)
-        for (int n = 0, k = labelPhase - firstTick; n < tickCount; ++n, k += labelSpacing) {
-            TickLabel label;
-            tickLabelText(k, p.crossingTick, false, label.numerator, label.denominator);
-            if (label.numerator.isEmpty() && label.denominator.isEmpty()) continue;
-            const gfx::Size size = measureLabel(canvas, label.numerator, label.denominator);
-            const int x = p.origin + k * pixelsPerTick;
-            label.cell = {x - size.width / 2 - 1, p.line + half + 1, x + size.width - size.width / 2 + 1,
-                          p.line + half + 1 + size.height};
-            tickLabels.push_back(std::move(label));
-        }
-    gfx::Rect labels = bounds;
+    gfx::Rect labels = p.labelBounds.isEmpty() ? area : p.labelBounds;
     if (!axisLabel.isEmpty()) {
         const int width = canvas.textWidth(axisLabel);
+        const int baseline = p.line + arrow * 3 / 4 + canvas.textHeight() * 4 / 5;
         const int left = p.pin < 0 ? area.left : area.right - width;
-        gfx::Rect beside = bounds;
-        if (p.pin < 0)
-            beside.left = area.left + width + 1;
-        else
-            beside.right = area.right - width - 1;
-        // Below the line the axis label takes the room of the end tick's label; then it stands above the line, so
-        // that the last value of the axis is read.
-        const bool crowdsATick = std::ranges::any_of(tickLabels, [&](const TickLabel& label) {
-            return bounds.contains(label.cell) && !beside.contains(label.cell);
-        });
-        const int baseline = crowdsATick ? p.line - arrow - canvas.textHeight() / 5
-                                         : p.line + arrow * 3 / 4 + canvas.textHeight() * 4 / 5;
         canvas.text({left, baseline}, axisLabel);
         keepLabelBox(p, canvas, {left, baseline - canvas.textAscent()}, width);
-        if (!crowdsATick) labels = beside;
+        if (p.pin < 0)
+            labels.left = area.left + width + 1;
+        else
+            labels.right = area.right - width - 1;
     }
-    for (const TickLabel& label : tickLabels) {
-        if (!labels.contains(label.cell)) continue;
-        drawLabel(canvas, label.cell, label.numerator, label.denominator, false);
-        if (p.labelBoxes) *p.labelBoxes |= label.cell.inset(-1, -1);
+    if (!showLabels) return;
+    MString numerator;
+    MString denominator;
+    for (int n = 0, k = labelPhase - firstTick; n < tickCount; ++n, k += labelSpacing) {
+        tickLabelText(k, p.crossingTick, false, numerator, denominator);
+        if (numerator.isEmpty() && denominator.isEmpty()) continue;
+        const gfx::Size size = measureLabel(canvas, numerator, denominator);
+        const int x = p.origin + k * pixelsPerTick;
+        const gfx::Rect cell{x - size.width / 2 - 1, p.line + half + 1, x + size.width - size.width / 2 + 1,
+                             p.line + half + 1 + size.height};
+        if (!labels.contains(cell)) continue;
+        drawLabel(canvas, cell, numerator, denominator, false);
+        if (p.labelBoxes) *p.labelBoxes |= cell.inset(-1, -1);
     }
 }
 

@@ -44,9 +44,6 @@ public:
 
     /// Scales pen and tick spacing for drawing at another size; the stored spacing is never below 1.
     void setZoom(double zoom);
-    /// Draws the line, its arrows and ticks, the axis label at the axis's end and every tick label that fits. The
-    /// horizontal axis's label stands below the line unless it would take the place of a tick's label there; then it
-    /// stands above.
     void draw(PlotCanvas& canvas, const AxisPlacement& placement);
 
     void setUnitText(const MString& text);

@@ -181,33 +181,14 @@ void TwoAxisPlotView::layout(gfx::Point frameOrigin, gfx::Size frameSize) {
     int xStart = lowerEnds && xLower == 0 ? ox : ax + 2 * m + 2;
     int xLength = ax + aw - xStart - 2 * m - 2;
 
-    const auto inView = [](int pixel, int start, int length) { return pixel >= start && pixel < start + length; };
-    // An axis that starts at the origin starts where the origin now is.
-    const auto moveOriginY = [&](int y) {
-        oy = crossing_.y = y;
-        if (lowerEnds && yLower == 0) yLength = oy - yTop + 2;
-    };
-    const auto moveOriginX = [&](int x) {
-        ox = crossing_.x = x;
-        if (lowerEnds && xLower == 0) {
-            xStart = ox;
-            xLength = ax + aw - xStart - 2 * m - 2;
-        }
-    };
-    // An origin in view too near an edge for the labels moves away from it, and the axes still cross at zero; only
-    // an origin outside the view pins an axis to the edge with a break.
-    if (const int r = (ay + ah) - (oy + m + H); r < 0 && inView(oy, ay, ah)) {
-        moveOriginY(oy + r);
-    } else if (r < 0) {
+    if (const int r = (ay + ah) - (oy + m + H); r < 0) {
         crossing_.y += r;
         yOffset_ = trunc(yScale() * -kPinnedOffset);
         ah = crossing_.y + yOffset_ - ay;
         yLength = ay + ah - yTop - 3;
     } else {
         const int labelHeight = vAxis.axisLabel.isEmpty() || !canvas() ? 0 : canvas()->textHeight();
-        if (const int r2 = oy - (frame().top + 2 * m + 1 + labelHeight); r2 < 0 && inView(oy, ay, ah)) {
-            moveOriginY(oy - r2);
-        } else if (r2 < 0) {
+        if (const int r2 = oy - (frame().top + 2 * m + 1 + labelHeight); r2 < 0) {
             crossing_.y -= r2;
             yOffset_ = trunc(yScale() * kPinnedOffset);
             const int bottom = ay + ah;
@@ -224,18 +205,14 @@ void TwoAxisPlotView::layout(gfx::Point frameOrigin, gfx::Size frameSize) {
 
     int N = std::max(canvas() ? canvas()->textWidth(hAxis.axisLabel) : 0, m);
     if (canvas()) N = std::max(N, canvas()->textWidth(vAxis.axisLabel) + m + 4);
-    if (const int r = (ax + aw) - (ox + m + N); r < 0 && inView(ox, ax, aw)) {
-        moveOriginX(ox + r);
-    } else if (r < 0) {
+    if (const int r = (ax + aw) - (ox + m + N); r < 0) {
         crossing_.x += r;
         xOffset_ = trunc(xScale() * -kPinnedOffset);
         aw = crossing_.x + xOffset_ - ax;
         xLength = ax + aw - xStart - 3;
     } else if (pptX > 0) {
         const int W = maxTickLabelWidth(vAxis.firstTick - vAxis.tickCount, vAxis.firstTick);
-        if (const int r2 = crossing_.x - (ax + W + 2 * T) - 3; r2 < 0 && inView(ox, ax, aw)) {
-            moveOriginX(ox - r2);
-        } else if (r2 < 0) {
+        if (const int r2 = crossing_.x - (ax + W + 2 * T) - 3; r2 < 0) {
             crossing_.x -= r2;
             xOffset_ = trunc(xScale() * kPinnedOffset);
             const int right = ax + aw;
@@ -250,7 +227,6 @@ void TwoAxisPlotView::layout(gfx::Point frameOrigin, gfx::Size frameSize) {
     hAxis.firstTick = floorDiv(ox - gridStart_.x, pptX);
     hAxis.tickCount = std::max(trunc(static_cast<double>(xLength - (gridStart_.x - xStart)) / pptX) + 1, 0);
     hAxis.labelPhase = hAxis.firstTick - floorDiv(hAxis.firstTick, hAxis.labelSpacing) * hAxis.labelSpacing;
-    setOrigin({ox, oy});
     setAxesArea(gfx::Rect::at({ax, ay}, {aw, ah}));
 
     int px = 0;
