@@ -391,8 +391,16 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
 
 Number::Number(std::shared_ptr<const Detail> detail, bool timesPi) : detail_(std::move(detail)), timesPi_(timesPi) {}
 
+Number Number::mostNegativeWord() {
+    return Kit::exact(mpq_class{Kit::toMpz(std::numeric_limits<std::int64_t>::min())});
+}
+
 Number Number::fraction(std::int64_t numerator, std::int64_t denominator) {
-    return *smallOf(numerator, denominator, false);
+    if (auto small = smallOf(numerator, denominator, false)) return *std::move(small);
+    // A part of -2^63 that no common factor shortens.
+    mpq_class value{Kit::toMpz(numerator), Kit::toMpz(denominator)};
+    value.canonicalize();
+    return Kit::exact(std::move(value));
 }
 
 Number Number::ofDouble(double value) {

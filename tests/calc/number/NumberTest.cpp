@@ -57,6 +57,26 @@ TEST(NumberTest, LongRationalsStayExactAndComeBackInPlace) {
     EXPECT_EQ(Number{std::numeric_limits<std::int64_t>::max()} + 1 - 1, std::numeric_limits<std::int64_t>::max());
 }
 
+TEST(NumberTest, TheMostNegativeWordNegatesAndDividesExactly) {
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+    const Number twoTo63 = *Number{2}.power(63);
+    struct Case {
+        Number value;
+        Number expected;
+    };
+    const Case cases[] = {
+        {-Number{kLeast}, twoTo63},
+        {Number{kLeast}.abs(), twoTo63},
+        {Number{kLeast} + 1 - 1, -twoTo63},
+        {-Number::fraction(kLeast, 1), twoTo63},
+        {-Number::fraction(kLeast, 3), twoTo63 / 3},
+        {Number::fraction(kLeast, -2), Number{std::int64_t{1} << 62}},
+        {-(Number{kLeast} / 2), Number{std::int64_t{1} << 62}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.value, c.expected);
+    EXPECT_EQ(Number{kLeast}.toInteger(), kLeast);
+}
+
 TEST(NumberTest, RoundingIsOnceFromTheExactValueWithHalvesUp) {
     const struct {
         Number value;
