@@ -93,6 +93,18 @@ TEST(NumberTest, RoundingIsOnceFromTheExactValueWithHalvesUp) {
         {decimal("1234.5"), -2, "1200"},
         {decimal("0.0004"), 3, "0.000"},
         {decimal("-0.0004"), 3, "0.000"},
+        // Long fractions and approximations, whose digits come from their parts and their first interval.
+        {decimal("1000000000000000000000000000000.5"), 0, "1000000000000000000000000000001"},
+        {decimal("-1000000000000000000000000000000.5"), 0, "-1000000000000000000000000000000"},
+        {decimal("-0.00000000000000000000000000000049"), 30, "0.000000000000000000000000000000"},
+        {*Number{3}.power(-50) * *Number{3}.power(50) / 8, 2, "0.13"},
+        {*squareRoot(2), 5, "1.41421"},
+        {-*squareRoot(2), 4, "-1.4142"},
+        {-*squareRoot(2), 0, "-1"},
+        {*squareRoot(decimal("0.0000000002")), 12, "0.000014142136"},
+        {*squareRoot(2) * *squareRoot(2) * decimal("2.675"), 2, "5.35"},
+        {*squareRoot(2) * *squareRoot(2) * decimal("-1.3375"), 3, "-2.675"},
+        {*squareRoot(2) * *squareRoot(2) * decimal("-1.3375"), 2, "-2.67"},
     };
     for (const auto& c : cases) EXPECT_EQ(shown(c.value, c.places), c.shown) << c.shown;
 }
