@@ -156,6 +156,16 @@ void measureChangedTextsAnew(RtDocument& doc, RtSubref& field, const ShortArray<
     rtRefreshSubrefText(doc, field);
 }
 
+/// The user's place lies in the innermost of its levels, and is in step with a change of that text.
+void keepInStep(EmbedSelection& place, const NumberChange& change) {
+    if (place.levels.empty() || place.levels.back() != change.owner->item().recordID) return;
+    const auto moved = [&](RtOffset position) {
+        return rtOffsetAfterReplacing(position, change.range, rtLength(change.digits));
+    };
+    place.range = {moved(place.range.begin), moved(place.range.end)};
+    place.anchor = moved(place.anchor);
+}
+
 /// Leaves what `moveTo` entered on every way out.
 struct RootWalk {
     explicit RootWalk(RtDocument& doc) : doc(doc), root(doc) {}
@@ -169,7 +179,7 @@ struct RootWalk {
 
 } // namespace
 
-NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup) {
+NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup, EmbedSelection& place) {
     ShapeMatch match{doc, markup};
     if (!match.matchValue(field)) return NewNumbers::NotShown;
     if (match.changes().empty()) return NewNumbers::Unchanged;
@@ -181,6 +191,7 @@ NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view 
             moveTo(doc, *change.owner);
             ++doc.changeCount;
             rtReplaceInBlock(doc, change.range, change.digits);
+            keepInStep(place, change);
         }
     }
     measureChangedTextsAnew(doc, field, match.changes());

@@ -15,7 +15,6 @@
 #include "util/Dates.h"
 
 #include <algorithm>
-#include <optional>
 #include <span>
 
 namespace quillet {
@@ -71,24 +70,19 @@ void renderItem(const FieldHandle& field, FieldItem item, const MString& markup)
     relayoutEmbedsRecursive(doc, field.object);
 }
 
-/// Who keeps the user's place while a field is shown anew.
-enum class SelectionKeeper {
-    Field,  ///< Showing one field keeps it.
-    Caller, ///< The caller works in the main text and gives the place back itself, once for all of its fields.
-};
-
-/// Quicker than `renderItem`, when only the numbers of the value change.
-NewNumbers showsNewNumbers(const FieldHandle& field, const MString& markup, SelectionKeeper keeper) {
-    std::optional<EmbedSelectionScope> selection;
-    if (keeper == SelectionKeeper::Field) selection.emplace(*field.text);
-    return showNewNumbers(*field.text, *field.object, markup);
+/// Quicker than `renderItem`, when only the numbers of the value change. `callerPlace` is the user's place when the
+/// caller works in the main text and gives it back itself, once for all of its fields; without it, the field keeps it.
+NewNumbers showsNewNumbers(const FieldHandle& field, const MString& markup, EmbedSelection* callerPlace) {
+    if (callerPlace) return showNewNumbers(*field.text, *field.object, markup, *callerPlace);
+    EmbedSelectionScope selection(*field.text);
+    return showNewNumbers(*field.text, *field.object, markup, selection.place());
 }
 
 /// For a usable field; answers what showing only its new numbers came to, `NotShown` when it was built again.
-NewNumbers showMarkup(const CalcFieldHandle& field, const MString& markup, SelectionKeeper keeper) {
+NewNumbers showMarkup(const CalcFieldHandle& field, const MString& markup, EmbedSelection* callerPlace = nullptr) {
     const EmbedDisplayMode mode = getCalcFieldMode(field);
     const NewNumbers numbers =
-        mode == EmbedDisplayMode::Value ? showsNewNumbers(field, markup, keeper) : NewNumbers::NotShown;
+        mode == EmbedDisplayMode::Value ? showsNewNumbers(field, markup, callerPlace) : NewNumbers::NotShown;
     if (numbers == NewNumbers::NotShown) {
         renderItem<RichTextMarkupReader>(field, ValueItem, markup);
         if (mode != EmbedDisplayMode::Value) setCalcFieldMode(field, mode);
@@ -99,10 +93,11 @@ NewNumbers showMarkup(const CalcFieldHandle& field, const MString& markup, Selec
 
 /// As `convertCalcField`, with the answer of `showMarkup`; a field without a source counts as built again. Only a
 /// usable field has a source.
-NewNumbers convertShown(const CalcFieldHandle& field, const FieldConverter& converter, SelectionKeeper keeper) {
+NewNumbers convertShown(const CalcFieldHandle& field, const FieldConverter& converter,
+                        EmbedSelection* callerPlace = nullptr) {
     const MString source = getCalcFieldSource(field);
     if (source.isEmpty()) return NewNumbers::NotShown;
-    return showMarkup(field, converter ? converter(source) : source, keeper);
+    return showMarkup(field, converter ? converter(source) : source, callerPlace);
 }
 
 /// A background that the user chose stays.
@@ -156,11 +151,11 @@ void setCalcFieldSource(const CalcFieldHandle& field, const MString& source) {
 }
 
 void setCalcFieldMarkup(const CalcFieldHandle& field, const MString& markup) {
-    if (isUsable(field)) showMarkup(field, markup, SelectionKeeper::Field);
+    if (isUsable(field)) showMarkup(field, markup);
 }
 
 void convertCalcField(const CalcFieldHandle& field, const FieldConverter& converter) {
-    convertShown(field, converter, SelectionKeeper::Field);
+    convertShown(field, converter);
 }
 
 EmbedDisplayMode getCalcFieldMode(const CalcFieldHandle& field) {
@@ -198,11 +193,11 @@ int convertEmbedTexts(MFormattedText& text, const FieldConverter& converter) {
 int showEmbedValues(MFormattedText& text, const FieldConverter& converter) {
     const CalcFieldList fields = collectCalcFields(text);
     if (fields.empty()) return 0;
-    const EmbedSelectionScope selection(*fields.front().text);
+    EmbedSelectionScope selection(*fields.front().text);
     for (const CalcFieldHandle& field : fields) {
         // Nothing is entered under the selection scope, so a field that was showing its value when its numbers were
         // put in place, or found in place, shows it still: showing it again would only mark it for measuring anew.
-        if (convertShown(field, converter, SelectionKeeper::Caller) != NewNumbers::NotShown)
+        if (convertShown(field, converter, &selection.place()) != NewNumbers::NotShown)
             setHighlight(field, false);
         else
             setCalcFieldMode(field, EmbedDisplayMode::Value);
