@@ -50,27 +50,39 @@ struct Digits {
     std::u16string exponent; ///< Such as "e+05"; empty in the fixed notation.
 };
 
+/// A value to show, with what most steps of showing it ask of it: finding them costs an evaluation of an
+/// approximation.
+struct Shown {
+    explicit Shown(const Number& value)
+        : value(value), magnitude(value.abs()), exponent(value.decimalExponent()), negative(value.sign() < 0) {}
+
+    const Number& value;
+    const Number magnitude;
+    const int exponent; ///< floor(log10 |value|); 0 for 0.
+    const bool negative;
+};
+
 /// How many significant digits a decimal that ends shows in full; nothing for one that does not end. The zeros that
 /// end a whole number are not among them: 18! has 13.
-std::optional<int> significantDigitsInFull(const Number& value) {
-    const std::optional<int> places = value.terminatingPlaces();
+std::optional<int> significantDigitsInFull(const Shown& shown) {
+    const std::optional<int> places = shown.value.terminatingPlaces();
     if (!places) return std::nullopt;
-    if (value.isZero()) return 1;
-    if (*places > 0) return value.decimalExponent() + 1 + *places;
-    const std::string digits = value.fixedDigits(0);
+    if (shown.value.isZero()) return 1;
+    if (*places > 0) return shown.exponent + 1 + *places;
+    const std::string digits = shown.value.fixedDigits(0);
     return static_cast<int>(digits.find_last_not_of('0') + 1);
 }
 
 /// Automatic places in the fixed notation: a decimal that ends in full, anything else at nine significant digits.
-int automaticFixedPlaces(const Number& value) {
-    if (const auto digits = significantDigitsInFull(value); digits && *digits <= kMostNeededDigits)
-        return *value.terminatingPlaces();
-    return std::max(kShownDigits - 1 - value.decimalExponent(), 0);
+int automaticFixedPlaces(const Shown& shown) {
+    if (const auto digits = significantDigitsInFull(shown); digits && *digits <= kMostNeededDigits)
+        return *shown.value.terminatingPlaces();
+    return std::max(kShownDigits - 1 - shown.exponent, 0);
 }
 
 /// The same behind the first digit of the exponent notation.
-int automaticExponentPlaces(const Number& value) {
-    if (const auto digits = significantDigitsInFull(value); digits && *digits <= kMostNeededDigits) return *digits - 1;
+int automaticExponentPlaces(const Shown& shown) {
+    if (const auto digits = significantDigitsInFull(shown); digits && *digits <= kMostNeededDigits) return *digits - 1;
     return kShownDigits - 1;
 }
 
@@ -80,14 +92,27 @@ std::u16string exponentText(int exponent) {
 }
 
 /// The magnitude rounded once to `places` behind its first digit, as the C library's "%.*e" writes it.
-Digits printWithExponent(const Number& value, int places) {
+Digits printWithExponent(const Shown& shown, int places) {
+    const Number& value = shown.value;
     if (value.isZero()) return {widened(value.fixedDigits(places)), exponentText(0)};
-    int exponent = value.decimalExponent();
-    const Number rounded = value.roundToPlaces(places - exponent);
-    // 9.99996 to four digits is 10.000: one more power of ten.
-    if (rounded.decimalExponent() > exponent) ++exponent;
+    int exponent = shown.exponent;
     // A power of ten is a real power of a positive base, and always has a value.
-    const Number mantissa = rounded / Number{10}.power(exponent).value();
+    const auto tenToThe = [](int power) { return Number{10}.power(power).value(); };
+    if (value.isRational()) {
+        // Rounded exactly at its own place, which costs what the value's own digits cost.
+        const Number rounded = value.roundToPlaces(places - exponent);
+        // 9.99996 to four digits is 10.000: one more power of ten.
+        if (rounded.decimalExponent() > exponent) ++exponent;
+        return {widened((rounded / tenToThe(exponent)).fixedDigits(places)), exponentText(exponent)};
+    }
+    // Any other value is rounded as its quotient by the power of ten, which is the same number rounded at the same
+    // place, but asks for no more bits than its digits shown: rounding e^300000 at its own place would make
+    // 10^-130280 in full.
+    Number mantissa = (value / tenToThe(exponent)).roundToPlaces(places);
+    if (mantissa.abs() >= 10) {
+        ++exponent;
+        mantissa = mantissa / 10;
+    }
     return {widened(mantissa.fixedDigits(places)), exponentText(exponent)};
 }
 
@@ -106,43 +131,53 @@ void cutTrailingZeros(std::u16string& mantissa) {
 
 /// The length of the value printed without decimals, with its minus sign. Only its exponent is needed: rounding adds
 /// a digit only from 10^n - 1/2 on.
-std::size_t wholeLength(const Number& value) {
-    const Number magnitude = value.abs();
+std::size_t wholeLength(const Shown& shown) {
     std::size_t digits = 1;
-    if (magnitude >= Number::fraction(1, 2)) {
-        const int exponent = magnitude.decimalExponent();
-        const bool roundsUp = magnitude >= Number{10}.power(exponent + 1).value() - Number::fraction(1, 2);
-        digits = static_cast<std::size_t>(exponent) + (roundsUp ? 2 : 1);
+    if (shown.magnitude >= Number::fraction(1, 2)) {
+        const bool roundsUp = shown.magnitude >= Number{10}.power(shown.exponent + 1).value() - Number::fraction(1, 2);
+        digits = static_cast<std::size_t>(shown.exponent) + (roundsUp ? 2 : 1);
     }
-    return digits + (value.sign() < 0 ? 1 : 0);
+    return digits + (shown.negative ? 1 : 0);
 }
 
-Notation chooseNotation(const Number& value, Notation wanted) {
-    if (const std::size_t length = wholeLength(value); length >= kValueLengthLimit) {
+/// The length of the value in the fixed notation with automatic decimals: nine significant digits of 10^-300 are
+/// behind 299 zeros.
+std::size_t automaticFixedLength(const Shown& shown) {
+    const int places = automaticFixedPlaces(shown);
+    return wholeLength(shown) + (places > 0 ? 1 + static_cast<std::size_t>(places) : 0);
+}
+
+/// A value whose fixed text would not fit is reported, and shown in the exponent notation.
+Notation chooseNotation(const Shown& shown, const CalcFormat& format) {
+    const Notation wanted = format.notation;
+    const bool fixedWithAutomaticPlaces =
+        wanted == Notation::Fixed && format.decimals == CalcFormat::kAutomaticDecimals;
+    if (const std::size_t length = fixedWithAutomaticPlaces ? automaticFixedLength(shown) : wholeLength(shown);
+        length >= kValueLengthLimit) {
         report_error_alert("ERROR: Variable exceeded %d chars. Length was: %d", kValueLengthLimit, length);
         return wanted == Notation::TimesTen ? wanted : Notation::Exponent;
     }
     if (wanted != Notation::Automatic) return wanted;
-    const Number magnitude = value.abs();
-    return value.isZero() || (magnitude > kSmallestFixed && magnitude < kLargestFixed) ? Notation::Fixed
-                                                                                       : Notation::Exponent;
+    const Number& magnitude = shown.magnitude;
+    return shown.value.isZero() || (magnitude > kSmallestFixed && magnitude < kLargestFixed) ? Notation::Fixed
+                                                                                             : Notation::Exponent;
 }
 
-Digits printMagnitude(const Number& value, Notation notation, const CalcFormat& format) {
+Digits printMagnitude(const Shown& shown, Notation notation, const CalcFormat& format) {
     const bool automatic = format.decimals == CalcFormat::kAutomaticDecimals;
     const int asked = std::clamp<int>(format.decimals, 0, kMostPlaces);
     if (notation == Notation::TimesTen) {
         const int places =
             format.significantDigits > 0 ? format.significantDigits - 1 : (automatic ? kMostPlaces : format.decimals);
-        const Digits digits = printWithExponent(value, std::clamp(places, 0, kMostPlaces));
+        const Digits digits = printWithExponent(shown, std::clamp(places, 0, kMostPlaces));
         return {digits.mantissa, timesTenMarkup(digits.exponent)};
     }
 
     Digits digits;
     if (notation == Notation::Fixed)
-        digits.mantissa = widened(value.fixedDigits(automatic ? automaticFixedPlaces(value) : asked));
+        digits.mantissa = widened(shown.value.fixedDigits(automatic ? automaticFixedPlaces(shown) : asked));
     else
-        digits = printWithExponent(value, automatic ? automaticExponentPlaces(value) : asked);
+        digits = printWithExponent(shown, automatic ? automaticExponentPlaces(shown) : asked);
     if (automatic) cutTrailingZeros(digits.mantissa);
     return digits;
 }
@@ -184,9 +219,10 @@ MString formatExactly(const Number& value, const CalcFormat& format) {
         return padded(withSign(std::move(digits), value.sign() < 0, format), format);
     }
 
-    const Notation notation = chooseNotation(value, format.notation);
-    auto [mantissa, exponent] = printMagnitude(value, notation, format);
-    const bool negative = value.sign() < 0 && !isZeroText(std::u16string_view{mantissa});
+    const Shown shown{value};
+    const Notation notation = chooseNotation(shown, format);
+    auto [mantissa, exponent] = printMagnitude(shown, notation, format);
+    const bool negative = shown.negative && !isZeroText(std::u16string_view{mantissa});
     std::ranges::replace(mantissa, u'.', format.separators.decimalPoint);
     if (format.groupDigits && notation != Notation::Exponent) insert_commas(mantissa, format.separators);
     if (!exponent.empty()) mantissa += exponent;

@@ -123,7 +123,7 @@ struct Range {
     Number drawOnce() const {
         const double low = lower.toDouble();
         const double high = upper.toDouble();
-        if (!std::isfinite(low) || !std::isfinite(high)) return drawExactly();
+        if (!drawsInDoubles(low, high)) return drawExactly();
         if (const auto places = decimals()) {
             const double drawn = drawNonZero([&] { return low + (high - low) * randomUnit(); });
             return Number::ofDouble(truncateToPlaces(drawn, *places)).roundToPlaces(*places);
@@ -131,6 +131,13 @@ struct Range {
         if (option == u'p' || option == u'P') return Number{drawPrime(low, high)};
         if (lower == upper) return upper;
         return Number::ofDouble(drawNonZero([&] { return std::floor(low + (high - low + 1) * randomUnit()); }));
+    }
+
+    /// Whether the width of the range, and its draws moved to the last of its places, stay within the doubles: ten
+    /// times the larger bound at those places does.
+    bool drawsInDoubles(double low, double high) const {
+        const double reach = std::max(std::abs(low), std::abs(high)) * std::pow(10.0, decimals().value_or(0) + 1);
+        return std::isfinite(reach);
     }
 
     /// A bound beyond the range of doubles is drawn from as it is, with the same uniform draws.

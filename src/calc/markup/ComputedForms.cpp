@@ -91,6 +91,27 @@ ComputedValue simplifyRoot(const Number& index, const Number& radicand, const Ca
     return {radicand < 0 && !imaginary, markup};
 }
 
+/// The double nearest to a number, as an exact number where it is finite.
+std::optional<Number> nearestDouble(const Number& x) {
+    const double value = x.toDouble();
+    return std::isfinite(value) ? std::optional{Number::ofDouble(value)} : std::nullopt;
+}
+
+/// Only a calculation makes an approximation that no interval decides, and such a value shows as the double nearest
+/// to it: a form made of one is simplified from the doubles nearest to its parts, or shown as they print where one is
+/// not finite.
+template <class Simplify, class Print>
+ComputedValue decidedOrNearest(const Number& first, const Number& second, Simplify simplify, Print print) {
+    try {
+        return simplify(first, second);
+    } catch (const Number::Undecided&) {
+        const auto nearFirst = nearestDouble(first);
+        const auto nearSecond = nearestDouble(second);
+        if (nearFirst && nearSecond) return simplify(*nearFirst, *nearSecond);
+        return {false, print(first.toDouble(), second.toDouble())};
+    }
+}
+
 std::optional<Number> readOperand(TextCursor& text, const OperandReader& read) {
     text.skipSpaces();
     const std::optional<Number> operand = read(text);
@@ -127,7 +148,13 @@ std::optional<ComputedValue> readComputedFraction(TextCursor& text, const Fracti
 
     CalcFormat format{.groupDigits = false, .separators = separators};
     if (TextCursor options{marker.options}; !options.atEnd()) readFormatOptions(options, format);
-    return simplifyFraction(*numerator, *denominator, marker.mode, format);
+    return decidedOrNearest(
+        *numerator, *denominator,
+        [&](const Number& top, const Number& bottom) { return simplifyFraction(top, bottom, marker.mode, format); },
+        [&](double top, double bottom) {
+            return MString::concat(kFractionOpening, formatCalcValue(top, format), kEndOfPart,
+                                   formatCalcValue(bottom, format), kFractionClosing);
+        });
 }
 
 std::optional<ComputedValue> readComputedRoot(TextCursor& text, const CalcFormat& format, const OperandReader& read) {
@@ -141,7 +168,11 @@ std::optional<ComputedValue> readComputedRoot(TextCursor& text, const CalcFormat
     ahead.accept(kEndOfPart);
     if (!radicand || !(ahead.accept(u"\\s") || ahead.atEnd())) return std::nullopt;
     text = ahead;
-    return simplifyRoot(index, *radicand, format);
+    return decidedOrNearest(
+        index, *radicand, [&](const Number& root, const Number& of) { return simplifyRoot(root, of, format); },
+        [&](double root, double of) {
+            return MString::concat("\\s\\o", formatCalcValue(root, format), "\\o", formatCalcValue(of, format), "\\s");
+        });
 }
 
 } // namespace quillet

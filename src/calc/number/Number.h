@@ -23,7 +23,9 @@ namespace quillet {
 /// an interval that holds the whole number or bound asked about and is narrow against it (at most 2^-`kNarrowBits`
 /// of its size, or of 1 where that is larger) is taken as equal to it. An interval wider than that, as that of
 /// (√2 + 10^300) − 10^300 at 1,024 bits, is computed again with twice the bits, up to `kMostBits`; what those cannot
-/// decide, and a value beyond the range of binary exponents, throws `Undecided`. Nothing is ever guessed.
+/// decide, and a value beyond the range of binary exponents, throws `Undecided`; so does an interval that such a
+/// value went into, as the cosine of sinh applied seven times to 1, once it is not decided where it may be taken as
+/// equal: no more bits bring back the range that was lost. Nothing is ever guessed.
 ///
 /// Exact operands give exact results for + − × ÷, integer powers, negation, absolute values, every rounding, the
 /// remainder, common factors and factorials. The irrational functions give an exact result where the mathematics has
@@ -107,7 +109,8 @@ public:
     int decimalExponent() const;
     /// An approximation whose interval, where it may be taken as equal (see the invariant), holds a decimal of at most
     /// `kMostSettledDigits` significant digits is that decimal, as √39 · √39 · 2648.190265 is 103279.420335; any other
-    /// number is itself.
+    /// number is itself, as is one whose decimal's last digit stands for a power of ten that `power` would not make
+    /// exactly (beyond 10^±16384).
     Number settled() const;
     static constexpr int kMostSettledDigits = 15;
     /// How many places the number has as a decimal that ends, as 2 for 0.25; nothing for 1/3 or √2.

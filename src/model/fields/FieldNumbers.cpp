@@ -6,6 +6,7 @@
 #include "richtext/editing/Splice.h"
 #include "richtext/subdoc/Subref.h"
 #include "richtext/subdoc/SubrefStack.h"
+#include "richtext/subdoc/Subrefs.h"
 #include "util/ShortArray.h"
 
 #include <ranges>
@@ -141,6 +142,20 @@ void moveTo(RtDocument& doc, RtSubref& target) {
     if (doc.currentSubref != &target) enterDown(doc, target);
 }
 
+/// Only the texts that took new digits, and what lies between them and the field, are measured again, and the field
+/// with all that encloses it: a part of a fraction whose digits stayed keeps its measurement, as it does when the
+/// teacher types in the other part. The changes of one text lie next to one another.
+void measureChangedTextsAnew(RtDocument& doc, RtSubref& field, const ShortArray<NumberChange, kUsualChanges>& changes) {
+    const RtSubref* measured = nullptr;
+    for (const NumberChange& change : changes) {
+        if (change.owner == measured) continue;
+        measured = change.owner;
+        for (RtSubref* level = change.owner; level != &field; level = level->parent)
+            rtInvalidateSubrefItem(doc, *level);
+    }
+    rtRefreshSubrefText(doc, field);
+}
+
 /// Leaves what `moveTo` entered on every way out.
 struct RootWalk {
     explicit RootWalk(RtDocument& doc) : doc(doc), root(doc) {}
@@ -168,7 +183,7 @@ NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view 
             rtReplaceInBlock(doc, change.range, change.digits);
         }
     }
-    relayoutEmbedsRecursive(doc, &field);
+    measureChangedTextsAnew(doc, field, match.changes());
     return NewNumbers::Changed;
 }
 

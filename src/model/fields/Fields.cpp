@@ -15,6 +15,7 @@
 #include "util/Dates.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 namespace quillet {
@@ -70,28 +71,38 @@ void renderItem(const FieldHandle& field, FieldItem item, const MString& markup)
     relayoutEmbedsRecursive(doc, field.object);
 }
 
+/// Who keeps the user's place while a field is shown anew.
+enum class SelectionKeeper {
+    Field,  ///< Showing one field keeps it.
+    Caller, ///< The caller works in the main text and gives the place back itself, once for all of its fields.
+};
+
 /// Quicker than `renderItem`, when only the numbers of the value change.
-NewNumbers showsNewNumbers(const FieldHandle& field, const MString& markup) {
-    const EmbedSelectionScope selection(*field.text);
+NewNumbers showsNewNumbers(const FieldHandle& field, const MString& markup, SelectionKeeper keeper) {
+    std::optional<EmbedSelectionScope> selection;
+    if (keeper == SelectionKeeper::Field) selection.emplace(*field.text);
     return showNewNumbers(*field.text, *field.object, markup);
 }
 
-/// For a usable field; answers whether it showed its value and only the numbers changed, in place.
-bool showMarkup(const CalcFieldHandle& field, const MString& markup) {
+/// For a usable field; answers what showing only its new numbers came to, `NotShown` when it was built again.
+NewNumbers showMarkup(const CalcFieldHandle& field, const MString& markup, SelectionKeeper keeper) {
     const EmbedDisplayMode mode = getCalcFieldMode(field);
-    const NewNumbers numbers = mode == EmbedDisplayMode::Value ? showsNewNumbers(field, markup) : NewNumbers::NotShown;
+    const NewNumbers numbers =
+        mode == EmbedDisplayMode::Value ? showsNewNumbers(field, markup, keeper) : NewNumbers::NotShown;
     if (numbers == NewNumbers::NotShown) {
         renderItem<RichTextMarkupReader>(field, ValueItem, markup);
         if (mode != EmbedDisplayMode::Value) setCalcFieldMode(field, mode);
     }
     field.text.text()->markChanged();
-    return numbers == NewNumbers::Changed;
+    return numbers;
 }
 
-/// As `convertCalcField`, with the answer of `showMarkup`. Only a usable field has a source.
-bool convertShown(const CalcFieldHandle& field, const FieldConverter& converter) {
+/// As `convertCalcField`, with the answer of `showMarkup`; a field without a source counts as built again. Only a
+/// usable field has a source.
+NewNumbers convertShown(const CalcFieldHandle& field, const FieldConverter& converter, SelectionKeeper keeper) {
     const MString source = getCalcFieldSource(field);
-    return !source.isEmpty() && showMarkup(field, converter ? converter(source) : source);
+    if (source.isEmpty()) return NewNumbers::NotShown;
+    return showMarkup(field, converter ? converter(source) : source, keeper);
 }
 
 /// A background that the user chose stays.
@@ -145,11 +156,11 @@ void setCalcFieldSource(const CalcFieldHandle& field, const MString& source) {
 }
 
 void setCalcFieldMarkup(const CalcFieldHandle& field, const MString& markup) {
-    if (isUsable(field)) showMarkup(field, markup);
+    if (isUsable(field)) showMarkup(field, markup, SelectionKeeper::Field);
 }
 
 void convertCalcField(const CalcFieldHandle& field, const FieldConverter& converter) {
-    convertShown(field, converter);
+    convertShown(field, converter, SelectionKeeper::Field);
 }
 
 EmbedDisplayMode getCalcFieldMode(const CalcFieldHandle& field) {
@@ -189,9 +200,9 @@ int showEmbedValues(MFormattedText& text, const FieldConverter& converter) {
     if (fields.empty()) return 0;
     const EmbedSelectionScope selection(*fields.front().text);
     for (const CalcFieldHandle& field : fields) {
-        // Nothing is entered under the selection scope, so showing the value again would only mark the field for
-        // measuring anew, as putting its new numbers in place has just done.
-        if (convertShown(field, converter))
+        // Nothing is entered under the selection scope, so a field that was showing its value when its numbers were
+        // put in place, or found in place, shows it still: showing it again would only mark it for measuring anew.
+        if (convertShown(field, converter, SelectionKeeper::Caller) != NewNumbers::NotShown)
             setHighlight(field, false);
         else
             setCalcFieldMode(field, EmbedDisplayMode::Value);

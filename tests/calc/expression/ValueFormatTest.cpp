@@ -79,6 +79,14 @@ TEST(ValueFormatTest, AutomaticDecimalsShowTheDigitsThatTheValueNeedsUpToFifteen
     for (const auto& [value, text] : cases) EXPECT_EQ(formatCalcValueDefault(value), text) << value;
 }
 
+TEST(ValueFormatTest, AValueWhoseFixedTextWouldNotFitTakesTheExponentNotation) {
+    const CalcFormat fixed{.notation = CalcFormat::Notation::Fixed};
+    EXPECT_EQ(formatCalcValue(1e-300, fixed), u"1e-300");
+    const std::u16string fits = u"0." + std::u16string(249, u'0') + u"1";
+    EXPECT_EQ(formatCalcValue(1e-250, fixed), fits.c_str());
+    EXPECT_EQ(formatCalcValue(-1e300, fixed), u"-1e+300");
+}
+
 TEST(ValueFormatTest, PrintsEveryDigitOfTheLargestValueAndAnyNumberOfPlaces) {
     const std::u16string largest = printFixed(-std::numeric_limits<double>::max(), 3);
     EXPECT_EQ(largest.size(), 1 + 309 + 4);

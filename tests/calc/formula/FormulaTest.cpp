@@ -83,10 +83,19 @@ TEST_F(FormulaTest, ARangeKnowsWhatASingleGivesBackBeforeItDraws) {
 
 TEST_F(FormulaTest, BoundsBeyondTheRangeOfDoublesAreDrawnFromExactly) {
     const std::string huge = "1" + std::string(400, '0');
-    const Number bound = *Number::ofDecimal(huge);
-    // No uniform draw but 0 is below 10^-10.
-    const Number least = bound / *Number{10}.power(10);
-    for (const std::string& rule : {"(1," + huge + ")", "(1," + huge + "):2", "(-" + huge + ",-1)"}) {
+    // A double, but neither twice it nor a hundred times it is one.
+    const std::string nearLargest = "1" + std::string(308, '0');
+    const std::pair<std::string, std::string> cases[] = {
+        {huge, "(1," + huge + ")"},
+        {huge, "(1," + huge + "):2"},
+        {huge, "(-" + huge + ",-1)"},
+        {nearLargest, "(-" + nearLargest + "," + nearLargest + ")"},
+        {nearLargest, "(-" + nearLargest + ",1):2"},
+    };
+    for (const auto& [largest, rule] : cases) {
+        const Number bound = *Number::ofDecimal(largest);
+        // No uniform draw but 0 is below 10^-10, nor within 10^-10 of a half.
+        const Number least = bound / *Number{10}.power(10);
         for (int draw = 0; draw < 20; ++draw) {
             generate(MString::concat("\\v1", rule.c_str()));
             const Number& value = variable(1).current;

@@ -208,6 +208,26 @@ TEST(ExactKeysTest, ValuesFarBeyondTheDoublesShowTheirDigits) {
         {uR"(\v9(10 16384 ^ 3 D *))", u"1.73205081e+16384"},
         {uR"(\v9(10 400 ^ 2 *))", u"2e+400"},
         {uR"(\v9(1 10 400 ^ /))", u"1e-400"},
+        // Rounded at the digits shown, never at the value's own place, which lies hundreds of millions of digits
+        // away.
+        {uR"(\v9(300000 y 1845 ^))", u"2.15331659e+240381440"},
+        {uR"(\v9(300000 y 1845 ^ i))", u"-2.15331659e+240381440"},
+        {uR"(\v9(300000 y 1845 ^ r))", u"4.64399896e-240381441"},
+        {uR"(\v9(300000 y 1845 ^ r))", u"4.64399896e-240381441", "", kFixed},
+        {uR"(\v9(1 0.0437 365 / + 1825 ^))", u"1.24419274e+00", "", R"(\v\o9:e\o)"},
+        // 9,999,999,999.99999999995 rounds up to the next power of ten.
+        {uR"(\v9(10 20 ^ 1 - D))", u"1e+10"},
+        // sinh applied seven times to 1 is beyond every binary exponent, where more bits cannot tell its sign.
+        {uR"(\v9(1 y y y y y y y D))", u"error 1"},
+        {uR"(\v9(1 y y y y y y y j))", u"error 1"},
+        {uR"(\v9(1 y y y y y y y a))", u"1.57079633"},
+    });
+}
+
+TEST(ExactKeysTest, AFractionThatNoIntervalDecidesShowsTheDoublesNearestToItsParts) {
+    // Whether the two are equal, and so what whole number the mixed fraction holds, no interval decides.
+    expectKeys({
+        {uR"(\v1(300000 y) \v9(300000 y))", uR"(\f\oinf\xinf\x\f)", "", R"(\f\oM\o\v1\x\v9\x\f)"},
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace quillet {
 namespace {
@@ -104,6 +105,33 @@ TEST(NumberTest, WholeNumberFunctionsOfDecimalsAreExact) {
     EXPECT_EQ(decimal("999.9999999999999999").decimalExponent(), 2);
 }
 
+TEST(NumberTest, WholePowersOfFractionsAreExactOnEitherSideOfAMachineWord) {
+    const struct {
+        Number base;
+        std::int64_t exponent;
+        std::optional<Number> power;
+    } cases[] = {
+        {Number::fraction(2, 3), -5, Number::fraction(243, 32)},
+        {Number{-3}, 3, Number{-27}},
+        {Number::fraction(-1, 2), -3, Number{-8}},
+        {Number::fraction(-1, 2), -4, Number{16}},
+        {Number{10}, 18, decimal("1000000000000000000")},
+        {Number{10}, 19, decimal("10000000000000000000")},
+        {Number{-2}, 63, decimal("-9223372036854775808")},
+        {Number::fraction(1, 3), 40, 1 / decimal("12157665459056928801")},
+        {Number::fraction(7, 2), 0, Number{1}},
+        {Number{}, 0, Number{1}},
+        {Number{}, -1, std::nullopt},
+    };
+    for (const auto& [base, exponent, power] : cases) {
+        const std::optional<Number> raised = base.power(exponent);
+        EXPECT_EQ(raised, power) << exponent;
+        if (raised) {
+            EXPECT_EQ(-*raised, -*power) << exponent;
+        }
+    }
+}
+
 TEST(NumberTest, IrrationalFunctionsAreExactWhereTheirValueIsRational) {
     EXPECT_EQ(*squareRoot(decimal("1.21")), decimal("1.1"));
     EXPECT_EQ(*squareRoot(Number::fraction(9, 4)), Number::fraction(3, 2));
@@ -174,6 +202,23 @@ TEST(NumberTest, DecimalsThatEndKnowTheirPlaces) {
     EXPECT_EQ((7 * *Number{10}.power(-9)).terminatingPlaces(), 9);
     EXPECT_EQ(Number::fraction(1, 3).terminatingPlaces(), std::nullopt);
     EXPECT_EQ(Number::pi().terminatingPlaces(), std::nullopt);
+    // Long denominators: powers of two and five in either order of size, and others of the same length.
+    const Number fifth40 = *Number{5}.power(-40);
+    const struct {
+        Number value;
+        std::optional<int> places;
+    } cases[] = {
+        {fifth40, 40},
+        {3 / *Number{2}.power(70), 70},
+        {fifth40 / 8, 40},
+        {fifth40 / 5, 41},
+        {7 * *Number{10}.power(-400), 400},
+        {fifth40 / 3, std::nullopt},
+        {fifth40 / 53, std::nullopt},
+        {1 / (*Number{5}.power(40) + 6), std::nullopt},
+        {fifth40 * *Number{2}.power(-100) / 59, std::nullopt},
+    };
+    for (const auto& [value, places] : cases) EXPECT_EQ(value.terminatingPlaces(), places);
 }
 
 TEST(NumberTest, WideIntervalsAreComputedAgainAndOnlyNarrowOnesTakenAsEqual) {
@@ -206,6 +251,18 @@ TEST(NumberTest, DecimalExponentsOfApproximationsAtAndAroundPowersOfTen) {
         {1 / (two * 5), -1}, {-(two * 5) + tiny, 0}, {*squareRoot(99), 0},
     };
     for (const auto& [value, exponent] : cases) EXPECT_EQ(value.decimalExponent(), exponent);
+}
+
+TEST(NumberTest, DecimalExponentsOfApproximationsJustAboveAndBelowPowersOfTenAcrossTheDoubles) {
+    const Number one = *squareRoot(2) * *squareRoot(2) / 2;
+    const Number apart = *Number{2}.power(-50);
+    for (const int k : {-400, -308, -307, -306, -23, -22, -1, 0, 1, 22, 23, 306, 307, 308, 309, 400}) {
+        const Number power = *Number{10}.power(k);
+        EXPECT_EQ((power * one * (1 + apart)).decimalExponent(), k) << k;
+        EXPECT_EQ((power * one * (1 - apart)).decimalExponent(), k - 1) << k;
+        EXPECT_EQ((power * one).decimalExponent(), k) << k;
+        EXPECT_EQ((power * *squareRoot(99)).decimalExponent(), k) << k;
+    }
 }
 
 TEST(NumberTest, PowersTooLongToHoldAndHugeValuesStayUsable) {

@@ -11,6 +11,8 @@
 #include "support/ModelFixture.h"
 #include "support/Pixels.h"
 
+#include <functional>
+
 namespace quillet {
 namespace {
 
@@ -67,42 +69,60 @@ std::string streamOf(RtDocument& doc) {
 }
 
 TEST_F(FieldsTest, AValueGivenNewNumbersIsTheValueBuiltAfresh) {
-    // Each value has the shape of the one before it, or a new shape, which is built again.
+    // Each value has the shape of the one before it, or a new shape, which is built again. Some change the digits of
+    // one part of a fraction, or of the whole number before it, and leave the rest as it was.
     const std::vector<MString> values{
         u"\\f\\o1\\x2\\x\\f",
         u"\\f\\o13\\x7\\x\\f",
         u"\\f\\o4\\x150\\x\\f",
         u"\\f\\o4\\x150\\x\\f",
+        u"\\f\\o4\\x7\\x\\f",
+        u"\\f\\o1234\\x7\\x\\f",
         u"\u2212 \\f\\o2\\x9\\x\\f",
         u"\u2212 \\f\\o11\\x3\\x\\f",
         u"3",
         u"12.5",
         u"2 \\f\\o1\\x\\f\\o3\\x4\\x\\f\\x\\f",
         u"7 \\f\\o10\\x\\f\\o1\\x2\\x\\f\\x\\f",
+        u"8 \\f\\o10\\x\\f\\o1\\x2\\x\\f\\x\\f",
+        u"8 \\f\\o10\\x\\f\\o1\\x25\\x\\f\\x\\f",
         u"\\f\\o12\\x5\\x\\f",
     };
-    const MRefPtr<MFormattedText> fresh = dbNew<MFormattedText>("Add  now");
-    for (const auto& each : {text, fresh}) {
-        each->setSelection(4, 4);
-        insertCalcField(*each, "f", "\\v\\o1\\v", Value, [](const MString&) { return MString("ungenerated!"); });
-    }
-    const CalcFieldHandle kept = collectCalcFields(*text).at(0);
-    const CalcFieldHandle built = collectCalcFields(*fresh).at(0);
-    const auto fraction = [&] { return getNthChildEmbed(*kept.text, kept.object, 1); };
-    for (const MString& value : values) {
-        SCOPED_TRACE(value.toUtf8());
-        const RtSubref* before = fraction();
-        setCalcFieldMarkup(kept, value);
-        if (value == u"\\f\\o13\\x7\\x\\f") {
-            EXPECT_EQ(fraction(), before) << "the fraction is kept";
+    // One field is shown anew alone, as the editor does; the other with all of its text's fields, as regenerating
+    // does, which keeps the place of the caret in the text.
+    const std::vector<std::function<void(MFormattedText&, const MString&)>> ways{
+        [](MFormattedText& text, const MString& value) { setCalcFieldMarkup(collectCalcFields(text).at(0), value); },
+        [](MFormattedText& text, const MString& value) {
+            EXPECT_EQ(showEmbedValues(text, [&](const MString&) { return value; }), 1);
+        },
+    };
+    for (const auto& showAnew : ways) {
+        const MRefPtr<MFormattedText> kept = dbNew<MFormattedText>("Add  now");
+        const MRefPtr<MFormattedText> fresh = dbNew<MFormattedText>("Add  now");
+        for (const auto& each : {kept, fresh}) {
+            each->setSelection(4, 4);
+            insertCalcField(*each, "f", "\\v\\o1\\v", Value, [](const MString&) { return MString("ungenerated!"); });
+            each->setSelection(1, 3);
         }
-        // A field that shows its source is always built again.
-        setCalcFieldMode(built, Source);
-        setCalcFieldMarkup(built, value);
-        setCalcFieldMode(built, Value);
-        EXPECT_EQ(text->getPlainText(), fresh->getPlainText());
-        EXPECT_TRUE(test::sameImage(test::drawn(*kept.text), test::drawn(*built.text)));
-        EXPECT_EQ(streamOf(*kept.text), streamOf(*built.text));
+        const CalcFieldHandle field = collectCalcFields(*kept).at(0);
+        const CalcFieldHandle built = collectCalcFields(*fresh).at(0);
+        const auto fraction = [&] { return getNthChildEmbed(*field.text, field.object, 1); };
+        for (const MString& value : values) {
+            SCOPED_TRACE(value.toUtf8());
+            const RtSubref* before = fraction();
+            showAnew(*kept, value);
+            if (value == u"\\f\\o13\\x7\\x\\f") {
+                EXPECT_EQ(fraction(), before) << "the fraction is kept";
+            }
+            EXPECT_EQ(kept->getSelection(), (TextRange{1, 3}));
+            // A field that shows its source is always built again.
+            setCalcFieldMode(built, Source);
+            setCalcFieldMarkup(built, value);
+            setCalcFieldMode(built, Value);
+            EXPECT_EQ(kept->getPlainText(), fresh->getPlainText());
+            EXPECT_TRUE(test::sameImage(test::drawn(*field.text), test::drawn(*built.text)));
+            EXPECT_EQ(streamOf(*field.text), streamOf(*built.text));
+        }
     }
 }
 
