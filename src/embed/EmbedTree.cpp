@@ -197,7 +197,7 @@ void leaveEmbed(RtDocument& doc, const RtSubref* object) {
 
 EmbedSelection saveEmbedSelection(RtDocument& doc) {
     rtFlushKeys(doc);
-    EmbedSelection saved{.range = rtGetSelection(doc), .insertStyle = doc.insertStyle};
+    EmbedSelection saved{.range = rtGetSelection(doc), .anchor = doc.selectAnchor, .insertStyle = doc.insertStyle};
     for (const RtSubref* level : rtSaveSubrefState(doc, false)) saved.levels.push_back(level->item().recordID);
     if (doc.currentSubref) rtSelectInSubref(doc, nullptr, 0, 0);
     return saved;
@@ -220,6 +220,8 @@ void restoreEmbedSelection(RtDocument& doc, const EmbedSelection& saved) {
     // Selecting anew would take a shown caret away, and with it the ends of a selection that is being extended.
     if (level != doc.currentSubref || saved.range != rtGetSelection(doc))
         rtSelectInSubref(doc, level, saved.range.begin, saved.range.end);
+    if (const RtRange range = rtGetSelection(doc); !range.empty())
+        doc.selectAnchor = std::clamp(saved.anchor, range.begin, range.end);
     if (doc.styles.hasIndex(saved.insertStyle) && !doc.styles[saved.insertStyle].isFree())
         doc.insertStyle = saved.insertStyle;
 }

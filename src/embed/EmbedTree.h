@@ -75,12 +75,14 @@ void leaveEmbed(RtDocument& doc, const RtSubref* object);
 struct EmbedSelection {
     std::vector<std::int32_t> levels; ///< The record IDs of the entered objects, outermost first.
     RtRange range;
+    /// The end of a selected range that stays put while the range is extended from the keyboard.
+    RtOffset anchor = 0;
     RtRecordIndex insertStyle = 0;
 };
 
 /// Also returns to the main text.
 [[nodiscard]] EmbedSelection saveEmbedSelection(RtDocument& doc);
-/// When objects have gone meanwhile, the caret goes to the innermost one that is left.
+/// When objects have gone meanwhile, the caret goes to the innermost one that is left. A range gets its anchor back.
 void restoreEmbedSelection(RtDocument& doc, const EmbedSelection& saved);
 
 /// Works in the main text, and gives the user their place back on every way out.
@@ -90,6 +92,9 @@ public:
     ~EmbedSelectionScope() { restoreEmbedSelection(doc_, saved_); }
     EmbedSelectionScope(const EmbedSelectionScope&) = delete;
     EmbedSelectionScope& operator=(const EmbedSelectionScope&) = delete;
+
+    /// What is given back; whoever changes the text that holds it keeps it in step.
+    EmbedSelection& place() { return saved_; }
 
 private:
     RtDocument& doc_;

@@ -18,6 +18,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 namespace quillet {
 namespace {
 
@@ -284,6 +286,28 @@ TEST_F(ManagerWindowTest, AReportOnShowFollowsAnErasureOfWhatItShows) {
     EXPECT_EQ(shown(), ofOne);
     eraseStudentAtRow(2);
     EXPECT_THAT(shown(), HasSubstr("No reports are open at this time."));
+}
+
+TEST_F(ManagerWindowTest, ExportedResultsNameStudentsAsTyped) {
+    for (const auto& [id, last, first] :
+         {std::tuple{"S201", "Dvořák", "Anna"}, {"S202", "Müller", "Zoë"}, {"S203", "Šťastná-Dvořáková-Řež", "小明"}}) {
+        const StudentRecord who = student("BIO", "01", id, last, first);
+        addStudent(who);
+        addResult(result(who, "Quiz 1.2", "64"));
+    }
+    openManager();
+    const std::string path = pathOf("Export.txt").toUtf8();
+    ui.expectChooser(path);
+    ui.chooseMenu(static_cast<kit::Id>(ManagerCmd::ExportSectionTests));
+
+    const Bytes bytes = os::readFile(path);
+    const std::string exported{bytes.begin(), bytes.end()};
+    EXPECT_EQ(test::countOf(exported, "\n"), kStudents + 3);
+    // In UTF-8 throughout, a letter the stored bytes hold (ü) as much as one they lack (ř).
+    for (const char* line : {"Quiz 1.2\tBIO\t01\tS201\tDvo\xC5\x99\xC3\xA1k\tAnna\t\t64\t",
+                             "Quiz 1.2\tBIO\t01\tS202\tM\xC3\xBCller\tZo\xC3\xAB\t\t64\t",
+                             "Quiz 1.2\tBIO\t01\tS203\tŠťastná-Dvořáková-Řež\t小明\t\t64\t"})
+        EXPECT_THAT(exported, HasSubstr(std::string{"\n"} + line));
 }
 
 TEST_F(ManagerWindowTest, QuitEndsTheProgramFromTheClassRecordsAndLetsGoOfTheRecords) {

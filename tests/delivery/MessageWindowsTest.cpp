@@ -70,6 +70,14 @@ protected:
         return area;
     }
 
+    static MailMessage message(const char* words) {
+        MailMessage message;
+        const auto text = dbNew<MFormattedText>(words);
+        const auto stream = text->exportContent(TextFormat::Native);
+        message.body.assign(stream->bytes().begin(), stream->bytes().end());
+        return message;
+    }
+
     static std::vector<MailHeader> mailOf(const StudentRecord& who) {
         Mailbox box;
         mail_load_list(box, who);
@@ -146,10 +154,7 @@ TEST_F(MessageWindowsTest, ClearingKeepsAMessageThatWasNotSentAndAnotherSectionK
 }
 
 TEST_F(MessageWindowsTest, AStudentsMessageIsReadOnceAndTheReplyGoesBackToThatStudentOnly) {
-    MailMessage question;
-    const auto text = dbNew<MFormattedText>("Is 1/3 more than 1/4?");
-    const auto stream = text->exportContent(TextFormat::Native);
-    question.body.assign(stream->bytes().begin(), stream->bytes().end());
+    MailMessage question = message("Is 1/3 more than 1/4?");
     ASSERT_EQ(mail_send(low_, question, "Test one", "12/28/26", {isam_student_raw_key(instructor_)}, "Instructor"), 0);
     ui.expectDialog("CourseList", [&] { ui.click("CPButOK"); }); // the same section again, to see what came
     ui.chooseMenu(131);
@@ -179,6 +184,30 @@ TEST_F(MessageWindowsTest, AStudentsMessageIsReadOnceAndTheReplyGoesBackToThatSt
     EXPECT_EQ(fieldText(anns[0].mh_Subject), "Re-Test one");
     EXPECT_EQ(anns[0].mh_Readflag, 0);
     EXPECT_TRUE(mailOf(high_).empty());
+}
+
+TEST_F(MessageWindowsTest, TheSendersCopyNamesWhomItWentToAsTyped) {
+    const StudentRecord anna = student("BIO", "01", "S3", "Dvořák", "Anna");
+    addStudent(anna);
+    MailMessage note = message("See me after class.");
+    ASSERT_EQ(mail_send(instructor_, note, "Quiz", "12/28/26", {isam_student_raw_key(anna)}, "Dvořák, Anna"), 0);
+    ASSERT_EQ(mailOf(anna).size(), 1u);
+    EXPECT_TRUE(mailOf(anna)[0].sentTo.empty()) << "only the sender's copy keeps it";
+    MailMessage stored;
+    ASSERT_EQ(mail_read_message(mailOf(anna)[0], stored), 0);
+    EXPECT_EQ(fieldBytes(stored.fixed.mm_SentTOName), "Dvo_\x87k, Anna") << "the message as every station reads it";
+
+    // Showing the copy marks it read, which writes its header again: the name stays through that and a restart.
+    for (int shown = 0; shown < 2; ++shown) {
+        ui.expectDialog("CourseList", [&] { ui.click("CPButOK"); });
+        ui.chooseMenu(131);
+        ui.doubleClickCell("LBoxMessages", {1, 1});
+        ui.settle();
+        EXPECT_EQ(ui.text("TextTo"), "Dvořák, Anna");
+        ui.findWindow("MessIn")->close();
+        ui.settle();
+        reopen();
+    }
 }
 
 TEST_F(MessageWindowsTest, QuitEndsTheProgramWithoutTheManagerComingBack) {

@@ -120,6 +120,30 @@ TEST_F(PublishTest, ThreeVersionsAskDifferentSimilarQuestionsAndRepublishingOneR
     EXPECT_EQ(window_->getQuestionCount(), 3) << "the test keeps the question it could not publish";
 }
 
+TEST_F(PublishTest, ReplacingNamesThePublishedTestAsTypedWhenTheStationsTakeTwoNamesForOne) {
+    const auto publishAs = [&](const char* name, const std::function<void()>& afterwards) {
+        ui.expectAlert("Question 3 (Matching)", "Publish Without Them");
+        ui.expectDialog("CourseList", [&] { ui.click("CPButOK"); });
+        ui.expectAlert("based on each question's Topic");
+        ui.expectDialog("CExKvForms", [&] {
+            ui.enter("CSTEdLongName", kit::Text{name});
+            ui.click("CPButOK");
+        });
+        afterwards();
+        CommandTable::find(Cmd::Publish, *window_)->run(*window_);
+    };
+    publishAs("Kapitola š", [&] { ui.expectAlert("\"Kapitola š\" is published for the course BIO"); });
+    publishAs("Kapitola ř", [&] {
+        ui.expectAlert("Replace existing \"Kapitola š\"?", "No");
+        ui.expectDialog("CExKvForms", [&] { ui.click("CPButCancel"); });
+    });
+    ASSERT_TRUE(kv_open_records());
+    TestDeliveryOptions kept;
+    EXPECT_TRUE(ctfiler_get_test_options({"BIO", kOptionsSection, "Kapitola ř"}, kept));
+    EXPECT_EQ(fieldText(kept.fileName), "Kapitola š");
+    kv_close_records();
+}
+
 TEST_F(PublishTest, PointsThatDeliveryIgnoresAreNamedInTheOneContentWarning) {
     for (const int number : {1, 2}) window_->getQuestionNodeAt(number)->getQuestion()->setPoints(5);
     ui.expectAlert("Question 3 (Matching)", "Publish Without Them");

@@ -129,12 +129,14 @@ TEST_F(ScoreReportsTest, RecordValuesStayPlainText) {
 TEST_F(ScoreReportsTest, NamesBeyondAsciiPrintAndSaveAsTheStudentDialogStoredThem) {
     // As typed, with a letter that the records' 8-bit characters lack.
     add(student("BIO", "03", "S9", "Dvořák", "Zoë"), "50", "50");
+    add(student("BIO", "03", "S8", "Šťastná-Dvořáková-Řež", "Zoë"), "50", "50"); // the longest last name, 21 letters
     Report report;
     ASSERT_EQ(printTestScores(report, quiz("03"), TestsNameKey, TestSectionPrefix, kScale), ReportMade);
     const std::vector<ReportPage> pages = report.pages();
     const std::string pdf = folder() + "/names.pdf";
     os::writeFile(pdf, reportPdf(pages, report.sheet(), "QUIZ"));
     EXPECT_THAT(test::pdfPages(pdf).at(0), HasSubstr("Dvořák, Zoë"));
+    EXPECT_THAT(test::pdfPages(pdf).at(0), HasSubstr("Šťastná-Dvořáková-Řež, Zoë"));
     EXPECT_THAT(reportRtf(pages, report.sheet(), reportPageSetup()), HasSubstr("Dvo\\u345?\\u225?k, Zo\\u235?"));
 }
 

@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <regex>
 #include <sstream>
@@ -61,6 +64,28 @@ std::vector<std::pair<int, int>> pdfPictureSizes(const std::string& path) {
         if (fields >> page >> number >> type >> width >> height && type == "image") sizes.emplace_back(width, height);
     }
     return sizes;
+}
+
+std::vector<std::string> pdfPagePictures(const std::string& path, int dotsPerInch) {
+    const std::string prefix = path + ".page";
+    QProcess drawer;
+    drawer.start("pdftoppm", {"-gray", "-r", QString::number(dotsPerInch), QString::fromStdString(path),
+                              QString::fromStdString(prefix)});
+    EXPECT_TRUE(drawer.waitForFinished(-1) && drawer.exitCode() == 0) << path;
+    const std::filesystem::path folder = std::filesystem::path{prefix}.parent_path();
+    const std::string stem = std::filesystem::path{prefix}.filename().string();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator{folder})
+        if (entry.path().filename().string().starts_with(stem)) files.push_back(entry.path());
+    // pdftoppm pads the page numbers to one width, so that they sort as their names do.
+    std::ranges::sort(files);
+    std::vector<std::string> pictures;
+    for (const auto& file : files) {
+        std::ifstream in{file, std::ios::binary};
+        pictures.emplace_back(std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{});
+        std::filesystem::remove(file);
+    }
+    return pictures;
 }
 
 namespace {

@@ -28,6 +28,9 @@ std::vector<std::string> printedPages(PageLayout& layout, const std::string& pat
 /// Every word of a PDF file, in reading order.
 std::vector<PrintedWord> pdfWords(const std::string& path);
 
+/// Each page of a PDF file as a grey picture at `dotsPerInch`, in the bytes of a PGM file.
+std::vector<std::string> pdfPagePictures(const std::string& path, int dotsPerInch);
+
 /// The width and height in pixels of each picture that a PDF file holds, masks left out.
 std::vector<std::pair<int, int>> pdfPictureSizes(const std::string& path);
 

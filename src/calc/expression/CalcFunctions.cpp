@@ -3,9 +3,9 @@
 #include "calc/expression/Postfix.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 
 namespace quillet {
@@ -152,16 +152,30 @@ constexpr Formula kFormulas[] = {
      }},
 };
 
+/// Every code is a unit of ASCII, so that a table of them by code finds one in a step.
+constexpr std::size_t kCodes = 128;
+
+template <class Entry, std::size_t kCount>
+constexpr auto byCode(const Entry (&entries)[kCount]) {
+    std::array<decltype(Entry::compute), kCodes> table{};
+    for (const Entry& entry : entries) {
+        if (entry.code >= kCodes || table[entry.code]) throw "each code is one ASCII unit, given once";
+        table[entry.code] = entry.compute;
+    }
+    return table;
+}
+
+constexpr auto kFormulaByCode = byCode(kFormulas);
+constexpr auto kOperationByCode = byCode(kOperations);
+
 } // namespace
 
 CalcFunction findCalcFunction(char16_t code) {
-    const auto formula = std::ranges::find(kFormulas, code, &Formula::code);
-    return formula == std::end(kFormulas) ? nullptr : formula->compute;
+    return code < kCodes ? kFormulaByCode[code] : nullptr;
 }
 
 CalcOperation findCalcOperation(char16_t code) {
-    const auto operation = std::ranges::find(kOperations, code, &Operation::code);
-    return operation == std::end(kOperations) ? nullptr : operation->compute;
+    return code < kCodes ? kOperationByCode[code] : nullptr;
 }
 
 std::optional<Number> largestSquareFactor(const Number& x) {

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
+#include <memory>
+#include <new>
 
 namespace quillet {
 namespace {
@@ -26,23 +29,35 @@ Number orDrawAgain(std::optional<Number> result) {
     return *result;
 }
 
-/// Bounded, so it stands in the evaluator itself.
+/// Bounded, so it stands in the evaluator itself; only the values pushed are ever made, since most expressions are
+/// short and an evaluation runs for every statement and clause.
 class CalcStack {
 public:
+    CalcStack() = default;
+    CalcStack(const CalcStack&) = delete;
+    CalcStack& operator=(const CalcStack&) = delete;
+    ~CalcStack() { std::destroy_n(values(), count_); }
+
     void push(Number value) {
         if (count_ == kOperandStackSize) raiseCalcError("Stack overflow.", CalcBadText);
-        values_[count_++] = std::move(value);
+        std::construct_at(values() + count_, std::move(value));
+        ++count_;
     }
 
     Number pop() {
         if (count_ == 0) raiseCalcError("Stack underflow.", CalcBadText);
-        return std::move(values_[--count_]);
+        Number* const top = values() + --count_;
+        Number value = std::move(*top);
+        std::destroy_at(top);
+        return value;
     }
 
     std::size_t count() const { return count_; }
 
 private:
-    std::array<Number, kOperandStackSize> values_{};
+    Number* values() { return std::launder(reinterpret_cast<Number*>(room_.data())); }
+
+    alignas(Number) std::array<std::byte, sizeof(Number) * kOperandStackSize> room_;
     std::size_t count_ = 0;
 };
 

@@ -8,6 +8,9 @@ namespace {
 using Binary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 using Unary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
+/// The bits of `mpfr_sin_cos`'s ternary value that tell whether the sine was rounded.
+constexpr int kSineInexact = 3;
+
 /// One working value, cleared on every way out.
 class Scratch {
 public:
@@ -23,11 +26,28 @@ bool isPoint(const Interval& x) {
     return mpfr_equal_p(x.lo, x.hi);
 }
 
+/// Makes `hi` the value rounded upward, from `lo`, the same value rounded downward with the ternary `belowBy`: they
+/// are one number where that was exact and neighbours otherwise, so that one correctly rounded call gives both ends.
+/// An upper end that so passes the largest exponent is flagged as one rounded upward would be.
+void raiseToUpper(mpfr_ptr hi, mpfr_srcptr lo, int belowBy) {
+    mpfr_set(hi, lo, MPFR_RNDN);
+    if (belowBy == 0) return;
+    mpfr_nextabove(hi);
+    if (mpfr_inf_p(hi)) mpfr_set_overflow();
+}
+
+/// `f` of a point, bounded from one call.
+void atPoint(Interval& out, mpfr_srcptr x, Unary f) {
+    raiseToUpper(out.hi, out.lo, f(out.lo, x, MPFR_RNDD));
+}
+
 /// The least and the greatest of `f` at the corners: the range of a function that is monotonic in each operand over
 /// the intervals, as the four operations and the power of a positive base are. An operand that is a point, as an exact
 /// one most often is, has one end.
 template <typename F>
 void corners(Interval& out, const Interval& a, const Interval& b, F f) {
+    if (isPoint(a) && isPoint(b) && mpfr_number_p(a.lo) && mpfr_number_p(b.lo))
+        return raiseToUpper(out.hi, out.lo, f(out.lo, a.lo, b.lo, MPFR_RNDD));
     Scratch t{out.bits()};
     mpfr_set_inf(out.lo, 1);
     mpfr_set_inf(out.hi, -1);
@@ -60,15 +80,18 @@ void power(Interval& out, const Interval& base, const Interval& exponent) {
     }
     if (mpfr_integer_p(exponent.lo) && mpfr_fits_slong_p(exponent.lo, MPFR_RNDN)) {
         const long whole = mpfr_get_si(exponent.lo, MPFR_RNDN);
+        if (isPoint(base)) return raiseToUpper(out.hi, out.lo, mpfr_pow_si(out.lo, least, whole, MPFR_RNDD));
         mpfr_pow_si(out.lo, least, whole, MPFR_RNDD);
         mpfr_pow_si(out.hi, greatest, whole, MPFR_RNDU);
         return;
     }
+    if (isPoint(base)) return raiseToUpper(out.hi, out.lo, mpfr_pow(out.lo, least, exponent.lo, MPFR_RNDD));
     mpfr_pow(out.lo, least, exponent.lo, MPFR_RNDD);
     mpfr_pow(out.hi, greatest, exponent.lo, MPFR_RNDU);
 }
 
 void increasing(Interval& out, const Interval& x, Unary f) {
+    if (isPoint(x)) return atPoint(out, x.lo, f);
     f(out.lo, x.lo, MPFR_RNDD);
     f(out.hi, x.hi, MPFR_RNDU);
 }
@@ -79,8 +102,9 @@ void everything(Interval& out) {
 }
 
 /// The sine over the interval. Narrower than 1, it holds at most one turn of the sine, which the signs of the cosine
-/// at its ends tell.
+/// at its ends tell; at a point, where the cosine is never 0, it turns nowhere.
 void sine(Interval& out, const Interval& x) {
+    if (isPoint(x) && mpfr_number_p(x.lo)) return atPoint(out, x.lo, mpfr_sin);
     Scratch width{out.bits()};
     mpfr_sub(width.value, x.hi, x.lo, MPFR_RNDU);
     if (!mpfr_number_p(width.value) || mpfr_cmp_ui(width.value, 1) >= 0) {
@@ -88,17 +112,17 @@ void sine(Interval& out, const Interval& x) {
         mpfr_set_si(out.hi, 1, MPFR_RNDU);
         return;
     }
-    Scratch slopeLo{out.bits()}, slopeHi{out.bits()}, t{out.bits()};
-    mpfr_cos(slopeLo.value, x.lo, MPFR_RNDN);
-    mpfr_cos(slopeHi.value, x.hi, MPFR_RNDN);
-    mpfr_sin(out.lo, x.lo, MPFR_RNDD);
-    mpfr_sin(t.value, x.hi, MPFR_RNDD);
-    mpfr_min(out.lo, out.lo, t.value, MPFR_RNDD);
-    mpfr_sin(out.hi, x.lo, MPFR_RNDU);
-    mpfr_sin(t.value, x.hi, MPFR_RNDU);
-    mpfr_max(out.hi, out.hi, t.value, MPFR_RNDU);
-    const int rising = mpfr_sgn(slopeLo.value);
-    const int risingAtEnd = mpfr_sgn(slopeHi.value);
+    // Each end's sine rounded down and its cosine from one call, which rounds both one way; the cosine is never 0 at
+    // an end, so its sign is that of the cosine itself.
+    Scratch sineAtEnd{out.bits()}, slope{out.bits()}, slopeAtEnd{out.bits()}, upper{out.bits()};
+    const int belowAtStart = mpfr_sin_cos(out.lo, slope.value, x.lo, MPFR_RNDD) & kSineInexact;
+    const int belowAtEnd = mpfr_sin_cos(sineAtEnd.value, slopeAtEnd.value, x.hi, MPFR_RNDD) & kSineInexact;
+    raiseToUpper(out.hi, out.lo, belowAtStart);
+    raiseToUpper(upper.value, sineAtEnd.value, belowAtEnd);
+    mpfr_min(out.lo, out.lo, sineAtEnd.value, MPFR_RNDD);
+    mpfr_max(out.hi, out.hi, upper.value, MPFR_RNDU);
+    const int rising = mpfr_sgn(slope.value);
+    const int risingAtEnd = mpfr_sgn(slopeAtEnd.value);
     if (rising >= 0 && risingAtEnd <= 0) mpfr_set_si(out.hi, 1, MPFR_RNDU);
     if (rising <= 0 && risingAtEnd >= 0) mpfr_set_si(out.lo, -1, MPFR_RNDD);
 }
@@ -166,6 +190,10 @@ const Interval& Approximation::at(mpfr_prec_t bits) const {
         const Interval& x = left();
         const Unary f = operation == Operation::SquareRoot ? mpfr_sqrt : mpfr_log;
         // No end below 0: the value is known to be at least 0 when the operation is made.
+        if (isPoint(x) && mpfr_sgn(x.lo) >= 0) {
+            atPoint(out, x.lo, f);
+            break;
+        }
         Scratch zero{bits};
         mpfr_set_zero(zero.value, 1);
         f(out.lo, mpfr_sgn(x.lo) < 0 ? zero.value : x.lo, MPFR_RNDD);

@@ -8,68 +8,9 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace quillet {
-
-/// Builds numbers from their parts, and takes them apart, for the functions of this file.
-class NumberKit {
-public:
-    static bool isSmall(const Number& x) { return !x.detail_; }
-    static bool timesPi(const Number& x) { return x.timesPi_; }
-    static std::int64_t numerator(const Number& x) { return x.numerator_; }
-    static std::int64_t denominator(const Number& x) { return x.denominator_; }
-
-    static const Approximation* approximation(const Number& x) {
-        return x.detail_ && x.detail_->approximate ? static_cast<const Approximation*>(x.detail_.get()) : nullptr;
-    }
-
-    static mpfr_prec_t span(const Number& x) {
-        if (isSmall(x)) {
-            const auto bitsOf = [](std::uint64_t magnitude) { return std::bit_width(magnitude); };
-            return 2 * std::min(bitsOf(magnitudeOf(x.numerator_)), bitsOf(static_cast<std::uint64_t>(x.denominator_)));
-        }
-        if (const Approximation* made = approximation(x)) return made->span;
-        const mpq_class& q = static_cast<const LongRational&>(*x.detail_).value;
-        return static_cast<mpfr_prec_t>(
-            2 * std::min(mpz_sizeinbase(q.get_num_mpz_t(), 2), mpz_sizeinbase(q.get_den_mpz_t(), 2)));
-    }
-
-    static std::uint64_t magnitudeOf(std::int64_t value) {
-        return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    }
-
-    /// The rational of an exact number, without its π.
-    static mpq_class rational(const Number& x) {
-        if (isSmall(x)) return mpq_class{mpz_class{toMpz(x.numerator_)}, mpz_class{toMpz(x.denominator_)}};
-        return static_cast<const LongRational&>(*x.detail_).value;
-    }
-
-    /// Lowest terms expected.
-    static Number small(std::int64_t numerator, std::int64_t denominator, bool timesPi = false) {
-        Number x;
-        x.numerator_ = numerator;
-        x.denominator_ = denominator;
-        x.timesPi_ = timesPi && numerator != 0;
-        return x;
-    }
-
-    /// Canonical: `value` must be in lowest terms, as mpq_class arithmetic leaves it.
-    static Number exact(const mpq_class& value, bool timesPi = false) {
-        if (mpz_fits_slong_p(value.get_num_mpz_t()) && mpz_fits_slong_p(value.get_den_mpz_t()))
-            return small(mpz_get_si(value.get_num_mpz_t()), mpz_get_si(value.get_den_mpz_t()), timesPi);
-        return Number{std::make_shared<LongRational>(value), timesPi && value != 0};
-    }
-
-    static Number approximate(Operation operation, const Number& first, const Number& second = {}) {
-        return Number{std::make_shared<Approximation>(operation, first, second)};
-    }
-
-    static mpz_class toMpz(std::int64_t value) {
-        mpz_class z;
-        mpz_set_si(z.get_mpz_t(), value);
-        return z;
-    }
-};
 
 namespace {
 
@@ -92,6 +33,12 @@ Int128 magnitudeGcd(Int128 a, Int128 b) {
 std::uint64_t magnitudeOf(std::int64_t value) {
     return NumberKit::magnitudeOf(value);
 }
+
+/// Of the decimals that keys are shown in.
+constexpr unsigned long kDecimalBase = 10;
+
+/// The odd primes other than 5 whose product fits in a machine word: no denominator of a decimal that ends has one.
+constexpr unsigned long kSmallPrimesBut2And5 = 3UL * 7 * 11 * 13 * 17 * 19 * 23 * 29 * 31 * 37 * 41 * 43 * 47;
 
 bool fitsSmall(Int128 value) {
     return value >= std::numeric_limits<std::int64_t>::min() + 1 && value <= std::numeric_limits<std::int64_t>::max();
@@ -136,7 +83,7 @@ int estimatedDecimalExponent(const Number& magnitude) {
     long binaryExponent = 0;
     if (magnitude.isRational()) {
         if (Kit::isSmall(magnitude)) return static_cast<int>(std::floor(std::log10(magnitude.toDouble())));
-        const mpq_class q = Kit::rational(magnitude);
+        const mpq_class& q = Kit::held(magnitude);
         binaryExponent = static_cast<long>(mpz_sizeinbase(q.get_num_mpz_t(), 2)) -
                          static_cast<long>(mpz_sizeinbase(q.get_den_mpz_t(), 2));
     } else {
@@ -153,23 +100,75 @@ int estimatedDecimalExponent(const Number& magnitude) {
     return static_cast<int>(std::floor(static_cast<double>(binaryExponent - 1) * kDecimalsPerBit));
 }
 
-/// The decimal exponent of a positive approximation, where the ends of its first interval tell it: the floors of
-/// their logarithms, the lower rounded down and the upper up, are one whole number. Most values are so decided
-/// without a power of ten made or compared; one near a power of ten is left to the comparisons.
+/// The doubles next to each power of ten that doubles reach in full precision: the greatest not above it and the least
+/// not below it, one double where the power is one.
+class PowersOfTenInDoubles {
+public:
+    static constexpr int kLeast = std::numeric_limits<double>::min_exponent10;
+    static constexpr int kMost = std::numeric_limits<double>::max_exponent10;
+
+    PowersOfTenInDoubles() {
+        mpfr_t power;
+        mpfr_init2(power, std::numeric_limits<double>::digits);
+        for (int exponent = kLeast; exponent <= kMost; ++exponent) {
+            Bounds& bounds = bounds_[static_cast<std::size_t>(exponent - kLeast)];
+            mpfr_set_ui(power, 10, MPFR_RNDN);
+            const bool isDouble = mpfr_pow_si(power, power, exponent, MPFR_RNDD) == 0;
+            bounds.atMost = mpfr_get_d(power, MPFR_RNDN);
+            bounds.atLeast = isDouble ? bounds.atMost : std::nextafter(bounds.atMost, HUGE_VAL);
+        }
+        mpfr_clear(power);
+    }
+
+    /// floor(log10 x) for every x from `least` to `greatest`, where that is one whole number that these bounds prove.
+    std::optional<int> exponentOfAll(double least, double greatest) const {
+        if (!(least > 0) || !(greatest < HUGE_VAL)) return std::nullopt;
+        const double estimate = std::floor(std::log10(least));
+        if (!(estimate >= kLeast && estimate < kMost)) return std::nullopt;
+        auto exponent = static_cast<int>(estimate);
+        // The logarithm of a double may miss a power of ten by a unit either way.
+        if (least < at(exponent).atLeast)
+            --exponent;
+        else if (least >= at(exponent + 1).atLeast)
+            ++exponent;
+        if (exponent < kLeast || exponent >= kMost) return std::nullopt;
+        if (least < at(exponent).atLeast || greatest >= at(exponent + 1).atMost) return std::nullopt;
+        return exponent;
+    }
+
+private:
+    struct Bounds {
+        double atMost = 0;
+        double atLeast = 0;
+    };
+    const Bounds& at(int exponent) const { return bounds_[static_cast<std::size_t>(exponent - kLeast)]; }
+
+    std::array<Bounds, kMost - kLeast + 1> bounds_;
+};
+
+/// The decimal exponent of a positive approximation, where the ends of its first interval tell it: each end rounded
+/// outward to a double lies between the same two powers of ten. Most values are so decided without a power of ten
+/// made or compared; one beyond the doubles from the floors of the logarithms of the ends; one near a power of ten
+/// is left to the comparisons.
 std::optional<int> decimalExponentOfEnds(const Number& magnitude) {
     IntervalRoom room;
     const Interval& interval = intervalOf(magnitude, Number::kFirstBits, room);
     if (!mpfr_regular_p(interval.lo) || mpfr_sgn(interval.lo) <= 0 || !mpfr_regular_p(interval.hi)) return std::nullopt;
-    mpfr_t least, greatest;
-    mpfr_inits2(Number::kFirstBits, least, greatest, static_cast<mpfr_ptr>(nullptr));
-    mpfr_log10(least, interval.lo, MPFR_RNDD);
-    mpfr_log10(greatest, interval.hi, MPFR_RNDU);
-    mpfr_floor(least, least);
-    mpfr_floor(greatest, greatest);
+    static const PowersOfTenInDoubles powers;
+    const double least = mpfr_get_d(interval.lo, MPFR_RNDD);
+    const double greatest = mpfr_get_d(interval.hi, MPFR_RNDU);
+    if (least >= std::numeric_limits<double>::min() && greatest < HUGE_VAL)
+        return powers.exponentOfAll(least, greatest);
+    mpfr_t lower, upper;
+    mpfr_inits2(Number::kFirstBits, lower, upper, static_cast<mpfr_ptr>(nullptr));
+    mpfr_log10(lower, interval.lo, MPFR_RNDD);
+    mpfr_log10(upper, interval.hi, MPFR_RNDU);
+    mpfr_floor(lower, lower);
+    mpfr_floor(upper, upper);
     std::optional<int> exponent;
-    if (mpfr_equal_p(least, greatest) && mpfr_fits_sint_p(least, MPFR_RNDD))
-        exponent = static_cast<int>(mpfr_get_si(least, MPFR_RNDD));
-    mpfr_clears(least, greatest, static_cast<mpfr_ptr>(nullptr));
+    if (mpfr_equal_p(lower, upper) && mpfr_fits_sint_p(lower, MPFR_RNDD))
+        exponent = static_cast<int>(mpfr_get_si(lower, MPFR_RNDD));
+    mpfr_clears(lower, upper, static_cast<mpfr_ptr>(nullptr));
     return exponent;
 }
 
@@ -256,7 +255,8 @@ std::optional<mpz_class> floorOfInterval(const Interval& interval, bool mayTakeA
 }
 
 mpz_class floorOfNumber(const Number& x) {
-    if (x.isRational()) return floorOf(Kit::rational(x));
+    std::optional<mpq_class> room;
+    if (x.isRational()) return floorOf(Kit::rational(x, room));
     return decideAtRisingPrecision<mpz_class>(x, exactSpan(x), floorOfInterval);
 }
 
@@ -265,13 +265,30 @@ bool isExactZero(const Number& x) {
     return x.isExact() && x.sign() == 0;
 }
 
-bool isRationalOne(const Number& x) {
-    return x.isRational() && x == 1;
+/// The magnitude raised to `times`, where it fits in a word.
+std::optional<std::uint64_t> wordPower(std::uint64_t magnitude, std::uint64_t times) {
+    std::uint64_t power = 1;
+    for (std::uint64_t square = magnitude;;) {
+        if ((times & 1) != 0 && __builtin_mul_overflow(power, square, &power)) return std::nullopt;
+        times >>= 1;
+        if (times == 0) return power;
+        if (__builtin_mul_overflow(square, square, &square)) return std::nullopt;
+    }
 }
 
-const Approximation* approximationOf(const Number& x, Operation operation) {
-    const Approximation* made = Kit::approximation(x);
-    return made && made->operation == operation ? made : nullptr;
+/// A small fraction in lowest terms to a whole power, where the power is small too; it is in lowest terms as well.
+std::optional<Number> smallPower(std::int64_t numerator, std::int64_t denominator, std::int64_t exponent) {
+    if (exponent == 0) return Number{1};
+    if (numerator == 0) return exponent < 0 ? std::nullopt : std::optional{Number{}};
+    const std::uint64_t times = magnitudeOf(exponent);
+    const auto top = wordPower(magnitudeOf(numerator), times);
+    const auto bottom = wordPower(static_cast<std::uint64_t>(denominator), times);
+    constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (!top || !bottom || *top > kLargest || *bottom > kLargest) return std::nullopt;
+    const bool negative = numerator < 0 && (times & 1) != 0;
+    auto [over, under] = exponent > 0 ? std::pair{*top, *bottom} : std::pair{*bottom, *top};
+    const auto signedOver = static_cast<std::int64_t>(over);
+    return Kit::small(negative ? -signedOver : signedOver, static_cast<std::int64_t>(under));
 }
 
 /// Of whole numbers; the magnitude of what is left of `rest`.
@@ -285,42 +302,43 @@ std::optional<Number> exactPower(const mpq_class& base, std::int64_t exponent) {
     mpz_class numerator, denominator;
     mpz_pow_ui(numerator.get_mpz_t(), base.get_num_mpz_t(), times);
     mpz_pow_ui(denominator.get_mpz_t(), base.get_den_mpz_t(), times);
-    mpq_class result = exponent > 0 ? mpq_class{numerator, denominator} : mpq_class{denominator, numerator};
-    result.canonicalize();
-    return Kit::exact(result);
-}
-
-/// The exact `root`-th root of a rational of at least 0, when it has one.
-std::optional<mpq_class> exactRoot(const mpq_class& x, unsigned long root) {
-    mpz_class numerator, denominator;
-    if (!mpz_root(numerator.get_mpz_t(), x.get_num_mpz_t(), root)) return std::nullopt;
-    if (!mpz_root(denominator.get_mpz_t(), x.get_den_mpz_t(), root)) return std::nullopt;
-    return mpq_class{numerator, denominator};
-}
-
-/// The sine of k × 15°, where it is rational, for k from 0 to 23.
-std::optional<Number> rationalSineOfFifteens(std::int64_t k) {
-    switch (k) {
-    case 0:
-    case 12: return Number{};
-    case 2:
-    case 10: return Number::fraction(1, 2);
-    case 6: return Number{1};
-    case 14:
-    case 22: return Number::fraction(-1, 2);
-    case 18: return Number{-1};
-    default: return std::nullopt;
+    // Powers of a fraction in lowest terms are in lowest terms: only the sign may need moving up.
+    if (exponent < 0) mpz_swap(numerator.get_mpz_t(), denominator.get_mpz_t());
+    if (sgn(denominator) < 0) {
+        mpz_neg(numerator.get_mpz_t(), numerator.get_mpz_t());
+        mpz_neg(denominator.get_mpz_t(), denominator.get_mpz_t());
     }
+    mpq_class power;
+    mpz_swap(power.get_num_mpz_t(), numerator.get_mpz_t());
+    mpz_swap(power.get_den_mpz_t(), denominator.get_mpz_t());
+    return Kit::exact(std::move(power));
 }
 
-/// How many fifteens of degrees a multiple of π is, from 0 to 23, when it is a whole number of them.
-std::optional<std::int64_t> fifteensOf(const Number& x) {
-    if (!x.isExact() || !Kit::timesPi(x)) return std::nullopt;
-    const mpq_class fifteens = Kit::rational(x) * 12;
-    if (fifteens.get_den() != 1) return std::nullopt;
-    mpz_class k;
-    mpz_fdiv_r_ui(k.get_mpz_t(), fifteens.get_num_mpz_t(), 24);
-    return static_cast<std::int64_t>(k.get_si());
+/// The k of 5^k, where the whole number is one; its length tells k, which one power proves.
+std::optional<long> powerOfFive(const mpz_class& whole) {
+    constexpr double kBitsPerFive = 2.32192809488736234787;
+    if (whole == 1) return 0;
+    // 5^k has floor(k log2 5) + 1 bits, and no two powers of five have the same length.
+    const auto bits = static_cast<double>(mpz_sizeinbase(whole.get_mpz_t(), 2));
+    const auto estimate = static_cast<long>(std::ceil((bits - 1) / kBitsPerFive));
+    for (const long k : {estimate, estimate - 1, estimate + 1}) {
+        if (k < 1) continue;
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 5, static_cast<unsigned long>(k));
+        if (power == whole) return k;
+    }
+    return std::nullopt;
+}
+
+/// Of two exact numbers of one kind, not both small: a small one is compared as its parts, with nothing made for it.
+std::strong_ordering compareExactly(const Number& a, const Number& b) {
+    if (Kit::isSmall(b))
+        return mpq_cmp_si(Kit::held(a).get_mpq_t(), Kit::numerator(b),
+                          static_cast<unsigned long>(Kit::denominator(b))) <=> 0;
+    if (Kit::isSmall(a))
+        return 0 <=>
+               mpq_cmp_si(Kit::held(b).get_mpq_t(), Kit::numerator(a), static_cast<unsigned long>(Kit::denominator(a)));
+    return cmp(Kit::held(a), Kit::held(b)) <=> 0;
 }
 
 /// Of two numbers that are not both exact of one kind, from their intervals at rising precision; the bound that they
@@ -372,12 +390,71 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
     }
 }
 
+/// floor(x · 10^places + 1/2) of an approximation where the interval it was first computed in, scaled and rounded
+/// outward, leaves a single whole number; nothing otherwise. What one interval that holds the value decides, any other
+/// decides alike, so this is what deciding the rounded sum as a number of its own gives, without making it.
+std::optional<mpz_class> roundedFromFirstInterval(const Approximation& x, int places) {
+    const Interval& interval = x.at(Number::kFirstBits);
+    if (!mpfr_number_p(interval.lo) || !mpfr_number_p(interval.hi)) return std::nullopt;
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), kDecimalBase, static_cast<unsigned long>(places));
+    // Rounded down at the lower end and up at the upper, so that the ends still hold the scaled value.
+    constexpr mpfr_prec_t kScalingBits = 64;
+    Interval scaled{interval.bits() + kScalingBits};
+    constexpr double kHalf = 0.5;
+    mpfr_mul_z(scaled.lo, interval.lo, scale.get_mpz_t(), MPFR_RNDD);
+    mpfr_mul_z(scaled.hi, interval.hi, scale.get_mpz_t(), MPFR_RNDU);
+    mpfr_add_d(scaled.lo, scaled.lo, kHalf, MPFR_RNDD);
+    mpfr_add_d(scaled.hi, scaled.hi, kHalf, MPFR_RNDU);
+    mpfr_floor(scaled.lo, scaled.lo);
+    mpfr_floor(scaled.hi, scaled.hi);
+    if (!mpfr_number_p(scaled.lo) || !mpfr_equal_p(scaled.lo, scaled.hi)) return std::nullopt;
+    mpz_class whole;
+    mpfr_get_z(whole.get_mpz_t(), scaled.lo, MPFR_RNDN);
+    return whole;
+}
+
+/// floor(x · 10^places + 1/2), for places from 0, where it comes without making numbers: of a long rational from its
+/// parts, of an approximation from its first interval (see there).
+std::optional<mpz_class> roundedAtPlaces(const Number& x, int places) {
+    if (const Approximation* approximation = Kit::approximation(x))
+        return roundedFromFirstInterval(*approximation, places);
+    if (Kit::isSmall(x) || !x.isRational()) return std::nullopt;
+    // floor((2 · numerator · 10^places + denominator) / (2 · denominator)), with no common factor sought.
+    const mpq_class& q = Kit::held(x);
+    mpz_class scaled;
+    mpz_ui_pow_ui(scaled.get_mpz_t(), kDecimalBase, static_cast<unsigned long>(places));
+    scaled *= q.get_num();
+    scaled *= 2;
+    scaled += q.get_den();
+    const mpz_class twiceDenominator = q.get_den() * 2;
+    mpz_class whole;
+    mpz_fdiv_q(whole.get_mpz_t(), scaled.get_mpz_t(), twiceDenominator.get_mpz_t());
+    return whole;
+}
+
+/// whole / 10^places, in lowest terms.
+mpq_class fractionOfPowerOfTen(mpz_class whole, int places) {
+    mpq_class value{std::move(whole)};
+    mpz_ui_pow_ui(value.get_den_mpz_t(), kDecimalBase, static_cast<unsigned long>(places));
+    value.canonicalize();
+    return value;
+}
+
 } // namespace
 
 Number::Number(std::shared_ptr<const Detail> detail, bool timesPi) : detail_(std::move(detail)), timesPi_(timesPi) {}
 
+Number Number::mostNegativeWord() {
+    return Kit::exact(mpq_class{Kit::toMpz(std::numeric_limits<std::int64_t>::min())});
+}
+
 Number Number::fraction(std::int64_t numerator, std::int64_t denominator) {
-    return *smallOf(numerator, denominator, false);
+    if (auto small = smallOf(numerator, denominator, false)) return *std::move(small);
+    // A part of -2^63 that no common factor shortens.
+    mpq_class value{Kit::toMpz(numerator), Kit::toMpz(denominator)};
+    value.canonicalize();
+    return Kit::exact(std::move(value));
 }
 
 Number Number::ofDouble(double value) {
@@ -461,12 +538,12 @@ bool Number::isRational() const {
 
 bool Number::isWhole() const {
     if (!isRational()) return false;
-    return detail_ ? Kit::rational(*this).get_den() == 1 : denominator_ == 1;
+    return detail_ ? mpz_cmp_ui(Kit::held(*this).get_den_mpz_t(), 1) == 0 : denominator_ == 1;
 }
 
 int Number::sign() const {
     if (!detail_) return (numerator_ > 0) - (numerator_ < 0);
-    if (isExact()) return sgn(Kit::rational(*this));
+    if (isExact()) return sgn(Kit::held(*this));
     return decideAtRisingPrecision<int>(*this, exactSpan(*this),
                                         [](const Interval& interval, bool mayTakeAsEqual) -> std::optional<int> {
                                             if (mpfr_sgn(interval.lo) > 0) return 1;
@@ -519,7 +596,8 @@ Number operator+(const Number& a, const Number& b) {
     }
     if (isExactZero(a)) return b;
     if (isExactZero(b)) return a;
-    if (sameKind(a, b)) return Kit::exact(Kit::rational(a) + Kit::rational(b), Kit::timesPi(a));
+    std::optional<mpq_class> aRoom, bRoom;
+    if (sameKind(a, b)) return Kit::exact(Kit::rational(a, aRoom) + Kit::rational(b, bRoom), Kit::timesPi(a));
     return Kit::approximate(Operation::Add, a, b);
 }
 
@@ -534,8 +612,9 @@ Number operator*(const Number& a, const Number& b) {
             return *product;
     }
     if (isExactZero(a) || isExactZero(b)) return Number{};
+    std::optional<mpq_class> aRoom, bRoom;
     if (a.isExact() && b.isExact() && !(Kit::timesPi(a) && Kit::timesPi(b)))
-        return Kit::exact(Kit::rational(a) * Kit::rational(b), Kit::timesPi(a) || Kit::timesPi(b));
+        return Kit::exact(Kit::rational(a, aRoom) * Kit::rational(b, bRoom), Kit::timesPi(a) || Kit::timesPi(b));
     if (isRationalOne(a)) return b;
     if (isRationalOne(b)) return a;
     return Kit::approximate(Operation::Multiply, a, b);
@@ -549,15 +628,16 @@ Number operator/(const Number& a, const Number& b) {
             return *quotient;
     }
     if (isExactZero(a)) return Number{};
+    std::optional<mpq_class> aRoom, bRoom;
     if (a.isExact() && b.isExact() && (Kit::timesPi(a) == Kit::timesPi(b) || timesPi))
-        return Kit::exact(Kit::rational(a) / Kit::rational(b), timesPi);
+        return Kit::exact(Kit::rational(a, aRoom) / Kit::rational(b, bRoom), timesPi);
     if (isRationalOne(b)) return a;
     return Kit::approximate(Operation::Divide, a, b);
 }
 
 Number Number::operator-() const {
     if (!detail_) return Kit::small(-numerator_, denominator_, timesPi_);
-    if (isExact()) return Kit::exact(-Kit::rational(*this), timesPi_);
+    if (isExact()) return Kit::exact(-Kit::held(*this), timesPi_);
     return Kit::approximate(Operation::Subtract, Number{}, *this);
 }
 
@@ -568,7 +648,7 @@ std::strong_ordering operator<=>(const Number& a, const Number& b) {
         // Both rational, or both rational multiples of π, which is above 0.
         return left <=> right;
     }
-    if (sameKind(a, b)) return cmp(Kit::rational(a), Kit::rational(b)) <=> 0;
+    if (sameKind(a, b)) return compareExactly(a, b);
     return compareIntervals(a, b);
 }
 
@@ -595,6 +675,9 @@ Number Number::truncate() const {
 
 Number Number::roundToPlaces(int places) const {
     if (isWhole() && places >= 0) return *this;
+    if (places >= 0)
+        if (std::optional<mpz_class> whole = roundedAtPlaces(*this, places))
+            return Kit::exact(fractionOfPowerOfTen(*std::move(whole), places));
     const Number scale = tenToThe(places);
     return (*this * scale + fraction(1, 2)).floor() / scale;
 }
@@ -651,12 +734,15 @@ std::optional<int> Number::terminatingPlaces() const {
         for (; rest % 5 == 0; rest /= 5) ++fives;
         return rest == 1 ? std::optional{std::max(twos, fives)} : std::nullopt;
     }
-    mpz_class denominator = Kit::rational(*this).get_den();
-    int twos = static_cast<int>(mpz_remove(denominator.get_mpz_t(), denominator.get_mpz_t(), mpz_class{2}.get_mpz_t()));
-    int fives =
-        static_cast<int>(mpz_remove(denominator.get_mpz_t(), denominator.get_mpz_t(), mpz_class{5}.get_mpz_t()));
-    if (denominator != 1) return std::nullopt;
-    return std::max(twos, fives);
+    const mpz_class& given = Kit::held(*this).get_den();
+    // Most long denominators have a factor other than 2 and 5, which one remainder shows.
+    if (mpz_gcd_ui(nullptr, given.get_mpz_t(), kSmallPrimesBut2And5) != 1) return std::nullopt;
+    const auto twos = static_cast<long>(mpz_scan1(given.get_mpz_t(), 0));
+    mpz_class rest;
+    mpz_fdiv_q_2exp(rest.get_mpz_t(), given.get_mpz_t(), static_cast<mp_bitcnt_t>(twos));
+    const std::optional<long> fives = powerOfFive(rest);
+    if (!fives) return std::nullopt;
+    return static_cast<int>(std::max(twos, *fives));
 }
 
 std::string Number::fixedDigits(int places) const {
@@ -666,10 +752,17 @@ std::string Number::fixedDigits(int places) const {
         if (places > 0) digits.append(1, '.').append(static_cast<std::size_t>(places), '0');
         return digits;
     }
-    const Number rounded = roundToPlaces(places).abs();
-    places = std::max(places, 0);
-    const Number scaled = rounded * tenToThe(places);
-    std::string digits = Kit::isSmall(scaled) ? digitsOf(scaled.numerator_) : Kit::rational(scaled).get_num().get_str();
+    std::string digits;
+    if (std::optional<mpz_class> whole = places >= 0 ? roundedAtPlaces(*this, places) : std::nullopt) {
+        // The rounded value's digits are those of the whole number it is at these places.
+        mpz_abs(whole->get_mpz_t(), whole->get_mpz_t());
+        digits = whole->get_str();
+    } else {
+        const Number rounded = roundToPlaces(places).abs();
+        places = std::max(places, 0);
+        const Number scaled = rounded * tenToThe(places);
+        digits = Kit::isSmall(scaled) ? digitsOf(scaled.numerator_) : Kit::held(scaled).get_num().get_str();
+    }
     if (digits.size() <= static_cast<std::size_t>(places))
         digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
     if (places > 0) digits.insert(digits.size() - static_cast<std::size_t>(places), 1, '.');
@@ -718,13 +811,19 @@ std::optional<Number> Number::factorial() const {
 std::optional<Number> Number::power(const Number& given) const {
     // Only a negative base asks whether an approximated exponent is whole or of odd denominator.
     const Number exponent = given.isExact() || sign() >= 0 ? given : given.settled();
+    if (Kit::isSmall(exponent) && exponent.isWhole() && Kit::isSmall(*this) && !timesPi_) {
+        // Most powers are of small fractions to small whole exponents, as 10^k is when a value is shown.
+        if (auto power = smallPower(numerator_, denominator_, exponent.numerator_)) return power;
+    }
     if (exponent.isWhole()) {
-        const mpz_class whole = Kit::rational(exponent).get_num();
+        std::optional<mpq_class> exponentRoom;
+        const mpz_class& whole = Kit::rational(exponent, exponentRoom).get_num();
         if (whole == 0) return Number{1};
         if (whole == 1) return *this;
         if (isZero()) return whole < 0 ? std::nullopt : std::optional{Number{}};
         if (isRational() && mpz_fits_slong_p(whole.get_mpz_t())) {
-            if (auto exact = exactPower(Kit::rational(*this), whole.get_si())) return exact;
+            std::optional<mpq_class> room;
+            if (auto exact = exactPower(Kit::rational(*this, room), whole.get_si())) return exact;
         }
         // An integer power is defined for every base.
         const Number magnitude = Kit::approximate(Operation::Power, abs(), exponent);
@@ -755,84 +854,6 @@ std::optional<Number> Number::power(const Number& given) const {
     return Kit::approximate(Operation::Power, *this, exponent);
 }
 
-std::optional<Number> squareRoot(const Number& x) {
-    const int sign = x.sign();
-    if (sign < 0) return std::nullopt;
-    if (sign == 0) return Number{};
-    if (x.isRational()) {
-        if (const auto root = exactRoot(Kit::rational(x), 2)) return Kit::exact(*root);
-    }
-    return Kit::approximate(Operation::SquareRoot, x);
-}
-
-std::optional<Number> naturalLog(const Number& x) {
-    if (x.sign() <= 0) return std::nullopt;
-    if (isRationalOne(x)) return Number{};
-    if (approximationOf(x, Operation::Euler)) return Number{1};
-    if (const Approximation* power = approximationOf(x, Operation::Exp)) return power->first;
-    return Kit::approximate(Operation::Ln, x);
-}
-
-std::optional<Number> logarithm(const Number& base, const Number& x) {
-    if (base.sign() <= 0 || x.sign() <= 0 || base == 1) return std::nullopt;
-    if (base.isRational() && x.isRational()) {
-        // A power of the base, whole or not, shows in the logarithms of doubles to far better than a half.
-        const double estimate = std::log(x.abs().toDouble()) / std::log(base.toDouble());
-        if (std::isfinite(estimate) && std::abs(estimate) < Number::kMostPowerBits) {
-            const auto whole = static_cast<std::int64_t>(std::llround(estimate));
-            if (base.power(Number{whole}) == x) return Number{whole};
-        }
-    }
-    return *naturalLog(x) / *naturalLog(base);
-}
-
-Number exponential(const Number& x) {
-    if (x.isZero()) return Number{1};
-    if (isRationalOne(x)) return Number::euler();
-    if (const Approximation* log = approximationOf(x, Operation::Ln)) return log->first;
-    return Kit::approximate(Operation::Exp, x);
-}
-
-Number sine(const Number& x) {
-    if (x.isRational() && x.isZero()) return Number{};
-    if (const auto fifteens = fifteensOf(x)) {
-        if (auto exact = rationalSineOfFifteens(*fifteens)) return *exact;
-    }
-    return Kit::approximate(Operation::Sin, x);
-}
-
-Number cosine(const Number& x) {
-    if (x.isRational() && x.isZero()) return Number{1};
-    if (const auto fifteens = fifteensOf(x)) {
-        if (auto exact = rationalSineOfFifteens((*fifteens + 6) % 24)) return *exact;
-    }
-    return Kit::approximate(Operation::Cos, x);
-}
-
-std::optional<Number> tangent(const Number& x) {
-    if (const auto fifteens = fifteensOf(x)) {
-        switch (*fifteens % 12) {
-        case 0: return Number{};
-        case 3: return Number{1};
-        case 6: return std::nullopt;
-        case 9: return Number{-1};
-        default: break;
-        }
-    }
-    const Number cos = cosine(x);
-    if (cos.isZero()) return std::nullopt;
-    return sine(x) / cos;
-}
-
-Number arctangent(const Number& x) {
-    if (x.isRational()) {
-        if (x.isZero()) return Number{};
-        if (x == 1) return Number::fraction(1, 4) * Number::pi();
-        if (x == -1) return Number::fraction(-1, 4) * Number::pi();
-    }
-    return Kit::approximate(Operation::Atan, x);
-}
-
 mpfr_prec_t exactSpan(const Number& number) {
     return Kit::span(number);
 }
@@ -850,7 +871,8 @@ const Interval& intervalOf(const Number& number, mpfr_prec_t bits, IntervalRoom&
         }
         return interval;
     }
-    const mpq_class q = Kit::rational(number);
+    std::optional<mpq_class> exactRoom;
+    const mpq_class& q = Kit::rational(number, exactRoom);
     mpfr_set_q(interval.lo, q.get_mpq_t(), MPFR_RNDD);
     mpfr_set_q(interval.hi, q.get_mpq_t(), MPFR_RNDU);
     if (Kit::timesPi(number)) {

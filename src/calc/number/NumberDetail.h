@@ -5,10 +5,15 @@
 #include <gmpxx.h>
 #include <mpfr.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <optional>
 
-/// What `Number` holds beyond a small rational, for its own two source files only: long rationals, and the
-/// approximations with the intervals that they are computed in.
+/// What `Number` holds beyond a small rational, for its own source files only: long rationals, the approximations with
+/// the intervals that they are computed in, and the kit that builds and takes apart numbers.
 namespace quillet {
 
 class Number::Detail {
@@ -128,6 +133,100 @@ Answer decideAtRisingPrecision(const Number& number, mpfr_prec_t span, Decide de
         if (isBeyondExponents(interval) || hasOverflowedEnd(interval, overflowed)) throw Number::Undecided{};
         bits = nextBits(bits, equalBits, overflowed);
     }
+}
+
+/// Builds numbers from their parts, and takes them apart, for the source files of `Number`.
+class NumberKit {
+public:
+    static bool isSmall(const Number& x) { return !x.detail_; }
+    static bool timesPi(const Number& x) { return x.timesPi_; }
+    static std::int64_t numerator(const Number& x) { return x.numerator_; }
+    static std::int64_t denominator(const Number& x) { return x.denominator_; }
+
+    static const Approximation* approximation(const Number& x) {
+        return x.detail_ && x.detail_->approximate ? static_cast<const Approximation*>(x.detail_.get()) : nullptr;
+    }
+
+    static mpfr_prec_t span(const Number& x) {
+        if (isSmall(x)) {
+            const auto bitsOf = [](std::uint64_t magnitude) { return std::bit_width(magnitude); };
+            return 2 * std::min(bitsOf(magnitudeOf(x.numerator_)), bitsOf(static_cast<std::uint64_t>(x.denominator_)));
+        }
+        if (const Approximation* made = approximation(x)) return made->span;
+        const mpq_class& q = static_cast<const LongRational&>(*x.detail_).value;
+        return static_cast<mpfr_prec_t>(
+            2 * std::min(mpz_sizeinbase(q.get_num_mpz_t(), 2), mpz_sizeinbase(q.get_den_mpz_t(), 2)));
+    }
+
+    static std::uint64_t magnitudeOf(std::int64_t value) {
+        return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    }
+
+    /// The rational of an exact number, without its π.
+    static mpq_class rational(const Number& x) {
+        if (isSmall(x)) return mpq_class{mpz_class{toMpz(x.numerator_)}, mpz_class{toMpz(x.denominator_)}};
+        return held(x);
+    }
+
+    /// The same, read in place where the number holds a long one; only a small one is made, in `room`.
+    static const mpq_class& rational(const Number& x, std::optional<mpq_class>& room) {
+        if (!isSmall(x)) return held(x);
+        mpq_class& made = room.emplace();
+        mpq_set_si(made.get_mpq_t(), x.numerator_, static_cast<unsigned long>(x.denominator_));
+        return made;
+    }
+
+    /// What a long rational holds.
+    static const mpq_class& held(const Number& x) { return static_cast<const LongRational&>(*x.detail_).value; }
+
+    /// Lowest terms expected.
+    static Number small(std::int64_t numerator, std::int64_t denominator, bool timesPi = false) {
+        Number x;
+        x.numerator_ = numerator;
+        x.denominator_ = denominator;
+        x.timesPi_ = timesPi && numerator != 0;
+        return x;
+    }
+
+    /// Canonical: `value` must be in lowest terms, as mpq_class arithmetic leaves it.
+    static Number exact(mpq_class value, bool timesPi = false) {
+        // A small numerator has a magnitude that a word holds with either sign.
+        constexpr long kLeastSmall = std::numeric_limits<std::int64_t>::min() + 1;
+        if (mpz_fits_slong_p(value.get_num_mpz_t()) && mpz_cmp_si(value.get_num_mpz_t(), kLeastSmall) >= 0 &&
+            mpz_fits_slong_p(value.get_den_mpz_t()))
+            return small(mpz_get_si(value.get_num_mpz_t()), mpz_get_si(value.get_den_mpz_t()), timesPi);
+        const bool nonZeroTimesPi = timesPi && value != 0;
+        return Number{std::make_shared<LongRational>(std::move(value)), nonZeroTimesPi};
+    }
+
+    static Number approximate(Operation operation, const Number& first, const Number& second = {}) {
+        return Number{std::make_shared<Approximation>(operation, first, second)};
+    }
+
+    static mpz_class toMpz(std::int64_t value) {
+        mpz_class z;
+        mpz_set_si(z.get_mpz_t(), value);
+        return z;
+    }
+};
+
+/// Exact and 1; without asking an approximation anything.
+inline bool isRationalOne(const Number& x) {
+    return x.isRational() && x == 1;
+}
+
+/// What made the number, where it is an approximation made by `operation`.
+inline const Approximation* approximationOf(const Number& x, Operation operation) {
+    const Approximation* made = NumberKit::approximation(x);
+    return made && made->operation == operation ? made : nullptr;
+}
+
+/// The exact `root`-th root of a rational of at least 0, when it has one.
+inline std::optional<mpq_class> exactRoot(const mpq_class& x, unsigned long root) {
+    mpz_class numerator, denominator;
+    if (!mpz_root(numerator.get_mpz_t(), x.get_num_mpz_t(), root)) return std::nullopt;
+    if (!mpz_root(denominator.get_mpz_t(), x.get_den_mpz_t(), root)) return std::nullopt;
+    return mpq_class{numerator, denominator};
 }
 
 } // namespace quillet

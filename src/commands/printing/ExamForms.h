@@ -15,6 +15,9 @@ struct FormOptions {
     bool keepValues = false;
     bool keepChoiceOrder = false; ///< Also that of the choices of matching groups.
     bool correlation = false;     ///< Only several forms get the report.
+    /// How many processes share the forms of a PDF file: 0 for as many as suit the machine's processors, 1 for this
+    /// one alone. The pages are the same either way.
+    int processes = 0;
 
     /// As they were last chosen.
     static FormOptions fromPreferences();

@@ -194,30 +194,26 @@ bool kvlists_test_is_new(const std::string& name, int n) {
 }
 
 int kvlists_export_tests(const StudentRecord& record, std::size_t prefixLength, Bytes& out, char separator) {
-    // The export keeps the stored 8-bit bytes, as the programs that read it have always had them.
-    const auto text = [&](std::span<const char> field) {
-        const std::string_view value = fieldBytes(field);
-        out.insert(out.end(), value.begin(), value.end());
-        out.push_back(static_cast<std::uint8_t>(separator));
-    };
+    const auto write = [&](const std::string& text) { out.insert(out.end(), text.begin(), text.end()); };
     const int count = scanTests(record, prefixLength, [&](const TestRecord& test) {
         kit::spinBusyCursor();
-        for (const auto field : {std::span<const char>{test.tt_Testname}, std::span<const char>{test.tt_Course},
-                                 std::span<const char>{test.tt_Class}, std::span<const char>{test.tt_ID},
-                                 std::span<const char>{test.tt_Lastname}, std::span<const char>{test.tt_Firstname}})
-            text(field);
-        if (test.tt_Middle[0] != '\0') {
-            const std::string_view middle = fieldBytes(test.tt_Middle);
-            out.insert(out.end(), middle.begin(), middle.end());
-        }
-        out.push_back(static_cast<std::uint8_t>(separator));
-        for (const auto field : {std::span<const char>{test.tt_Score}, std::span<const char>{test.tt_Date},
-                                 std::span<const char>{test.tt_Timeon}, std::span<const char>{test.tt_Right},
-                                 std::span<const char>{test.tt_Missed}, std::span<const char>{test.tt_Skipped},
-                                 std::span<const char>{test.tt_Wrong}, std::span<const char>{test.tt_Total}})
-            text(field);
-        const std::string tries = std::to_string(test.tt_Tries);
-        out.insert(out.end(), tries.begin(), tries.end());
+        const auto text = [&](const auto& field) {
+            write(fieldText(field));
+            out.push_back(static_cast<std::uint8_t>(separator));
+        };
+        text(test.tt_Testname);
+        text(test.tt_Course);
+        text(test.tt_Class);
+        text(test.tt_ID);
+        text(test.tt_Lastname);
+        text(test.tt_Firstname);
+        text(test.tt_Middle); // nothing when there is no middle initial
+        text(test.tt_Score);
+        text(test.tt_Date);
+        text(test.tt_Timeon);
+        for (const auto* figure : {&test.tt_Right, &test.tt_Missed, &test.tt_Skipped, &test.tt_Wrong, &test.tt_Total})
+            text(*figure);
+        write(std::to_string(test.tt_Tries));
         out.push_back(static_cast<std::uint8_t>(separator));
         out.insert(out.end(), test.tt_Testitems.begin(), test.tt_Testitems.end());
         out.push_back('\n');

@@ -34,7 +34,7 @@ void kvlists_student_id(int i, TextField<12>& id);
 [[nodiscard]] bool kvlists_test_is_new(const std::string& name, int n);
 
 /// Writes the results of a course or section as lines of separated fields ending in the 102 raw item bytes; answers
-/// the number of lines.
+/// the number of lines. The texts are written as typed, in UTF-8, as the class lists that the records read in.
 int kvlists_export_tests(const StudentRecord& record, std::size_t prefixLength, Bytes& out, char separator);
 
 } // namespace quillet

@@ -286,11 +286,13 @@ int mail_send(const StudentRecord& sender, MailMessage& message, const std::stri
     RecordsTransaction transaction;
     message.fixed.mm_Refcount = static_cast<std::int32_t>(recipients.size() + 1);
     kv_copy_field(message.fixed.mm_SentTOName, firstCharacters(sentToText, kSentToLength));
+    const std::string typedSentTo = message.fixed.mm_SentTOName.typed; // the message itself keeps only its bytes
     int result = transaction.begun() ? mail_add_message(message) : WriteFailed;
 
     MailHeader header;
     if (result == NoError) {
         mail_copy_identity(sender, header);
+        header.sentTo = typedSentTo;
         header.mh_FROMCourse = header.mh_TOCourse;
         header.mh_FROMClass = header.mh_TOClass;
         header.mh_FROMID = header.mh_TOID;
@@ -302,6 +304,7 @@ int mail_send(const StudentRecord& sender, MailMessage& message, const std::stri
         result = mail_add_header(header);
     }
     header.mh_Readflag = 0;
+    header.sentTo.clear();
     for (const RecordKeyBuffer& key : recipients) {
         if (result != NoError) break;
         header.mh_TOCourse.fill('\0');
@@ -374,6 +377,13 @@ void mail_copy_identity(const StudentRecord& from, MailHeader& to) {
     to.mh_TOCourse = from.sd_Course;
     to.mh_TOClass = from.sd_Class;
     to.mh_TOID = from.sd_ID;
+}
+
+std::string mail_sent_to_name(const MailHeader& ownCopy, const MailMessageFixed& message) {
+    const TextField<44>& stored = message.mm_SentTOName;
+    if (!ownCopy.sentTo.empty() && storedFieldForm(ownCopy.sentTo, stored.size()) == fieldBytes(stored))
+        return ownCopy.sentTo;
+    return fieldText(stored);
 }
 
 bool mail_is_own_copy(const MailHeader& header) {

@@ -82,6 +82,8 @@ void mail_set_body(Mailbox& mailbox, ByteSpan bytes, std::size_t size);
 
 void mail_copy_identity(const StudentRecord& from, MailHeader& to);
 [[nodiscard]] bool mail_is_own_copy(const MailHeader& header);
+/// Whom the message of the sender's own copy went to, as typed while the message's bytes are its 8-bit form.
+[[nodiscard]] std::string mail_sent_to_name(const MailHeader& ownCopy, const MailMessageFixed& message);
 
 /// "Last", "Last, First" or "Last, First M".
 [[nodiscard]] std::string mail_format_person_name(const StudentRecord& record);

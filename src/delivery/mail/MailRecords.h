@@ -21,11 +21,16 @@ struct MailHeader {
     TextField<60> mh_Subject{};
     std::int8_t mh_Readflag = 0;
     std::int8_t mh_Extra = 0;
+    /// In the sender's own copy, the message's sent-to text as typed when the message's 8-bit bytes cannot hold it.
+    /// The message record has no room for it (a body follows its fixed part, and every station reads it into a buffer
+    /// of a fixed size), so it is kept in this header's trailer of typed texts alone.
+    std::string sentTo;
 
     template <class Self, class Io>
     static void layout(Self& r, Io& io) {
         io(r.mh_TOCourse)(r.mh_TOClass)(r.mh_TOID)(r.mh_Postmark)(r.mh_MessageID)(r.mh_FROMCourse)(r.mh_FROMClass)(
-            r.mh_FROMID)(r.mh_Subject)(r.mh_Readflag)(r.mh_Extra);
+            r.mh_FROMID)(r.mh_Subject)(r.mh_Readflag)(r.mh_Extra)
+            .trailerOnly(r.sentTo);
     }
     bool operator==(const MailHeader&) const = default;
 };

@@ -160,7 +160,7 @@ private:
         CRichText& area = richText("CRichTextMessage");
         loadAreaText(area, text, MFont{"Times", 12});
         area.setReadOnly(true);
-        const MString to = mail_is_own_copy(*header) ? recordText(box.message.fixed.mm_SentTOName)
+        const MString to = mail_is_own_copy(*header) ? MString::fromUtf8(mail_sent_to_name(*header, box.message.fixed))
                                                      : MString::fromUtf8(mail_recipient_name(*header));
         label("TextPosition").setText(formatText("#%2d of %d", box.current, box.count()));
         label("TextFrom").setText(MString::fromUtf8(mail_sender_name(*header)));

@@ -133,6 +133,13 @@ std::string systemPath(const MString& path) {
     return toSystemPath(path);
 }
 
+/// The name of a published test as it was typed. Names that differ only in letters the records' 8-bit bytes lack are
+/// one name to the stations, so a test of another name may be the one found.
+MString storedName(const StoredFileName& file) {
+    TestDeliveryOptions stored;
+    return MString::fromUtf8(ctfiler_get_test_options(file, stored) ? fieldText(stored.fileName) : file.name);
+}
+
 constexpr StyleRole kCopiedStyles[] = {StyleRole::AnswerEdit, StyleRole::InstructionEdit, StyleRole::QuestionEdit,
                                        StyleRole::Answer,     StyleRole::Explanation,     StyleRole::QuestionHeader,
                                        StyleRole::Style2107,  StyleRole::Style2108};
@@ -266,8 +273,9 @@ bool CKvSaveAs::askForForms() {
         name_ = choice->name;
         forms_ = severalForms ? options_.numberOfForms : 1;
         options_.numberOfForms = static_cast<std::int16_t>(forms_);
-        if (!ctfiler_file_exists({course, kOptionsSection, name_.toUtf8()}) ||
-            kit::askYesNo(MString::concat("Replace existing \"", name_, "\"?"))) {
+        const StoredFileName options{course, kOptionsSection, name_.toUtf8()};
+        if (!ctfiler_file_exists(options) ||
+            kit::askYesNo(MString::concat("Replace existing \"", storedName(options), "\"?"))) {
             note_ = choice->note;
             return true;
         }

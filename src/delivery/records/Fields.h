@@ -107,6 +107,11 @@ public:
         writer_.i32(value);
         return next();
     }
+    /// A text with no bytes of its own, kept in the trailer alone under the next field number.
+    FieldWriter& trailerOnly(const std::string& text) {
+        if (!text.empty()) typed_.push_back({field_, text});
+        return next();
+    }
     /// The fixed bytes alone.
     Bytes take() { return writer_.take(); }
     /// The fixed bytes and, when some text needs it, the trailer of typed texts.
@@ -168,6 +173,13 @@ public:
     }
     FieldReader& operator()(std::int32_t& value) {
         value = reader_.i32();
+        return next();
+    }
+
+    /// A text that only the trailer keeps; empty when there is none.
+    FieldReader& trailerOnly(std::string& text) {
+        const auto typed = typed_.find(field_);
+        text = typed != typed_.end() ? typed->second : std::string{};
         return next();
     }
 

@@ -6,6 +6,7 @@
 #include "richtext/editing/Splice.h"
 #include "richtext/subdoc/Subref.h"
 #include "richtext/subdoc/SubrefStack.h"
+#include "richtext/subdoc/Subrefs.h"
 #include "util/ShortArray.h"
 
 #include <ranges>
@@ -141,6 +142,30 @@ void moveTo(RtDocument& doc, RtSubref& target) {
     if (doc.currentSubref != &target) enterDown(doc, target);
 }
 
+/// Only the texts that took new digits, and what lies between them and the field, are measured again, and the field
+/// with all that encloses it: a part of a fraction whose digits stayed keeps its measurement, as it does when the
+/// teacher types in the other part. The changes of one text lie next to one another.
+void measureChangedTextsAnew(RtDocument& doc, RtSubref& field, const ShortArray<NumberChange, kUsualChanges>& changes) {
+    const RtSubref* measured = nullptr;
+    for (const NumberChange& change : changes) {
+        if (change.owner == measured) continue;
+        measured = change.owner;
+        for (RtSubref* level = change.owner; level != &field; level = level->parent)
+            rtInvalidateSubrefItem(doc, *level);
+    }
+    rtRefreshSubrefText(doc, field);
+}
+
+/// The user's place lies in the innermost of its levels, and is in step with a change of that text.
+void keepInStep(EmbedSelection& place, const NumberChange& change) {
+    if (place.levels.empty() || place.levels.back() != change.owner->item().recordID) return;
+    const auto moved = [&](RtOffset position) {
+        return rtOffsetAfterReplacing(position, change.range, rtLength(change.digits));
+    };
+    place.range = {moved(place.range.begin), moved(place.range.end)};
+    place.anchor = moved(place.anchor);
+}
+
 /// Leaves what `moveTo` entered on every way out.
 struct RootWalk {
     explicit RootWalk(RtDocument& doc) : doc(doc), root(doc) {}
@@ -154,7 +179,7 @@ struct RootWalk {
 
 } // namespace
 
-NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup) {
+NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup, EmbedSelection& place) {
     ShapeMatch match{doc, markup};
     if (!match.matchValue(field)) return NewNumbers::NotShown;
     if (match.changes().empty()) return NewNumbers::Unchanged;
@@ -166,9 +191,10 @@ NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view 
             moveTo(doc, *change.owner);
             ++doc.changeCount;
             rtReplaceInBlock(doc, change.range, change.digits);
+            keepInStep(place, change);
         }
     }
-    relayoutEmbedsRecursive(doc, &field);
+    measureChangedTextsAnew(doc, field, match.changes());
     return NewNumbers::Changed;
 }
 

@@ -4,6 +4,7 @@
 
 namespace quillet {
 
+struct EmbedSelection;
 struct RtDocument;
 struct RtSubref;
 
@@ -19,6 +20,10 @@ enum class NewNumbers {
 /// value becomes each time its question is regenerated, and the fractions keep their layout instead of being built
 /// again. Only plain text and fractions are matched; for any other markup, or a value that differs in anything but its
 /// numbers, nothing changes.
-NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup);
+///
+/// `place`, the user's place that is given back afterwards, moves with the digits when it lies in a text that takes
+/// new ones, as the insertion point moves with typing: before and among the digits that stay it stays, and past them it
+/// follows, so that a caret after a number is after it still.
+NewNumbers showNewNumbers(RtDocument& doc, RtSubref& field, std::u16string_view markup, EmbedSelection& place);
 
 } // namespace quillet

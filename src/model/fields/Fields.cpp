@@ -70,28 +70,34 @@ void renderItem(const FieldHandle& field, FieldItem item, const MString& markup)
     relayoutEmbedsRecursive(doc, field.object);
 }
 
-/// Quicker than `renderItem`, when only the numbers of the value change.
-NewNumbers showsNewNumbers(const FieldHandle& field, const MString& markup) {
-    const EmbedSelectionScope selection(*field.text);
-    return showNewNumbers(*field.text, *field.object, markup);
+/// Quicker than `renderItem`, when only the numbers of the value change. `callerPlace` is the user's place when the
+/// caller works in the main text and gives it back itself, once for all of its fields; without it, the field keeps it.
+NewNumbers showsNewNumbers(const FieldHandle& field, const MString& markup, EmbedSelection* callerPlace) {
+    if (callerPlace) return showNewNumbers(*field.text, *field.object, markup, *callerPlace);
+    EmbedSelectionScope selection(*field.text);
+    return showNewNumbers(*field.text, *field.object, markup, selection.place());
 }
 
-/// For a usable field; answers whether it showed its value and only the numbers changed, in place.
-bool showMarkup(const CalcFieldHandle& field, const MString& markup) {
+/// For a usable field; answers what showing only its new numbers came to, `NotShown` when it was built again.
+NewNumbers showMarkup(const CalcFieldHandle& field, const MString& markup, EmbedSelection* callerPlace = nullptr) {
     const EmbedDisplayMode mode = getCalcFieldMode(field);
-    const NewNumbers numbers = mode == EmbedDisplayMode::Value ? showsNewNumbers(field, markup) : NewNumbers::NotShown;
+    const NewNumbers numbers =
+        mode == EmbedDisplayMode::Value ? showsNewNumbers(field, markup, callerPlace) : NewNumbers::NotShown;
     if (numbers == NewNumbers::NotShown) {
         renderItem<RichTextMarkupReader>(field, ValueItem, markup);
         if (mode != EmbedDisplayMode::Value) setCalcFieldMode(field, mode);
     }
     field.text.text()->markChanged();
-    return numbers == NewNumbers::Changed;
+    return numbers;
 }
 
-/// As `convertCalcField`, with the answer of `showMarkup`. Only a usable field has a source.
-bool convertShown(const CalcFieldHandle& field, const FieldConverter& converter) {
+/// As `convertCalcField`, with the answer of `showMarkup`; a field without a source counts as built again. Only a
+/// usable field has a source.
+NewNumbers convertShown(const CalcFieldHandle& field, const FieldConverter& converter,
+                        EmbedSelection* callerPlace = nullptr) {
     const MString source = getCalcFieldSource(field);
-    return !source.isEmpty() && showMarkup(field, converter ? converter(source) : source);
+    if (source.isEmpty()) return NewNumbers::NotShown;
+    return showMarkup(field, converter ? converter(source) : source, callerPlace);
 }
 
 /// A background that the user chose stays.
@@ -187,11 +193,11 @@ int convertEmbedTexts(MFormattedText& text, const FieldConverter& converter) {
 int showEmbedValues(MFormattedText& text, const FieldConverter& converter) {
     const CalcFieldList fields = collectCalcFields(text);
     if (fields.empty()) return 0;
-    const EmbedSelectionScope selection(*fields.front().text);
+    EmbedSelectionScope selection(*fields.front().text);
     for (const CalcFieldHandle& field : fields) {
-        // Nothing is entered under the selection scope, so showing the value again would only mark the field for
-        // measuring anew, as putting its new numbers in place has just done.
-        if (convertShown(field, converter))
+        // Nothing is entered under the selection scope, so a field that was showing its value when its numbers were
+        // put in place, or found in place, shows it still: showing it again would only mark it for measuring anew.
+        if (convertShown(field, converter, &selection.place()) != NewNumbers::NotShown)
             setHighlight(field, false);
         else
             setCalcFieldMode(field, EmbedDisplayMode::Value);

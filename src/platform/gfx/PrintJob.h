@@ -2,6 +2,7 @@
 
 #include "platform/gfx/PageSetup.h"
 #include "platform/gfx/Port.h"
+#include "platform/os/Bytes.h"
 
 #include <memory>
 #include <string>
@@ -26,6 +27,14 @@ public:
 
     /// Hands the pages to the printer, or replaces the file; once. Throws `Failure` when that fails.
     void finish();
+
+    /// Whether the job goes to a PDF file; only such a job takes the two below.
+    [[nodiscard]] bool writesPdf() const;
+    /// Instead of `finish`: answers the PDF document of the pages, and touches no file.
+    [[nodiscard]] Bytes finishInMemory();
+    /// Puts the pages of a document that `finishInMemory` of a job with the same settings answered after those begun
+    /// so far; the next page begun follows them.
+    void addDocument(Bytes pdf);
 
 private:
     class Pages;

@@ -36,6 +36,13 @@ std::string jobTitle(const MString& title) {
 
 } // namespace
 
+/// The paper and the settings that the job began with.
+struct PrintRun::Begun {
+    gfx::PageSetup setup;
+    gfx::PrintSettings settings;
+    std::string title;
+};
+
 PrintRun::PrintRun(PrintRequest request, Progress& progress) : request_(std::move(request)), progress_(progress) {}
 
 PrintRun::~PrintRun() = default;
@@ -47,6 +54,7 @@ bool PrintRun::attempt(const Step& step) {
     try {
         if (step()) return true;
     } catch (const std::exception& error) {
+        if (!reportsFailures_) throw;
         report_error_alert(request_.failureMessage + "\n\n" + MString::fromUtf8(error.what()));
     }
     ended_ = true;
@@ -69,7 +77,7 @@ bool PrintRun::printPages(PageLayout& layout, bool whole) {
             layout.setPrintMode(true);
             layout.paginate();
         }
-        return layout.isComplete() && (job_ || begin(layout)) && drawPages(layout, whole);
+        return layout.isComplete() && (job_ || beginJob(layout)) && drawPages(layout, whole);
     });
 }
 
@@ -93,7 +101,52 @@ bool PrintRun::chooseSettings(gfx::PrintSettings& settings, const PageLayout& la
     return true;
 }
 
-bool PrintRun::begin(const PageLayout& layout) {
+bool PrintRun::begin(PageLayout& layout) {
+    return attempt([&] {
+        if (layout.needsLayout()) {
+            layout.setPrintMode(true);
+            layout.paginate();
+        }
+        if (!layout.isComplete() || !(job_ || beginJob(layout))) return false;
+        lastPageCount_ = layout.getPageCount();
+        return true;
+    });
+}
+
+bool PrintRun::writesPdf() const {
+    return job_ && job_->writesPdf();
+}
+
+std::unique_ptr<PrintRun> PrintRun::part(Progress& progress) const {
+    auto part = std::make_unique<PrintRun>(request_, progress);
+    part->reportsFailures_ = false;
+    part->lastPageCount_ = lastPageCount_;
+    part->job_ = std::make_unique<gfx::PrintJob>(begun_->setup, begun_->settings, begun_->title);
+    return part;
+}
+
+Bytes PrintRun::finishPart() {
+    ended_ = true;
+    return pagesPrinted_ > 0 ? job_->finishInMemory() : Bytes{};
+}
+
+bool PrintRun::addParts(const std::function<std::optional<std::vector<Part>>()>& printElsewhere) {
+    return attempt([&] {
+        if (!job_) return false;
+        auto parts = printElsewhere();
+        if (!parts) {
+            progress_.setStatusText("Printing Cancelled.");
+            return false;
+        }
+        for (Part& part : *parts) {
+            if (!part.document.empty()) job_->addDocument(std::move(part.document));
+            pagesPrinted_ += part.pages;
+        }
+        return true;
+    });
+}
+
+bool PrintRun::beginJob(const PageLayout& layout) {
     const gfx::PageSetup& setup = layout.getPaper().getPageSetup();
     const std::string title = jobTitle(request_.title);
     gfx::PrintSettings settings;
@@ -107,6 +160,7 @@ bool PrintRun::begin(const PageLayout& layout) {
         return false;
     }
     job_ = std::make_unique<gfx::PrintJob>(setup, settings, title);
+    begun_ = std::make_unique<Begun>(Begun{setup, settings, title});
     return true;
 }
 

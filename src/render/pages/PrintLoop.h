@@ -2,9 +2,12 @@
 
 #include "model/base/Progress.h"
 #include "platform/gfx/PageSetup.h"
+#include "platform/os/Bytes.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quillet {
 
@@ -61,9 +64,36 @@ public:
     bool printAllPages(PageLayout& layout);
     bool finish();
 
+    /// The progress that the run was made with.
+    [[nodiscard]] Progress& progress() const { return progress_; }
+
+    /// Paginates the job's first layout and begins the job with it, as `print` would, without printing a page yet.
+    /// False once the job is cancelled or has failed.
+    bool begin(PageLayout& layout);
+    /// Whether the job, once begun, writes a PDF file: then parts of it can be printed elsewhere.
+    [[nodiscard]] bool writesPdf() const;
+    /// A run of this job, begun already with its paper and range, whose pages `finishPart` answers as a document for
+    /// `addPart` of this run, and which throws what fails instead of reporting it. Its layouts count as printed after
+    /// the first.
+    [[nodiscard]] std::unique_ptr<PrintRun> part(Progress& progress) const;
+    /// Instead of `finish`, for a part: nothing when it printed no page.
+    [[nodiscard]] Bytes finishPart();
+    [[nodiscard]] int pagesPrinted() const { return pagesPrinted_; }
+
+    /// The pages of a part, and how many they are.
+    struct Part {
+        Bytes document;
+        int pages = 0;
+    };
+    /// Runs `printElsewhere`, which prints layouts of this job in parts and answers them in order, or nothing once
+    /// the job is cancelled, and puts their pages after those printed so far. What it throws ends the job as a
+    /// failure of printing does. False once the job is cancelled or has failed.
+    bool addParts(const std::function<std::optional<std::vector<Part>>()>& printElsewhere);
+
 private:
+    struct Begun;
     bool printPages(PageLayout& layout, bool whole);
-    bool begin(const PageLayout& layout);
+    bool beginJob(const PageLayout& layout);
     bool chooseSettings(gfx::PrintSettings& settings, const PageLayout& layout, const std::string& title);
     bool drawPages(PageLayout& layout, bool whole);
     bool drawPagesAsPaginated(PageLayout& layout, bool whole);
@@ -79,6 +109,8 @@ private:
     int pagesPrinted_ = 0;
     int lastPageCount_ = 0; ///< Of the layout printed last.
     bool ended_ = false;
+    bool reportsFailures_ = true;
+    std::unique_ptr<Begun> begun_; ///< What the job began with, for its parts.
 };
 
 /// A job of one layout. True when it was printed.

@@ -29,6 +29,11 @@ struct Shift {
     }
 };
 
+/// Positions among the units that remain stay; those behind them move along.
+Shift replacing(RtRange range, RtOffset length) {
+    return {range.begin + std::min(length, range.length()), length - range.length()};
+}
+
 // Lines
 
 bool hasUsableLines(const RtTextBlock& block) {
@@ -256,6 +261,10 @@ bool rtCanReplaceInBlock(const RtDocument& doc, const RtTextState& state, RtRang
     return state.styleRuns[run + 1].offset >= range.end && (style.styleFlags & RtStyleFlag::WatchesText) == 0;
 }
 
+RtOffset rtOffsetAfterReplacing(RtOffset position, RtRange range, RtOffset length) {
+    return replacing(range, length).of(position);
+}
+
 bool rtReplaceInBlock(RtDocument& doc, RtRange range, std::u16string_view text) {
     if (!rtCanReplaceInBlock(doc, doc, range, text)) return false;
     RtTextBlock& block = rtFindTextBlock(doc, range.begin);
@@ -273,8 +282,7 @@ bool rtReplaceInBlock(RtDocument& doc, RtRange range, std::u16string_view text) 
     shiftRunsAfter(doc.styleRuns, range.begin, delta);
     shiftRunsAfter(doc.parRuns, range.begin, delta);
     rtPlaceSentinels(doc);
-    // Positions among the units that remain stay; those behind them move along.
-    const Shift shift{range.begin + std::min(rtLength(text), range.length()), delta};
+    const Shift shift = replacing(range, rtLength(text));
     shiftSelection(doc, shift);
     if (!doc.currentSubref) {
         shiftExclusionAnchors(doc.exclusionAnchors, shift);

@@ -25,6 +25,9 @@ void rtInsertInBlock(RtDocument& doc, std::u16string_view text, RtOffset offset,
 /// leaves the sub-documents that hold the current text as they are: the caller refreshes them
 /// (`rtRefreshSubrefText`) once its replacements are made.
 bool rtReplaceInBlock(RtDocument& doc, RtRange range, std::u16string_view text);
+/// Where a position of that text is once `rtReplaceInBlock` has put `length` units in place of `range`, as it moves the
+/// selection: among the units that remain it stays, and behind them it moves along, never ahead of them.
+[[nodiscard]] RtOffset rtOffsetAfterReplacing(RtOffset position, RtRange range, RtOffset length);
 
 /// Removes a range, with the sub-documents and links in it. A paragraph that two are joined into has the format of the
 /// first. True when the blocks had to be rearranged.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace quillet {
 namespace {
@@ -56,6 +57,26 @@ TEST(NumberTest, LongRationalsStayExactAndComeBackInPlace) {
     EXPECT_EQ(Number{std::numeric_limits<std::int64_t>::max()} + 1 - 1, std::numeric_limits<std::int64_t>::max());
 }
 
+TEST(NumberTest, TheMostNegativeWordNegatesAndDividesExactly) {
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+    const Number twoTo63 = *Number{2}.power(63);
+    struct Case {
+        Number value;
+        Number expected;
+    };
+    const Case cases[] = {
+        {-Number{kLeast}, twoTo63},
+        {Number{kLeast}.abs(), twoTo63},
+        {Number{kLeast} + 1 - 1, -twoTo63},
+        {-Number::fraction(kLeast, 1), twoTo63},
+        {-Number::fraction(kLeast, 3), twoTo63 / 3},
+        {Number::fraction(kLeast, -2), Number{std::int64_t{1} << 62}},
+        {-(Number{kLeast} / 2), Number{std::int64_t{1} << 62}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.value, c.expected);
+    EXPECT_EQ(Number{kLeast}.toInteger(), kLeast);
+}
+
 TEST(NumberTest, RoundingIsOnceFromTheExactValueWithHalvesUp) {
     const struct {
         Number value;
@@ -72,6 +93,18 @@ TEST(NumberTest, RoundingIsOnceFromTheExactValueWithHalvesUp) {
         {decimal("1234.5"), -2, "1200"},
         {decimal("0.0004"), 3, "0.000"},
         {decimal("-0.0004"), 3, "0.000"},
+        // Long fractions and approximations, whose digits come from their parts and their first interval.
+        {decimal("1000000000000000000000000000000.5"), 0, "1000000000000000000000000000001"},
+        {decimal("-1000000000000000000000000000000.5"), 0, "-1000000000000000000000000000000"},
+        {decimal("-0.00000000000000000000000000000049"), 30, "0.000000000000000000000000000000"},
+        {*Number{3}.power(-50) * *Number{3}.power(50) / 8, 2, "0.13"},
+        {*squareRoot(2), 5, "1.41421"},
+        {-*squareRoot(2), 4, "-1.4142"},
+        {-*squareRoot(2), 0, "-1"},
+        {*squareRoot(decimal("0.0000000002")), 12, "0.000014142136"},
+        {*squareRoot(2) * *squareRoot(2) * decimal("2.675"), 2, "5.35"},
+        {*squareRoot(2) * *squareRoot(2) * decimal("-1.3375"), 3, "-2.675"},
+        {*squareRoot(2) * *squareRoot(2) * decimal("-1.3375"), 2, "-2.67"},
     };
     for (const auto& c : cases) EXPECT_EQ(shown(c.value, c.places), c.shown) << c.shown;
 }
@@ -102,6 +135,33 @@ TEST(NumberTest, WholeNumberFunctionsOfDecimalsAreExact) {
     EXPECT_EQ(decimal("0.012345").decimalExponent(), -2);
     EXPECT_EQ(Number{1000}.decimalExponent(), 3);
     EXPECT_EQ(decimal("999.9999999999999999").decimalExponent(), 2);
+}
+
+TEST(NumberTest, WholePowersOfFractionsAreExactOnEitherSideOfAMachineWord) {
+    const struct {
+        Number base;
+        std::int64_t exponent;
+        std::optional<Number> power;
+    } cases[] = {
+        {Number::fraction(2, 3), -5, Number::fraction(243, 32)},
+        {Number{-3}, 3, Number{-27}},
+        {Number::fraction(-1, 2), -3, Number{-8}},
+        {Number::fraction(-1, 2), -4, Number{16}},
+        {Number{10}, 18, decimal("1000000000000000000")},
+        {Number{10}, 19, decimal("10000000000000000000")},
+        {Number{-2}, 63, decimal("-9223372036854775808")},
+        {Number::fraction(1, 3), 40, 1 / decimal("12157665459056928801")},
+        {Number::fraction(7, 2), 0, Number{1}},
+        {Number{}, 0, Number{1}},
+        {Number{}, -1, std::nullopt},
+    };
+    for (const auto& [base, exponent, power] : cases) {
+        const std::optional<Number> raised = base.power(exponent);
+        EXPECT_EQ(raised, power) << exponent;
+        if (raised) {
+            EXPECT_EQ(-*raised, -*power) << exponent;
+        }
+    }
 }
 
 TEST(NumberTest, IrrationalFunctionsAreExactWhereTheirValueIsRational) {
@@ -174,6 +234,23 @@ TEST(NumberTest, DecimalsThatEndKnowTheirPlaces) {
     EXPECT_EQ((7 * *Number{10}.power(-9)).terminatingPlaces(), 9);
     EXPECT_EQ(Number::fraction(1, 3).terminatingPlaces(), std::nullopt);
     EXPECT_EQ(Number::pi().terminatingPlaces(), std::nullopt);
+    // Long denominators: powers of two and five in either order of size, and others of the same length.
+    const Number fifth40 = *Number{5}.power(-40);
+    const struct {
+        Number value;
+        std::optional<int> places;
+    } cases[] = {
+        {fifth40, 40},
+        {3 / *Number{2}.power(70), 70},
+        {fifth40 / 8, 40},
+        {fifth40 / 5, 41},
+        {7 * *Number{10}.power(-400), 400},
+        {fifth40 / 3, std::nullopt},
+        {fifth40 / 53, std::nullopt},
+        {1 / (*Number{5}.power(40) + 6), std::nullopt},
+        {fifth40 * *Number{2}.power(-100) / 59, std::nullopt},
+    };
+    for (const auto& [value, places] : cases) EXPECT_EQ(value.terminatingPlaces(), places);
 }
 
 TEST(NumberTest, WideIntervalsAreComputedAgainAndOnlyNarrowOnesTakenAsEqual) {
@@ -206,6 +283,18 @@ TEST(NumberTest, DecimalExponentsOfApproximationsAtAndAroundPowersOfTen) {
         {1 / (two * 5), -1}, {-(two * 5) + tiny, 0}, {*squareRoot(99), 0},
     };
     for (const auto& [value, exponent] : cases) EXPECT_EQ(value.decimalExponent(), exponent);
+}
+
+TEST(NumberTest, DecimalExponentsOfApproximationsJustAboveAndBelowPowersOfTenAcrossTheDoubles) {
+    const Number one = *squareRoot(2) * *squareRoot(2) / 2;
+    const Number apart = *Number{2}.power(-50);
+    for (const int k : {-400, -308, -307, -306, -23, -22, -1, 0, 1, 22, 23, 306, 307, 308, 309, 400}) {
+        const Number power = *Number{10}.power(k);
+        EXPECT_EQ((power * one * (1 + apart)).decimalExponent(), k) << k;
+        EXPECT_EQ((power * one * (1 - apart)).decimalExponent(), k - 1) << k;
+        EXPECT_EQ((power * one).decimalExponent(), k) << k;
+        EXPECT_EQ((power * *squareRoot(99)).decimalExponent(), k) << k;
+    }
 }
 
 TEST(NumberTest, PowersTooLongToHoldAndHugeValuesStayUsable) {

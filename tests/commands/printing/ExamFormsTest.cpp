@@ -50,8 +50,9 @@ protected:
         return node;
     }
 
-    FormsResult print(const FormOptions& options, Progress& progress = noProgress()) {
+    FormsResult print(FormOptions options, Progress& progress = noProgress()) {
         PrintRun run{{}, progress};
+        if (options.processes == 0) options.processes = processes;
         FormsResult result = printForms(*quiz.exam, options, run);
         result.printed = result.printed && run.finish();
         return result;
@@ -74,6 +75,8 @@ protected:
         return forms;
     }
 
+    /// That share the forms; 0 for as many as the machine suits.
+    int processes = 0;
     ScriptedUser user;
     PdfPrinter printer{folder / "forms.pdf"};
     TestExam quiz{pathOf("Quiz.tst")};
@@ -131,7 +134,15 @@ protected:
     }
 };
 
-TEST_F(ExamFormsTest, EachOfFourFormsHasItsOwnRightKeyAndTheReportGivesThePrintedNumbers) {
+/// Printed by this process alone, and shared among copies of it.
+class SharedExamFormsTest : public ExamFormsTest, public testing::WithParamInterface<int> {
+protected:
+    SharedExamFormsTest() { processes = GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Processes, SharedExamFormsTest, testing::Values(1, 3));
+
+TEST_P(SharedExamFormsTest, EachOfFourFormsHasItsOwnRightKeyAndTheReportGivesThePrintedNumbers) {
     quiz.exam->setFirstQuestionNumber(21);
     const std::string before = state();
 
@@ -170,7 +181,7 @@ TEST_F(ExamFormsTest, EachOfFourFormsHasItsOwnRightKeyAndTheReportGivesThePrinte
     }
 }
 
-TEST_F(ExamFormsTest, WhatIsToBeKeptIsKeptAndAQuestionThatCannotBeRedrawnShowsFormA) {
+TEST_P(SharedExamFormsTest, WhatIsToBeKeptIsKeptAndAQuestionThatCannotBeRedrawnShowsFormA) {
     const auto withoutFormLetters = [](const PrintedForm& form) {
         return std::regex_replace(form.test + form.key, std::regex{R"([AB]-\d|\s)"}, "");
     };
@@ -196,7 +207,7 @@ TEST_F(ExamFormsTest, WhatIsToBeKeptIsKeptAndAQuestionThatCannotBeRedrawnShowsFo
                   findAll(forms[0].from(name), R"(double \d+)").at(0));
 }
 
-TEST_F(ExamFormsTest, CancellingOnALaterFormPrintsNothingAndRestoresTheTest) {
+TEST_P(SharedExamFormsTest, CancellingOnALaterFormPrintsNothingAndRestoresTheTest) {
     struct CancelOnThirdForm : Progress {
         void setStepCount(int) override { ++forms; }
         bool isCancelled() override { return forms == 3; }

@@ -228,6 +228,52 @@ TEST_F(PrintJobTest, APdfKeepsEveryPageInTheOrderItWasDrawn) {
     EXPECT_EQ(outputOf("pdftotext", {"-layout", pdf, "-"}), expected);
 }
 
+/// Pages that read "Page N", from `first` to `last`.
+void drawNumberedPages(PrintJob& job, int first, int last) {
+    for (int page = first; page <= last; ++page) {
+        Port& port = job.beginPage();
+        port.setFont({page % 2 == 0 ? u"Palatino" : u"DejaVu Sans", 12});
+        port.drawText({10, 20}, u"Page " + std::u16string(1, static_cast<char16_t>(u'0' + page)));
+        port.fill(Rect{10, 30, 10 + 10 * page, 40}, Color{0, 0, 0});
+    }
+}
+
+TEST_F(PrintJobTest, DocumentsOfOtherJobsStandWhereTheyWereAddedAmongThePagesDrawn) {
+    const auto documentOf = [&](int first, int last) {
+        PrintJob part{kCard, {.pdfPath = pdf}, "Quiz"};
+        drawNumberedPages(part, first, last);
+        return part.finishInMemory();
+    };
+    PrintJob job{kCard, {.pdfPath = pdf}, "Quiz"};
+    drawNumberedPages(job, 1, 1);
+    job.addDocument(documentOf(2, 4));
+    job.addDocument(documentOf(5, 5));
+    drawNumberedPages(job, 6, 7);
+    job.addDocument(documentOf(8, 9));
+    job.finish();
+
+    std::string expected;
+    for (int page = 1; page <= 9; ++page) expected += "Page " + std::to_string(page) + "\n\f";
+    EXPECT_EQ(outputOf("pdftotext", {"-layout", pdf, "-"}), expected);
+    EXPECT_THAT(outputOf("pdfinfo", {pdf}), AllOf(HasSubstr("Pages:           9"), HasSubstr("Title:           Quiz")));
+    // Each page as drawn, its rule as long as its number says.
+    PrintJob alone{kCard, {.pdfPath = folder / "alone.pdf"}, "Quiz"};
+    drawNumberedPages(alone, 1, 9);
+    alone.finish();
+    EXPECT_EQ(outputOf("pdftoppm", {"-r", "36", "-gray", pdf}),
+              outputOf("pdftoppm", {"-r", "36", "-gray", folder / "alone.pdf"}));
+}
+
+TEST_F(PrintJobTest, ADocumentThatCannotBeJoinedFailsTheJobAndLeavesTheFile) {
+    os::writeFile(pdf, asBytes("old"));
+    PrintJob job{kCard, {.pdfPath = pdf}, "Quiz"};
+    drawNumberedPages(job, 1, 2);
+    const std::string cutShort = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\nxref\n0 2\n";
+    job.addDocument({cutShort.begin(), cutShort.end()});
+    EXPECT_EQ(test::failureCodeOf([&] { job.finish(); }), os::InputOutput);
+    EXPECT_EQ(asText(os::readFile(pdf)), "old");
+}
+
 /// Marks inside their clips, across them and between them, so that a clip left out or left over would show.
 void drawClipped(Port& port) {
     port.setFont({u"Palatino", 12});

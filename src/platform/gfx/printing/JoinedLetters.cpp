@@ -1,5 +1,7 @@
 #include "platform/gfx/printing/JoinedLetters.h"
 
+#include "platform/gfx/printing/PdfFileLayout.h"
+
 #include "platform/gfx/fonts/ArabicForms.h"
 #include "platform/os/MaintenanceLog.h"
 
@@ -18,95 +20,12 @@
 namespace quillet::gfx {
 namespace {
 
-using Text = std::string_view;
+using namespace pdf;
 
-/// The file, or one of its maps, is not laid out as the PDF writer lays out its files, so it stays as it is.
-struct LaidOutOtherwise {
-    Text why;
-};
-
-[[noreturn]] void laidOutOtherwise(Text why) {
-    throw LaidOutOtherwise{why};
-}
-
-constexpr Text kStartXref = "startxref";
 constexpr Text kToUnicode = "/ToUnicode";
-/// Each entry of a cross-reference table is a line of exactly this many bytes, its offset in the first ten.
-constexpr std::size_t kEntrySize = 20;
-constexpr std::size_t kOffsetDigits = 10;
-constexpr std::size_t kInUseMark = 17;
 /// A range of a character map covers at most this many codes of two bytes.
 constexpr std::uint32_t kMostCodes = 0x10000;
 constexpr std::size_t kHexDigitsPerUnit = 4;
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
-}
-
-std::size_t pastBlanks(Text text, std::size_t at) {
-    while (at < text.size() && isBlank(text[at])) ++at;
-    return at;
-}
-
-/// The whole number at `at`, which then stands past it.
-std::optional<std::size_t> numberAt(Text text, std::size_t& at) {
-    if (at >= text.size()) return std::nullopt;
-    std::size_t value = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    if (error != std::errc{}) return std::nullopt;
-    at = static_cast<std::size_t>(end - text.data());
-    return value;
-}
-
-bool startsAt(Text text, std::size_t at, Text word) {
-    return at <= text.size() && text.substr(at).starts_with(word);
-}
-
-/// Where each object in use starts, by the one cross-reference table, which stands after all of them.
-struct CrossReference {
-    struct Entry {
-        std::size_t offset;
-        std::size_t digitsAt; ///< where the entry's ten digits stand in the file
-    };
-    std::size_t begin = 0; ///< of the word "xref"
-    std::size_t end = 0;   ///< of the word "startxref"
-    std::map<std::size_t, Entry> objects;
-};
-
-CrossReference readCrossReference(Text file) {
-    CrossReference table;
-    table.end = file.rfind(kStartXref);
-    if (table.end == Text::npos) laidOutOtherwise("it has no startxref");
-    std::size_t at = pastBlanks(file, table.end + kStartXref.size());
-    const auto begin = numberAt(file, at);
-    // A cross-reference stream is an object, where the writer's table begins with the word.
-    if (!begin || *begin >= table.end || !startsAt(file, *begin, "xref"))
-        laidOutOtherwise("its startxref leads to no cross-reference table");
-    table.begin = *begin;
-    at = table.begin + Text{"xref"}.size();
-    while (!startsAt(file, at = pastBlanks(file, at), "trailer")) {
-        const auto first = numberAt(file, at);
-        at = pastBlanks(file, at);
-        const auto count = numberAt(file, at);
-        at = pastBlanks(file, at);
-        if (!first || !count || at > table.end || *count > (table.end - at) / kEntrySize)
-            laidOutOtherwise("a section of its cross-reference table cannot be read");
-        for (std::size_t i = 0; i < *count; ++i, at += kEntrySize) {
-            const Text entry = file.substr(at, kEntrySize);
-            if (entry.size() != kEntrySize) laidOutOtherwise("its cross-reference table is cut short");
-            std::size_t digits = 0;
-            const auto offset = numberAt(entry, digits);
-            if (!offset || digits != kOffsetDigits || (entry[kInUseMark] != 'n' && entry[kInUseMark] != 'f'))
-                laidOutOtherwise("an entry of its cross-reference table cannot be read");
-            if (entry[kInUseMark] == 'n') table.objects[*first + i] = {*offset, at};
-        }
-    }
-    // A file that was added to has a second table, and objects after the first.
-    if (file.substr(at, table.end - at).find("/Prev") != Text::npos) laidOutOtherwise("it was added to (/Prev)");
-    for (const auto& [number, entry] : table.objects)
-        if (entry.offset >= table.begin) laidOutOtherwise("an object stands after its cross-reference table");
-    return table;
-}
 
 /// The objects that fonts name as their ToUnicode maps.
 std::set<std::size_t> toUnicodeMaps(Text file) {

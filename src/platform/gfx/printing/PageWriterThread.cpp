@@ -2,6 +2,7 @@
 
 #include "platform/gfx/fonts/Typeface.h"
 #include "platform/gfx/printing/PdfDocument.h"
+#include "platform/os/ForkedWork.h"
 
 #include <condition_variable>
 #include <string>
@@ -49,16 +50,34 @@ private:
     std::thread thread_;
 };
 
+struct Workers {
+    std::mutex lock;
+    std::vector<std::unique_ptr<Worker>> all; ///< under `lock`
+};
+
+/// Never destroyed: a worker serves until the process ends.
+Workers*& workers() {
+    static Workers* all = new Workers;
+    return all;
+}
+
+/// A copy of the process has none of the workers' threads, and starts its own: those it was copied with are
+/// abandoned, as they stood.
+void forgetWorkers() {
+    workers() = new Workers;
+}
+
 /// Runs the task on a worker that is idle, or on a new one.
 void runOnWorker(std::function<void()> task) {
-    static auto* const lock = new std::mutex;
-    static auto* const workers = new std::vector<std::unique_ptr<Worker>>;
-    const std::lock_guard locked{*lock};
-    for (const auto& worker : *workers) {
+    static const bool forgets = (os::onEachForkedCopy(forgetWorkers), true);
+    (void)forgets;
+    Workers& pool = *workers();
+    const std::lock_guard locked{pool.lock};
+    for (const auto& worker : pool.all) {
         if (worker->take(task)) return;
     }
-    workers->push_back(std::make_unique<Worker>());
-    workers->back()->take(task);
+    pool.all.push_back(std::make_unique<Worker>());
+    pool.all.back()->take(task);
 }
 
 ThreadFonts& fontsOfThisThread() {

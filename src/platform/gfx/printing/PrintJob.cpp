@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Screen.h"
 #include "platform/gfx/marks/Renderer.h"
+#include "platform/gfx/printing/ConcatenatedPdf.h"
 #include "platform/gfx/printing/PageWriterThread.h"
 #include "platform/gfx/printing/PdfDocument.h"
 #include "platform/gfx/printing/PdfPages.h"
@@ -62,8 +63,20 @@ public:
 
     void finish() { writesPdf() ? writePdf() : sendToPrinter(); }
 
-private:
     [[nodiscard]] bool writesPdf() const { return !settings_.pdfPath.empty(); }
+
+    Bytes pdfInMemory() {
+        finishDocument();
+        if (documents_.empty()) return pdfOf({}, setup_, title_);
+        return concatenatePdfDocuments(documents_);
+    }
+
+    void addDocument(Bytes pdf) {
+        finishDocument();
+        documents_.push_back(std::move(pdf));
+    }
+
+private:
     [[nodiscard]] Size surfaceSize() const override { return setup_.pageSize(); }
     void put(Mark&& mark, const PortState& state) override { pages_.back().emplace_back(std::move(mark), state); }
 
@@ -84,10 +97,14 @@ private:
         if (printer->printerState() == QPrinter::Error) failPrinting();
     }
 
-    void writePdf() {
-        if (!pdf_) return os::writeFile(settings_.pdfPath, pdfOf({}, setup_, title_));
+    void writePdf() { os::writeFile(settings_.pdfPath, pdfInMemory()); }
+
+    /// The pages handed over so far become a document of their own.
+    void finishDocument() {
+        if (!pdf_) return;
         handOverPage();
-        os::writeFile(settings_.pdfPath, pdf_->finish());
+        documents_.push_back(pdf_->finish());
+        pdf_.reset();
     }
 
     PageSetup setup_;
@@ -96,6 +113,7 @@ private:
     std::vector<PageMarks> pages_; ///< for a printer; for a PDF, the page being drawn
     std::size_t marksOnLastPage_ = 0;
     std::optional<PageWriterThread> pdf_;
+    std::vector<Bytes> documents_; ///< finished documents of the pages before those of `pdf_`
 };
 
 PrintJob::PrintJob(const PageSetup& setup, const PrintSettings& settings, const std::string& title)
@@ -113,6 +131,18 @@ Port& PrintJob::beginPage() {
 
 void PrintJob::finish() {
     pages_->finish();
+}
+
+bool PrintJob::writesPdf() const {
+    return pages_->writesPdf();
+}
+
+Bytes PrintJob::finishInMemory() {
+    return pages_->pdfInMemory();
+}
+
+void PrintJob::addDocument(Bytes pdf) {
+    pages_->addDocument(std::move(pdf));
 }
 
 } // namespace quillet::gfx
