@@ -278,11 +278,19 @@ def significant_digits(x):
 
 
 def places_of(x):
-    """Of a terminating decimal."""
-    places = 0
-    while (x * 10 ** places).denominator != 1:
-        places += 1
-    return places
+    """Of a terminating decimal: the larger count of twos and fives in its denominator, the fives taken out in
+    squaring steps, since an exact power of compound interest has thousands of places."""
+    denominator = x.denominator
+    twos = (denominator & -denominator).bit_length() - 1
+    denominator >>= twos
+    fives = 0
+    while denominator % 5 == 0:
+        power, count = 5, 1
+        while denominator % (power * power) == 0:
+            power, count = power * power, count * 2
+        denominator //= power
+        fives += count
+    return max(twos, fives)
 
 
 def rounded_to_unit(x, unit):
