@@ -35,6 +35,7 @@ constexpr std::size_t kReadSize = 1 << 16;
 /// How long `collect` waits for a copy before it asks whether to go on.
 constexpr int kPollMilliseconds = 50;
 constexpr int kFailedCopy = 1;
+constexpr const char* kUnfinished = "A process that shared the work ended before finishing it.";
 
 std::vector<void (*)()>& forgetters() {
     static std::vector<void (*)()> all;
@@ -168,8 +169,7 @@ struct ForkedWork::Copy {
         }
         process = -1;
         const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!succeeded && !failure) failure.emplace(InputOutput, "The work was not finished.");
-        if (succeeded && !result && !failure) failure.emplace(InputOutput, "The work was not finished.");
+        if ((!succeeded || !result) && !failure) failure.emplace(InputOutput, kUnfinished);
     }
 };
 

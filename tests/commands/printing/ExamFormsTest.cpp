@@ -1,8 +1,10 @@
 #include "commands/printing/ExamForms.h"
 
 #include "commands/order/Scrambling.h"
+#include "platform/os/FileSystem.h"
 #include "render/pages/PrintLoop.h"
 #include "support/Algorithmic.h"
+#include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
 #include "support/PdfPrinter.h"
 #include "support/PrintedPages.h"
@@ -11,10 +13,13 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <csignal>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace quillet::test {
 namespace {
@@ -221,6 +226,52 @@ TEST_P(SharedExamFormsTest, CancellingOnALaterFormPrintsNothingAndRestoresTheTes
     EXPECT_EQ(state(), before);
     quiz.reopen();
     EXPECT_EQ(state(), before);
+}
+
+/// The processes that this thread has made and that have not been waited for.
+std::vector<pid_t> childrenOfThisThread() {
+    std::ifstream list{"/proc/self/task/" + std::to_string(::gettid()) + "/children"};
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;) children.push_back(child);
+    return children;
+}
+
+TEST_F(ExamFormsTest, ACopyKilledPartWayFailsTheJobPlainlyAndLeavesTheEarlierFileAndNoCopyRunning) {
+    os::writeFile(printer.path, asBytes("earlier"));
+    struct KillACopy : Progress {
+        void setStepCount(int) override {
+            if (const auto children = childrenOfThisThread(); !killed && !children.empty())
+                killed = ::kill(children.back(), SIGKILL) == 0;
+        }
+        bool killed = false;
+    } progress;
+    const std::string before = state();
+    user.expectAlert("A print error has occurred.");
+
+    processes = 3;
+    EXPECT_FALSE(print({.count = 6}, progress).printed);
+
+    EXPECT_TRUE(progress.killed);
+    ASSERT_EQ(user.alerts().size(), 1U);
+    EXPECT_THAT(user.alerts()[0], testing::HasSubstr("ended before finishing it"));
+    EXPECT_EQ(asText(os::readFile(printer.path)), "earlier");
+    EXPECT_THAT(childrenOfThisThread(), testing::IsEmpty());
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(ExamFormsTest, AFullDiskWhileTheJoinedFileIsWrittenFailsTheJobAndLeavesTheEarlierFile) {
+    os::writeFile(printer.path, asBytes("earlier"));
+    user.expectAlert("A print error has occurred.");
+    PrintRun run{{}};
+    ASSERT_TRUE(printForms(*quiz.exam, {.count = 4, .processes = 3}, run).printed);
+
+    const FailingDisk disk{fillDiskAtWrite(2)};
+    EXPECT_FALSE(run.finish());
+
+    EXPECT_TRUE(disk.failed());
+    EXPECT_EQ(asText(os::readFile(printer.path)), "earlier");
+    const auto names = folder.names();
+    EXPECT_EQ(std::ranges::count_if(names, [](const std::string& name) { return name.starts_with("forms"); }), 1);
 }
 
 /// The page numbers in the footers, page by page.
