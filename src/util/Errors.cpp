@@ -2,14 +2,28 @@
 
 #include "platform/kit/Alerts.h"
 #include "platform/os/FileSystem.h"
+#include "util/OnceEachAlertScope.h"
 #include "util/files/AppFolders.h"
 #include "util/files/FileChecks.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace quillet {
 namespace {
 
 MString logPath; ///< Empty outside log mode.
 MString fileErrorName;
+int onceEachDepth = 0;
+std::vector<MString> shownOnce; ///< the alerts shown in the outermost `OnceEachAlertScope`
+
+/// Whether the alert is to be shown: always, unless a scope has shown it already.
+bool isFirstShowing(const MString& message) {
+    if (onceEachDepth == 0) return true;
+    if (std::ranges::find(shownOnce, message) != shownOnce.end()) return false;
+    shownOnce.push_back(message);
+    return true;
+}
 
 bool hasEntries(const MString& log) {
     return log != kNoLog && fileExists(log);
@@ -50,8 +64,15 @@ AlertButton showAlert(AlertStyle style, const MString& message) {
 void reportErrorText(const MString& message) {
     if (isErrorLogMode())
         appendErrorLogText(message + "\r\n");
-    else
+    else if (isFirstShowing(message))
         showAlert(AlertStyle::Information, message);
+}
+
+OnceEachAlertScope::OnceEachAlertScope() : outermost_(onceEachDepth++ == 0) {}
+
+OnceEachAlertScope::~OnceEachAlertScope() {
+    --onceEachDepth;
+    if (outermost_) shownOnce.clear();
 }
 
 void appendErrorLogText(const MString& text) {

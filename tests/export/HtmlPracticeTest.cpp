@@ -6,10 +6,12 @@
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/ImageFile.h"
+#include "platform/kit/User.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
 #include "support/Algorithmic.h"
 #include "support/Browser.h"
+#include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
 #include "util/files/AppFolders.h"
 
@@ -145,6 +147,57 @@ TEST_F(HtmlPracticeTest, AnExportThatStopsHalfwayLeavesTheEarlierOneWholeAndNoth
     ASSERT_TRUE(writeHtmlPracticeTest(*quiz.exam, exams, "My Quiz", "my_quiz", noProgress()));
     EXPECT_NE(os::readFile(data), before);
     EXPECT_EQ(os::listFolder(exams.toUtf8()).size(), 1U);
+}
+
+/// Counts the alerts shown while it lives, and answers each with its first button.
+class AlertCount final : public kit::User {
+public:
+    AlertCount() : earlier_(kit::setUser(this)) {}
+    ~AlertCount() override { kit::setUser(earlier_); }
+    AlertCount(const AlertCount&) = delete;
+    AlertCount& operator=(const AlertCount&) = delete;
+
+    int answer(const kit::Alert& /*alert*/) override { return ++shown, 1; }
+    std::vector<std::string> choose(kit::ChooserKind /*kind*/, const kit::FileRequest& /*request*/) override {
+        return {};
+    }
+    void hearBeep() override {}
+
+    int shown = 0;
+
+private:
+    kit::User* earlier_;
+};
+
+TEST_F(HtmlPracticeTest, AnExportThatFailsAtAnyWriteSaysSo) {
+    TestExam small{pathOf("Small.tst")};
+    small.add({.text = "Two and two?", .answers = {"*four", "five"}});
+    const MString exams = pathOf("exams");
+    os::createFolders(exams.toUtf8());
+    for (int n = 1;; ++n) {
+        const AlertCount alerts;
+        const FailingDisk disk{failWrite(n)};
+        const bool written = writeHtmlPracticeTest(*small.exam, exams, "Small", "Small", noProgress());
+        if (!disk.failed()) {
+            EXPECT_TRUE(written);
+            break;
+        }
+        if (!written) {
+            EXPECT_EQ(alerts.shown, 1) << "write " << n;
+        }
+    }
+}
+
+TEST_F(HtmlPracticeTest, ATestNamedAsAFileIsRefusedAndTheFileKept) {
+    const MString exams = pathOf("exams");
+    const std::string index = exams.toUtf8() + "/index.htm";
+    os::createFolders(exams.toUtf8());
+    os::writeFile(index, asBytes("<!-- newtest -->"));
+    const AlertCount alerts;
+    EXPECT_FALSE(writeHtmlPracticeTest(*quiz.exam, exams, "index.htm", "index.htm", noProgress()));
+    EXPECT_EQ(alerts.shown, 1);
+    const Bytes kept = os::readFile(index);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "<!-- newtest -->");
 }
 
 // A foil gives the list one choice more than it has questions, and the first question's explanation is drawn after the

@@ -190,6 +190,15 @@ def round_places(x, places):
     return floor(as_fraction(x) / unit + Fraction(1, 2)) * unit
 
 
+def round_digits(x, digits):
+    """To that many significant digits, half-way toward +infinity."""
+    exact = as_fraction(x)
+    if exact == 0:
+        return exact
+    unit = Fraction(10) ** (decimal_exponent(exact) - int(digits) + 1)
+    return floor(exact / unit + Fraction(1, 2)) * unit
+
+
 def mod(x, y):
     """The remainder with the sign of the dividend."""
     return as_fraction(x) - as_fraction(y) * trunc(as_fraction(x) / as_fraction(y))
@@ -204,6 +213,11 @@ def sinh(x):
 
 def factorial(x):
     return Fraction(math.factorial(int(x)))
+
+
+def gcd(x, y):
+    """Of whole numbers."""
+    return Fraction(math.gcd(int(as_fraction(x)), int(as_fraction(y))))
 
 
 def mean(*values):
@@ -225,7 +239,7 @@ def stdev(*values):
 NAMES = {
     "F": Fraction, "sqrt": sqrt, "sin_deg": sin_deg, "cos_deg": cos_deg, "tan_deg": tan_deg, "floor": floor,
     "ceil": ceil, "trunc": trunc, "round_places": round_places, "mod": mod, "mean": mean, "median": median,
-    "stdev": stdev, "sinh": sinh, "factorial": factorial,
+    "stdev": stdev, "sinh": sinh, "factorial": factorial, "gcd": gcd, "abs": abs, "round_digits": round_digits,
 }
 
 LITERAL = re.compile(r"(?<![\w.'])(\d+(?:\.\d+)?)(?![\w.'])")

@@ -56,16 +56,25 @@ struct Shown {
     explicit Shown(const Number& value)
         : value(value), magnitude(value.abs()), exponent(value.decimalExponent()), negative(value.sign() < 0) {}
 
+    /// `Number::terminatingPlaces`, found once: of a long fraction it costs a power of five as long as its denominator.
+    std::optional<int> terminatingPlaces() const {
+        if (!placesFound_) placesFound_.emplace(value.terminatingPlaces());
+        return *placesFound_;
+    }
+
     const Number& value;
     const Number magnitude;
     const int exponent; ///< floor(log10 |value|); 0 for 0.
     const bool negative;
+
+private:
+    mutable std::optional<std::optional<int>> placesFound_;
 };
 
 /// How many significant digits a decimal that ends shows in full; nothing for one that does not end. The zeros that
 /// end a whole number are not among them: 18! has 13.
 std::optional<int> significantDigitsInFull(const Shown& shown) {
-    const std::optional<int> places = shown.value.terminatingPlaces();
+    const std::optional<int> places = shown.terminatingPlaces();
     if (!places) return std::nullopt;
     if (shown.value.isZero()) return 1;
     if (*places > 0) return shown.exponent + 1 + *places;
@@ -76,7 +85,7 @@ std::optional<int> significantDigitsInFull(const Shown& shown) {
 /// Automatic places in the fixed notation: a decimal that ends in full, anything else at nine significant digits.
 int automaticFixedPlaces(const Shown& shown) {
     if (const auto digits = significantDigitsInFull(shown); digits && *digits <= kMostNeededDigits)
-        return *shown.value.terminatingPlaces();
+        return *shown.terminatingPlaces();
     return std::max(kShownDigits - 1 - shown.exponent, 0);
 }
 

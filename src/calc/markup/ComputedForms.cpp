@@ -98,8 +98,8 @@ std::optional<Number> nearestDouble(const Number& x) {
 }
 
 /// Only a calculation makes an approximation that no interval decides, and such a value shows as the double nearest
-/// to it: a form made of one is simplified from the doubles nearest to its parts, or shown as they print where one is
-/// not finite.
+/// to it: a form made of one is simplified from the doubles nearest to its parts. Where one is beyond the doubles,
+/// nothing about the two is decided and the form shows its parts as they stand, each with its own digits.
 template <class Simplify, class Print>
 ComputedValue decidedOrNearest(const Number& first, const Number& second, Simplify simplify, Print print) {
     try {
@@ -108,7 +108,7 @@ ComputedValue decidedOrNearest(const Number& first, const Number& second, Simpli
         const auto nearFirst = nearestDouble(first);
         const auto nearSecond = nearestDouble(second);
         if (nearFirst && nearSecond) return simplify(*nearFirst, *nearSecond);
-        return {false, print(first.toDouble(), second.toDouble())};
+        return print(first, second);
     }
 }
 
@@ -151,9 +151,12 @@ std::optional<ComputedValue> readComputedFraction(TextCursor& text, const Fracti
     return decidedOrNearest(
         *numerator, *denominator,
         [&](const Number& top, const Number& bottom) { return simplifyFraction(top, bottom, marker.mode, format); },
-        [&](double top, double bottom) {
-            return MString::concat(kFractionOpening, formatCalcValue(top, format), kEndOfPart,
-                                   formatCalcValue(bottom, format), kFractionClosing);
+        [&](const Number& top, const Number& bottom) {
+            // The sign goes in front, as a simplified fraction has it; the nearest doubles keep it and decide it.
+            const bool negative = (top.toDouble() < 0) != (bottom.toDouble() < 0) && top.toDouble() != 0;
+            return ComputedValue{negative,
+                                 MString::concat(kFractionOpening, formatCalcValue(top.abs(), format), kEndOfPart,
+                                                 formatCalcValue(bottom.abs(), format), kFractionClosing)};
         });
 }
 
@@ -170,8 +173,10 @@ std::optional<ComputedValue> readComputedRoot(TextCursor& text, const CalcFormat
     text = ahead;
     return decidedOrNearest(
         index, *radicand, [&](const Number& root, const Number& of) { return simplifyRoot(root, of, format); },
-        [&](double root, double of) {
-            return MString::concat("\\s\\o", formatCalcValue(root, format), "\\o", formatCalcValue(of, format), "\\s");
+        [&](const Number& root, const Number& of) {
+            const MString indexPart =
+                root.isRational() && root == kSquare ? MString{} : formatCalcValue(root, format) + "\\o";
+            return ComputedValue{false, MString::concat("\\s\\o", indexPart, formatCalcValue(of, format), "\\s")};
         });
 }
 

@@ -34,6 +34,9 @@ std::uint64_t magnitudeOf(std::int64_t value) {
     return NumberKit::magnitudeOf(value);
 }
 
+/// Of the decimals that keys are shown in.
+constexpr unsigned long kDecimalBase = 10;
+
 /// The odd primes other than 5 whose product fits in a machine word: no denominator of a decimal that ends has one.
 constexpr unsigned long kSmallPrimesBut2And5 = 3UL * 7 * 11 * 13 * 17 * 19 * 23 * 29 * 31 * 37 * 41 * 43 * 47;
 
@@ -387,12 +390,71 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
     }
 }
 
+/// floor(x · 10^places + 1/2) of an approximation where the interval it was first computed in, scaled and rounded
+/// outward, leaves a single whole number; nothing otherwise. What one interval that holds the value decides, any other
+/// decides alike, so this is what deciding the rounded sum as a number of its own gives, without making it.
+std::optional<mpz_class> roundedFromFirstInterval(const Approximation& x, int places) {
+    const Interval& interval = x.at(Number::kFirstBits);
+    if (!mpfr_number_p(interval.lo) || !mpfr_number_p(interval.hi)) return std::nullopt;
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), kDecimalBase, static_cast<unsigned long>(places));
+    // Rounded down at the lower end and up at the upper, so that the ends still hold the scaled value.
+    constexpr mpfr_prec_t kScalingBits = 64;
+    Interval scaled{interval.bits() + kScalingBits};
+    constexpr double kHalf = 0.5;
+    mpfr_mul_z(scaled.lo, interval.lo, scale.get_mpz_t(), MPFR_RNDD);
+    mpfr_mul_z(scaled.hi, interval.hi, scale.get_mpz_t(), MPFR_RNDU);
+    mpfr_add_d(scaled.lo, scaled.lo, kHalf, MPFR_RNDD);
+    mpfr_add_d(scaled.hi, scaled.hi, kHalf, MPFR_RNDU);
+    mpfr_floor(scaled.lo, scaled.lo);
+    mpfr_floor(scaled.hi, scaled.hi);
+    if (!mpfr_number_p(scaled.lo) || !mpfr_equal_p(scaled.lo, scaled.hi)) return std::nullopt;
+    mpz_class whole;
+    mpfr_get_z(whole.get_mpz_t(), scaled.lo, MPFR_RNDN);
+    return whole;
+}
+
+/// floor(x · 10^places + 1/2), for places from 0, where it comes without making numbers: of a long rational from its
+/// parts, of an approximation from its first interval (see there).
+std::optional<mpz_class> roundedAtPlaces(const Number& x, int places) {
+    if (const Approximation* approximation = Kit::approximation(x))
+        return roundedFromFirstInterval(*approximation, places);
+    if (Kit::isSmall(x) || !x.isRational()) return std::nullopt;
+    // floor((2 · numerator · 10^places + denominator) / (2 · denominator)), with no common factor sought.
+    const mpq_class& q = Kit::held(x);
+    mpz_class scaled;
+    mpz_ui_pow_ui(scaled.get_mpz_t(), kDecimalBase, static_cast<unsigned long>(places));
+    scaled *= q.get_num();
+    scaled *= 2;
+    scaled += q.get_den();
+    const mpz_class twiceDenominator = q.get_den() * 2;
+    mpz_class whole;
+    mpz_fdiv_q(whole.get_mpz_t(), scaled.get_mpz_t(), twiceDenominator.get_mpz_t());
+    return whole;
+}
+
+/// whole / 10^places, in lowest terms.
+mpq_class fractionOfPowerOfTen(mpz_class whole, int places) {
+    mpq_class value{std::move(whole)};
+    mpz_ui_pow_ui(value.get_den_mpz_t(), kDecimalBase, static_cast<unsigned long>(places));
+    value.canonicalize();
+    return value;
+}
+
 } // namespace
 
 Number::Number(std::shared_ptr<const Detail> detail, bool timesPi) : detail_(std::move(detail)), timesPi_(timesPi) {}
 
+Number Number::mostNegativeWord() {
+    return Kit::exact(mpq_class{Kit::toMpz(std::numeric_limits<std::int64_t>::min())});
+}
+
 Number Number::fraction(std::int64_t numerator, std::int64_t denominator) {
-    return *smallOf(numerator, denominator, false);
+    if (auto small = smallOf(numerator, denominator, false)) return *std::move(small);
+    // A part of -2^63 that no common factor shortens.
+    mpq_class value{Kit::toMpz(numerator), Kit::toMpz(denominator)};
+    value.canonicalize();
+    return Kit::exact(std::move(value));
 }
 
 Number Number::ofDouble(double value) {
@@ -613,6 +675,9 @@ Number Number::truncate() const {
 
 Number Number::roundToPlaces(int places) const {
     if (isWhole() && places >= 0) return *this;
+    if (places >= 0)
+        if (std::optional<mpz_class> whole = roundedAtPlaces(*this, places))
+            return Kit::exact(fractionOfPowerOfTen(*std::move(whole), places));
     const Number scale = tenToThe(places);
     return (*this * scale + fraction(1, 2)).floor() / scale;
 }
@@ -687,10 +752,17 @@ std::string Number::fixedDigits(int places) const {
         if (places > 0) digits.append(1, '.').append(static_cast<std::size_t>(places), '0');
         return digits;
     }
-    const Number rounded = roundToPlaces(places).abs();
-    places = std::max(places, 0);
-    const Number scaled = rounded * tenToThe(places);
-    std::string digits = Kit::isSmall(scaled) ? digitsOf(scaled.numerator_) : Kit::held(scaled).get_num().get_str();
+    std::string digits;
+    if (std::optional<mpz_class> whole = places >= 0 ? roundedAtPlaces(*this, places) : std::nullopt) {
+        // The rounded value's digits are those of the whole number it is at these places.
+        mpz_abs(whole->get_mpz_t(), whole->get_mpz_t());
+        digits = whole->get_str();
+    } else {
+        const Number rounded = roundToPlaces(places).abs();
+        places = std::max(places, 0);
+        const Number scaled = rounded * tenToThe(places);
+        digits = Kit::isSmall(scaled) ? digitsOf(scaled.numerator_) : Kit::held(scaled).get_num().get_str();
+    }
     if (digits.size() <= static_cast<std::size_t>(places))
         digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
     if (places > 0) digits.insert(digits.size() - static_cast<std::size_t>(places), 1, '.');

@@ -3,6 +3,7 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,7 +53,11 @@ public:
     /// Whole numbers mix freely with numbers; a double never does, for its value is not the decimal it was typed as
     /// (see `ofDouble`).
     template <std::signed_integral Whole>
-    Number(Whole whole) : numerator_(whole) {} // NOLINT(google-explicit-constructor)
+    Number(Whole whole) : numerator_(whole) { // NOLINT(google-explicit-constructor)
+        // A small rational's numerator negates within a word, which the most negative word does not.
+        if constexpr (sizeof(Whole) >= sizeof(std::int64_t))
+            if (whole == std::numeric_limits<std::int64_t>::min()) *this = mostNegativeWord();
+    }
     Number(double) = delete;
 
     /// `numerator` / `denominator`; the denominator must not be 0.
@@ -139,6 +144,8 @@ public:
 
 private:
     explicit Number(std::shared_ptr<const Detail> detail, bool timesPi = false);
+    /// -2^63, held as a long rational.
+    static Number mostNegativeWord();
     friend class NumberKit;
 
     std::int64_t numerator_ = 0;           ///< Of a small rational; with `denominator_` in lowest terms.

@@ -28,7 +28,8 @@ struct DrawOutcome {
 inline constexpr int kMostDraws = 255;
 
 /// Leaves the last draw in the engine, and shows no message. It tries to avoid the `earlier` values, but gives them
-/// when the texts allow no others.
+/// when the texts allow no others. Every draw is made, but one that cannot be judged otherwise than the one before it
+/// is not judged again, so a question that no draw can mend fails at the cost of one.
 DrawOutcome drawValues(const CalcTexts& texts, CalcEngine& engine, const StoredValues& earlier = {});
 
 /// How many different draws turn up, from 1 to 100.

@@ -19,6 +19,7 @@
 #include "platform/kit/ListBox.h"
 #include "shell/CommandTable.h"
 #include "shell/VDocumentWindow.h"
+#include "util/OnceEachAlertScope.h"
 
 #include <algorithm>
 #include <array>
@@ -53,6 +54,17 @@ void convertEnd(std::u16string& segment, LineBreakForm to) {
     }
 }
 
+/// Marks the window's own change to its question for as long as it lasts.
+class OwnChange {
+public:
+    explicit OwnChange(int& count) : count_(++count) {}
+    ~OwnChange() { --count_; }
+    OwnChange(const OwnChange&) = delete;
+    OwnChange& operator=(const OwnChange&) = delete;
+
+private:
+    int& count_;
+};
 } // namespace
 
 MString convertLineBreaks(const MString& text, LineBreakForm to) {
@@ -120,6 +132,7 @@ void VIVarWin::onClosed() {
     for (std::string_view name : {kGeneration, kCalculation}) unloadAreaText(richText(name));
     lastField_ = nullptr;
     variables_.reset();
+    questionWatch_.watch(nullptr);
     node_.reset();
     problemSet_.reset();
     VAppWindow::onClosed();
@@ -153,6 +166,7 @@ bool VIVarWin::setQuestionNode(MRefPtr<MNode> node) {
     if (!node || node == node_) return false;
     if (node_) save();
     node_ = std::move(node);
+    questionWatch_.watch(node_);
     problemSet_ = node_->getProblemSet();
     updateTitle();
     return true;
@@ -175,6 +189,7 @@ void VIVarWin::updateTitle() {
 }
 
 void VIVarWin::showVariables(MRefPtr<MCalcVariant> variables) {
+    const OnceEachAlertScope onceEach;
     variables_ = std::move(variables);
     observe(variables_);
     if (!variables_) {
@@ -252,6 +267,8 @@ kit::ListBox& VIVarWin::values() {
 }
 
 void VIVarWin::insertVariable() {
+    const OwnChange own{questionWatch_.held};
+    const OnceEachAlertScope onceEach;
     const kit::Cell cell = values().selectedCell();
     const int rows = values().rowCount();
     const std::size_t index =
@@ -320,6 +337,9 @@ bool VIVarWin::save() {
 }
 
 void VIVarWin::storeTexts(const MString& generation, const MString& calculation) {
+    const OwnChange own{questionWatch_.held};
+    // One entry is worked out several times over: for the question, its windows, the value list and the check.
+    const OnceEachAlertScope onceEach;
     const auto question = node_ ? node_->getQuestion() : nullptr;
     if (!variables_ || !question) return;
     if (generation == variables_->getGenerationText() && calculation == variables_->getCalculationText()) return;
@@ -352,6 +372,8 @@ void VIVarWin::storeTexts(const MString& generation, const MString& calculation)
 }
 
 void VIVarWin::putBackShown() {
+    const OwnChange own{questionWatch_.held};
+    const OnceEachAlertScope onceEach;
     const auto question = node_ ? node_->getQuestion() : nullptr;
     if (!shownValues_ || !variables_ || !question || question->getVariables() != variables_) {
         storeTexts(generation_, calculation_);
@@ -412,6 +434,7 @@ bool VIVarWin::doCommand(kit::Id command) {
         return true;
     case Cmd::Regenerate: {
         if (!node_ || !problemSet_) return true;
+        const OnceEachAlertScope onceEach;
         if (VDocumentWindow* owner = findWindowByProblemSet(*problemSet_))
             owner->run<CRegenerateVariables>(*owner, NodeList{node_});
         return true;
@@ -451,12 +474,33 @@ void VIVarWin::modelChanged(const ModelChanges& changes) {
     // An edit in a test gives the question's label its "+".
     updateTitle();
     if (!variables_) return;
+    const OnceEachAlertScope onceEach;
     for (const auto& modified : changes.modified)
         if (modified == variables_) {
             checkVariables();
             fillValueTable();
             return;
         }
+}
+
+VIVarWin::QuestionWatch::~QuestionWatch() {
+    watch(nullptr);
+}
+
+void VIVarWin::QuestionWatch::watch(MRefPtr<MNode> node) {
+    if (watched_) watched_->removeObserver(*this);
+    watched_ = std::move(node);
+    if (watched_) watched_->addObserver(*this);
+}
+
+void VIVarWin::QuestionWatch::objectWillBeRemoved(MObservable& subject) {
+    if (&subject == watched_.get()) watch(nullptr);
+}
+
+void VIVarWin::QuestionWatch::modelChanged(const ModelChanges&) {
+    if (held > 0 || !window_.variables_) return;
+    const OnceEachAlertScope onceEach;
+    window_.checkVariables();
 }
 
 bool VIVarWin::isFollowedByAnother(const MProblemSet& problemSet) const {

@@ -16,7 +16,8 @@ enum class LineBreakForm : bool { Display, Stored };
 [[nodiscard]] MString convertLineBreaks(const MString& text, LineBreakForm to);
 
 /// The full editor of a question's variables: its generation and calculation texts, the values they drew for v1 to
-/// v50, what the variable check finds in them, and how many draws the last generation rejected. Leaving a field
+/// v50, what the variable check finds in them (checked again whenever the question changes, here or in another
+/// window), and how many draws the last generation rejected. Leaving a field
 /// stores both texts, which draws new values. It follows the question selected in the testbank and test windows,
 /// storing first, and closes when none is selected; its title names the question and its file.
 class VIVarWin final : public VAppWindow {
@@ -73,6 +74,25 @@ private:
     void putBackShown();
     [[nodiscard]] CRichText* focusedField();
 
+    /// Hears of every change to the question shown, made here or in another window: its fields and graphs decide
+    /// what the check finds unused.
+    class QuestionWatch final : public MObserver {
+    public:
+        explicit QuestionWatch(VIVarWin& window) : window_(window) {}
+        ~QuestionWatch();
+        QuestionWatch(const QuestionWatch&) = delete;
+        QuestionWatch& operator=(const QuestionWatch&) = delete;
+        void watch(MRefPtr<MNode> node);
+        /// While held, changes are the window's own, which it checks itself.
+        int held = 0;
+
+    private:
+        void objectWillBeRemoved(MObservable& subject) override;
+        void modelChanged(const ModelChanges& changes) override;
+        VIVarWin& window_;
+        MRefPtr<MNode> watched_;
+    };
+
     MRefPtr<MCalcVariant> variables_;
     MRefPtr<MProblemSet> problemSet_;
     MRefPtr<MNode> node_;
@@ -87,6 +107,7 @@ private:
     CRichText* lastField_ = nullptr;
     bool hasErrors_ = false;
     bool hasValueErrors_ = false; ///< an error other than an unused variable
+    QuestionWatch questionWatch_{*this};
 };
 
 /// Question > Calculations, for the one selected question.

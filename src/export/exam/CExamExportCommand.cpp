@@ -302,7 +302,8 @@ bool CExamExportCommand::choosePracticeFolder() {
             kit::chooseFileToSave({.prompt = "Create a folder for export.",
                                    .start = getHtmlExportPath().toUtf8(),
                                    .name = htmlTestFolderName(getFileBaseName(exam().getTitle())).toUtf8(),
-                                   .filters = {{"HTML Format (*.*)", "*.*"}}});
+                                   .filters = {{"HTML Format (*.*)", "*.*"}},
+                                   .makesFolder = true});
         if (!path || path->empty()) return false;
         targetPath_ = MString::fromUtf8(*path);
         if (confirmReplaceFolder(targetPath_)) return true;

@@ -194,11 +194,18 @@ MString HtmlQuestionData::script() const {
 bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MString& name, const MString& folderName,
                            Progress& progress, const std::function<void(MNode&)>& beforeNode,
                            const std::function<void(const MString&)>& onNote) {
+    // A file of that name is not an earlier test: putting the folder in its place would lose it.
+    const std::string target = system(makeFilePath(parentFolder, folderName));
+    if (os::exists(target) && !os::isFolder(target)) {
+        report_error_alert(MString::concat("The practice test was not exported: \"", folderName, "\" in \"",
+                                           parentFolder, "\" is a file. Choose a name for a folder of its own."));
+        return false;
+    }
     // The folder is written in private and takes the place of an earlier one only once it is whole.
     std::optional<os::StagedFolder> staged;
     MString testFolder;
     const bool copied = succeeds([&] {
-                            staged.emplace(system(makeFilePath(parentFolder, folderName)));
+                            staged.emplace(target);
                             testFolder = MString::fromUtf8(staged->path());
                         }) &&
                         copyFolder(system(getHtmlSourcePath(kPracticeSource)), system(testFolder));
@@ -274,7 +281,10 @@ bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MStri
     LineFile script{makeFilePath(testFolder, "data.js"), LineEnding::Cr};
     script.setUtf8(true);
     script.appendLine(data.script());
-    if (!script.writeToDisk()) return false;
+    if (!script.writeToDisk()) {
+        report_error_alert(MString::concat("The practice test could not be written in \"", parentFolder, "\"."));
+        return false;
+    }
     if (!succeeds([&] { staged->commit(); })) {
         report_error_alert(MString::concat("The practice test could not be put in place in \"", parentFolder, "\"."));
         return false;

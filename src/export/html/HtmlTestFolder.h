@@ -69,7 +69,8 @@ struct HtmlQuestionData {
     [[nodiscard]] MString script() const;
 };
 
-/// Writes the practice test of `exam` into the folder `folderName` of `parentFolder`, replacing one of that name.
+/// Writes the practice test of `exam` into the folder `folderName` of `parentFolder`, replacing a folder of that name;
+/// a file of that name is left as it is and refused.
 /// Each note of the pictures goes to `onNote`. False after an alert, or when cancelled.
 bool writeHtmlPracticeTest(MExam& exam, const MString& parentFolder, const MString& name, const MString& folderName,
                            Progress& progress, const std::function<void(MNode&)>& beforeNode = {},

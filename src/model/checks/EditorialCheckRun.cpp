@@ -5,6 +5,7 @@
 #include "model/base/Progress.h"
 #include "model/checks/VariableUses.h"
 #include "model/fields/Fields.h"
+#include "model/graphics/PlotVariables.h"
 
 #include <algorithm>
 
@@ -120,10 +121,16 @@ EditorialCheckRun::VariableUsage EditorialCheckRun::findUndefinedAndUnused() {
     return {asReferences(std::move(undefined)), asReferences(std::move(unused))};
 }
 
-/// What the question's plots have asked for, and its fields, which ask nothing while the values are locked.
+/// What the question's fields and plots ask for as they stand now; while the values are locked they ask nothing, and
+/// what the plots asked when last drawn counts.
 Names EditorialCheckRun::askedTexts() {
-    for (const auto& text : question_->getAllTexts())
+    const bool asks = !question_->isValuesLocked();
+    for (const auto& text : question_->getAllTexts()) {
         for (const FieldHandle& field : collectCalcFields(*text)) variables_->valueText(getCalcFieldSource(field));
+        // Worked out with these values, a plot asks for every variable that its statements use. The question's own
+        // values are given back to its fields and plots once the check is done.
+        if (asks) (void)regeneratePlots(*text, variables_.get());
+    }
     variables_->ensureCalculated();
     return variables_->getNameLists().askedTexts;
 }

@@ -22,6 +22,10 @@ struct FileRequest {
     std::string start = {}; ///< the folder to open in, or a file in it
     std::string name = {};  ///< the proposed file name
     std::vector<FileFilter> filters = {};
+    /// The answer names a folder that the caller makes, replacing one of that name: a name of a folder in the name
+    /// field answers with that folder once its replacing is confirmed, rather than opening it; the name of a file, or
+    /// one in a folder that does not exist, is refused.
+    bool makesFolder = false;
 };
 
 [[nodiscard]] std::optional<std::string> chooseFileToOpen(const FileRequest& request);

@@ -224,10 +224,14 @@ TEST(ExactKeysTest, ValuesFarBeyondTheDoublesShowTheirDigits) {
     });
 }
 
-TEST(ExactKeysTest, AFractionThatNoIntervalDecidesShowsTheDoublesNearestToItsParts) {
-    // Whether the two are equal, and so what whole number the mixed fraction holds, no interval decides.
+TEST(ExactKeysTest, FormsThatNoIntervalDecidesShowTheirPartsAndNeverInfinity) {
+    // Whether the two are equal, and so what whole number the mixed fraction holds, no interval decides; beyond the
+    // doubles the parts show with their own digits, the sign in front.
     expectKeys({
-        {uR"(\v1(300000 y) \v9(300000 y))", uR"(\f\oinf\xinf\x\f)", "", R"(\f\oM\o\v1\x\v9\x\f)"},
+        {uR"(\v1(300000 y) \v9(300000 y))", uR"(\f\o1.10545477e+130288\x1.10545477e+130288\x\f)", "",
+         R"(\f\oM\o\v1\x\v9\x\f)"},
+        {uR"(\v1(300000 y) \v9(300000 y i))", uR"(- \f\o1.10545477e+130288\x1.10545477e+130288\x\f)", "",
+         R"(\f\oR\o\v1\x\v9\x\f)"},
     });
 }
 

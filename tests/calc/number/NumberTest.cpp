@@ -57,6 +57,26 @@ TEST(NumberTest, LongRationalsStayExactAndComeBackInPlace) {
     EXPECT_EQ(Number{std::numeric_limits<std::int64_t>::max()} + 1 - 1, std::numeric_limits<std::int64_t>::max());
 }
 
+TEST(NumberTest, TheMostNegativeWordNegatesAndDividesExactly) {
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+    const Number twoTo63 = *Number{2}.power(63);
+    struct Case {
+        Number value;
+        Number expected;
+    };
+    const Case cases[] = {
+        {-Number{kLeast}, twoTo63},
+        {Number{kLeast}.abs(), twoTo63},
+        {Number{kLeast} + 1 - 1, -twoTo63},
+        {-Number::fraction(kLeast, 1), twoTo63},
+        {-Number::fraction(kLeast, 3), twoTo63 / 3},
+        {Number::fraction(kLeast, -2), Number{std::int64_t{1} << 62}},
+        {-(Number{kLeast} / 2), Number{std::int64_t{1} << 62}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.value, c.expected);
+    EXPECT_EQ(Number{kLeast}.toInteger(), kLeast);
+}
+
 TEST(NumberTest, RoundingIsOnceFromTheExactValueWithHalvesUp) {
     const struct {
         Number value;
@@ -73,6 +93,18 @@ TEST(NumberTest, RoundingIsOnceFromTheExactValueWithHalvesUp) {
         {decimal("1234.5"), -2, "1200"},
         {decimal("0.0004"), 3, "0.000"},
         {decimal("-0.0004"), 3, "0.000"},
+        // Long fractions and approximations, whose digits come from their parts and their first interval.
+        {decimal("1000000000000000000000000000000.5"), 0, "1000000000000000000000000000001"},
+        {decimal("-1000000000000000000000000000000.5"), 0, "-1000000000000000000000000000000"},
+        {decimal("-0.00000000000000000000000000000049"), 30, "0.000000000000000000000000000000"},
+        {*Number{3}.power(-50) * *Number{3}.power(50) / 8, 2, "0.13"},
+        {*squareRoot(2), 5, "1.41421"},
+        {-*squareRoot(2), 4, "-1.4142"},
+        {-*squareRoot(2), 0, "-1"},
+        {*squareRoot(decimal("0.0000000002")), 12, "0.000014142136"},
+        {*squareRoot(2) * *squareRoot(2) * decimal("2.675"), 2, "5.35"},
+        {*squareRoot(2) * *squareRoot(2) * decimal("-1.3375"), 3, "-2.675"},
+        {*squareRoot(2) * *squareRoot(2) * decimal("-1.3375"), 2, "-2.67"},
     };
     for (const auto& c : cases) EXPECT_EQ(shown(c.value, c.places), c.shown) << c.shown;
 }

@@ -114,6 +114,99 @@ constexpr CheckedFormula kFormulas[] = {
      "auto", 3},
     {"MeanDrawn", "statistics", R"(\v1(0,10):1 \v2(0,10):1 \v3(0,10):1)", R"(\v9(@1(\v1,\v3)))", "mean(a, b, c)",
      "auto", 3},
+
+    {"CubeRootOfCube", "roots", R"(\v1(2,40))", R"(\v9(27 \v1 3 ^ * 1 3 / ^))", "3 * a"},
+    {"RootsSquaredLessTheirProduct", "roots", R"(\v1(2,50) \v2(2,50))", R"(\v9(\v1 D \v2 D + 2 ^ 2 \v1 \v2 * D * -))",
+     "a + b", "auto", 2},
+    {"RootOfFourthPower", "roots", R"(\v1(2,30):1)", R"(\v9(\v1 4 ^ D D))", "a"},
+    {"FloorOfRootsSquared", "roots", R"(\v1(2,50) \v2(2,50))", R"(\v9(\v1 D \v2 D + 2 ^ 2 \v1 \v2 * D * - z))", "a + b",
+     "auto", 2},
+
+    {"LogTwoOfPower", "logarithms", R"(\v1(1,60))", R"(\v9(2 2 \v1 ^ L))", "a"},
+    {"LogTenOfTinyPower", "logarithms", R"(\v1(1,40))", R"(\v9(10 10 \v1 i ^ L z))", "-a"},
+    {"LnOfExp", "logarithms", R"(\v1(1,40))", R"(\v9(ℯ \v1 ^ l))", "a"},
+    {"FloorLogThreeOfPower", "logarithms", R"(\v1(1,30))", R"(\v9(3 3 \v1 ^ L z))", "a"},
+    {"CeilLogTwoOfPower", "logarithms", R"(\v1(1,30))", R"(\v9(2 2 \v1 ^ L i z i))", "a"},
+
+    {"SinPastTurnsDeg", "turns", R"(\v1(-5,5))", R"(\v9(\v1 360 * 30 + π * 180 / s))", "sin_deg(360 * a + 30)"},
+    {"CosPastTurnsRad", "turns", R"(\v1(-5,5))", R"(\v9(π 3 / 2 π * \v1 * + c))", "cos_deg(360 * a + 60)"},
+    {"TanPastTurnsRad", "turns", R"(\v1(-5,5))", R"(\v9(3 π * 4 / π \v1 * + t))", "tan_deg(180 * a + 135)"},
+    {"FloorTwiceSinTurns", "turns", R"(\v1(-5,5))", R"(\v9(π 6 / 2 π * \v1 * + s 2 * z))",
+     "floor(2 * sin_deg(360 * a + 30))"},
+    {"CeilCosHalfTurns", "turns", R"(\v1(-5,5))", R"(\v9(π \v1 * 2 π * 3 / + c 2 * i z i))",
+     "ceil(2 * cos_deg(180 * a + 120))"},
+
+    {"HalvesRounded", "halves", R"(\v1(-9,9))", R"(\v9(\v1 0.5 + 0 d))", "round_places(a + 0.5, 0)"},
+    {"HundredthsAtAHalf", "halves", R"(\v1(1,999))", R"(\v9(\v1 1000 / 0.0005 + 3 d))",
+     "round_places(a / 1000 + 0.0005, 3)"},
+    {"ThirdAndSixthRounded", "halves", R"(\v1(1,99))", R"(\v9(\v1 1 3 / + 1 6 / + 0 d))", "round_places(a + 0.5, 0)"},
+    {"HalfThroughRoots", "halves", R"(\v1(1,49))", R"(\v9(\v1 2 * 1 + D 2 ^ 2 / 0 d))", "round_places(a + 0.5, 0)"},
+    {"PlacesAtAHalfThroughRoots", "halves", R"(\v1(1,99) \v2(2,50))",
+     R"(\v9(\v1 100 / \v2 D \v2 D * 200 \v2 * / + 2 d))", "round_places(a / 100 + 0.005, 2)", "auto", 2},
+    {"FloorHalfThroughRoots", "halves", R"(\v1(1,49))", R"(\v9(\v1 2 * 1 + D 2 ^ 2 / z))", "a"},
+
+    {"ModOfItsOwnSquaredRoot", "identity", R"(\v1(2,99))", R"(\v9(\v1 D \v1 D * \v1 m))", "0"},
+    {"ModOfSquaredRoot", "identity", R"(\v1(2,99) \v2(2,9))", R"(\v9(\v1 D \v1 D * \v2 m))", "mod(a, b)", "auto", 2},
+    {"EqualByIdentity", "identity", R"(\v1(2,99))", R"(\v9((\v1 D \v1 D *=\v1)?1:0))", "1"},
+    {"NotAboveByIdentity", "identity", R"(\v1(2,99))", R"(\v9((\v1 D \v1 D *>\v1)?1:0))", "0"},
+    {"NotBelowByIdentity", "identity", R"(\v1(2,99))", R"(\v9((\v1 D \v1 D *<\v1)?1:0))", "0"},
+    {"CommonFactorOfSquaredRoot", "identity", R"(\v1(2,99) \v2(2,99))", R"(\v9(\v1 D \v1 D * \v2 g))", "gcd(a, b)",
+     "auto", 2},
+
+    {"PercentOfPrice", "money", R"(\v1(10,999):2 \v2(1,30))", R"(\v9(\v1 \v2 * 100 / 2 d))",
+     "round_places(a * b / 100, 2)", "auto", 2},
+    {"PriceWithTax", "money", R"(\v1(10,999):2 \v2(1,30))", R"(\v9(\v1 1 \v2 100 / + *):2)", "a * (1 + b / 100)",
+     "places=2", 2},
+    {"DiscountThenTax", "money", R"(\v1(10,999):2 \v2(5,40))", R"(\v9(\v1 1 \v2 100 / - * 1.0825 *):2)",
+     "a * (1 - b / 100) * 1.0825", "places=2", 2},
+    {"PercentChangeRounded", "money", R"(\v1(10,99):2 \v2(10,99):2)", R"(\v9(\v2 \v1 - \v1 / 100 * 1 d))",
+     "round_places((b - a) / a * 100, 1)", "auto", 2},
+
+    {"HugeDrawnTimesThree", "extremes", R"(\v1(1000000000000,9000000000000))", R"(\v9(\v1 3 *))", "3 * a"},
+    {"TinyDrawnSevenths", "extremes", R"(\v1(0.000000001,0.000000009):9)", R"(\v9(\v1 7 /))", "a / 7"},
+    {"HugePower", "extremes", R"(\v1(2,9) \v2(20,60))", R"(\v9(\v1 \v2 ^))", "a ** b", "auto", 2},
+    {"TinyPower", "extremes", R"(\v1(2,9) \v2(20,60))", R"(\v9(1 \v1 \v2 ^ /))", "F(1) / a ** b", "auto", 2},
+    {"RootOfHugePower", "extremes", R"(\v1(2,9) \v2(100,200))", R"(\v9(\v1 \v2 ^ D))", "sqrt(a ** b)", "auto", 2},
+
+    {"CubeRootFromList", "lists", R"(\v1,\v2({2,8},{3,27},{4,64},{10,1000},{0.5,0.125}))", R"(\v9(\v2 1 3 / ^ \v1 *))",
+     "a * a", "auto", 2},
+    {"ListedRootsSquared", "lists", R"(\v1,\v2({2,3},{5,7},{11,13}))", R"(\v9(\v1 D \v2 D * 2 ^))", "a * b", "auto", 2},
+
+    {"MedianDrawn", "statistics", R"(\v1(0,10):1 \v2(0,10):1 \v3(0,10):1 \v4(0,10):1)", R"(\v9(@4(\v1,\v4)))",
+     "median(a, b, c, d)", "auto", 4},
+    {"DeviationOfWholes", "statistics", R"(\v1(1,9) \v2(1,9) \v3(1,9) \v4(1,9))", R"(\v9(@5(\v1,\v4)))",
+     "stdev(a, b, c, d)", "auto", 4},
+    {"MeanOfRootsSquared", "statistics", R"(\v1(2,99) \v2(2,99) \v3(2,99))",
+     R"(\v4(\v1 D 2 ^) \v5(\v2 D 2 ^) \v6(\v3 D 2 ^) \v9(@1(\v4,\v6)))", "mean(a, b, c)", "auto", 3},
+
+    {"RootToPlaces", "formats", R"(\v1(2,99))", R"(\v9(\v1 D 4 d))", "round_places(sqrt(a), 4)"},
+    {"RootShownToPlaces", "formats", R"(\v1(2,99))", R"(\v9(\v1 D):4)", "sqrt(a)", "places=4"},
+    {"SeventhsShownWhole", "formats", R"(\v1(1,99))", R"(\v9(\v1 7 /):0)", "a / 7", "places=0"},
+    {"ExactShownToPlaces", "formats", R"(\v1(1,99))", R"(\v9(\v1 D \v1 D * 8 /):3)", "a / 8", "places=3"},
+    {"HugeRootShown", "formats", R"(\v1(2,99) \v2(20,40))", R"(\v9(\v1 10 \v2 ^ * D))", "sqrt(a * 10 ** b)", "auto", 2},
+    {"TinyRootShown", "formats", R"(\v1(2,99) \v2(20,40))", R"(\v9(\v1 10 \v2 i ^ * D))", "sqrt(a * F(1) / 10 ** b)",
+     "auto", 2},
+    {"RootToThreeDigits", "formats", R"(\v1(2,99))", R"(\v9(\v1 D 3 Z))", "round_digits(sqrt(a), 3)"},
+    {"PowerToFourDigits", "formats", R"(\v1(2,9) \v2(20,40))", R"(\v9(\v1 \v2 ^ 4 Z))", "round_digits(a ** b, 4)",
+     "auto", 2},
+    {"TinyToTwoDigits", "formats", R"(\v1(2,99) \v2(10,20))", R"(\v9(\v1 D 10 \v2 ^ / 2 Z))",
+     "round_digits(sqrt(a) / 10 ** b, 2)", "auto", 2},
+
+    {"SinManyTurnsDeg", "turns", R"(\v1(1000000,9999999))", R"(\v9(\v1 360 * 30 + π * 180 / s))",
+     "sin_deg(360 * a + 30)"},
+    {"ArcsinSpecialDeg", "turns", R"(\v1({0},{0.5},{1},{-0.5}))", R"(\v9(\v1 S 180 * π /))",
+     "{0: 0, 0.5: 30, 1: 90, -0.5: -30}[a]"},
+    {"ArccosSpecialDeg", "turns", R"(\v1({0},{0.5},{1},{-0.5},{-1}))", R"(\v9(\v1 C 180 * π /))",
+     "{0: 90, 0.5: 60, 1: 0, -0.5: 120, -1: 180}[a]"},
+
+    {"LogFourOfTwoPower", "logarithms", R"(\v1(1,60))", R"(\v9(4 2 \v1 ^ L))", "a / 2"},
+    {"FloorLogEightOfTwoPower", "logarithms", R"(\v1(1,60))", R"(\v9(8 2 \v1 ^ L z))", "floor(a / 3)"},
+    {"LnOfRootOfE", "logarithms", R"(\v1(1,40))", R"(\v9(ℯ D \v1 ^ l))", "a / 2"},
+    {"FloorExpOfLn", "logarithms", R"(\v1(2,99))", R"(\v9(ℯ \v1 l ^ z))", "a"},
+
+    {"FactorialRatio", "digits", R"(\v1(2,30))", R"(\v9(\v1 ! \v1 1 - ! /))", "a"},
+    {"RootOfEvenPowerOfTen", "digits", R"(\v1(3,9) \v2(10,30))", R"(\v9(\v1 \v1 * 10 2 \v2 * ^ * D))", "a * 10 ** b",
+     "auto", 2},
 };
 
 #undef QUILLET_ANGLES
@@ -129,6 +222,25 @@ struct CloseChoices {
 const CloseChoices kCloseChoices[] = {
     {"ApartInTheTenth", R"(\v1(1234560,1234569):2 \v2(0,1):7)", {"0.001", "-0.001", "0.0000001"}},
     {"ApartInTheEleventh", R"(\v1(100,999):3 \v2(0,1):8)", {"0.00000001", "-0.00000001", "0.00000002"}},
+};
+
+/// A multiple-choice question whose choices are variables 3 onward, the first right, drawn from two variables; its
+/// distractors are formulas that some draws make equal to the key, which the calculation's clauses reject.
+struct FormulaChoices {
+    const char* name;
+    const char* generation;
+    const char* calculation;
+    const char* mathematics; ///< The choices' mathematics, separated by " ;; ", the right one first.
+    int choices;
+};
+
+constexpr FormulaChoices kFormulaChoices[] = {
+    {"ProductOrSum", R"(\v1(2,4) \v2(2,4))",
+     R"(\v3(\v1 D \v1 D * \v2 *) \v4(\v1 \v2 +) \v5(\v1 \v2 * \v2 -) (\v3=\v4) (\v3=\v5) (\v4=\v5))",
+     "a * b ;; a + b ;; a * b - b", 3},
+    {"RootOrHalf", R"(\v1(1,8) \v2(1,3))",
+     R"(\v3(\v1 \v2 * D \v1 \v2 / D *) \v4(\v1 2 /) \v5(\v1 \v2 - p) (\v3=\v4) (\v3=\v5) (\v4=\v5))",
+     "a ;; a / 2 ;; abs(a - b)", 3},
 };
 
 /// Forms A to Y.
@@ -178,6 +290,18 @@ protected:
         }
     }
 
+    void addFormulaChoices() {
+        std::ofstream listing{formulasPath, std::ios::app};
+        for (const FormulaChoices& question : kFormulaChoices) {
+            QuestionSpec spec{.text = stem(question.name, 2)};
+            for (int choice = 3; choice < 3 + question.choices; ++choice)
+                spec.answers.push_back(MString::concat(choice == 3 ? R"(*\v\o)" : R"(\v\o)", MString{choice}, R"(\v)"));
+            makeAlgorithmic(*quiz.add(spec), MString::fromUtf8(question.generation),
+                            MString::fromUtf8(question.calculation));
+            listing << question.name << "\tchoices\tchoices\t" << question.mathematics << '\n';
+        }
+    }
+
     /// What the checker says of the forms of each print, and whether it found every key part right.
     std::pair<bool, std::string> checkForms(int prints) {
         QStringList arguments{QUILLET_KEY_CHECKER, QString::fromStdString(formulasPath)};
@@ -216,6 +340,7 @@ TEST_F(ExactKeysReadBackTest, EveryStemShowsTheValuesItsRangesDrew) {
 
 TEST_F(ExactKeysReadBackTest, ChoicesApartInTheirTenthDigitOrBeyondEachPrintTheirOwnValueAndTheKeyedOneIsRight) {
     addCloseChoices();
+    addFormulaChoices();
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;
 }

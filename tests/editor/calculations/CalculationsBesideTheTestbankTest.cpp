@@ -1,10 +1,19 @@
 #include "editor/calculations/VIVarWin.h"
+#include "model/base/ChangeBatch.h"
+#include "model/graphics/GraphicEmbeds.h"
+#include "model/outline/MNode.h"
+#include "model/question/MQuestion.h"
+#include "model/text/MFormattedText.h"
 #include "platform/kit/Controls.h"
 #include "platform/kit/ListBox.h"
 #include "platform/kit/Window.h"
+#include "plot/FunctionPlot.h"
+#include "plot/PlotHooks.h"
+#include "plot/statements/CurveStatement.h"
 #include "support/Algorithmic.h"
 #include "support/AppFixture.h"
 #include "support/OutlinePoints.h"
+#include "support/PlotFixtures.h"
 #include "widgets/CommandIDs.h"
 #include "windows/book/VBookWin.h"
 
@@ -35,6 +44,16 @@ protected:
         return window;
     }
 
+    /// Types at the end of the calculation, after taking back `erased` characters, and leaves it as an entry.
+    void appendToCalculation(const std::string& typed, int erased = 0) {
+        ui.click("VVarEdit.CRichTextCalc");
+        ui.press("Ctrl+End");
+        for (int n = 0; n < erased; ++n) ui.press("Backspace");
+        ui.type(typed);
+        ui.click("VVarEdit.CRichTextGen");
+        ui.settle();
+    }
+
     /// Puts the `nth` variable of the list at the caret of the `nth` choice of the question.
     void insertIntoChoice(VBookWin& window, int choice, int variable) {
         ui.doubleClickAt("OutlineList", pointOn(window, QuestionTag::Answer, choice));
@@ -56,11 +75,7 @@ TEST_F(CalculationsBesideTheTestbankTest, TheCheckLineNamesEveryUnusedVariableAt
     insertIntoChoice(window, 1, 3);
     EXPECT_EQ(checkLine(), "No errors in variables.");
 
-    ui.click("VVarEdit.CRichTextCalc");
-    ui.press("Ctrl+End");
-    ui.type(R"( \v4(\v1 3 +) \v5(\v1 4 +))");
-    ui.click("VVarEdit.CRichTextGen");
-    ui.settle();
+    appendToCalculation(R"( \v4(\v1 3 +) \v5(\v1 4 +))");
     EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v4, \\v5");
 
     // As the teacher finds it on coming back.
@@ -71,6 +86,41 @@ TEST_F(CalculationsBesideTheTestbankTest, TheCheckLineNamesEveryUnusedVariableAt
     ui.settle();
     EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v4, \\v5");
     // Quitting closes the window, which asks first.
+    ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(CalculationsBesideTheTestbankTest, AGraphThatGoesIntoTheQuestionUsesItsVariablesForTheCheckLine) {
+    openOn({.text = R"(Sketch y = (x-\v\o1\v)^2/4+\v\o2\v. )", .answers = {"*A", "B"}}, R"(\v1(2,4))",
+           R"(\v2(\v1 1 +) \v3(\v1 2 +))");
+    ASSERT_EQ(checkLine(), "\nUnused Variable --> \\v3");
+
+    // The graph goes into the question's text as its commands put it there, and they tell of the change.
+    const auto node = findWindow<VIVarWin>()->getQuestionNode();
+    MFormattedText& text = *node->getQuestion()->getText();
+    FunctionPlot plot;
+    plot.createPlot(PlotKind::Cartesian);
+    test::addShown(plot, std::make_unique<YEqualsStatement>(StatementType::YEquals)).expressionText = R"(x-\v3)";
+    text.setSelection(text.getTextLength(), text.getTextLength());
+    (void)insertPlotReference(text, storedPlot(plot), GraphicPlacement::Inline);
+    ChangeBatch batch;
+    batch.addModified(node);
+    batch.commit();
+    ui.settle();
+    EXPECT_EQ(checkLine(), "No errors in variables.");
+    ui.expectAlert("Do you want to save your changes", "No");
+}
+
+TEST_F(CalculationsBesideTheTestbankTest, AValueTooLongToShowIsToldOnceForTheEntryThatMadeIt) {
+    openOn({.text = R"(Is \v\o2\v large? )", .answers = {"*Yes", "No"}}, R"(\v1(2,4))", R"(\v2(\v1 1 +))");
+    // The question shows it, the value list shows it and the check works it out: the teacher hears of it once.
+    ui.expectAlert("ERROR: Variable exceeded 256 chars. Length was: 301");
+    appendToCalculation(R"( \v3(10 300 ^))");
+    EXPECT_EQ(checkLine(), "\nUnused Variable --> \\v3");
+
+    // Another entry that makes it is told again.
+    ui.expectAlert("ERROR: Variable exceeded 256 chars. Length was: 302");
+    appendToCalculation(" 10 *)", 1);
     ui.expectAlert("This item has errors. Are you sure you want to leave?", "OK");
     ui.expectAlert("Do you want to save your changes", "No");
 }

@@ -11,10 +11,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -198,6 +200,62 @@ TEST(ChooserTest, ANameThatIsCompletedToAFoldersNameOpensTheFolderInsteadOfRepla
     EXPECT_EQ(chooseFileToSave({.start = folder.path(), .filters = {{"Testbanks", "*.bok"}}}), unit + "/Quiz.bok");
     setUser(script);
     EXPECT_TRUE(os::isFolder(unit));
+}
+
+// A test exported again proposes the name of its earlier folder: one Save replaces it once that is confirmed, where Qt
+// would open it. The name of a file, or of a place that is not there, is refused and the chooser stays.
+TEST(ChooserTest, AChooserOfAFolderToMakeTakesAFoldersNameAndRefusesAFileOrAMissingPlace) {
+    constexpr int kMostLooks = 100;
+    test::WindowDriver ui;
+    const test::TempFolder folder;
+    os::createFolders(folder / "Unit1");
+    os::writeFile(folder / "index.htm", asBytes("<html>"));
+    std::vector<std::string> names = {"Unit1", "index.htm", folder / "gone/Unit1", "Unit1"};
+    std::vector<std::string> replies = {"No", "OK", "OK", "Yes"};
+    std::vector<std::string> seen; // the button's label at each Save, and each alert
+    int looks = 0;
+    bool clicking = false;
+    QTimer step;
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        QWidget* front = QApplication::activeModalWidget();
+        if (auto* alert = qobject_cast<QMessageBox*>(front)) {
+            seen.push_back(alert->text().toStdString());
+            for (QAbstractButton* button : alert->buttons())
+                if (button->text().remove(u'&').toStdString() == replies.front()) button->click();
+            replies.erase(replies.begin());
+            return;
+        }
+        auto* chooser = qobject_cast<QFileDialog*>(front);
+        auto* list = chooser ? chooser->findChild<QTreeView*>() : nullptr;
+        auto* buttons = chooser ? chooser->findChild<QDialogButtonBox*>() : nullptr;
+        if (!list || !buttons || names.empty() || clicking) return;
+        // Qt reads the folder in the background and names its button again once it has.
+        if (list->model()->rowCount(list->rootIndex()) < 2 && ++looks < kMostLooks) return;
+        // Typing a name drops the entry chosen before, as Qt does while the field has the keyboard.
+        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+        if (name->text().toStdString() != names.front()) {
+            list->clearSelection();
+            name->setText(QString::fromStdString(names.front()));
+        }
+        names.erase(names.begin());
+        QPushButton* save = buttons->button(QDialogButtonBox::Save);
+        seen.push_back(save->text().remove(u'&').toStdString());
+        // Clicked once this look is over: the alerts that it brings up are answered by later looks.
+        clicking = true;
+        QTimer::singleShot(0, save, [save, &clicking] {
+            QTest::mouseClick(save, Qt::LeftButton);
+            clicking = false;
+        });
+    });
+    step.start(20);
+    User* script = setUser(&desktopUser());
+    EXPECT_EQ(chooseFileToSave({.start = folder.path(), .name = "Unit1", .makesFolder = true}), folder / "Unit1");
+    setUser(script);
+    EXPECT_THAT(seen, ElementsAre("Save", "Unit1 already exists. Do you want to replace it?", "Save",
+                                  "index.htm is a file. Choose a name for a folder of its own.", "Save",
+                                  "The folder " + folder / "gone" + " does not exist.", "Save",
+                                  "Unit1 already exists. Do you want to replace it?"));
+    EXPECT_TRUE(os::isFolder(folder / "Unit1"));
 }
 
 TEST(ChooserTest, TheTypeShownFirstIsThatOfTheProposedName) {

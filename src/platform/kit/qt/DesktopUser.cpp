@@ -7,8 +7,10 @@
 #include "platform/os/Folders.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -150,9 +152,27 @@ public:
     /// What was typed, when Qt's own reading of it would not do.
     [[nodiscard]] const std::optional<std::string>& typedPath() const { return typed_; }
 
+    /// Qt opens a folder whose name is typed, and calls its button Open; a chooser of a folder to be made takes it.
+    void takeTypedFolders() {
+        takesFolders_ = true;
+        const auto relabel = [this] {
+            if (QPushButton* save = saveButton(); save && typedFolder()) save->setText(tr("&Save"));
+        };
+        if (auto* edit = nameField()) connect(edit, &QLineEdit::textChanged, this, relabel);
+        if (auto* list = findChild<QAbstractItemView*>(QStringLiteral("treeView")))
+            connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, relabel);
+        if (auto* model = findChild<QFileSystemModel*>()) {
+            connect(model, &QFileSystemModel::directoryLoaded, this, relabel);
+            connect(model, &QFileSystemModel::rowsInserted, this, relabel);
+        }
+        connect(this, &QFileDialog::directoryEntered, this, relabel);
+        relabel();
+    }
+
     void accept() override {
         typed_.reset();
-        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (takesFolders_ && typedFolder()) return acceptFolder(*typedFolder());
+        const auto* edit = nameField();
         const bool oneFile = fileMode() == AnyFile || fileMode() == ExistingFile;
         if (!edit || !oneFile || !edit->text().contains(u'"')) return QFileDialog::accept();
 
@@ -167,7 +187,42 @@ public:
     }
 
 private:
+    [[nodiscard]] QLineEdit* nameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    [[nodiscard]] QPushButton* saveButton() const {
+        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        return buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+    }
+
+    /// The folder that the name field names, when the answer comes from it: another folder chosen in the list is
+    /// opened, as its button says, and so are the names that move about, such as "..". Qt selects the entry of the
+    /// name that it is given, which is then the same answer.
+    [[nodiscard]] std::optional<QFileInfo> typedFolder() const {
+        const QLineEdit* edit = nameField();
+        const QString text = edit ? edit->text() : QString{};
+        if (text.isEmpty() || text == u"." || text == u".." || text.endsWith(u'/')) return std::nullopt;
+        const QFileInfo typed{directory(), text};
+        if (const auto* list = findChild<QAbstractItemView*>(QStringLiteral("treeView")))
+            for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
+                const QFileInfo chosen{row.data(QFileSystemModel::FilePathRole).toString()};
+                if (chosen.isDir() && chosen.absoluteFilePath() != typed.absoluteFilePath()) return std::nullopt;
+            }
+        return typed;
+    }
+
+    void acceptFolder(const QFileInfo& folder) {
+        const std::string name = folder.fileName().toStdString();
+        if (!QFileInfo{folder.absolutePath()}.isDir())
+            return warn("The folder " + folder.absolutePath().toStdString() + " does not exist.");
+        if (folder.exists() && !folder.isDir())
+            return warn(name + " is a file. Choose a name for a folder of its own.");
+        if (folder.exists() && !askYesNo(name + " already exists. Do you want to replace it?")) return;
+        typed_ = folder.absoluteFilePath().toStdString();
+        QDialog::accept();
+    }
+
     std::optional<std::string> typed_;
+    bool takesFolders_ = false;
 };
 
 class DesktopUser final : public User {
@@ -202,13 +257,15 @@ public:
         OneFileChooser dialog{owner.window(), toQt(request.prompt)};
         dialog.setIconProvider(&types);
         configure(dialog, kind, request);
+        if (kind == ChooserKind::Save && request.makesFolder) dialog.takeTypedFolders();
         while (dialog.exec() == QDialog::Accepted) {
             std::vector<std::string> paths;
             if (const auto& typed = dialog.typedPath())
                 paths.push_back(*typed);
             else
                 for (const QString& path : dialog.selectedFiles()) paths.push_back(path.toStdString());
-            if (kind != ChooserKind::Save || paths.empty() || completeName(paths.front(), dialog, request))
+            if (kind != ChooserKind::Save || paths.empty() || request.makesFolder ||
+                completeName(paths.front(), dialog, request))
                 return paths;
         }
         return {};
