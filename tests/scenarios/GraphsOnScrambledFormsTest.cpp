@@ -157,6 +157,8 @@ TEST_F(GraphsOnScrambledFormsTest, EachFormsGraphCrossesTheYAxisWhereItsKeySays)
     launch();
     (void)open(pathOf("Lines.tst"));
     const PdfPrinter printer{pathOf("Lines.pdf").toUtf8()};
+    // Each form from a copy of its own, whose draws and numbers must come back to the file and its keys.
+    setSharedFormProcesses(3);
     printForms(3);
     const std::vector<std::string> pages = pdfPages(printer.path);
     const std::map<char, PrintedForm> forms = formsIn(pages);

@@ -93,7 +93,9 @@ public:
         if (!finishing_) return number(1, count);
         // "Return" goes back to a test that its reminder to publish or export it would otherwise leave, and "Show me
         // issues" stops a test's closing at the content warning to list what the test type cannot carry.
-        const auto holdsBack = [](const std::string& label) {
+        // A label is read as shown, without the mark of its mnemonic.
+        const auto holdsBack = [](std::string label) {
+            std::erase(label, '&');
             return label.find("Cancel") != std::string::npos || label == "Return" || label == "Show me issues";
         };
         for (int position = 1; position <= count; ++position)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Application.h"
+#include "commands/printing/ExamForms.h"
 #include "shell/VDocumentWindow.h"
 #include "shell/VMainWin.h"
 #include "support/Builders.h"
@@ -12,9 +13,15 @@
 namespace quillet::test {
 
 /// The whole program on a first start, worked through `ui`. Build the files that a test needs and close them, then
-/// `launch` and `open` them.
+/// `launch` and `open` them. The forms of a PDF file are printed by this process alone, so that what a test meets
+/// while printing does not follow the machine's load; a test that prints with copies pins how many.
 class AppFixture : public ModelFixture {
 protected:
+    AppFixture() : earlierFormProcesses_(setSharedFormProcesses(1)) {}
+    ~AppFixture() override { setSharedFormProcesses(earlierFormProcesses_); }
+    AppFixture(const AppFixture&) = delete;
+    AppFixture& operator=(const AppFixture&) = delete;
+
     /// Up to the main window with its start-up pane, declining the search for testbanks that an empty library brings. A
     /// running program is shut down first, without being asked. Say when the library will not be empty.
     void launch(bool libraryIsEmpty = true);
@@ -39,6 +46,7 @@ protected:
     WindowDriver ui;
 
 private:
+    int earlierFormProcesses_;
     std::optional<Application> application_;
 };
 

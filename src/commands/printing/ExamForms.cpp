@@ -19,6 +19,7 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quillet {
@@ -146,12 +147,16 @@ std::vector<int> numbersOnForm(const FormMaker& maker, LayoutHost& host) {
     return numbers;
 }
 
+/// What `setSharedFormProcesses` pinned, or 0 for the machine's load to decide.
+int sharedFormProcesses = 0;
+
 /// Copies of the process that share the forms of a PDF file, each keeping two processors busy: one laying out and
 /// drawing pages, one writing them. Each copy also makes the forms before its own, so that copies on processors that
 /// other work keeps busy would only take turns with it: they go on those that are idle.
 int copiesToShareForms(const FormOptions& options) {
     constexpr int kProcessorsPerCopy = 2;
-    return options.processes > 0 ? options.processes : os::idleProcessorCount() / kProcessorsPerCopy;
+    if (options.processes > 0) return options.processes;
+    return sharedFormProcesses > 0 ? sharedFormProcesses : os::idleProcessorCount() / kProcessorsPerCopy;
 }
 
 /// Forms `first` to `last`, from 1, printed by one copy of the process.
@@ -294,6 +299,10 @@ bool printEachForm(FormMaker& maker, LayoutHost& host, const FormOptions& option
 }
 
 } // namespace
+
+int setSharedFormProcesses(int processes) {
+    return std::exchange(sharedFormProcesses, std::max(processes, 0));
+}
 
 FormOptions FormOptions::fromPreferences() {
     return {.count = std::clamp(getPreference(Pref::PrintFormCount), 1, kMostForms),

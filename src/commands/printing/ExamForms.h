@@ -15,8 +15,8 @@ struct FormOptions {
     bool keepValues = false;
     bool keepChoiceOrder = false; ///< Also that of the choices of matching groups.
     bool correlation = false;     ///< Only several forms get the report.
-    /// How many processes share the forms of a PDF file: 0 for as many as suit the machine's processors, 1 for this
-    /// one alone. The pages are the same either way.
+    /// How many processes share the forms of a PDF file: 0 for those of `setSharedFormProcesses`, 1 for this one
+    /// alone. The pages are the same either way.
     int processes = 0;
 
     /// As they were last chosen.
@@ -29,6 +29,12 @@ struct FormsResult {
     /// Algorithmic questions for which no good draw was found, so that some form repeats the values of form A.
     MRefArray<MNode> notRegenerated;
 };
+
+/// How many processes share the forms of a PDF file whose options leave it open; answers the number it replaces.
+/// At 0, as the program starts, that is as many as the processors idle at the time suit, so that the progress shown,
+/// and how a cancel lands, follow the machine's load. Whatever must meet the same print at any load pins it here.
+/// Called on the thread that prints.
+int setSharedFormProcesses(int processes);
 
 /// Hands the forms to `run`, each with the key and the answer sheet that the test asks for, and then the correlation
 /// report. Form A is the test as it stands.
