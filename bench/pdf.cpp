@@ -192,8 +192,8 @@ void pagesBase(benchmark::State& state) {
     state.counters["KB"] = static_cast<double>(size) / 1000;
 }
 
-BENCHMARK(pages)->Name("pdf/pages")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(pagesBase)->Name("pdf/pages/base")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(pages)->Name("pdf/pages")->Unit(benchmark::kMillisecond);
+BENCHMARK(pagesBase)->Name("pdf/pages/base")->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quillet

@@ -161,12 +161,12 @@ void formsBase(benchmark::State& state) {
     }
 }
 
-BENCHMARK_TEMPLATE(forms, FractionTest)->Name("print/forms")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(formsBase, FractionTest)->Name("print/forms/base")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(forms, FormulaTest)->Name("print/formulas")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(formsBase, FormulaTest)->Name("print/formulas/base")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(forms, IrrationalTest)->Name("print/irrational")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(irrationalBase)->Name("print/irrational/base")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(forms, FractionTest)->Name("print/forms")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(formsBase, FractionTest)->Name("print/forms/base")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(forms, FormulaTest)->Name("print/formulas")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(formsBase, FormulaTest)->Name("print/formulas/base")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(forms, IrrationalTest)->Name("print/irrational")->Unit(benchmark::kMillisecond);
+BENCHMARK(irrationalBase)->Name("print/irrational/base")->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quillet
