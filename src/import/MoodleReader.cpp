@@ -121,6 +121,22 @@ bool isCorrect(const XMLElement& answer) {
     return fraction && std::strtol(fraction, nullptr, 10) > 0;
 }
 
+/// The share of the question's credit that an answer earns, in percent.
+constexpr double kFullCredit = 100;
+
+double creditOf(const XMLElement& answer) {
+    const char* fraction = answer.Attribute("fraction");
+    return fraction ? std::strtod(fraction, nullptr) : 0;
+}
+
+/// A multiple-choice question that says it is not single takes every choice that earns credit, each a part of it; any
+/// other question has one right answer, which earns all of it, in one or more forms.
+bool takesSeveralAnswers(const XMLElement& question, QuestionType type) {
+    if (type != QuestionType::MultipleChoice) return false;
+    const MString single = plainTextOf(question.FirstChildElement("single")).trimmed();
+    return single.equals("false", Case::Ignore) || single == u"0";
+}
+
 class MoodleReader {
 public:
     explicit MoodleReader(const ImportTarget& target)
@@ -151,7 +167,11 @@ private:
             ++leftEmpty_;
         } else {
             readText(element.FirstChildElement("questiontext"), *question->getText(), book_.getQuestionEditStyle());
-            for (const XMLElement* answer : childrenNamed(element, "answer")) readAnswer(*answer, *question);
+            const auto answers = childrenNamed(element, "answer");
+            partCreditIsAKey_ = takesSeveralAnswers(element, *type);
+            fullyCredited_ =
+                std::ranges::any_of(answers, [](const XMLElement* answer) { return creditOf(*answer) >= kFullCredit; });
+            for (const XMLElement* answer : answers) readAnswer(*answer, *question);
         }
         notePictureField(element);
         withoutFiles_ += hasFiles_;
@@ -183,13 +203,42 @@ private:
             return;
         }
         const auto answer = book_.newAnswer(&question);
-        answer->setCorrect(isCorrect(element));
         // A short or numerical answer is what the student must type, whatever format the file gives it: "a<b" is
         // no tag.
         const Markup markup = question.getType() == QuestionType::ShortAnswer ? Markup::Plain : Markup::Declared;
         readText(&element, *answer->getText(), book_.getAnswerEditStyle(), markup);
+        answer->setCorrect(isCorrect(element));
+        const MString text = answer->getText()->getPlainText().trimmed();
+        if (answer->isCorrect() && !partCreditIsAKey_ && creditOf(element) < kFullCredit) {
+            // A key is right or wrong: an answer worth part of the credit is the key only where none is worth all.
+            answer->setCorrect(!fullyCredited_);
+            notePartCredit(text, element);
+        }
+        noteTolerance(text, element, *answer);
         if (!textOf(feedback).isEmpty())
             readText(feedback, *answer->getOrCreateFeedback(), book_.getExplanationStyle());
+    }
+
+    void notePartCredit(const MString& answer, const XMLElement& element) {
+        const MString credit = MString::concat(MString::fromUtf8(element.Attribute("fraction")).trimmed(), "%");
+        notes_.push_back(fullyCredited_
+                             ? MString::concat("Question ", MString{placed_ + 1}, ": the answer \"", answer,
+                                               "\" earns part of the credit (", credit,
+                                               "), which a key cannot hold, so it is not marked correct.")
+                             : MString::concat("Question ", MString{placed_ + 1}, ": the answer \"", answer,
+                                               "\" earns only part of the credit (", credit,
+                                               "), yet is marked correct, since no answer earns all of it."));
+    }
+
+    /// A numerical answer may be right within a tolerance, which a key cannot hold: a student's answer near it would
+    /// be marked wrong, so the teacher is told.
+    void noteTolerance(const MString& answer, const XMLElement& element, const MAnswer& imported) {
+        const MString tolerance = plainTextOf(element.FirstChildElement("tolerance")).trimmed();
+        if (!imported.isCorrect() || tolerance.isEmpty() || !(std::strtod(tolerance.toUtf8().c_str(), nullptr) > 0))
+            return;
+        notes_.push_back(MString::concat("Question ", MString{placed_ + 1}, ": the answer \"", answer,
+                                         "\" is right within ", tolerance,
+                                         " of it, which a key cannot hold; mark answers near it by hand."));
     }
 
     /// How a text is read: as its "format" says (HTML unless it says plain text or Markdown), or as plain text
@@ -223,6 +272,7 @@ private:
         MString message;
         for (const auto& [count, what] : losses)
             if (count > 0) message += MString::concat("\n", what, countOfQuestions(count), ".");
+        for (const MString& note : notes_) message += MString::concat("\n", note);
         for (std::size_t index = 0; index < unreadPictures_.size(); ++index)
             message += MString::concat(index == 0 ? "\nPictures not imported: " : "; ", unreadPictures_[index],
                                        index + 1 == unreadPictures_.size() ? "." : "");
@@ -233,7 +283,11 @@ private:
     ImportChapter chapter_;
     int skipped_ = 0, leftEmpty_ = 0, withoutFiles_ = 0, withoutFeedback_ = 0;
     int placed_ = 0;
-    std::vector<MString> unreadPictures_;         ///< As the message names them.
+    std::vector<MString> unreadPictures_; ///< As the message names them.
+    std::vector<MString> notes_;          ///< What became of a key, a line each.
+    /// Of the question being read: whether an answer worth part of the credit is one of its keys, and whether an
+    /// answer is worth all of it.
+    bool partCreditIsAKey_ = false, fullyCredited_ = false;
     bool hasFiles_ = false, hasFeedback_ = false; ///< Of the question being read; feedback that has no place.
 };
 

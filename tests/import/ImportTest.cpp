@@ -18,6 +18,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
 
 namespace quillet::test {
 namespace {
@@ -183,6 +184,43 @@ TEST_F(ImportTest, WhatAMoodleQuestionLosesIsSaid) {
                 HasSubstr("Imported without the feedback of their true/false answers: 1 question."));
 }
 
+TEST_F(ImportTest, AMoodleAnswerWorthPartOfTheCreditIsAKeyOnlyWhereNoneIsWorthAllOfIt) {
+    const ImportResult result = moodle(
+        R"(<question type="numerical"><questiontext><text>2x = 300?</text></questiontext>)"
+        R"(<answer fraction="100"><text>150</text><tolerance>0</tolerance></answer>)"
+        R"(<answer fraction="25.0"><text>150.5</text><tolerance>0.5</tolerance></answer></question>)"
+        R"(<question type="multichoice"><questiontext><text>Best?</text></questiontext><single>true</single>)"
+        R"(<answer fraction="100"><text>Best</text></answer><answer fraction="50"><text>Good</text></answer></question>)"
+        R"(<question type="multichoice"><questiontext><text>Even?</text></questiontext><single>false</single>)"
+        R"(<answer fraction="50"><text>2</text></answer><answer fraction="50"><text>4</text></answer>)"
+        R"(<answer fraction="-100"><text>5</text></answer></question>)"
+        R"(<question type="shortanswer"><questiontext><text>Sky?</text></questiontext>)"
+        R"(<answer fraction="50"><text>blue</text></answer></question>)"
+        R"(<question type="numerical"><questiontext><text>Pi?</text></questiontext>)"
+        R"(<answer fraction="100"><text>3.14</text><tolerance>0.01</tolerance></answer></question>)");
+    std::map<std::string, std::vector<std::string>> answers;
+    for (const auto& question : imported())
+        answers[question->getText()->getPlainText().toUtf8()] = answersOf(*question);
+    ASSERT_EQ(answers.size(), 5u);
+    EXPECT_THAT(answers["2x = 300?"], ElementsAre("*150", "150.5"));
+    EXPECT_THAT(answers["Best?"], ElementsAre("*Best", "Good"));
+    // Where several choices are right, each earns its part.
+    EXPECT_THAT(answers["Even?"], ElementsAre("*2", "*4", "5"));
+    EXPECT_THAT(answers["Sky?"], ElementsAre("*blue"));
+    EXPECT_THAT(answers["Pi?"], ElementsAre("*3.14"));
+
+    const std::string message = result.message.toUtf8();
+    EXPECT_THAT(message, HasSubstr("Question 1: the answer \"150.5\" earns part of the credit (25.0%), which a key "
+                                   "cannot hold, so it is not marked correct."));
+    EXPECT_THAT(message, HasSubstr("Question 2: the answer \"Good\" earns part of the credit (50%)"));
+    EXPECT_THAT(message, testing::Not(HasSubstr("Question 3:")));
+    EXPECT_THAT(message, HasSubstr("Question 4: the answer \"blue\" earns only part of the credit (50%), yet is "
+                                   "marked correct, since no answer earns all of it."));
+    EXPECT_THAT(message, HasSubstr("Question 5: the answer \"3.14\" is right within 0.01 of it, which a key cannot "
+                                   "hold; mark answers near it by hand."));
+    EXPECT_THAT(message, testing::Not(HasSubstr("\"150\" is right within")));
+}
+
 TEST_F(ImportTest, APictureInTheOlderMoodleFieldsIsNamedAsNotImported) {
     const ImportResult result =
         moodle(R"(<question type="essay"><questiontext><text>No picture</text></questiontext><image></image>)"
@@ -211,7 +249,7 @@ TEST_F(ImportTest, MoodleShortAndNumericalKeysStayAsTheStudentTypesThem) {
            R"(<answer fraction="100" format="html"><text><![CDATA[<b>Bold</b> &lt;]]></text></answer></question>)");
     const auto questions = imported();
     ASSERT_EQ(questions.size(), 3u);
-    EXPECT_THAT(answersOf(*questions[0]), ElementsAre("*a<b", "*R&D &amp; <b>"));
+    EXPECT_THAT(answersOf(*questions[0]), ElementsAre("*a<b", "R&D &amp; <b>"));
     EXPECT_EQ(questions[0]->getAnswer(1)->getFeedback()->getPlainText(), u"So a < b");
     EXPECT_THAT(answersOf(*questions[1]), ElementsAre("*<5"));
     EXPECT_THAT(answersOf(*questions[2]), ElementsAre("*Bold <"));
