@@ -28,7 +28,7 @@ CalcOperation findCalcOperation(char16_t code);
 inline constexpr int kMostRoundedPlaces = 308;
 
 /// The largest whole number whose square divides the floor of |x|; nothing once that is too large to factor
-/// (above 2^53).
+/// (at 2^64 and above).
 std::optional<Number> largestSquareFactor(const Number& x);
 
 /// A statistic of the values, by the unit that names it after "@" in a calculation: '1' the mean, '2' the mode (of

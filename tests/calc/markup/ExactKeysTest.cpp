@@ -125,6 +125,22 @@ TEST(ExactKeysTest, WholeNumberFunctionsOfDecimalsAreExact) {
     });
 }
 
+// Past the 53 bits of a double, up to the end of the 64 bits of a word: 12 times a square of nine digits, a square
+// of the largest prime below 2^32, and numbers with no square factor.
+TEST(ExactKeysTest, TheLargestSquareFactorOfAnyWholeNumberOfAWordIsFound) {
+    expectKeys({
+        {uR"(\v9(72 f))", u"6"},
+        {uR"(\v9(999999999 2 ^ 12 * f))", u"1,999,999,998", "", kFixed},
+        {uR"(\v9(\v1 2 ^ 12 * f))", u"1,999,999,998", R"(\v1(999999999,999999999))", kFixed},
+        {uR"(\v9(2 63 ^ f))", u"2,147,483,648", "", kFixed},
+        {uR"(\v9(3 40 ^ f))", u"3,486,784,401", "", kFixed},
+        {uR"(\v9(10 19 ^ f))", u"1,000,000,000", "", kFixed},
+        {uR"(\v9(4294967291 2 ^ f))", u"4,294,967,291", "", kFixed},
+        {uR"(\v9(2 64 ^ 1 - f))", u"1"},
+        {uR"(\v9(2 64 ^ f))", u"error 1"},
+    });
+}
+
 TEST(ExactKeysTest, ConditionsOnLargeNumbersCompareExactly) {
     expectKeys({
         {uR"(\v9((\v1>16777220)?1:0))", u"1", R"(\v1(16777221,16777221))"},
