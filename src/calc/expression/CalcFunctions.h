@@ -9,7 +9,7 @@
 /// The operations of a calculation, on exact numbers (see `Number`): the one arithmetic of keys, of the answers checked
 /// against them and of plots, which may approximate it in doubles where a point needs no exact value. Each answers
 /// nothing where its value is not a real number or cannot be had, as at the tangent of 90°, the logarithm of 0 or the
-/// factorial of 171; a calculation then draws again, and an expression counts as undefined.
+/// factorial of 6000; a calculation then draws again, and an expression counts as undefined.
 namespace quillet {
 
 using CalcFunction = std::optional<Number> (*)(const Number& x);

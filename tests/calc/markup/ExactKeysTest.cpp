@@ -223,6 +223,8 @@ TEST(ExactKeysTest, ValuesFarBeyondTheDoublesShowTheirDigits) {
         {uR"(\v9(ℯ 300000 ^))", u"2.21090955e+130288"},
         {uR"(\v9(10 16384 ^ 3 D *))", u"1.73205081e+16384"},
         {uR"(\v9(10 400 ^ 2 *))", u"2e+400"},
+        {uR"(\v9(171 !))", u"1.24101807e+309"},
+        {uR"(\v9(181 ! 179 ! /))", u"32,580"},
         {uR"(\v9(1 10 400 ^ /))", u"1e-400"},
         // Rounded at the digits shown, never at the value's own place, which lies hundreds of millions of digits
         // away.
