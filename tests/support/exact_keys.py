@@ -10,7 +10,8 @@ values must satisfy, as they were drawn from the question's ranges (counted as t
     name <TAB> class <TAB> shown <TAB> expression [<TAB> condition]
 
 A stem prints "name: [value] [value] ... ends"; the values are a, b, c ... in that order. `shown` is "auto" (the
-value's own decimals), "places=N" (rounded once to N places, at most nine shown) or "choices" (a multiple-choice
+value's own decimals), "places=N" (rounded once to N places, at most nine shown), "digits=N" (a value rounded to N
+significant digits, shown with the places that those reach beyond its whole part) or "choices" (a multiple-choice
 question whose expressions, separated by " ;; ", give its choices, the right one first).
 
 Automatic decimals show a terminating decimal in full up to fifteen significant digits and anything else correctly
@@ -216,8 +217,69 @@ def factorial(x):
 
 
 def gcd(x, y):
-    """Of whole numbers."""
-    return Fraction(math.gcd(int(as_fraction(x)), int(as_fraction(y))))
+    """The largest number of which both magnitudes are whole multiples: of 8.4 and 4, 0.4."""
+    x, y = as_fraction(x), as_fraction(y)
+    return Fraction(math.gcd(x.numerator * y.denominator, y.numerator * x.denominator), x.denominator * y.denominator)
+
+
+def lcm(x, y):
+    return abs(as_fraction(x) * as_fraction(y)) / gcd(x, y)
+
+
+def square_factor(x):
+    """The largest whole number whose square divides the whole number x."""
+    rest, root, divisor = int(abs(as_fraction(x))), 1, 2
+    while divisor * divisor <= rest:
+        while rest % (divisor * divisor) == 0:
+            rest //= divisor * divisor
+            root *= divisor
+        if rest % divisor == 0:
+            rest //= divisor
+        divisor += 1
+    return Fraction(root)
+
+
+def zeros(x):
+    """How many zeros the magnitude, rounded to a whole number with halves up, is written with."""
+    return Fraction(str(math.floor(abs(as_fraction(x)) + Fraction(1, 2))).count("0"))
+
+
+def is_prime(x):
+    n = int(x)
+    return x == n and n > 1 and all(n % divisor for divisor in range(2, math.isqrt(n) + 1))
+
+
+def mode(*values):
+    """Of the most frequent values, the first to occur."""
+    return max(values, key=values.count)
+
+
+def mode_count(*values):
+    """How many different values are as frequent as the mode."""
+    most = values.count(mode(*values))
+    return Fraction(len({value for value in values if values.count(value) == most}))
+
+
+def pi():
+    return Irrational(decimal_pi())
+
+
+def exp(x):
+    with localcontext() as context:
+        context.prec = PRECISION
+        return Irrational(Irrational.of(as_fraction(x) if not isinstance(x, Irrational) else x).exp())
+
+
+def power(x, y):
+    """x^y; exact for a whole exponent."""
+    y = as_fraction(y)
+    if y.denominator == 1:
+        return as_fraction(x) ** int(y)
+    if x < 0:
+        raise ValueError("a fractional power of a negative")
+    with localcontext() as context:
+        context.prec = PRECISION
+        return Irrational(Irrational.of(as_fraction(x)) ** Irrational.of(y))
 
 
 def mean(*values):
@@ -240,6 +302,8 @@ NAMES = {
     "F": Fraction, "sqrt": sqrt, "sin_deg": sin_deg, "cos_deg": cos_deg, "tan_deg": tan_deg, "floor": floor,
     "ceil": ceil, "trunc": trunc, "round_places": round_places, "mod": mod, "mean": mean, "median": median,
     "stdev": stdev, "sinh": sinh, "factorial": factorial, "gcd": gcd, "abs": abs, "round_digits": round_digits,
+    "lcm": lcm, "square_factor": square_factor, "zeros": zeros, "is_prime": is_prime, "mode": mode,
+    "mode_count": mode_count, "pi": pi, "exp": exp, "power": power,
 }
 
 LITERAL = re.compile(r"(?<![\w.'])(\d+(?:\.\d+)?)(?![\w.'])")
@@ -309,6 +373,11 @@ def acceptable(value, shown):
     if shown.startswith("places="):
         places = min(int(shown.split("=")[1]), MAX_PLACES)
         return rounded_to_unit(as_fraction(value), Fraction(1, 10 ** places)), places
+    if shown.startswith("digits="):
+        # Rounded to that many significant digits, with as many places as those reach beyond the whole part.
+        exact = as_fraction(value)
+        digits = int(shown.split("=")[1])
+        return {exact}, max(digits - decimal_exponent(exact) - 1, 0) if exact else None
     value = settled(value)
     exact = isinstance(value, Fraction)
     x = as_fraction(value)
@@ -344,7 +413,9 @@ def is_right(printed, value, shown):
     if read is None:
         return False
     values, places = acceptable(value, shown)
-    return read[0] in values and (places is None or read[1] == places)
+    # No key is "-0" or "-0.00": a number that shows as zero has no sign.
+    signed_zero = read[0] == 0 and printed.lstrip()[:1] in ("-", "\u2212", "\u2013")
+    return not signed_zero and read[0] in values and (places is None or read[1] == places)
 
 
 def shown_text(value, shown):

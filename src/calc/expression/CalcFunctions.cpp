@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace quillet {
 namespace {
@@ -179,18 +181,27 @@ CalcOperation findCalcOperation(char16_t code) {
 }
 
 std::optional<Number> largestSquareFactor(const Number& x) {
-    constexpr std::int64_t kLargestFactored = std::int64_t{1} << 53;
+    using Whole = std::uint64_t;
     const Number whole = x.abs().floor();
-    if (whole > kLargestFactored) return std::nullopt;
-    auto rest = static_cast<std::uint64_t>(whole.toInteger());
-    std::uint64_t root = 1;
-    for (std::uint64_t divisor = 2; divisor * divisor * divisor <= rest; ++divisor) {
+    if (whole > Number{std::numeric_limits<std::int64_t>::max()} * 2 + 1) return std::nullopt;
+    // Read from its digits, as the integer of a number stops at 2^63.
+    const std::string digits = whole.fixedDigits(0);
+    Whole rest = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), rest);
+    Whole root = 1;
+    // The divisors up to the cube root of what is left, 2 and the odd ones; the bound is divided, as a cube would not
+    // fit.
+    for (Whole divisor = 2; divisor <= rest / divisor / divisor; divisor += divisor == 2 ? 1 : 2) {
         for (; rest % (divisor * divisor) == 0; rest /= divisor * divisor) root *= divisor;
         if (rest % divisor == 0) rest /= divisor;
     }
     // What is left has at most two prime factors: it is a square, or holds none.
-    const auto last = static_cast<std::uint64_t>(std::llround(std::sqrt(static_cast<double>(rest))));
-    return Number{static_cast<std::int64_t>(rest > 0 && last * last == rest ? root * last : root)};
+    using Wider = unsigned __int128;
+    auto last = static_cast<Whole>(std::sqrt(static_cast<double>(rest)));
+    while (Wider{last} * last > rest) --last;
+    while (Wider{last + 1} * (last + 1) <= rest) ++last;
+    if (rest > 0 && last * last == rest) root *= last;
+    return Number{static_cast<std::int64_t>(root)};
 }
 
 std::optional<Number> calcStatistic(char16_t statistic, std::vector<Number> values, std::size_t rangeSize) {

@@ -9,7 +9,7 @@
 /// The operations of a calculation, on exact numbers (see `Number`): the one arithmetic of keys, of the answers checked
 /// against them and of plots, which may approximate it in doubles where a point needs no exact value. Each answers
 /// nothing where its value is not a real number or cannot be had, as at the tangent of 90°, the logarithm of 0 or the
-/// factorial of 171; a calculation then draws again, and an expression counts as undefined.
+/// factorial of 6000; a calculation then draws again, and an expression counts as undefined.
 namespace quillet {
 
 using CalcFunction = std::optional<Number> (*)(const Number& x);
@@ -28,7 +28,7 @@ CalcOperation findCalcOperation(char16_t code);
 inline constexpr int kMostRoundedPlaces = 308;
 
 /// The largest whole number whose square divides the floor of |x|; nothing once that is too large to factor
-/// (above 2^53).
+/// (at 2^64 and above).
 std::optional<Number> largestSquareFactor(const Number& x);
 
 /// A statistic of the values, by the unit that names it after "@" in a calculation: '1' the mean, '2' the mode (of

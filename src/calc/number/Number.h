@@ -132,7 +132,8 @@ public:
     Number commonFactor(const Number& other) const;
     /// Of a whole number from 0 to `kLargestFactorial`; nothing for others.
     std::optional<Number> factorial() const;
-    static constexpr int kLargestFactorial = 170;
+    /// The largest number whose factorial fits in `kMostPowerBits` bits, as the longest exact power does.
+    static constexpr int kLargestFactorial = 5910;
 
     /// Nothing where the power is not real (a negative base with an exponent of even denominator) and at 0 to a
     /// negative power. An exponent that is an approximation is `settled` first: (-2)^(√3 · √3) is -8. An exact result

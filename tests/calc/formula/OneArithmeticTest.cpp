@@ -48,8 +48,10 @@ void expectOneValue(const MString& postfix) {
     const Value checked = checkedValueOf(*tree);
     EXPECT_EQ(key, checked) << "key " << text(key) << ", answer check " << text(checked);
     const auto plotted = plottedValueOf(*tree);
-    ASSERT_EQ(key.has_value(), plotted.has_value()) << "key " << text(key);
-    if (key) {
+    // A key beyond the doubles, as 171!, is no point of a plot.
+    const bool plottable = key && std::isfinite(key->toDouble());
+    ASSERT_EQ(plottable, plotted.has_value()) << "key " << text(key);
+    if (plottable) {
         EXPECT_NEAR(*plotted, key->toDouble(), 1e-9 * std::max(1.0, std::abs(key->toDouble())));
     }
 }
@@ -94,7 +96,8 @@ TEST(OneArithmeticTest, TheOperationsOnceComputedTwiceFollowTheKeys) {
         {"0.5i !", 1},
         {"1i !", std::nullopt},
         {"170.9 !", *Number{170}.factorial()},
-        {"171 !", std::nullopt},
+        {"171 !", *Number{171}.factorial()},
+        {"5911 !", std::nullopt},
     };
     for (const auto& [postfix, value] : cases) {
         EXPECT_EQ(keyOf(postfix), value) << postfix;

@@ -125,6 +125,22 @@ TEST(ExactKeysTest, WholeNumberFunctionsOfDecimalsAreExact) {
     });
 }
 
+// Past the 53 bits of a double, up to the end of the 64 bits of a word: 12 times a square of nine digits, a square
+// of the largest prime below 2^32, and numbers with no square factor.
+TEST(ExactKeysTest, TheLargestSquareFactorOfAnyWholeNumberOfAWordIsFound) {
+    expectKeys({
+        {uR"(\v9(72 f))", u"6"},
+        {uR"(\v9(999999999 2 ^ 12 * f))", u"1,999,999,998", "", kFixed},
+        {uR"(\v9(\v1 2 ^ 12 * f))", u"1,999,999,998", R"(\v1(999999999,999999999))", kFixed},
+        {uR"(\v9(2 63 ^ f))", u"2,147,483,648", "", kFixed},
+        {uR"(\v9(3 40 ^ f))", u"3,486,784,401", "", kFixed},
+        {uR"(\v9(10 19 ^ f))", u"1,000,000,000", "", kFixed},
+        {uR"(\v9(4294967291 2 ^ f))", u"4,294,967,291", "", kFixed},
+        {uR"(\v9(2 64 ^ 1 - f))", u"1"},
+        {uR"(\v9(2 64 ^ f))", u"error 1"},
+    });
+}
+
 TEST(ExactKeysTest, ConditionsOnLargeNumbersCompareExactly) {
     expectKeys({
         {uR"(\v9((\v1>16777220)?1:0))", u"1", R"(\v1(16777221,16777221))"},
@@ -207,6 +223,8 @@ TEST(ExactKeysTest, ValuesFarBeyondTheDoublesShowTheirDigits) {
         {uR"(\v9(ℯ 300000 ^))", u"2.21090955e+130288"},
         {uR"(\v9(10 16384 ^ 3 D *))", u"1.73205081e+16384"},
         {uR"(\v9(10 400 ^ 2 *))", u"2e+400"},
+        {uR"(\v9(171 !))", u"1.24101807e+309"},
+        {uR"(\v9(181 ! 179 ! /))", u"32,580"},
         {uR"(\v9(1 10 400 ^ /))", u"1e-400"},
         // Rounded at the digits shown, never at the value's own place, which lies hundreds of millions of digits
         // away.

@@ -131,7 +131,11 @@ TEST(NumberTest, WholeNumberFunctionsOfDecimalsAreExact) {
     EXPECT_EQ((first * second * 6).commonFactor(first * 4), first * second * 2);
     EXPECT_EQ(Number{20}.factorial(), decimal("2432902008176640000"));
     EXPECT_FALSE(decimal("2.5").factorial());
-    EXPECT_FALSE(Number{171}.factorial());
+    // Beyond the doubles, to where the exact value would be longer than the longest exact power.
+    EXPECT_EQ(*Number{200}.factorial() / *Number{198}.factorial(), 200 * 199);
+    EXPECT_EQ(Number{171}.factorial()->decimalExponent(), 309);
+    EXPECT_TRUE(Number{Number::kLargestFactorial}.factorial());
+    EXPECT_FALSE(Number{Number::kLargestFactorial + 1}.factorial());
     EXPECT_EQ(decimal("0.012345").decimalExponent(), -2);
     EXPECT_EQ(Number{1000}.decimalExponent(), 3);
     EXPECT_EQ(decimal("999.9999999999999999").decimalExponent(), 2);

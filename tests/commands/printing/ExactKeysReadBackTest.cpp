@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,185 @@ constexpr CheckedFormula kFormulas[] = {
      "auto", 2},
 };
 
+/// Formulas of the kinds that the table above leaves out, each checked the same way.
+constexpr CheckedFormula kMoreFormulas[] = {
+    {"SquareFactor", "squarefactor", R"(\v1(2,5000))", R"(\v9(\v1 f))", "square_factor(a)"},
+    {"SquareFactorOfTwelveSquares", "squarefactor", R"(\v1(1000000,9999999))", R"(\v9(\v1 \v1 * 12 * f))", "2 * a"},
+    {"SquareFactorPastDoubles", "squarefactor", R"(\v1(100000000,999999999))", R"(\v9(\v1 \v1 * 12 * f))", "2 * a"},
+    {"SquareFactorOfDecimal", "squarefactor", R"(\v1(1,999):2)", R"(\v9(\v1 f))", "square_factor(floor(a))"},
+
+    {"ZerosOfPower", "zeros", R"(\v1(1,9) \v2(1,40))", R"(\v9(\v1 10 \v2 ^ * n))", "zeros(a * 10 ** b)", "auto", 2},
+    {"ZerosOfSquare", "zeros", R"(\v1(100,9999))", R"(\v9(\v1 \v1 * n))", "zeros(a * a)"},
+    {"ZerosOfNegative", "zeros", R"(\v1(1,9) \v2(1,20))", R"(\v9(\v1 i 10 \v2 ^ * n))", "zeros(-a * 10 ** b)", "auto",
+     2},
+
+    {"CommonFactor", "factors", R"(\v1(2,9999) \v2(2,9999))", R"(\v9(\v1 \v2 g))", "gcd(a, b)", "auto", 2},
+    {"CommonMultiple", "factors", R"(\v1(2,999) \v2(2,999))", R"(\v9(\v1 \v2 * \v1 \v2 g /))", "lcm(a, b)", "auto", 2},
+    {"CommonFactorOfNegatives", "factors", R"(\v1(-999,-2) \v2(2,999))", R"(\v9(\v1 \v2 g))", "gcd(a, b)", "auto", 2},
+    {"CommonFactorOfDecimals", "factors", R"(\v1(1,99):1 \v2(1,99):1)", R"(\v9(\v1 \v2 g))", "gcd(a, b)", "auto", 2},
+    {"CommonFactorPastDoubles", "factors", R"(\v1(2,99) \v2(2,99))", R"(\v9(\v1 2 60 ^ * \v2 2 55 ^ * g))",
+     "gcd(a * 2 ** 60, b * 2 ** 55)", "auto", 2},
+    {"CommonMultipleOfThree", "factors", R"(\v1(2,50) \v2(2,50) \v3(2,50))",
+     R"(\v4(\v1 \v2 * \v1 \v2 g /) \v9(\v4 \v3 * \v4 \v3 g /))", "lcm(lcm(a, b), c)", "auto", 3},
+
+    {"PrimeProduct", "primes", R"(\v1(1,250):p \v2(1,250):p)", R"(\v9(\v1 \v2 *))", "a * b", "auto", 2,
+     "is_prime(a) and is_prime(b)"},
+    {"PrimePastTheRange", "primes", R"(\v1(24,28):p)", R"(\v9(\v1 2 *))", "2 * a", "auto", 1, "a == 29"},
+    {"PrimeAboveTheTable", "primes", R"(\v1(240,300):p)", R"(\v9(\v1 1 +))", "a + 1", "auto", 1, "a in (241, 251)"},
+
+    {"BoundByAnother", "dependent", R"(\v1(2,9) \v2(\v1,20))", R"(\v9(\v2 \v1 -))", "b - a", "auto", 2,
+     "2 <= a <= 9 and a <= b <= 20"},
+    {"BoundByANegative", "dependent", R"(\v1(-9,-2) \v2(\v1,20))", R"(\v9(\v2 \v1 +))", "b + a", "auto", 2,
+     "-9 <= a <= -2 and -a <= b <= 20"},
+    {"ChainOfCalculations", "dependent", R"(\v1(2,30) \v2(2,30))",
+     R"(\v3(\v1 \v2 *) \v4(\v3 \v1 -) \v5(\v4 \v3 /) \v9(\v5 \v2 *))", "(a * b - a) / (a * b) * b", "auto", 2},
+    {"Exchanged", "dependent", R"(\v1(1,99) \v2(1,99))", R"(\v9(\v1 \v2 x - \v1 \v2 x / *))", "(b - a) * (b / a)",
+     "auto", 2},
+
+    {"AsinhOfSinh", "hyperbolic", R"(\v1(1,30))", R"(\v9(\v1 y Y))", "a"},
+    {"AcoshOfCosh", "hyperbolic", R"(\v1(1,30))", R"(\v9(\v1 T R))", "a"},
+    {"AtanhOfTanh", "hyperbolic", R"(\v1(1,9))", R"(\v9(\v1 10 / q Q))", "a / 10"},
+    {"TanhOfAtanh", "hyperbolic", R"(\v1(1,9))", R"(\v9(\v1 10 / Q q))", "a / 10"},
+    {"CoshOfLn", "hyperbolic", R"(\v1(2,99))", R"(\v9(\v1 l T 2 *))", "a + F(1) / a"},
+
+    {"ArctanSpecialDeg", "arcs", R"(\v1({1},{-1},{0}))", R"(\v9(\v1 a 180 * π /))", "{1: 45, -1: -45, 0: 0}[a]"},
+    {"ArccotSpecialDeg", "arcs", R"(\v1({1},{-1},{0}))", R"(\v9(\v1 H 180 * π /))", "{1: 45, -1: 135, 0: 90}[a]"},
+    {"ArcsecSpecialDeg", "arcs", R"(\v1({2},{-2},{1},{-1}))", R"(\v9(\v1 J 180 * π /))",
+     "{2: 60, -2: -120, 1: 0, -1: -180}[a]"},
+    {"ArccscSpecialDeg", "arcs", R"(\v1({2},{-2},{1},{-1}))", R"(\v9(\v1 B 180 * π /))",
+     "{2: 30, -2: -150, 1: 90, -1: -90}[a]"},
+    {"ArcsinOfRootOverTwo", "arcs", R"(\v1({2},{3}))", R"(\v9(\v1 D 2 / S 180 * π /))", "{2: 45, 3: 60}[a]"},
+    {"ArctanOfRoot", "arcs", R"(\v1({1},{3}))", R"(\v9(\v1 D a 180 * π /))", "{1: 45, 3: 60}[a]"},
+
+    {"TinyNegativeAtTwoPlaces", "negzero", R"(\v1(1,4))", R"(\v9(\v1 i 1000 /):2)", "-a / 1000", "places=2"},
+    {"NegativeHalfShownWhole", "negzero", R"(\v1(-9,-1))", R"(\v9(\v1 2 /):0)", "a / 2", "places=0"},
+    {"NegativeRootResidueAtPlaces", "negzero", R"(\v1(2,99))", R"(\v9(\v1 D i 100000 /):3)", "-sqrt(a) / 100000",
+     "places=3"},
+    {"NegativeRoundedToWhole", "negzero", R"(\v1(1,4))", R"(\v9(\v1 i 10 / 0 d))", "round_places(-a / 10, 0)"},
+    {"SineOfTurnsNegated", "negzero", R"(\v1(1,9))", R"(\v9(\v1 π * s i))", "0"},
+    {"NegativeTinyToDigits", "negzero", R"(\v1(1,9))", R"(\v9(\v1 i 10 12 i ^ * 2 d))", "0"},
+
+    {"HalfCentsShown", "money", R"(\v1(1,999))", R"(\v9(\v1 0.005 *):2)", "a * 0.005", "places=2"},
+    {"HalfCentsOfNegative", "money", R"(\v1(-999,-1))", R"(\v9(\v1 0.005 *):2)", "a * 0.005", "places=2"},
+    {"BillSplit", "money", R"(\v1(10,999):2 \v2(2,12))", R"(\v9(\v1 \v2 /):2)", "a / b", "places=2", 2},
+    {"OriginalPrice", "money", R"(\v1(10,999):2 \v2(5,50))", R"(\v9(\v1 1 \v2 100 / - /):2)", "a / (1 - b / 100)",
+     "places=2", 2},
+    {"CompoundSavings", "money", R"(\v1(100,9999):2 \v2(1,30))", R"(\v9(\v1 1.05 \v2 ^ *):2)", "a * 1.05 ** b",
+     "places=2", 2},
+    {"HalvesShownWhole", "money", R"(\v1(1,99))", R"(\v9(\v1 2 /):0)", "a / 2", "places=0"},
+
+    {"PercentOf", "percent", R"(\v1(1,999) \v2(1,999))", R"(\v9(\v1 \v2 / 100 * 1 d))", "round_places(a / b * 100, 1)",
+     "auto", 2},
+    {"PercentAsDecimal", "percent", R"(\v1(1,999):1)", R"(\v9(\v1 100 /))", "a / 100"},
+    {"PercentIncreaseShown", "percent", R"(\v1(1,999) \v2(1,999))", R"(\v9(\v2 \v1 - \v1 / 100 *):2)",
+     "(b - a) / a * 100", "places=2", 2},
+
+    {"ModeOfFour", "statistics", R"(\v1(1,3) \v2(1,3) \v3(1,3) \v4(1,3))", R"(\v9(@2(\v1,\v4)))", "mode(a, b, c, d)",
+     "auto", 4},
+    {"ModeCountOfFour", "statistics", R"(\v1(1,3) \v2(1,3) \v3(1,3) \v4(1,3))", R"(\v9(@3(\v1,\v4)))",
+     "mode_count(a, b, c, d)", "auto", 4},
+    {"SumOfFour", "statistics", R"(\v1(0,10):2 \v2(0,10):2 \v3(0,10):2 \v4(0,10):2)", R"(\v9(@0(\v1,\v4)))",
+     "a + b + c + d", "auto", 4},
+    {"DeviationOfFiveDecimals", "statistics", R"(\v1(0,10):2 \v2(0,10):2 \v3(0,10):2 \v4(0,10):2 \v5(0,10):2)",
+     R"(\v9(@5(\v1,\v5)))", "stdev(a, b, c, d, e)", "auto", 5},
+    {"MedianOfFive", "statistics", R"(\v1(0,10):2 \v2(0,10):2 \v3(0,10):2 \v4(0,10):2 \v5(0,10):2)",
+     R"(\v9(@4(\v1,\v5)))", "median(a, b, c, d, e)", "auto", 5},
+    {"ModeOfDecimals", "statistics", R"(\v1(0,1):1 \v2(0,1):1 \v3(0,1):1 \v4(0,1):1)", R"(\v9(@2(\v1,\v4)))",
+     "mode(a, b, c, d)", "auto", 4},
+
+    {"DigitsNearATen", "sigdigits", R"(\v1(1,9))", R"(\v9(10 \v1 100000 / - 4 Z))", "round_digits(10 - a / 100000, 4)",
+     "digits=4"},
+    {"DigitsOfNegative", "sigdigits", R"(\v1(1,99))", R"(\v9(\v1 i 7 / 3 Z))", "round_digits(-a / 7, 3)", "digits=3"},
+    {"DigitsOfTiny", "sigdigits", R"(\v1(1,99))", R"(\v9(\v1 70000 / 3 Z))", "round_digits(a / 70000, 3)", "digits=3"},
+    {"DigitsAtAHalf", "sigdigits", R"(\v1(1,9))", R"(\v9(\v1 1000 * 5 + 3 Z))", "round_digits(a * 1000 + 5, 3)",
+     "digits=3"},
+
+    {"FractionalPlaces", "places", R"(\v1(1,99))", R"(\v9(\v1 7 / 1.5 d))", "round_places(a / 7, 2)"},
+    {"NegativePlaces", "places", R"(\v1(1,999):2)", R"(\v9(\v1 2 i d))", "round_places(a, 0)"},
+
+    {"DecimalsEqualExactly", "conditions", R"(\v1(1,9))", R"(\v9((\v1 0.1 * 3 * = \v1 0.3 *)?1:0))", "1"},
+    {"BothHold", "conditions", R"(\v1(1,9) \v2(1,9))", R"(\v9((\v1>4&\v2<6)?1:0))", "1 if a > 4 and b < 6 else 0",
+     "auto", 2},
+    {"NotEqual", "conditions", R"(\v1(1,9))", R"(\v9((\v1<>5)?1:0))", "1 if a != 5 else 0"},
+    {"AtMostWrittenBackwards", "conditions", R"(\v1(1,9))", R"(\v9((\v1=<5)?1:0))", "1 if a <= 5 else 0"},
+    {"AtLeastWrittenBackwards", "conditions", R"(\v1(1,9))", R"(\v9((\v1=>5)?1:0))", "1 if a >= 5 else 0"},
+    {"BranchesAreFormulas", "conditions", R"(\v1(1,9))", R"(\v9((\v1>5)?\v1 2 *:\v1 3 *))",
+     "2 * a if a > 5 else 3 * a"},
+    {"RejectedDraws", "conditions", R"(\v1(1,9) \v2(1,9))", R"(\v9(\v1 \v2 -) (\v9<0))", "a - b", "auto", 2, "a >= b"},
+
+    {"RemainderOfNegative", "remainders", R"(\v1(-99,-1) \v2(2,9))", R"(\v9(\v1 \v2 m))", "mod(a, b)", "auto", 2},
+    {"RemainderByNegative", "remainders", R"(\v1(1,99) \v2(-9,-2))", R"(\v9(\v1 \v2 m))", "mod(a, b)", "auto", 2},
+    {"RemainderOfPowerOfTen", "remainders", R"(\v1(20,60) \v2(3,97))", R"(\v9(10 \v1 ^ \v2 m))", "mod(10 ** a, b)",
+     "auto", 2},
+    {"FractionalPartOfRoot", "remainders", R"(\v1(2,99))", R"(\v9(\v1 D 1 m))", "mod(sqrt(a), 1)"},
+
+    {"CubeOfNegative", "powers", R"(\v1(2,9))", R"(\v9(\v1 i 3 ^))", "-a ** 3"},
+    {"CubeRootOfNegativeCube", "powers", R"(\v1(2,30))", R"(\v9(\v1 3 ^ i 1 3 / ^))", "-a"},
+    {"TwoThirdsOfNegativeCube", "powers", R"(\v1(2,30))", R"(\v9(\v1 3 ^ i 2 3 / ^))", "a * a"},
+    {"NegativeExponent", "powers", R"(\v1(2,99))", R"(\v9(\v1 2 i ^))", "F(1) / a ** 2"},
+    {"HalfPowerIsRoot", "powers", R"(\v1(2,99))", R"(\v9(\v1 0.5 ^))", "sqrt(a)"},
+    {"DecimalPowerOfDecimal", "powers", R"(\v1(1,9):1 \v2(1,9):1)", R"(\v9(\v1 \v2 ^))", "power(a, b)", "auto", 2},
+
+    {"QuadraticRoot", "teacher", R"(\v1,\v2,\v3({1,5,6},{2,7,3},{1,2,1},{6,5,1},{1,-1,-6}))",
+     R"(\v9(\v2 i \v2 2 ^ 4 \v1 * \v3 * - D + 2 \v1 * /))", "(-b + sqrt(b * b - 4 * a * c)) / (2 * a)", "auto", 3},
+    {"QuadraticRootIrrational", "teacher", R"(\v1(1,5) \v2(6,20) \v3(1,5))",
+     R"(\v9(\v2 i \v2 2 ^ 4 \v1 * \v3 * - D + 2 \v1 * /))", "(-b + sqrt(b * b - 4 * a * c)) / (2 * a)", "auto", 3},
+    {"Hypotenuse", "teacher", R"(\v1,\v2({3,4},{5,12},{8,15},{7,24},{20,21}))", R"(\v9(\v1 2 ^ \v2 2 ^ + D))",
+     "sqrt(a * a + b * b)", "auto", 2},
+    {"CircleArea", "teacher", R"(\v1(1,50):1)", R"(\v9(π \v1 2 ^ *):2)", "pi() * a * a", "places=2"},
+    {"ContinuousGrowth", "teacher", R"(\v1(100,999) \v2(1,9) \v3(1,20))", R"(\v9(\v1 ℯ \v2 100 / \v3 * ^ *):2)",
+     "a * exp(b / 100 * c)", "places=2", 3},
+    {"Celsius", "teacher", R"(\v1(-40,212))", R"(\v9(\v1 32 - 5 * 9 /):1)", "(a - 32) * 5 / 9", "places=1"},
+    {"Slope", "teacher", R"(\v1(-9,9) \v2(-9,9) \v3(10,19) \v4(-9,9))", R"(\v9(\v4 \v2 - \v3 \v1 - /))",
+     "(d - b) / (c - a)", "auto", 4},
+    {"SimpleInterest", "teacher", R"(\v1(100,9999) \v2(1,9):2 \v3(1,10))", R"(\v9(\v1 \v2 * \v3 * 100 /):2)",
+     "a * b * c / 100", "places=2", 3},
+
+    {"HugeNegative", "magnitudes", R"(\v1(2,99) \v2(20,99))", R"(\v9(\v1 i 10 \v2 ^ *))", "-a * 10 ** b", "auto", 2},
+    {"TinyNegativeRoot", "magnitudes", R"(\v1(2,99) \v2(20,99))", R"(\v9(\v1 D i 10 \v2 ^ /))", "-sqrt(a) / 10 ** b",
+     "auto", 2},
+    {"TenBillionsAndAHalf", "magnitudes", R"(\v1(1000000000,9999999999))", R"(\v9(\v1 1.5 *))", "a * 1.5"},
+    {"JustBelowFixed", "magnitudes", R"(\v1(1,9))", R"(\v9(999999999 \v1 10 / -))", "999999999 - a / 10"},
+    {"CentsAtAHalfThroughRoots", "identities", R"(\v1(1,999) \v2(2,50))", R"(\v9(\v2 D \v2 D * \v1 * 0.005 * \v2 /):2)",
+     "a * 0.005", "places=2", 2},
+    {"WholeAtANegativeHalfThroughRoots", "identities", R"(\v1(-9,-1) \v2(2,50))",
+     R"(\v9(\v2 D \v2 D * \v1 * 2 \v2 * /):0)", "a / 2", "places=0", 2},
+    {"DigitsAtAHalfThroughRoots", "identities", R"(\v1(1,9) \v2(2,50))",
+     R"(\v9(\v2 D \v2 D * \v1 1000 * 5 + * \v2 / 3 Z))", "round_digits(a * 1000 + 5, 3)", "digits=3", 2},
+    {"ZerosOfAHalfThroughRoots", "identities", R"(\v1(1,999) \v2(2,50))", R"(\v9(\v2 D \v2 D * \v1 * 2 \v2 * / n))",
+     "zeros(a / 2)", "auto", 2},
+    {"SquareFactorThroughRoots", "identities", R"(\v1(2,999) \v2(2,50))",
+     R"(\v9(\v2 D \v2 D * \v1 * \v1 * 12 * \v2 / f))", "2 * a", "auto", 2},
+    {"ModeOfRootsSquared", "identities", R"(\v1(2,4) \v2(2,4) \v3(2,4) \v4(2,4))",
+     R"(\v5(\v1 D 2 ^) \v6(\v2 D 2 ^) \v7(\v3 D 2 ^) \v8(\v4 D 2 ^) \v9(@2(\v5,\v8)))", "mode(a, b, c, d)", "auto", 4},
+    {"MedianOfRootsSquared", "identities", R"(\v1(2,9) \v2(2,9) \v3(2,9) \v4(2,9))",
+     R"(\v5(\v1 D 2 ^) \v6(\v2 D 2 ^) \v7(\v3 D 2 ^) \v8(\v4 D 2 ^) \v9(@4(\v5,\v8)))", "median(a, b, c, d)", "auto",
+     4},
+
+    {"NegativeDecimalDraws", "written", R"(\v1(-1,1):2)", R"(\v9(\v1 3 *))", "3 * a", "auto", 1,
+     "-1 <= a <= 1 and a * 100 == floor(a * 100)"},
+    {"LeadingPointConstant", "written", R"(\v1(1,99))", R"(\v9(\v1 .5 * .25 +))", "a * 0.5 + 0.25"},
+    {"HexadecimalBounds", "written", R"(\v1(x10,x1F))", R"(\v9(\v1 2 *))", "2 * a", "auto", 1, "16 <= a <= 31"},
+    {"TypographicMinus", "written", R"(\v1(1,99) \v2(1,99))", R"(\v9(\v1 \v2 −))", "a - b", "auto", 2},
+    {"PlacesFromAVariable", "written", R"(\v1(1,99) \v2(1,6))", R"(\v9(\v1 7 / \v2 d))", "round_places(a / 7, b)",
+     "auto", 2},
+    {"DigitsFromAVariable", "written", R"(\v1(1,99) \v2(1,6))", R"(\v9(\v1 7 / \v2 Z))", "round_digits(a / 7, b)",
+     "auto", 2},
+    {"BranchesShownToPlaces", "written", R"(\v1(1,9))", R"(\v9((\v1>5)?\v1 3 /:\v1 7 /):2)",
+     "a / 3 if a > 5 else a / 7", "places=2"},
+    {"CarriedToAPowerOfTen", "carries", R"(\v1(1,9))", R"(\v9(1000000000 1 \v1 3 * / -))", "10 ** 9 - F(1) / (3 * a)"},
+    {"RootCarriedToAPowerOfTen", "carries", R"(\v1(2,99))", R"(\v9(10 9 ^ \v1 D 10 10 ^ / -))",
+     "10 ** 9 - sqrt(a) / 10 ** 10"},
+    {"CarriedBelowFixed", "carries", R"(\v1(1,9))", R"(\v9(999999998 5 6 / + \v1 1000 / -))",
+     "999999998 + F(5) / 6 - a / 1000"},
+    {"NegativeCarriedToOne", "carries", R"(\v1(2,99))", R"(\v9(\v1 D 10 11 ^ / 1 -))", "sqrt(a) / 10 ** 11 - 1"},
+    {"DeviationOfEqualRoots", "carries", R"(\v1(2,99))", R"(\v2(\v1 D 2 ^) \v3(\v1 D \v1 D *) \v9(@5(\v2,\v3)))", "0"},
+    {"LogOfReciprocalPower", "carries", R"(\v1(1,20))", R"(\v9(2 1 2 \v1 ^ / L))", "-a"},
+    {"RootByDecimalPower", "carries", R"(\v1(2,99))", R"(\v9(\v1 4 ^ 0.25 ^ \v1 6 ^ 1 6 / ^ +))", "2 * a"},
+    {"FactorialPastTheDoubles", "carries", R"(\v1(171,200))", R"(\v9(\v1 ! \v1 2 - ! /))", "a * (a - 1)"},
+    {"JustAboveTiny", "magnitudes", R"(\v1(1,9))", R"(\v9(\v1 10 9 i ^ * 10 12 i ^ +))", "a * 10 ** -9 + 10 ** -12"},
+};
+
 #undef QUILLET_ANGLES
 #undef QUILLET_TANGENT_ANGLES
 
@@ -259,9 +439,9 @@ protected:
 
     /// Short-answer questions, keyed with variable 9; with `drawsToo`, also where their stems must show what their
     /// ranges draw.
-    void addFormulas(bool drawsToo = false) {
+    void addFormulas(std::span<const CheckedFormula> formulas, bool drawsToo = false) {
         std::ofstream listing{formulasPath, std::ios::app};
-        for (const CheckedFormula& formula : kFormulas) {
+        for (const CheckedFormula& formula : formulas) {
             const auto node = quiz.add({.type = QuestionType::ShortAnswer,
                                         .text = stem(formula.name, formula.drawn),
                                         .answers = {R"(*\v\o9\v)"}});
@@ -325,7 +505,7 @@ protected:
 };
 
 TEST_F(ExactKeysReadBackTest, EveryKeyPartOfEveryFormulaIsTheExactMathematicsOfTheValuesItsFormShows) {
-    addFormulas();
+    addFormulas(kFormulas);
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;
 }
@@ -333,7 +513,16 @@ TEST_F(ExactKeysReadBackTest, EveryKeyPartOfEveryFormulaIsTheExactMathematicsOfT
 // Draws that no single holds, as 16,777,223 and 1,234,567.59, which the file would give back as 16,777,224 and
 // 1,234,567.63.
 TEST_F(ExactKeysReadBackTest, EveryStemShowsTheValuesItsRangesDrew) {
-    addFormulas(true);
+    addFormulas(kFormulas, true);
+    const auto [right, report] = checkForms(4);
+    EXPECT_TRUE(right) << report;
+}
+
+// Square factors, zeros, common multiples, primes, bounds drawn from other variables, inverse functions, signs of
+// zero, halves of a cent, statistics that count, significant digits, remainders of negatives, teachers' formulas and
+// carries into the next power of ten.
+TEST_F(ExactKeysReadBackTest, FormulasOfEveryOtherKindAreKeyedWithTheExactMathematicsOfTheValuesTheirFormsShow) {
+    addFormulas(kMoreFormulas, true);
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;
 }
