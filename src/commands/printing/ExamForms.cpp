@@ -155,6 +155,7 @@ int sharedFormProcesses = 0;
 /// other work keeps busy would only take turns with it: they go on those that are idle.
 int copiesToShareForms(const FormOptions& options) {
     constexpr int kProcessorsPerCopy = 2;
+    if (!os::copiesCanAllocate()) return 1;
     if (options.processes > 0) return options.processes;
     return sharedFormProcesses > 0 ? sharedFormProcesses : os::idleProcessorCount() / kProcessorsPerCopy;
 }

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <filesystem>
+#include <iterator>
 #include <poll.h>
 #include <sched.h>
 #include <string>
@@ -103,6 +105,17 @@ int idleProcessorCount() {
     double load = 0;
     if (::getloadavg(&load, 1) != 1) return processors;
     return std::clamp(processors - static_cast<int>(std::lround(load)), 1, processors);
+}
+
+bool copiesCanAllocate() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The threads of this process, one folder each.
+    std::error_code error;
+    const std::filesystem::directory_iterator threads{"/proc/self/task", error};
+    return !error && std::distance(begin(threads), end(threads)) == 1;
+#else
+    return true;
+#endif
 }
 
 void onEachForkedCopy(void (*forget)()) {

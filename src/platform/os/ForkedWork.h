@@ -14,6 +14,11 @@ namespace quillet::os {
 /// were ready to run; at least 1.
 [[nodiscard]] int idleProcessorCount();
 
+/// Whether a copy of this process made now can allocate memory. The address sanitizer's allocator keeps no lock safe
+/// across a copy: where another thread runs, as the windowing system's does, a copy may start with a lock that no
+/// thread of it will ever release, and wait for it for good. glibc's allocator is safe across copies.
+[[nodiscard]] bool copiesCanAllocate();
+
 /// Work shared among copies of this process, each made by `start` with all that the process holds at that moment, so
 /// that what follows in the process changes nothing that the copy sees, and nothing a copy does reaches the process
 /// but what it sends.

@@ -5,8 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace quillet::os {
@@ -111,6 +113,21 @@ TEST(ForkedWorkTest, CancellingEndsCopiesThatWouldNeverFinish) {
     }
     const auto results = work.collect([&](std::size_t, ByteSpan) { started = true; }, [&] { return started; });
     EXPECT_FALSE(results);
+}
+
+TEST(ForkedWorkTest, CopiesAreMadeWhileAnotherThreadRunsOnlyWhereTheAllocatorIsSafeAcrossThem) {
+    EXPECT_TRUE(copiesCanAllocate()) << "this test runs alone on its thread";
+    std::atomic<bool> done = false;
+    std::thread other{[&done] {
+        while (!done) std::this_thread::yield();
+    }};
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_FALSE(copiesCanAllocate());
+#else
+    EXPECT_TRUE(copiesCanAllocate());
+#endif
+    done = true;
+    other.join();
 }
 
 } // namespace
