@@ -180,12 +180,14 @@ private:
     std::u16string textOf(const RtMetaRecord& record, std::uint32_t count, std::size_t offset, TextUnits units) const;
     /// A character that no installed font has is drawn as a box; the log says so once for the picture.
     void noteMissingCharacters(const gfx::Font& font, std::u16string_view text);
-    /// The width that the advances of a text record give its `count` characters on the picture; 0 where the
-    /// record holds none.
-    std::int32_t recordedWidth(const RtMetaRecord& record, std::uint32_t count) const;
+    /// How far the advances of a text record of `count` characters put its last character from its first, on the
+    /// picture; none where the record holds no advances.
+    std::optional<std::int32_t> advanceToLast(const RtMetaRecord& record, std::uint32_t count) const;
     /// The text record's rectangle on the picture, turned with the mapping.
     gfx::Shape textBox(const RtMetaRecord& record, std::size_t at) const;
     void drawText(const RtMetaRecord& record, TextUnits units);
+    /// The line through text of that width and size whose baseline starts at `baseline`, turned by `degrees`.
+    void strikeOut(gfx::FinePoint baseline, double width, double size, double degrees);
 
     // Drawings clipped to a shape by exclusive-or passes.
 
