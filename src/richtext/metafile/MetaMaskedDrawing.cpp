@@ -138,6 +138,11 @@ bool RtMetaPlayer::holdForMask(const RtMetaRecord& record) {
         masked_.mask.push_back(record);
         return true;
     case MaskPass::Second:
+        // Some writers go on drawing with the exclusive-or pen once the drawing has been repeated.
+        if (drawing && masked_.repeated == masked_.drawn.size() && heldAreMasked()) {
+            playHeldMasked();
+            return false;
+        }
         if (drawing) {
             fits =
                 fits && masked_.repeated < masked_.drawn.size() && sameRecord(record, masked_.drawn[masked_.repeated]);
