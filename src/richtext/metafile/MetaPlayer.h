@@ -30,8 +30,11 @@ public:
     /// Whether any record drew, or would have drawn with another pen or brush.
     [[nodiscard]] bool drewAnything() const { return drew_; }
 
-    /// Plays one record; one that cannot be played is left out.
+    /// Plays one record; one that cannot be played is left out. Records drawn with an exclusive-or pen may be held
+    /// back until it is known what they draw together.
     void play(const RtMetaRecord& record);
+    /// Plays what is still held back, at the end of the records.
+    void finish();
 
 private:
     using Point = gfx::Point;
@@ -66,6 +69,9 @@ private:
     }
     /// Up to `length` bytes from `offset`, as many as the record holds.
     static ByteSpan slice(const RtMetaRecord& record, std::size_t offset, std::size_t length);
+
+    /// Plays one record as it stands.
+    void playRecord(const RtMetaRecord& record);
 
     // Lines, curves, shapes and paths.
 
@@ -174,12 +180,41 @@ private:
     std::u16string textOf(const RtMetaRecord& record, std::uint32_t count, std::size_t offset, TextUnits units) const;
     /// A character that no installed font has is drawn as a box; the log says so once for the picture.
     void noteMissingCharacters(const gfx::Font& font, std::u16string_view text);
-    /// The width that the advances of a text record give its `count` characters on the picture; 0 where the
-    /// record holds none.
-    std::int32_t recordedWidth(const RtMetaRecord& record, std::uint32_t count) const;
+    /// How far the advances of a text record of `count` characters put its last character from its first, on the
+    /// picture; none where the record holds no advances.
+    std::optional<std::int32_t> advanceToLast(const RtMetaRecord& record, std::uint32_t count) const;
     /// The text record's rectangle on the picture, turned with the mapping.
     gfx::Shape textBox(const RtMetaRecord& record, std::size_t at) const;
     void drawText(const RtMetaRecord& record, TextUnits units);
+    /// The line through text of that width and size whose baseline starts at `baseline`, turned by `degrees`.
+    void strikeOut(gfx::FinePoint baseline, double width, double size, double degrees);
+
+    // Drawings clipped to a shape by exclusive-or passes.
+
+    /// How the pen mixes with what lies under it, by the format's numbers: only these two are told apart.
+    enum Mix : std::uint32_t { XorPen = 7, CopyPen = 13 };
+    /// Where the player stands in a drawing that its writer clips to a shape without a clip: it draws the drawing
+    /// with an exclusive-or pen, paints the shape black with a copying pen and draws the drawing again with the
+    /// exclusive-or pen. What is left is the drawing inside the shape and what lay under it outside; the player
+    /// draws that as the drawing clipped to the shape. Records that turn out not to be such a drawing are played as
+    /// they stand, each mix as a copying pen.
+    enum class MaskPass { None, First, Mask, Second };
+    struct MaskedDrawing {
+        MaskPass pass = MaskPass::None;
+        std::vector<RtMetaRecord> first, mask, second;
+        /// The drawing records of the first pass, which the second must repeat.
+        std::vector<RtMetaRecord> drawn;
+        std::size_t repeated = 0;
+    };
+
+    void changeMix(std::uint32_t mix);
+    /// Whether the record is held back with the passes; one that shows that they are not a masked drawing plays
+    /// them as they stand first, and is not held.
+    bool holdForMask(const RtMetaRecord& record);
+    /// Whether the held records are a masked drawing that can be drawn clipped.
+    [[nodiscard]] bool heldAreMasked() const;
+    void playHeldAsRecorded();
+    void playHeldMasked();
 
     /// What a save keeps: the clip and the mapping.
     struct Saved {
@@ -207,6 +242,7 @@ private:
     bool drew_ = false;
     bool leftOutBitmap_ = false;
     bool missedCharacters_ = false;
+    MaskedDrawing masked_;
 };
 
 } // namespace quillet

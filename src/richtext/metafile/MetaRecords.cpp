@@ -3,6 +3,12 @@
 namespace quillet {
 
 void RtMetaPlayer::play(const RtMetaRecord& record) {
+    if (record.kind() == EmrType::SetRop2) return changeMix(record.word(8));
+    if (masked_.pass != MaskPass::None && holdForMask(record)) return;
+    playRecord(record);
+}
+
+void RtMetaPlayer::playRecord(const RtMetaRecord& record) {
     switch (record.kind()) {
     case EmrType::Polygon: polygon(record, Wide); break;
     case EmrType::Polygon16: polygon(record, Short); break;

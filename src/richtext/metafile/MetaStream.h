@@ -33,6 +33,7 @@ enum class EmrType : std::uint32_t {
     SetMapMode = 17,
     SetBkMode = 18,
     SetPolyFillMode = 19,
+    SetRop2 = 20,
     SetStretchBltMode = 21,
     SetTextAlign = 22,
     SetTextColor = 24,

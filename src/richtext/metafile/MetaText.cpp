@@ -25,6 +25,10 @@ enum TextAlign : std::uint32_t {
 /// A turn of text smaller than this, in degrees, leaves it upright.
 constexpr double kUpright = 0.05;
 
+/// How far above the baseline the line through struck-out text lies, and how thick it is, in sizes of the text.
+constexpr double kStrikeRise = 0.26;
+constexpr double kStrikeThickness = 0.05;
+
 } // namespace
 
 std::u16string RtMetaPlayer::textOf(const RtMetaRecord& record, std::uint32_t count, std::size_t offset,
@@ -53,14 +57,17 @@ void RtMetaPlayer::noteMissingCharacters(const gfx::Font& font, std::u16string_v
     }
 }
 
-std::int32_t RtMetaPlayer::recordedWidth(const RtMetaRecord& record, std::uint32_t count) const {
+std::optional<std::int32_t> RtMetaPlayer::advanceToLast(const RtMetaRecord& record, std::uint32_t count) const {
     constexpr std::size_t kOptionsAt = 52, kAdvancesAt = 72;
     constexpr std::uint32_t kVerticalAdvancesToo = 0x2000;
     const std::size_t step = (record.word(kOptionsAt) & kVerticalAdvancesToo) != 0 ? 8 : 4;
     const std::size_t first = record.word(kAdvancesAt);
-    if (first == 0 || first > record.bytes.size() || (record.bytes.size() - first) / step < count) return 0;
+    if (count == 0 || first == 0 || first > record.bytes.size() || (record.bytes.size() - first) / step < count)
+        return std::nullopt;
     std::int64_t sum = 0;
-    for (std::size_t i = 0; i < count; ++i) sum += record.signedWord(first + i * step);
+    for (std::size_t i = 0; i + 1 < count; ++i) sum += record.signedWord(first + i * step);
+    // Advances of nothing at all say nothing of the text.
+    if (sum == 0 && record.signedWord(first + (count - 1) * step) == 0) return std::nullopt;
     return mapping_.width(static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, INT32_MAX)));
 }
 
@@ -86,11 +93,16 @@ void RtMetaPlayer::drawText(const RtMetaRecord& record, TextUnits units) {
 
     const gfx::SavedPortState saved{port_};
     if (options & ClippedToBox) port_.clipTo(gfx::Region{rectAt(record, kBoxAt)});
-    // A face wider than the writer's would run into what it drew beside the text.
+    // A face wider than the writer's would run into what it drew beside the text. The last advance is the room
+    // after the text, which some writers give as the next run's place rather than the last character's width.
     gfx::Font font = textFont(size);
-    const std::int32_t recorded = recordedWidth(record, count);
-    if (const double natural = font.exactWidth(text); recorded > 0 && natural > recorded)
-        font = font.withSize(size * static_cast<double>(recorded) / natural);
+    if (const std::optional<std::int32_t> toLast = advanceToLast(record, count)) {
+        std::size_t last = 0;
+        for (std::size_t at = 0; at < text.size(); nextCodePoint(text, at)) last = at;
+        const double recorded = *toLast + font.exactWidth(std::u16string_view{text}.substr(last));
+        if (const double natural = font.exactWidth(text); natural > recorded)
+            font = font.withSize(size * recorded / natural);
+    }
     port_.setFont(font);
     port_.setForeColor(textColor_);
     noteMissingCharacters(font, text);
@@ -100,15 +112,32 @@ void RtMetaPlayer::drawText(const RtMetaRecord& record, TextUnits units) {
     std::uint32_t across = textAlign_ & kAlignAcross;
     if (mapping_.reversesText() && across != kAlignCentre)
         across = across == kAlignRight ? 0U : std::uint32_t{kAlignRight};
-    const std::int32_t width = across == kAlignRight || across == kAlignCentre ? port_.textWidth(text) : 0;
-    const double along = -(across == kAlignCentre ? width / 2 : width);
+    const std::int32_t width = port_.textWidth(text);
+    const double along = across == kAlignCentre ? -(width / 2) : across == kAlignRight ? -width : 0;
     const double down = onBaseline ? 0 : size;
     const gfx::FinePoint at = mapping_.fine(reference.x, reference.y);
-    const double degrees = std::remainder(mapping_.textAngle(selection_.font.escapement / 10.0), 360);
-    if (std::abs(degrees) < kUpright) return port_.drawText(rtRounded({at.x + along, at.y + down}), text);
+    double degrees = std::remainder(mapping_.textAngle(selection_.font.escapement / 10.0), 360);
+    if (std::abs(degrees) < kUpright) degrees = 0;
     const double radians = degrees * std::numbers::pi / 180;
     const double cos = std::cos(radians), sin = std::sin(radians);
-    port_.drawTurnedText(rtRounded({at.x + along * cos + down * sin, at.y - along * sin + down * cos}), text, degrees);
+    const gfx::FinePoint baseline{at.x + along * cos + down * sin, at.y - along * sin + down * cos};
+    if (degrees == 0)
+        port_.drawText(rtRounded(baseline), text);
+    else
+        port_.drawTurnedText(rtRounded(baseline), text, degrees);
+    if (selection_.font.strikeOut) strikeOut(baseline, width, font.size(), degrees);
+}
+
+void RtMetaPlayer::strikeOut(gfx::FinePoint baseline, double width, double size, double degrees) {
+    const double radians = degrees * std::numbers::pi / 180;
+    // Along the text, and up from its baseline.
+    const gfx::FinePoint forward{std::cos(radians), -std::sin(radians)}, up{forward.y, -forward.x};
+    const double low = size * kStrikeRise, high = low + std::max(1.0, size * kStrikeThickness);
+    const auto corner = [&](double ahead, double rise) {
+        return rtRounded({baseline.x + forward.x * ahead + up.x * rise, baseline.y + forward.y * ahead + up.y * rise});
+    };
+    port_.fill(gfx::Polygon{{corner(0, low), corner(width, low), corner(width, high), corner(0, high), corner(0, low)}},
+               textColor_);
 }
 
 } // namespace quillet

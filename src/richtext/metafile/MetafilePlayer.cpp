@@ -28,6 +28,7 @@ Playback playRecords(ByteSpan metafile, gfx::Port& port, const gfx::Rect& destin
         if (record->kind() == EmrType::Eof) break;
         player.play(*record);
     }
+    player.finish();
     return player.drewAnything() ? Playback::Drawn : Playback::Blank;
 }
 

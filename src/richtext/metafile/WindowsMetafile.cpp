@@ -38,6 +38,7 @@ enum class Wmf : std::uint16_t {
     CreatePalette = 0x00F7,
     SetBkMode = 0x0102,
     SetMapMode = 0x0103,
+    SetRop2 = 0x0104,
     SetPolyFillMode = 0x0106,
     RestoreDc = 0x0127,
     SelectObject = 0x012D,
@@ -152,6 +153,7 @@ private:
         case Wmf::SetBkMode: return emit(EmrType::SetBkMode, {in.u16()});
         case Wmf::SetMapMode: return emit(EmrType::SetMapMode, {in.u16()});
         case Wmf::SetPolyFillMode: return emit(EmrType::SetPolyFillMode, {in.u16()});
+        case Wmf::SetRop2: return emit(EmrType::SetRop2, {in.u16()});
         case Wmf::SetTextAlign: return emit(EmrType::SetTextAlign, {in.u16()});
         case Wmf::SetBkColor: return emit(EmrType::SetBkColor, {static_cast<std::int32_t>(in.u32())});
         case Wmf::SetTextColor: return emit(EmrType::SetTextColor, {static_cast<std::int32_t>(in.u32())});

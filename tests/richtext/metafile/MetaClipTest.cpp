@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <optional>
 
 namespace quillet {
@@ -113,6 +114,43 @@ TEST(MetaClipTest, ADamagedRegionRecordReadsNothingBeyondItself) {
     Emf emf;
     emf.add(EmrType::ExtSelectClipRgn, region).add(EmrType::ExtSelectClipRgn, {});
     EXPECT_EQ(filledAfter(emf), "....####|....####|....####|....####|");
+}
+
+constexpr std::int32_t kXorPen = 7, kCopyPen = 13;
+
+/// A red picture of 8 x 4 drawn with an exclusive-or pen, the middle half painted black with a copying pen, then
+/// `second` drawn with the exclusive-or pen, all inside a save that `closing` may restore; then a black corner, with
+/// a copying pen again or with the same.
+std::string maskedRed(const std::function<void(Emf&)>& second, const std::function<void(Emf&)>& closing = {},
+                      bool copyingAfter = true) {
+    Emf emf;
+    emf.add(EmrType::SaveDc, {}).add(EmrType::SetRop2, {kXorPen});
+    emf.select(test::kEmfNullPen).brush(1, test::kEmfRed).select(1).rectangle(0, 0, 8, 4);
+    emf.add(EmrType::SetRop2, {kCopyPen}).brush(2, test::kEmfBlack).select(2).rectangle(2, 0, 6, 4);
+    emf.add(EmrType::SetRop2, {kXorPen}).select(1);
+    second(emf);
+    if (closing) closing(emf);
+    if (copyingAfter) emf.add(EmrType::SetRop2, {kCopyPen});
+    return emf.brush(3, test::kEmfBlack).select(3).rectangle(7, 3, 8, 4).drawn();
+}
+
+TEST(MetaClipTest, ADrawingRepeatedWithAnExclusiveOrPenAroundABlackShapeShowsOnlyInsideTheShape) {
+    const auto sameRed = [](Emf& emf) { emf.rectangle(0, 0, 8, 4); };
+    // Whether the second pass restores the save made before the first or one of its own, the clip is the picture's
+    // again afterwards.
+    EXPECT_EQ(maskedRed(sameRed), "..++++..|..++++..|..++++..|..++++.#|");
+    EXPECT_EQ(maskedRed(sameRed, [](Emf& emf) { emf.add(EmrType::RestoreDc, {-1}); }),
+              "..++++..|..++++..|..++++..|..++++.#|");
+    EXPECT_EQ(
+        maskedRed([](Emf& emf) { emf.add(EmrType::SaveDc, {}).rectangle(0, 0, 8, 4).add(EmrType::RestoreDc, {-1}); }),
+        "..++++..|..++++..|..++++..|..++++.#|");
+    EXPECT_EQ(maskedRed(sameRed, {}, false), "..++++..|..++++..|..++++..|..++++.#|");
+    // A second pass that draws something else is not a mask: every pass is drawn as it stands.
+    EXPECT_EQ(maskedRed([](Emf& emf) { emf.rectangle(0, 0, 4, 4); }), "++++##++|++++##++|++++##++|++++##+#|");
+    // Nor is a drawing with an exclusive-or pen and nothing after it.
+    Emf alone;
+    alone.add(EmrType::SetRop2, {kXorPen}).select(test::kEmfNullPen).brush(1, test::kEmfRed).select(1);
+    EXPECT_EQ(alone.rectangle(0, 0, 4, 4).drawn(), "++++....|++++....|++++....|++++....|");
 }
 
 } // namespace

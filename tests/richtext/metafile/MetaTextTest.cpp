@@ -184,6 +184,30 @@ TEST(MetaTextTest, AFontsEscapementTurnsTextAsTheDeviceSeesItAfterTheMapping) {
     }
 }
 
+TEST(MetaTextTest, StruckOutTextHasALineThroughItWhicheverWayItRuns) {
+    // "II" 20 points high on a baseline from (10, 30), upright or turned to read upwards: the gap between its
+    // letters is bare but for the line.
+    constexpr std::int32_t kBaseline = 24, kStruckOut = 1 << 16;
+    const auto drawn = [](std::int32_t flags, std::int32_t escapement) {
+        Emf emf;
+        emf.add(EmrType::ExtCreateFontIndirectW,
+                {1, -20, 0, escapement, escapement, 400, flags, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        emf.select(1).add(EmrType::SetTextAlign, {kBaseline});
+        emf.add(EmrType::ExtTextOutW, textRecord({10, 30}, 0, {0, 0, 0, 0}, {0x00490049}, 2));
+        return emf.played({40, 40}).toImage();
+    };
+    const auto darkIn = [](const gfx::Image& image, const gfx::Rect& area) {
+        return std::ranges::count(test::sketch(image.cropped(area)), '#');
+    };
+    // Across the gap between the letters: from the baseline to their tops upright, from their feet to their tops
+    // turned.
+    const gfx::Rect acrossGap{15, 12, 17, 30}, upGap{1, 23, 9, 26};
+    EXPECT_EQ(darkIn(drawn(0, 0), acrossGap), 0);
+    EXPECT_GE(darkIn(drawn(kStruckOut, 0), acrossGap), 2);
+    EXPECT_EQ(darkIn(drawn(0, 900), upGap), 0);
+    EXPECT_GE(darkIn(drawn(kStruckOut, 900), upGap), 2);
+}
+
 TEST(MetaTextTest, TheCodesOfAFontOfSymbolsStandForTheCharactersOfItsPublishedTable) {
     EXPECT_EQ(rtSymbolFontOf(u"WINGDINGS 2"), RtSymbolFont::Wingdings2);
     EXPECT_EQ(rtSymbolFontOf(u"Wingdings 4"), std::nullopt);

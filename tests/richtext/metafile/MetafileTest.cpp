@@ -196,21 +196,24 @@ TEST(MetafileTest, TextStandsWhereItsAlignmentPutsItsReferencePoint) {
 }
 
 TEST(MetafileTest, TextIsNoWiderThanTheAdvancesThatItsWriterRecorded) {
-    // "HH" at (2, 15), 12 points high, with the advance of each character after it.
-    const auto ink = [](std::int32_t advance) {
+    // "HH" at (2, 15), 12 points high (each H about 9 wide), with the advance of each character after it.
+    const auto ink = [](std::int32_t advance, std::int32_t last) {
         Emf emf;
         emf.add(EmrType::ExtCreateFontIndirectW,
                 {1, -12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         emf.select(1).add(EmrType::SetTextAlign, {24});
         emf.add(EmrType::ExtTextOutW,
-                {0, 0, 0, 0, 1, 0, 0, 2, 15, 2, 76, 0, 0, 0, 0, 0, 84, 0x00480048, 0, advance, advance});
+                {0, 0, 0, 0, 1, 0, 0, 2, 15, 2, 76, 0, 0, 0, 0, 0, 84, 0x00480048, 0, advance, last});
         return test::inkBounds(emf.played({40, 20}).toImage());
     };
-    // A face wider than the writer's is made smaller to fit; a narrower one is left as it is.
-    const gfx::Rect narrow = ink(4), wide = ink(12), unsaid = ink(0);
-    EXPECT_THAT(narrow.width(), testing::AllOf(testing::Ge(5), testing::Le(8))) << testing::PrintToString(narrow);
-    EXPECT_GT(unsaid.width(), 12) << testing::PrintToString(unsaid);
+    // A face wider than the writer's is made smaller, so that its last character ends where the writer's would; a
+    // narrower one is left as it is.
+    const gfx::Rect narrow = ink(4, 4), wide = ink(12, 12), unsaid = ink(0, 0);
+    EXPECT_THAT(narrow.width(), testing::AllOf(testing::Ge(9), testing::Le(13))) << testing::PrintToString(narrow);
+    EXPECT_GT(unsaid.width(), 14) << testing::PrintToString(unsaid);
     EXPECT_EQ(wide, unsaid);
+    // The last advance is only the room after the text.
+    EXPECT_EQ(ink(12, 1), unsaid);
 }
 
 TEST(MetafileTest, EveryMapModeLandsOnThePicturesPartOfTheDevice) {

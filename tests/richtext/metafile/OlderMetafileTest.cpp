@@ -102,6 +102,20 @@ TEST(MetafileTest, AnOlderMetafileIsDrawnWithItsWindowOrWhereItsFileHeaderPutsIt
     EXPECT_FALSE(rtEnhancedFromWindowsMetafile(asBytes(std::string(18, '\0'))));
 }
 
+TEST(MetafileTest, AnOlderMetafileClipsADrawingByExclusiveOrPassesAsTheEnhancedOneDoes) {
+    constexpr std::uint16_t kSetRop2 = 0x0104, kCreateBrush = 0x02FC, kCreatePen = 0x02FA;
+    constexpr std::uint16_t kSetWindowExt = 0x020C;
+    constexpr std::int16_t kXorPen = 7, kCopyPen = 13, kNullPen = 5;
+    Wmf wmf;
+    wmf.add(kSetWindowExt, {4, 8});
+    wmf.add(kCreatePen, {kNullPen, 0, 0, 0, 0}).add(kWmfSelectObject, {0});
+    wmf.add(kCreateBrush, {0, 0xFF, 0, 0}).add(kWmfSelectObject, {1}).add(kSetRop2, {kXorPen});
+    wmf.add(kWmfRectangle, {4, 8, 0, 0}).add(kSetRop2, {kCopyPen});
+    wmf.add(kCreateBrush, {0, 0, 0, 0}).add(kWmfSelectObject, {2}).add(kWmfRectangle, {4, 6, 0, 2});
+    wmf.add(kSetRop2, {kXorPen}).add(kWmfSelectObject, {1}).add(kWmfRectangle, {4, 8, 0, 0}).add(kSetRop2, {kCopyPen});
+    EXPECT_EQ(wmf.drawn({8, 4}), "..++++..|..++++..|..++++..|..++++..|");
+}
+
 TEST(MetafileTest, TheTextOfAnOlderMetafileIsReadInItsFontsCharacterSet) {
     constexpr std::uint16_t kCreateFont = 0x02FB, kTextOut = 0x0521, kSetTextColor = 0x0209;
     Wmf wmf;
