@@ -69,6 +69,22 @@ std::vector<KeyedQuestion> keyedQuestions() {
          Matched,
          {.type = Matching, .text = "pair", .answers = {"*mate2", "stray3"}, .instruction = kPairInstruction},
          "mate2"},
+        // Drawn again on each form, so that the set's choices change with it.
+        {"Pair3",
+         Matched,
+         {.type = Matching, .text = R"(twice \v\o1\v)", .answers = {R"(*\v\o2\v)"}, .instruction = kPairInstruction},
+         {},
+         R"(\v1(11,400))",
+         R"(\v2(\v1 2*))",
+         twice},
+        // Shown with its choices, a bimodal question is drawn again as a multiple-choice one is.
+        {"Coincide",
+         Choice,
+         {.type = Bimodal, .text = R"(double \v\o1\v)", .answers = {R"(\v\o3\v)", R"(*\v\o2\v)", R"(\v\o4\v)"}},
+         {},
+         R"(\v1(1,3))",
+         R"(\v2(\v1 2*) \v3(\v1 2+) \v4(\v1 \v1*))",
+         twice},
         {"Halve", Choice, {.type = Bimodal, .text = "halve 18", .answers = {"six", "*nine", "twelve"}}, "nine"},
         {"Third",
          Written,
@@ -174,6 +190,8 @@ TEST_F(ScrambledTypeKeysTest, EveryFormKeysEveryTypeAsThatFormPrintsIt_WhereverI
             EXPECT_EQ(clash.size(), 3U) << form.test;
             EXPECT_EQ(std::set(clash.begin(), clash.end()).size(), clash.size()) << "no two choices print alike";
             if (!clash.empty()) clashValues.insert(clash.front());
+            const std::vector<std::string> coincide = printedChoices(form.test, "Coincide");
+            EXPECT_EQ(std::set(coincide.begin(), coincide.end()).size(), 3U) << form.test;
             const std::vector<std::string> none = printedChoices(form.test, kNoneLast);
             ASSERT_EQ(none.size(), 3U) << form.test;
             EXPECT_EQ(none.back(), "None of the above") << "a pinned last choice stays last";
