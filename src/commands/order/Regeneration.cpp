@@ -82,7 +82,8 @@ bool CRegenerateVariables::apply(ChangeBatch& batch) {
             const auto before = isUndoable() ? copyOf(*question->getVariables()) : nullptr;
             const Regeneration outcome = regenerateDistinctly(*question, others);
             failures_ += describeRegeneration(outcome, node->getLabel());
-            if (outcome == Regeneration::Skipped || outcome == Regeneration::Failed) continue;
+            if (outcome == Regeneration::Skipped) continue;
+            // A question that found no fitting values keeps those of its last attempt, so Undo takes it back too.
             if (before) draws_.push_back({question, before, copyOf(*question->getVariables())});
         }
         batch.addModified(question);

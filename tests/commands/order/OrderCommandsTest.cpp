@@ -243,6 +243,26 @@ TEST_F(OrderCommandsTest, RegeneratedValuesAreUndoneToThoseShownBeforeAndKeptSoO
     EXPECT_EQ(question(1)->getVariables()->getValues(), values);
 }
 
+// Every draw makes the two choices equal, so each is reported; the values of the last attempt stay on the page.
+TEST_F(OrderCommandsTest, ValuesThatCouldNotBeMadeDistinctAreUndoneToThoseShownBefore) {
+    {
+        TestExam quiz{pathOf("Quiz.tst")};
+        const auto node = quiz.add({.text = "pick", .answers = {R"(*\v\o1\v)", R"(\v\o2\v)"}});
+        makeAlgorithmic(*node, R"(\v1(1,999))", R"(\v2(\v1 1*))");
+        quiz.close();
+    }
+    test = &dynamic_cast<VExamWin&>(open(pathOf("Quiz.tst")));
+    select(1);
+    expectExactUndoAndRedo([&] {
+        // A draw may give the same number again.
+        const std::string shown = state();
+        for (int draw = 0; draw < 10 && state() == shown; ++draw) {
+            ui.expectAlert("could not be given new values");
+            ui.chooseMenu(Cmd::Regenerate);
+        }
+    });
+}
+
 TEST_F(OrderCommandsTest, AnAnswerChoiceIsAddedToTheQuestionOfTheSelectedAnswer) {
     openTest(2);
     test->selectNodes(NodeList{question(2)->getAnswer(2)->getAnswerNode()});
