@@ -31,8 +31,14 @@ TEST(StudentRecordTest, PasswordsAreScrambledInTheStoredBytesAndReadBackByTheirW
 }
 
 TEST(StudentRecordTest, NamesAreCapitalisedOnlyWhenTypedInOneCase) {
-    const std::pair<std::string, std::string> cases[] = {{"SMITH", "Smith"}, {"smith", "Smith"}, {"McKay", "McKay"},
-                                                         {"A", "A"},         {"mcKay", "Mckay"}, {"", ""}};
+    const std::pair<std::string, std::string> cases[] = {{"SMITH", "Smith"},     {"smith", "Smith"},
+                                                         {"McKay", "McKay"},     {"A", "A"},
+                                                         {"mcKay", "Mckay"},     {"", ""},
+                                                         {"DVOŘÁK", "Dvořák"},   {"élodie", "Élodie"},
+                                                         {"LEFÈVRE", "Lefèvre"}, {"É", "É"},
+                                                         {"ΝΙΚΟΣ", "Νικος"},     {"ΣΟΦΊΑ", "Σοφία"},
+                                                         {"ÇAĞLAR", "Çağlar"},   {"Dvořák", "Dvořák"},
+                                                         {"北京", "北京"},       {"ДМИТРИЙ", "Дмитрий"}};
     for (auto [typed, expected] : cases) {
         kv_capitalise_name(typed);
         EXPECT_EQ(typed, expected);

@@ -81,6 +81,28 @@ TEST_F(TypedNamesTest, TheStudentDialogStoresNamesAsTypedAndTheyComeBackAfterARe
     kv_edit_students(current, test);
 }
 
+TEST_F(TypedNamesTest, ANameTypedInCapitalsIsCapitalisedInEveryLetterOfItsScript) {
+    ui.expectDialog("EditStu", [&] {
+        ui.enter("FTEdLastName", kit::Text{"DVOŘÁK"});
+        ui.enter("FTEdFirstName", kit::Text{"élodie"});
+        ui.enter("FTEdID", kit::Text{"S1"});
+        ui.click("CPButOK");
+    });
+    ui.expectDialog("EditStu", [&] { ui.click("CPButCancel"); });
+    StudentRecord current = student("BIO", "01", "");
+    TestRecord test;
+    kv_add_students(current, test);
+
+    const test::TempFolder elsewhere;
+    const std::string batch = elsewhere / "class.txt";
+    os::writeFile(batch, asBytes("BIO\n01\nLEFÈVRE, ZOË, , s2\nΠΑΠΑΔΟΠΟΥΛΟΣ, ΝΙΚΟΣ, , s3\n"));
+    ASSERT_EQ(kv_batch_add_students(batch, "12/28/26"), 0);
+
+    reopen();
+    EXPECT_THAT(listedStudents(), testing::UnorderedElementsAre(HasSubstr("Dvořák, Élodie"), HasSubstr("Lefèvre, Zoë"),
+                                                                HasSubstr("Παπαδοπουλος, Νικος")));
+}
+
 TEST_F(TypedNamesTest, AClassListInUtf8KeepsEveryScriptAndHidesATypedPassword) {
     const test::TempFolder elsewhere;
     const std::string batch = elsewhere / "class.txt";

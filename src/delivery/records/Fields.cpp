@@ -1,5 +1,7 @@
 #include "delivery/records/Fields.h"
 
+#include "platform/os/Unicode.h"
+
 #include <algorithm>
 
 namespace quillet {
@@ -9,16 +11,22 @@ bool isLower(char c) {
     return c >= 'a' && c <= 'z';
 }
 
-bool isUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-
 char toUpper(char c) {
     return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-char toLower(char c) {
-    return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+constexpr char16_t kCapitalSigma = u'\u03A3';
+constexpr char16_t kFinalSigma = u'\u03C2';
+
+/// A letter of any script that has a capital: a, é, ř, ω.
+bool isSmallLetter(char16_t unit) {
+    return toUpperCase(unit) != unit;
+}
+
+/// A capital Σ lowered at the end of a word is the final ς: ΝΙΚΟΣ is Νικος.
+char16_t lowered(std::u16string_view text, std::size_t at) {
+    const bool endsWord = at + 1 == text.size() || !isLetter(text[at + 1]);
+    return text[at] == kCapitalSigma && endsWord ? kFinalSigma : toLowerCase(text[at]);
 }
 
 } // namespace
@@ -42,11 +50,14 @@ std::string kv_upper(std::string text) {
 }
 
 void kv_capitalise_name(std::string& name) {
-    if (name.empty()) return;
-    const bool anyLower = std::ranges::any_of(name, isLower);
-    if (!isLower(name.front()) && (name.size() < 2 || anyLower)) return;
-    name.front() = toUpper(name.front());
-    std::transform(name.begin() + 1, name.end(), name.begin() + 1, toLower);
+    std::u16string letters = fromUtf8(name);
+    if (letters.empty()) return;
+    const bool anyLower = std::ranges::any_of(letters, isSmallLetter);
+    if (!isSmallLetter(letters.front()) && (characterCount(name) < 2 || anyLower)) return;
+    const std::u16string typed = letters;
+    letters.front() = toUpperCase(letters.front());
+    for (std::size_t at = 1; at < letters.size(); ++at) letters[at] = lowered(typed, at);
+    name = toUtf8(letters);
 }
 
 } // namespace quillet

@@ -77,7 +77,8 @@ std::size_t kv_upper(TextField<Width>& field) {
     return end;
 }
 
-/// SMITH and smith become Smith; McKay and a single capital letter stay as they are. Only a to z change case.
+/// SMITH and smith become Smith, DVOŘÁK and dvořák Dvořák: a name typed in one case gets a capital and small letters,
+/// in any script that has case. McKay, a single capital letter and a name in a script without case stay as they are.
 void kv_capitalise_name(std::string& name);
 
 /// Reads and writes a record's fields in their order: text at its width, numbers big-endian. The writer gathers the
