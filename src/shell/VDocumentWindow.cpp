@@ -68,7 +68,10 @@ void VDocumentWindow::keepAbove(VWindow& tool) {
     kit::Window& owned = tool.window();
     const bool opening = !owned.isShown();
     owned.setOwner(&window().topWindow());
-    if (const auto question = opening ? getCurrentQuestionScreenRect() : std::nullopt) owned.placeBeside(*question);
+    // One that is open already stays where it was put, unless it hides the question that the teacher is to work on:
+    // it was placed beside another question, which may have been just above or below this one.
+    const auto question = getCurrentQuestionScreenRect();
+    if (question && (opening || owned.rect().intersects(*question))) owned.placeBeside(*question);
 }
 
 void VDocumentWindow::onClosed() {

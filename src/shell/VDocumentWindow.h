@@ -43,8 +43,9 @@ public:
     virtual MRefPtr<MNode> getCurrentQuestionNode() const;
     /// Tells the other windows that the selection has changed.
     void syncQuestionWindows();
-    /// Keeps a window that serves this one, such as an editor of its selected question, above it; one that opens for
-    /// the first time opens beside the question, where it shows.
+    /// Keeps a window that serves this one, such as an editor of its selected question, above it, and beside the
+    /// question where that shows: one that opens is placed there, and one that is open already is moved there only when
+    /// it covers the question.
     void keepAbove(VWindow& tool);
     /// Where the current question shows on the screen, in points; empty where it does not show.
     virtual std::optional<gfx::Rect> getCurrentQuestionScreenRect() const { return std::nullopt; }

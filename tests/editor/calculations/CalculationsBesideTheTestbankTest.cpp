@@ -168,5 +168,49 @@ TEST_F(CalculationsBesideTheTestbankTest, OnALaptopScreenTheWindowStandsBesideAT
     EXPECT_TRUE(laptop.contains(calculations));
 }
 
+TEST_F(CalculationsBesideTheTestbankTest, ChosenAgainItMovesOffTheQuestionItCoversAndOtherwiseStaysWhereItWasPut) {
+    test::TestBank bank{pathOf("Growth.BOK")};
+    bank.chapter("Populations").section("Rates");
+    for (const char* text : {"A town of \\v\\o1\\v grows by 3% a year. How many live there after a year? ",
+                             "A town of \\v\\o1\\v shrinks by 2% a year. How many live there after a year? ",
+                             "What percentage of \\v\\o1\\v is 12? "})
+        (void)test::makeAlgorithmic(*bank.add({.text = text, .answers = {"*A", "B"}}), R"(\v1(2000,9000))", "");
+    bank.close();
+    auto& window = dynamic_cast<VBookWin&>(open(bank.path));
+    for (const int row : {1, 2}) ui.clickExpandControl("OutlineList", row);
+    const auto questionOn = [&](int row) {
+        ui.clickCell("OutlineList", {row});
+        const auto question = window.getCurrentQuestionScreenRect();
+        EXPECT_TRUE(question) << "row " << row;
+        return question.value_or(gfx::Rect{});
+    };
+    const auto chooseCalculations = [&] {
+        ui.chooseMenu(Cmd::Calculations);
+        ui.settle();
+        return ui.findWindow("VVarEdit")->rect();
+    };
+    (void)questionOn(3);
+    chooseCalculations();
+    kit::Window& calculations = *ui.findWindow("VVarEdit");
+
+    // Left where it was, over the next question, the teacher could not double-click that question to edit it.
+    const gfx::Rect second = questionOn(4);
+    calculations.moveTo(second.topLeft());
+    ui.settle();
+    ASSERT_TRUE(calculations.rect().intersects(second));
+    const gfx::Rect moved = chooseCalculations();
+    EXPECT_FALSE(moved.intersects(second));
+    EXPECT_TRUE(kit::screenRect().contains(moved));
+    EXPECT_EQ(findWindow<VIVarWin>()->getQuestionNode(), window.getCurrentQuestionNode());
+
+    // A place that leaves the question in view is kept.
+    const gfx::Rect third = questionOn(5);
+    calculations.moveTo({third.right + 40, third.top - 20});
+    ui.settle();
+    const gfx::Rect chosen = calculations.rect();
+    ASSERT_FALSE(chosen.intersects(third));
+    EXPECT_EQ(chooseCalculations(), chosen);
+}
+
 } // namespace
 } // namespace quillet
