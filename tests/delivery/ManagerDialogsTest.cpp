@@ -11,6 +11,7 @@
 #include "platform/kit/Theme.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Unicode.h"
 #include "support/RecordsFixture.h"
 #include "support/WindowDriver.h"
 #include "util/files/AppFolders.h"
@@ -58,6 +59,7 @@ TEST_F(ManagerDialogsTest, TheStudentPickerShowsItsPromptInTheLinesItWasWrittenI
         EXPECT_EQ(ui.text("TextPrompt"), prompt);
         const auto& students = ui.get<kit::ListBox>("LBoxStudents");
         EXPECT_LT(kit::theme::font().width(MString::fromUtf8(longest).view()), students.columnWidth(1) - 10);
+        EXPECT_EQ(students.cellText({.row = 2, .column = 1}), fromUtf8(longest));
         ui.click("CPButOK");
     });
     ASSERT_EQ(kv_student_picker(section, test, prompt), 1);

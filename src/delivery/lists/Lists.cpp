@@ -23,6 +23,7 @@ constexpr std::size_t kMostSections = 50;
 struct Lists {
     std::vector<std::string> sections;
     std::vector<std::string> students;
+    std::vector<std::string> studentNames; // each student's name whole, as the pickers show it
     std::vector<std::string> tests;
 };
 
@@ -57,10 +58,14 @@ std::string sectionEntry(const StudentRecord& record) {
            padded(section, std::max<int>(kSectionWidth, static_cast<int>(characterCount(section))));
 }
 
-std::string studentEntry(const StudentRecord& record) {
+std::string studentName(const StudentRecord& record) {
     std::string name = fieldText(record.sd_Lastname) + ", " + fieldText(record.sd_Firstname) + " ";
     name += firstCharacters(fieldText(record.sd_Middle), 1);
-    return padded(name, kNameWidth) + "  " + padded(fieldText(record.sd_ID), kIdWidth);
+    return name;
+}
+
+std::string studentEntry(const StudentRecord& record) {
+    return padded(studentName(record), kNameWidth) + "  " + padded(fieldText(record.sd_ID), kIdWidth);
 }
 
 /// The distinct names of the results found from `key`, or all of them with `each`.
@@ -108,7 +113,9 @@ int kvlists_build_sections(std::size_t prefixLength) {
 int kvlists_build_students(const StudentRecord& record, std::size_t prefixLength) {
     if (isam_open_student() != 0) return 0;
     std::vector<std::string>& students = lists().students;
+    std::vector<std::string>& names = lists().studentNames;
     students.clear();
+    names.clear();
     RecordBuffer<StudentRecord> buffer{};
     int result = ctFirstInSet(StudentNameKey, isam_student_key(record), buffer, prefixLength);
     if (result != NoError && result != KeyNotFound) isam_report_error("Unable to find record.");
@@ -116,7 +123,10 @@ int kvlists_build_students(const StudentRecord& record, std::size_t prefixLength
     while (result == NoError) {
         any = true;
         const StudentRecord student = isam_unscramble_student(buffer);
-        if (!fieldText(student.sd_ID).empty()) students.push_back(studentEntry(student));
+        if (!fieldText(student.sd_ID).empty()) {
+            students.push_back(studentEntry(student));
+            names.push_back(trimmed(studentName(student)));
+        }
         result = ctNextInSet(StudentNameKey, buffer);
     }
     if (any && result != KeyNotFound) isam_report_error("Unable to locate all students.");
@@ -168,6 +178,10 @@ void kvlists_section_name(int i, TextField<8>& section) {
 
 void kvlists_student_name(int i, TextField<33>& name) {
     kv_copy_field(name, column(kvlists_student_entry(i), 0, kNameWidth));
+}
+
+std::string kvlists_student_shown_name(int i) {
+    return entryAt(lists().studentNames, i);
 }
 
 void kvlists_student_id(int i, TextField<12>& id) {

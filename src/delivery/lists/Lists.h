@@ -28,6 +28,8 @@ void kvlists_section_course(int i, TextField<10>& course);
 void kvlists_section_name(int i, TextField<8>& section);
 /// The name column of the entry: 33 characters.
 void kvlists_student_name(int i, TextField<33>& name);
+/// Student i's name as "last, first middle", however long: the entry's column holds only its first 33 characters.
+std::string kvlists_student_shown_name(int i);
 void kvlists_student_id(int i, TextField<12>& id);
 /// The sections of one course, at most 50.
 [[nodiscard]] std::vector<std::string> kvlists_course_sections(const std::string& course);

@@ -101,11 +101,9 @@ public:
             .setText(MString::fromUtf8(fieldText(student.sd_Course) + "-" + fieldText(student.sd_Class)));
         kit::ListBox& list = listBox("LBoxStudents");
         for (int i = 1; i <= kvlists_student_count(); ++i) {
-            TextField<StudentNameLength> name{};
-            kvlists_student_name(i, name);
             TextField<12> id{};
             kvlists_student_id(i, id);
-            list.addRow({MString::fromUtf8(fieldText(name)), MString::fromUtf8(fieldText(id))});
+            list.addRow({MString::fromUtf8(kvlists_student_shown_name(i)), MString::fromUtf8(fieldText(id))});
         }
         list.selectRow(1);
         list.onDoubleClick([this] { closeWith(DialogResult::Ok); });
@@ -115,9 +113,6 @@ public:
         const auto rows = listBox("LBoxStudents").selectedRows();
         return rows.empty() ? 0 : rows.front();
     }
-
-private:
-    static constexpr std::size_t StudentNameLength = 33;
 };
 
 } // namespace
