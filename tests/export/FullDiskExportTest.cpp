@@ -1,0 +1,102 @@
+#include "export/exam/CExamExportCommand.h"
+#include "export/learning/Bb6PackageWriter.h"
+#include "export/learning/QtiPackageWriter.h"
+#include "export/learning/ScriptItemWriter.h"
+#include "export/learning/WebctTextWriter.h"
+#include "export/markup/VrsMarkupWriter.h"
+#include "model/prefs/Preferences.h"
+#include "platform/os/FileSystem.h"
+#include "support/Builders.h"
+#include "support/FailingDisk.h"
+#include "support/ModelFixture.h"
+#include "support/WindowDriver.h"
+
+#include <gmock/gmock.h>
+
+namespace quillet::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class FullDiskExportTest : public ModelFixture {
+protected:
+    FullDiskExportTest() {
+        registerBlackboardWriters();
+        registerWebctTextWriter();
+        registerQtiPackageWriter();
+        registerVrsMarkupWriter();
+        registerScriptItemWriters();
+        for (QuestionSpec spec : everyQuestionType()) quiz.add(spec);
+    }
+
+    /// Runs the test window's export of that format over `name`, answering what it asks; the last alert tells how it
+    /// went.
+    bool exportOver(const std::string& button, const std::string& name) {
+        ui.expectDialog("CExamExport", [&] {
+            ui.click(button);
+            ui.click("CPButExport");
+        });
+        if (button == "CRButPlainText") ui.expectAlert("lost upon conversion to TEXT", "Yes");
+        if (button == "CRButBB6")
+            ui.expectDialog("CBBExport", [&] {
+                ui.enter("CSTEdPoolName", "Cells");
+                ui.click("CPButOK");
+            });
+        if (button == "CRButWebCT" || button == "CRButWebCT4")
+            ui.expectDialog("CWebCTExport", [&] {
+                ui.enter("CSTEdDir", "cells");
+                ui.enter("CSTEdCatName", "Biology");
+                ui.click("CPButOK");
+            });
+        if (button == "CRButTressal") ui.expectDialog("CTressalExport", [&] { ui.click("CPButOK"); });
+        ui.expectChooser(folder / name);
+        ui.expectAlert("");
+        return runCommand<CExamExportCommand>(*quiz.exam, nullptr);
+    }
+
+    std::string contentOf(const std::string& name) const {
+        const Bytes bytes = os::readFile(folder / name);
+        return {bytes.begin(), bytes.end()};
+    }
+
+    WindowDriver ui;
+    TestExam quiz{pathOf("Quiz.tst")};
+};
+
+// Whichever write first finds the disk full, the export says that it failed, and the earlier file stays as it was
+// with nothing beside it; once the disk has room, the same export is written and says so.
+TEST_F(FullDiskExportTest, AnExportThatFillsTheDiskAtAnyWriteSaysSoAndLeavesTheEarlierFile) {
+    ASSERT_TRUE(openPreferences());
+    for (const char* button : {"CRButPlainText", "CRButFormated", "CRButFormated2", "CRButPDF", "CRButBB6",
+                               "CRButWebCT", "CRButWebCT4", "CRButVISTA", "CRButTressal"}) {
+        SCOPED_TRACE(button);
+        os::writeFile(folder / "earlier", Bytes{'o', 'l', 'd'});
+        const auto files = folder.names();
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            bool exported = false;
+            bool failed = false;
+            {
+                const FailingDisk disk{fillDiskAtWrite(n)};
+                exported = exportOver(button, "earlier");
+                failed = disk.failed();
+            }
+            ASSERT_FALSE(ui.alerts().empty());
+            if (!failed) {
+                EXPECT_TRUE(exported);
+                EXPECT_THAT(ui.alerts().back(), HasSubstr("was exported to"));
+                EXPECT_NE(contentOf("earlier"), "old");
+                break;
+            }
+            EXPECT_FALSE(exported);
+            EXPECT_THAT(ui.alerts().back(), Not(HasSubstr("was exported")));
+            ASSERT_EQ(contentOf("earlier"), "old");
+            ASSERT_EQ(folder.names(), files);
+        }
+        os::removeFile(folder / "earlier");
+    }
+}
+
+} // namespace
+} // namespace quillet::test
