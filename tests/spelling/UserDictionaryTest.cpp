@@ -114,6 +114,31 @@ TEST(SuggestionDictionaryTest, EntriesAreReadInOrderAndAddedOnesWritten) {
     EXPECT_EQ(contentsOf(path), "teh\nthe\n");
 }
 
+TEST(SuggestionDictionaryTest, AnEntryThatCannotBeWrittenLeavesTheLaterOnesPairedAsTheyWereAdded) {
+    const test::TempFolder folder;
+    const std::string path = folder / "sugdict";
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        os::writeFile(path, asBytes("SugDict\n"));
+        bool failed = false;
+        {
+            test::FailingDisk disk;
+            SuggestionDictionary dictionary{100, &path};
+            disk.arm(test::fillDiskAtWrite(n));
+            const int added = dictionary.addEntry("teh", "the", "tea");
+            failed = disk.failed();
+            EXPECT_EQ(added == 1, !failed);
+            disk.arm();
+            EXPECT_EQ(dictionary.addEntry("adn", "and", ""), 1);
+        }
+        SuggestionDictionary reopened{100, &path};
+        const auto* entry = reopened.findEntry("adn");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->first, "and");
+        if (!failed) break;
+    }
+}
+
 TEST(SmallDictionaryTest, AFullDictionaryKnowsOnlyItsOwnWords) {
     const test::TempFolder folder;
     UserDictionary user{1000, folder / "userdict"};
