@@ -7,6 +7,7 @@
 #include "model/prefs/Preferences.h"
 #include "platform/os/FileSystem.h"
 #include "support/Builders.h"
+#include "support/ExportDialogs.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
 #include "support/WindowDriver.h"
@@ -33,23 +34,7 @@ protected:
     /// Runs the test window's export of that format over `name`, answering what it asks; the last alert tells how it
     /// went.
     bool exportOver(const std::string& button, const std::string& name) {
-        ui.expectDialog("CExamExport", [&] {
-            ui.click(button);
-            ui.click("CPButExport");
-        });
-        if (button == "CRButPlainText") ui.expectAlert("lost upon conversion to TEXT", "Yes");
-        if (button == "CRButBB6")
-            ui.expectDialog("CBBExport", [&] {
-                ui.enter("CSTEdPoolName", "Cells");
-                ui.click("CPButOK");
-            });
-        if (button == "CRButWebCT" || button == "CRButWebCT4")
-            ui.expectDialog("CWebCTExport", [&] {
-                ui.enter("CSTEdDir", "cells");
-                ui.enter("CSTEdCatName", "Biology");
-                ui.click("CPButOK");
-            });
-        if (button == "CRButTressal") ui.expectDialog("CTressalExport", [&] { ui.click("CPButOK"); });
+        expectTestExportDialogs(ui, button);
         ui.expectChooser(folder / name);
         ui.expectAlert("");
         return runCommand<CExamExportCommand>(*quiz.exam, nullptr);

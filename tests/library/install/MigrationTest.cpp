@@ -4,9 +4,9 @@
 #include "model/library/MRemoteNode.h"
 #include "model/prefs/Preferences.h"
 #include "model/prefs/RecentFiles.h"
-#include "platform/kit/User.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "support/AlertCount.h"
 #include "support/Builders.h"
 #include "support/KilledChild.h"
 #include "support/ModelFixture.h"
@@ -145,22 +145,6 @@ TEST_F(MigrationTest, AFolderThatIsNotTheProductsOwnIsNotSearched) {
     EXPECT_TRUE(fs::exists(program() + "/Term 1/Quiz.tst"));
 }
 
-/// Reads whatever the program says and goes on.
-class Reader final : public kit::User {
-public:
-    Reader() : earlier_(kit::setUser(this)) {}
-    ~Reader() override { kit::setUser(earlier_); }
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
-
-    int answer(const kit::Alert&) override { return 1; }
-    std::vector<std::string> choose(kit::ChooserKind, const kit::FileRequest&) override { return {}; }
-    void hearBeep() override {}
-
-private:
-    kit::User* earlier_;
-};
-
 // Killed at any write, a migration leaves each document in one of its places, and the next start moves it on and
 // makes the library and the recent tests name where it now is.
 TEST_F(MigrationTest, AMigrationKilledAtAnyWriteIsFinishedByTheNextStartAndTheLibraryFollows) {
@@ -189,7 +173,7 @@ TEST_F(MigrationTest, AMigrationKilledAtAnyWriteIsFinishedByTheNextStartAndTheLi
 
         {
             // Told again only of documents that the killed run left in the program's folder.
-            Reader reader;
+            const test::AlertCount reader;
             (void)migrate();
         }
         EXPECT_EQ(textOf(getDocumentsFolderPath("Term 1/Quiz.tst")), "a test");
