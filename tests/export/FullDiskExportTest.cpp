@@ -40,11 +40,6 @@ protected:
         return runCommand<CExamExportCommand>(*quiz.exam, nullptr);
     }
 
-    std::string contentOf(const std::string& name) const {
-        const Bytes bytes = os::readFile(folder / name);
-        return {bytes.begin(), bytes.end()};
-    }
-
     WindowDriver ui;
     TestExam quiz{pathOf("Quiz.tst")};
 };
@@ -56,7 +51,8 @@ TEST_F(FullDiskExportTest, AnExportThatFillsTheDiskAtAnyWriteSaysSoAndLeavesTheE
     for (const char* button : {"CRButPlainText", "CRButFormated", "CRButFormated2", "CRButPDF", "CRButBB6",
                                "CRButWebCT", "CRButWebCT4", "CRButVISTA", "CRButTressal"}) {
         SCOPED_TRACE(button);
-        os::writeFile(folder / "earlier", Bytes{'o', 'l', 'd'});
+        const Bytes earlier{'o', 'l', 'd'};
+        os::writeFile(folder / "earlier", earlier);
         const auto files = folder.names();
         for (int n = 1;; ++n) {
             SCOPED_TRACE(n);
@@ -71,12 +67,12 @@ TEST_F(FullDiskExportTest, AnExportThatFillsTheDiskAtAnyWriteSaysSoAndLeavesTheE
             if (!failed) {
                 EXPECT_TRUE(exported);
                 EXPECT_THAT(ui.alerts().back(), HasSubstr("was exported to"));
-                EXPECT_NE(contentOf("earlier"), "old");
+                EXPECT_NE(os::readFile(folder / "earlier"), earlier);
                 break;
             }
             EXPECT_FALSE(exported);
             EXPECT_THAT(ui.alerts().back(), Not(HasSubstr("was exported")));
-            ASSERT_EQ(contentOf("earlier"), "old");
+            ASSERT_EQ(os::readFile(folder / "earlier"), earlier);
             ASSERT_EQ(folder.names(), files);
         }
         os::removeFile(folder / "earlier");
