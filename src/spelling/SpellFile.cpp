@@ -126,17 +126,29 @@ std::optional<std::uint32_t> SpellFile::readWord32() {
 }
 
 bool SpellFile::write(std::string_view bytes) {
+    std::optional<std::uint64_t> end;
     try {
         if (!file_) throw Failure(os::NotOpen);
         forgetReadAhead();
-        if (mode_ == Mode::Append) position_ = file_->length();
+        if (mode_ == Mode::Append) end = position_ = file_->length();
         file_->write(position_, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
         position_ += bytes.size();
         return true;
     } catch (const Failure&) {
+        // A disk that fills part way keeps what still fitted, which the next line would run on from.
+        if (end) cutBackTo(*end);
         spellFail(kSpellWriteFailed);
         return false;
     }
+}
+
+void SpellFile::cutBackTo(std::uint64_t length) noexcept {
+    try {
+        file_->setLength(length);
+    } catch (const Failure&) {
+        // Nothing more can be done here: the part of the line stays.
+    }
+    forgetReadAhead();
 }
 
 bool SpellFile::writeLine(std::string_view line) {

@@ -43,7 +43,8 @@ public:
     std::size_t read(std::span<std::uint8_t> buffer);
     /// Reads exactly four bytes, least significant first.
     std::optional<std::uint32_t> readWord32();
-    /// False, with -9, unless all was written. In append mode it always writes at the end.
+    /// False, with -9, unless all was written. In append mode it always writes at the end, and a write that fails,
+    /// as on a disk that fills part way through it, leaves the file as it was.
     bool write(std::string_view bytes);
     /// The text and LF, then flushed to the disk.
     bool writeLine(std::string_view line);
@@ -57,6 +58,8 @@ private:
     /// The byte at `at`, read ahead a block at a time; nothing when it cannot be read, with -8 if `reportFailure`.
     std::optional<std::uint8_t> byteAt(std::uint64_t at, bool reportFailure);
     void forgetReadAhead();
+    /// Drops what a failed append wrote.
+    void cutBackTo(std::uint64_t length) noexcept;
 
     std::string path_;
     std::unique_ptr<os::File> file_;

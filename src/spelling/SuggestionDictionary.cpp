@@ -66,8 +66,10 @@ int SuggestionDictionary::addEntry(std::string_view word, std::string_view first
     if (word.empty()) return 0;
     entries_.push_back({std::string{word}, std::string{first}, std::string{second}});
     filter_.add(word);
-    if (file_ && file_->isOpen())
-        if (!file_->writeLine(word) || !file_->writeLine(first) || !file_->writeLine(second)) return spellErrorState();
+    // Its three lines go in one write, so that a failure leaves no part of it to pair the later lines wrongly.
+    if (file_ && file_->isOpen() &&
+        !file_->writeLine(std::string{word} + '\n' + std::string{first} + '\n' + std::string{second}))
+        return spellErrorState();
     return 1;
 }
 

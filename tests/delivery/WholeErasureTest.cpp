@@ -13,18 +13,15 @@
 #include "support/DatabaseWriteKill.h"
 #include "support/RecordsFixture.h"
 #include "support/ScriptedUser.h"
+#include "support/SmallDisk.h"
 #include "support/WindowDriver.h"
 #include "util/files/AppFolders.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <map>
 #include <random>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace quillet {
@@ -302,41 +299,7 @@ TEST_F(WholeErasureTest, AStationReadingPastTheBusyWaitKeepsAnErasureFromCommitt
     eraseStudentsOnceMore();
 }
 
-/// A file system of a few megabytes of its own, mounted while it lives, that a test can fill.
-class SmallDisk {
-public:
-    SmallDisk() : mounted_(::mount("tmpfs", folder_.path().c_str(), "tmpfs", 0, "size=4m") == 0), error_(errno) {}
-    ~SmallDisk() {
-        if (mounted_) ::umount2(folder_.path().c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    std::string whyNot() const { return std::strerror(error_); }
-    const std::string& path() const { return folder_.path(); }
-
-    /// Writes a file until not one byte more fits, then gives `leave` bytes back.
-    void fill(off_t leave = 0) const {
-        const int file = ::open(filler().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(file, 0);
-        const std::vector<char> block(1 << 16, 'x');
-        off_t size = 0;
-        for (std::size_t chunk = block.size(); chunk > 0; chunk /= 2)
-            for (ssize_t written; (written = ::write(file, block.data(), chunk)) > 0;) size += written;
-        EXPECT_EQ(errno, ENOSPC);
-        EXPECT_EQ(::ftruncate(file, std::max<off_t>(0, size - leave)), 0);
-        ::close(file);
-    }
-    void empty() const { ::unlink(filler().c_str()); }
-
-private:
-    std::string filler() const { return os::joinPath(path(), "filler"); }
-
-    test::TempFolder folder_;
-    bool mounted_;
-    int error_;
-};
+using test::SmallDisk;
 
 TEST_F(WholeErasureTest, OnAFullDiskEveryErasureChangesNothingAndSaysSo) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system to fill takes root";

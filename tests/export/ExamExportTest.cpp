@@ -10,6 +10,7 @@
 #include "render/pages/ExamLayout.h"
 #include "render/pages/LayoutHost.h"
 #include "support/Algorithmic.h"
+#include "support/ExportDialogs.h"
 #include "support/FailingDisk.h"
 #include "support/ModelFixture.h"
 #include "support/PrintedPages.h"
@@ -65,11 +66,7 @@ protected:
 
     /// `alert` is expected after the file was chosen.
     bool exportAs(const std::string& button, const std::string& name, const std::string& alert = {}) {
-        ui.expectDialog("CExamExport", [&] {
-            ui.click(button);
-            ui.click("CPButExport");
-        });
-        if (button == "CRButPlainText") ui.expectAlert("lost upon conversion to TEXT", "Yes");
+        expectTestExportDialogs(ui, button);
         ui.expectChooser(folder / name);
         if (!alert.empty()) ui.expectAlert(alert);
         if (alert.empty()) ui.expectAlert("The test \"Quiz\" was exported to " + (folder / name) + ".");

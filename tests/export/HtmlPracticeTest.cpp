@@ -6,9 +6,9 @@
 #include "model/sets/MExam.h"
 #include "model/text/MFormattedText.h"
 #include "platform/gfx/ImageFile.h"
-#include "platform/kit/User.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "support/AlertCount.h"
 #include "support/Algorithmic.h"
 #include "support/Browser.h"
 #include "support/FailingDisk.h"
@@ -148,26 +148,6 @@ TEST_F(HtmlPracticeTest, AnExportThatStopsHalfwayLeavesTheEarlierOneWholeAndNoth
     EXPECT_NE(os::readFile(data), before);
     EXPECT_EQ(os::listFolder(exams.toUtf8()).size(), 1U);
 }
-
-/// Counts the alerts shown while it lives, and answers each with its first button.
-class AlertCount final : public kit::User {
-public:
-    AlertCount() : earlier_(kit::setUser(this)) {}
-    ~AlertCount() override { kit::setUser(earlier_); }
-    AlertCount(const AlertCount&) = delete;
-    AlertCount& operator=(const AlertCount&) = delete;
-
-    int answer(const kit::Alert& /*alert*/) override { return ++shown, 1; }
-    std::vector<std::string> choose(kit::ChooserKind /*kind*/, const kit::FileRequest& /*request*/) override {
-        return {};
-    }
-    void hearBeep() override {}
-
-    int shown = 0;
-
-private:
-    kit::User* earlier_;
-};
 
 TEST_F(HtmlPracticeTest, AnExportThatFailsAtAnyWriteSaysSo) {
     TestExam small{pathOf("Small.tst")};

@@ -12,6 +12,7 @@
 #include "richtext/table/TableEditing.h"
 #include "support/Algorithmic.h"
 #include "support/Builders.h"
+#include "support/ExportDialogs.h"
 #include "support/ModelFixture.h"
 #include "support/PackageReferences.h"
 #include "support/Programs.h"
@@ -56,22 +57,7 @@ protected:
 
     /// Runs the test window's export of that format button, answering what it asks, and answers the package.
     Package exportTest(const std::string& button, const std::string& name) {
-        ui.expectDialog("CExamExport", [&] {
-            ui.click(button);
-            ui.click("CPButExport");
-        });
-        if (button == "CRButBB6")
-            ui.expectDialog("CBBExport", [&] {
-                ui.enter("CSTEdPoolName", "Cells");
-                ui.click("CPButOK");
-            });
-        if (button == "CRButWebCT" || button == "CRButWebCT4")
-            ui.expectDialog("CWebCTExport", [&] {
-                ui.enter("CSTEdDir", "cells");
-                ui.enter("CSTEdCatName", "Biology");
-                ui.click("CPButOK");
-            });
-        if (button == "CRButTressal") ui.expectDialog("CTressalExport", [&] { ui.click("CPButOK"); });
+        expectTestExportDialogs(ui, button);
         ui.expectChooser(folder / name);
         ui.expectAlert("was exported to");
         EXPECT_TRUE(runCommand<CExamExportCommand>(*quiz.exam, nullptr));

@@ -3,10 +3,14 @@
 #include "spelling/SuggestionDictionary.h"
 #include "spelling/WordDictionaries.h"
 #include "support/FailingDisk.h"
+#include "support/SmallDisk.h"
 #include "support/SpellingFixture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace quillet::spelling {
 namespace {
@@ -64,6 +68,31 @@ TEST_F(UserDictionaryTest, AWordThatCannotBeWrittenIsKnownForNowAndTheFailureIsA
     EXPECT_EQ(dictionary.lookup("quillet"), 1);
 }
 
+// A real disk takes what still fits of a write before it fails: the word that did not fit leaves nothing that the
+// next one would run into.
+TEST(UserDictionaryOnASmallDiskTest, AWordThatFillsTheDiskLeavesTheNextWordsWhole) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system to fill takes root";
+    const test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << "this system mounts no small file system: " << disk.whyNot();
+    const std::string path = disk.path() + "/userdict";
+    // The file ends a few bytes short of the block it takes, so that part of the next word still fits.
+    constexpr std::size_t kBlock = 4096, kRoom = 5;
+    const std::string header = "#UserDictionary\n";
+    os::writeFile(path, asBytes(header + std::string(kBlock - kRoom - header.size() - 1, 'a') + "\n"));
+    {
+        UserDictionary dictionary{1000, path};
+        disk.fill();
+        EXPECT_EQ(dictionary.add("photosynthesis"), kSpellWriteFailed);
+        EXPECT_EQ(os::readFile(path).size(), kBlock - kRoom);
+        disk.empty();
+        EXPECT_EQ(dictionary.add("cell"), 1);
+    }
+    UserDictionary reopened{1000, path};
+    EXPECT_EQ(reopened.lookup("cell"), 1);
+    const std::string contents = contentsOf(path);
+    EXPECT_EQ(contents.substr(contents.size() - std::min<std::size_t>(contents.size(), 8)), "aa\ncell\n");
+}
+
 TEST(SuggestionDictionaryTest, EntriesAreReadInOrderAndAddedOnesWritten) {
     const test::TempFolder folder;
     const std::string path = folder / "sugdict";
@@ -83,6 +112,31 @@ TEST(SuggestionDictionaryTest, EntriesAreReadInOrderAndAddedOnesWritten) {
     const SuggestionDictionary refused{100, &path};
     EXPECT_EQ(spellErrorState(), kSpellWrongKind);
     EXPECT_EQ(contentsOf(path), "teh\nthe\n");
+}
+
+TEST(SuggestionDictionaryTest, AnEntryThatCannotBeWrittenLeavesTheLaterOnesPairedAsTheyWereAdded) {
+    const test::TempFolder folder;
+    const std::string path = folder / "sugdict";
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        os::writeFile(path, asBytes("SugDict\n"));
+        bool failed = false;
+        {
+            test::FailingDisk disk;
+            SuggestionDictionary dictionary{100, &path};
+            disk.arm(test::fillDiskAtWrite(n));
+            const int added = dictionary.addEntry("teh", "the", "tea");
+            failed = disk.failed();
+            EXPECT_EQ(added == 1, !failed);
+            disk.arm();
+            EXPECT_EQ(dictionary.addEntry("adn", "and", ""), 1);
+        }
+        SuggestionDictionary reopened{100, &path};
+        const auto* entry = reopened.findEntry("adn");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->first, "and");
+        if (!failed) break;
+    }
 }
 
 TEST(SmallDictionaryTest, AFullDictionaryKnowsOnlyItsOwnWords) {

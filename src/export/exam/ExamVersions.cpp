@@ -244,7 +244,7 @@ bool writeTressalArchive(CExportCommand& command, QuestionWriter& writer, Layout
     releaseTranslatorTemplates();
     if (progress.isCancelled() || !written) {
         archive.abandon();
-        return false;
+        return !progress.isCancelled() && reportUnwritten(path);
     }
     return archive.close() || reportUnwritten(path);
 }

@@ -206,10 +206,15 @@ public:
             }
         }
         busy.setText("Copying files to your directories...");
-        for (const std::string& name : pending_) (void)copyBack(name, busy);
+        std::vector<std::string> copiedBack;
+        for (const std::string& name : pending_)
+            if (copyBack(name, busy)) copiedBack.push_back(name);
         busy.hide();
         runCommand<COpenLibrary>();
         repairPaths();
+        // Only now is a backup done with: a run stopped before its library and settings name the documents' new
+        // places copies it back again, and so repairs them.
+        logCopiedBack(copiedBack);
     }
 
 private:
@@ -338,7 +343,7 @@ private:
         return pending;
     }
 
-    /// Listed in the log only when every file is in place.
+    /// True when every file is in place.
     bool copyBack(const std::string& name, Progress& progress) {
         const std::string migration = os::joinPath(backup_, name);
         const std::string prefs = os::joinPath(migration, kMovedPrefs);
@@ -362,10 +367,10 @@ private:
             if (hasExtension(document, "bok")) movedTestbanks_.push_back(document);
             if (hasExtension(document, "tst")) movedTests_.push_back(document);
         }
-        if (!whole) return false;
-        std::ofstream{log_, std::ios::app} << name << '\n';
-        return true;
+        return whole;
     }
+
+    void logCopiedBack(const std::vector<std::string>& names) const { writeLines(log_, names, std::ios::app); }
 
     void repairPaths() const {
         const auto oldPath = [&](const std::string& relative) {

@@ -22,10 +22,10 @@ std::string earlierPath(const std::string& folder, const std::string& fileName) 
 /// The earlier file attached to the connection for as long as this lives.
 class Attached {
 public:
-    Attached(Database& db, const std::string& path) : db_(db) {
+    Attached(Database& db, const std::string& path, const char* mode = "rw") : db_(db) {
         db_.forgetStatements();
         Step attach{db_.statement(std::string{"ATTACH DATABASE ?1 AS "} + kEarlier)};
-        attach.bind(1, fileUri(path, "rw"));
+        attach.bind(1, fileUri(path, mode));
         code_ = attach.run() == SQLITE_DONE ? SQLITE_OK : db_.lastCode();
     }
     ~Attached() {
@@ -114,6 +114,18 @@ void removeEarlier(const std::string& path) {
     os::removeFile(path);
 }
 
+/// Whether every record of the earlier file is in `tables` as it is there: the file is what a move that was cut
+/// short before removing it left. A station of an earlier version that finds its file gone makes it again and records
+/// in it; such a file, and one that cannot be read, holds more.
+bool holdsNothingMore(Database& db, const std::string& path, const FileTables& tables) {
+    const Attached earlier{db, path, "ro"};
+    if (earlier.code() != SQLITE_OK) return false;
+    Step unmoved{db.statement(std::string{"SELECT count(*) FROM "} + kEarlier + ".records AS e WHERE NOT EXISTS " +
+                              "(SELECT 1 FROM main." + tables.records +
+                              " AS t WHERE t.pos = e.pos AND t.data = e.data)")};
+    return unmoved.run() == SQLITE_ROW && unmoved.integer(0) == 0;
+}
+
 } // namespace
 
 int moveEarlierFile(Database& db, const std::string& folder, const std::string& fileName, const FileTables& tables,
@@ -125,8 +137,9 @@ int moveEarlierFile(Database& db, const std::string& folder, const std::string& 
     Earlier outcome = empty ? Earlier::Empty : moveAttached(db, path, tables, definition, lowLevel);
     // Whatever failed, another station that moved the file meanwhile left its tables, and this one takes them.
     if ((outcome == Earlier::Failed || outcome == Earlier::Damaged) && presenceOf(db, tables) == Presence::Present) {
-        outcome = Earlier::Moved;
+        removeMovedFile(db, folder, fileName, tables);
         lowLevel = 0;
+        return NoError;
     }
     switch (outcome) {
     case Earlier::Moved:
@@ -144,9 +157,9 @@ bool hasEarlierFile(const std::string& folder, const std::string& fileName) {
     return os::exists(earlierPath(folder, fileName));
 }
 
-void removeMovedFile(const std::string& folder, const std::string& fileName) {
+void removeMovedFile(Database& db, const std::string& folder, const std::string& fileName, const FileTables& tables) {
     const std::string path = earlierPath(folder, fileName);
-    if (os::exists(path)) removeEarlier(path);
+    if (os::exists(path) && holdsNothingMore(db, path, tables)) removeEarlier(path);
 }
 
 void removeStaleSuperJournals(const std::string& folder) {

@@ -398,7 +398,7 @@ int presentOrMoved(std::uint16_t number, const std::string& name, const FileTabl
     Engine& e = engine();
     if (const Presence presence = presenceOf(e.db, tables); presence != Presence::Missing) {
         if (presence == Presence::Unreadable) return readFailure(number, e.db.lastCode());
-        removeMovedFile(e.folder, name);
+        removeMovedFile(e.db, e.folder, name, tables);
         return NoError;
     }
     int lowLevel = 0;

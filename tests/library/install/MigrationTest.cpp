@@ -6,7 +6,9 @@
 #include "model/prefs/RecentFiles.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/Folders.h"
+#include "support/AlertCount.h"
 #include "support/Builders.h"
+#include "support/KilledChild.h"
 #include "support/ModelFixture.h"
 #include "support/ScriptedUser.h"
 #include "util/files/AppFolders.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 namespace quillet {
@@ -140,6 +143,49 @@ TEST_F(MigrationTest, AFolderThatIsNotTheProductsOwnIsNotSearched) {
     fs::remove(program() + "/resources/title1.cfg");
     EXPECT_FALSE(migrate());
     EXPECT_TRUE(fs::exists(program() + "/Term 1/Quiz.tst"));
+}
+
+// Killed at any write, a migration leaves each document in one of its places, and the next start moves it on and
+// makes the library and the recent tests name where it now is.
+TEST_F(MigrationTest, AMigrationKilledAtAnyWriteIsFinishedByTheNextStartAndTheLibraryFollows) {
+    write("tbinstall.cfg", "Quillet:Testbanks:Bio.BOK\n");
+    closeLibraryDocument();
+    shutDownPreferences();
+    const std::array places{program(), toSystemPath(getPrefsFolderPath()), toSystemPath(getDocumentsFolderPath())};
+    const test::TempFolder before;
+    const auto copyOptions = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
+    for (std::size_t i = 0; i < places.size(); ++i) fs::copy(places[i], before / std::to_string(i), copyOptions);
+
+    int kills = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            fs::remove_all(places[i]);
+            fs::copy(before / std::to_string(i), places[i], copyOptions);
+        }
+        const test::ChildEnd end = test::runOnFailingDisk(test::killAtWrite(n), [&](const auto& startCounting) {
+            startCounting();
+            return migrate();
+        });
+        if (end == test::ChildEnd::Untouched) break;
+        ASSERT_EQ(end, test::ChildEnd::Killed);
+        ++kills;
+
+        {
+            // Told again only of documents that the killed run left in the program's folder.
+            const test::AlertCount reader;
+            (void)migrate();
+        }
+        EXPECT_EQ(textOf(getDocumentsFolderPath("Term 1/Quiz.tst")), "a test");
+        EXPECT_EQ(textOf(getDocumentsFolderPath("Mine.tst")), "the user's own");
+        EXPECT_FALSE(fs::exists(program() + "/Term 1"));
+        EXPECT_TRUE(findLibraryEntry(getDocumentsFolderPath("Testbanks/Bio.BOK")));
+        EXPECT_EQ(getRecentFiles(RecentList::Tests).front().path, getDocumentsFolderPath("Term 1/Quiz.tst"));
+        shutDownPreferences();
+        closeLibraryDocument();
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(kills, 10);
 }
 
 } // namespace

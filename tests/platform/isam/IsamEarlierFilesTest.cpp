@@ -49,6 +49,24 @@ TEST(IsamEarlierFilesTest, AnEarlierFolderMovesIntoOneFileWithItsRecordsSerialsF
     EXPECT_THAT(folder.names(), ElementsAre("lock", "records.db"));
 }
 
+// A station of an earlier version that comes to a folder moved into one file finds its own files missing and makes
+// them again; what it records there is not this station's to delete.
+TEST(IsamEarlierFilesTest, AnEarlierFileMadeAgainAfterTheMoveIsKeptWithWhatItHolds) {
+    TempFolder folder;
+    const EarlierScores earlier{folder.path()};
+    earlier.write("scores", kScoresFile, {"ann", "bob"});
+    { IsamSession moved{folder.path(), scoresAndNames(folder.path())}; }
+    earlier.write("scores", kScoresFile, {"erin"});
+    const Bytes madeAgain = os::readFile(folder / "scores.dat");
+    {
+        IsamSession session{folder.path(), scoresAndNames(folder.path())};
+        ASSERT_TRUE(session.ok());
+        EXPECT_THAT(scanScores(kByName, ""), ElementsAre("ann", "bob"));
+    }
+    ASSERT_TRUE(os::isFile(folder / "scores.dat"));
+    EXPECT_EQ(os::readFile(folder / "scores.dat"), madeAgain);
+}
+
 TEST(IsamEarlierFilesTest, ADamagedEarlierFileIsSaidToBeAlteredAndIsLeftAsItIs) {
     TempFolder folder;
     EarlierScores{folder.path()}.write("scores", kScoresFile, {"ann"});
