@@ -304,6 +304,47 @@ TEST_F(TestbankExportTest, AnHtmlFileWithoutTagsIsOnePageThatABrowserShowsWhole)
                 testing::MatchesRegex("(.|\n)*Nucleus(.|\n)*Wall(.|\n)*Sugar(.|\n)*"));
 }
 
+TEST_F(TestbankExportTest, AnXhtmlFileWithoutTagsIsXmlThatABrowserShowsWithItsScriptsAndMathematics) {
+    const auto node = bank.node(1, 1, 1);
+    setMarkup(*node->getQuestion()->getText(), MString{u"\u03a9\u03bc\u03ad\u03b3\u03b1 \u6f22\u5b57 "
+                                                       u"\u05e9\u05dc\u05d5\u05dd: \\s\\o\\f\\o3\\x4\\x\\f\\s"});
+    user.expectAlert("questions exported");
+    ASSERT_TRUE(exportAs({.format = ExportFormat::Untagged,
+                          .textKind = ExportTextKind::MathML,
+                          .exportUnit = ExportUnit::Chapter,
+                          .encoding = ExportEncoding::Utf8,
+                          .charMode = ExportCharMode::AsTheyAre},
+                         NodeList{bank.node(1)}, "Cells.zip"));
+    const std::vector<std::string> names = entries("Cells.zip");
+    const auto page = std::ranges::find_if(names, [](const std::string& name) { return name.ends_with(".txt"); });
+    ASSERT_NE(page, names.end()) << testing::PrintToString(names);
+    if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "Chromium is not installed";
+
+    // Read as XML, as its kind says, with a script that reports what the browser made of it.
+    std::string text = entry("Cells.zip", *page);
+    const std::size_t end = text.rfind("</body>");
+    ASSERT_NE(end, std::string::npos) << text;
+    text.insert(end, "<script src=\"readback.js\"></script>");
+    os::writeFile(folder / "Cells.xhtml", asBytes(text));
+    os::writeFile(folder / "readback.js", asBytes(R"(
+        var mathml = "http://www.w3.org/1998/Math/MathML";
+        var root = document.getElementsByTagNameNS(mathml, "msqrt")[0];
+        var out = document.createElementNS("http://www.w3.org/1999/xhtml", "pre");
+        out.id = "readback";
+        out.textContent = "[errors " + document.getElementsByTagName("parsererror").length + "]" +
+            "[roots " + document.getElementsByTagNameNS(mathml, "msqrt").length + "]" +
+            "[fractions " + document.getElementsByTagNameNS(mathml, "mfrac").length + "]" +
+            "[root taller than its line " + (root && root.getBoundingClientRect().height > 20) + "]" +
+            "[text " + document.body.textContent + "]";
+        document.body.appendChild(out);
+    )"));
+    const std::string dom = openInBrowser(folder / "Cells.xhtml", {"--virtual-time-budget=20000", "--dump-dom"});
+    EXPECT_THAT(dom, HasSubstr("[errors 0]"));
+    EXPECT_THAT(dom, HasSubstr("[roots 1][fractions 1][root taller than its line true]"));
+    EXPECT_THAT(dom, HasSubstr("\u03a9\u03bc\u03ad\u03b3\u03b1 \u6f22\u5b57 \u05e9\u05dc\u05d5\u05dd"));
+    EXPECT_THAT(dom, HasSubstr("Wall"));
+}
+
 TEST_F(TestbankExportTest, TheDefinitionFileIsReadUpToItsFirstEmptyLine) {
     struct Case {
         const char* text;

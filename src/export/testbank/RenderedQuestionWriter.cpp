@@ -21,18 +21,38 @@ LayoutHost& RenderedQuestionWriter::hostFor(CExportCommand& command) {
     return *host_;
 }
 
+namespace {
+
+constexpr const char* kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
+constexpr const char* kMathmlNamespace = "http://www.w3.org/1998/Math/MathML";
+
+/// The name of the file's character set, as a browser and an XML reader know it.
+const char* charsetOf(const CExportCommand& command) {
+    return command.getSettings().encoding == ExportEncoding::Utf8 ? "utf-8" : "macintosh";
+}
+
+} // namespace
+
 void RenderedQuestionWriter::beginFile(CExportCommand& command, LineFile& file, const MString& title) {
-    if (textKind_ != ExportTextKind::Html) return;
-    const bool utf8 = command.getSettings().encoding == ExportEncoding::Utf8;
-    file.appendLine("<!DOCTYPE html>");
-    file.appendLine("<html>");
-    file.appendText("<head><meta charset=\"", utf8 ? "utf-8" : "macintosh", "\"><title>", xmlEscape(title),
-                    "</title></head>");
-    file.appendLine("<body>");
+    if (textKind_ == ExportTextKind::Html) {
+        file.appendLine("<!DOCTYPE html>");
+        file.appendLine("<html>");
+        file.appendText("<head><meta charset=\"", charsetOf(command), "\"><title>", xmlEscape(title),
+                        "</title></head>");
+        file.appendLine("<body>");
+    } else if (textKind_ == ExportTextKind::MathML) {
+        // The questions' elements carry the prefixes of XHTML and MathML, which the document declares, so that the
+        // file is XHTML that a browser reads as XML and shows with its mathematics.
+        file.appendText("<?xml version=\"1.0\" encoding=\"", charsetOf(command), "\"?>");
+        file.appendText("<html xmlns=\"", kXhtmlNamespace, "\" xmlns:xhtml=\"", kXhtmlNamespace, "\" xmlns:mathml=\"",
+                        kMathmlNamespace, "\">");
+        file.appendText("<head><title>", xmlEscape(title), "</title></head>");
+        file.appendLine("<body>");
+    }
 }
 
 void RenderedQuestionWriter::endFile(CExportCommand& /*command*/, LineFile& file) {
-    if (textKind_ != ExportTextKind::Html) return;
+    if (textKind_ != ExportTextKind::Html && textKind_ != ExportTextKind::MathML) return;
     file.appendLine("</body>");
     file.appendLine("</html>");
 }

@@ -12,7 +12,7 @@ class LayoutHost;
 /// join the command's header, HTML whose equations and pictures are files of the export's images folder, question
 /// markup, or XHTML with MathML. A true/false question gives its answer as one word. A matching question is written by
 /// itself, with the choices of its own. In HTML the file is one page, titled as the file, whose body holds its
-/// questions.
+/// questions; in XHTML with MathML it is such a page too, an XML document that declares the prefixes of both.
 class RenderedQuestionWriter final : public QuestionWriter {
 public:
     explicit RenderedQuestionWriter(const ExportSettings& settings);
