@@ -8,6 +8,7 @@
 #include "util/Format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace quillet {
@@ -270,11 +271,17 @@ void PlotAxis::drawHorizontal(PlotCanvas& canvas, const AxisPlacement& p) {
     if (!showLabels) return;
     MString numerator;
     MString denominator;
-    for (int n = 0, k = labelPhase - firstTick; n < tickCount; ++n, k += labelSpacing) {
-        tickLabelText(k, p.crossingTick, false, numerator, denominator);
+    for (int n = 0; n < tickCount; ++n) {
+        // Stored settings can space the labels so widely that their positions leave the range of pixels: they are
+        // reckoned wide, and none beyond the room for labels is drawn.
+        const std::int64_t k = std::int64_t{labelPhase} - firstTick + std::int64_t{n} * labelSpacing;
+        const std::int64_t wideX = p.origin + k * pixelsPerTick;
+        if (wideX > labels.right) break;
+        if (wideX < labels.left) continue;
+        const int x = static_cast<int>(wideX);
+        tickLabelText(static_cast<int>(k), p.crossingTick, false, numerator, denominator);
         if (numerator.isEmpty() && denominator.isEmpty()) continue;
         const gfx::Size size = measureLabel(canvas, numerator, denominator);
-        const int x = p.origin + k * pixelsPerTick;
         const gfx::Rect cell{x - size.width / 2 - 1, p.line + half + 1, x + size.width - size.width / 2 + 1,
                              p.line + half + 1 + size.height};
         if (!labels.contains(cell)) continue;
@@ -319,11 +326,14 @@ void PlotAxis::drawVertical(PlotCanvas& canvas, const AxisPlacement& p) {
     MString denominator;
     for (int j = 0; j < tickCount; ++j) {
         const int k = firstTick - j;
-        if (k % labelSpacing != 0) continue;
+        const int y = p.origin - k * pixelsPerTick;
+        // Stored settings can ask for far more ticks than the axis shows: only those in the room for labels are
+        // written out.
+        if (y > labels.bottom) break;
+        if (y < labels.top || k % labelSpacing != 0) continue;
         tickLabelText(k, p.crossingTick, false, numerator, denominator);
         if (numerator.isEmpty() && denominator.isEmpty()) continue;
         const gfx::Size size = measureLabel(canvas, numerator, denominator);
-        const int y = p.origin - k * pixelsPerTick;
         const gfx::Rect cell{p.line - half - 2 - size.width, y - size.height / 2, p.line - half - 2,
                              y - size.height / 2 + size.height};
         if (!labels.contains(cell)) continue;
