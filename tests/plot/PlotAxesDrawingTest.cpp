@@ -269,6 +269,21 @@ TEST(PlotDrawingTest, AxisPensFarOutOfRangeLeaveTheShadingAndTheDotsOfTheGridWit
     }
 }
 
+TEST(PlotDrawingTest, AStoredAxisPenThickerThanThePlotDrawsItsBreaksAndArrowsOnlyWhereTheyCanShow) {
+    DrawnPlot plot;
+    auto& view = dynamic_cast<TwoAxisPlotView&>(plot.view());
+    view.rangeMode = OneAxisPlotView::LowerEnds;
+    view.setLowerEndText("20");
+    view.setYLowerEndText("50");
+    view.setAxisPenSize({32767, 32767});
+
+    // The break and the arrowheads are drawn again a pixel further for every pixel of the pen's thickness.
+    PaperLines paper{view.frame().size()};
+    const gfx::Rect frame = gfx::Rect::at({}, view.frame().size());
+    drawPlot(plot.plot(), paper, frame);
+    EXPECT_LE(paper.lines.size(), 10 * (frame.width() + frame.height()));
+}
+
 TEST(PlotDrawingTest, TickLabelsStayReadableOverTheDefaultShadingOnScreenAndInPrint) {
     DrawnPlot bare;
     const gfx::Image screenBare = bare.draw();
