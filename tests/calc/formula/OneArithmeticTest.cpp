@@ -95,6 +95,10 @@ TEST(OneArithmeticTest, TheOperationsOnceComputedTwiceFollowTheKeys) {
         {"1i !", std::nullopt},
         {"170.9 !", *Number{170}.factorial()},
         {"171 !", std::nullopt},
+        // Approximations a hair either side of the first number without a factorial, and one far beyond it.
+        {"171 2 D 1 - 100 ^ - !", *Number{170}.factorial()},
+        {"171 2 D 1 - 100 ^ + !", std::nullopt},
+        {"2 y y y y !", std::nullopt},
     };
     for (const auto& [postfix, value] : cases) {
         EXPECT_EQ(keyOf(postfix), value) << postfix;
