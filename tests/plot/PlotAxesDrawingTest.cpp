@@ -88,12 +88,18 @@ TEST(PlotDrawingTest, GridLinesAreDottedOnScreenAndPaperAndTheCurvesStaySolid) {
     EXPECT_GE(dotted, 18) << "a line for each tick of both axes but the axes themselves";
 }
 
-TEST(PlotDrawingTest, AnOriginOutsideThePlotPinsTheAxesToItsEdgesWithABreak) {
-    DrawnPlot drawn;
+/// Puts the plot's origin outside it, below and left of its lowest values, so that both axes are pinned to its edges.
+TwoAxisPlotView& pinAxes(DrawnPlot& drawn) {
     auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
     view.rangeMode = OneAxisPlotView::LowerEnds;
     view.setLowerEndText("20");
     view.setYLowerEndText("50");
+    return view;
+}
+
+TEST(PlotDrawingTest, AnOriginOutsideThePlotPinsTheAxesToItsEdgesWithABreak) {
+    DrawnPlot drawn;
+    const TwoAxisPlotView& view = pinAxes(drawn);
     drawn.draw();
     const gfx::Rect area = view.plotArea();
     EXPECT_GT(area.width(), 150);
@@ -271,10 +277,7 @@ TEST(PlotDrawingTest, AxisPensFarOutOfRangeLeaveTheShadingAndTheDotsOfTheGridWit
 
 TEST(PlotDrawingTest, AStoredAxisPenThickerThanThePlotDrawsItsBreaksAndArrowsOnlyWhereTheyCanShow) {
     DrawnPlot plot;
-    auto& view = dynamic_cast<TwoAxisPlotView&>(plot.view());
-    view.rangeMode = OneAxisPlotView::LowerEnds;
-    view.setLowerEndText("20");
-    view.setYLowerEndText("50");
+    TwoAxisPlotView& view = pinAxes(plot);
     view.setAxisPenSize({32767, 32767});
 
     // The break and the arrowheads are drawn again a pixel further for every pixel of the pen's thickness.
