@@ -25,6 +25,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -86,12 +88,18 @@ TEST(PlotDrawingTest, GridLinesAreDottedOnScreenAndPaperAndTheCurvesStaySolid) {
     EXPECT_GE(dotted, 18) << "a line for each tick of both axes but the axes themselves";
 }
 
-TEST(PlotDrawingTest, AnOriginOutsideThePlotPinsTheAxesToItsEdgesWithABreak) {
-    DrawnPlot drawn;
+/// Puts the plot's origin outside it, below and left of its lowest values, so that both axes are pinned to its edges.
+TwoAxisPlotView& pinAxes(DrawnPlot& drawn) {
     auto& view = dynamic_cast<TwoAxisPlotView&>(drawn.view());
     view.rangeMode = OneAxisPlotView::LowerEnds;
     view.setLowerEndText("20");
     view.setYLowerEndText("50");
+    return view;
+}
+
+TEST(PlotDrawingTest, AnOriginOutsideThePlotPinsTheAxesToItsEdgesWithABreak) {
+    DrawnPlot drawn;
+    const TwoAxisPlotView& view = pinAxes(drawn);
     drawn.draw();
     const gfx::Rect area = view.plotArea();
     EXPECT_GT(area.width(), 150);
@@ -189,6 +197,43 @@ TEST(PlotDrawingTest, TurnedAxisTitlesReadUpTheirSideAsOneLineOnScreenInPictures
     EXPECT_THAT(printed, testing::HasSubstr("Time (s)"));
 }
 
+TEST(PlotDrawingTest, AxesThatStoredSettingsStretchFarBeyondTheirRoomLabelOnlyTheTicksInView) {
+    using Direction = PlotAxis::Direction;
+    struct Stretched {
+        const char* what;
+        Direction direction;
+        int pixelsPerTick, labelSpacing, firstTick, tickCount, origin;
+        std::vector<std::u16string> shown;
+    };
+    // Every label but 0 lies billions of pixels away; or a hundred thousand ticks run past a room of four.
+    const Stretched cases[] = {
+        {"labels spaced widely", Direction::Horizontal, 13852, 30060, 4, 10, 60, {u"0"}},
+        {"ticks far too many", Direction::Vertical, 20, 1, 5000, 100000, 32000, {u"1599", u"1598", u"1597", u"1596"}},
+    };
+    const gfx::Rect area{0, 0, 120, 90};
+    for (const Stretched& stretched : cases) {
+        SCOPED_TRACE(stretched.what);
+        PlotAxis axis{stretched.direction};
+        axis.pixelsPerTick = stretched.pixelsPerTick;
+        axis.labelSpacing = stretched.labelSpacing;
+        axis.firstTick = axis.labelPhase = stretched.firstTick;
+        axis.tickCount = stretched.tickCount;
+        gfx::Region boxes;
+        TextsDrawn port{area.size()};
+        PlotCanvas canvas{port};
+        axis.draw(canvas, {.area = area,
+                           .origin = stretched.origin,
+                           .line = area.width() / 2,
+                           .crossingTick = true,
+                           .labelBoxes = &boxes});
+
+        std::vector<std::u16string> shown;
+        for (const auto& [text, turn] : port.texts) shown.push_back(text);
+        EXPECT_EQ(shown, stretched.shown);
+        EXPECT_TRUE(area.contains(boxes.bounds())) << testing::PrintToString(boxes.bounds());
+    }
+}
+
 /// The plot as it comes off the printer, at 72 dots to the inch.
 gfx::Image printedPlot(FunctionPlot& plot) {
     test::TempFolder folder;
@@ -228,6 +273,18 @@ TEST(PlotDrawingTest, AxisPensFarOutOfRangeLeaveTheShadingAndTheDotsOfTheGridWit
         }
         EXPECT_LE(dots, frame.width() * frame.height());
     }
+}
+
+TEST(PlotDrawingTest, AStoredAxisPenThickerThanThePlotDrawsItsBreaksAndArrowsOnlyWhereTheyCanShow) {
+    DrawnPlot plot;
+    TwoAxisPlotView& view = pinAxes(plot);
+    view.setAxisPenSize({32767, 32767});
+
+    // The break and the arrowheads are drawn again a pixel further for every pixel of the pen's thickness.
+    PaperLines paper{view.frame().size()};
+    const gfx::Rect frame = gfx::Rect::at({}, view.frame().size());
+    drawPlot(plot.plot(), paper, frame);
+    EXPECT_LE(paper.lines.size(), 10 * (frame.width() + frame.height()));
 }
 
 TEST(PlotDrawingTest, TickLabelsStayReadableOverTheDefaultShadingOnScreenAndInPrint) {

@@ -66,6 +66,8 @@ Maybe zerosOf(const Number& x) {
 }
 
 Maybe factorial(const Number& x) {
+    // Nothing past the largest factorial has one, so its whole part, which can take long to find, is not needed.
+    if (x >= Number::kLargestFactorial + 1) return std::nullopt;
     const Number whole = x.truncate();
     return whole.sign() < 0 ? std::nullopt : whole.factorial();
 }

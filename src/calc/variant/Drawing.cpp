@@ -61,7 +61,9 @@ bool mayReadADraw(std::u16string_view text, const std::vector<int>& drawn,
         const std::size_t first = at + mark;
         std::size_t end = first;
         int number = 0;
-        for (; end < text.size() && isAsciiDigit(text[end]); ++end) number = number * 10 + (text[end] - u'0');
+        // A number too long to be read as one names any variable: only the digits that can be are taken.
+        for (; end < text.size() && isAsciiDigit(text[end]); ++end)
+            if (end - first < kMostNumberDigits) number = number * 10 + (text[end] - u'0');
         const bool gives = std::ranges::find(givenAt, end) != givenAt.end();
         if (end == first || end - first > kMostNumberDigits ||
             (!gives && std::ranges::find(drawn, number) != drawn.end()))

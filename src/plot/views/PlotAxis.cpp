@@ -7,8 +7,11 @@
 #include "plot/stream/PlotStream.h"
 #include "util/Format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -47,6 +50,22 @@ std::optional<double> leadingNumber(const MString& text, int& position) {
 MString withLetterE(MString text) {
     text.replace(MString(kScriptE), "e");
     return text;
+}
+
+/// The passes, from 0 up to `count`, of a mark drawn again one pixel further each pass that can show between `low`
+/// and short of `high`: the first and one past the last. Pass p stands at `start` + `step` · p (`step` is 1 or -1) and
+/// reaches from `near` to `far` pixels beyond that. A stored pen can be thousands of pixels thick, and a mark drawn
+/// as often, where the frame shows a few hundred.
+std::pair<int, int> passesShown(int start, int step, int count, int near, int far, int low, int high) {
+    // A pixel of room either way for the rounding of the mark's ends.
+    const std::int64_t lowest = std::int64_t{low} - far - 1;
+    const std::int64_t highest = std::int64_t{high} - near + 1;
+    const std::int64_t first = step > 0 ? lowest - start : start - highest + 1;
+    const std::int64_t end = step > 0 ? highest - start : start - lowest + 1;
+    const auto within = [count](std::int64_t pass) {
+        return static_cast<int>(std::clamp<std::int64_t>(pass, 0, count));
+    };
+    return {within(first), std::max(within(first), within(end))};
 }
 
 } // namespace
@@ -184,7 +203,23 @@ void PlotAxis::drawArrowhead(PlotCanvas& canvas, gfx::Point tip, int degrees, in
     canvas.setPenSize({1, 1});
     const double back = (degrees + 180) * kPi / 180;
     const double along = degrees * kPi / 180;
-    for (int pass = 0; pass < std::max(passes, 1); ++pass) {
+    // Each pass steps back from the tip along the axis, the way both strokes go from it: left for 0 degrees, down for
+    // 90, right for 180, up for 270. Across the axis, a stroke at 45 degrees reaches as far as it goes along it.
+    const bool upright = degrees == 90 || degrees == 270;
+    const int away = degrees == 0 || degrees == 270 ? -1 : 1;
+    const gfx::Rect shown = canvas.port().clip().bounds();
+    const int across = upright ? tip.x : tip.y;
+    const int acrossLow = upright ? shown.left : shown.top;
+    const int acrossHigh = (upright ? shown.right : shown.bottom) - 1;
+    const int stroke = plotRound(length * std::sqrt(0.5));
+    const int nearest = std::max({acrossLow - across, across - acrossHigh, 0});
+    const int farthest = std::min(std::max(std::abs(acrossLow - across), std::abs(acrossHigh - across)), stroke);
+    const auto [firstPass, endPass] =
+        nearest > stroke + 1 ? std::pair{0, 0}
+                             : passesShown(upright ? tip.y : tip.x, away, std::max(passes, 1),
+                                           away > 0 ? nearest : -farthest, away > 0 ? farthest : -nearest,
+                                           upright ? shown.top : shown.left, upright ? shown.bottom : shown.right);
+    for (int pass = firstPass; pass < endPass; ++pass) {
         const gfx::Point from{tip.x - plotRound(pass * std::cos(along)), tip.y + plotRound(pass * std::sin(along))};
         for (const double side : {-kPi / 4, kPi / 4}) {
             const double angle = back + side;
@@ -198,11 +233,13 @@ void PlotAxis::drawArrowhead(PlotCanvas& canvas, gfx::Point tip, int degrees, in
 void PlotAxis::drawEndMark(PlotCanvas& canvas, gfx::Point at, int pin) const {
     const int a = std::abs(pin);
     const gfx::Size pen = canvas.penSize();
+    const gfx::Rect shown = canvas.port().clip().bounds();
     canvas.setPenSize({1, 1});
     if (direction_ == Direction::Horizontal) {
         const int x0 = pin < 0 ? at.x - penWidth : at.x;
         const int yc = at.y + penHeight / 2;
-        for (int pass = 0; pass < std::max(pen.width, 1); ++pass) {
+        const auto [firstPass, endPass] = passesShown(x0, 1, std::max(pen.width, 1), -a, 0, shown.left, shown.right);
+        for (int pass = firstPass; pass < endPass; ++pass) {
             const int x = x0 + pass;
             canvas.line({x - a / 4, yc - a / 2}, {x, yc});
             canvas.line({x - 3 * a / 4, yc + a / 2}, {x - a / 4, yc - a / 2});
@@ -211,7 +248,8 @@ void PlotAxis::drawEndMark(PlotCanvas& canvas, gfx::Point at, int pin) const {
     } else {
         const int xc = at.x + penWidth / 2;
         const int y0 = pin < 0 ? at.y - penHeight : at.y;
-        for (int pass = 0; pass < std::max(pen.height, 1); ++pass) {
+        const auto [firstPass, endPass] = passesShown(y0, 1, std::max(pen.height, 1), -a, 0, shown.top, shown.bottom);
+        for (int pass = firstPass; pass < endPass; ++pass) {
             const int y = y0 + pass;
             canvas.line({xc - a / 2, y - a / 4}, {xc, y});
             canvas.line({xc + a / 2, y - 3 * a / 4}, {xc - a / 2, y - a / 4});
@@ -270,11 +308,17 @@ void PlotAxis::drawHorizontal(PlotCanvas& canvas, const AxisPlacement& p) {
     if (!showLabels) return;
     MString numerator;
     MString denominator;
-    for (int n = 0, k = labelPhase - firstTick; n < tickCount; ++n, k += labelSpacing) {
-        tickLabelText(k, p.crossingTick, false, numerator, denominator);
+    for (int n = 0; n < tickCount; ++n) {
+        // Stored settings can space the labels so widely that their positions leave the range of pixels: they are
+        // reckoned wide, and none beyond the room for labels is drawn.
+        const std::int64_t k = std::int64_t{labelPhase} - firstTick + std::int64_t{n} * labelSpacing;
+        const std::int64_t wideX = p.origin + k * pixelsPerTick;
+        if (wideX > labels.right) break;
+        if (wideX < labels.left) continue;
+        const int x = static_cast<int>(wideX);
+        tickLabelText(static_cast<int>(k), p.crossingTick, false, numerator, denominator);
         if (numerator.isEmpty() && denominator.isEmpty()) continue;
         const gfx::Size size = measureLabel(canvas, numerator, denominator);
-        const int x = p.origin + k * pixelsPerTick;
         const gfx::Rect cell{x - size.width / 2 - 1, p.line + half + 1, x + size.width - size.width / 2 + 1,
                              p.line + half + 1 + size.height};
         if (!labels.contains(cell)) continue;
@@ -319,11 +363,14 @@ void PlotAxis::drawVertical(PlotCanvas& canvas, const AxisPlacement& p) {
     MString denominator;
     for (int j = 0; j < tickCount; ++j) {
         const int k = firstTick - j;
-        if (k % labelSpacing != 0) continue;
+        const int y = p.origin - k * pixelsPerTick;
+        // Stored settings can ask for far more ticks than the axis shows: only those in the room for labels are
+        // written out.
+        if (y > labels.bottom) break;
+        if (y < labels.top || k % labelSpacing != 0) continue;
         tickLabelText(k, p.crossingTick, false, numerator, denominator);
         if (numerator.isEmpty() && denominator.isEmpty()) continue;
         const gfx::Size size = measureLabel(canvas, numerator, denominator);
-        const int y = p.origin - k * pixelsPerTick;
         const gfx::Rect cell{p.line - half - 2 - size.width, y - size.height / 2, p.line - half - 2,
                              y - size.height / 2 + size.height};
         if (!labels.contains(cell)) continue;

@@ -98,6 +98,10 @@ TEST(OneArithmeticTest, TheOperationsOnceComputedTwiceFollowTheKeys) {
         {"170.9 !", *Number{170}.factorial()},
         {"171 !", *Number{171}.factorial()},
         {"5911 !", std::nullopt},
+        // Approximations a hair either side of the first number without a factorial, and one far beyond it.
+        {"5911 2 D 1 - 100 ^ - !", *Number{5910}.factorial()},
+        {"5911 2 D 1 - 100 ^ + !", std::nullopt},
+        {"2 y y y y !", std::nullopt},
     };
     for (const auto& [postfix, value] : cases) {
         EXPECT_EQ(keyOf(postfix), value) << postfix;
