@@ -11,6 +11,7 @@
 #include "richtext/table/Borders.h"
 #include "richtext/table/TableSizing.h"
 #include "richtext/table/Tables.h"
+#include "support/RtLines.h"
 #include "support/TableFixture.h"
 
 #include <algorithm>
@@ -179,6 +180,55 @@ TEST_F(TableLayoutTest, ColumnsWithoutAWidthAreSizedByTheirText) {
     changeRows(clearWidths);
     rtAutoSizeTableColumns(*doc, rtGetTableRange(*doc, 0), true);
     EXPECT_EQ(widthOf(1), 300) << "no column takes more than three quarters of the page";
+}
+
+/// The characters of a cell as they show from left to right, those of a piece that runs right to left turned around.
+std::u16string shownCell(RtDocument& doc, RtRange cell) {
+    std::vector<std::pair<std::int32_t, std::u16string>> pieces;
+    const std::u16string text = rtGetText(doc);
+    for (const LaidOutLine& line : linesOf(doc)) {
+        for (std::size_t i = 0; i < line.pieces.size(); ++i) {
+            const RtLineRecord& piece = line.pieces[i];
+            const RtOffset end = i + 1 < line.pieces.size() ? line.pieces[i + 1].offset : line.range.end;
+            const RtRange shown{std::max<RtOffset>(piece.offset, cell.begin), std::min(end, cell.end)};
+            if (shown.begin >= shown.end) continue;
+            std::u16string characters =
+                text.substr(static_cast<std::size_t>(shown.begin), static_cast<std::size_t>(shown.end - shown.begin));
+            if (piece.has(RtPiece::RightToLeft)) std::ranges::reverse(characters);
+            pieces.emplace_back(piece.rect.left, characters);
+        }
+    }
+    std::ranges::sort(pieces);
+    std::u16string shown;
+    for (const auto& [left, characters] : pieces) shown += characters;
+    return shown;
+}
+
+TEST_F(TableLayoutTest, EachCellReadsInTheDirectionOfItsOwnText) {
+    // A row of two cells; the second shows as written, whatever the first holds. Hebrew "אב" and Arabic "سل".
+    const struct {
+        std::u16string_view row;
+        std::u16string_view second;
+    } cases[] = {
+        {u"\u05D0\u05D1\t3 < 4 & 5", u"3 < 4 & 5"},
+        {u"\u0633\u0644\t3 < 4 & 5", u"3 < 4 & 5"},
+        {u"ab\t\u05D0\u05D1 12", u"12 \u05D1\u05D0"},
+        {u"ab\t\u0633\u0644", u"\u0644\u0633"},
+        {u"\u05D0\u05D1\tab \u05D2\u05D3 cd", u"ab \u05D3\u05D2 cd"},
+    };
+    for (const auto& [row, second] : cases) {
+        doc = makeDocument(u"", 400);
+        addTable({.columnCount = 2, .defaultColumnWidth = 150, .cellInset = 2}, 1, row);
+        const auto tab = static_cast<RtOffset>(row.find(u'\t'));
+        EXPECT_EQ(shownCell(*doc, {tab + 1, rtLength(row)}), second) << testing::PrintToString(std::u16string(row));
+    }
+
+    // A paragraph after a table that ends in Hebrew reads on its own too.
+    doc = makeDocument(u"", 400);
+    addTable({.columnCount = 1, .defaultColumnWidth = 150}, 1, u"\u05D0\u05D1");
+    const RtOffset after = doc->textSize;
+    rtInsertText(*doc, u"3 < 4", after);
+    EXPECT_EQ(shownCell(*doc, {after, after + 5}), u"3 < 4");
 }
 
 } // namespace

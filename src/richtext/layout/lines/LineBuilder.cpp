@@ -215,16 +215,18 @@ private:
     bool isObject(RtOffset at) const { return at < limit_ && (classes_[at] & Object) == Object; }
 
     /// The directions of the paragraph that the line starts in, by the bidirectional algorithm over all of it, when it
-    /// holds text written right to left; without any, the pieces keep the one direction of their style runs.
+    /// holds text written right to left; without any, the pieces keep the one direction of their style runs. Each cell
+    /// of a table row reads as a paragraph of its own, so that what one cell holds never turns another around.
     void findDirections() {
         RtParagraphDirections& directions = state_.directions;
         if (directions.block == &block_ && start_ >= directions.begin && start_ <= directions.end) return;
         const auto size = static_cast<RtOffset>(std::min(classes_.size(), state_.text.size()));
+        const std::uint32_t ends = state_.tableMode ? ParagraphBreak | Tab : ParagraphBreak;
         RtOffset begin = std::min(start_, size), end = begin;
-        while (begin > 0 && !(classes_[begin - 1] & ParagraphBreak)) --begin;
+        while (begin > 0 && !(classes_[begin - 1] & ends)) --begin;
         // The scripts before Hebrew are all written left to right: a paragraph of them needs no second look.
         bool mayReadRightToLeft = false;
-        for (; end < size && !(classes_[end] & ParagraphBreak); ++end)
+        for (; end < size && !(classes_[end] & ends); ++end)
             mayReadRightToLeft = mayReadRightToLeft || state_.text[static_cast<std::size_t>(end)] >= kFirstRightToLeft;
         directions = {.block = &block_, .begin = begin, .end = end};
         const std::u16string_view paragraph =
