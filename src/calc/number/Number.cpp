@@ -136,6 +136,12 @@ public:
         return exponent;
     }
 
+    /// The doubles next to 10^exponent, from `kLeast` to `kMost`: the greatest not above it and the least not below.
+    std::optional<enclosure::Enclosure> around(int exponent) const {
+        if (exponent < kLeast || exponent > kMost) return std::nullopt;
+        return enclosure::Enclosure{at(exponent).atMost, at(exponent).atLeast};
+    }
+
 private:
     struct Bounds {
         double atMost = 0;
@@ -146,15 +152,22 @@ private:
     std::array<Bounds, kMost - kLeast + 1> bounds_;
 };
 
+const PowersOfTenInDoubles& powersOfTen() {
+    static const PowersOfTenInDoubles powers;
+    return powers;
+}
+
 /// The decimal exponent of a positive approximation, where the ends of its first interval tell it: each end rounded
 /// outward to a double lies between the same two powers of ten. Most values are so decided without a power of ten
 /// made or compared; one beyond the doubles from the floors of the logarithms of the ends; one near a power of ten
 /// is left to the comparisons.
 std::optional<int> decimalExponentOfEnds(const Number& magnitude) {
+    const PowersOfTenInDoubles& powers = powersOfTen();
+    if (const enclosure::Result ends = enclosureOf(magnitude))
+        if (const std::optional<int> exponent = powers.exponentOfAll(ends->lo, ends->hi)) return exponent;
     IntervalRoom room;
     const Interval& interval = intervalOf(magnitude, Number::kFirstBits, room);
     if (!mpfr_regular_p(interval.lo) || mpfr_sgn(interval.lo) <= 0 || !mpfr_regular_p(interval.hi)) return std::nullopt;
-    static const PowersOfTenInDoubles powers;
     const double least = mpfr_get_d(interval.lo, MPFR_RNDD);
     const double greatest = mpfr_get_d(interval.hi, MPFR_RNDU);
     if (least >= std::numeric_limits<double>::min() && greatest < HUGE_VAL)
@@ -203,6 +216,24 @@ std::optional<Number> nearestShortDecimal(const Number& x) {
         return Kit::exact(q);
     }
     return std::nullopt;
+}
+
+/// Below this magnitude a value may be taken as equal to a short decimal (see `Number`) that is far outside its
+/// enclosure in relative terms, for a bound below 1 is narrow against 1; above it no double lies between the two.
+constexpr double kLeastUnsettled = 0x1p-400;
+
+/// Whether the enclosure shows that it holds no decimal of `Number::kMostSettledDigits` significant digits or fewer.
+bool holdsNoShortDecimal(const enclosure::Enclosure& ends) {
+    const double least = ends.lo > 0 ? ends.lo : -ends.hi;
+    const double most = ends.lo > 0 ? ends.hi : -ends.lo;
+    if (!(least >= kLeastUnsettled)) return false;
+    const std::optional<int> exponent = powersOfTen().exponentOfAll(least, most);
+    if (!exponent) return false;
+    // Every such decimal is a whole multiple of the unit of its last digit.
+    const std::optional<enclosure::Enclosure> unit = powersOfTen().around(*exponent - (Number::kMostSettledDigits - 1));
+    if (!unit) return false;
+    const enclosure::Result units = enclosure::divide({least, most}, *unit);
+    return units && std::ceil(units->lo) > std::floor(units->hi);
 }
 
 /// 10^power, in place for the powers that most roundings and displays ask for.
@@ -257,6 +288,14 @@ std::optional<mpz_class> floorOfInterval(const Interval& interval, bool mayTakeA
 mpz_class floorOfNumber(const Number& x) {
     std::optional<mpq_class> room;
     if (x.isRational()) return floorOf(Kit::rational(x, room));
+    if (const enclosure::Result ends = enclosureOf(x)) {
+        // An upper end below 0 is at most -`kLeastMagnitude`, as far from 0 as it must be.
+        if (const double whole = std::floor(ends->lo); whole == std::floor(ends->hi)) {
+            mpz_class floor;
+            mpz_set_d(floor.get_mpz_t(), whole);
+            return floor;
+        }
+    }
     return decideAtRisingPrecision<mpz_class>(x, exactSpan(x), floorOfInterval);
 }
 
@@ -370,6 +409,13 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
         mpfr_clear(bound);
         return narrow ? std::optional{0} : std::nullopt;
     };
+    if (const enclosure::Result x = enclosureOf(a)) {
+        if (const enclosure::Result y = enclosureOf(b)) {
+            // Distinct ends, each 0 or at least `kLeastMagnitude` from it, are too far apart to be taken as equal.
+            if (x->hi < y->lo) return std::strong_ordering::less;
+            if (x->lo > y->hi) return std::strong_ordering::greater;
+        }
+    }
     const mpfr_prec_t span = std::max(exactSpan(a), exactSpan(b));
     const mpfr_prec_t equalBits = equalBitsFor(span);
     for (mpfr_prec_t bits = Number::kFirstBits;;) {
@@ -390,10 +436,30 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
     }
 }
 
+/// The same from the approximation's enclosure, where that tells it; an end below 0 is far enough from it.
+std::optional<mpz_class> roundedFromEnclosure(const Approximation& x, int places) {
+    // 10^22 is the largest power of ten that a double holds.
+    constexpr int kMostExactPlaces = 22;
+    const enclosure::Result& ends = x.enclosure();
+    if (!ends || places > kMostExactPlaces) return std::nullopt;
+    double scale = 1;
+    for (int i = 0; i < places; ++i) scale *= kDecimalBase;
+    const enclosure::Result scaled = enclosure::multiply(*ends, {scale, scale});
+    constexpr double kHalf = 0.5;
+    const enclosure::Result shifted = scaled ? enclosure::add(*scaled, {kHalf, kHalf}) : std::nullopt;
+    if (!shifted) return std::nullopt;
+    const double whole = std::floor(shifted->lo);
+    if (whole != std::floor(shifted->hi)) return std::nullopt;
+    mpz_class rounded;
+    mpz_set_d(rounded.get_mpz_t(), whole);
+    return rounded;
+}
+
 /// floor(x · 10^places + 1/2) of an approximation where the interval it was first computed in, scaled and rounded
 /// outward, leaves a single whole number; nothing otherwise. What one interval that holds the value decides, any other
 /// decides alike, so this is what deciding the rounded sum as a number of its own gives, without making it.
 std::optional<mpz_class> roundedFromFirstInterval(const Approximation& x, int places) {
+    if (std::optional<mpz_class> whole = roundedFromEnclosure(x, places)) return whole;
     const Interval& interval = x.at(Number::kFirstBits);
     if (!mpfr_number_p(interval.lo) || !mpfr_number_p(interval.hi)) return std::nullopt;
     mpz_class scale;
@@ -544,6 +610,10 @@ bool Number::isWhole() const {
 int Number::sign() const {
     if (!detail_) return (numerator_ > 0) - (numerator_ < 0);
     if (isExact()) return sgn(Kit::held(*this));
+    if (const enclosure::Result& ends = Kit::approximation(*this)->enclosure()) {
+        if (ends->lo > 0) return 1;
+        if (ends->hi < 0) return -1;
+    }
     return decideAtRisingPrecision<int>(*this, exactSpan(*this),
                                         [](const Interval& interval, bool mayTakeAsEqual) -> std::optional<int> {
                                             if (mpfr_sgn(interval.lo) > 0) return 1;
@@ -701,6 +771,8 @@ int Number::decimalExponent() const {
 Number Number::settled() const {
     if (isExact()) return *this;
     if (sign() == 0) return Number{};
+    if (const enclosure::Result& ends = Kit::approximation(*this)->enclosure(); ends && holdsNoShortDecimal(*ends))
+        return *this;
     // Most approximations show at once that no short decimal lies in their interval.
     const std::optional<Number> candidate = nearestShortDecimal(*this);
     if (!candidate) return *this;
@@ -856,6 +928,28 @@ std::optional<Number> Number::power(const Number& given) const {
 
 mpfr_prec_t exactSpan(const Number& number) {
     return Kit::span(number);
+}
+
+enclosure::Result enclosureOf(const Number& number) {
+    namespace ends = enclosure;
+    if (const Approximation* made = Kit::approximation(number)) return made->enclosure();
+    ends::Result rational;
+    if (Kit::isSmall(number)) {
+        constexpr std::int64_t kExactInDouble = std::int64_t{1} << std::numeric_limits<double>::digits;
+        const std::int64_t numerator = Kit::numerator(number);
+        const std::int64_t denominator = Kit::denominator(number);
+        const auto top = static_cast<double>(numerator);
+        const auto bottom = static_cast<double>(denominator);
+        if (std::abs(numerator) <= kExactInDouble && denominator <= kExactInDouble)
+            rational = denominator == 1 ? ends::point(top) : ends::divide(*ends::point(top), *ends::point(bottom));
+        else // each part rounded to nearest
+            rational = ends::divide(*ends::around(top), *ends::around(bottom));
+    } else {
+        // Rounded toward 0, so within a unit of the value.
+        rational = ends::around(mpq_get_d(Kit::held(number).get_mpq_t()));
+    }
+    if (!rational || !Kit::timesPi(number)) return rational;
+    return ends::multiply(*rational, ends::pi());
 }
 
 const Interval& intervalOf(const Number& number, mpfr_prec_t bits, IntervalRoom& room) {

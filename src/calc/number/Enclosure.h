@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+
+/// Intervals of doubles that provably hold a value, for deciding most questions about an approximation without MPFR.
+///
+/// Every operation of IEEE arithmetic rounds to nearest, so its exact result lies within one unit in the last place
+/// of what it gives; each end here is moved one unit outward after each operation, and the functions that the
+/// hardware has no instruction for are summed from their series with a proven bound on what is left out. An
+/// enclosure is therefore wider than the value's interval at 64 bits, and less often decides; it never decides
+/// otherwise. Where an end leaves the range of doubles, or comes near 0 (see `kLeastMagnitude`), there is none.
+namespace quillet::enclosure {
+
+struct Enclosure {
+    double lo = 0;
+    double hi = 0;
+
+    bool isPoint() const { return lo == hi; }
+};
+
+/// No end is nonzero and of smaller magnitude, so that nothing an enclosure decides lies where a value may be taken
+/// as equal to a bound at 1,024 bits (see `Number`): two distinct ends are far more than 2^-1000 apart.
+inline constexpr double kLeastMagnitude = 0x1p-900;
+
+using Result = std::optional<Enclosure>;
+
+/// The double itself, which holds its own exact value.
+Result point(double value);
+/// The value of a double that was rounded to nearest from it.
+Result around(double rounded);
+
+Result add(const Enclosure& a, const Enclosure& b);
+Result subtract(const Enclosure& a, const Enclosure& b);
+Result multiply(const Enclosure& a, const Enclosure& b);
+/// None where the divisor may be 0.
+Result divide(const Enclosure& a, const Enclosure& b);
+/// Of a value known to be at least 0: an end below 0 is read as 0.
+Result squareRoot(const Enclosure& x);
+Result exp(const Enclosure& x);
+/// Of a value above 0; none where an end is not.
+Result ln(const Enclosure& x);
+Result sin(const Enclosure& x);
+Result cos(const Enclosure& x);
+Result atan(const Enclosure& x);
+/// A base of at least 0 (an end below 0 is read as 0) to any exponent; none where the base may be 0.
+Result power(const Enclosure& base, const Enclosure& exponent);
+
+/// π and e.
+Enclosure pi();
+Enclosure euler();
+
+} // namespace quillet::enclosure
