@@ -246,9 +246,16 @@ const enclosure::Result& Approximation::enclosure() const {
     case Operation::Sin: enclosure_ = unary(ends::sin); break;
     case Operation::Cos: enclosure_ = unary(ends::cos); break;
     case Operation::Atan: enclosure_ = unary(ends::atan); break;
-    case Operation::Power: enclosure_ = binary(ends::power); break;
+    case Operation::Power: enclosure_ = first.isRational() ? powerOfRational() : binary(ends::power); break;
     }
     return *enclosure_;
+}
+
+enclosure::Result Approximation::powerOfRational() const {
+    // The base less 1 is exact, so its enclosure keeps the digits that the power's long run of periods multiplies.
+    const enclosure::Result rate = enclosureOf(first - 1);
+    const enclosure::Result exponent = enclosureOf(second);
+    return rate && exponent ? enclosure::powerOfOnePlus(*rate, *exponent) : std::nullopt;
 }
 
 bool isNarrow(const Interval& interval, const mpfr_t magnitude) {

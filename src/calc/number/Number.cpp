@@ -40,6 +40,35 @@ constexpr unsigned long kDecimalBase = 10;
 /// The odd primes other than 5 whose product fits in a machine word: no denominator of a decimal that ends has one.
 constexpr unsigned long kSmallPrimesBut2And5 = 3UL * 7 * 11 * 13 * 17 * 19 * 23 * 29 * 31 * 37 * 41 * 43 * 47;
 
+/// The nearest double at or below an enclosure's end, and at or above it.
+double doubleBelow(enclosure::Real x) {
+    const auto nearest = static_cast<double>(x);
+    return nearest > x ? std::nextafter(nearest, -HUGE_VAL) : nearest;
+}
+
+double doubleAbove(enclosure::Real x) {
+    const auto nearest = static_cast<double>(x);
+    return nearest < x ? std::nextafter(nearest, HUGE_VAL) : nearest;
+}
+
+/// The largest power of ten that the enclosures' numbers hold exactly: 5^27 takes 63 bits.
+constexpr int kMostExactPowerOfTen = 27;
+
+enclosure::Real exactPowerOfTen(int power) {
+    enclosure::Real result = 1;
+    for (int i = 0; i < power; ++i) result *= kDecimalBase;
+    return result;
+}
+
+/// A whole number of an enclosure as a GMP integer, where it is one that a word holds.
+std::optional<mpz_class> wholeOf(enclosure::Real whole) {
+    constexpr enclosure::Real kWordRange = 0x1p62L;
+    if (!(std::abs(whole) < kWordRange)) return std::nullopt;
+    mpz_class z;
+    mpz_set_si(z.get_mpz_t(), static_cast<long>(whole));
+    return z;
+}
+
 bool fitsSmall(Int128 value) {
     return value >= std::numeric_limits<std::int64_t>::min() + 1 && value <= std::numeric_limits<std::int64_t>::max();
 }
@@ -164,7 +193,8 @@ const PowersOfTenInDoubles& powersOfTen() {
 std::optional<int> decimalExponentOfEnds(const Number& magnitude) {
     const PowersOfTenInDoubles& powers = powersOfTen();
     if (const enclosure::Result ends = enclosureOf(magnitude))
-        if (const std::optional<int> exponent = powers.exponentOfAll(ends->lo, ends->hi)) return exponent;
+        if (const std::optional<int> exponent = powers.exponentOfAll(doubleBelow(ends->lo), doubleAbove(ends->hi)))
+            return exponent;
     IntervalRoom room;
     const Interval& interval = intervalOf(magnitude, Number::kFirstBits, room);
     if (!mpfr_regular_p(interval.lo) || mpfr_sgn(interval.lo) <= 0 || !mpfr_regular_p(interval.hi)) return std::nullopt;
@@ -224,15 +254,17 @@ constexpr double kLeastUnsettled = 0x1p-400;
 
 /// Whether the enclosure shows that it holds no decimal of `Number::kMostSettledDigits` significant digits or fewer.
 bool holdsNoShortDecimal(const enclosure::Enclosure& ends) {
-    const double least = ends.lo > 0 ? ends.lo : -ends.hi;
-    const double most = ends.lo > 0 ? ends.hi : -ends.lo;
+    const enclosure::Real least = ends.lo > 0 ? ends.lo : -ends.hi;
+    const enclosure::Real most = ends.lo > 0 ? ends.hi : -ends.lo;
     if (!(least >= kLeastUnsettled)) return false;
-    const std::optional<int> exponent = powersOfTen().exponentOfAll(least, most);
+    const std::optional<int> exponent = powersOfTen().exponentOfAll(doubleBelow(least), doubleAbove(most));
     if (!exponent) return false;
-    // Every such decimal is a whole multiple of the unit of its last digit.
-    const std::optional<enclosure::Enclosure> unit = powersOfTen().around(*exponent - (Number::kMostSettledDigits - 1));
-    if (!unit) return false;
-    const enclosure::Result units = enclosure::divide({least, most}, *unit);
+    // Every such decimal is a whole multiple of the unit of its last digit, which is exact where it is a short power.
+    const int scale = *exponent - (Number::kMostSettledDigits - 1);
+    if (std::abs(scale) > kMostExactPowerOfTen) return false;
+    const enclosure::Real power = exactPowerOfTen(std::abs(scale));
+    const enclosure::Result units = scale >= 0 ? enclosure::divide({least, most}, {power, power})
+                                               : enclosure::multiply({least, most}, {power, power});
     return units && std::ceil(units->lo) > std::floor(units->hi);
 }
 
@@ -290,11 +322,9 @@ mpz_class floorOfNumber(const Number& x) {
     if (x.isRational()) return floorOf(Kit::rational(x, room));
     if (const enclosure::Result ends = enclosureOf(x)) {
         // An upper end below 0 is at most -`kLeastMagnitude`, as far from 0 as it must be.
-        if (const double whole = std::floor(ends->lo); whole == std::floor(ends->hi)) {
-            mpz_class floor;
-            mpz_set_d(floor.get_mpz_t(), whole);
-            return floor;
-        }
+        if (const std::optional<mpz_class> floor = wholeOf(std::floor(ends->lo));
+            floor && *floor == wholeOf(std::floor(ends->hi)))
+            return *floor;
     }
     return decideAtRisingPrecision<mpz_class>(x, exactSpan(x), floorOfInterval);
 }
@@ -438,21 +468,16 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
 
 /// The same from the approximation's enclosure, where that tells it; an end below 0 is far enough from it.
 std::optional<mpz_class> roundedFromEnclosure(const Approximation& x, int places) {
-    // 10^22 is the largest power of ten that a double holds.
-    constexpr int kMostExactPlaces = 22;
     const enclosure::Result& ends = x.enclosure();
-    if (!ends || places > kMostExactPlaces) return std::nullopt;
-    double scale = 1;
-    for (int i = 0; i < places; ++i) scale *= kDecimalBase;
+    if (!ends || places > kMostExactPowerOfTen) return std::nullopt;
+    const enclosure::Real scale = exactPowerOfTen(places);
     const enclosure::Result scaled = enclosure::multiply(*ends, {scale, scale});
-    constexpr double kHalf = 0.5;
+    constexpr enclosure::Real kHalf = 0.5;
     const enclosure::Result shifted = scaled ? enclosure::add(*scaled, {kHalf, kHalf}) : std::nullopt;
     if (!shifted) return std::nullopt;
-    const double whole = std::floor(shifted->lo);
-    if (whole != std::floor(shifted->hi)) return std::nullopt;
-    mpz_class rounded;
-    mpz_set_d(rounded.get_mpz_t(), whole);
-    return rounded;
+    const std::optional<mpz_class> whole = wholeOf(std::floor(shifted->lo));
+    if (!whole || *whole != wholeOf(std::floor(shifted->hi))) return std::nullopt;
+    return whole;
 }
 
 /// floor(x · 10^places + 1/2) of an approximation where the interval it was first computed in, scaled and rounded
@@ -933,20 +958,20 @@ mpfr_prec_t exactSpan(const Number& number) {
 enclosure::Result enclosureOf(const Number& number) {
     namespace ends = enclosure;
     if (const Approximation* made = Kit::approximation(number)) return made->enclosure();
+    static_assert(std::numeric_limits<ends::Real>::digits >= std::numeric_limits<std::int64_t>::digits,
+                  "the parts of a small rational are exact as the enclosures' numbers");
     ends::Result rational;
     if (Kit::isSmall(number)) {
-        constexpr std::int64_t kExactInDouble = std::int64_t{1} << std::numeric_limits<double>::digits;
-        const std::int64_t numerator = Kit::numerator(number);
-        const std::int64_t denominator = Kit::denominator(number);
-        const auto top = static_cast<double>(numerator);
-        const auto bottom = static_cast<double>(denominator);
-        if (std::abs(numerator) <= kExactInDouble && denominator <= kExactInDouble)
-            rational = denominator == 1 ? ends::point(top) : ends::divide(*ends::point(top), *ends::point(bottom));
-        else // each part rounded to nearest
-            rational = ends::divide(*ends::around(top), *ends::around(bottom));
+        const auto top = static_cast<ends::Real>(Kit::numerator(number));
+        const auto bottom = static_cast<ends::Real>(Kit::denominator(number));
+        rational = bottom == 1 ? ends::point(top) : ends::divide(*ends::point(top), *ends::point(bottom));
     } else {
-        // Rounded toward 0, so within a unit of the value.
-        rational = ends::around(mpq_get_d(Kit::held(number).get_mpq_t()));
+        // Rounded to nearest at as many bits as the enclosures' numbers have.
+        mpfr_t nearest;
+        mpfr_init2(nearest, std::numeric_limits<ends::Real>::digits);
+        mpfr_set_q(nearest, Kit::held(number).get_mpq_t(), MPFR_RNDN);
+        rational = ends::around(mpfr_get_ld(nearest, MPFR_RNDN));
+        mpfr_clear(nearest);
     }
     if (!rational || !Kit::timesPi(number)) return rational;
     return ends::multiply(*rational, ends::pi());

@@ -77,6 +77,9 @@ public:
     const mpfr_prec_t span;
 
 private:
+    /// The enclosure of a power of a rational base.
+    enclosure::Result powerOfRational() const;
+
     mutable std::optional<Interval> cached_;
     mutable std::optional<enclosure::Result> enclosure_;
 };

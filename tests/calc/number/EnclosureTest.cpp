@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,16 +32,22 @@ struct Reference {
     mpfr_t lo, hi;
 };
 
-/// Holds the exact value, and is narrow enough to decide what a 64-bit interval mostly decides.
-::testing::AssertionResult holds(const Result& ends, const Reference& exact, const std::string& what) {
+/// Holds the exact value, and is narrow enough to decide what a 64-bit interval mostly decides: a value of fifteen
+/// significant digits from one beside it.
+/// A power through the logarithm loses as many bits as its exponent's logarithm has bits before the point.
+constexpr Real kRelativeWidth = 0x1p-56L, kRelativeWidthOfPowers = 0x1p-52L;
+
+::testing::AssertionResult holds(const Result& ends, const Reference& exact, const std::string& what,
+                                 Real relativeWidth = kRelativeWidth) {
     if (!ends) return ::testing::AssertionFailure() << what << ": no enclosure";
-    if (mpfr_cmp_d(exact.lo, ends->lo) < 0 || mpfr_cmp_d(exact.hi, ends->hi) > 0)
+    if (mpfr_cmp_ld(exact.lo, ends->lo) < 0 || mpfr_cmp_ld(exact.hi, ends->hi) > 0)
         return ::testing::AssertionFailure()
                << what << ": [" << ends->lo << ", " << ends->hi << "] misses " << mpfr_get_d(exact.lo, MPFR_RNDN);
-    constexpr double kRelativeWidth = 0x1p-40, kAbsoluteWidth = 0x1p-60;
-    const double size = std::max(std::abs(ends->lo), std::abs(ends->hi));
-    if (ends->hi - ends->lo > kRelativeWidth * size + kAbsoluteWidth)
-        return ::testing::AssertionFailure() << what << ": [" << ends->lo << ", " << ends->hi << "] is too wide";
+    constexpr Real kAbsoluteWidth = 0x1p-80L;
+    const Real size = std::max(std::abs(ends->lo), std::abs(ends->hi));
+    if (ends->hi - ends->lo > relativeWidth * size + kAbsoluteWidth)
+        return ::testing::AssertionFailure() << what << ": [" << ends->lo << ", " << ends->hi << "] is "
+                                             << (ends->hi - ends->lo) / size << " of its size wide";
     return ::testing::AssertionSuccess();
 }
 
@@ -135,10 +142,34 @@ TEST(EnclosureTest, PowersHoldTheirExactValueForWholeAndFractionalExponents) {
     for (const auto& [base, exponent] : cases) {
         const Reference exact = binaryAt(mpfr_pow, base, exponent);
         EXPECT_TRUE(holds(power({base, base}, {exponent, exponent}), exact,
-                          "pow(" + std::to_string(base) + ", " + std::to_string(exponent) + ")"));
+                          "pow(" + std::to_string(base) + ", " + std::to_string(exponent) + ")",
+                          kRelativeWidthOfPowers));
     }
     EXPECT_FALSE(power({0, 0}, {2, 2})) << "a base that may be 0 is left to MPFR";
     EXPECT_FALSE(power({-1, 2}, {0.5, 0.5}));
+}
+
+TEST(EnclosureTest, PowersOfOnePlusARateKeepTheDigitsOfTheRateOverManyPeriods) {
+    // Daily interest over five and ten years, and rates on either side of where the series gives way to 1 + t.
+    const std::vector<std::pair<double, double>> cases{
+        {0.0437 / 365, 1825}, {0.065 / 365, 3650}, {1e-12, 1e6}, {-0.2, 0.5},
+        {0.29, 10.5},         {0.3, 2.5},          {-0.5, 7.5},  {0.05 / 12, 12},
+    };
+    for (const auto& [rate, periods] : cases) {
+        const Reference exact{[&](mpfr_ptr out, mpfr_rnd_t rounding) {
+            mpfr_t base, exponent;
+            mpfr_inits2(kReferenceBits, base, exponent, static_cast<mpfr_ptr>(nullptr));
+            mpfr_set_d(base, rate, MPFR_RNDN);
+            mpfr_add_ui(base, base, 1, MPFR_RNDN); // exact at 256 bits
+            mpfr_set_d(exponent, periods, MPFR_RNDN);
+            const int ternary = mpfr_pow(out, base, exponent, rounding);
+            mpfr_clears(base, exponent, static_cast<mpfr_ptr>(nullptr));
+            return ternary;
+        }};
+        EXPECT_TRUE(holds(powerOfOnePlus({rate, rate}, {periods, periods}), exact,
+                          "(1 + " + std::to_string(rate) + ")^" + std::to_string(periods)));
+    }
+    EXPECT_FALSE(lnOfOnePlus({-1, -1}));
 }
 
 TEST(EnclosureTest, IntervalsHoldTheFunctionOverEveryValueBetweenTheirEnds) {
@@ -158,8 +189,8 @@ TEST(EnclosureTest, IntervalsHoldTheFunctionOverEveryValueBetweenTheirEnds) {
         ASSERT_TRUE(ends);
         for (const auto& [f, x] : inside) {
             const Reference exact = unaryAt(f, x);
-            EXPECT_LE(ends->lo, mpfr_get_d(exact.lo, MPFR_RNDD)) << x;
-            EXPECT_GE(ends->hi, mpfr_get_d(exact.hi, MPFR_RNDU)) << x;
+            EXPECT_LE(ends->lo, mpfr_get_ld(exact.lo, MPFR_RNDD)) << x;
+            EXPECT_GE(ends->hi, mpfr_get_ld(exact.hi, MPFR_RNDU)) << x;
         }
     }
 }
@@ -169,9 +200,10 @@ TEST(EnclosureTest, NothingIsEnclosedBeyondTheDoublesOrAtADivisorThatMayBeZero) 
     EXPECT_FALSE(exp({-700, -700})) << "below the least magnitude that an enclosure decides";
     EXPECT_FALSE(ln({0, 1}));
     EXPECT_FALSE(divide({1, 1}, {-1e-3, 1e-3}));
-    EXPECT_FALSE(multiply({1e200, 1e200}, {1e200, 1e200}));
+    constexpr Real kLargest = std::numeric_limits<Real>::max();
+    EXPECT_FALSE(multiply({kLargest, kLargest}, {2, 2}));
     EXPECT_FALSE(sin({0, 1})) << "wider than the sines are bounded over";
-    // A product that underflows is moved out to the least magnitude, never to a sign it may not have.
+    // A product nearer 0 than the least magnitude is moved out to it, never to a sign it may not have.
     const Result tiny = multiply({1e-200, 1e-200}, {1e-200, 1e-200});
     ASSERT_TRUE(tiny);
     EXPECT_EQ(tiny->lo, 0);
