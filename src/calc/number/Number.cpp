@@ -962,9 +962,9 @@ enclosure::Result enclosureOf(const Number& number) {
                   "the parts of a small rational are exact as the enclosures' numbers");
     ends::Result rational;
     if (Kit::isSmall(number)) {
-        const auto top = static_cast<ends::Real>(Kit::numerator(number));
-        const auto bottom = static_cast<ends::Real>(Kit::denominator(number));
-        rational = bottom == 1 ? ends::point(top) : ends::divide(*ends::point(top), *ends::point(bottom));
+        const ends::Result top = ends::point(static_cast<ends::Real>(Kit::numerator(number)));
+        const ends::Result bottom = ends::point(static_cast<ends::Real>(Kit::denominator(number)));
+        if (top && bottom) rational = bottom->lo == 1 ? top : ends::divide(*top, *bottom);
     } else {
         // Rounded to nearest at as many bits as the enclosures' numbers have.
         mpfr_t nearest;
