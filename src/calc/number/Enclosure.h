@@ -9,8 +9,8 @@
 /// of what it gives; each end here is moved one unit outward after each operation, and the functions that the
 /// hardware has no instruction for are summed from their series with a proven bound on what is left out. An
 /// enclosure is therefore some units wider than the value's interval at as many bits, and less often decides; it
-/// never decides otherwise. Where an end leaves the range of doubles, or comes near 0 (see `kLeastMagnitude`), there
-/// is none.
+/// never decides otherwise. Where an end is not finite, or a function is asked beyond the range its bounds are proven
+/// for, there is none; an end nearer 0 than `kLeastMagnitude` is moved out to it, or to 0.
 namespace quillet::enclosure {
 
 /// Of 64 significant bits where the hardware has them, as MPFR's first intervals do, so that what those decide
