@@ -100,6 +100,16 @@ const Interval& intervalOf(const Number& number, mpfr_prec_t bits, IntervalRoom&
 /// that holds the value, which is nearly always.
 enclosure::Result enclosureOf(const Number& number);
 
+/// What an enclosure decides of a number, where it does; each answers as the intervals of MPFR would, and nothing where
+/// they are needed. floor(log10 x) of a positive number; the floor; floor(x · 10^places + 1/2) for places from 0;
+/// whether no decimal of at most `Number::kMostSettledDigits` significant digits is the value.
+std::optional<int> decimalExponentOfEnclosure(const Number& magnitude);
+std::optional<mpz_class> floorOfEnclosure(const Number& x);
+std::optional<mpz_class> roundedFromEnclosure(const Approximation& x, int places);
+bool holdsNoShortDecimal(const Approximation& x);
+/// floor(log10 x) for every x from `least` to `greatest`, where that is one whole number.
+std::optional<int> decimalExponentBetween(double least, double greatest);
+
 /// The precision from which an interval that holds the whole number or bound that is asked about, and is narrow
 /// against it, is taken as equal to it: `Number::kEqualBits` beyond what the exact operands reach.
 inline mpfr_prec_t equalBitsFor(mpfr_prec_t span) {
