@@ -148,7 +148,7 @@ struct Split {
 };
 
 struct Constants {
-    Span pi{}, e{}, ln2{};
+    Span pi{}, e{};
     Split ln2Split, halfPiSplit;
     std::array<Span, kExpTerms> inverseFactorials{};
     std::array<Span, kSineTerms> sineCoefficients{};
@@ -179,8 +179,6 @@ struct Constants {
         halfPiSplit = split(value);
         halfPiSplit.rest = {nextDown(halfPiSplit.rest.lo), nextUp(halfPiSplit.rest.hi)};
         mpfr_const_log2(value, MPFR_RNDN);
-        ln2 = enclose(value);
-        ln2 = {nextDown(ln2.lo), nextUp(ln2.hi)};
         ln2Split = split(value);
         ln2Split.rest = {nextDown(ln2Split.rest.lo), nextUp(ln2Split.rest.hi)};
         mpfr_set_ui(value, 1, MPFR_RNDN);
@@ -201,9 +199,18 @@ struct Constants {
         };
         const auto factorial = [&](int n) { mpfr_fac_ui(divisor, static_cast<unsigned long>(n), MPFR_RNDN); };
         const auto alternating = [](int j) { return j % 2 == 0 ? 1 : -1; };
-        for (int i = 0; i < kExpTerms; ++i) factorial(i), inverseFactorials[i] = reciprocal(1);
-        for (int j = 0; j < kSineTerms; ++j) factorial(2 * j + 1), sineCoefficients[j] = reciprocal(alternating(j));
-        for (int j = 0; j < kCosineTerms; ++j) factorial(2 * j), cosineCoefficients[j] = reciprocal(alternating(j));
+        for (int i = 0; i < kExpTerms; ++i) {
+            factorial(i);
+            inverseFactorials[i] = reciprocal(1);
+        }
+        for (int j = 0; j < kSineTerms; ++j) {
+            factorial(2 * j + 1);
+            sineCoefficients[j] = reciprocal(alternating(j));
+        }
+        for (int j = 0; j < kCosineTerms; ++j) {
+            factorial(2 * j);
+            cosineCoefficients[j] = reciprocal(alternating(j));
+        }
         for (int j = 0; j < kArctangentTerms; ++j) {
             mpfr_set_ui(divisor, static_cast<unsigned long>(2 * j + 1), MPFR_RNDN);
             arctangentCoefficients[j] = reciprocal(alternating(j));
