@@ -61,7 +61,9 @@ bool mayReadADraw(std::u16string_view text, const std::vector<int>& drawn,
         const std::size_t first = at + mark;
         std::size_t end = first;
         int number = 0;
-        for (; end < text.size() && isAsciiDigit(text[end]); ++end) number = number * 10 + (text[end] - u'0');
+        // A reference longer than any variable number is refused below; its digits beyond are not read into a word.
+        for (; end < text.size() && isAsciiDigit(text[end]); ++end)
+            if (end - first < kMostNumberDigits) number = number * 10 + (text[end] - u'0');
         const bool gives = std::ranges::find(givenAt, end) != givenAt.end();
         if (end == first || end - first > kMostNumberDigits ||
             (!gives && std::ranges::find(drawn, number) != drawn.end()))
