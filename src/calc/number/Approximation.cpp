@@ -221,6 +221,43 @@ const Interval& Approximation::at(mpfr_prec_t bits) const {
     return *cached_;
 }
 
+const enclosure::Result& Approximation::enclosure() const {
+    if (enclosure_) return *enclosure_;
+    namespace ends = quillet::enclosure;
+    const auto unary = [&](ends::Result (*f)(const ends::Enclosure&)) -> ends::Result {
+        const ends::Result x = enclosureOf(first);
+        return x ? f(*x) : std::nullopt;
+    };
+    const auto binary = [&](ends::Result (*f)(const ends::Enclosure&, const ends::Enclosure&)) -> ends::Result {
+        const ends::Result a = enclosureOf(first);
+        if (!a) return std::nullopt;
+        const ends::Result b = enclosureOf(second);
+        return b ? f(*a, *b) : std::nullopt;
+    };
+    switch (operation) {
+    case Operation::Euler: enclosure_ = ends::euler(); break;
+    case Operation::Add: enclosure_ = binary(ends::add); break;
+    case Operation::Subtract: enclosure_ = binary(ends::subtract); break;
+    case Operation::Multiply: enclosure_ = binary(ends::multiply); break;
+    case Operation::Divide: enclosure_ = binary(ends::divide); break;
+    case Operation::SquareRoot: enclosure_ = unary(ends::squareRoot); break;
+    case Operation::Exp: enclosure_ = unary(ends::exp); break;
+    case Operation::Ln: enclosure_ = unary(ends::ln); break;
+    case Operation::Sin: enclosure_ = unary(ends::sin); break;
+    case Operation::Cos: enclosure_ = unary(ends::cos); break;
+    case Operation::Atan: enclosure_ = unary(ends::atan); break;
+    case Operation::Power: enclosure_ = first.isRational() ? powerOfRational() : binary(ends::power); break;
+    }
+    return *enclosure_;
+}
+
+enclosure::Result Approximation::powerOfRational() const {
+    // The base less 1 is exact, so its enclosure keeps the digits that the power's long run of periods multiplies.
+    const enclosure::Result rate = enclosureOf(first - 1);
+    const enclosure::Result exponent = enclosureOf(second);
+    return rate && exponent ? enclosure::powerOfOnePlus(*rate, *exponent) : std::nullopt;
+}
+
 bool isNarrow(const Interval& interval, const mpfr_t magnitude) {
     if (!mpfr_number_p(interval.lo) || !mpfr_number_p(interval.hi)) return false;
     Scratch width{interval.bits()};

@@ -100,65 +100,19 @@ int estimatedDecimalExponent(const Number& magnitude) {
     return static_cast<int>(std::floor(static_cast<double>(binaryExponent - 1) * kDecimalsPerBit));
 }
 
-/// The doubles next to each power of ten that doubles reach in full precision: the greatest not above it and the least
-/// not below it, one double where the power is one.
-class PowersOfTenInDoubles {
-public:
-    static constexpr int kLeast = std::numeric_limits<double>::min_exponent10;
-    static constexpr int kMost = std::numeric_limits<double>::max_exponent10;
-
-    PowersOfTenInDoubles() {
-        mpfr_t power;
-        mpfr_init2(power, std::numeric_limits<double>::digits);
-        for (int exponent = kLeast; exponent <= kMost; ++exponent) {
-            Bounds& bounds = bounds_[static_cast<std::size_t>(exponent - kLeast)];
-            mpfr_set_ui(power, 10, MPFR_RNDN);
-            const bool isDouble = mpfr_pow_si(power, power, exponent, MPFR_RNDD) == 0;
-            bounds.atMost = mpfr_get_d(power, MPFR_RNDN);
-            bounds.atLeast = isDouble ? bounds.atMost : std::nextafter(bounds.atMost, HUGE_VAL);
-        }
-        mpfr_clear(power);
-    }
-
-    /// floor(log10 x) for every x from `least` to `greatest`, where that is one whole number that these bounds prove.
-    std::optional<int> exponentOfAll(double least, double greatest) const {
-        if (!(least > 0) || !(greatest < HUGE_VAL)) return std::nullopt;
-        const double estimate = std::floor(std::log10(least));
-        if (!(estimate >= kLeast && estimate < kMost)) return std::nullopt;
-        auto exponent = static_cast<int>(estimate);
-        // The logarithm of a double may miss a power of ten by a unit either way.
-        if (least < at(exponent).atLeast)
-            --exponent;
-        else if (least >= at(exponent + 1).atLeast)
-            ++exponent;
-        if (exponent < kLeast || exponent >= kMost) return std::nullopt;
-        if (least < at(exponent).atLeast || greatest >= at(exponent + 1).atMost) return std::nullopt;
-        return exponent;
-    }
-
-private:
-    struct Bounds {
-        double atMost = 0;
-        double atLeast = 0;
-    };
-    const Bounds& at(int exponent) const { return bounds_[static_cast<std::size_t>(exponent - kLeast)]; }
-
-    std::array<Bounds, kMost - kLeast + 1> bounds_;
-};
-
 /// The decimal exponent of a positive approximation, where the ends of its first interval tell it: each end rounded
 /// outward to a double lies between the same two powers of ten. Most values are so decided without a power of ten
 /// made or compared; one beyond the doubles from the floors of the logarithms of the ends; one near a power of ten
 /// is left to the comparisons.
 std::optional<int> decimalExponentOfEnds(const Number& magnitude) {
+    if (const std::optional<int> exponent = decimalExponentOfEnclosure(magnitude)) return exponent;
     IntervalRoom room;
     const Interval& interval = intervalOf(magnitude, Number::kFirstBits, room);
     if (!mpfr_regular_p(interval.lo) || mpfr_sgn(interval.lo) <= 0 || !mpfr_regular_p(interval.hi)) return std::nullopt;
-    static const PowersOfTenInDoubles powers;
     const double least = mpfr_get_d(interval.lo, MPFR_RNDD);
     const double greatest = mpfr_get_d(interval.hi, MPFR_RNDU);
     if (least >= std::numeric_limits<double>::min() && greatest < HUGE_VAL)
-        return powers.exponentOfAll(least, greatest);
+        return decimalExponentBetween(least, greatest);
     mpfr_t lower, upper;
     mpfr_inits2(Number::kFirstBits, lower, upper, static_cast<mpfr_ptr>(nullptr));
     mpfr_log10(lower, interval.lo, MPFR_RNDD);
@@ -257,6 +211,7 @@ std::optional<mpz_class> floorOfInterval(const Interval& interval, bool mayTakeA
 mpz_class floorOfNumber(const Number& x) {
     std::optional<mpq_class> room;
     if (x.isRational()) return floorOf(Kit::rational(x, room));
+    if (std::optional<mpz_class> floor = floorOfEnclosure(x)) return *std::move(floor);
     return decideAtRisingPrecision<mpz_class>(x, exactSpan(x), floorOfInterval);
 }
 
@@ -370,6 +325,13 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
         mpfr_clear(bound);
         return narrow ? std::optional{0} : std::nullopt;
     };
+    if (const enclosure::Result x = enclosureOf(a)) {
+        if (const enclosure::Result y = enclosureOf(b)) {
+            // Distinct ends, each 0 or at least `kLeastMagnitude` from it, are too far apart to be taken as equal.
+            if (x->hi < y->lo) return std::strong_ordering::less;
+            if (x->lo > y->hi) return std::strong_ordering::greater;
+        }
+    }
     const mpfr_prec_t span = std::max(exactSpan(a), exactSpan(b));
     const mpfr_prec_t equalBits = equalBitsFor(span);
     for (mpfr_prec_t bits = Number::kFirstBits;;) {
@@ -394,6 +356,7 @@ std::strong_ordering compareIntervals(const Number& a, const Number& b) {
 /// outward, leaves a single whole number; nothing otherwise. What one interval that holds the value decides, any other
 /// decides alike, so this is what deciding the rounded sum as a number of its own gives, without making it.
 std::optional<mpz_class> roundedFromFirstInterval(const Approximation& x, int places) {
+    if (std::optional<mpz_class> whole = roundedFromEnclosure(x, places)) return whole;
     const Interval& interval = x.at(Number::kFirstBits);
     if (!mpfr_number_p(interval.lo) || !mpfr_number_p(interval.hi)) return std::nullopt;
     mpz_class scale;
@@ -544,6 +507,10 @@ bool Number::isWhole() const {
 int Number::sign() const {
     if (!detail_) return (numerator_ > 0) - (numerator_ < 0);
     if (isExact()) return sgn(Kit::held(*this));
+    if (const enclosure::Result& ends = Kit::approximation(*this)->enclosure()) {
+        if (ends->lo > 0) return 1;
+        if (ends->hi < 0) return -1;
+    }
     return decideAtRisingPrecision<int>(*this, exactSpan(*this),
                                         [](const Interval& interval, bool mayTakeAsEqual) -> std::optional<int> {
                                             if (mpfr_sgn(interval.lo) > 0) return 1;
@@ -701,6 +668,7 @@ int Number::decimalExponent() const {
 Number Number::settled() const {
     if (isExact()) return *this;
     if (sign() == 0) return Number{};
+    if (holdsNoShortDecimal(*Kit::approximation(*this))) return *this;
     // Most approximations show at once that no short decimal lies in their interval.
     const std::optional<Number> candidate = nearestShortDecimal(*this);
     if (!candidate) return *this;

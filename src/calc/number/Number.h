@@ -16,7 +16,9 @@ namespace quillet {
 /// **Invariant.** A number is either *exact*, a rational p/q in lowest terms with q > 0, possibly times π, or an
 /// *approximation* of a value that is not: one that remembers how it was made from exact numbers, so that whatever is
 /// asked of it (its digits, its floor, its sign against a bound) is answered from an interval that holds the value,
-/// computed again with more bits until it answers.
+/// computed again with more bits until it answers. The first is of doubles, each end moved outward past what its
+/// rounding may have lost (see `enclosure`); what that does not decide is asked of MPFR's intervals from
+/// `kFirstBits` bits on. Either answers alike wherever it answers.
 ///
 /// **What is taken as equal.** Some values are equal only by an identity that no interval proves, as √2 · √2 is 2.
 /// From `kEqualBits` bits beyond what the exact numbers that an approximation is made of reach below their magnitude

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/number/Enclosure.h"
 #include "calc/number/Number.h"
 
 #include <gmpxx.h>
@@ -66,6 +67,8 @@ public:
     /// Holds the value, its ends within a few units of the last of `bits` bits of the operands' intervals. The
     /// interval may have more bits than asked for; it stays valid until this is asked for more.
     const Interval& at(mpfr_prec_t bits) const;
+    /// The interval of doubles that holds the value, where its operands have one; made once.
+    const enclosure::Result& enclosure() const;
 
     const Operation operation;
     const Number first;
@@ -74,7 +77,11 @@ public:
     const mpfr_prec_t span;
 
 private:
+    /// The enclosure of a power of a rational base.
+    enclosure::Result powerOfRational() const;
+
     mutable std::optional<Interval> cached_;
+    mutable std::optional<enclosure::Result> enclosure_;
 };
 
 /// The bits that an exact number's own digits may reach beyond its leading one, as far as an interval can miss them:
@@ -87,6 +94,21 @@ mpfr_prec_t exactSpan(const Number& number);
 /// which is made only then.
 using IntervalRoom = std::optional<Interval>;
 const Interval& intervalOf(const Number& number, mpfr_prec_t bits, IntervalRoom& room);
+
+/// The interval of doubles of any number: of an exact one made from its parts, of an approximation its own; none where
+/// its ends are beyond the doubles. Tried before the intervals of MPFR wherever a decision may come from any interval
+/// that holds the value, which is nearly always.
+enclosure::Result enclosureOf(const Number& number);
+
+/// What an enclosure decides of a number, where it does; each answers as the intervals of MPFR would, and nothing where
+/// they are needed. floor(log10 x) of a positive number; the floor; floor(x · 10^places + 1/2) for places from 0;
+/// whether no decimal of at most `Number::kMostSettledDigits` significant digits is the value.
+std::optional<int> decimalExponentOfEnclosure(const Number& magnitude);
+std::optional<mpz_class> floorOfEnclosure(const Number& x);
+std::optional<mpz_class> roundedFromEnclosure(const Approximation& x, int places);
+bool holdsNoShortDecimal(const Approximation& x);
+/// floor(log10 x) for every x from `least` to `greatest`, where that is one whole number.
+std::optional<int> decimalExponentBetween(double least, double greatest);
 
 /// The precision from which an interval that holds the whole number or bound that is asked about, and is narrow
 /// against it, is taken as equal to it: `Number::kEqualBits` beyond what the exact operands reach.
