@@ -1,3 +1,4 @@
+#include "export/ExportSettings.h"
 #include "export/testbank/CTestbankExport.h"
 #include "export/testbank/TaggedTextWriter.h"
 #include "import/TaggedTextReader.h"
@@ -12,6 +13,7 @@
 #include "platform/os/FileSystem.h"
 #include "support/Builders.h"
 #include "support/ModelFixture.h"
+#include "support/Programs.h"
 #include "support/ScriptedUser.h"
 
 #include <gmock/gmock.h>
@@ -140,6 +142,39 @@ TEST_F(TaggedTextRoundTripTest, EveryTypeReadsBackWithItsKeyFeedbackAndEveryFoil
                     "1 Explain why 1 is not prime. | *It has only one divisor.", "2 Name the even prime. | *2 (Only 2)",
                     "2 Give the two roots of 25. | *5 and -5", "3 A square number | *49 | 50 | 51",
                     "4 Every square is a rectangle. T", "6 Divisor | *A number that divides another"));
+}
+
+TEST_F(TaggedTextRoundTripTest, PlainLinesReadBackWithEveryLetterWhateverTheirLineEnds) {
+    source.chapter("Words");
+    source.add({.type = QuestionType::ShortAnswer, .text = u"Café α שלום Привет 中文 😀", .answers = {u"*Œuvre"}});
+    const std::string accentsOnly = "Café"; // which either 8-bit set holds
+    source.chapter("Accents").add(
+        {.type = QuestionType::ShortAnswer, .text = MString::fromUtf8(accentsOnly), .answers = {"*x"}});
+    for (const auto ends : {LineEnding::Cr, LineEnding::CrLf, LineEnding::Lf}) {
+        for (const bool onlyAccents : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "line ends " << static_cast<int>(ends) << ", only accents " << onlyAccents);
+            const std::string name = "Words" + std::to_string(static_cast<int>(ends)) + (onlyAccents ? "a" : "");
+            CTestbankExport command{*source.book, nullptr, NodeList{source.node(onlyAccents ? 2 : 1)}};
+            command.getSettings() = {
+                .format = ExportFormat::Tagged, .textKind = ExportTextKind::Plain, .lineEnds = ends};
+            command.setOutputPath(pathOf(name + ".zip"));
+            user.expectAlert("questions exported");
+            ASSERT_TRUE(command.exportTo(noProgress()));
+            const std::string file = outputOf("unzip", {"-p", folder / (name + ".zip")});
+            // A file that its 8-bit set holds stays in it, for the readers that know no other.
+            EXPECT_EQ(file.starts_with("\xEF\xBB\xBF"), !onlyAccents);
+
+            TestBank into{pathOf(name + ".BOK")};
+            const ImportResult result = importQuarrytomeData(asBytes(file), TaggedForm::PlainText, {.book = into.book});
+            ASSERT_TRUE(result.message.isEmpty()) << result.message;
+            NodeList leaves;
+            into.node(1)->collectContentNodes(leaves);
+            ASSERT_EQ(leaves.count(), 1);
+            EXPECT_EQ(describe(*leaves.first()->getQuestion()),
+                      onlyAccents ? "2 " + accentsOnly + " | *x" : "2 Café α שלום Привет 中文 😀 | *Œuvre");
+        }
+    }
 }
 } // namespace
 } // namespace quillet::test

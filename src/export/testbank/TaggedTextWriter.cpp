@@ -12,6 +12,7 @@
 #include "model/sets/MProblemSet.h"
 #include "model/text/MFormattedText.h"
 #include "model/text/TextFormat.h"
+#include "platform/os/Unicode.h"
 
 namespace quillet {
 namespace {
@@ -58,9 +59,32 @@ MString rtfPlainText(const MString& text) {
     return escaped;
 }
 
+/// The 8-bit set that a reader of tagged text takes a file with these line ends to be in.
+CodePage eightBitSetFor(LineEnding ending) {
+    return ending == LineEnding::Cr ? CodePage::MacRoman : CodePage::Windows1252;
+}
+
+bool holdsEveryCharacter(CodePage page, const LineFile& file) {
+    for (int index = 0; index < file.lineCount(); ++index)
+        for (const char16_t unit : file.lineAt(index))
+            if (!encodeUnit(page, unit)) return false;
+    return true;
+}
+
 class TaggedTextWriter final : public QuestionWriter {
 public:
-    explicit TaggedTextWriter(const ExportSettings& settings) : rtf_(settings.textKind == ExportTextKind::Rtf) {}
+    explicit TaggedTextWriter(const ExportSettings& settings)
+        : rtf_(settings.textKind == ExportTextKind::Rtf), utf8_(settings.encoding == ExportEncoding::Utf8),
+          lineEnds_(settings.lineEnds) {}
+
+    /// A file of plain lines stays in the 8-bit set that its line ends stand for, as long as that set holds every
+    /// character of it; otherwise it is UTF-8, which its reader knows by its mark. RTF names its characters itself.
+    void endFile(CExportCommand& /*command*/, LineFile& file) override {
+        if (rtf_ || utf8_) return;
+        const CodePage page = eightBitSetFor(lineEnds_);
+        if (!holdsEveryCharacter(page, file)) return file.setUtf8(true);
+        file.setEncoding(page == CodePage::MacRoman ? LineEncoding::MacRoman : LineEncoding::Windows1252);
+    }
 
     void writeQuestion(CExportCommand& command, LineFile& file, MNode& node) override {
         const auto question = node.getQuestion();
@@ -194,6 +218,8 @@ private:
     };
 
     bool rtf_;
+    bool utf8_;
+    LineEnding lineEnds_;
 };
 
 } // namespace
