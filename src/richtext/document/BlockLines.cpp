@@ -76,8 +76,11 @@ void rtComputeBlockBounds(RtDocument& doc, RtTextBlock& block) {
     block.bounds = {};
     for (Pieces rest = piecesOf(block); !rest.empty();) {
         const Pieces line = takeThrough(rest, RtPiece::LineEnd);
-        if (rtGetParInfoAtOffset(doc, block.begin + line.front().offset).direction == 0)
-            rtMirrorLinePieces(doc.pageArea.bounds, line);
+        const RtParInfo& format = rtGetParInfoAtOffset(doc, block.begin + line.front().offset);
+        if (format.direction == 0) {
+            const bool inCell = line.front().cellFlags != 0;
+            rtMirrorLinePieces(inCell ? rtGetCellLineBounds(doc, line.front(), format) : doc.pageArea.bounds, line);
+        }
         for (const RtLineRecord& piece : line) {
             const RtRect& r = piece.rect;
             block.bounds = rtUnionRectPoints(block.bounds,

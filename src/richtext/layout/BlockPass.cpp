@@ -166,13 +166,18 @@ void RtBlockPass::buildLine() {
             const bool mirrored = rightToLeft && !doc_.currentSubref;
             const RtPieceLevels levels = rtPieceLevels(state_, rightToLeft);
             rtOrderLinePieces(state_.pieces(), {levels.begin(), levels.size()}, mirrored);
-            if (mirrored)
-                rtMirrorLinePieces(state_.areaBounds.translated(rtRepeatedAreaIndex(doc_, state_.area.index).offset),
-                                   state_.pieces());
+            if (mirrored) rtMirrorLinePieces(mirrorBounds(), state_.pieces());
             return leaveLine();
         }
         rtDiscardLine(state_);
     }
+}
+
+/// A line of a table row is mirrored within its own cell (as after a change of the system's direction), so that the
+/// columns stay where they are; any other line within its page area.
+RtRect RtBlockPass::mirrorBounds() const {
+    if (state_.tableMode) return state_.table.cell;
+    return state_.areaBounds.translated(rtRepeatedAreaIndex(doc_, state_.area.index).offset);
 }
 
 void RtBlockPass::prepareTableCell() {

@@ -30,6 +30,7 @@ private:
     RtLayoutReport rtRelayoutChangedLines(std::int32_t firstInvalid);
     void buildLine();
     void prepareTableCell();
+    [[nodiscard]] RtRect mirrorBounds() const;
     void leaveLine();
     void buildEndLine();
     void collapseHiddenBlock();

@@ -34,6 +34,14 @@ std::int16_t toSpace(std::int32_t distance) {
     return static_cast<std::int16_t>(rtBoundedDistance(distance));
 }
 
+RtRect withoutBorderShares(const RtParInfo& format, std::uint16_t cellFlags, RtRect column) {
+    const RtSides outside = rtGetBorderHalves(format, cellFlags, RtBorderShare::OuterOnly);
+    const RtSides inside = rtGetBorderHalves(format, cellFlags, RtBorderShare::Inner);
+    column.left += outside.left + inside.left;
+    column.right -= outside.right + inside.right;
+    return column;
+}
+
 void enterCell(RtDocument& doc, RtLayoutState& state, std::int32_t column) {
     RtTableLayout& table = state.table;
     const RtParInfo& format = formatOfRow(doc, state);
@@ -43,11 +51,7 @@ void enterCell(RtDocument& doc, RtLayoutState& state, std::int32_t column) {
     table.insetLeft = table.insetRight = rtBoundedDistance(format.table.cellInset);
     state.cellWord = rtColumnFlags(format, column);
 
-    const RtSides outside = rtGetBorderHalves(format, state.cellWord, RtBorderShare::OuterOnly);
-    const RtSides inside = rtGetBorderHalves(format, state.cellWord, RtBorderShare::Inner);
-    table.cell = rtGetColumnRect(format, column, table.row);
-    table.cell.left += outside.left + inside.left;
-    table.cell.right -= outside.right + inside.right;
+    table.cell = withoutBorderShares(format, state.cellWord, rtGetColumnRect(format, column, table.row));
     state.available.top = table.row.top;
 }
 
@@ -166,6 +170,10 @@ void rtFinishTableRowLine(RtDocument& doc, RtLayoutState& state) {
     }
     state.line.bottom += extents.top;
     if (endsRow) levelRow(format, state);
+}
+
+RtRect rtGetCellLineBounds(RtDocument& doc, const RtLineRecord& piece, const RtParInfo& format) {
+    return withoutBorderShares(format, piece.cellFlags, rtGetPieceBox(doc, piece, format));
 }
 
 RtRect rtUnionPieces(std::span<const RtLineRecord> pieces) {

@@ -10,6 +10,7 @@ namespace quillet {
 
 struct RtLayoutState;
 struct RtLineRecord;
+struct RtParInfo;
 
 enum class RtTableStep : std::int8_t {
     StartRow, ///< `available` is the row's rectangle between its indents
@@ -23,6 +24,10 @@ void rtLayoutTableCell(RtDocument& doc, RtTableStep step, RtLayoutState& state);
 /// Marks the line just built with its cell's edges and makes room for their borders. After the last cell of a row it
 /// also aligns the cells that share a baseline and applies the least row height.
 void rtFinishTableRowLine(RtDocument& doc, RtLayoutState& state);
+
+/// Where the lines of the cell that holds `piece` stand across: its column less the cell's share of the borders on
+/// either side. A row that reads right to left mirrors each line within it.
+[[nodiscard]] RtRect rtGetCellLineBounds(RtDocument& doc, const RtLineRecord& piece, const RtParInfo& format);
 
 /// What the pieces cover, with the room around the lines of cells. A piece without width counts too.
 [[nodiscard]] RtRect rtUnionPieces(std::span<const RtLineRecord> pieces);

@@ -6,6 +6,7 @@
 #include "richtext/format/Lookup.h"
 #include "richtext/format/ParFormats.h"
 #include "richtext/format/TextStyles.h"
+#include "richtext/layout/lines/Direction.h"
 #include "richtext/subdoc/Subref.h"
 #include "richtext/subdoc/SubrefStack.h"
 #include "richtext/table/Borders.h"
@@ -180,6 +181,48 @@ TEST_F(TableLayoutTest, ColumnsWithoutAWidthAreSizedByTheirText) {
     changeRows(clearWidths);
     rtAutoSizeTableColumns(*doc, rtGetTableRange(*doc, 0), true);
     EXPECT_EQ(widthOf(1), 300) << "no column takes more than three quarters of the page";
+}
+
+TEST_F(TableLayoutTest, ARowSetRightToLeftKeepsEachCellsLinesInItsOwnColumn) {
+    // Three filled columns 100 wide; the last cell holds Hebrew "אב" and then "cd".
+    addTable({.columnCount = 3, .defaultColumnWidth = 100, .defaultFill = 0xC0FFEE, .cellInset = 2}, 1,
+             u"a\tbb\t\u05D0\u05D1 cd");
+    const std::vector<LaidOutLine> leftToRight = linesOf(*doc);
+
+    changeRows([](RtParInfo& row) { row.direction = kRtRightToLeft; });
+    // Each cell's lines start from its right edge, the Hebrew rightmost in its cell; the columns stay where they were.
+    const struct {
+        RtOffset piece;
+        std::int32_t left, right, cellLeft;
+    } cases[] = {{0, 88, 98, 0}, {2, 178, 198, 100}, {5, 268, 298, 200}, {8, 248, 268, 200}};
+    for (const auto& [offset, left, right, cellLeft] : cases) {
+        const RtRect placed = pieceAt(offset).rect;
+        EXPECT_EQ(std::pair(placed.left, placed.right), std::pair(left, right)) << offset;
+        const RtRect cell = boxAt(offset)->outer;
+        EXPECT_EQ(cell.left, cellLeft) << offset;
+        EXPECT_TRUE(cell.contains(placed)) << offset;
+    }
+
+    // Set back to left to right, the row lays out exactly as before.
+    changeRows([](RtParInfo& row) { row.direction = kRtLeftToRight; });
+    EXPECT_EQ(linesOf(*doc), leftToRight);
+
+    // A row that follows the system's direction is mirrored within its cells when that changes, and back again.
+    changeRows([](RtParInfo& row) { row.direction = 0; });
+    rtGetGlobals().systemDirection = kRtRightToLeft;
+    ASSERT_TRUE(rtUpdateDirection(*doc));
+    for (const auto& [offset, left, right, cellLeft] : std::span(cases).first(2)) {
+        EXPECT_EQ(std::pair(pieceAt(offset).rect.left, pieceAt(offset).rect.right), std::pair(left, right)) << offset;
+    }
+    for (const LaidOutLine& line : linesOf(*doc))
+        for (const RtLineRecord& piece : line.pieces)
+            EXPECT_TRUE(piece.cellFlags == 0 || boxAt(piece.offset)->outer.contains(piece.rect)) << piece.offset;
+    rtGetGlobals().systemDirection = kRtLeftToRight;
+    ASSERT_TRUE(rtUpdateDirection(*doc));
+    const std::vector<LaidOutLine> back = linesOf(*doc);
+    ASSERT_GE(back.size(), 2U);
+    EXPECT_EQ(back[0], leftToRight[0]);
+    EXPECT_EQ(back[1], leftToRight[1]);
 }
 
 /// The characters of a cell as they show from left to right, those of a piece that runs right to left turned around.
