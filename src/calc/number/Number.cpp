@@ -192,8 +192,19 @@ mpz_class floorOf(const mpq_class& q) {
 
 /// The whole number that the interval holds below its value, if it can tell; where it may take the value as equal to
 /// the one whole number that it spans, that one.
+/// Whether the ends differ and one has more binary digits before its point than it holds: both are then whole numbers
+/// at least two apart, whose floors no more than a unit apart could decide nothing, and making them whole numbers would
+/// take as many bits as the value has (a hundred megabytes for sinh(300000)^1845).
+bool isWholeNumbersApart(const Interval& interval) {
+    const auto beyondItsDigits = [](const mpfr_t end) {
+        return mpfr_regular_p(end) && mpfr_get_exp(end) > mpfr_get_prec(end) + 1;
+    };
+    return !mpfr_equal_p(interval.lo, interval.hi) && (beyondItsDigits(interval.lo) || beyondItsDigits(interval.hi));
+}
+
 std::optional<mpz_class> floorOfInterval(const Interval& interval, bool mayTakeAsEqual) {
     if (!mpfr_number_p(interval.lo) || !mpfr_number_p(interval.hi)) return std::nullopt;
+    if (isWholeNumbersApart(interval)) return std::nullopt;
     mpz_class lo, hi;
     mpfr_get_z(lo.get_mpz_t(), interval.lo, MPFR_RNDD);
     mpfr_get_z(hi.get_mpz_t(), interval.hi, MPFR_RNDD);

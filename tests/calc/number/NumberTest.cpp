@@ -274,6 +274,11 @@ TEST(NumberTest, WideIntervalsAreComputedAgainAndOnlyNarrowOnesTakenAsEqual) {
     const Number beyond = exponential(*Number{10}.power(12));
     for (const Number& value : {beyond, beyond / 2, (beyond - 1 / beyond) / 2, 1 - beyond})
         EXPECT_THROW(static_cast<void>(value.decimalExponent()), Number::Undecided);
+    // Within the exponents, but with more binary digits before the point than any precision holds: no floor.
+    const Number vast = *exponential(300000).power(1845);
+    for (const Number& value : {vast, -vast, vast * root2})
+        EXPECT_THROW(static_cast<void>(value.floor()), Number::Undecided);
+    EXPECT_THROW(static_cast<void>(vast.roundToPlaces(2)), Number::Undecided);
 }
 
 TEST(NumberTest, DecimalExponentsOfApproximationsAtAndAroundPowersOfTen) {
