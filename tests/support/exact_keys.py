@@ -212,7 +212,7 @@ def atan(x):
 
 
 def asin(x):
-    """Exact at the ends, as the engine's own arithmetic has no interval to lose there."""
+    """Exact at 1 and -1, where the arctangent of the quotient has no value."""
     if abs(as_fraction(x)) == 1:
         return as_fraction(x) * pi() / 2
     return atan(x / sqrt(1 - x * x))
