@@ -10,7 +10,8 @@ values must satisfy, as they were drawn from the question's ranges (counted as t
     name <TAB> class <TAB> shown <TAB> expression [<TAB> condition]
 
 A stem prints "name: [value] [value] ... ends"; the values are a, b, c ... in that order. `shown` is "auto" (the
-value's own decimals), "places=N" (rounded once to N places, at most nine shown), "digits=N" (a value rounded to N
+value's own decimals), "places=N" (rounded once to N places, at most nine shown; beyond the fixed notation, in full
+up to fifteen digits and with N places behind the first digit past them), "digits=N" (a value rounded to N
 significant digits, shown with the places that those reach beyond its whole part) or "choices" (a multiple-choice
 question whose expressions, separated by " ;; ", give its choices, the right one first).
 
@@ -33,6 +34,7 @@ PRECISION = 1000  # digits carried by values that are not rational; enough for 1
 MAX_FULL_DIGITS = 15
 SHOWN_DIGITS = 9
 MAX_PLACES = 9
+SMALLEST_FIXED, LARGEST_FIXED = Fraction(1, 10 ** 9), Fraction(999999999)
 # Exact powers of compound interest run to tens of thousands of digits.
 sys.set_int_max_str_digits(0)
 
@@ -172,6 +174,86 @@ def tan_deg(degrees):
     return sin_deg(degrees) / cos_deg(degrees)
 
 
+def decimal_atan(x):
+    """By halving the angle until the series is short: atan x = 2 atan(x / (1 + sqrt(1 + x^2)))."""
+    with localcontext() as context:
+        context.prec = PRECISION + 10
+        if abs(x) > 1:
+            return (decimal_pi() / 2).copy_sign(x) - decimal_atan(1 / x)
+        halvings = 0
+        while abs(x) > Decimal("0.01"):
+            x = x / (1 + (1 + x * x).sqrt())
+            halvings += 1
+        last, s, power, i = None, x, x, 1
+        while s != last:
+            last = s
+            i += 2
+            power = -power * x * x
+            s += power / i
+        return s * 2 ** halvings
+
+
+def decimal_of(x):
+    return Irrational.of(x if isinstance(x, Irrational) else as_fraction(x))
+
+
+def sin_rad(x):
+    return Irrational(decimal_sin(decimal_of(x)))
+
+
+def cos_rad(x):
+    with localcontext() as context:
+        context.prec = PRECISION + 10
+        return Irrational(decimal_sin(decimal_of(x) + decimal_pi() / 2))
+
+
+def atan(x):
+    return Irrational(decimal_atan(decimal_of(x)))
+
+
+def asin(x):
+    """Exact at 1 and -1, where the arctangent of the quotient has no value."""
+    if abs(as_fraction(x)) == 1:
+        return as_fraction(x) * pi() / 2
+    return atan(x / sqrt(1 - x * x))
+
+
+def ln(x):
+    if as_fraction(x) == 1 and not isinstance(x, Irrational):
+        return Fraction(0)
+    with localcontext() as context:
+        context.prec = PRECISION
+        return Irrational(decimal_of(x).ln())
+
+
+def log_base(base, x):
+    return ln(x) / ln(base)
+
+
+def cosh(x):
+    return (exp(x) + exp(-x)) / 2
+
+
+def tanh(x):
+    return (exp(x) - exp(-x)) / (exp(x) + exp(-x))
+
+
+def asinh(x):
+    """Of the magnitude, so that a negative argument loses no digits to cancellation."""
+    if as_fraction(x) == 0:
+        return Fraction(0)
+    magnitude = ln(abs(as_fraction(x)) + sqrt(as_fraction(x) ** 2 + 1))
+    return magnitude if x > 0 else -magnitude
+
+
+def acosh(x):
+    return ln(x + sqrt(as_fraction(x) ** 2 - 1)) if as_fraction(x) != 1 else Fraction(0)
+
+
+def atanh(x):
+    return ln((1 + as_fraction(x)) / (1 - as_fraction(x))) / 2
+
+
 def floor(x):
     if isinstance(x, Irrational):
         return x.whole("ROUND_FLOOR")
@@ -188,12 +270,12 @@ def trunc(x):
 
 def round_places(x, places):
     unit = Fraction(1, 10 ** int(places))
-    return floor(as_fraction(x) / unit + Fraction(1, 2)) * unit
+    return floor(as_fraction(settled(x)) / unit + Fraction(1, 2)) * unit
 
 
 def round_digits(x, digits):
     """To that many significant digits, half-way toward +infinity."""
-    exact = as_fraction(x)
+    exact = as_fraction(settled(x))
     if exact == 0:
         return exact
     unit = Fraction(10) ** (decimal_exponent(exact) - int(digits) + 1)
@@ -303,7 +385,9 @@ NAMES = {
     "ceil": ceil, "trunc": trunc, "round_places": round_places, "mod": mod, "mean": mean, "median": median,
     "stdev": stdev, "sinh": sinh, "factorial": factorial, "gcd": gcd, "abs": abs, "round_digits": round_digits,
     "lcm": lcm, "square_factor": square_factor, "zeros": zeros, "is_prime": is_prime, "mode": mode,
-    "mode_count": mode_count, "pi": pi, "exp": exp, "power": power,
+    "mode_count": mode_count, "pi": pi, "exp": exp, "power": power, "sin_rad": sin_rad, "cos_rad": cos_rad,
+    "atan": atan, "asin": asin, "ln": ln, "log_base": log_base, "cosh": cosh, "tanh": tanh, "asinh": asinh,
+    "acosh": acosh, "atanh": atanh, "sign": lambda x: (x > 0) - (x < 0), "max": max,
 }
 
 LITERAL = re.compile(r"(?<![\w.'])(\d+(?:\.\d+)?)(?![\w.'])")
@@ -372,7 +456,14 @@ def acceptable(value, shown):
     """The exact values that a correct key may print, and how many places it must show (None: any)."""
     if shown.startswith("places="):
         places = min(int(shown.split("=")[1]), MAX_PLACES)
-        return rounded_to_unit(as_fraction(value), Fraction(1, 10 ** places)), places
+        results = rounded_to_unit(as_fraction(settled(value)), Fraction(1, 10 ** places))
+        # Beyond the fixed notation's range, the rounded value shows in full up to fifteen digits, and past those its
+        # places behind its first digit.
+        if all(v != 0 and not SMALLEST_FIXED < abs(v) < LARGEST_FIXED for v in results):
+            if all(significant_digits(v) <= MAX_FULL_DIGITS for v in results):
+                return results, None
+            results = set().union(*(rounded_to_unit(v, Fraction(10) ** (decimal_exponent(v) - places)) for v in results))
+        return results, places
     if shown.startswith("digits="):
         # Rounded to that many significant digits, with as many places as those reach beyond the whole part.
         exact = as_fraction(value)

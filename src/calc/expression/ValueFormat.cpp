@@ -95,6 +95,16 @@ int automaticExponentPlaces(const Shown& shown) {
     return kShownDigits - 1;
 }
 
+/// Behind the first digit of the exponent notation, the places that show the value at `places` decimals in full, where
+/// that takes at most fifteen significant digits; 0 where it takes more. A value too large for the fixed notation
+/// shows so what it holds at its decimals, as 6148705792.37 at two: as 6.14870579237e+09, never as 6.15e+09, which a
+/// student would take for another number.
+int exponentPlacesInFull(const Shown& shown, int places) {
+    const Number rounded = shown.value.roundToPlaces(places);
+    const std::optional<int> digits = significantDigitsInFull(Shown{rounded});
+    return digits && *digits <= kMostNeededDigits ? *digits - 1 : 0;
+}
+
 std::u16string exponentText(int exponent) {
     const std::string digits = std::to_string(std::abs(exponent));
     return widened((exponent < 0 ? "e-" : "e+") + std::string(digits.size() < 2 ? 1 : 0, '0') + digits);
@@ -185,8 +195,12 @@ Digits printMagnitude(const Shown& shown, Notation notation, const CalcFormat& f
     Digits digits;
     if (notation == Notation::Fixed)
         digits.mantissa = widened(shown.value.fixedDigits(automatic ? automaticFixedPlaces(shown) : asked));
+    else if (automatic)
+        digits = printWithExponent(shown, automaticExponentPlaces(shown));
+    else if (format.notation == Notation::Automatic && shown.magnitude >= kLargestFixed)
+        digits = printWithExponent(shown, std::max(asked, exponentPlacesInFull(shown, asked)));
     else
-        digits = printWithExponent(shown, automatic ? automaticExponentPlaces(shown) : asked);
+        digits = printWithExponent(shown, asked);
     if (automatic) cutTrailingZeros(digits.mantissa);
     return digits;
 }

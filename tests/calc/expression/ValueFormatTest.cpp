@@ -59,6 +59,27 @@ TEST(ValueFormatTest, RoundsHalvesUpAsKeysAreRounded) {
     for (const auto& [value, format, text] : cases) EXPECT_EQ(formatCalcValue(value, format), text) << value;
 }
 
+// A drawn 6,148,705,792.37 that showed as 6.15e+09 would be another number to the student than the one keyed.
+TEST(ValueFormatTest, AskedDecimalsOfAValueTooLargeForTheFixedNotationShowWhatItHoldsAtThemUpToFifteenDigits) {
+    using enum CalcFormat::Notation;
+    const struct {
+        Number value;
+        CalcFormat format;
+        const char16_t* text;
+    } cases[] = {
+        {Number::fraction(614870579237, 100), {.decimals = 2}, u"6.14870579237e+09"},
+        {Number::fraction(-614870579237, 100), {.decimals = 2}, u"-6.14870579237e+09"},
+        {Number{6148705790}, {.decimals = 2}, u"6.14870579e+09"},
+        {Number{7} * Number{10}.power(25).value(), {.decimals = 2}, u"7.00e+25"},
+        {Number::fraction(99999999999999, 10), {.decimals = 0}, u"1e+13"},
+        // Past fifteen digits the asked places stand behind the first digit.
+        {Number{10}.power(25).value() / 7, {.decimals = 2}, u"1.43e+24"},
+        {Number::fraction(614870579237, 100), {.decimals = 2, .notation = Exponent}, u"6.15e+09"},
+        {Number::fraction(7, 1000) / Number{10}.power(27).value(), {.decimals = 3}, u"7.000e-30"},
+    };
+    for (const auto& [value, format, text] : cases) EXPECT_EQ(formatCalcValue(value, format), text);
+}
+
 TEST(ValueFormatTest, AutomaticDecimalsShowTheDigitsThatTheValueNeedsUpToFifteen) {
     const std::pair<double, const char16_t*> cases[] = {
         {987654321 - 0.3, u"987,654,320.7"},

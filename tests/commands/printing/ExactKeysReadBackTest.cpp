@@ -389,6 +389,166 @@ constexpr CheckedFormula kMoreFormulas[] = {
     {"JustAboveTiny", "magnitudes", R"(\v1(1,9))", R"(\v9(\v1 10 9 i ^ * 10 12 i ^ +))", "a * 10 ** -9 + 10 ** -12"},
 };
 
+/// Formulas that no table above was written for: functions away from their special values, arguments of many turns,
+/// functions of their own inverses, logarithms to drawn bases, values beyond the fixed notation and conditions that
+/// only an identity or a digit past the thirtieth decides.
+constexpr CheckedFormula kUntunedFormulas[] = {
+    {"SinhOfDecimal", "hyperbolic", R"(\v1(-30,30):2)", R"(\v9(\v1 y))", "(exp(a) - exp(-a)) / 2"},
+    {"CoshOfDecimal", "hyperbolic", R"(\v1(-30,30):2)", R"(\v9(\v1 T))", "cosh(a)"},
+    {"TanhOfDecimal", "hyperbolic", R"(\v1(-3,3):3)", R"(\v9(\v1 q))", "tanh(a)"},
+    {"CothOfDecimal", "hyperbolic", R"(\v1(0.1,5):2)", R"(\v9(\v1 u))", "1 / tanh(a)"},
+    {"SechOfDecimal", "hyperbolic", R"(\v1(-9,9):2)", R"(\v9(\v1 k))", "1 / cosh(a)"},
+    {"CschOfDecimal", "hyperbolic", R"(\v1(0.1,9):2)", R"(\v9(\v1 N))", "2 / (exp(a) - exp(-a))"},
+    {"AsinhOfNegative", "hyperbolic", R"(\v1(-999,-1):2)", R"(\v9(\v1 Y))", "asinh(a)"},
+    {"AcoshOfDecimal", "hyperbolic", R"(\v1(1,99):3)", R"(\v9(\v1 R))", "acosh(a)"},
+    {"AtanhOfDecimal", "hyperbolic", R"(\v1(-0.99,0.99):3)", R"(\v9(\v1 Q))", "atanh(a)"},
+    {"AcothOfDecimal", "hyperbolic", R"(\v1(1.01,9):2)", R"(\v9(\v1 U))", "atanh(1 / a)"},
+    {"AsechOfDecimal", "hyperbolic", R"(\v1(0.01,1):3)", R"(\v9(\v1 K))", "acosh(1 / a)"},
+    {"AcschOfDecimal", "hyperbolic", R"(\v1(-9,9):2)", R"(\v9(\v1 V))", "asinh(1 / a)"},
+
+    {"SecantOfRadians", "reciprocal", R"(\v1(-9,9):2)", R"(\v9(\v1 j))", "1 / cos_rad(a)"},
+    {"CosecantOfRadians", "reciprocal", R"(\v1(0.01,3):2)", R"(\v9(\v1 b))", "1 / sin_rad(a)"},
+    {"CotangentOfRadians", "reciprocal", R"(\v1(0.01,3):3)", R"(\v9(\v1 h))", "cos_rad(a) / sin_rad(a)"},
+    {"CosecantOfDegrees", "reciprocal", R"(\v1(1,359))", R"(\v9(\v1 π * 180 / b))", "1 / sin_deg(a)"},
+
+    {"ArctanInDegrees", "inverse", R"(\v1(-50,50):2)", R"(\v9(\v1 a 180 * π /))", "atan(a) * 180 / pi()"},
+    {"ArcsinInDegrees", "inverse", R"(\v1(-1,1):3)", R"(\v9(\v1 S 180 * π /))", "asin(a) * 180 / pi()"},
+    {"ArccosInDegrees", "inverse", R"(\v1(-1,1):3)", R"(\v9(\v1 C 180 * π /))", "(pi() / 2 - asin(a)) * 180 / pi()"},
+    {"ArccotInDegrees", "inverse", R"(\v1(-50,50):2)", R"(\v9(\v1 H 180 * π /))", "90 - atan(a) * 180 / pi()"},
+    {"ArcsecInDegrees", "inverse", R"(\v1(1,20):2 \v2(-1,1))", R"(\v9(\v1 \v2 * J 180 * π /))",
+     "(atan(sqrt(a * a - 1)) + (sign(b) - 1) * pi() / 2) * 180 / pi()", "auto", 2},
+    {"ArccscInDegrees", "inverse", R"(\v1(1,20):2 \v2(-1,1))", R"(\v9(\v1 \v2 * B 180 * π /))",
+     "(asin(F(1) / a) - (0 if b > 0 else pi())) * 180 / pi()", "auto", 2},
+
+    {"SineOfManyRadians", "turns", R"(\v1(100000,999999))", R"(\v9(\v1 s))", "sin_rad(a)"},
+    {"SineOfAHundredQuintillionRadians", "turns", R"(\v1(1,9))", R"(\v9(\v1 10 20 ^ * s))", "sin_rad(a * 10 ** 20)"},
+    {"CosineOfTurnsAndARadian", "turns", R"(\v1(100,999))", R"(\v9(2 π * \v1 * 1 + c))", "cos_rad(2 * pi() * a + 1)"},
+    {"SineOfManyTurnsAndDegrees", "turns", R"(\v1(100000,999999) \v2(1,89))", R"(\v9(\v1 360 * \v2 + π * 180 / s))",
+     "sin_deg(360 * a + b)", "auto", 2},
+    {"TangentOfManyDegrees", "turns", R"(\v1(1000,99999))", R"(\v9(\v1 π * 180 / t))", "tan_deg(a)"},
+
+    {"LnOfExpOfDecimal", "nested", R"(\v1(-50,50):3)", R"(\v9(ℯ \v1 ^ l))", "a"},
+    {"ExpOfLnOfDecimal", "nested", R"(\v1(0.001,99):3)", R"(\v9(ℯ \v1 l ^))", "a"},
+    {"RootOfSquareOfNegative", "nested", R"(\v1(-99,-1):2)", R"(\v9(\v1 2 ^ D))", "-a"},
+    {"SineOfArcsine", "nested", R"(\v1(-1,1):3)", R"(\v9(\v1 S s))", "a"},
+    {"TangentOfArctan", "nested", R"(\v1(-99,99):2)", R"(\v9(\v1 a t))", "a"},
+    {"CoshOfAcosh", "nested", R"(\v1(1,99):3)", R"(\v9(\v1 R T))", "a"},
+
+    {"LogToADrawnBase", "logbase", R"(\v1(2,20) \v2(2,999))", R"(\v9(\v1 \v2 L))", "log_base(a, b)", "auto", 2},
+    {"LogToADecimalBase", "logbase", R"(\v1(0.1,0.9):1 \v2(2,99))", R"(\v9(\v1 \v2 L))", "log_base(a, b)", "auto", 2},
+    {"LogOfADrawnPower", "logbase", R"(\v1(2,20) \v2(-10,10))", R"(\v9(\v1 \v1 \v2 ^ L))", "b", "auto", 2},
+
+    {"DigitsJustBelowTen", "sigdigits", R"(\v1(99990,99999))", R"(\v9(\v1 10000 / 4 Z))", "round_digits(a / 10000, 4)",
+     "digits=4"},
+    {"DigitsJustAboveMinusTen", "sigdigits", R"(\v1(99990,99999))", R"(\v9(\v1 i 10000 / 4 Z))",
+     "round_digits(-a / 10000, 4)", "digits=4"},
+    {"DigitsJustBelowAHundredth", "sigdigits", R"(\v1(99940,99960))", R"(\v9(\v1 10000000 / 3 Z))",
+     "round_digits(a / 10 ** 7, 3)", "digits=3"},
+    {"DigitsJustBelowTenMillion", "sigdigits", R"(\v1(9999940,9999960))", R"(\v9(\v1 4 Z))", "round_digits(a, 4)",
+     "digits=4"},
+    {"DigitsOfAFourthRootToTheFourth", "sigdigits", R"(\v1(99990,99999))", R"(\v9(\v1 10000 / D D 4 ^ 4 Z))",
+     "round_digits(a / 10000, 4)", "digits=4"},
+
+    {"PlacesFromANegativeVariable", "places", R"(\v1(1,999):3 \v2(-3,3))", R"(\v9(\v1 \v2 d))",
+     "round_places(a, max(b, 0))", "auto", 2},
+    {"FloorOfNegativeDecimal", "places", R"(\v1(-99,-1):2)", R"(\v9(\v1 z))", "floor(a)"},
+    {"FloorOfNegativeRoot", "places", R"(\v1(2,99))", R"(\v9(\v1 D i z))", "floor(-sqrt(a))"},
+    {"NegativeSeventhsShownWhole", "places", R"(\v1(-99,-1))", R"(\v9(\v1 7 /):0)", "a / 7", "places=0"},
+
+    {"RemainderOfThreePlaces", "remainders", R"(\v1(-100,100):3 \v2(0.1,9.9):2)", R"(\v9(\v1 \v2 m))", "mod(a, b)",
+     "auto", 2},
+    {"RemainderThroughRoots", "remainders", R"(\v1(1,99):2 \v2(2,50) \v3(1,9):1)",
+     R"(\v9(\v2 D \v2 D * \v1 * \v2 / \v3 m))", "mod(a, c)", "auto", 3},
+    {"RemainderOfMultiplesOfPi", "remainders", R"(\v1(1,99) \v2(1,9))", R"(\v9(\v1 π * \v2 π * m))", "mod(a, b) * pi()",
+     "auto", 2},
+    {"CommonFactorOfHundredths", "remainders", R"(\v1(1,99):2 \v2(1,99):2)", R"(\v9(\v1 \v2 g))", "gcd(a, b)", "auto",
+     2},
+    {"CommonFactorThroughRoots", "remainders", R"(\v1(1,99):1 \v2(2,50) \v3(1,99):1)",
+     R"(\v9(\v2 D \v2 D * \v1 * \v2 / \v3 g))", "gcd(a, c)", "auto", 3},
+
+    {"ProductOfRootsIsRootOfProduct", "identities", R"(\v1(2,99) \v2(2,99))", R"(\v9((\v1 D \v2 D *=\v1 \v2 * D)?1:0))",
+     "1", "auto", 2},
+    {"SumOfLogsIsLogOfProduct", "identities", R"(\v1(2,99) \v2(2,99))", R"(\v9((\v1 l \v2 l +=\v1 \v2 * l)?1:0))", "1",
+     "auto", 2},
+    {"SquaresOfSineAndCosine", "identities", R"(\v1(-99,99):2)", R"(\v9((\v1 s 2 ^ \v1 c 2 ^ +=1)?1:0))", "1"},
+    {"ProductOfPowersOfE", "identities", R"(\v1(-9,9):2 \v2(-9,9):2)", R"(\v9((ℯ \v1 ^ ℯ \v2 ^ *=ℯ \v1 \v2 + ^)?1:0))",
+     "1", "auto", 2},
+    {"AboveByADigitPastTheThirtieth", "identities", R"(\v1(2,99) \v2(31,300))",
+     R"(\v9((\v1 D 10 \v2 i ^ +>\v1 D)?1:0))", "1 if sqrt(a) + F(1) / 10 ** b > sqrt(a) else 0", "auto", 2},
+    {"NotEqualByADigitPastTheThirtieth", "identities", R"(\v1(2,99) \v2(31,300))",
+     R"(\v9((\v1 D 10 \v2 i ^ +=\v1 D)?1:0))", "0", "auto", 2},
+
+    {"TinyAtThreePlaces", "exponents", R"(\v1(1,9))", R"(\v9(\v1 10 30 i ^ *):3)", "a * F(1) / 10 ** 30", "places=3"},
+    {"HugeSeventhsAtTwoPlaces", "exponents", R"(\v1(1,99))", R"(\v9(\v1 10 25 ^ * 7 /):2)", "a * 10 ** 25 / 7",
+     "places=2"},
+    {"TinySeventhsToThreeDigits", "exponents", R"(\v1(1,99))", R"(\v9(\v1 10 30 i ^ * 7 / 3 Z))",
+     "round_digits(a / 10 ** 30 / 7, 3)"},
+    {"HugeRootToFourDigits", "exponents", R"(\v1(2,99))", R"(\v9(\v1 10 51 ^ * D 4 Z))",
+     "round_digits(sqrt(a * 10 ** 51), 4)"},
+    {"PastTheFixedAtTwoPlaces", "exponents", R"(\v1(1000000000,9999999999):2)", R"(\v9(\v1 7 /):2)", "a / 7",
+     "places=2"},
+
+    {"DailyOnAPrincipal", "interest", R"(\v1(1000,9999):2 \v2(0.01,0.09):4 \v3(1,30))",
+     R"(\v9(\v1 1 \v2 365 / + 365 \v3 * ^ *):2)", "a * (1 + b / 365) ** (365 * c)", "places=2", 3},
+    {"ContinuousOverDecimalYears", "interest", R"(\v1(100,9999) \v2(0.01,0.09):3 \v3(0.5,40):1)",
+     R"(\v9(\v1 ℯ \v2 \v3 * ^ *):2)", "a * exp(b * c)", "places=2", 3},
+    {"ContinuousAtAPercent", "interest", R"(\v1(1,9):2 \v2(1,40))", R"(\v9(ℯ \v1 100 / \v2 * ^))", "exp(a / 100 * b)",
+     "auto", 2},
+
+    {"SumOfEightReciprocals", "sums",
+     R"(\v1(1,99) \v2(1,99) \v3(1,99) \v4(1,99) \v5(1,99) \v6(1,99) \v7(1,99) \v8(1,99))",
+     R"(\v9(\v1 r \v2 r + \v3 r + \v4 r + \v5 r + \v6 r + \v7 r + \v8 r +))",
+     "F(1) / a + F(1) / b + F(1) / c + F(1) / d + F(1) / e + F(1) / f + F(1) / g + F(1) / h", "auto", 8},
+    {"SumOfEightSquaredRoots", "sums",
+     R"(\v1(2,99) \v2(2,99) \v3(2,99) \v4(2,99) \v5(2,99) \v6(2,99) \v7(2,99) \v8(2,99))",
+     R"(\v9(\v1 D 2 ^ \v2 D 2 ^ + \v3 D 2 ^ + \v4 D 2 ^ + \v5 D 2 ^ + \v6 D 2 ^ + \v7 D 2 ^ + \v8 D 2 ^ +))",
+     "a + b + c + d + e + f + g + h", "auto", 8},
+    {"SixteenDigitSum", "sums", R"(\v1(1000000,9999999):2 \v2(0,1):9)", R"(\v9(\v1 \v2 +))", "a + b", "auto", 2},
+
+    {"SinhBeyondTheDoubles", "beyond", R"(\v1(700,800):1)", R"(\v9(\v1 y))", "(exp(a) - exp(-a)) / 2"},
+    {"CoshOfANegativeThousand", "beyond", R"(\v1(-1100,-900))", R"(\v9(\v1 T))", "cosh(a)"},
+    {"ExpBeyondTheDoubles", "beyond", R"(\v1(700,1000):2)", R"(\v9(ℯ \v1 ^))", "exp(a)"},
+    {"DailyOverCenturies", "beyond", R"(\v1(0.01,0.09):4 \v2(100,400))", R"(\v9(1 \v1 365 / + 365 \v2 * ^))",
+     "exp(365 * b * ln(1 + a / 365))", "auto", 2},
+    {"LogOfATinyValue", "beyond", R"(\v1(2,99))", R"(\v9(10 \v1 10 300 i ^ * L))", "log_base(10, a) - 300"},
+    {"LnOfAHugeValue", "beyond", R"(\v1(2,99))", R"(\v9(\v1 10 400 ^ * l))", "ln(a) + 400 * ln(10)"},
+    {"RootOfATinyValue", "beyond", R"(\v1(2,99))", R"(\v9(\v1 10 31 i ^ * D))", "sqrt(a * F(1) / 10 ** 31)"},
+
+    {"TanhBelowOneByADigitPastTheThirtieth", "identities", R"(\v1(20,100))", R"(\v9((\v1 q<1)?1:0))",
+     "1 if tanh(a) < 1 else 0"},
+    {"LnOfExpBesideATinyStep", "identities", R"(\v1(1,99):2 \v2(31,300))", R"(\v9((ℯ \v1 ^ l<\v1 10 \v2 i ^ +)?1:0))",
+     "1", "auto", 2},
+    {"FloorOfSineOfManyRadians", "turns", R"(\v1(1,9))", R"(\v9(\v1 10 20 ^ * s 1000 * z))",
+     "floor(1000 * sin_rad(a * 10 ** 20))"},
+    {"SineOfManyDegreesWithDecimals", "turns", R"(\v1(100000,999999):2)", R"(\v9(\v1 π * 180 / s))", "sin_deg(a)"},
+
+    {"OddRootOfNegative", "powers", R"(\v1(-99,-2) \v2(1,9))", R"(\v9(\v1 1 2 \v2 * 1 + / ^))",
+     "-power(-a, F(1) / (2 * b + 1))", "auto", 2},
+    {"FifthRootAsADecimalPower", "powers", R"(\v1(2,9))", R"(\v9(\v1 5 ^ i 0.2 ^))", "-a"},
+    {"FactorialOfADecimal", "powers", R"(\v1(2,20):1)", R"(\v9(\v1 !))", "factorial(a)"},
+    {"SeventhsTimesSeven", "powers", R"(\v1(1,999):3)", R"(\v9(\v1 7 / 7 *))", "a"},
+
+    {"NoDigits", "sigdigits", R"(\v1(1,999))", R"(\v9(\v1 0 Z))", "round_digits(a, 0)"},
+    {"NegativeDigits", "sigdigits", R"(\v1(1,999))", R"(\v9(\v1 2 i Z))", "0"},
+    {"AsinhOfAHugeNegative", "cancellation", R"(\v1(1,9) \v2(10,40))", R"(\v9(\v1 10 \v2 ^ * i Y))",
+     "asinh(-a * 10 ** b)", "auto", 2},
+    {"AcoshJustAboveOne", "cancellation", R"(\v1(1,9) \v2(20,40))", R"(\v9(1 \v1 10 \v2 i ^ * + R))",
+     "acosh(1 + a * F(1) / 10 ** b)", "auto", 2},
+    {"AtanhJustBelowOne", "cancellation", R"(\v1(1,9) \v2(20,40))", R"(\v9(1 \v1 10 \v2 i ^ * - Q))",
+     "atanh(1 - a * F(1) / 10 ** b)", "auto", 2},
+    {"OneLessTheCosineOfATinyAngle", "cancellation", R"(\v1(1,9) \v2(10,30))", R"(\v9(1 \v1 10 \v2 i ^ * c -))",
+     "1 - cos_rad(a * F(1) / 10 ** b)", "auto", 2},
+    {"TangentJustBeforeARightAngle", "cancellation", R"(\v1(1,9) \v2(10,30))", R"(\v9(π 2 / \v1 10 \v2 i ^ * - t))",
+     "sin_rad(pi() / 2 - a * F(1) / 10 ** b) / cos_rad(pi() / 2 - a * F(1) / 10 ** b)", "auto", 2},
+    {"FloorOfPiTimesAPowerOfTen", "cancellation", R"(\v1(20,60))", R"(\v9(π 10 \v1 ^ * z 1000 m))",
+     "mod(floor(pi() * 10 ** a), 1000)"},
+    {"LnOfOneAndATinyStep", "cancellation", R"(\v1(1,9) \v2(30,60))", R"(\v9(1 \v1 10 \v2 i ^ * + l))",
+     "ln(1 + a * F(1) / 10 ** b)", "auto", 2},
+    {"QuarterStepsCubed", "steps", R"(\v1(-40,40))", R"(\v9(\v1 4 / 3 ^))", "(a / 4) ** 3"},
+    {"BetweenTwoDrawn", "steps", R"(\v1(1,9) \v2(10,19) \v3(\v1,\v2))", R"(\v4(\v1 \v2 * \v3 -) \v9(\v4 \v3 / \v1 +))",
+     "(a * b - c) / c + a", "auto", 3, "a <= c <= b"},
+};
+
 #undef QUILLET_ANGLES
 #undef QUILLET_TANGENT_ANGLES
 
@@ -523,6 +683,13 @@ TEST_F(ExactKeysReadBackTest, EveryStemShowsTheValuesItsRangesDrew) {
 // carries into the next power of ten.
 TEST_F(ExactKeysReadBackTest, FormulasOfEveryOtherKindAreKeyedWithTheExactMathematicsOfTheValuesTheirFormsShow) {
     addFormulas(kMoreFormulas, true);
+    const auto [right, report] = checkForms(4);
+    EXPECT_TRUE(right) << report;
+}
+
+// Functions away from their special values, many turns, inverses, drawn bases, exponents and identities.
+TEST_F(ExactKeysReadBackTest, FormulasNoTableWasWrittenForAreKeyedWithTheExactMathematicsOfTheValuesTheirFormsShow) {
+    addFormulas(kUntunedFormulas, true);
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;
 }
