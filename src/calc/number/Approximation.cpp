@@ -150,11 +150,11 @@ bool isExactNonZero(const Number& x) {
 
 /// Whether no interval of what `operation` makes of its operands is ever a single finite number. Outward rounding keeps
 /// ends apart where the exact ends are apart: so are a sum's with either operand's ends apart, a product's or
-/// quotient's with those of a factor or dividend apart and the other operand nonzero, and those of a strictly
-/// increasing function. Of an exact operand, `Number` makes an irrational function only where its value is irrational
-/// (as Lindemann, Gelfond and Niven show), and a point holds a binary fraction; the logarithm and arctangent of a
-/// multiple of π are left out, as no one has shown those irrational. Whatever else is not known to spread is taken as
-/// one that may be a point.
+/// quotient's with those of a factor or dividend apart and the other operand nonzero, and those of a function strictly
+/// monotonic over the operand's interval, as the roots, logarithms and powers of a value above 0 are (a lower end
+/// below 0 is taken as 0, still below the upper one). Of an exact operand, `Number` makes an irrational function only
+/// where its value is irrational (as Lindemann and Niven show), and a point holds a binary fraction. Whatever else is
+/// not known to spread is taken as one that may be a point.
 bool spreadsAtEveryPrecision(Operation operation, const Number& first, const Number& second) {
     switch (operation) {
     case Operation::Euler: return true;
@@ -164,13 +164,14 @@ bool spreadsAtEveryPrecision(Operation operation, const Number& first, const Num
         return (isNeverAPoint(first) && (isNeverAPoint(second) || isExactNonZero(second))) ||
                (isExactNonZero(first) && isNeverAPoint(second));
     case Operation::Divide: return isNeverAPoint(first) || (isExactNonZero(first) && isNeverAPoint(second));
-    case Operation::Exp: return first.isExact() || isNeverAPoint(first);
-    case Operation::Atan: return first.isRational() || isNeverAPoint(first);
     case Operation::SquareRoot:
+    case Operation::Exp:
+    case Operation::Ln:
+    case Operation::Atan: return first.isExact() || isNeverAPoint(first);
     case Operation::Sin:
     case Operation::Cos: return first.isExact();
-    case Operation::Ln: return first.isRational();
-    case Operation::Power: return false;
+    // The base is above 0: `Number::power` takes a negative one's magnitude.
+    case Operation::Power: return isNeverAPoint(first) && isExactNonZero(second);
     }
     return false;
 }
