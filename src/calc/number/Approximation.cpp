@@ -96,6 +96,12 @@ void increasing(Interval& out, const Interval& x, Unary f) {
     f(out.hi, x.hi, MPFR_RNDU);
 }
 
+/// The sine's whole range, as any precision computes it for an operand wider than a turn.
+void everyTurn(Interval& out) {
+    mpfr_set_si(out.lo, -1, MPFR_RNDD);
+    mpfr_set_si(out.hi, 1, MPFR_RNDU);
+}
+
 void everything(Interval& out) {
     mpfr_set_inf(out.lo, -1);
     mpfr_set_inf(out.hi, 1);
@@ -107,11 +113,7 @@ void sine(Interval& out, const Interval& x) {
     if (isPoint(x) && mpfr_number_p(x.lo)) return atPoint(out, x.lo, mpfr_sin);
     Scratch width{out.bits()};
     mpfr_sub(width.value, x.hi, x.lo, MPFR_RNDU);
-    if (!mpfr_number_p(width.value) || mpfr_cmp_ui(width.value, 1) >= 0) {
-        mpfr_set_si(out.lo, -1, MPFR_RNDD);
-        mpfr_set_si(out.hi, 1, MPFR_RNDU);
-        return;
-    }
+    if (!mpfr_number_p(width.value) || mpfr_cmp_ui(width.value, 1) >= 0) return everyTurn(out);
     // Each end's sine rounded down and its cosine from one call, which rounds both one way; the cosine is never 0 at
     // an end, so its sign is that of the cosine itself.
     Scratch sineAtEnd{out.bits()}, slope{out.bits()}, slopeAtEnd{out.bits()}, upper{out.bits()};
@@ -127,8 +129,10 @@ void sine(Interval& out, const Interval& x) {
     if (rising <= 0 && risingAtEnd >= 0) mpfr_set_si(out.lo, -1, MPFR_RNDD);
 }
 
-/// The cosine is the sine a quarter turn on.
+/// The cosine is the sine a quarter turn on, except at a point, which the quarter turn would widen by a unit of its
+/// last bit: too wide for a turn where the point is larger than its bits can place within one.
 void cosine(Interval& out, const Interval& x) {
+    if (isPoint(x) && mpfr_number_p(x.lo)) return atPoint(out, x.lo, mpfr_cos);
     Interval shifted{out.bits()};
     mpfr_const_pi(shifted.lo, MPFR_RNDD);
     mpfr_const_pi(shifted.hi, MPFR_RNDU);
@@ -139,14 +143,52 @@ void cosine(Interval& out, const Interval& x) {
     sine(out, shifted);
 }
 
+/// An exact number that is nonzero, whose interval is a single point only where the other operand's is too.
+bool isExactNonZero(const Number& x) {
+    return x.isExact() && x.sign() != 0;
+}
+
+/// Whether no interval of what `operation` makes of its operands is ever a single finite number. Outward rounding keeps
+/// ends apart where the exact ends are apart: so are a sum's with either operand's ends apart, a product's or
+/// quotient's with those of a factor or dividend apart and the other operand nonzero, and those of a function strictly
+/// monotonic over the operand's interval, as the roots, logarithms and powers of a value above 0 are (a lower end
+/// below 0 is taken as 0, still below the upper one). Of an exact operand, `Number` makes an irrational function only
+/// where its value is irrational (as Lindemann and Niven show), and a point holds a binary fraction. Whatever else is
+/// not known to spread is taken as one that may be a point.
+bool spreadsAtEveryPrecision(Operation operation, const Number& first, const Number& second) {
+    switch (operation) {
+    case Operation::Euler: return true;
+    case Operation::Add:
+    case Operation::Subtract: return isNeverAPoint(first) || isNeverAPoint(second);
+    case Operation::Multiply:
+        return (isNeverAPoint(first) && (isNeverAPoint(second) || isExactNonZero(second))) ||
+               (isExactNonZero(first) && isNeverAPoint(second));
+    case Operation::Divide: return isNeverAPoint(first) || (isExactNonZero(first) && isNeverAPoint(second));
+    case Operation::SquareRoot:
+    case Operation::Exp:
+    case Operation::Ln:
+    case Operation::Atan: return first.isExact() || isNeverAPoint(first);
+    case Operation::Sin:
+    case Operation::Cos: return first.isExact();
+    // The base is above 0: `Number::power` takes a negative one's magnitude.
+    case Operation::Power: return isNeverAPoint(first) && isExactNonZero(second);
+    }
+    return false;
+}
+
 } // namespace
 
 Approximation::Approximation(Operation operation, Number first, Number second)
     : Detail(true), operation(operation), first(std::move(first)), second(std::move(second)),
-      span(std::max(exactSpan(this->first), exactSpan(this->second))) {}
+      span(std::max(exactSpan(this->first), exactSpan(this->second))),
+      neverAPoint(spreadsAtEveryPrecision(operation, this->first, this->second)) {}
 
 const Interval& Approximation::at(mpfr_prec_t bits) const {
     if (cached_ && cached_->bits() >= bits) return *cached_;
+    if (sameAtEveryPrecision_) {
+        everyTurn(cached_.emplace(bits));
+        return *cached_;
+    }
     // The first interval is made in place; a later one beside the last, which its operands may still be made from.
     std::optional<Interval> fresh;
     Interval& out = cached_ ? fresh.emplace(bits) : cached_.emplace(bits);
@@ -202,8 +244,21 @@ const Interval& Approximation::at(mpfr_prec_t bits) const {
     }
     case Operation::Exp: increasing(out, left(), mpfr_exp); break;
     case Operation::Atan: increasing(out, left(), mpfr_atan); break;
-    case Operation::Sin: sine(out, left()); break;
-    case Operation::Cos: cosine(out, left()); break;
+    case Operation::Sin:
+    case Operation::Cos: {
+        const Interval& x = left();
+        // An operand that no precision places within a turn gives the same range at every one: it is not computed
+        // again.
+        if (isBeyondEveryPrecision(first, x)) {
+            everyTurn(out);
+            sameAtEveryPrecision_ = true;
+        } else if (operation == Operation::Sin) {
+            sine(out, x);
+        } else {
+            cosine(out, x);
+        }
+        break;
+    }
     case Operation::Power: {
         const Interval& given = left();
         if (mpfr_sgn(given.lo) >= 0) {
@@ -256,6 +311,21 @@ enclosure::Result Approximation::powerOfRational() const {
     const enclosure::Result rate = enclosureOf(first - 1);
     const enclosure::Result exponent = enclosureOf(second);
     return rate && exponent ? enclosure::powerOfOnePlus(*rate, *exponent) : std::nullopt;
+}
+
+bool isNeverAPoint(const Number& number) {
+    if (const Approximation* made = NumberKit::approximation(number)) return made->neverAPoint;
+    if (NumberKit::timesPi(number)) return true;
+    std::optional<mpq_class> room;
+    const mpz_class& denominator = NumberKit::rational(number, room).get_den();
+    return mpz_scan1(denominator.get_mpz_t(), 0) + 1 != mpz_sizeinbase(denominator.get_mpz_t(), 2);
+}
+
+bool isBeyondEveryPrecision(const Number& number, const Interval& interval) {
+    if (!mpfr_regular_p(interval.lo) || !mpfr_regular_p(interval.hi)) return false;
+    if (mpfr_sgn(interval.lo) != mpfr_sgn(interval.hi)) return false;
+    return std::min(mpfr_get_exp(interval.lo), mpfr_get_exp(interval.hi)) >= kBeyondEveryPrecision &&
+           isNeverAPoint(number);
 }
 
 bool isNarrow(const Interval& interval, const mpfr_t magnitude) {

@@ -223,6 +223,9 @@ mpz_class floorOfNumber(const Number& x) {
     std::optional<mpq_class> room;
     if (x.isRational()) return floorOf(Kit::rational(x, room));
     if (std::optional<mpz_class> floor = floorOfEnclosure(x)) return *std::move(floor);
+    // Its interval at every precision would be whole numbers apart (see `isWholeNumbersApart`): none is computed.
+    IntervalRoom first;
+    if (isBeyondEveryPrecision(x, intervalOf(x, Number::kFirstBits, first))) throw Number::Undecided{};
     return decideAtRisingPrecision<mpz_class>(x, exactSpan(x), floorOfInterval);
 }
 

@@ -75,6 +75,8 @@ public:
     const Number second;
     /// The most bits that an exact number it is made of takes beyond its magnitude (see `exactSpan`).
     const mpfr_prec_t span;
+    /// No interval of it, at any precision, is a single finite number (see `isNeverAPoint`).
+    const bool neverAPoint;
 
 private:
     /// The enclosure of a power of a rational base.
@@ -82,12 +84,28 @@ private:
 
     mutable std::optional<Interval> cached_;
     mutable std::optional<enclosure::Result> enclosure_;
+    /// The interval is the same at every precision, and is made again without its operands.
+    mutable bool sameAtEveryPrecision_ = false;
 };
 
 /// The bits that an exact number's own digits may reach beyond its leading one, as far as an interval can miss them:
 /// twice the shorter of its numerator and denominator, so that what a product with its reciprocal's size leaves is
 /// reached too. 1 + 10^-397, whose last digit is 1,319 bits below its first, takes 2,638; 10^-397 and 10^400 two.
 mpfr_prec_t exactSpan(const Number& number);
+
+/// Whether no interval of the number, at any precision, is a single finite number: so is an exact number that is not a
+/// binary fraction, and an approximation whose operands show it (see `Approximation::neverAPoint`). The interval of
+/// such a number is at least one unit of its ends' last bit wide.
+bool isNeverAPoint(const Number& number);
+
+/// The exponent from which the interval of a number that is never a point, with both ends at or beyond 2 to its power,
+/// is at least 2 wide at every precision up to `Number::kMostBits`: floats of that many bits are 4 apart from
+/// 2^(kMostBits + 1) on, and 2 apart just below it. No more bits can then tell its floor, nor where in a turn it lies.
+inline constexpr mpfr_exp_t kBeyondEveryPrecision = Number::kMostBits + 2;
+
+/// Whether the number is never a point and its interval, at any one precision, has finite ends of one sign that reach
+/// `kBeyondEveryPrecision`.
+bool isBeyondEveryPrecision(const Number& number, const Interval& interval);
 
 /// The interval of any number at `bits` bits: a point, or the outward-rounded ends of an exact value that a binary
 /// fraction of that length does not hold. An approximation gives its own interval; an exact number is put in `room`,

@@ -281,6 +281,24 @@ TEST(NumberTest, WideIntervalsAreComputedAgainAndOnlyNarrowOnesTakenAsEqual) {
     EXPECT_THROW(static_cast<void>(vast.roundToPlaces(2)), Number::Undecided);
 }
 
+TEST(NumberTest, ValuesBeyondEveryPrecisionAreNeitherPlacedInATurnNorFloored) {
+    const auto sinh = [](const Number& x) { return (exponential(x) - exponential(-x)) / 2; };
+    // About 2^(1.07 · 10^8): no precision up to the most places it within a turn of the sine, nor tells its floor.
+    const Number vast = sinh(sinh(sinh(sinh(Number{2}))));
+    for (const Number& value : {sine(vast), cosine(vast), cosine(-vast * *squareRoot(2)), 1 / cosine(vast)})
+        EXPECT_THROW(static_cast<void>(value.sign()), Number::Undecided);
+    for (const Number& value : {vast, vast / 3, -vast + Number::pi()})
+        EXPECT_THROW(static_cast<void>(value.floor()), Number::Undecided);
+    // What the sine's whole range decides is decided.
+    EXPECT_EQ((sine(vast) + 2).sign(), 1);
+    EXPECT_LT(cosine(vast) * 3, 4);
+    // As large, but held as a single binary fraction by more bits than the first: placed within its turn, and floored.
+    const Number held = *Number{2}.power(69000) * (*Number{2}.power(1000) + 3);
+    EXPECT_EQ(shown(sine(held), 9), "-0.541200410");
+    EXPECT_EQ(shown(cosine(held), 9), "-0.840893642");
+    EXPECT_EQ(held.floor(), held);
+}
+
 TEST(NumberTest, DecimalExponentsOfApproximationsAtAndAroundPowersOfTen) {
     const Number two = *squareRoot(2) * *squareRoot(2);
     const Number tiny = 1 / *Number{10}.power(30);
