@@ -244,6 +244,8 @@ void VIVarWin::fillValueTable() {
     const int columns = values.columnCount();
     const int rows = std::max(kValueRows, (static_cast<int>(shown_.size()) + columns - 1) / columns);
     values.clear();
+    // New values are new rows: a list left scrolled to the end of a longer one would show only empty ones.
+    values.scrollTo({0, 0});
     for (int row = 0; row < rows; ++row) values.addRow({});
     for (std::size_t at = 0; at < shown_.size(); ++at) {
         const int index = static_cast<int>(at);

@@ -142,6 +142,26 @@ TEST_F(CalculationsWindowTest, AStringVariableShowsItsTextInTheValueTable) {
     EXPECT_EQ(list.cellText({1, 2}), u"");
 }
 
+TEST_F(CalculationsWindowTest, TheValueTableShowsTheWidestValuesWholeFromItsFirstRow) {
+    VIVarWin& window = openOn(plain);
+    // Twelve variables fill more rows than the table shows at once.
+    window.storeTexts(R"(\v1(1,1) \v2(2,2) \v3(3,3) \v4(4,4) \v5(5,5) \v6(6,6) \v7(7,7) \v8(8,8) \v9(9,9))",
+                      R"(\v10(40 ! i) \v48(0.5 60 ^ i) \v49(10 200 ^ 1.45277004 * i) \v50(999999998.25 i))");
+    auto& list = ui.get<kit::ListBox>("CLBoxVarDef");
+    EXPECT_EQ(list.cellText({10, 1}), u"v10 = -8.15915283e+47");
+    EXPECT_EQ(list.cellText({3, 2}), u"v50 = -999,999,998.25");
+    for (int row = 1; row <= list.rowCount(); ++row)
+        for (int column = 1; column <= list.columnCount(); ++column)
+            EXPECT_TRUE(list.showsCellTextWhole({row, column})) << MString{list.cellText({row, column})}.toUtf8();
+
+    // A table left scrolled to its end shows the first rows of the next values.
+    list.scrollToY(list.rowRect(list.rowCount()).bottom);
+    ASSERT_GT(list.scrollPosition().y, 0);
+    window.storeTexts(R"(\v1(2,2))", "");
+    EXPECT_EQ(list.cellText({1, 1}), u"v1 = 2");
+    EXPECT_EQ(list.scrollPosition().y, 0);
+}
+
 TEST_F(CalculationsWindowTest, OnlyTheFirstKindOfFindingIsReported) {
     VIVarWin& window = openOn(twice);
     ui.expectAlert("");
