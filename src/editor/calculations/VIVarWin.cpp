@@ -416,10 +416,13 @@ CRichText* VIVarWin::focusedField() {
     return nullptr;
 }
 
-void VIVarWin::insertConstant(const char16_t* digits, bool tellField) {
+void VIVarWin::insertConstant(const MathConstant& constant, bool tellField) {
     CRichText* field = focusedField();
     if (!field || !field->hasText()) return;
-    field->changeView([digits](MFormattedText& text) { text.insertPlainText(MString{digits}); });
+    // A calculation computes with the constant itself; the digits would make every key of it that of their decimal,
+    // wrong from the ninth digit of sin 10000°. A range's bound reads only a number.
+    const MString inserted{field == &richText(kCalculation) ? constant.symbol : constant.digits};
+    field->changeView([&inserted](MFormattedText& text) { text.insertPlainText(inserted); });
     field->redraw();
     if (tellField) field->notifyEdited();
     markModified();
@@ -427,8 +430,8 @@ void VIVarWin::insertConstant(const char16_t* digits, bool tellField) {
 
 bool VIVarWin::doCommand(kit::Id command) {
     switch (command.as<Cmd>()) {
-    case Cmd::InsertPi: insertConstant(u"3.141592654", true); return true;
-    case Cmd::InsertE: insertConstant(u"2.718281828", true); return true;
+    case Cmd::InsertPi: insertConstant(kPi, true); return true;
+    case Cmd::InsertE: insertConstant(kE, true); return true;
     case Cmd::CancelEditor:
         putBackShown();
         markSaved();

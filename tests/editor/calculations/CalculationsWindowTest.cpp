@@ -142,6 +142,28 @@ TEST_F(CalculationsWindowTest, AStringVariableShowsItsTextInTheValueTable) {
     EXPECT_EQ(list.cellText({1, 2}), u"");
 }
 
+// With the decimal 3.141592654 the key of sin 10000° would be -0.984807749.
+TEST_F(CalculationsWindowTest, TheInsertMenuGivesACalculationItsConstantsAndARangeTheirDecimals) {
+    VIVarWin& window = openOn(plain);
+    ui.click("CRichTextCalc");
+    ui.type(R"(\v2(10000 )");
+    ui.chooseMenu(Cmd::InsertPi);
+    ui.type(R"( * 180 / s) \v3()");
+    ui.chooseMenu(Cmd::InsertE);
+    ui.type(" 2 ^)");
+    ui.click("CRichTextGen");
+    ui.type(R"(\v1(1,)");
+    ui.chooseMenu(Cmd::InsertPi);
+    ui.type(")");
+    ui.click("CRichTextCalc");
+    ui.settle();
+    const auto variables = plain->getQuestion()->getVariables();
+    EXPECT_EQ(variables->getCalculationText(), MString{u"\\v2(10000 \u03C0 * 180 / s) \\v3(\u212F 2 ^)"});
+    EXPECT_EQ(variables->getGenerationText(), MString{R"(\v1(1,3.141592654))"});
+    EXPECT_EQ(window.valueLines()[1], MString{"v2 = -0.984807753"});
+    EXPECT_EQ(window.valueLines()[2], MString{"v3 = 7.3890561"});
+}
+
 TEST_F(CalculationsWindowTest, TheValueTableShowsTheWidestValuesWholeFromItsFirstRow) {
     VIVarWin& window = openOn(plain);
     // Twelve variables fill more rows than the table shows at once.
