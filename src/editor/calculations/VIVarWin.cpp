@@ -112,7 +112,6 @@ VIVarWin::VIVarWin() : VAppWindow("VIVarWin", "VVarEdit"), valueLines_(kVariable
         insertVariable();
     });
     button("CPButInsertVar").onClick([this] { insertVariable(); });
-    for (CRichText* field : {&richText(kGeneration), &richText(kCalculation)}) field->setFixedHeight();
     showVariables(nullptr);
 }
 

@@ -184,6 +184,17 @@ TEST_F(CalculationsWindowTest, TheValueTableShowsTheWidestValuesWholeFromItsFirs
     EXPECT_EQ(list.scrollPosition().y, 0);
 }
 
+// A field of a fixed height took back each key that would have made its text taller, so that a long calculation
+// lost what was typed past its fourth line.
+TEST_F(CalculationsWindowTest, AFieldGrowsWithItsTextSoThatALongCalculationIsKeptWhole) {
+    VIVarWin& window = openOn(plain);
+    std::string text;
+    for (int n = 3; n <= 30; ++n) text += "\\v" + std::to_string(n) + "(0.5 60 ^ 3 Z) ";
+    typeInto("CRichTextCalc", "CRichTextGen", text);
+    EXPECT_EQ(plain->getQuestion()->getVariables()->getCalculationText().toUtf8(), text);
+    EXPECT_EQ(window.valueLines()[29], MString{"v30 = 8.67e-19"});
+}
+
 TEST_F(CalculationsWindowTest, OnlyTheFirstKindOfFindingIsReported) {
     VIVarWin& window = openOn(twice);
     ui.expectAlert("");
