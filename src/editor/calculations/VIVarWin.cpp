@@ -112,7 +112,6 @@ VIVarWin::VIVarWin() : VAppWindow("VIVarWin", "VVarEdit"), valueLines_(kVariable
         insertVariable();
     });
     button("CPButInsertVar").onClick([this] { insertVariable(); });
-    for (CRichText* field : {&richText(kGeneration), &richText(kCalculation)}) field->setFixedHeight();
     showVariables(nullptr);
 }
 
@@ -244,6 +243,8 @@ void VIVarWin::fillValueTable() {
     const int columns = values.columnCount();
     const int rows = std::max(kValueRows, (static_cast<int>(shown_.size()) + columns - 1) / columns);
     values.clear();
+    // New values are new rows: a list left scrolled to the end of a longer one would show only empty ones.
+    values.scrollTo({0, 0});
     for (int row = 0; row < rows; ++row) values.addRow({});
     for (std::size_t at = 0; at < shown_.size(); ++at) {
         const int index = static_cast<int>(at);
@@ -414,10 +415,13 @@ CRichText* VIVarWin::focusedField() {
     return nullptr;
 }
 
-void VIVarWin::insertConstant(const char16_t* digits, bool tellField) {
+void VIVarWin::insertConstant(const MathConstant& constant, bool tellField) {
     CRichText* field = focusedField();
     if (!field || !field->hasText()) return;
-    field->changeView([digits](MFormattedText& text) { text.insertPlainText(MString{digits}); });
+    // A calculation computes with the constant itself; the digits would make every key of it that of their decimal,
+    // wrong from the ninth digit of sin 10000°. A range's bound reads only a number.
+    const MString inserted{field == &richText(kCalculation) ? constant.symbol : constant.digits};
+    field->changeView([&inserted](MFormattedText& text) { text.insertPlainText(inserted); });
     field->redraw();
     if (tellField) field->notifyEdited();
     markModified();
@@ -425,8 +429,8 @@ void VIVarWin::insertConstant(const char16_t* digits, bool tellField) {
 
 bool VIVarWin::doCommand(kit::Id command) {
     switch (command.as<Cmd>()) {
-    case Cmd::InsertPi: insertConstant(u"3.141592654", true); return true;
-    case Cmd::InsertE: insertConstant(u"2.718281828", true); return true;
+    case Cmd::InsertPi: insertConstant(kPi, true); return true;
+    case Cmd::InsertE: insertConstant(kE, true); return true;
     case Cmd::CancelEditor:
         putBackShown();
         markSaved();

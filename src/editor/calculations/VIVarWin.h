@@ -69,7 +69,14 @@ private:
     void checkVariables();
     /// True when the last check found no error, or the teacher chose to leave the question with its errors.
     [[nodiscard]] bool isLeftDespiteErrors() const;
-    void insertConstant(const char16_t* digits, bool tellField);
+    /// π or ℯ, as a calculation writes it and as the decimal that a range's bound can hold.
+    struct MathConstant {
+        const char16_t* symbol;
+        const char16_t* digits;
+    };
+    static constexpr MathConstant kPi{u"\u03C0", u"3.141592654"};
+    static constexpr MathConstant kE{u"\u212F", u"2.718281828"};
+    void insertConstant(const MathConstant& constant, bool tellField);
     /// What Cancel does: the question gets back the texts and values that it had when it was shown.
     void putBackShown();
     [[nodiscard]] CRichText* focusedField();

@@ -153,6 +153,8 @@ public:
     }
     /// Draws `text` as the list would in the cell of a DrawCell message.
     void drawCellText(const Message& drawCell, const Text& text) const;
+    /// Whether the list draws the cell's own text whole, not cut short with an ellipsis.
+    [[nodiscard]] bool showsCellTextWhole(Cell cell) const;
     /// Off for rows that show their selection themselves.
     void setHighlights(bool highlights) { highlights_ = highlights; }
     void setGridLines(bool lines) { gridLines_ = lines; }
@@ -180,6 +182,8 @@ protected:
 
 private:
     [[nodiscard]] bool contains(Cell cell) const;
+    /// Where the text of a cell drawn in `rect` goes, beside its indentation and icon.
+    [[nodiscard]] gfx::Rect textRoom(Cell cell, const gfx::Rect& rect) const;
     [[nodiscard]] Cell selectionKey(Cell cell) const { return singleCells_ ? cell : Cell{cell.row, 1}; }
     [[nodiscard]] int columnLeft(int column) const;
     void rowsChanged();

@@ -142,6 +142,59 @@ TEST_F(CalculationsWindowTest, AStringVariableShowsItsTextInTheValueTable) {
     EXPECT_EQ(list.cellText({1, 2}), u"");
 }
 
+// With the decimal 3.141592654 the key of sin 10000° would be -0.984807749.
+TEST_F(CalculationsWindowTest, TheInsertMenuGivesACalculationItsConstantsAndARangeTheirDecimals) {
+    VIVarWin& window = openOn(plain);
+    ui.click("CRichTextCalc");
+    ui.type(R"(\v2(10000 )");
+    ui.chooseMenu(Cmd::InsertPi);
+    ui.type(R"( * 180 / s) \v3()");
+    ui.chooseMenu(Cmd::InsertE);
+    ui.type(" 2 ^)");
+    ui.click("CRichTextGen");
+    ui.type(R"(\v1(1,)");
+    ui.chooseMenu(Cmd::InsertPi);
+    ui.type(")");
+    ui.click("CRichTextCalc");
+    ui.settle();
+    const auto variables = plain->getQuestion()->getVariables();
+    EXPECT_EQ(variables->getCalculationText(), MString{u"\\v2(10000 \u03C0 * 180 / s) \\v3(\u212F 2 ^)"});
+    EXPECT_EQ(variables->getGenerationText(), MString{R"(\v1(1,3.141592654))"});
+    EXPECT_EQ(window.valueLines()[1], MString{"v2 = -0.984807753"});
+    EXPECT_EQ(window.valueLines()[2], MString{"v3 = 7.3890561"});
+}
+
+TEST_F(CalculationsWindowTest, TheValueTableShowsTheWidestValuesWholeFromItsFirstRow) {
+    VIVarWin& window = openOn(plain);
+    // Twelve variables fill more rows than the table shows at once.
+    window.storeTexts(R"(\v1(1,1) \v2(2,2) \v3(3,3) \v4(4,4) \v5(5,5) \v6(6,6) \v7(7,7) \v8(8,8) \v9(9,9))",
+                      R"(\v10(40 ! i) \v48(0.5 60 ^ i) \v49(10 200 ^ 1.45277004 * i) \v50(999999998.25 i))");
+    auto& list = ui.get<kit::ListBox>("CLBoxVarDef");
+    EXPECT_EQ(list.cellText({10, 1}), u"v10 = -8.15915283e+47");
+    EXPECT_EQ(list.cellText({3, 2}), u"v50 = -999,999,998.25");
+    for (int row = 1; row <= list.rowCount(); ++row)
+        for (int column = 1; column <= list.columnCount(); ++column)
+            EXPECT_TRUE(list.showsCellTextWhole({row, column})) << MString{list.cellText({row, column})}.toUtf8();
+
+    // A table left scrolled to its end shows the first rows of the next values.
+    list.scrollToY(list.rowRect(list.rowCount()).bottom);
+    ASSERT_GT(list.scrollPosition().y, 0);
+    window.storeTexts(R"(\v1(2,2))", "");
+    EXPECT_EQ(list.cellText({1, 1}), u"v1 = 2");
+    EXPECT_EQ(list.scrollPosition().y, 0);
+}
+
+// A field of a fixed height took back each key that would have made its text taller, so that a long calculation
+// lost what was typed past its fourth line.
+TEST_F(CalculationsWindowTest, AFieldGrowsWithItsTextSoThatALongCalculationIsKeptWhole) {
+    VIVarWin& window = openOn(plain);
+    std::string text;
+    for (int n = 3; n <= 30; ++n) text += "\\v" + std::to_string(n) + "(0.5 60 ^ 3 Z) ";
+    typeInto("CRichTextCalc", "CRichTextGen", text);
+    EXPECT_EQ(plain->getQuestion()->getVariables()->getCalculationText().toUtf8(), text);
+    EXPECT_EQ(window.valueLines()[29], MString{"v30 = 8.67e-19"});
+}
+
 TEST_F(CalculationsWindowTest, OnlyTheFirstKindOfFindingIsReported) {
     VIVarWin& window = openOn(twice);
     ui.expectAlert("");

@@ -88,16 +88,27 @@ void ListBox::drawExpandControl(gfx::Port& port, int row) const {
     port.fill(arrow, theme::kNoteText);
 }
 
+gfx::Rect ListBox::textRoom(Cell cell, const gfx::Rect& rect) const {
+    gfx::Rect room = rect.inset(kPadding, 0);
+    if (outline_ && cell.column == 1) room.left -= kPadding;
+    if (rows_[cell.row].icon && cell.column == 1) room.left += kIconSize + kPadding;
+    return room;
+}
+
 void ListBox::drawCellText(const Message& drawCell, const Text& text) const {
     if (!contains(drawCell.cell)) return;
-    gfx::Rect room = drawCell.rect.inset(kPadding, 0);
-    if (outline_ && drawCell.cell.column == 1) room.left -= kPadding;
+    const gfx::Rect room = textRoom(drawCell.cell, drawCell.rect);
     if (const auto& icon = rows_[drawCell.cell.row].icon; icon && drawCell.cell.column == 1) {
-        icon->draw(*drawCell.port, gfx::Rect::at({room.left, room.center().y - kIconSize / 2}, {kIconSize, kIconSize}));
-        room.left += kIconSize + kPadding;
+        const int left = room.left - kIconSize - kPadding;
+        icon->draw(*drawCell.port, gfx::Rect::at({left, room.center().y - kIconSize / 2}, {kIconSize, kIconSize}));
     }
     drawTextInRect(*drawCell.port, room, text.units(),
                    columns_[static_cast<std::size_t>(drawCell.cell.column - 1)].align);
+}
+
+bool ListBox::showsCellTextWhole(Cell cell) const {
+    if (!contains(cell)) return true;
+    return theme::font().width(cellText(cell)) <= textRoom(cell, cellRect(cell)).width();
 }
 
 } // namespace quillet::kit
