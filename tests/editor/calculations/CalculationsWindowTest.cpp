@@ -192,7 +192,7 @@ TEST_F(CalculationsWindowTest, AFieldGrowsWithItsTextSoThatALongCalculationIsKep
     for (int n = 3; n <= 30; ++n) text += "\\v" + std::to_string(n) + "(0.5 60 ^ 3 Z) ";
     typeInto("CRichTextCalc", "CRichTextGen", text);
     EXPECT_EQ(plain->getQuestion()->getVariables()->getCalculationText().toUtf8(), text);
-    EXPECT_EQ(window.valueLines()[29], MString{"v30 = 8.67e-19"});
+    EXPECT_EQ(window.valueLines()[29], MString{"v30 = 8.670000000e-19"});
 }
 
 TEST_F(CalculationsWindowTest, OnlyTheFirstKindOfFindingIsReported) {
