@@ -3,6 +3,7 @@
 #include "calc/expression/Postfix.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -128,30 +129,32 @@ Judgement judge(const CalcTexts& texts, CalcEngine& engine, DrawOutcome& outcome
 }
 
 /// Every draw is made, so that the random sequence moves on as it always did and the last draw is the same; but a
-/// draw whose judgement cannot differ from the last one made is not judged again. That is so when the draw is the
-/// same, or when what ran of the clauses and calculations read nothing that a draw gives: a calculation stops at its
-/// first error, so what stands behind that is never read. Only the last draw must then be judged again, so that the
-/// engine holds what running the texts from it gives.
+/// draw whose judgement cannot differ from one made is not judged again. That is so when the draw is one of the last
+/// `kRememberedDraws` judged, as the few draws of a short range keep coming back, or when what ran of the clauses and
+/// calculations read nothing that a draw gives: a calculation stops at its first error, so what stands behind that is
+/// never read. Only the last draw must then be judged again, so that the engine holds what running the texts from it
+/// gives.
 class Judge {
 public:
     explicit Judge(const CalcTexts& texts) : texts_(texts) {}
 
     bool drawIsRejected(CalcEngine& engine, DrawOutcome& outcome) {
         drawAfresh(texts_, engine, outcome);
-        if (known_ && (drawsAreAlike_ || sameDraw(outcome))) {
-            engine.errorFlags = known_->errorFlags;
-            outcome.spoke = known_->spoke;
+        if (const Judgement* known = drawsAreAlike_ ? &judged_.back().judgement : judgementOf(outcome)) {
+            engine.errorFlags = known->errorFlags;
+            outcome.spoke = known->spoke;
             owed_ = true;
-            return known_->rejected;
+            return known->rejected;
         }
-        if (!known_)
+        if (judged_.empty())
             for (const CalcValue& variable : engine.table) drawnNumbers_.push_back(variable.number);
-        known_ = judge(texts_, engine, outcome);
-        judged_ = outcome;
+        if (judged_.size() == kRememberedDraws) judged_.pop_front();
+        Judgement judgement = judge(texts_, engine, outcome);
+        const Judgement& made = judged_.emplace_back(Judged{outcome, std::move(judgement)}).judgement;
         owed_ = false;
         drawsAreAlike_ =
-            !mayReadADraw(known_->clauses, drawnNumbers_) && !mayReadADraw(known_->ran, drawnNumbers_, known_->givenAt);
-        return known_->rejected;
+            !mayReadADraw(made.clauses, drawnNumbers_) && !mayReadADraw(made.ran, drawnNumbers_, made.givenAt);
+        return made.rejected;
     }
 
     /// Leaves the engine as judging the last draw in full leaves it.
@@ -161,15 +164,25 @@ public:
     }
 
 private:
-    bool sameDraw(const DrawOutcome& outcome) const {
-        return outcome.values == judged_.values && outcome.definitions == judged_.definitions &&
-               outcome.drawn == judged_.drawn;
+    /// Enough for the draws of most short ranges, few enough to look through at every draw.
+    static constexpr std::size_t kRememberedDraws = 32;
+
+    struct Judged {
+        DrawOutcome draw;
+        Judgement judgement;
+    };
+
+    const Judgement* judgementOf(const DrawOutcome& outcome) const {
+        const auto same = std::ranges::find_if(judged_, [&](const Judged& judged) {
+            return outcome.values == judged.draw.values && outcome.definitions == judged.draw.definitions &&
+                   outcome.drawn == judged.draw.drawn;
+        });
+        return same == judged_.end() ? nullptr : &same->judgement;
     }
 
     const CalcTexts& texts_;
     std::vector<int> drawnNumbers_;
-    std::optional<Judgement> known_;
-    DrawOutcome judged_;
+    std::deque<Judged> judged_;
     bool drawsAreAlike_ = false;
     bool owed_ = false;
 };

@@ -103,6 +103,7 @@ const Case kCases[] = {
     {u"\\v1(1,100) n(\\v1<99)", u"\\v2(2 0 /)", false, false},
     {u"\\v1(1,9)", u"\\v2(2 0 /)", false, true, u"\\v1(4,4)"},
     {u"\\v1(1,2)", u"\\v2(7 \\v1 -) \\v3(1 \\v2 \\v2 * 25 - /)", true, false},
+    {u"\\v1(1,2)", u"\\v2(1 \\v1 \\v1 - /)", false, false},
 };
 
 TEST(DrawingTest, ADrawThatNoOtherDrawCanChangeIsJudgedOnceWithTheOutcomeOfEveryRetry) {
@@ -136,6 +137,17 @@ TEST(DrawingTest, ADrawThatNoOtherDrawCanChangeIsJudgedOnceWithTheOutcomeOfEvery
             }
         }
     }
+}
+
+// A calculation that fails for every draw of a short range was judged again at each of the 255 attempts, each
+// draw one of the same two: a value that the engine must climb to its most bits to find undecided cost seconds.
+TEST(DrawingTest, EachDrawOfAShortRangeIsJudgedOnce) {
+    const CalcTexts texts{u"\\v1(1,2)", u"\\v2(1 \\v1 \\v1 - /)"};
+    CalcEngine engine;
+    const std::uint64_t messages = calcMessageCount();
+    EXPECT_FALSE(drawValues(texts, engine).succeeded);
+    // Once for each of the two draws, and once more to leave the last one in the engine.
+    EXPECT_LE(calcMessageCount() - messages, 3U);
 }
 
 } // namespace
