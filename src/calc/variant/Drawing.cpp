@@ -42,14 +42,15 @@ std::size_t referenceMarkAt(std::u16string_view text, std::size_t at) {
     return length;
 }
 
-/// Whether running `text` may read anything that differs from one draw to the next: a variable of `drawn`, a run of
-/// variables (a statistic), or places read from anything but digits, which may be what the generation read last.
-/// Anything it cannot tell counts as a draw's: an answer of false means the run cannot tell two draws apart.
-/// A reference whose number ends at one of `givenAt` is where a statement names the variable it gives, which reads
-/// nothing.
-bool mayReadADraw(std::u16string_view text, const std::vector<int>& drawn,
+/// Whether running the first `length` units of `text` may read anything that differs from one draw to the next: a
+/// variable of `drawn`, a run of variables (a statistic), or places read from anything but digits, which may be what
+/// the generation read last. The units behind them are looked at only to finish a token that they begin, as the
+/// digits behind a ':' where a failed statement stopped. Anything it cannot tell counts as a draw's: an answer of false
+/// means the run cannot tell two draws apart. A reference whose number ends at one of `givenAt` is where a statement
+/// names the variable it gives, which reads nothing.
+bool mayReadADraw(std::u16string_view text, std::size_t length, const std::vector<int>& drawn,
                   const std::vector<std::size_t>& givenAt = {}) {
-    for (std::size_t at = 0; at < text.size(); ++at) {
+    for (std::size_t at = 0; at < std::min(length, text.size()); ++at) {
         const char16_t unit = lowByte(text[at]);
         if (unit == ExprStatistic) return true;
         if (unit == u':') {
@@ -152,8 +153,8 @@ public:
         Judgement judgement = judge(texts_, engine, outcome);
         const Judgement& made = judged_.emplace_back(Judged{outcome, std::move(judgement)}).judgement;
         owed_ = false;
-        drawsAreAlike_ =
-            !mayReadADraw(made.clauses, drawnNumbers_) && !mayReadADraw(made.ran, drawnNumbers_, made.givenAt);
+        drawsAreAlike_ = !mayReadADraw(made.clauses, made.clauses.size(), drawnNumbers_) &&
+                         !mayReadADraw(texts_.calculation, made.ran.size(), drawnNumbers_, made.givenAt);
         return made.rejected;
     }
 

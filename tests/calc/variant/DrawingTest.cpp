@@ -87,6 +87,7 @@ const Case kCases[] = {
     {u"\\v1(1,9) \\v2(1,9)", u"\\v2(2 0 /)", false, true},
     {u"\\v1(1,9)", u"\\v4(\\v722222222222 2 *) \\v2(2 0 /)", false, true},
     {u"\\v1(1,9) n(2>1)", u"", false, true},
+    {u"\\v1(1,9)", u"\\v2(2 0 / :2 3)", false, true},
     // Every draw gives the same values.
     {u"\\v1(4,4) \\v2(24,28):p \\v3({7})", u"\\v5(1 \\v1 \\v2 \\v3 + + 40 - /)", false, true},
     {u"\\v1(4,4)", u"\\v2(1 \\v1 4 - /)", false, true},
