@@ -140,6 +140,7 @@ TEST(ExactKeysTest, TheLargestSquareFactorOfAnyWholeNumberOfAWordIsFound) {
         {uR"(\v9(1000003 2 ^ 18446629 * f))", u"1,000,003", "", kFixed},
         {uR"(\v9(2 64 ^ 1 - f))", u"1"},
         {uR"(\v9(2 64 ^ f))", u"error 1"},
+        {uR"(\v9(300000 y f))", u"error 1"},
     });
 }
 
