@@ -137,7 +137,7 @@ private:
     }
 
     bool matchExpressionSegment(const Segment& segment, const MString& piece) {
-        const auto key = expressionToEquation(segment.text, letters_);
+        const std::optional<MString>& key = keyOf(segment);
         if (!key) return fail(AnswerError::Syntax);
         const auto response = expressionToEquation(piece, letters_);
         if (!response || (options_.reduced && !isReducedForm(*response))) return false;
@@ -146,6 +146,16 @@ private:
             segment.kind == AnswerSegment::Numeric ? options_.numericTolerance : options_.expressionTolerance;
         return compareOverTestValues(rounded(*key), *response, evaluateOptionNumber(tolerance).value_or(0)) &&
                (!options_.similarForm || isSimilarForm(*key, *response));
+    }
+
+    /// Converted once for all the pieces of the response that are tried against it, as are its values below.
+    const std::optional<MString>& keyOf(const Segment& segment) {
+        if (keySegment_ != &segment) {
+            keySegment_ = &segment;
+            key_ = expressionToEquation(segment.text, letters_);
+            wanted_.clear();
+        }
+        return key_;
     }
 
     MString rounded(const MString& postfix) const {
@@ -167,19 +177,30 @@ private:
                 if (!value) return fail(AnswerError::UndefinedValue);
                 values.push_back(*value);
             }
-            if (!agreeFor(values, key, response, tolerance)) return false;
+            if (!agreeFor(values, wantedFor(trial, values, key), response, tolerance)) return false;
         }
         return true;
     }
 
-    bool agreeFor(const std::vector<double>& values, const MString& key, const MString& response, double tolerance) {
+    /// The key's value for the test values of one trial; the key is that of the segment being matched.
+    PlotValue wantedFor(std::size_t trial, const std::vector<double>& values, const MString& key) {
+        if (trial >= wanted_.size()) wanted_.resize(trial + 1);
+        if (!wanted_[trial]) wanted_[trial] = evaluateWith(values, key);
+        return *wanted_[trial];
+    }
+
+    static PlotValue evaluateWith(const std::vector<double>& values, const MString& postfix) {
         const ExpressionHookScope hook{{.variableValue = [&](int number) -> std::optional<Number> {
             const int index = number - kFirstFreeVariable;
             if (index < 0 || index >= std::ssize(values) || !std::isfinite(values[index])) return std::nullopt;
             return Number::ofDouble(values[index]);
         }}};
-        const PlotValue wanted = evaluatePlotValue(key, false);
-        const PlotValue given = evaluatePlotValue(response, false);
+        return evaluatePlotValue(postfix, false);
+    }
+
+    bool agreeFor(const std::vector<double>& values, const PlotValue& wanted, const MString& response,
+                  double tolerance) {
+        const PlotValue given = evaluateWith(values, response);
         if (wanted.status != PlotValue::Status::Finite || given.status != PlotValue::Status::Finite)
             return fail(AnswerError::UndefinedValue);
 
@@ -192,6 +213,9 @@ private:
     AnswerOptions options_;
     int sigDigits_;
     MString letters_;
+    const Segment* keySegment_ = nullptr;
+    std::optional<MString> key_;
+    std::vector<std::optional<PlotValue>> wanted_; ///< By trial.
     int position_ = 0;
     AnswerError error_ = AnswerError::None;
 };

@@ -1,11 +1,11 @@
 #include "calc/expression/CalcFunctions.h"
 
 #include "calc/expression/Postfix.h"
+#include "calc/expression/WholeFactors.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -183,27 +183,15 @@ CalcOperation findCalcOperation(char16_t code) {
 }
 
 std::optional<Number> largestSquareFactor(const Number& x) {
-    using Whole = std::uint64_t;
-    const Number whole = x.abs().floor();
-    if (whole > Number{std::numeric_limits<std::int64_t>::max()} * 2 + 1) return std::nullopt;
+    // Asked of the magnitude first, as the floor of a huge approximation can take long to find.
+    const Number beyondWords = Number{std::numeric_limits<std::int64_t>::max()} * 2 + 2;
+    const Number magnitude = x.abs();
+    if (magnitude >= beyondWords) return std::nullopt;
     // Read from its digits, as the integer of a number stops at 2^63.
-    const std::string digits = whole.fixedDigits(0);
-    Whole rest = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), rest);
-    Whole root = 1;
-    // The divisors up to the cube root of what is left, 2 and the odd ones; the bound is divided, as a cube would not
-    // fit.
-    for (Whole divisor = 2; divisor <= rest / divisor / divisor; divisor += divisor == 2 ? 1 : 2) {
-        for (; rest % (divisor * divisor) == 0; rest /= divisor * divisor) root *= divisor;
-        if (rest % divisor == 0) rest /= divisor;
-    }
-    // What is left has at most two prime factors: it is a square, or holds none.
-    using Wider = unsigned __int128;
-    auto last = static_cast<Whole>(std::sqrt(static_cast<double>(rest)));
-    while (Wider{last} * last > rest) --last;
-    while (Wider{last + 1} * (last + 1) <= rest) ++last;
-    if (rest > 0 && last * last == rest) root *= last;
-    return Number{static_cast<std::int64_t>(root)};
+    const std::string digits = magnitude.floor().fixedDigits(0);
+    std::uint64_t whole = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), whole);
+    return Number{static_cast<std::int64_t>(largestRootFactor(whole, 2))};
 }
 
 std::optional<Number> calcStatistic(char16_t statistic, std::vector<Number> values, std::size_t rangeSize) {

@@ -6,6 +6,7 @@
 #include "util/Utf16.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 // Each step rewrites the whole text into a plainer one, until only the order of operators is left to change.
@@ -202,10 +203,16 @@ Text placeLogarithmBases(View source, int depth = 0) {
     return result;
 }
 
+/// The longest function name and one letter more, which no name is: a longer word is read no further.
+constexpr std::size_t kLongestWordRead =
+    std::ranges::max(kFunctionNames, {}, [](const FunctionName& function) { return function.name.size(); })
+        .name.size() +
+    1;
+
 Text encodeNames(View source, View variables) {
     Text result;
     for (TextCursor text{source}; !text.atEnd();) {
-        const View word = TextCursor{text}.takeWhileAnyOf(kNameLetters);
+        const View word = TextCursor{text.rest().substr(0, kLongestWordRead)}.takeWhileAnyOf(kNameLetters);
         const auto function = std::ranges::find(kFunctionNames, word, &FunctionName::name);
         if (function != std::end(kFunctionNames)) {
             result += function->code;
@@ -251,12 +258,16 @@ Text cleanNumbers(View source) {
     bool pointSeen = false;
     for (TextCursor text{source}; !text.atEnd();) {
         const char16_t unit = text.take();
-        const std::size_t digitsAfter = TextCursor{text}.takeDigits().size();
+        // Only as many as are asked about, so that a long number is read once.
+        const auto digitsAfter = [&](std::size_t most) {
+            return TextCursor{text.rest().substr(0, most)}.takeDigits().size();
+        };
         if (unit == u',') {
-            require(isAsciiDigit(lastOf(result)) && digitsAfter >= kGroupLength);
+            require(isAsciiDigit(lastOf(result)) && digitsAfter(kGroupLength) == kGroupLength);
         } else if (unit == u'.') {
-            require(!std::exchange(pointSeen, true) && (digitsAfter > 0 || isAsciiDigit(lastOf(result))));
-            if (digitsAfter > 0) result += unit;
+            const bool digitFollows = digitsAfter(1) > 0;
+            require(!std::exchange(pointSeen, true) && (digitFollows || isAsciiDigit(lastOf(result))));
+            if (digitFollows) result += unit;
         } else {
             pointSeen = pointSeen && isAsciiDigit(unit);
             result += unit;
@@ -371,7 +382,19 @@ Text toPostfix(View infix) {
     return result;
 }
 
+/// A numeral of digits with at most one point, as most responses are, which the steps above give back as it is, less
+/// a point that ends it: read once, so that a long one is not read over and over.
+std::optional<Text> plainNumeralPostfix(View linear) {
+    const std::size_t point = linear.find(u'.');
+    const View whole = linear.substr(0, point);
+    const View decimals = point == View::npos ? View{} : linear.substr(point + 1);
+    const auto allDigits = [](View part) { return std::ranges::all_of(part, isAsciiDigit); };
+    if (!allDigits(whole) || !allDigits(decimals) || (whole.empty() && decimals.empty())) return std::nullopt;
+    return bracketed(decimals.empty() ? whole : linear);
+}
+
 Text compile(View linear, View variables) {
+    if (std::optional<Text> numeral = plainNumeralPostfix(linear)) return *std::move(numeral);
     const Text encoded = encodeVariableMarkup(linear);
     TextCursor start{encoded};
     start.skipSpaces();

@@ -49,6 +49,17 @@ std::optional<Relation> readRelation(TextCursor& text) {
 /// A calculation rounds to at most this many places, as many as a value shows.
 constexpr int kMostShownPlaces = 9;
 
+/// A comparison that no interval the engine may compute decides, as that of √(1 + 90^-5000) with 1, fails the draw as
+/// such a value does in a calculation.
+bool holdsOrDrawsAgain(Relation relation, const Number& left, const Number& right, CalcEngine& engine) {
+    try {
+        return relationHolds(relation, left, right);
+    } catch (const Number::Undecided&) {
+        engine.errorFlags |= CalcDrawAgain;
+        return false;
+    }
+}
+
 /// Leaves the cursor on the clause's closing bracket.
 bool testClause(TextCursor& text, CalcEngine& engine, const ReadText& read) {
     bool allTrue = true;
@@ -58,7 +69,7 @@ bool testClause(TextCursor& text, CalcEngine& engine, const ReadText& read) {
         const Number left = read.evaluate(text, engine).value;
         const std::optional<Relation> relation = readRelation(text);
         const Number right = read.evaluate(text, engine).value;
-        if (relation) truth = relationHolds(*relation, left, right);
+        if (relation) truth = holdsOrDrawsAgain(*relation, left, right, engine);
         allTrue = allTrue && truth;
     }
     return allTrue;

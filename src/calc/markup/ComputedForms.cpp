@@ -1,11 +1,13 @@
 #include "calc/markup/ComputedForms.h"
 
 #include "calc/expression/Postfix.h"
+#include "calc/expression/WholeFactors.h"
 #include "calc/markup/VariableReference.h"
 #include "util/Utf16.h"
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -16,8 +18,10 @@ constexpr std::u16string_view kEndOfPart = u"\\x";
 constexpr std::u16string_view kFractionOpening = u"\\f\\o";
 constexpr std::u16string_view kFractionClosing = u"\\x\\f";
 constexpr int kSquare = 2;
-/// Factoring a larger radicand would take noticeable time.
-constexpr std::int64_t kLargestFactored = 1'000'000'000'000;
+/// A radicand is factored as a whole number of a word.
+constexpr std::int64_t kLargestFactored = std::numeric_limits<std::int64_t>::max();
+/// A root of a higher index is shown as it is written.
+constexpr std::int64_t kHighestSimplifiedIndex = 1'000'000'000'000;
 
 /// Decimals count as the fraction of whole numbers that they are, so that 0.1 over 0.3 becomes 1 over 3.
 void reduce(Number& numerator, Number& denominator) {
@@ -54,17 +58,10 @@ ComputedValue simplifyFraction(Number numerator, Number denominator, FractionMod
 }
 
 /// The largest number whose power divides the radicand.
-std::int64_t largestRootFactor(const Number& radicand, std::int64_t index) {
+std::int64_t rootCoefficient(const Number& radicand, std::int64_t index) {
     if (radicand > kLargestFactored || !radicand.isWhole()) return 1;
-    if (index == 1) return radicand.toInteger();
-
-    auto rest = static_cast<std::uint64_t>(radicand.toInteger());
-    std::int64_t coefficient = 1;
-    for (double factor = 2, power; (power = std::pow(factor, static_cast<double>(index))) <= static_cast<double>(rest);
-         ++factor)
-        for (const auto divisor = static_cast<std::uint64_t>(power); rest % divisor == 0; rest /= divisor)
-            coefficient *= static_cast<std::int64_t>(factor);
-    return coefficient;
+    return static_cast<std::int64_t>(
+        largestRootFactor(static_cast<std::uint64_t>(radicand.toInteger()), static_cast<std::uint64_t>(index)));
 }
 
 MString rootMarkup(const Number& index, const Number& radicand, const CalcFormat& format) {
@@ -75,13 +72,13 @@ MString rootMarkup(const Number& index, const Number& radicand, const CalcFormat
 ComputedValue simplifyRoot(const Number& index, const Number& radicand, const CalcFormat& format) {
     // No multiple of i is a fourth root of a negative number.
     const bool hasNoSimpleForm =
-        index < 1 || !index.isWhole() || index > kLargestFactored || (radicand < 0 && index.remainder(4) == 0);
+        index < 1 || !index.isWhole() || index > kHighestSimplifiedIndex || (radicand < 0 && index.remainder(4) == 0);
     if (hasNoSimpleForm) return {false, rootMarkup(index, radicand, format)};
     if (radicand.isZero()) return {false, "0"};
 
     const bool imaginary = radicand < 0 && index.remainder(2) == 0;
     const Number magnitude = radicand.abs();
-    const Number coefficient{largestRootFactor(magnitude, index.toInteger())};
+    const Number coefficient{rootCoefficient(magnitude, index.toInteger())};
     const Number rest = magnitude / *coefficient.power(index);
 
     MString markup;

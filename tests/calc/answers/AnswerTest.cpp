@@ -49,6 +49,9 @@ TEST(AnswerMatchingTest, LiteralsAndNumbersShareAResponse) {
                    {"(-1, 1000)", u"(\u22121,1,000)"}, {"(-1, 1000", "(1, 1000)"});
     expectVerdicts(expression("x") + numeric("0.5") + with({.variables = {kX}}), {"x .5", "1x 0.5"}, {"x .6", "x"});
     expectVerdicts("no segments", {""}, {"no segments"});
+    // Every place where the next segment may begin is tried, however long the response.
+    expectVerdicts(numeric("12") + numeric("345"), {"12345", "12 345"}, {"1234", "123456"});
+    expectVerdicts(numeric("2") + literal("1"), {"21"}, {MString{std::u16string(3000, u'1')}});
 }
 
 TEST(AnswerMatchingTest, DigitsAndFractionsMustHaveTheFormAskedFor) {

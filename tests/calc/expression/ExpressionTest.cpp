@@ -27,6 +27,10 @@ TEST(ExpressionCompilerTest, WritesTheStoredPostfixForm) {
     EXPECT_EQ(compileLinearExpression("xy", u"xy"), "(\02651e\02652*)");
     EXPECT_EQ(compileLinearExpression("2\\v\\o7:N\\v"), "(2e\0267*)");
     EXPECT_EQ(compileLinearExpression(u" ±5"), MString{u"(5±)"});
+    EXPECT_EQ(compileLinearExpression("5."), "(5)");
+    EXPECT_EQ(compileLinearExpression(".50"), "(.50)");
+    const MString longNumeral{std::u16string(4000, u'7')};
+    EXPECT_EQ(compileLinearExpression(longNumeral), "(" + longNumeral + ")");
 }
 
 TEST(ExpressionCompilerTest, ReadsMathematicsAsPeopleTypeIt) {
@@ -57,8 +61,8 @@ TEST(ExpressionCompilerTest, ReadsMathematicsAsPeopleTypeIt) {
 }
 
 TEST(ExpressionCompilerTest, RefusesWhatIsNoExpression) {
-    for (const char* text : {"", "-", "2*-", "(2", "2)", "()", "|2", "1,23", "1.2.3", "5e", "sin x", "log8", "2**3",
-                             "2#3", "\\v\\o$1\\v", "2^(2^(2^(2^(2^(2^(2^(2^(2^(2^(2^2))))))))))"})
+    for (const char* text : {"", ".", "-", "2*-", "(2", "2)", "()", "|2", "1,23", "1.2.3", "5e", "sin x", "log8",
+                             "2**3", "2#3", "\\v\\o$1\\v", "2^(2^(2^(2^(2^(2^(2^(2^(2^(2^(2^2))))))))))"})
         EXPECT_EQ(compileLinearExpression(text, u"x"), std::nullopt) << text;
 }
 

@@ -270,7 +270,7 @@ TEST_F(FormulaTest, ANumberIsReadAsTheDecimalItIs) {
 
 TEST_F(FormulaTest, BadValuesAskForAnotherDrawAndBadTextsGiveUp) {
     for (const char* statement : {"(2 0 /)", "(1iD)", "(1i!)", "(0 l)", "(0 r)", "(8i .5 ^)", "(5 0 m)", "(9 99 ^ !)",
-                                  "(9 99 ^ f)", "(1 9 99 ^ d)", "(@1(\\v6,\\v8))"}) {
+                                  "(9 99 ^ f)", "(1 9 99 ^ d)", "(@1(\\v6,\\v8))", "((1 90 5000 i ^ + D>1)?1:0)"}) {
         EXPECT_EQ(calculate(statement).current, 0);
         EXPECT_EQ(engine.errorFlags, CalcDrawAgain) << statement;
     }
@@ -285,6 +285,9 @@ TEST_F(FormulaTest, AnyTrueClauseRejectsAndComparesExactly) {
     EXPECT_TRUE(testCalcConditions(*this, u"n(\\v1>2) N(.1 .2 +=.3&\\v1<>3) (1>2)", engine));
     EXPECT_FALSE(testCalcConditions(*this, u"n(\\v1>2) n(\\v1=2&\\v1<=1)", engine));
     EXPECT_FALSE(testCalcConditions(*this, u"n(1=1) n(1=2)", engine, CalcClauses::All));
+    // A comparison that no interval decides rejects nothing: the draw fails as with a value that none decides.
+    EXPECT_FALSE(testCalcConditions(*this, u"n(1 90 5000 i ^ + D>1)", engine));
+    EXPECT_EQ(engine.errorFlags, CalcDrawAgain);
 }
 
 TEST_F(FormulaTest, AClauseOperatorHoldsForTheOutcomesItsUnitsName) {

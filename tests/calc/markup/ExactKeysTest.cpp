@@ -126,7 +126,7 @@ TEST(ExactKeysTest, WholeNumberFunctionsOfDecimalsAreExact) {
 }
 
 // Past the 53 bits of a double, up to the end of the 64 bits of a word: 12 times a square of nine digits, a square
-// of the largest prime below 2^32, and numbers with no square factor.
+// of the largest prime below 2^32, and numbers with no square factor, one of them the product of two primes near 2^32.
 TEST(ExactKeysTest, TheLargestSquareFactorOfAnyWholeNumberOfAWordIsFound) {
     expectKeys({
         {uR"(\v9(72 f))", u"6"},
@@ -136,8 +136,11 @@ TEST(ExactKeysTest, TheLargestSquareFactorOfAnyWholeNumberOfAWordIsFound) {
         {uR"(\v9(3 40 ^ f))", u"3,486,784,401", "", kFixed},
         {uR"(\v9(10 19 ^ f))", u"1,000,000,000", "", kFixed},
         {uR"(\v9(4294967291 2 ^ f))", u"4,294,967,291", "", kFixed},
+        {uR"(\v9(4294967291 4294967279 * f))", u"1"},
+        {uR"(\v9(1000003 2 ^ 18446629 * f))", u"1,000,003", "", kFixed},
         {uR"(\v9(2 64 ^ 1 - f))", u"1"},
         {uR"(\v9(2 64 ^ f))", u"error 1"},
+        {uR"(\v9(300000 y f))", u"error 1"},
     });
 }
 

@@ -73,6 +73,7 @@ TEST(CalcTextReaderTest, ComputedRootsAreSimplified) {
         {R"(\s\oR\o\v\o4\v\o\v\o2\v\s)", R"(\s\o6\s)"},
         {R"(\s\oR\o4\o-16\s)", R"(\s\o4\o-16\s)"},
         {R"(\s\oR\o0\o8\s)", R"(\s\o0\o8\s)"},
+        {R"(\s\oR\o4000000000000\s \s\oR\o12000000000000\s)", R"(2000000 2000000\s\o3\s)"},
     });
 }
 
