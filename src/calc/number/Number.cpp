@@ -673,9 +673,14 @@ int Number::decimalExponent() const {
     const Number magnitude = abs();
     if (!magnitude.isExact())
         if (const std::optional<int> decided = decimalExponentOfEnds(magnitude)) return *decided;
+    // Past the longest exact power, a power of ten is compared as the approximation that `power` makes of it: made
+    // exactly, 10^135051460 would take 56 megabytes.
+    const auto tenTo = [](int exponent) {
+        return std::abs(exponent) <= kLargestExactPowerOfTen ? tenToThe(exponent) : *Number{10}.power(exponent);
+    };
     int exponent = estimatedDecimalExponent(magnitude);
-    while (magnitude < tenToThe(exponent)) --exponent;
-    while (magnitude >= tenToThe(exponent + 1)) ++exponent;
+    while (magnitude < tenTo(exponent)) --exponent;
+    while (magnitude >= tenTo(exponent + 1)) ++exponent;
     return exponent;
 }
 

@@ -332,6 +332,9 @@ TEST(NumberTest, PowersTooLongToHoldAndHugeValuesStayUsable) {
     EXPECT_EQ(exponential(300000).decimalExponent(), 130288);
     EXPECT_EQ((-exponential(300000)).decimalExponent(), 130288);
     EXPECT_EQ((1 / exponential(300000)).decimalExponent(), -130289);
+    // Within far less than a unit of the last of any precision's bits from a power of ten that no exact power holds.
+    EXPECT_EQ((3 + *Number{10}.power(370004)).power(365)->decimalExponent(), 135051460);
+    EXPECT_EQ((*Number{10}.power(-370369) * (1 + *Number{10}.power(-370004))).decimalExponent(), -370369);
     EXPECT_EQ(exponential(300000).toInteger(), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ((-exponential(300000)).toInteger(), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(shown(*decimal("1.0001197260273972602739726").power(1825), 8), "1.24419274");
