@@ -46,11 +46,24 @@ struct CalcStep {
     std::size_t resumeAfterFault = 0;
 };
 
+/// What an expression that reads no variable gives, once computed without a message: every draw of the question
+/// computes it alike, value or failure, so that a long chain of functions of constants is computed once, not at each
+/// draw.
+struct CalcConstantValue {
+    Number value;
+    std::int16_t decimals = CalcFormat::kAutomaticDecimals;
+    std::uint16_t significantDigits = 0;
+    std::size_t resume = 0;
+    std::uint16_t errorFlags = 0; ///< What computing it flagged.
+};
+
 /// A postfix expression as the evaluator reads it: its steps in order, without those that do nothing.
 struct CalcExpression {
     std::vector<CalcStep> steps;
     std::size_t end = 0;              ///< Where reading goes on after the expression: on the unit that ends it.
     std::size_t resumeAfterFault = 0; ///< The same where the expression fails once all its steps are taken.
+    /// Kept by the evaluator (see `evaluateCalculation`).
+    mutable std::optional<CalcConstantValue> constantValue;
 };
 
 /// Reads the expression that begins `start` units into `text`, as far as the unit that ends it. Offsets are from the

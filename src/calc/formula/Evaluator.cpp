@@ -182,7 +182,20 @@ private:
 } // namespace
 
 CalcResult evaluateCalculation(const CalcExpression& expression, CalcEngine& engine) {
-    return Evaluator{expression, engine}.run();
+    if (engine.errorFlags) return Evaluator{expression, engine}.run();
+    if (const auto& known = expression.constantValue) {
+        engine.errorFlags |= known->errorFlags;
+        return {known->value, known->decimals, known->significantDigits, known->resume};
+    }
+    const std::uint64_t messages = calcMessageCount();
+    CalcResult result = Evaluator{expression, engine}.run();
+    const bool readsNoVariable = std::ranges::none_of(expression.steps, [](const CalcStep& step) {
+        return step.kind == CalcStep::Kind::Variable || step.kind == CalcStep::Kind::Statistic;
+    });
+    if (readsNoVariable && calcMessageCount() == messages)
+        expression.constantValue = {result.value, result.decimals, result.significantDigits, result.resume,
+                                    engine.errorFlags};
+    return result;
 }
 
 } // namespace quillet

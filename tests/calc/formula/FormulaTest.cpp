@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace quillet {
@@ -277,6 +278,20 @@ TEST_F(FormulaTest, BadValuesAskForAnotherDrawAndBadTextsGiveUp) {
     for (const char* statement : {"()", "(1 +)", "(\\v4)", "(\\v51)", "(1 #)", "(1 2 3 4 5 6 7 8 9 10 11)"}) {
         calculate(statement);
         EXPECT_EQ(engine.errorFlags, CalcBadText) << statement;
+    }
+}
+
+// A statement of constants is computed once for every draw of a question: what it gives, fails or says is the same
+// each time.
+TEST_F(FormulaTest, AStatementOfConstantsGivesFailsAndSpeaksAlikeEachTime) {
+    for (const char* statement : {"(2 D 2 D *)", "(1 3 / 4 Z)", "(2 y y y y j)", "(2 0 /)", "(1 +)", "(2 3)"}) {
+        std::vector<std::tuple<Number, std::int16_t, std::uint16_t, std::uint64_t>> runs;
+        for (int run = 0; run < 2; ++run) {
+            const std::uint64_t messages = calcMessageCount();
+            const CalcValue& value = calculate(statement);
+            runs.emplace_back(value.current, value.decimals, engine.errorFlags, calcMessageCount() - messages);
+        }
+        EXPECT_EQ(runs[0], runs[1]) << statement;
     }
 }
 
