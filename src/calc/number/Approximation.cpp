@@ -148,13 +148,30 @@ bool isExactNonZero(const Number& x) {
     return x.isExact() && x.sign() != 0;
 }
 
-/// Whether no interval of what `operation` makes of its operands is ever a single finite number. Outward rounding keeps
-/// ends apart where the exact ends are apart: so are a sum's with either operand's ends apart, a product's or
-/// quotient's with those of a factor or dividend apart and the other operand nonzero, and those of a function strictly
-/// monotonic over the operand's interval, as the roots, logarithms and powers of a value above 0 are (a lower end
-/// below 0 is taken as 0, still below the upper one). Of an exact operand, `Number` makes an irrational function only
-/// where its value is irrational (as Lindemann and Niven show), and a point holds a binary fraction. Whatever else is
-/// not known to spread is taken as one that may be a point.
+/// Whether a whole power of an exact binary fraction has more bits in its odd part than the most bits hold, so that no
+/// interval of it up to them is a single number: 10^370004 is 2^370004 times an odd number of 859,000 bits.
+bool hasOddPartBeyondEveryPrecision(const Number& base, const Number& exponent) {
+    if (!base.isRational() || !exponent.isRational() || !exponent.isWhole()) return false;
+    std::optional<mpq_class> room;
+    mpz_class odd = NumberKit::rational(base, room).get_num();
+    mpz_abs(odd.get_mpz_t(), odd.get_mpz_t());
+    mpz_tdiv_q_2exp(odd.get_mpz_t(), odd.get_mpz_t(), mpz_scan1(odd.get_mpz_t(), 0));
+    // Each factor of the odd part, of at least 3, adds at least as many bits as it has after its first.
+    const auto bitsPerFactor = static_cast<long>(mpz_sizeinbase(odd.get_mpz_t(), 2)) - 1;
+    if (bitsPerFactor == 0) return false;
+    const Number factors = exponent.abs();
+    return factors > Number{Number::kMostBits / bitsPerFactor};
+}
+
+/// Whether no interval of what `operation` makes of its operands, up to the most bits, is a single finite number.
+/// Outward rounding holds the image of the operands' intervals: where an operand's interval is never one number and
+/// the operation, with the other operand's interval whatever it is, is constant along it on no stretch, that image is
+/// more than one number, and so is the interval. So it is for sums with either operand of that kind, products and
+/// quotients with the other operand nonzero, and the roots, logarithms, exponentials, sines and powers of one (a lower
+/// end below 0 is taken as 0, still below the upper one); the power of an exact base, which `Number` makes neither 0
+/// nor 1, to such an exponent; a power whose odd part is too long. Of an exact operand, `Number` makes an irrational
+/// function only where its value is irrational (as Lindemann and Niven show), and a point holds a binary fraction.
+/// Whatever else is not known to spread is taken as one that may be a point.
 bool spreadsAtEveryPrecision(Operation operation, const Number& first, const Number& second) {
     switch (operation) {
     case Operation::Euler: return true;
@@ -167,11 +184,13 @@ bool spreadsAtEveryPrecision(Operation operation, const Number& first, const Num
     case Operation::SquareRoot:
     case Operation::Exp:
     case Operation::Ln:
-    case Operation::Atan: return first.isExact() || isNeverAPoint(first);
+    case Operation::Atan:
     case Operation::Sin:
-    case Operation::Cos: return first.isExact();
+    case Operation::Cos: return first.isExact() || isNeverAPoint(first);
     // The base is above 0: `Number::power` takes a negative one's magnitude.
-    case Operation::Power: return isNeverAPoint(first) && isExactNonZero(second);
+    case Operation::Power:
+        return (isNeverAPoint(first) && (isNeverAPoint(second) || isExactNonZero(second))) ||
+               (first.isExact() && isNeverAPoint(second)) || hasOddPartBeyondEveryPrecision(first, second);
     }
     return false;
 }

@@ -75,7 +75,7 @@ public:
     const Number second;
     /// The most bits that an exact number it is made of takes beyond its magnitude (see `exactSpan`).
     const mpfr_prec_t span;
-    /// No interval of it, at any precision, is a single finite number (see `isNeverAPoint`).
+    /// No interval of it, up to the most bits, is a single finite number (see `isNeverAPoint`).
     const bool neverAPoint;
 
 private:
@@ -93,8 +93,9 @@ private:
 /// reached too. 1 + 10^-397, whose last digit is 1,319 bits below its first, takes 2,638; 10^-397 and 10^400 two.
 mpfr_prec_t exactSpan(const Number& number);
 
-/// Whether no interval of the number, at any precision, is a single finite number: so is an exact number that is not a
-/// binary fraction, and an approximation whose operands show it (see `Approximation::neverAPoint`). The interval of
+/// Whether no interval of the number, at any precision up to `Number::kMostBits`, is a single finite number: so is an
+/// exact number that is not a binary fraction, and an approximation whose operands show it (see
+/// `Approximation::neverAPoint`). The interval of
 /// such a number is at least one unit of its ends' last bit wide.
 bool isNeverAPoint(const Number& number);
 

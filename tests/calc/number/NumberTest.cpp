@@ -297,6 +297,10 @@ TEST(NumberTest, ValuesBeyondEveryPrecisionAreNeitherPlacedInATurnNorFloored) {
     EXPECT_EQ(shown(sine(held), 9), "-0.541200410");
     EXPECT_EQ(shown(cosine(held), 9), "-0.840893642");
     EXPECT_EQ(held.floor(), held);
+    // Whose odd part no precision holds, and what is made of it: 10^-370004 times an odd number of 859,000 bits.
+    const Number reciprocal = 1 / sine(*Number{10}.power(-370004));
+    EXPECT_THROW(static_cast<void>(cosine(reciprocal).sign()), Number::Undecided);
+    EXPECT_THROW(static_cast<void>(reciprocal.floor()), Number::Undecided);
 }
 
 TEST(NumberTest, DecimalExponentsOfApproximationsAtAndAroundPowersOfTen) {
