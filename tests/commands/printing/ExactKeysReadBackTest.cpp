@@ -544,6 +544,8 @@ constexpr CheckedFormula kUntunedFormulas[] = {
      "mod(floor(pi() * 10 ** a), 1000)"},
     {"LnOfOneAndATinyStep", "cancellation", R"(\v1(1,9) \v2(30,60))", R"(\v9(1 \v1 10 \v2 i ^ * + l))",
      "ln(1 + a * F(1) / 10 ** b)", "auto", 2},
+    {"CeilOfARootJustAboveAPowerOfTen", "cancellation", R"(\v1(15,150))", R"(\v9(10 2 \v1 * ^ 1 + D i z i 10 \v1 ^ -))",
+     "ceil(sqrt(10 ** (2 * a) + 1)) - 10 ** a"},
     {"QuarterStepsCubed", "steps", R"(\v1(-40,40))", R"(\v9(\v1 4 / 3 ^))", "(a / 4) ** 3"},
     {"BetweenTwoDrawn", "steps", R"(\v1(1,9) \v2(10,19) \v3(\v1,\v2))", R"(\v4(\v1 \v2 * \v3 -) \v9(\v4 \v3 / \v1 +))",
      "(a * b - c) / c + a", "auto", 3, "a <= c <= b"},
