@@ -67,7 +67,7 @@ class Irrational:
     def __rmul__(self, other): return self._apply(other, lambda x, y: y * x)
     def __truediv__(self, other): return self._apply(other, lambda x, y: x / y)
     def __rtruediv__(self, other): return self._apply(other, lambda x, y: y / x)
-    def __neg__(self): return Irrational(-self.value)
+    def __neg__(self): return Irrational(self.value.copy_negate())
     def __lt__(self, other): return self.value < Irrational.of(other)
     def __gt__(self, other): return self.value > Irrational.of(other)
     def __le__(self, other): return self.value <= Irrational.of(other)

@@ -544,9 +544,44 @@ constexpr CheckedFormula kUntunedFormulas[] = {
      "mod(floor(pi() * 10 ** a), 1000)"},
     {"LnOfOneAndATinyStep", "cancellation", R"(\v1(1,9) \v2(30,60))", R"(\v9(1 \v1 10 \v2 i ^ * + l))",
      "ln(1 + a * F(1) / 10 ** b)", "auto", 2},
+    {"CeilOfARootJustAboveAPowerOfTen", "cancellation", R"(\v1(15,150))", R"(\v9(10 2 \v1 * ^ 1 + D i z i 10 \v1 ^ -))",
+     "ceil(sqrt(10 ** (2 * a) + 1)) - 10 ** a"},
     {"QuarterStepsCubed", "steps", R"(\v1(-40,40))", R"(\v9(\v1 4 / 3 ^))", "(a / 4) ** 3"},
     {"BetweenTwoDrawn", "steps", R"(\v1(1,9) \v2(10,19) \v3(\v1,\v2))", R"(\v4(\v1 \v2 * \v3 -) \v9(\v4 \v3 / \v1 +))",
      "(a * b - c) / c + a", "auto", 3, "a <= c <= b"},
+};
+
+/// Statements that read no variable beside drawn ones: long chains of functions of constants, constants that fail on
+/// the branch that some draws take, and constants that later statements and clauses read.
+constexpr CheckedFormula kConstantFormulas[] = {
+    {"ChainOfConstants", "constants", R"(\v1(1,99))", R"(\v3(2 D 3 D * l ℯ x ^ 2 ^) \v9(\v1 \v3 *))", "6 * a"},
+    {"InversesOfConstants", "constants", R"(\v1(1,99))",
+     R"(\v3(3 T R 3 y Y + 2 /) \v4(ℯ 2 ^ l ℯ 3 ^ l *) \v9(\v1 \v3 * \v4 +))", "3 * a + 6"},
+    {"AnglesOfConstants", "constants", R"(\v1(1,99))", R"(\v3(π 6 / s π 3 / c + π 4 / t *) \v9(\v1 \v3 /))", "a"},
+    {"ConstantAtPlaces", "constants", R"(\v1(1,999))", R"(\v3(1 7 /):4 \v9(\v1 \v3 *))", "a * 0.1429"},
+    {"ConstantToDigits", "constants", R"(\v1(1,999))", R"(\v3(2 D 3 Z) \v9(\v1 \v3 *))", "a * 1.41"},
+    {"ConstantBesideAHugePowerOfTen", "constants", R"(\v1(1,99))", R"(\v3(10 300 ^ 7 + l 10 l /) \v9(\v3 \v1 + z))",
+     "300 + a"},
+    {"DigitOfAConstantPastTheDoubles", "constants", R"(\v1(1,99))", R"(\v9(π 10 400 ^ * z 10 m \v1 +))",
+     "mod(floor(pi() * 10 ** 400), 10) + a"},
+    {"ConstantPastTheFixedAtPlaces", "constants", R"(\v1(1,99))", R"(\v3(10 10 ^ 1 7 / +) \v9(\v3 \v1 +):2)",
+     "10 ** 10 + F(1) / 7 + a", "places=2"},
+    {"DailyInterestOfAConstantRate", "constants", R"(\v1(100,9999))",
+     R"(\v3(1 0.0437 365 / + 1825 ^) \v9(\v1 \v3 *):2)", "a * (1 + 0.0437 / 365) ** 1825", "places=2"},
+    {"ConstantConditionOfABranch", "constants", R"(\v1(1,99))", R"(\v9((2 D 2 D *=2)?\v1:\v1 i))", "a"},
+    {"ConstantsOnBothBranches", "constants", R"(\v1(1,9))", R"(\v9((\v1>5)?1 3 /:2 D))",
+     "F(1) / 3 if a > 5 else sqrt(2)"},
+
+    {"LogOfZeroOnABranch", "rejecting", R"(\v1(1,9))", R"(\v3((\v1<4)?0 l:\v1 2 *) \v9(\v3 1 +))", "2 * a + 1", "auto",
+     1, "a >= 4"},
+    {"SineBeyondEveryPrecisionOnABranch", "rejecting", R"(\v1(1,4))",
+     R"(\v3((\v1<3)?10 1000000 ^ s:\v1 D) \v9(\v3 \v3 * \v1 *))", "a * a", "auto", 1, "a >= 3"},
+    {"DivisionOfConstantsByZeroOnABranch", "rejecting", R"(\v1(1,9))", R"(\v3((\v1<3)?1 0 /:\v1) \v9(\v3 5 *))",
+     "5 * a", "auto", 1, "a >= 3"},
+    {"ConstantInAClause", "rejecting", R"(\v1(1,20))", R"(\v9(\v1 2 D / 2 D /) (2 D 2 D *=2&\v9<3))", "a / 2", "auto",
+     1, "a >= 6"},
+    {"ConstantReadByAClause", "rejecting", R"(\v1(1,20) \v2(1,20))",
+     R"(\v3(2 D 3 ^ 2 D /) \v9(\v1 \v2 - \v3 /) (\v9<0))", "(a - b) / 2", "auto", 2, "a >= b"},
 };
 
 #undef QUILLET_ANGLES
@@ -690,6 +725,13 @@ TEST_F(ExactKeysReadBackTest, FormulasOfEveryOtherKindAreKeyedWithTheExactMathem
 // Functions away from their special values, many turns, inverses, drawn bases, exponents and identities.
 TEST_F(ExactKeysReadBackTest, FormulasNoTableWasWrittenForAreKeyedWithTheExactMathematicsOfTheValuesTheirFormsShow) {
     addFormulas(kUntunedFormulas, true);
+    const auto [right, report] = checkForms(4);
+    EXPECT_TRUE(right) << report;
+}
+
+// Statements of constants are computed once for all the draws of a question, values and failures alike.
+TEST_F(ExactKeysReadBackTest, ConstantsBesideDrawsAreKeyedWithTheExactMathematicsOfTheValuesTheirFormsShow) {
+    addFormulas(kConstantFormulas, true);
     const auto [right, report] = checkForms(4);
     EXPECT_TRUE(right) << report;
 }
