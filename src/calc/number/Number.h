@@ -22,7 +22,8 @@ namespace quillet {
 ///
 /// **What is taken as equal.** Some values are equal only by an identity that no interval proves, as √2 · √2 is 2.
 /// From `kEqualBits` bits beyond what the exact numbers that an approximation is made of reach below their magnitude
-/// (twice the shorter of the numerator and the denominator: 1 + 10^-397 reaches 2,638 bits, 10^-397 and 10^400 two),
+/// (twice the shorter of the numerator and the denominator, and at least the length of a long one without its factors
+/// 2 and 5: 1 + 10^-397 reaches 2,638 bits, 10^310 - 1 reaches 1,030, 10^-397 and 10^400 two),
 /// an interval that holds the whole number or bound asked about and is narrow against it (at most 2^-`kNarrowBits`
 /// of its size, or of 1 where that is larger) is taken as equal to it. An interval wider than that, as that of
 /// (√2 + 10^300) − 10^300 at 1,024 bits, is computed again with twice the bits, up to `kMostBits`; what those cannot

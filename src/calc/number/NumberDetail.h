@@ -29,6 +29,8 @@ public:
 struct LongRational final : Number::Detail {
     explicit LongRational(mpq_class value) : Detail(false), value(std::move(value)) {}
     mpq_class value;
+    /// See `NumberKit::span`; found when first asked for.
+    mutable std::optional<mpfr_prec_t> span;
 };
 
 /// A closed interval of reals with ends of one precision, rounded outward, that holds the value it stands for.
@@ -90,7 +92,8 @@ private:
 
 /// The bits that an exact number's own digits may reach beyond its leading one, as far as an interval can miss them:
 /// twice the shorter of its numerator and denominator, so that what a product with its reciprocal's size leaves is
-/// reached too. 1 + 10^-397, whose last digit is 1,319 bits below its first, takes 2,638; 10^-397 and 10^400 two.
+/// reached too, and at least the length of a long one without its factors 2 and 5. 1 + 10^-397, whose last digit is
+/// 1,319 bits below its first, takes 2,638; 10^310 - 1 takes 1,030; 10^-397 and 10^400 two.
 mpfr_prec_t exactSpan(const Number& number);
 
 /// Whether no interval of the number, at any precision up to `Number::kMostBits`, is a single finite number: so is an
@@ -194,9 +197,24 @@ public:
             return 2 * std::min(bitsOf(magnitudeOf(x.numerator_)), bitsOf(static_cast<std::uint64_t>(x.denominator_)));
         }
         if (const Approximation* made = approximation(x)) return made->span;
-        const mpq_class& q = static_cast<const LongRational&>(*x.detail_).value;
-        return static_cast<mpfr_prec_t>(
-            2 * std::min(mpz_sizeinbase(q.get_num_mpz_t(), 2), mpz_sizeinbase(q.get_den_mpz_t(), 2)));
+        const auto& held = static_cast<const LongRational&>(*x.detail_);
+        if (!held.span) held.span = longSpan(held.value);
+        return *held.span;
+    }
+
+    /// Twice the shorter of its parts, and at least the bits of either part without its factors 2 and 5, where its
+    /// last digit stands: those of 10^310 - 1 reach 1,030 bits below its first, those of 10^400 no further than it.
+    static mpfr_prec_t longSpan(const mpq_class& q) {
+        const auto bits = [](const mpz_class& whole) { return mpz_sizeinbase(whole.get_mpz_t(), 2); };
+        const auto withoutTwosAndFives = [&](const mpz_class& whole) {
+            mpz_class rest = abs(whole);
+            mpz_tdiv_q_2exp(rest.get_mpz_t(), rest.get_mpz_t(), mpz_scan1(rest.get_mpz_t(), 0));
+            const mpz_class five{5};
+            mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), five.get_mpz_t());
+            return bits(rest);
+        };
+        return static_cast<mpfr_prec_t>(std::max({2 * std::min(bits(q.get_num()), bits(q.get_den())),
+                                                  withoutTwosAndFives(q.get_num()), withoutTwosAndFives(q.get_den())}));
     }
 
     static std::uint64_t magnitudeOf(std::int64_t value) {

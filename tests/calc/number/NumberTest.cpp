@@ -303,6 +303,20 @@ TEST(NumberTest, ValuesBeyondEveryPrecisionAreNeitherPlacedInATurnNorFloored) {
     EXPECT_THROW(static_cast<void>(reciprocal.floor()), Number::Undecided);
 }
 
+// A whole number whose last digit lies past the bits from which values are taken as equal is told from its neighbours.
+TEST(NumberTest, TheLastDigitOfALongWholeNumberIsSeenNextToAWholeNumberOrBound) {
+    const Number tenTo310 = *Number{10}.power(310);
+    const Number tenTo155 = *Number{10}.power(155);
+    const Number tenTo306 = *Number{10}.power(306);
+    EXPECT_EQ(squareRoot(tenTo310 - 1)->floor() - tenTo155, -1);
+    EXPECT_EQ(squareRoot(tenTo310 + 1)->ceiling() - tenTo155, 1);
+    EXPECT_LT(*squareRoot(tenTo310 - 1), tenTo155);
+    EXPECT_EQ(logarithm(10, tenTo306 - 1)->floor(), 305);
+    EXPECT_EQ((*naturalLog(tenTo306 + 1) - 306 * *naturalLog(10)).sign(), 1);
+    EXPECT_EQ(squareRoot(1 / (tenTo310 - 1))->floor(), 0);
+    EXPECT_GT(*squareRoot(1 / (tenTo310 - 1)), 1 / tenTo155);
+}
+
 TEST(NumberTest, DecimalExponentsOfApproximationsAtAndAroundPowersOfTen) {
     const Number two = *squareRoot(2) * *squareRoot(2);
     const Number tiny = 1 / *Number{10}.power(30);
